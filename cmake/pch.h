@@ -1,0 +1,11 @@
+#pragma once
+#include <QtCore>
+#include <QtGui>
+#include <QtWidgets>
+#include <QtSql>
+#include <QtPrintSupport>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>

@@ -1,0 +1,127 @@
+#include "data/installation.h"
+
+#include "data/schema.h"
+#include "data/settings.h"
+#include "platform/secret/password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+#include <stdexcept>
+
+namespace kv::data {
+namespace {
+
+void write_first_line(const QString& path, const QString& line) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(("cannot write " + path).toStdString());
+    f.write((line + QStringLiteral("\r\n")).toUtf8());
+}
+
+void make_folder(const QString& path) {
+    if (!QDir().mkpath(path)) throw std::runtime_error(("cannot create folder " + path).toStdString());
+}
+
+void create_databases(const QString& folder, Location location) {
+    for (const auto& schema : registry().databases()) {
+        if (schema.location != location) continue;
+        const QString path = QDir(folder).filePath(schema.file);
+        if (QFileInfo::exists(path)) {
+            db::Database d = db::Database::open(path);
+            create_missing_tables(d, schema);
+            d.close();
+        } else {
+            create_database(path, schema).close();
+        }
+    }
+}
+
+}  // namespace
+
+InstallationPaths installation_paths(const QString& programFolder) {
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    return InstallationPaths{program, program + QStringLiteral("/donnees/"),
+                             program + QStringLiteral("/utilisateurs/")};
+}
+
+InstallationPaths create_installation(const QString& folder, const CompanyOptions& company,
+                                      const InstallSecrets& secrets) {
+    const InstallationPaths paths = installation_paths(folder);
+    if (QFileInfo::exists(QDir(paths.program).filePath("chemin_data.txt")))
+        throw std::runtime_error(("an installation already exists in " + paths.program).toStdString());
+    make_folder(paths.program);
+    make_folder(paths.data);
+    make_folder(paths.users);
+
+    write_first_line(QDir(paths.program).filePath("chemin_data.txt"), paths.data);
+    write_first_line(QDir(paths.program).filePath("chemin_user.txt"), paths.users);
+
+    // The access value is compared upper-cased and trimmed; the master password exactly.
+    set_setting(paths.program, key::AccessValueHash,
+                secret::hash_exact(secrets.accessValue.trimmed().toUpper()));
+    set_setting(paths.program, key::MasterPasswordHash, secret::hash_exact(secrets.masterPassword));
+    const QString adminHash = secret::hash_password(secrets.adminInitialPassword);
+    set_setting(paths.program, key::AdminInitialPasswordHash, adminHash);
+
+    create_databases(paths.data, Location::DataFolder);
+
+    db::Database master = db::Database::open(paths.data + "mondrel.mdb");
+    master.execute(
+        "insert into strspecif (spe_cod, spe_nom, spe_pied, spe_mon, spe_btl, spe_cdc, spe_csg, "
+        "spe_cns, spe_lic, spe_cpt) values (?, ?, ?, ?, 'N', 'N', 'N', 'N', '', ?)",
+        {company.code, company.name, company.footer, company.currency, company.currency});
+    master.close();
+
+    db::Database users = db::Database::open(paths.data + "droits_users.mdb");
+    users.beginTrans();
+    users.execute("insert into strprofil values ('ADMIN', 'Service support', 'N', 'O', 'O', 'O', 'X', 'O', 'O')");
+    users.execute("insert into strprofil values ('SUPER', 'Super User', 'N', 'O', 'O', 'O', 'X', 'O', 'O')");
+    const QStringList rights = {"Gestion client par zone", "Modification fabrication article",
+                                "Suppression article/client/fournisseur", "Transfert d'un lot",
+                                "Suppression lignes/documents", "Doc.à partir des dépôts 999/QUA"};
+    for (int i = 0; i < rights.size(); ++i)
+        users.execute("insert into strdroits (droit_code, droit_lib) values (?, ?)",
+                      {QStringLiteral("D%1").arg(i + 1), rights[i]});
+    users.execute(
+        "insert into strparam (par_login, par_lib, par_pwd, par_dossier, par_abr, par_profil) "
+        "values ('admin', 'Administrateur', ?, 'admin', 'ADM', 'ADMIN')",
+        {adminHash});
+    users.commitTrans();
+    users.close();
+
+    prepare_user_folder(paths, QStringLiteral("admin"));
+    return paths;
+}
+
+void prepare_user_folder(const InstallationPaths& paths, const QString& folder) {
+    const QString path = folder.isEmpty() ? paths.users : QDir(paths.users).filePath(folder);
+    make_folder(path);
+    make_folder(QDir(path).filePath("resa"));
+    create_databases(path, Location::UserFolder);
+}
+
+void add_profile(const InstallationPaths& paths, const QString& code, const QString& label,
+                 const QString& zone, const QString& d1, const QString& d2, const QString& d3,
+                 const QString& d4, const QString& d5, const QString& d6) {
+    db::Database users = db::Database::open(paths.data + "droits_users.mdb");
+    users.execute(
+        "insert into strprofil (profil_code, profil_lib, profil_d1, profil_d2, profil_d3, "
+        "profil_d4, profil_d0, profil_d5, profil_d6) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {code, label, d1, d2, d3, d4, zone, d5, d6});
+}
+
+void add_account(const InstallationPaths& paths, const QString& login, const QString& password,
+                 const QString& name, const QString& folder, const QString& abbreviation,
+                 const QString& profile) {
+    db::Database users = db::Database::open(paths.data + "droits_users.mdb");
+    users.execute(
+        "insert into strparam (par_login, par_lib, par_pwd, par_dossier, par_abr, par_profil) "
+        "values (?, ?, ?, ?, ?, ?)",
+        {login, name, secret::hash_password(password), folder, abbreviation, profile});
+    users.close();
+    prepare_user_folder(paths, folder);
+}
+
+}  // namespace kv::data

@@ -1,0 +1,56 @@
+#pragma once
+// A new installation: the program folder with its start-up files and settings, the company
+// data folder with every database the registry declares, and the user folders with their
+// work databases and zone templates.
+//
+// Layout made by create_installation(FOLDER):
+//   FOLDER/chemin_data.txt, FOLDER/chemin_user.txt, FOLDER/korvalis.ini
+//   FOLDER/donnees/          the company data folder
+//   FOLDER/utilisateurs/     the root of the user folders, one folder per account
+
+#include <QString>
+
+namespace kv::data {
+
+struct CompanyOptions {
+    QString code = QStringLiteral("QX");       // spe_cod
+    QString name = QStringLiteral("SOCIETE");  // spe_nom
+    QString footer;                            // spe_pied
+    QString currency = QStringLiteral("EUR");  // spe_mon
+};
+
+struct InstallationPaths {
+    QString program;  // no trailing separator
+    QString data;     // ends with "/"
+    QString users;    // ends with "/"
+};
+
+// The secrets of a new installation, given in the clear once and stored only as hashes.
+struct InstallSecrets {
+    QString accessValue = QStringLiteral("KV");            // company access value
+    QString masterPassword = QStringLiteral("maitre2026");  // administrator master password
+    QString adminInitialPassword = QStringLiteral("adm2026"); // administrator's initial password
+};
+
+InstallationPaths installation_paths(const QString& programFolder);
+
+// Creates a new installation in FOLDER (refused when FOLDER already holds one) with the
+// company databases, the built-in profiles and rights, and one administrator account
+// ("admin", profile "ADMIN", abbreviation "ADM", folder "admin") whose password is the
+// administrator's initial password.
+InstallationPaths create_installation(const QString& folder, const CompanyOptions& company,
+                                      const InstallSecrets& secrets = {});
+
+// Accounts and profiles of "droits_users.mdb" (the password is stored as a hash). A new
+// account gets its work folder under the root of the user folders, with the work databases
+// and the zone templates.
+void add_profile(const InstallationPaths& paths, const QString& code, const QString& label,
+                 const QString& zone, const QString& d1, const QString& d2, const QString& d3,
+                 const QString& d4, const QString& d5, const QString& d6);
+void add_account(const InstallationPaths& paths, const QString& login, const QString& password,
+                 const QString& name, const QString& folder, const QString& abbreviation,
+                 const QString& profile);
+// Creates a user work folder with its work databases and templates (when missing).
+void prepare_user_folder(const InstallationPaths& paths, const QString& folder);
+
+}  // namespace kv::data

@@ -1,0 +1,76 @@
+#include "data/schema.h"
+
+#include "data/schema_declarations.h"
+
+#include <QFileInfo>
+
+namespace kv::data {
+
+const db::TableDef* DatabaseSchema::table(const QString& name) const {
+    for (const auto& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
+    return nullptr;
+}
+
+db::FieldDef text(const QString& name, int size, bool allowEmpty) {
+    return db::FieldDef{name, db::FieldType::Text, size, allowEmpty, false};
+}
+db::FieldDef memo(const QString& name, bool allowEmpty) {
+    return db::FieldDef{name, db::FieldType::Memo, 0, allowEmpty, false};
+}
+db::FieldDef dbl(const QString& name) { return db::FieldDef{name, db::FieldType::Double, 0, true, false}; }
+db::FieldDef lng(const QString& name) { return db::FieldDef{name, db::FieldType::Long, 0, true, false}; }
+
+void SchemaRegistry::table(const QString& file, Location location, db::TableDef def) {
+    for (auto& d : databases_) {
+        if (d.file.compare(file, Qt::CaseInsensitive) == 0) {
+            Q_ASSERT_X(!d.table(def.name), "SchemaRegistry", "table declared twice");
+            d.tables.push_back(std::move(def));
+            return;
+        }
+    }
+    databases_.push_back(DatabaseSchema{file, location, {std::move(def)}});
+}
+
+const DatabaseSchema* SchemaRegistry::database(const QString& file) const {
+    for (const auto& d : databases_)
+        if (d.file.compare(file, Qt::CaseInsensitive) == 0) return &d;
+    return nullptr;
+}
+
+const db::TableDef* SchemaRegistry::table(const QString& file, const QString& name) const {
+    const DatabaseSchema* d = database(file);
+    return d ? d->table(name) : nullptr;
+}
+
+const SchemaRegistry& registry() {
+    static const SchemaRegistry r = [] {
+        SchemaRegistry reg;
+        declare_company_list(reg);
+        declare_users(reg);
+        declare_company(reg);
+        declare_numbering(reg);
+        return reg;
+    }();
+    return r;
+}
+
+db::Database create_database(const QString& path, const DatabaseSchema& schema) {
+    db::Database database = db::Database::create(path);
+    database.beginTrans();
+    try {
+        for (const auto& t : schema.tables) database.createTable(t);
+        database.commitTrans();
+    } catch (...) {
+        database.rollback();
+        throw;
+    }
+    return database;
+}
+
+void create_missing_tables(const db::Database& database, const DatabaseSchema& schema) {
+    for (const auto& t : schema.tables)
+        if (!database.hasTable(t.name)) database.createTable(t);
+}
+
+}  // namespace kv::data

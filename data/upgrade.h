@@ -1,0 +1,18 @@
+#pragma once
+// The schema upgrade run at every company opening, before the company settings are read.
+#include <QDate>
+#include <QString>
+
+namespace kv::data {
+// Brings "mondrel.mdb" and "droits_users.mdb" of the data folder to the current layout.
+// programFolder gives the settings of the installation (the administrator's initial password).
+//
+// Each step adds the fields of its list that its table lacks; its back-fill and follow-ups run
+// in the opening that adds its probe field. A step is one transaction: it is done entirely or
+// not at all. A step whose table does not exist is passed over. On an up-to-date company
+// nothing is written. An engine error stops the upgrade (db::DbError); a missing setting
+// stops it with a std::runtime_error carrying a French text.
+void maj_structure(const QString& dataFolder, const QString& programFolder);
+// The same, with the date written by the back-fills of the articles ("yyyymmdd").
+void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
+}  // namespace kv::data

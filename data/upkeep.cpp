@@ -1,0 +1,334 @@
+#include "data/upkeep.h"
+
+#include "data/schema.h"
+#include "platform/db/db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace kv::data {
+namespace {
+
+QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
+
+QString file_name(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Replaces target by source in one step (same folder): there is never a moment without a file
+// under the target's name.
+bool replace_file(const QString& source, const QString& target, QString* why) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+CompactResult failed(const QString& problem) { return {CompactOutcome::Failed, problem}; }
+
+QString open_elsewhere(const QString& file) {
+    return QStringLiteral("la base %1 est ouverte sur un autre poste ou dans une autre fenêtre.")
+        .arg(quoted(file_name(file)));
+}
+
+}  // namespace
+
+// ---- compaction ---------------------------------------------------------------------------
+
+CompactResult compacte_base(const QString& file, const QString& temporary) {
+    if (!QFileInfo::exists(file))
+        return {CompactOutcome::Missing, QStringLiteral("la base %1 est introuvable.").arg(quoted(file))};
+    if (QFileInfo::exists(temporary))
+        return failed(QStringLiteral("le fichier temporaire %1 d'un recompactage précédent est encore "
+                                     "présent ; il peut être la seule copie d'une base : vérifiez-le, "
+                                     "puis supprimez-le avant de recommencer.")
+                          .arg(quoted(temporary)));
+    if (db::lock_marker_live(db::lock_marker_path(file))) return failed(open_elsewhere(file));
+
+    try {
+        const QStringList complaints = db::integrity_check(file);
+        if (!complaints.isEmpty())
+            return failed(QStringLiteral("la base %1 est endommagée (%2) ; elle n'a pas été modifiée.")
+                              .arg(quoted(file_name(file)), complaints.mid(0, 3).join(QStringLiteral(" ; "))));
+        db::compact_database(file, temporary);
+    } catch (const db::DbError& e) {
+        return failed(e.text());
+    }
+
+    // The copy replaces the file only when it is sound and nobody opened the file meanwhile.
+    QString problem;
+    try {
+        const QStringList complaints = db::integrity_check(temporary);
+        if (!complaints.isEmpty())
+            problem = QStringLiteral("la copie compactée de %1 est incorrecte (%2) ; la base n'a pas été modifiée.")
+                          .arg(quoted(file_name(file)), complaints.mid(0, 3).join(QStringLiteral(" ; ")));
+    } catch (const db::DbError& e) {
+        problem = e.text();
+    }
+    if (problem.isEmpty() && db::lock_marker_live(db::lock_marker_path(file))) problem = open_elsewhere(file);
+    QString why;
+    if (problem.isEmpty()) {
+        QFile::setPermissions(temporary, QFile::permissions(file));
+        if (replace_file(temporary, file, &why)) return {};
+        problem = QStringLiteral("la copie compactée n'a pas pu remplacer %1 (%2) ; la base n'a pas été modifiée.")
+                      .arg(quoted(file_name(file)), why);
+    }
+    // The temporary was made by this run and the file is intact: the copy is not needed.
+    QFile::remove(temporary);
+    return failed(problem);
+}
+
+// ---- backup -------------------------------------------------------------------------------
+
+QString backup_blocking_marker(const QString& dataFolder) {
+    const QDir dir(dataFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name == QLatin1String("droits_users.ldb")) continue;
+        if (db::lock_marker_live(dir.filePath(name))) return name;
+    }
+    return {};
+}
+
+QStringList backup_files(const QString& dataFolder) {
+    QStringList files;
+    for (const QString& name :
+         QDir(dataFolder).entryList({QStringLiteral("*.mdb")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name == QLatin1String("droits_users.mdb")) continue;
+        if (name.startsWith(QLatin1String("tri")) || name.startsWith(QLatin1String("TRI"))) continue;
+        files << name;
+    }
+    return files;
+}
+
+void backup_copy(const QString& dataFolder, const QString& name, const QString& diskFolder) {
+    const QFileInfo disk(diskFolder);
+    if (diskFolder.isEmpty() || !disk.isDir())
+        throw UpkeepError(QStringLiteral("Le disque amovible %1 est introuvable : la base %2 n'a pas été copiée.")
+                              .arg(quoted(QDir::toNativeSeparators(diskFolder)), quoted(name)));
+    const QString source = QDir(dataFolder).filePath(name);
+    const QString target = QDir(diskFolder).filePath(name);
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);  // left by a copy interrupted earlier
+    QFile in(source);
+    if (!in.copy(partial)) {
+        QFile::remove(partial);
+        throw UpkeepError(QStringLiteral("La copie de la base %1 sur le disque %2 a échoué : %3")
+                              .arg(quoted(name), quoted(QDir::toNativeSeparators(diskFolder)), in.errorString()));
+    }
+    QString why;
+    if (!replace_file(partial, target, &why)) {
+        QFile::remove(partial);
+        throw UpkeepError(QStringLiteral("La copie de la base %1 sur le disque %2 a échoué : %3")
+                              .arg(quoted(name), quoted(QDir::toNativeSeparators(diskFolder)), why));
+    }
+}
+
+// ---- renumbering --------------------------------------------------------------------------
+
+const std::vector<RenumberKind>& renumber_kinds() {
+    static const std::vector<RenumberKind> kinds = {
+        {"mnu_util_num_btr", "BTR", "bontrs.mdb", "strface", true, "Changement Numéro des Bons de transfert ?",
+         "0000", "numerotation_btr.mdb", "BTR"},
+        {"mnu_util_num_liv", "LIV", "bonliv.mdb", "strface", true, "Changement Numéro des Bons de livraison ?",
+         "0000", "numerotation_liv.mdb", "LIV"},
+        {"mnu_util_num_fac", "FAC", "vente.mdb", "strface", true, "Changement Numéro des Factures ?", "0000",
+         "numerotation_fac.mdb", "FAC"},
+        // Consignment notes have no counter of their own.
+        {"mnu_util_num_csg", "CSG", "vente.mdb", "strcsge", false, "Changement Numéro des Bons de consignation ?",
+         "2005", "", ""},
+        {"mnu_util_num_pro", "PRO", "devis.mdb", "strface", true, "Changement Numéro des Proforma ?", "0000",
+         "numerotation_dev.mdb", "DEV"},
+    };
+    return kinds;
+}
+
+const RenumberKind* renumber_kind(const QString& entry) {
+    for (const RenumberKind& k : renumber_kinds())
+        if (k.entry == entry) return &k;
+    return nullptr;
+}
+
+LastDocument last_document(const QString& dataFolder, const RenumberKind& kind, const QString& currentYear) {
+    db::Database d = db::Database::open(QDir(dataFolder).filePath(kind.file));
+    const QString order = kind.sorted ? QStringLiteral("fac_no desc, rowid desc") : QStringLiteral("rowid desc");
+    db::Recordset rs = d.openRecordset(
+        QStringLiteral("select fac_aa, fac_no from %1 order by %2 limit 1").arg(kind.table, order));
+    LastDocument last;
+    if (!rs.eof()) {
+        last.found = true;
+        last.year = rs.text(QStringLiteral("fac_aa"));
+        last.number = rs.text(QStringLiteral("fac_no"));
+    }
+    rs.close();
+    const QVariant highest = d.scalar(
+        QStringLiteral("select max(cast(fac_no as integer)) from %1 where fac_aa = ?").arg(kind.table), {currentYear});
+    if (highest.isValid() && !highest.isNull()) last.highestThisYear = highest.toLongLong();
+    d.close();
+    return last;
+}
+
+namespace {
+
+// A whole number typed in a number field (blanks around it ignored).
+bool whole_number(const QString& text, qint64* value) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,12}$"));
+    const QString t = text.trimmed();
+    if (!digits.match(t).hasMatch()) return false;
+    *value = t.toLongLong();
+    return true;
+}
+
+}  // namespace
+
+QString six_digits(const QString& text) {
+    qint64 v = 0;
+    if (!whole_number(text, &v)) return text;
+    return QStringLiteral("%1").arg(v, 6, 10, QLatin1Char('0'));
+}
+
+RenumberVerdict renumber_verdict(const QString& currentYear, const QString& lastYear, const QString& lastNumber,
+                                 const QString& nextNumber, qint64 highestThisYear) {
+    qint64 next = 0;
+    if (!whole_number(nextNumber, &next) || next < 1 || next > 1000000) return RenumberVerdict::Invalid;
+    const QString newKey = currentYear + six_digits(nextNumber);
+    const QString lastKey = lastYear + six_digits(lastNumber);
+    if (QString::compare(newKey, lastKey, Qt::CaseSensitive) <= 0) return RenumberVerdict::Refused;
+    // A number already given this year would be given again by the counter.
+    if (next <= highestThisYear) return RenumberVerdict::Refused;
+    qint64 last = 0;
+    if (!whole_number(lastNumber, &last)) last = 0;
+    if (next == last + 1) return RenumberVerdict::Unchanged;
+    return RenumberVerdict::Confirm;
+}
+
+namespace {
+
+// The read-increment-write lock of the documents: the counter database is held exclusively
+// from the open to the close, which commits; an error on the way rolls it back.
+void write_counter(const QString& path, const QString& type, const QString& year, const QString& lastUsed) {
+    db::Database n = db::Database::open(path, db::OpenMode::Exclusive);
+    const int changed = n.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ? and doc_aa = ?"),
+                                  {lastUsed, type, year});
+    if (changed == 0)
+        n.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)"),
+                  {type, year, lastUsed});
+    n.close();
+}
+
+void write_placeholder(const QString& dataFolder, const RenumberKind& kind, const QDate& today,
+                       const QString& lastUsed);
+
+}  // namespace
+
+void record_next_number(const QString& dataFolder, const RenumberKind& kind, const QDate& today, qint64 nextNumber,
+                        bool placeholder) {
+    const QString year = today.toString(QStringLiteral("yyyy"));
+    const QString lastUsed = QStringLiteral("%1").arg(nextNumber - 1, 6, 10, QLatin1Char('0'));
+    if (!kind.counterFile.isEmpty()) {
+        const QString path = QDir(dataFolder).filePath(kind.counterFile);
+        if (!QFileInfo::exists(path))
+            throw UpkeepError(QStringLiteral("La base de numérotation %1 est introuvable : la numérotation n'a "
+                                             "pas été changée.")
+                                  .arg(quoted(kind.counterFile)));
+        try {
+            write_counter(path, kind.counterType, year, lastUsed);
+        } catch (const db::DbError& e) {
+            throw UpkeepError(QStringLiteral("La numérotation n'a pas été changée : ") + e.text());
+        }
+    }
+    if (!placeholder) return;
+    try {
+        write_placeholder(dataFolder, kind, today, lastUsed);
+    } catch (const db::DbError& e) {
+        throw UpkeepError(
+            (kind.counterFile.isEmpty()
+                 ? QStringLiteral("La numérotation n'a pas été changée : ")
+                 : QStringLiteral("Le compteur des documents a été mis à jour, mais la ligne de repère n'a pas "
+                                  "pu être ajoutée dans %1 : ")
+                       .arg(quoted(kind.file))) +
+            e.text());
+    }
+}
+
+namespace {
+void write_placeholder(const QString& dataFolder, const RenumberKind& kind, const QDate& today,
+                       const QString& lastUsed) {
+    const QString year = today.toString(QStringLiteral("yyyy"));
+    db::Database d = db::Database::open(QDir(dataFolder).filePath(kind.file));
+    const QVariantList values = {year, lastUsed, QStringLiteral("ENT"), QStringLiteral("000000"),
+                                 today.toString(QStringLiteral("dd/MM/yyyy")), today.toString(QStringLiteral("yyyyMMdd"))};
+    if (kind.code == QLatin1String("BTR"))
+        d.execute(QStringLiteral("insert into %1 (fac_aa, fac_no, fac_lg, fac_clt, fac_datf, tri_datf) "
+                                 "values (?, ?, ?, ?, ?, ?)")
+                      .arg(kind.table),
+                  values);
+    else
+        d.execute(QStringLiteral("insert into %1 (fac_aa, fac_no, fac_lg, fac_clt, fac_datf, tri_datf, fac_ht, "
+                                 "fac_exo, fac_port) values (?, ?, ?, ?, ?, ?, 0, 0, 0)")
+                      .arg(kind.table),
+                  values);
+    d.close();
+}
+}  // namespace
+
+// ---- edition-name field -------------------------------------------------------------------
+
+const std::vector<EditionNameDatabase>& edition_name_databases() {
+    static const std::vector<EditionNameDatabase> list = {
+        {"maj des factures", "vente.mdb"},
+        {"maj des devis", "devis.mdb"},
+        {"maj des bons de livraison", "bonliv.mdb"},
+        {"maj des bons de transfert", "bontrs.mdb"},
+        {"maj des factures archivées", "historic.mdb"},
+        {"maj des bt  archivés", "histobtr.mdb"},
+        {"maj des bl  archivés", "histoliv.mdb"},
+        {"maj des commandes", "commande.mdb"},
+    };
+    return list;
+}
+
+namespace {
+const QString kHeaders = QStringLiteral("strface");
+const QString kEditionName = QStringLiteral("fac_nom_edt");
+
+// Column names are unique whatever their letter case.
+bool lacks_edition_name(const db::Database& d) {
+    for (const db::FieldDef& f : d.tableDef(kHeaders).fields)
+        if (f.name.compare(kEditionName, Qt::CaseInsensitive) == 0) return false;
+    return true;
+}
+}  // namespace
+
+bool edition_name_missing(const QString& path) {
+    db::Database d = db::Database::open(path);
+    const bool missing = lacks_edition_name(d);
+    d.close();
+    return missing;
+}
+
+void add_edition_name(const QString& path) {
+    db::Database d = db::Database::open(path);
+    if (!lacks_edition_name(d)) {
+        d.close();
+        return;
+    }
+    d.beginTrans();
+    try {
+        d.appendField(kHeaders, text(kEditionName, 30));
+        d.execute(QStringLiteral("update strface set fac_nom_edt = substr(fac_nom, 1, 30)"));
+        d.commitTrans();
+    } catch (...) {
+        try {
+            d.rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    d.close();
+}
+
+}  // namespace kv::data

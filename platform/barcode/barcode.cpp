@@ -1,0 +1,1 @@
+// Layer of our own; see the header files beside it.

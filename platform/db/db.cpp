@@ -1,0 +1,439 @@
+// Databases opened by path: one SQLite connection each, rollback journal (the data folder may
+// be on a network share, where WAL does not work), a busy timeout, an exclusive transaction
+// for exclusive opens, statements with bound values, table definitions, maintenance.
+
+#include "platform/db/db_internal.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QDir>
+#include <QRegularExpression>
+
+#include <atomic>
+#include <exception>
+
+namespace kv::db {
+
+namespace {
+
+std::atomic<int> g_busyTimeout{5000};
+std::atomic<int> g_connectionCount{0};
+
+QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
+
+[[noreturn]] void fail_missing(const QString& path) {
+    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(path)));
+}
+
+DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d) {
+    if (!d || !d->isOpen())
+        fail(err::ObjectClosed, QStringLiteral("La base de données n'est pas ouverte."));
+    return *d;
+}
+
+QString type_sql(const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::Text:
+        return f.size > 0 ? QStringLiteral("TEXT(%1) COLLATE NOCASE").arg(f.size)
+                          : QStringLiteral("TEXT COLLATE NOCASE");
+    case FieldType::Memo: return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Long: return QStringLiteral("INTEGER");
+    case FieldType::Integer: return QStringLiteral("SMALLINT");
+    case FieldType::Boolean: return QStringLiteral("BIT");
+    case FieldType::Currency: return QStringLiteral("CURRENCY");
+    }
+    return QStringLiteral("TEXT COLLATE NOCASE");
+}
+
+// The column as it is declared, with the named checks that enforce its size and flags.
+QString column_definition(const FieldDef& f) {
+    const QString name = quote_identifier(f.name);
+    QString def = name + QLatin1Char(' ') + type_sql(f);
+    const bool textual = f.type == FieldType::Text || f.type == FieldType::Memo;
+    if (f.type == FieldType::Text && f.size > 0)
+        def += QStringLiteral(" CONSTRAINT %1 CHECK(length(%2) <= %3)")
+                   .arg(quote_identifier(QStringLiteral("kvsz_") + f.name), name)
+                   .arg(f.size);
+    if (textual && !f.allowZeroLength)
+        def += QStringLiteral(" CONSTRAINT %1 CHECK(%2 <> '')")
+                   .arg(quote_identifier(QStringLiteral("kvnz_") + f.name), name);
+    if (f.required)
+        def += QStringLiteral(" CONSTRAINT %1 CHECK(%2 IS NOT NULL)")
+                   .arg(quote_identifier(QStringLiteral("kvrq_") + f.name), name);
+    return def;
+}
+
+FieldDef field_from_declaration(const QString& name, const QString& declared, bool notNull,
+                                const QString& createSql) {
+    FieldDef f;
+    f.name = name;
+    const QString t = declared.trimmed().toUpper();
+    static const QRegularExpression sized(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+    const auto size = sized.match(t);
+    if (t.startsWith(QLatin1String("LONGTEXT")) || t.startsWith(QLatin1String("MEMO"))) {
+        f.type = FieldType::Memo;
+    } else if (t.startsWith(QLatin1String("DOUBLE")) || t.startsWith(QLatin1String("REAL")) ||
+               t.startsWith(QLatin1String("FLOAT"))) {
+        f.type = FieldType::Double;
+    } else if (t.startsWith(QLatin1String("SMALLINT"))) {
+        f.type = FieldType::Integer;
+    } else if (t.startsWith(QLatin1String("INT")) || t.startsWith(QLatin1String("LONG"))) {
+        f.type = FieldType::Long;
+    } else if (t.startsWith(QLatin1String("BIT")) || t.startsWith(QLatin1String("BOOL"))) {
+        f.type = FieldType::Boolean;
+    } else if (t.startsWith(QLatin1String("CURRENCY"))) {
+        f.type = FieldType::Currency;
+    } else {
+        f.type = FieldType::Text;
+        f.size = size.hasMatch() ? size.captured(1).toInt() : 0;
+    }
+    auto has = [&](const char* prefix) {
+        return createSql.contains(QStringLiteral("CONSTRAINT ") +
+                                  quote_identifier(QLatin1String(prefix) + name));
+    };
+    f.allowZeroLength = !has("kvnz_");
+    f.required = notNull || has("kvrq_");
+    return f;
+}
+
+
+}  // namespace
+
+// ---- statements -------------------------------------------------------------------------
+
+QVariant to_sql(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        if (v.typeId() == QMetaType::QString) return QVariant(QStringLiteral(""));
+        return QVariant();
+    }
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return v;
+}
+
+QVariant from_sql(const QSqlQuery& q, int column) {
+    if (q.isNull(column)) return QVariant();
+    return q.value(column);
+}
+
+QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
+              const QVariantList& params, Doing doing) {
+    const BoundSql bound = bind_parameters(sql, params);
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(bound.sql)) fail_sql(q.lastError(), path, doing);
+    for (const QVariant& v : bound.values) q.addBindValue(to_sql(v));
+    if (!q.exec()) fail_sql(q.lastError(), path, doing);
+    return q;
+}
+
+QStringList table_columns(const DatabaseImpl& d, const QString& table) {
+    QSqlQuery q = d.run(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
+                        {table}, Doing::Read);
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+// ---- connection -------------------------------------------------------------------------
+
+DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mode_(mode) {
+    connectionName_ = QStringLiteral("kv_db_%1").arg(++g_connectionCount);
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    db_.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout());
+    if (mode == OpenMode::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    db_.setConnectOptions(options);
+    const Doing doing = mode == OpenMode::Exclusive ? Doing::ExclusiveOpen : Doing::Open;
+    try {
+        if (!db_.open()) fail_sql(db_.lastError(), path, doing);
+        // Reading the schema proves the file is a database (and waits for a workstation
+        // that holds it exclusively).
+        db::run(db_, path, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, doing);
+        if (mode != OpenMode::ReadOnly)
+            db::run(db_, path, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, doing);
+        if (mode == OpenMode::Exclusive)
+            db::run(db_, path, QStringLiteral("BEGIN EXCLUSIVE"), {}, Doing::ExclusiveOpen);
+    } catch (...) {
+        db_.close();
+        db_ = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+        throw;
+    }
+    markerKey_ = marker_acquire(path);
+    exceptionsAtOpen_ = std::uncaught_exceptions();
+    open_ = true;
+}
+
+DatabaseImpl::~DatabaseImpl() {
+    // Destroyed while an exception unwinds the stack: the exclusive work is not finished.
+    try {
+        close(std::uncaught_exceptions() <= exceptionsAtOpen_);
+    } catch (...) {
+    }
+}
+
+const QSqlDatabase& DatabaseImpl::connection() const {
+    if (!open_) fail(err::ObjectClosed, QStringLiteral("La base de données %1 est fermée.").arg(quoted(path_)));
+    return db_;
+}
+
+void DatabaseImpl::close(bool commit) {
+    if (!open_) return;
+    open_ = false;
+    QSqlError failed;
+    {
+        QSqlQuery q(db_);
+        if (mode_ == OpenMode::Exclusive) {
+            if (!q.exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")))
+                failed = q.lastError();
+        } else if (transactionDepth > 0) {
+            q.exec(QStringLiteral("ROLLBACK"));  // a transaction left open is not committed
+        }
+    }
+    transactionDepth = 0;
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName_);
+    marker_release(markerKey_);
+    if (failed.isValid() && commit) fail_sql(failed, path_, Doing::Write);
+}
+
+// ---- Database ---------------------------------------------------------------------------
+
+Database Database::open(const QString& path, OpenMode mode) {
+    const QFileInfo fi(path);
+    if (!fi.exists()) fail_missing(path);
+    if (fi.isDir())
+        fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
+    return Database(std::make_shared<DatabaseImpl>(path, mode));
+}
+
+Database Database::create(const QString& path) {
+    const QFileInfo fi(path);
+    if (fi.exists())
+        fail(err::DatabaseExists, QStringLiteral("La base de données %1 existe déjà.").arg(quoted(path)));
+    if (!fi.absoluteDir().exists())
+        fail(err::InvalidPath,
+             QStringLiteral("Le chemin %1 n'est pas valide : son dossier n'existe pas.").arg(quoted(path)));
+    Database d(std::make_shared<DatabaseImpl>(path, OpenMode::Shared));
+    d.execute(QStringLiteral("PRAGMA user_version = 0"));  // writes the file's header now
+    return d;
+}
+
+bool Database::isOpen() const { return d_ && d_->isOpen(); }
+QString Database::path() const { return d_ ? d_->path() : QString(); }
+OpenMode Database::mode() const { return d_ ? d_->mode() : OpenMode::Shared; }
+
+void Database::close() {
+    if (d_) d_->close(true);
+}
+
+int Database::execute(const QString& sql, const QVariantList& params) const {
+    QSqlQuery q = checked(d_).run(sql, params, Doing::Write);
+    return q.numRowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
+    DatabaseImpl& d = checked(d_);
+    QSqlQuery q = d.run(sql, params, Doing::Read);
+    if (q.next()) return from_sql(q, 0);
+    if (q.lastError().isValid()) fail_sql(q.lastError(), d.path(), Doing::Read);
+    return QVariant();
+}
+
+// Transactions: the outer one takes the write lock at once (BEGIN IMMEDIATE), so that two
+// workstations writing at the same time wait for each other instead of failing half-way;
+// inner ones, and every one of an exclusive open, are savepoints.
+void Database::beginTrans() const {
+    DatabaseImpl& d = checked(d_);
+    if (d.transactionDepth == 0 && d.mode() != OpenMode::Exclusive)
+        d.run(d.mode() == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+              Doing::Write);
+    else
+        d.run(QStringLiteral("SAVEPOINT kv_%1").arg(d.transactionDepth), {}, Doing::Write);
+    ++d.transactionDepth;
+}
+
+void Database::commitTrans() const {
+    DatabaseImpl& d = checked(d_);
+    if (d.transactionDepth == 0)
+        fail(err::NotInTransaction, QStringLiteral("Aucune transaction n'a été commencée : rien à valider."));
+    const int level = d.transactionDepth - 1;
+    if (level == 0 && d.mode() != OpenMode::Exclusive)
+        d.run(QStringLiteral("COMMIT"), {}, Doing::Write);
+    else
+        d.run(QStringLiteral("RELEASE kv_%1").arg(level), {}, Doing::Write);
+    d.transactionDepth = level;
+}
+
+void Database::rollback() const {
+    DatabaseImpl& d = checked(d_);
+    if (d.transactionDepth == 0)
+        fail(err::NotInTransaction, QStringLiteral("Aucune transaction n'a été commencée : rien à annuler."));
+    const int level = --d.transactionDepth;
+    if (level == 0 && d.mode() != OpenMode::Exclusive) {
+        QSqlQuery q(d.connection());
+        // SQLite may already have rolled back after a failed statement: nothing left to undo.
+        if (!q.exec(QStringLiteral("ROLLBACK")) &&
+            !q.lastError().databaseText().contains(QLatin1String("no transaction is active")))
+            fail_sql(q.lastError(), d.path(), Doing::Write);
+    } else {
+        d.run(QStringLiteral("ROLLBACK TO kv_%1").arg(level), {}, Doing::Write);
+        d.run(QStringLiteral("RELEASE kv_%1").arg(level), {}, Doing::Write);
+    }
+}
+
+// ---- table definitions ------------------------------------------------------------------
+
+const FieldDef* TableDef::field(const QString& name) const {
+    for (const FieldDef& f : fields)
+        if (f.name == name) return &f;
+    return nullptr;
+}
+
+QStringList Database::tableNames() const {
+    QSqlQuery q = checked(d_).run(
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                       "'sqlite\\_%' ESCAPE '\\' ORDER BY name COLLATE NOCASE"),
+        {}, Doing::Read);
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+bool Database::hasTable(const QString& name) const {
+    return checked(d_)
+        .run(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
+             {name}, Doing::Read)
+        .next();
+}
+
+TableDef Database::tableDef(const QString& name) const {
+    DatabaseImpl& d = checked(d_);
+    QSqlQuery t = d.run(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND "
+                                       "name = ? COLLATE NOCASE"),
+                        {name}, Doing::Read);
+    if (!t.next()) fail(err::ItemNotFound, QStringLiteral("La table %1 n'existe pas.").arg(quoted(name)));
+    TableDef def;
+    def.name = t.value(0).toString();
+    const QString createSql = t.value(1).toString();
+
+    QSqlQuery c = d.run(QStringLiteral("SELECT name, type, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"),
+                        {def.name}, Doing::Read);
+    while (c.next())
+        def.fields.push_back(field_from_declaration(c.value(0).toString(), c.value(1).toString(),
+                                                    c.value(2).toInt() != 0, createSql));
+
+    QSqlQuery i = d.run(QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) WHERE origin = 'c' "
+                                       "ORDER BY name"),
+                        {def.name}, Doing::Read);
+    while (i.next()) {
+        IndexDef index{i.value(0).toString(), {}, i.value(1).toInt() != 0};
+        QSqlQuery f = d.run(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"),
+                            {index.name}, Doing::Read);
+        while (f.next()) index.fields << f.value(0).toString();
+        def.indexes.push_back(index);
+    }
+    return def;
+}
+
+void Database::createTable(const TableDef& def) const {
+    DatabaseImpl& d = checked(d_);
+    if (def.name.isEmpty() || def.fields.empty())
+        fail(err::InvalidArgument,
+             QStringLiteral("La table %1 ne peut pas être créée sans nom ni champ.").arg(quoted(def.name)));
+    if (hasTable(def.name)) fail(err::TableExists, QStringLiteral("La table %1 existe déjà.").arg(quoted(def.name)));
+    QStringList columns;
+    for (const FieldDef& f : def.fields) columns << column_definition(f);
+    // The table and its indexes together, or nothing.
+    d.run(QStringLiteral("SAVEPOINT kv_create"), {}, Doing::Write);
+    try {
+        d.run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quote_identifier(def.name), columns.join(QStringLiteral(", "))),
+              {}, Doing::Write);
+        for (const IndexDef& index : def.indexes) createIndex(def.name, index);
+        d.run(QStringLiteral("RELEASE kv_create"), {}, Doing::Write);
+    } catch (...) {
+        QSqlQuery q(d.connection());
+        q.exec(QStringLiteral("ROLLBACK TO kv_create"));
+        q.exec(QStringLiteral("RELEASE kv_create"));
+        throw;
+    }
+}
+
+void Database::appendField(const QString& table, const FieldDef& field) const {
+    DatabaseImpl& d = checked(d_);
+    if (!hasTable(table))
+        fail(err::TableNotFound, QStringLiteral("La table ou la requête %1 est introuvable.").arg(quoted(table)));
+    for (const QString& c : table_columns(d, table))
+        if (c.compare(field.name, Qt::CaseInsensitive) == 0)
+            fail(err::FieldExists,
+                 QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(quoted(field.name), quoted(table)));
+    d.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote_identifier(table), column_definition(field)), {},
+          Doing::Write);
+}
+
+void Database::createIndex(const QString& table, const IndexDef& index) const {
+    DatabaseImpl& d = checked(d_);
+    if (index.name.isEmpty() || index.fields.isEmpty())
+        fail(err::InvalidArgument, QStringLiteral("L'index de la table %1 n'a pas de nom ou pas de champ.").arg(quoted(table)));
+    if (!hasTable(table))
+        fail(err::TableNotFound, QStringLiteral("La table ou la requête %1 est introuvable.").arg(quoted(table)));
+    // Checked here: SQLite would take a quoted name that is no column for a text constant.
+    const QStringList columns = table_columns(d, table);
+    QStringList fields;
+    for (const QString& f : index.fields) {
+        if (!columns.contains(f, Qt::CaseInsensitive))
+            fail(err::ItemNotFound,
+                 QStringLiteral("Le champ %1 n'existe pas dans la table %2.").arg(quoted(f), quoted(table)));
+        fields << quote_identifier(f);
+    }
+    d.run(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quote_identifier(index.name),
+                   quote_identifier(table), fields.join(QStringLiteral(", "))),
+          {}, Doing::Write);
+}
+
+// ---- maintenance ------------------------------------------------------------------------
+
+QStringList integrity_check(const QString& path) {
+    if (!QFileInfo::exists(path)) fail_missing(path);
+    QStringList complaints;
+    try {
+        Database d = Database::open(path, OpenMode::ReadOnly);
+        QSqlQuery q = d.impl()->run(QStringLiteral("PRAGMA integrity_check"), {}, Doing::Read);
+        while (q.next()) {
+            const QString line = q.value(0).toString();
+            if (line != QLatin1String("ok")) complaints << line;
+        }
+        if (q.lastError().isValid()) complaints << q.lastError().databaseText();
+    } catch (const DbError& e) {
+        if (e.number() != err::Corrupt) throw;
+        complaints << e.text();
+    }
+    return complaints;
+}
+
+void compact_database(const QString& source, const QString& target) {
+    if (!QFileInfo::exists(source)) fail_missing(source);
+    if (QFileInfo::exists(target))
+        fail(err::DatabaseExists, QStringLiteral("La base de données %1 existe déjà.").arg(quoted(target)));
+    if (marker_local_opens(source) > 0 || lock_marker_live(lock_marker_path(source)))
+        fail(err::FileInUse, QStringLiteral("Le fichier %1 est ouvert par un autre poste ou une autre fenêtre : "
+                                            "il ne peut pas être compacté.")
+                                 .arg(quoted(source)));
+    Database d = Database::open(source, OpenMode::Shared);
+    try {
+        d.impl()->run(QStringLiteral("VACUUM INTO ?"), {target}, Doing::Read);
+    } catch (...) {
+        QFile::remove(target);  // never leave a partial copy under the target's name
+        throw;
+    }
+    d.close();
+}
+
+void set_busy_timeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
+int busy_timeout() { return g_busyTimeout; }
+
+}  // namespace kv::db

@@ -1,0 +1,240 @@
+#pragma once
+// Our database engine layer: the small surface the windows use (databases opened by path,
+// recordsets from SQL text with bound parameters, fields by name, add/edit/update/delete,
+// move first/next/previous/last, table definitions, exclusive open, compaction), on SQLite.
+//
+// Files keep their historical names ("mondrel.mdb") but are SQLite files. Text fields are
+// declared "TEXT(n) COLLATE NOCASE" so that queries compare text without regard to case;
+// the declared size, the "no empty text" flag and the "required" flag are enforced by named
+// CHECK constraints, so every write, whatever its path, is refused with a clear error.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace kv::db {
+
+// Error numbers kept from the engine the windows were designed around, so that error traps
+// can test them as the behaviour of each window describes.
+namespace err {
+constexpr int NoCurrentRecord = 3021;   // silent in every error trap
+constexpr int DuplicateKey = 3022;
+constexpr int FileNotFound = 3024;
+constexpr int FileInUse = 3045;         // exclusive open refused: another workstation holds it
+constexpr int CannotLock = 3050;
+constexpr int TableNotFound = 3078;
+constexpr int NotUpdatable = 3027;      // join or read-only recordset
+constexpr int NoEditInProgress = 3020;  // Update without AddNew/Edit
+constexpr int FieldTooSmall = 3163;
+constexpr int ItemNotFound = 3265;      // unknown field or table name
+constexpr int ValueRequired = 3314;
+constexpr int ZeroLength = 3315;
+constexpr int FieldExists = 3191;
+constexpr int TableExists = 3010;
+constexpr int Corrupt = 3343;
+constexpr int Generic = 3000;
+constexpr int InvalidArgument = 3001;
+constexpr int NotInTransaction = 3034;  // commit or rollback without beginTrans
+constexpr int InvalidPath = 3044;
+constexpr int CannotOpen = 3051;
+constexpr int TooFewParameters = 3061;
+constexpr int FieldNotUpdatable = 3164;  // computed column of an updatable recordset
+constexpr int RecordDeleted = 3167;      // the row was deleted meanwhile (another workstation)
+constexpr int DatabaseExists = 3204;     // create or compact onto an existing file
+constexpr int Locked = 3260;             // write refused: another workstation holds a lock
+constexpr int IndexExists = 3284;
+constexpr int ObjectClosed = 3420;       // the database was closed
+}  // namespace err
+
+// One error of the engine: a number and a French text.
+struct EngineError {
+    int number = 0;
+    QString text;
+};
+
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString& text);
+    int number() const { return number_; }
+    const QString& text() const { return text_; }
+
+private:
+    int number_;
+    QString text_;
+};
+
+// The engine's list of errors of its last failed operation (read by the data-error report),
+// kept until the next failure: a successful operation leaves it as it was.
+const std::vector<EngineError>& engine_errors();
+void clear_engine_errors();
+
+enum class FieldType {
+    Text = 10,    // with a size in characters
+    Memo = 12,
+    Double = 7,
+    Long = 4,     // 32-bit integer
+    Integer = 3,  // 16-bit integer
+    Boolean = 1,
+    Currency = 5,
+};
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::Text;
+    int size = 0;                  // text only; 0 = no limit
+    bool allowZeroLength = true;   // text and memo: is "" accepted (read back true for others)
+    bool required = false;         // is NULL refused
+};
+
+// Index names are unique in a database file (an SQLite rule), not only in their table.
+struct IndexDef {
+    QString name;
+    QStringList fields;
+    bool unique = false;
+};
+
+struct TableDef {
+    QString name;
+    std::vector<FieldDef> fields;
+    std::vector<IndexDef> indexes;
+
+    const FieldDef* field(const QString& name) const;  // exact name, nullptr when absent
+    bool hasField(const QString& name) const { return field(name) != nullptr; }
+};
+
+enum class OpenMode { Shared, Exclusive, ReadOnly };
+
+class Recordset;
+class DatabaseImpl;
+
+// A database file opened by path. Cheap to copy (shared handle); closed with the last copy
+// or by close(). An exclusive open takes an exclusive transaction at once (waiting up to the
+// busy timeout while another workstation holds it, then DbError FileInUse) and commits it on
+// close(): that is the read-increment-write of the numbering databases.
+class Database {
+public:
+    Database() = default;
+    // A missing file is DbError FileNotFound: it is never created here.
+    static Database open(const QString& path, OpenMode mode = OpenMode::Shared);
+    // Creates a new empty database file, opened shared (refused when the file exists).
+    static Database create(const QString& path);
+
+    bool isOpen() const;
+    QString path() const;
+    OpenMode mode() const;
+    void close();
+
+    // Recordset from SQL text; values bound positionally ("?") or by name (":name"): each
+    // placeholder takes the next value of the list, a name used again takes its first value.
+    // A QString value, even a null one, is a text (""), only an invalid QVariant is NULL.
+    Recordset openRecordset(const QString& sql, const QVariantList& params = {}) const;
+    // Table-type recordset over the whole table, in insertion order.
+    Recordset openTable(const QString& table) const;
+    // Statement that returns no row; returns the number of rows changed.
+    int execute(const QString& sql, const QVariantList& params = {}) const;
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+
+    // Transactions. The outer one takes the write lock at once (other workstations wait for
+    // it up to the busy timeout); nested ones, and those of an exclusive open (itself one
+    // transaction), are savepoints. A transaction left open at close is rolled back.
+    void beginTrans() const;
+    void commitTrans() const;
+    void rollback() const;
+
+    // Table definitions. Table names ignore case (as SQLite's do); field names in a TableDef
+    // are compared exactly.
+    QStringList tableNames() const;  // sorted by name
+    bool hasTable(const QString& name) const;
+    TableDef tableDef(const QString& name) const;       // DbError ItemNotFound when absent
+    void createTable(const TableDef& def) const;        // DbError TableExists when present
+    void appendField(const QString& table, const FieldDef& field) const;  // FieldExists
+    void createIndex(const QString& table, const IndexDef& index) const;  // IndexExists
+
+    std::shared_ptr<DatabaseImpl> impl() const { return d_; }
+
+private:
+    friend class Recordset;
+    explicit Database(std::shared_ptr<DatabaseImpl> d) : d_(std::move(d)) {}
+    std::shared_ptr<DatabaseImpl> d_;
+};
+
+class RecordsetImpl;
+
+// A recordset in the engine's manner: a current row moved by MoveFirst/Next/Previous/Last,
+// EOF/BOF, fields read and written by name. A recordset over one table is updatable: it keeps
+// each row's rowid, and Update writes through at once. Joins, aggregates and DISTINCT are
+// read-only, and so is every recordset of a read-only open. Reading a field with no current
+// row raises DbError NoCurrentRecord. Field names ignore case. A move abandons an edit in
+// progress; a failed update keeps it (correct the value, or cancelUpdate).
+class Recordset {
+public:
+    Recordset() = default;
+
+    bool isOpen() const;
+    void close();
+    void requery();
+
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;
+    int absolutePosition() const;  // -1 when there is no current row
+    void setAbsolutePosition(int row);
+
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // Field values of the current row (or of the edit buffer during AddNew/Edit).
+    QVariant value(const QString& field) const;
+    QString text(const QString& field) const;    // "" for NULL
+    double number(const QString& field) const;   // 0 for NULL
+    void setValue(const QString& field, const QVariant& value);
+    QStringList fieldNames() const;
+    bool hasField(const QString& field) const;
+
+    bool updatable() const;
+    void addNew();
+    void edit();
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();  // the row stays current but deleted until the next move
+    bool editing() const;  // AddNew or Edit in progress
+    qint64 rowId() const;  // rowid of the current row of an updatable recordset, else -1
+    // Makes the last row added or changed current again.
+    void moveToLastModified();
+
+    Database database() const;
+    QString sql() const;
+
+    std::shared_ptr<RecordsetImpl> impl() const { return d_; }
+
+private:
+    friend class Database;
+    explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
+    std::shared_ptr<RecordsetImpl> d_;
+};
+
+// Integrity check of a database file; returns the engine's complaints, empty when sound.
+QStringList integrity_check(const QString& path);
+// Compaction of a closed database into a new file: refused (DatabaseExists) when the target
+// exists, and (FileInUse) while this process or another one has the source open.
+void compact_database(const QString& source, const QString& target);
+
+// Lock markers: while a database is open in a process, a marker file "<name>.ldb" beside it
+// lists the host and process; it is removed when the last open of the process closes it.
+// A marker line of this host whose process is gone is stale and ignored.
+QString lock_marker_path(const QString& databasePath);
+bool lock_marker_live(const QString& markerPath);
+
+// Busy timeout of the connections opened from now on, in milliseconds (how long an open, an
+// exclusive open or a write waits for another workstation). 5000 by default.
+void set_busy_timeout(int ms);
+int busy_timeout();
+
+}  // namespace kv::db

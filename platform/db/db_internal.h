@@ -1,0 +1,97 @@
+#pragma once
+// Internals shared by the files of the database layer (not for use outside platform/db).
+
+#include "platform/db/db.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace kv::db {
+
+// ---- errors -----------------------------------------------------------------------------
+
+// Records the error as the engine's list of the last failed operation and throws it. The
+// SQLite text, when there is one, follows as a second entry for the data-error report.
+[[noreturn]] void fail(int number, const QString& text, const QSqlError& native = QSqlError());
+
+// What was being done when SQLite refused, to choose the number and the words of the error.
+enum class Doing { Open, ExclusiveOpen, Read, Write };
+[[noreturn]] void fail_sql(const QSqlError& error, const QString& path, Doing doing);
+
+QString quote_identifier(const QString& name);
+
+// ---- SQL text ---------------------------------------------------------------------------
+
+// SQL text with its named parameters (":name") turned into "?" and the values put in the
+// order of the placeholders: each "?" takes the next value, a name takes the next value at
+// its first appearance and the same value again at the next ones.
+struct BoundSql {
+    QString sql;
+    QVariantList values;
+};
+BoundSql bind_parameters(const QString& sql, const QVariantList& params);
+
+// A SELECT over one table that a recordset can write through: the table and the SQL text
+// with the row identifier added as the last column. Empty table when it is not one.
+struct SingleTableSelect {
+    QString table;         // unquoted name
+    QString withRowId;     // "SELECT ..., t.rowid AS __kv_rowid FROM t ..."
+};
+SingleTableSelect single_table_select(const QString& sql);
+inline constexpr const char* kRowIdColumn = "__kv_rowid";
+
+// ---- connections ------------------------------------------------------------------------
+
+// Runs a prepared statement with values; throws the mapped error on failure.
+QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
+              const QVariantList& params, Doing doing);
+
+// A value as SQLite should receive it: an empty text stays an empty text (never NULL), an
+// invalid QVariant is NULL.
+QVariant to_sql(const QVariant& v);
+// A value read from a query: NULL as an invalid QVariant.
+QVariant from_sql(const QSqlQuery& q, int column);
+
+class DatabaseImpl {
+public:
+    DatabaseImpl(const QString& path, OpenMode mode);
+    ~DatabaseImpl();
+    DatabaseImpl(const DatabaseImpl&) = delete;
+    DatabaseImpl& operator=(const DatabaseImpl&) = delete;
+
+    void close(bool commit);
+    bool isOpen() const { return open_; }
+    const QString& path() const { return path_; }
+    OpenMode mode() const { return mode_; }
+    const QSqlDatabase& connection() const;  // DbError when closed
+
+    QSqlQuery run(const QString& sql, const QVariantList& params, Doing doing) const {
+        return db::run(connection(), path_, sql, params, doing);
+    }
+
+    int transactionDepth = 0;
+
+private:
+    QString path_;
+    QString markerKey_;
+    QString connectionName_;
+    QSqlDatabase db_;
+    OpenMode mode_;
+    bool open_ = false;
+    int exceptionsAtOpen_ = 0;
+};
+
+// Column names of a table in their order (PRAGMA table_info).
+QStringList table_columns(const DatabaseImpl& d, const QString& table);
+
+// ---- lock markers -----------------------------------------------------------------------
+
+// Counts this process's opens of a database file and keeps its line in the marker while
+// the count is above zero. acquire returns the key (canonical path) that release takes.
+QString marker_acquire(const QString& databasePath);
+void marker_release(const QString& key);
+int marker_local_opens(const QString& databasePath);
+
+}  // namespace kv::db

@@ -1,0 +1,104 @@
+#include "platform/print/print_dialog.h"
+
+#include "platform/print/printer.h"
+
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace kv::print {
+namespace {
+
+QPrinter::DuplexMode qt_duplex(int mode) {
+    switch (mode) {
+    case 2: return QPrinter::DuplexLongSide;
+    case 3: return QPrinter::DuplexShortSide;
+    default: return QPrinter::DuplexNone;
+    }
+}
+
+int our_duplex(QPrinter::DuplexMode mode) {
+    switch (mode) {
+    case QPrinter::DuplexLongSide:
+    case QPrinter::DuplexAuto: return 2;
+    case QPrinter::DuplexShortSide: return 3;
+    default: return 1;
+    }
+}
+
+// The standard dialog over the installed printers. It chooses a printer, the copies, the
+// duplex mode and the orientation; it offers no file output and no page range, which no print
+// run reads. The flags of the standard dialog (0) are the only ones the windows pass.
+class QtPrintDialogSeam : public PrintDialogSeam {
+public:
+    std::optional<DialogChoice> show(QWidget* owner, const DialogPreset& preset) override {
+        QPrinterInfo device = QPrinterInfo::printerInfo(preset.device_name);
+        if (device.isNull()) device = QPrinterInfo::defaultPrinter();
+        QPrinter printer(device, QPrinter::HighResolution);
+        printer.setPageOrientation(preset.orientation == 2 ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+        if (preset.duplex) printer.setDuplex(qt_duplex(*preset.duplex));
+
+        QPrintDialog dialog(&printer, owner);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+
+        DialogChoice choice;
+        choice.device_name = printer.printerName();
+        choice.copies = printer.copyCount();
+        choice.duplex = our_duplex(printer.duplex());
+        choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        return choice;
+    }
+};
+
+PrintDialogSeam* g_seam = nullptr;
+
+}  // namespace
+
+void set_print_dialog_seam(PrintDialogSeam* seam) { g_seam = seam; }
+
+PrintDialogSeam& print_dialog_seam() {
+    static QtPrintDialogSeam qt;
+    return g_seam ? *g_seam : qt;
+}
+
+std::optional<DialogChoice> show_print_dialog(QWidget* owner, const DialogPreset& preset) {
+    return print_dialog_seam().show(owner, preset);
+}
+
+ScriptedPrintDialog::ScriptedPrintDialog() : previous_(g_seam) { g_seam = this; }
+
+ScriptedPrintDialog::~ScriptedPrintDialog() { g_seam = previous_; }
+
+void ScriptedPrintDialog::confirm(const DialogChoice& choice) {
+    answers_.push_back({Answer::Confirm, choice});
+}
+
+void ScriptedPrintDialog::confirm(const QString& device, int copies, int duplex, int orientation) {
+    confirm(DialogChoice{device, copies, duplex, orientation});
+}
+
+void ScriptedPrintDialog::cancel() { answers_.push_back({Answer::Cancel, {}}); }
+void ScriptedPrintDialog::fail() { answers_.push_back({Answer::Fail, {}}); }
+
+std::optional<DialogChoice> ScriptedPrintDialog::show(QWidget* owner, const DialogPreset& preset) {
+    presets_.push_back(preset);
+    lastOwner_ = owner;
+    if (answers_.empty()) return std::nullopt;
+    const Answer a = answers_.front();
+    answers_.pop_front();
+    switch (a.kind) {
+    case Answer::Confirm: return a.choice;
+    case Answer::Fail:
+        throw PrintError(err::PrinterError,
+                         QStringLiteral("La boîte de dialogue d'impression ne peut s'ouvrir."));
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace kv::print

@@ -1,0 +1,759 @@
+#include "platform/print/printer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::print {
+
+// ---- Fonts -----------------------------------------------------------------------------
+
+QString mapped_font_family(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    if (key == QLatin1String("arial")) return QStringLiteral("Liberation Sans");
+    if (key == QLatin1String("arial narrow")) return QStringLiteral("Liberation Sans Narrow");
+    if (key == QLatin1String("courier new")) return QStringLiteral("Liberation Mono");
+    if (key == QLatin1String("times new roman")) return QStringLiteral("Liberation Serif");
+    return name.trimmed();
+}
+
+QFont make_font(const FontSpec& spec) {
+    QFont font(mapped_font_family(spec.name));
+    font.setPointSizeF(spec.size);
+    font.setBold(spec.bold);
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    // Unhinted outlines and no kerning: the advance widths are the font's own, the same at
+    // every resolution, and the metric-compatible faces then measure as the named ones do.
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::PreferOutline);
+    font.setKerning(false);
+    return font;
+}
+
+namespace {
+
+// The PDF file and the recording printer share one page: A4 with a printable area 1/8 inch
+// inside each edge, as on a common office laser printer.
+QPageLayout a4_layout(int orientation) {
+    return QPageLayout(QPageSize(QPageSize::A4),
+                       orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(9, 9, 9, 9), QPageLayout::Point);
+}
+
+QSizeF printable_twips(const QPageLayout& layout) {
+    const QRectF r = layout.paintRect(QPageLayout::Point);
+    return QSizeF(r.width() * 20.0, r.height() * 20.0);
+}
+
+// Resolution at which the recording printer measures text: that of the PDF file.
+constexpr int kRecordingDpi = 1200;
+
+const QPaintDevice& recording_metrics_device() {
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        const int dpm = static_cast<int>(std::lround(kRecordingDpi / 0.0254));
+        image.setDotsPerMeterX(dpm);
+        image.setDotsPerMeterY(dpm);
+        return image;
+    }();
+    return device;
+}
+
+QStringList split_lines(const QString& text) {
+    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    return text.split(breaks);
+}
+
+PrintError invalid(const QString& what) {
+    return PrintError(err::InvalidValue, QStringLiteral("Valeur de propriété non valide : %1.").arg(what));
+}
+
+}  // namespace
+
+// ---- Back ends -------------------------------------------------------------------------
+
+namespace detail {
+
+struct Where {
+    int document = 1;
+    int page = 1;
+};
+
+struct JobSettings {
+    int copies = 1;
+    int duplex = 1;
+    int orientation = 1;
+};
+
+enum class Stroke { Line, Box, Filled };
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual PrinterInfo info() const = 0;
+    virtual Capabilities capabilities() const = 0;
+    virtual const QPaintDevice& metricsDevice() const = 0;
+    virtual int resolution() const = 0;
+    virtual QSizeF printable() const = 0;
+    virtual int defaultDuplex() const { return 1; }
+    // Settings changed; orientation applies at once (the next page when a document is under
+    // way), copies and duplex at the next document.
+    virtual void settingsChanged(const JobSettings& settings, bool inDocument) = 0;
+    virtual void begin(const JobSettings& settings, Where where) = 0;
+    virtual void newSheet(Where where) = 0;
+    virtual void text(Where where, const FontSpec& spec, const QFont& font, QPointF at,
+                      const QString& text) = 0;
+    virtual void stroke(Where where, Stroke kind, QPointF a, QPointF b, int width) = 0;
+    virtual void picture(Where where, const QImage& image, const QString& path, QRectF at) = 0;
+    virtual void end(Where where, bool hadOutput, int pages) = 0;
+    virtual void abort(Where where, bool hadOutput) = 0;
+    virtual const Recording* recording() const { return nullptr; }
+};
+
+namespace {
+
+class RecordingBackend : public Backend {
+public:
+    RecordingBackend(PrinterInfo info, Capabilities caps) : info_(std::move(info)), caps_(caps) {}
+
+    PrinterInfo info() const override { return info_; }
+    Capabilities capabilities() const override { return caps_; }
+    const QPaintDevice& metricsDevice() const override { return recording_metrics_device(); }
+    int resolution() const override { return kRecordingDpi; }
+    QSizeF printable() const override { return printable_twips(a4_layout(orientation_)); }
+    void settingsChanged(const JobSettings& s, bool) override { orientation_ = s.orientation; }
+    void begin(const JobSettings& s, Where) override { orientation_ = s.orientation; }
+
+    void newSheet(Where w) override {
+        PrintOp op;
+        op.kind = OpKind::NewPage;
+        place(op, w);
+        rec_.add(op);
+    }
+    void text(Where w, const FontSpec& spec, const QFont&, QPointF at, const QString& t) override {
+        PrintOp op;
+        op.kind = OpKind::Text;
+        place(op, w);
+        op.x = at.x();
+        op.y = at.y();
+        op.font = spec;
+        op.text = t;
+        rec_.add(op);
+    }
+    void stroke(Where w, Stroke kind, QPointF a, QPointF b, int width) override {
+        PrintOp op;
+        op.kind = kind == Stroke::Line ? OpKind::Line
+                  : kind == Stroke::Box ? OpKind::Box
+                                        : OpKind::FilledBox;
+        place(op, w);
+        op.x = a.x();
+        op.y = a.y();
+        op.x2 = b.x();
+        op.y2 = b.y();
+        op.draw_width = width;
+        rec_.add(op);
+    }
+    void picture(Where w, const QImage&, const QString& path, QRectF at) override {
+        PrintOp op;
+        op.kind = OpKind::Picture;
+        place(op, w);
+        op.x = at.x();
+        op.y = at.y();
+        op.x2 = at.width();
+        op.y2 = at.height();
+        op.text = path;
+        rec_.add(op);
+    }
+    void end(Where w, bool, int pages) override {
+        PrintOp op;
+        op.kind = OpKind::EndDoc;
+        op.document = w.document;
+        op.page = pages;
+        rec_.add(op);
+    }
+    void abort(Where w, bool) override {
+        PrintOp op;
+        op.kind = OpKind::KillDoc;
+        place(op, w);
+        rec_.add(op);
+    }
+    const Recording* recording() const override { return &rec_; }
+
+private:
+    static void place(PrintOp& op, Where w) {
+        op.document = w.document;
+        op.page = w.page;
+    }
+    PrinterInfo info_;
+    Capabilities caps_;
+    int orientation_ = 1;
+    Recording rec_;
+};
+
+QPrinter::DuplexMode to_qt_duplex(int mode) {
+    switch (mode) {
+    case 2: return QPrinter::DuplexLongSide;
+    case 3: return QPrinter::DuplexShortSide;
+    default: return QPrinter::DuplexNone;
+    }
+}
+
+// A QPainter on a QPrinter: an installed printer, or a PDF file.
+class PainterBackend : public Backend {
+public:
+    // Installed printer.
+    explicit PainterBackend(const QPrinterInfo& device)
+        : printer_(device, QPrinter::HighResolution) {
+        info_.device_name = device.printerName();
+        info_.driver_name = device.makeAndModel();
+        info_.port = device.location();
+        const auto modes = device.supportedDuplexModes();
+        caps_.duplex = std::any_of(modes.begin(), modes.end(), [](QPrinter::DuplexMode m) {
+            return m != QPrinter::DuplexNone;
+        });
+        switch (device.defaultDuplexMode()) {
+        case QPrinter::DuplexLongSide:
+        case QPrinter::DuplexAuto: defaultDuplex_ = 2; break;
+        case QPrinter::DuplexShortSide: defaultDuplex_ = 3; break;
+        default: defaultDuplex_ = 1; break;
+        }
+        printer_.setFullPage(false);
+    }
+    // PDF file.
+    PainterBackend(const QString& path, const QString& deviceName)
+        : printer_(QPrinter::HighResolution), pdfPath_(path) {
+        printer_.setOutputFormat(QPrinter::PdfFormat);
+        printer_.setOutputFileName(path);
+        printer_.setFullPage(false);
+        printer_.setPageLayout(a4_layout(1));
+        info_.device_name = deviceName;
+        info_.driver_name = QStringLiteral("PDF");
+        info_.port = path;
+    }
+    ~PainterBackend() override {
+        if (painter_.isActive()) painter_.end();
+    }
+
+    PrinterInfo info() const override { return info_; }
+    Capabilities capabilities() const override { return caps_; }
+    const QPaintDevice& metricsDevice() const override { return printer_; }
+    int resolution() const override { return printer_.resolution(); }
+    int defaultDuplex() const override { return defaultDuplex_; }
+    QSizeF printable() const override { return printable_twips(printer_.pageLayout()); }
+
+    void settingsChanged(const JobSettings& s, bool) override {
+        printer_.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait);
+        if (!painter_.isActive()) apply(s);
+    }
+
+    void begin(const JobSettings& s, Where) override {
+        apply(s);
+        printer_.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape
+                                                       : QPageLayout::Portrait);
+        if (!painter_.begin(&printer_)) {
+            if (!pdfPath_.isEmpty())
+                throw PrintError(err::PdfUnavailable,
+                                 QStringLiteral("Impossible d'écrire le fichier PDF « %1 ».")
+                                     .arg(pdfPath_));
+            throw PrintError(err::PrinterError,
+                             QStringLiteral("Impossible d'imprimer sur « %1 ».")
+                                 .arg(info_.device_name));
+        }
+    }
+    void newSheet(Where) override { printer_.newPage(); }
+
+    void text(Where, const FontSpec&, const QFont& font, QPointF at, const QString& t) override {
+        painter_.setFont(font);
+        painter_.setPen(Qt::black);
+        const QFontMetricsF fm(font, &printer_);
+        const QPointF p = dev(at);
+        painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), t);
+    }
+    void stroke(Where, Stroke kind, QPointF a, QPointF b, int width) override {
+        const double w = std::max(1, width) * printer_.resolution() / 600.0;
+        painter_.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const QPointF pa = dev(a), pb = dev(b);
+        if (kind == Stroke::Line) {
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawLine(pa, pb);
+            return;
+        }
+        painter_.setBrush(kind == Stroke::Filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+        painter_.drawRect(QRectF(pa, pb).normalized());
+        painter_.setBrush(Qt::NoBrush);
+    }
+    void picture(Where, const QImage& image, const QString&, QRectF at) override {
+        painter_.drawImage(QRectF(dev(at.topLeft()), dev(at.bottomRight())), image);
+    }
+    void end(Where, bool hadOutput, int) override {
+        if (hadOutput && painter_.isActive()) painter_.end();
+    }
+    void abort(Where, bool hadOutput) override {
+        if (!hadOutput) return;
+        printer_.abort();
+        if (painter_.isActive()) painter_.end();
+        // A PDF file cannot be abandoned half-way by the device: remove what was written.
+        if (!pdfPath_.isEmpty()) QFile::remove(pdfPath_);
+    }
+
+private:
+    QPointF dev(QPointF twips) const {
+        const double k = printer_.resolution() / kTwipsPerInch;
+        return QPointF(twips.x() * k, twips.y() * k);
+    }
+    void apply(const JobSettings& s) {
+        printer_.setCopyCount(s.copies);
+        if (caps_.duplex) printer_.setDuplex(to_qt_duplex(s.duplex));
+    }
+
+    mutable QPrinter printer_;
+    QPainter painter_;
+    QString pdfPath_;
+    PrinterInfo info_;
+    Capabilities caps_;
+    int defaultDuplex_ = 1;
+};
+
+}  // namespace
+}  // namespace detail
+
+// ---- Recording -------------------------------------------------------------------------
+
+namespace {
+bool in_document(const PrintOp& op, int document) {
+    return document == 0 || op.document == document;
+}
+}  // namespace
+
+QStringList Recording::texts(int page, int document) const {
+    QStringList out;
+    for (const auto& op : ops_)
+        if (op.kind == OpKind::Text && in_document(op, document) && (page == 0 || op.page == page))
+            out << op.text;
+    return out;
+}
+
+const PrintOp* Recording::findText(const QString& text, int document) const {
+    for (const auto& op : ops_)
+        if (op.kind == OpKind::Text && in_document(op, document) && op.text == text) return &op;
+    return nullptr;
+}
+
+const PrintOp* Recording::findTextContaining(const QString& part, int document) const {
+    for (const auto& op : ops_)
+        if (op.kind == OpKind::Text && in_document(op, document) && op.text.contains(part))
+            return &op;
+    return nullptr;
+}
+
+std::vector<PrintOp> Recording::opsOf(OpKind kind, int page, int document) const {
+    std::vector<PrintOp> out;
+    for (const auto& op : ops_)
+        if (op.kind == kind && in_document(op, document) && (page == 0 || op.page == page))
+            out.push_back(op);
+    return out;
+}
+
+namespace {
+bool is_output(OpKind k) {
+    return k == OpKind::Text || k == OpKind::Line || k == OpKind::Box || k == OpKind::FilledBox ||
+           k == OpKind::Picture;
+}
+}  // namespace
+
+int Recording::pageCount(int document) const {
+    int pages = 0;
+    for (const auto& op : ops_)
+        if (is_output(op.kind) && op.document == document) pages = std::max(pages, op.page);
+    return pages;
+}
+
+int Recording::documentCount() const {
+    int documents = 0;
+    for (const auto& op : ops_)
+        if (is_output(op.kind)) documents = std::max(documents, op.document);
+    return documents;
+}
+
+// ---- Printer ---------------------------------------------------------------------------
+
+Printer::Printer(std::unique_ptr<detail::Backend> backend) : backend_(std::move(backend)) {
+    if (backend_) duplex_ = backend_->defaultDuplex();
+}
+
+Printer::~Printer() = default;
+
+std::unique_ptr<Printer> Printer::makeRecording(const PrinterInfo& info, const Capabilities& caps) {
+    return std::unique_ptr<Printer>(
+        new Printer(std::make_unique<detail::RecordingBackend>(info, caps)));
+}
+
+std::unique_ptr<Printer> Printer::makeDevice(const QPrinterInfo& info) {
+    if (info.isNull())
+        throw PrintError(err::NoPrinter, QStringLiteral("Aucune imprimante n'est installée."));
+    return std::unique_ptr<Printer>(new Printer(std::make_unique<detail::PainterBackend>(info)));
+}
+
+std::unique_ptr<Printer> Printer::makePdf(const QString& path, const QString& deviceName) {
+    return std::unique_ptr<Printer>(
+        new Printer(std::make_unique<detail::PainterBackend>(path, deviceName)));
+}
+
+std::unique_ptr<Printer> Printer::makeNone() { return std::unique_ptr<Printer>(new Printer(nullptr)); }
+
+detail::Backend& Printer::backend() const {
+    if (!backend_)
+        throw PrintError(err::NoPrinter, QStringLiteral("Aucune imprimante n'est installée."));
+    return *backend_;
+}
+
+QString Printer::deviceName() const { return backend().info().device_name; }
+QString Printer::driverName() const { return backend().info().driver_name; }
+QString Printer::port() const { return backend().info().port; }
+Capabilities Printer::capabilities() const { return backend().capabilities(); }
+
+double Printer::currentX() const { backend(); return x_; }
+double Printer::currentY() const { backend(); return y_; }
+void Printer::setCurrentX(double x) { backend(); x_ = x; }
+void Printer::setCurrentY(double y) { backend(); y_ = y; }
+
+QString Printer::fontName() const { backend(); return font_.name; }
+double Printer::fontSize() const { backend(); return font_.size; }
+bool Printer::fontBold() const { backend(); return font_.bold; }
+bool Printer::fontItalic() const { backend(); return font_.italic; }
+bool Printer::fontUnderline() const { backend(); return font_.underline; }
+FontSpec Printer::font() const { backend(); return font_; }
+
+void Printer::setFontName(const QString& name) {
+    backend();
+    if (name.trimmed().isEmpty()) throw invalid(QStringLiteral("nom de police vide"));
+    font_.name = name;
+}
+void Printer::setFontSize(double points) {
+    backend();
+    if (!(points > 0 && points <= 2048))
+        throw invalid(QStringLiteral("taille de police %1").arg(points));
+    font_.size = points;
+}
+void Printer::setFontBold(bool on) { backend(); font_.bold = on; }
+void Printer::setFontItalic(bool on) { backend(); font_.italic = on; }
+void Printer::setFontUnderline(bool on) { backend(); font_.underline = on; }
+
+QFont Printer::qfont() const { return make_font(font_); }
+
+double Printer::textWidth(const QString& text) const {
+    const detail::Backend& b = backend();
+    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    double width = 0;
+    for (const QString& line : split_lines(text)) width = std::max(width, fm.horizontalAdvance(line));
+    return width * kTwipsPerInch / b.resolution();
+}
+
+double Printer::textHeight(const QString& text) const {
+    const detail::Backend& b = backend();
+    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    return split_lines(text).size() * fm.height() * kTwipsPerInch / b.resolution();
+}
+
+double Printer::scaleWidth() const { return backend().printable().width(); }
+double Printer::scaleHeight() const { return backend().printable().height(); }
+
+void Printer::beginOutput() {
+    detail::Backend& b = backend();
+    if (!inDocument_) {
+        b.begin({copies_, duplex_, orientation_}, {document_, page_});
+        inDocument_ = true;
+    } else if (breakPending_) {
+        b.newSheet({document_, page_});
+    }
+    breakPending_ = false;
+    dirty_ = true;
+}
+
+void Printer::emitText(const QString& text, bool inline_) {
+    detail::Backend& b = backend();
+    const QFont font = qfont();
+    const QFontMetricsF fm(font, &b.metricsDevice());
+    const double toTwips = kTwipsPerInch / b.resolution();
+    const double lineHeight = fm.height() * toTwips;
+    const QStringList lines = split_lines(text);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!line.isEmpty()) {
+            beginOutput();
+            b.text({document_, page_}, font_, font, QPointF(x_, y_), line);
+        }
+        const bool last = i == lines.size() - 1;
+        if (last && inline_) {
+            x_ += fm.horizontalAdvance(line) * toTwips;
+        } else {
+            x_ = 0;
+            y_ += lineHeight;
+        }
+    }
+}
+
+void Printer::print(const QString& text) { emitText(text, false); }
+void Printer::printInline(const QString& text) { emitText(text, true); }
+
+void Printer::boxOp(double x1, double y1, double x2, double y2, int kind) {
+    backend();
+    beginOutput();
+    backend_->stroke({document_, page_}, static_cast<detail::Stroke>(kind), QPointF(x1, y1),
+                     QPointF(x2, y2), drawWidth_);
+    x_ = x2;
+    y_ = y2;
+}
+
+void Printer::line(double x1, double y1, double x2, double y2) {
+    boxOp(x1, y1, x2, y2, static_cast<int>(detail::Stroke::Line));
+}
+void Printer::box(double x1, double y1, double x2, double y2) {
+    boxOp(x1, y1, x2, y2, static_cast<int>(detail::Stroke::Box));
+}
+void Printer::filledBox(double x1, double y1, double x2, double y2) {
+    boxOp(x1, y1, x2, y2, static_cast<int>(detail::Stroke::Filled));
+}
+
+int Printer::drawWidth() const { backend(); return drawWidth_; }
+void Printer::setDrawWidth(int dots) {
+    backend();
+    if (dots < 1 || dots > 32767) throw invalid(QStringLiteral("épaisseur de trait %1").arg(dots));
+    drawWidth_ = dots;
+}
+
+namespace {
+QImage load_picture(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        throw PrintError(err::FileNotFound, QStringLiteral("Fichier introuvable : %1").arg(path));
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PrintError(err::BadPicture, QStringLiteral("Image non valide : %1").arg(path));
+    return image;
+}
+}  // namespace
+
+QSizeF Printer::pictureSize(const QImage& image) {
+    return QSizeF(image.width() * 15.0, image.height() * 15.0);
+}
+
+QSizeF Printer::pictureSize(const QString& path) { return pictureSize(load_picture(path)); }
+
+void Printer::paintPicture(const QString& path, double x, double y, double width, double height) {
+    backend();
+    const QImage image = load_picture(path);
+    const QSizeF own = pictureSize(image);
+    const QRectF at(x, y, width > 0 ? width : own.width(), height > 0 ? height : own.height());
+    beginOutput();
+    backend_->picture({document_, page_}, image, path, at);
+}
+
+void Printer::paintPicture(const QImage& image, double x, double y, double width, double height) {
+    backend();
+    if (image.isNull())
+        throw PrintError(err::BadPicture, QStringLiteral("Image non valide."));
+    const QSizeF own = pictureSize(image);
+    const QRectF at(x, y, width > 0 ? width : own.width(), height > 0 ? height : own.height());
+    beginOutput();
+    backend_->picture({document_, page_}, image, QString(), at);
+}
+
+void Printer::newPage() {
+    backend();
+    if (dirty_) {
+        ++page_;
+        dirty_ = false;
+        breakPending_ = true;
+    }
+    x_ = 0;
+    y_ = 0;
+}
+
+void Printer::endDoc() {
+    detail::Backend& b = backend();
+    const int pages = inDocument_ ? (breakPending_ ? page_ - 1 : page_) : 0;
+    b.end({document_, page_}, inDocument_, pages);
+    lastDocumentPages_ = pages;
+    if (inDocument_) ++document_;
+    inDocument_ = false;
+    dirty_ = false;
+    breakPending_ = false;
+    page_ = 1;
+    x_ = 0;
+    y_ = 0;
+}
+
+void Printer::killDoc() {
+    detail::Backend& b = backend();
+    b.abort({document_, page_}, inDocument_);
+    lastDocumentPages_ = 0;
+    if (inDocument_) ++document_;
+    inDocument_ = false;
+    dirty_ = false;
+    breakPending_ = false;
+    page_ = 1;
+    x_ = 0;
+    y_ = 0;
+}
+
+int Printer::page() const { backend(); return page_; }
+int Printer::lastDocumentPages() const { backend(); return lastDocumentPages_; }
+
+int Printer::copies() const { backend(); return copies_; }
+void Printer::setCopies(int copies) {
+    detail::Backend& b = backend();
+    if (copies < 1 || copies > b.capabilities().max_copies)
+        throw invalid(QStringLiteral("nombre d'exemplaires %1").arg(copies));
+    copies_ = copies;
+    b.settingsChanged({copies_, duplex_, orientation_}, inDocument_);
+}
+
+int Printer::duplex() const {
+    if (!backend().capabilities().duplex)
+        throw PrintError(err::NotSupported,
+                         QStringLiteral("L'imprimante n'imprime pas en recto verso."));
+    return duplex_;
+}
+void Printer::setDuplex(int mode) {
+    detail::Backend& b = backend();
+    if (!b.capabilities().duplex)
+        throw PrintError(err::NotSupported,
+                         QStringLiteral("L'imprimante n'imprime pas en recto verso."));
+    if (mode < 1 || mode > 3) throw invalid(QStringLiteral("recto verso %1").arg(mode));
+    duplex_ = mode;
+    b.settingsChanged({copies_, duplex_, orientation_}, inDocument_);
+}
+
+int Printer::orientation() const { backend(); return orientation_; }
+void Printer::setOrientation(int orientation) {
+    detail::Backend& b = backend();
+    if (orientation != 1 && orientation != 2)
+        throw invalid(QStringLiteral("orientation %1").arg(orientation));
+    orientation_ = orientation;
+    b.settingsChanged({copies_, duplex_, orientation_}, inDocument_);
+}
+
+const Recording* Printer::recording() const { return backend_ ? backend_->recording() : nullptr; }
+
+// ---- Installed printers ----------------------------------------------------------------
+
+namespace {
+
+class PlatformPrinters : public PrinterSource {
+public:
+    std::vector<PrinterInfo> installed() override {
+        std::vector<PrinterInfo> out;
+        for (const QPrinterInfo& p : QPrinterInfo::availablePrinters())
+            out.push_back({p.printerName(), p.makeAndModel(), p.location()});
+        return out;
+    }
+    std::optional<PrinterInfo> defaultPrinter() override {
+        QPrinterInfo p = QPrinterInfo::defaultPrinter();
+        if (p.isNull()) {
+            const auto all = QPrinterInfo::availablePrinters();
+            if (all.isEmpty()) return std::nullopt;
+            p = all.front();
+        }
+        return PrinterInfo{p.printerName(), p.makeAndModel(), p.location()};
+    }
+    std::unique_ptr<Printer> open(const PrinterInfo& info) override {
+        const QPrinterInfo device = QPrinterInfo::printerInfo(info.device_name);
+        if (device.isNull())
+            throw PrintError(err::NoPrinter, QStringLiteral("L'imprimante « %1 » est introuvable.")
+                                                 .arg(info.device_name));
+        return Printer::makeDevice(device);
+    }
+};
+
+PrinterSource* g_source = nullptr;
+
+std::shared_ptr<Printer>& current_slot_storage() {
+    static std::shared_ptr<Printer> slot;
+    return slot;
+}
+
+void release_current_printer() { current_slot_storage().reset(); }
+
+std::shared_ptr<Printer>& current_slot() {
+    // The printer goes with the application, while the platform's print support is still there.
+    static const bool registered = [] {
+        qAddPostRoutine(release_current_printer);
+        return true;
+    }();
+    (void)registered;
+    return current_slot_storage();
+}
+
+}  // namespace
+
+void set_printer_source(PrinterSource* source) { g_source = source; }
+
+PrinterSource& printer_source() {
+    static PlatformPrinters platform;
+    return g_source ? *g_source : platform;
+}
+
+std::vector<PrinterInfo> installed_printers() { return printer_source().installed(); }
+
+std::unique_ptr<Printer> open_printer(const PrinterInfo& info) {
+    return printer_source().open(info);
+}
+
+FixedPrinters::FixedPrinters(std::vector<PrinterInfo> printers, const Capabilities& capabilities)
+    : printers_(std::move(printers)), capabilities_(capabilities), previous_(g_source) {
+    g_source = this;
+}
+
+FixedPrinters::~FixedPrinters() { g_source = previous_; }
+
+std::optional<PrinterInfo> FixedPrinters::defaultPrinter() {
+    if (printers_.empty()) return std::nullopt;
+    return printers_.front();
+}
+
+std::unique_ptr<Printer> FixedPrinters::open(const PrinterInfo& info) {
+    ++opened_;
+    return Printer::makeRecording(info, capabilities_);
+}
+
+// ---- The current printer ---------------------------------------------------------------
+
+std::shared_ptr<Printer> current_printer_handle() {
+    auto& slot = current_slot();
+    if (!slot) {
+        PrinterSource& source = printer_source();
+        const auto info = source.defaultPrinter();
+        slot = info ? std::shared_ptr<Printer>(source.open(*info))
+                    : std::shared_ptr<Printer>(Printer::makeNone());
+    }
+    return slot;
+}
+
+Printer& current_printer() { return *current_printer_handle(); }
+
+void set_current_printer(std::shared_ptr<Printer> printer) { current_slot() = std::move(printer); }
+
+RecordingScope::RecordingScope(const PrinterInfo& info, const Capabilities& capabilities)
+    : previous_(current_slot()), printer_(Printer::makeRecording(info, capabilities)) {
+    current_slot() = printer_;
+}
+
+RecordingScope::~RecordingScope() { current_slot() = previous_; }
+
+}  // namespace kv::print

@@ -1,0 +1,501 @@
+#include "platform/ui/datagrid.h"
+
+#include "platform/ui/datagrid_p.h"
+#include "platform/ui/numbers.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <cmath>
+
+namespace kv::ui {
+namespace {
+
+bool is_number(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Values as the operator reads them: numbers with the decimal comma, NULL as nothing.
+QString shown_text(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15) {
+            return QString::number(static_cast<qlonglong>(d));
+        }
+        return QString::number(d, 'g', 15).replace(QChar(u'.'), QChar(u','));
+    }
+    return v.toString();
+}
+
+bool same_value(const QVariant& a, const QVariant& b) {
+    const bool an = !a.isValid() || a.isNull();
+    const bool bn = !b.isValid() || b.isNull();
+    if (an || bn) return an && bn;
+    if (is_number(a) && is_number(b)) return a.toDouble() == b.toDouble();
+    return a.toString() == b.toString();
+}
+
+
+// Activation by Enter. The editor of a cell has the focus while it is open, so the grid sees
+// Enter only when no cell is being edited.
+class EnterKeyFilter : public QObject {
+public:
+    explicit EnterKeyFilter(DataGrid* grid) : QObject(grid), grid_(grid) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == grid_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                const int row = grid_->currentRecord();
+                if (row >= 0) grid_->activateRow(row);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    DataGrid* grid_;
+};
+
+// Moves the recordset to the grid's current row.
+void follow_current(const DataGrid* grid, const RecordsetModel* model) {
+    const int row = grid->currentRecord();
+    db::Recordset rs = model->recordset();
+    if (row < 0 || !rs.isOpen() || rs.editing()) return;
+    try {
+        if (rs.absolutePosition() != row) rs.setAbsolutePosition(row);
+    } catch (const db::DbError&) {
+    }
+}
+
+// After the rows or columns were read again: widths, and the recordset's current row shown
+// as the grid's own.
+void after_reset(DataGrid* grid, RecordsetModel* model) {
+    const auto& cols = model->columns();
+    for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+        if (cols[i].width > 0) grid->setColumnWidth(i, cols[i].width);
+    }
+    const db::Recordset rs = model->recordset();
+    int row = -1;
+    if (rs.isOpen()) {
+        try {
+            row = rs.absolutePosition();
+        } catch (const db::DbError&) {
+            row = -1;
+        }
+    }
+    model->syncing = true;
+    grid->setCurrentIndex(row >= 0 && row < model->records() ? model->index(row, 0) : QModelIndex());
+    model->syncing = false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RecordsetModel
+
+RecordsetModel::RecordsetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RecordsetModel::setColumns(std::vector<DataGrid::Column> columns) {
+    beginResetModel();
+    wanted_ = std::move(columns);
+    rebuildShown();
+    endResetModel();
+}
+
+void RecordsetModel::rebuildShown() {
+    shown_.clear();
+    if (wanted_.empty()) {
+        for (const QString& f : fields_) shown_.push_back(DataGrid::Column{f, f, 0, true});
+    } else {
+        shown_ = wanted_;
+    }
+    shownField_.clear();
+    for (const DataGrid::Column& c : shown_) shownField_.push_back(fieldIndex(c.field));
+}
+
+int RecordsetModel::fieldIndex(const QString& field) const {
+    for (int i = 0; i < fields_.size(); ++i) {
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+int RecordsetModel::columnOf(const QString& field) const {
+    for (int i = 0; i < static_cast<int>(shown_.size()); ++i) {
+        if (shown_[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+QVariantList RecordsetModel::readCurrent() const {
+    QVariantList values;
+    values.reserve(fields_.size());
+    for (const QString& f : fields_) values.append(rs_.value(f));
+    return values;
+}
+
+void RecordsetModel::bind(const db::Recordset& recordset) {
+    rs_ = recordset;
+    reload();
+}
+
+void RecordsetModel::reload() {
+    // Read everything first: a failure leaves the model as it was and reaches the caller.
+    QStringList fields;
+    std::vector<QVariantList> rows;
+    if (rs_.isOpen()) {
+        fields = rs_.fieldNames();
+        const int position = rs_.absolutePosition();
+        for (rs_.moveFirst(); !rs_.eof(); rs_.moveNext()) {
+            QVariantList values;
+            values.reserve(fields.size());
+            for (const QString& f : fields) values.append(rs_.value(f));
+            rows.push_back(std::move(values));
+        }
+        if (position >= 0 && position < static_cast<int>(rows.size())) {
+            rs_.setAbsolutePosition(position);
+        } else if (!rows.empty()) {
+            rs_.moveFirst();
+        }
+    }
+    beginResetModel();
+    fields_ = std::move(fields);
+    rows_ = std::move(rows);
+    pendingRow_ = -1;
+    pending_.clear();
+    rebuildShown();
+    endResetModel();
+}
+
+void RecordsetModel::unbind() {
+    beginResetModel();
+    rs_ = db::Recordset();
+    fields_.clear();
+    rows_.clear();
+    pendingRow_ = -1;
+    pending_.clear();
+    rebuildShown();
+    endResetModel();
+}
+
+void RecordsetModel::setEditable(bool editable) {
+    beginResetModel();
+    editable_ = editable;
+    endResetModel();
+}
+
+void RecordsetModel::setAllowAddNew(bool allow) {
+    beginResetModel();
+    allowAddNew_ = allow;
+    endResetModel();
+}
+
+QVariant RecordsetModel::value(int row, const QString& field) const {
+    const int fi = fieldIndex(field);
+    if (fi < 0 || row < 0) return {};
+    if (row == pendingRow_ && pending_.contains(fi)) return pending_.value(fi);
+    if (row >= records()) return {};
+    return rows_[row][fi];
+}
+
+bool RecordsetModel::numericField(int fieldIdx) const {
+    for (const QVariantList& r : rows_) {
+        const QVariant& v = r[fieldIdx];
+        if (v.isValid() && !v.isNull()) return is_number(v);
+    }
+    return false;
+}
+
+bool RecordsetModel::stage(int row, int column, const QVariant& typed, QString* error) {
+    if (column < 0 || column >= static_cast<int>(shown_.size())) return false;
+    const int fi = shownField_[column];
+    if (fi < 0 || !(flags(index(row, column)) & Qt::ItemIsEditable)) return false;
+
+    QVariant v = typed;
+    if (typed.typeId() == QMetaType::QString && numericField(fi)) {
+        const QString text = typed.toString().trimmed();
+        if (text.isEmpty()) {
+            v = QVariant();
+        } else if (const std::optional<double> n = parse_number(text)) {
+            v = *n;
+        } else {
+            if (error) *error = QStringLiteral("Valeur numérique incorrecte : \"%1\"").arg(text);
+            return false;
+        }
+    }
+    const QVariant before = value(row, fields_[fi]);
+    if (same_value(before, v) || (shown_text(before).isEmpty() && shown_text(v).isEmpty())) {
+        return true;  // nothing changed
+    }
+    // A row is written back when it is left; one left without that (a programmatic move)
+    // is written now, before another row takes the typed values.
+    if (pendingRow_ >= 0 && pendingRow_ != row) commit();
+    pendingRow_ = row;
+    pending_.insert(fi, v);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    return true;
+}
+
+void RecordsetModel::discard() {
+    const int row = pendingRow_;
+    pendingRow_ = -1;
+    pending_.clear();
+    if (row >= 0 && row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+int RecordsetModel::commit() {
+    if (pendingRow_ < 0) return -1;
+    const int row = pendingRow_;
+    const QHash<int, QVariant> values = pending_;
+    // Whatever the engine says, the typed values leave the pending row: on a refusal the
+    // previous values show again.
+    pendingRow_ = -1;
+    pending_.clear();
+    if (values.isEmpty()) return -1;
+
+    const bool adding = row >= records();
+    try {
+        if (adding) {
+            rs_.addNew();
+        } else {
+            rs_.setAbsolutePosition(row);
+            rs_.edit();
+        }
+        for (auto it = values.cbegin(); it != values.cend(); ++it) rs_.setValue(fields_[it.key()], it.value());
+        rs_.update();
+    } catch (const db::DbError& e) {
+        try {
+            if (rs_.editing()) rs_.cancelUpdate();
+        } catch (const db::DbError&) {
+        }
+        if (row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit writeFailed(e.text(), e.number());
+        return -1;
+    }
+
+    // The row as the engine holds it now (defaults, conversions).
+    int written = row;
+    QVariantList stored;
+    try {
+        if (adding) rs_.moveToLastModified();
+        const int position = rs_.absolutePosition();
+        if (adding) written = (position >= 0 && position <= records()) ? position : records();
+        stored = readCurrent();
+    } catch (const db::DbError&) {
+        stored.clear();
+    }
+    if (stored.size() != fields_.size()) {
+        stored = rows_.empty() || adding ? QVariantList(fields_.size()) : rows_[row];
+        for (auto it = values.cbegin(); it != values.cend(); ++it) stored[it.key()] = it.value();
+    }
+    if (adding) {
+        beginInsertRows({}, written, written);
+        rows_.insert(rows_.begin() + written, stored);
+        endInsertRows();
+        // The empty line below shows empty again.
+        const int line = records();
+        if (showsNewLine()) emit dataChanged(index(line, 0), index(line, columnCount() - 1));
+    } else {
+        rows_[row] = stored;
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    }
+    emit rowWritten(written);
+    return written;
+}
+
+int RecordsetModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid()) return 0;
+    return records() + (showsNewLine() ? 1 : 0);
+}
+
+int RecordsetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown_.size());
+}
+
+QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= static_cast<int>(shown_.size())) return {};
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const int fi = shownField_[index.column()];
+    if (fi < 0) return {};
+    return shown_text(value(index.row(), fields_[fi]));
+}
+
+bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || role != Qt::EditRole) return false;
+    QString error;
+    if (stage(index.row(), index.column(), value, &error)) return true;
+    if (!error.isEmpty()) emit writeFailed(error, db::err::Generic);
+    return false;
+}
+
+QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal) {
+        if (section >= 0 && section < static_cast<int>(shown_.size())) return shown_[section].caption;
+        return {};
+    }
+    return isNewLine(section) ? QStringLiteral("*") : QString();
+}
+
+Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const int c = index.column();
+    if (editable_ && c < static_cast<int>(shown_.size()) && shown_[c].editable && shownField_[c] >= 0) {
+        f |= Qt::ItemIsEditable;
+    }
+    return f;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DataGrid
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetModel(this)) {
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A header click is reported, never sorted here: the window re-queries with a field of its
+    // own, so nothing shown on the screen ever becomes SQL text.
+    setSortingEnabled(false);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const auto& cols = model_->columns();
+        if (column >= 0 && column < static_cast<int>(cols.size())) emit headerClicked(column, cols[column].field);
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.row() < model_->records()) emit rowActivated(index.row());
+    });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (model_->syncing) return;
+                // Leaving a changed row writes it back.
+                if (model_->pendingRow() >= 0 && model_->pendingRow() != current.row()) model_->commit();
+                follow_current(this, model_);
+                emit currentRecordChanged(currentRecord());
+            });
+    installEventFilter(new EnterKeyFilter(this));
+    connect(model_, &RecordsetModel::rowWritten, this, &DataGrid::rowWritten);
+    connect(model_, &RecordsetModel::writeFailed, this, &DataGrid::writeFailed);
+    // Leaving the grid for another control (a button that validates) writes the row back too.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (!old || !now || model_->pendingRow() < 0) return;
+        const auto inside = [this](QWidget* w) { return w == this || isAncestorOf(w); };
+        if (inside(old) && !inside(now)) model_->commit();
+    });
+}
+
+DataGrid::~DataGrid() {
+    // Focus moves while a widget is taken down; this grid must not hear of it any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
+
+void DataGrid::setColumns(std::vector<Column> columns) {
+    model_->setColumns(std::move(columns));
+    after_reset(this, model_);
+}
+
+const std::vector<DataGrid::Column>& DataGrid::columns() const { return model_->columns(); }
+
+void DataGrid::bind(const db::Recordset& recordset) {
+    model_->commit();
+    model_->bind(recordset);
+    after_reset(this, model_);
+}
+
+db::Recordset DataGrid::recordset() const { return model_->recordset(); }
+
+void DataGrid::refresh() {
+    model_->commit();
+    model_->reload();
+    after_reset(this, model_);
+}
+
+void DataGrid::clear() {
+    model_->discard();
+    model_->unbind();
+    after_reset(this, model_);
+}
+
+void DataGrid::setEditable(bool editable) {
+    model_->commit();
+    model_->setEditable(editable);
+    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    after_reset(this, model_);
+}
+
+void DataGrid::setAllowAddNew(bool allow) {
+    model_->commit();
+    model_->setAllowAddNew(allow);
+    after_reset(this, model_);
+}
+
+bool DataGrid::editable() const { return model_->editable(); }
+
+int DataGrid::rowCountShown() const { return model_->records(); }
+
+int DataGrid::currentRecord() const {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || current.row() >= model_->records()) return -1;
+    return current.row();
+}
+
+void DataGrid::setCurrentRecord(int row) {
+    if (row < 0 || row >= model_->records()) {
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(model_->index(row, column));
+    follow_current(this, model_);
+}
+
+QVariant DataGrid::valueAt(int row, const QString& field) const { return model_->value(row, field); }
+
+QString DataGrid::currentText(const QString& field) const {
+    const int row = currentRecord();
+    if (row < 0) return QString();
+    return shown_text(model_->value(row, field));
+}
+
+void DataGrid::activateRow(int row) {
+    if (row < 0 || row >= model_->records()) return;
+    setCurrentRecord(row);
+    emit rowActivated(row);
+}
+
+void DataGrid::clickHeader(int column) { emit horizontalHeader()->sectionClicked(column); }
+
+void DataGrid::editCell(int row, const QString& field, const QVariant& value) {
+    const int column = model_->columnOf(field);
+    if (column < 0 || row < 0 || row >= model_->rowCount()) return;
+    if (!(model_->flags(model_->index(row, column)) & Qt::ItemIsEditable)) return;
+    setCurrentIndex(model_->index(row, column));  // may write back another changed row
+    QString error;
+    if (!model_->stage(row, column, value, &error)) {
+        if (!error.isEmpty()) emit writeFailed(error, db::err::Generic);
+        return;
+    }
+    const int written = model_->commit();
+    if (written >= 0 && written != currentRecord()) setCurrentRecord(written);
+}
+
+}  // namespace kv::ui

@@ -1,0 +1,72 @@
+#pragma once
+// A data grid bound to a recordset, as the windows use it: the rows of a query with fixed
+// column captions, header clicks reported with the column's field (the window re-queries with
+// that field from its own fixed list), row activation (double-click or Enter), a current row
+// kept in step with the recordset, read-only or edited in place with write-back of the row,
+// and optionally an empty last line for a new row.
+
+#include "platform/db/db.h"
+
+#include <QTableView>
+#include <vector>
+
+namespace kv::ui {
+
+class RecordsetModel;
+
+class DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString caption;
+        int width = 0;       // pixels; 0 = automatic
+        bool editable = true;
+    };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // Columns shown, in order. Without columns every field of the recordset is shown with its
+    // name as caption.
+    void setColumns(std::vector<Column> columns);
+    const std::vector<Column>& columns() const;
+
+    // Binds the grid to a recordset (the "data control"): the grid shows its rows.
+    void bind(const db::Recordset& recordset);
+    db::Recordset recordset() const;
+    // Re-reads the rows of the bound recordset (after requery or changes through it).
+    void refresh();
+    void clear();
+
+    void setEditable(bool editable);         // default: read-only
+    void setAllowAddNew(bool allow);         // empty last line for a new row
+    bool editable() const;
+
+    int rowCountShown() const;                // rows of the recordset (not the empty line)
+    int currentRecord() const;                // -1 when none
+    void setCurrentRecord(int row);
+    QVariant valueAt(int row, const QString& field) const;
+    QString currentText(const QString& field) const;  // "" when no current row
+
+    // Simulated user actions for tests and keyboard handling.
+    void activateRow(int row);                // as a double-click on that row
+    void clickHeader(int column);             // as a click on that column's header
+    // Types a value into a cell and leaves the row (write-back); row == rowCountShown() is
+    // the empty last line when adding is allowed.
+    void editCell(int row, const QString& field, const QVariant& value);
+
+signals:
+    void rowActivated(int row);
+    void headerClicked(int column, const QString& field);
+    void currentRecordChanged(int row);
+    // After a row was written back (changed or added).
+    void rowWritten(int row);
+    // A write-back the engine refused; the grid keeps the previous values.
+    void writeFailed(const QString& message, int number);
+
+private:
+    RecordsetModel* model_;
+};
+
+}  // namespace kv::ui

@@ -1,0 +1,78 @@
+#pragma once
+// The model behind DataGrid: the rows of the bound recordset read once per refresh (painting
+// must not move the recordset's current row), a pending row of typed values, and its
+// write-back through the recordset when the row is left.
+
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <optional>
+#include <vector>
+
+namespace kv::ui {
+
+class RecordsetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit RecordsetModel(QObject* parent = nullptr);
+
+    void setColumns(std::vector<DataGrid::Column> columns);
+    const std::vector<DataGrid::Column>& columns() const { return shown_; }
+
+    void bind(const db::Recordset& recordset);
+    const db::Recordset& recordset() const { return rs_; }
+    void reload();   // reads every row again; the recordset keeps its current row
+    void unbind();
+
+    void setEditable(bool editable);
+    void setAllowAddNew(bool allow);
+    bool editable() const { return editable_; }
+
+    int records() const { return static_cast<int>(rows_.size()); }
+    bool isNewLine(int row) const { return showsNewLine() && row == records(); }
+    QVariant value(int row, const QString& field) const;  // with the pending values
+
+    int columnOf(const QString& field) const;  // shown column of a field, -1 if not shown
+    // Puts a typed value in the pending row; false (with *error) when it cannot be taken.
+    bool stage(int row, int column, const QVariant& typed, QString* error);
+    int pendingRow() const { return pendingRow_; }
+    // Writes the pending row through the recordset. Returns the row written (its position in
+    // the recordset), or -1 when there was nothing to write or the engine refused it.
+    int commit();
+    void discard();
+
+    bool syncing = false;  // the grid is showing the recordset's row: nothing to write back
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    void rowWritten(int row);
+    void writeFailed(const QString& message, int number);
+
+private:
+    bool showsNewLine() const { return editable_ && allowAddNew_ && rs_.isOpen(); }
+    int fieldIndex(const QString& field) const;  // in fields_, case-insensitive; -1 if absent
+    bool numericField(int fieldIdx) const;
+    QVariantList readCurrent() const;
+    void rebuildShown();
+
+    db::Recordset rs_;
+    std::vector<DataGrid::Column> wanted_;   // as set by the window
+    std::vector<DataGrid::Column> shown_;    // wanted_, or every field of the recordset
+    QStringList fields_;                     // fields of the recordset
+    std::vector<int> shownField_;            // index in fields_ of each shown column, or -1
+    std::vector<QVariantList> rows_;
+    bool editable_ = false;
+    bool allowAddNew_ = false;
+    int pendingRow_ = -1;
+    QHash<int, QVariant> pending_;           // field index -> typed value
+};
+
+}  // namespace kv::ui

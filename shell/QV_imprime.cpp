@@ -1,0 +1,80 @@
+#include "shell/QV_imprime.h"
+
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "shell/QV_variable.h"
+
+#include <QChar>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace kv {
+
+void choix_imprimante(QWidget* owner, int16_t flags) {
+    const std::shared_ptr<print::Printer> handle = print::current_printer_handle();
+    print::Printer& current = *handle;
+
+    print::DialogPreset preset;
+    preset.device_name = current.deviceName();
+    preset.driver_name = current.driverName();
+    preset.port = current.port();
+    preset.orientation = current.orientation();
+    try {
+        preset.duplex = current.duplex();
+    } catch (const print::PrintError&) {
+        // A printer that reports no duplex mode: the dialog is preset without one.
+    }
+    preset.flags = flags;
+
+    std::optional<print::DialogChoice> choice;
+    try {
+        choice = print::show_print_dialog(owner, preset);
+    } catch (const std::exception&) {
+        choice.reset();  // a dialog that cannot be shown counts as a cancel
+    }
+
+    if (!choice) {
+        set_error(print::err::Cancel, QStringLiteral("Impression annulée."));
+        gv().imp_ok = QStringLiteral("O");
+        return;
+    }
+    // A confirmed dialog leaves no error behind, so that a cancel of an earlier run is not
+    // read as a cancel of this one.
+    clear_error();
+
+    // The device name is the text before the first NUL of the device settings.
+    QString chosen = choice->device_name;
+    const qsizetype nul = chosen.indexOf(QChar(u'\0'));
+    if (nul >= 0) chosen.truncate(nul);
+    chosen = chosen.toUpper();
+
+    if (chosen != current.deviceName()) {
+        // Every installed printer whose name matches becomes current in turn: the last one
+        // that matches is current at the end. None matching: the current printer stays.
+        std::optional<print::PrinterInfo> match;
+        for (const auto& info : print::installed_printers())
+            if (info.device_name.toUpper() == chosen) match = info;
+        if (match) print::set_current_printer(print::open_printer(*match));
+    }
+
+    // Each setting on its own: a value the printer refuses is skipped, the next is still set.
+    print::Printer& target = print::current_printer();
+    try {
+        target.setCopies(choice->copies);
+    } catch (const print::PrintError&) {
+    }
+    try {
+        target.setDuplex(choice->duplex);
+    } catch (const print::PrintError&) {
+    }
+    try {
+        target.setOrientation(choice->orientation);
+    } catch (const print::PrintError&) {
+    }
+
+    gv().imp_ok = QStringLiteral("O");
+}
+
+}  // namespace kv

@@ -1,0 +1,317 @@
+#include "shell/QV_menu.h"
+
+#include "data/upgrade.h"
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+#include "shell/company.h"
+#include "shell/menu_tree.h"
+#include "shell/signin.h"
+#include "shell/window_registry.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <map>
+
+namespace kv::shell {
+namespace {
+
+std::map<QString, MainRoutine>& routines() {
+    static std::map<QString, MainRoutine> r;
+    return r;
+}
+
+const QString kTitle = QStringLiteral("Korvalis - LOGICIEL DE TRACABILITE");
+
+// The company list: kept open only while the operator chooses.
+struct CompanyList {
+    db::Database database;
+    db::Recordset rows;
+};
+std::map<const QV_menu*, CompanyList>& company_lists() {
+    static std::map<const QV_menu*, CompanyList> lists;
+    return lists;
+}
+
+}  // namespace
+
+void register_main_routine(const QString& entry, MainRoutine routine) {
+    routines()[entry] = std::move(routine);
+}
+
+QV_menu::QV_menu(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), programFolder_(QDir::cleanPath(programFolder)) {
+    setObjectName(QStringLiteral("QV_menu"));
+    buildWindow();
+    load();
+}
+
+QV_menu::~QV_menu() { company_lists().erase(this); }
+
+void QV_menu::buildWindow() {
+    setWindowTitle(kTitle);
+    resize(900, 600);
+    build_main_menu(menuBar());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+
+    logo_ = new QLabel(central);
+    logo_->setObjectName(QStringLiteral("Imglogo"));
+    logo_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(logo_);
+
+    frameCompanies_ = new QGroupBox(QStringLiteral("LES DIFFERENTES SOCIETES"), central);
+    frameCompanies_->setObjectName(QStringLiteral("Frame6"));
+    auto* companyLayout = new QVBoxLayout(frameCompanies_);
+    grid_ = new ui::DataGrid(frameCompanies_);
+    grid_->setObjectName(QStringLiteral("DBGrid1"));
+    grid_->setColumns({{QStringLiteral("soc_nom"), QStringLiteral("Intitulé de la société"), 300, false},
+                       {QStringLiteral("soc_chemin"), QStringLiteral("chemin access aux données"), 300, false},
+                       {QStringLiteral("soc_utilisateur"), QStringLiteral("nom dossier"), 150, false}});
+    companyLayout->addWidget(grid_);
+    connect(grid_, &ui::DataGrid::rowActivated, this, &QV_menu::chooseCompanyRow);
+    layout->addWidget(frameCompanies_);
+
+    frameLogin_ = new QGroupBox(QStringLiteral("Identification"), central);
+    frameLogin_->setObjectName(QStringLiteral("Frame4"));
+    auto* loginLayout = new QHBoxLayout(frameLogin_);
+    auto* lblLogin = new QLabel(QStringLiteral("Login"), frameLogin_);
+    txtLogin_ = new QLineEdit(frameLogin_);
+    txtLogin_->setObjectName(QStringLiteral("txt_login"));
+    txtLogin_->setMaxLength(10);
+    auto* lblPwd = new QLabel(QStringLiteral("Mot de passe"), frameLogin_);
+    txtPwd_ = new QLineEdit(frameLogin_);
+    txtPwd_->setObjectName(QStringLiteral("txt_pwd"));
+    txtPwd_->setMaxLength(10);
+    txtPwd_->setEchoMode(QLineEdit::Password);
+    cmdLogin_ = new QPushButton(frameLogin_);
+    cmdLogin_->setObjectName(QStringLiteral("Cmdok_login"));
+    cmdLogin_->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    cmdLogin_->setAccessibleName(QStringLiteral("Valider"));
+    loginLayout->addWidget(lblLogin);
+    loginLayout->addWidget(txtLogin_);
+    loginLayout->addWidget(lblPwd);
+    loginLayout->addWidget(txtPwd_);
+    loginLayout->addWidget(cmdLogin_);
+    connect(cmdLogin_, &QPushButton::clicked, this, &QV_menu::connexion);
+    connect(txtPwd_, &QLineEdit::returnPressed, cmdLogin_, &QPushButton::click);
+    layout->addWidget(frameLogin_, 0, Qt::AlignHCenter);
+
+    frameChooser_ = new QGroupBox(QStringLiteral("DORANEL DIFFUSION"), central);
+    frameChooser_->setObjectName(QStringLiteral("Frame2"));
+    auto* chooserLayout = new QVBoxLayout(frameChooser_);
+    option0_ = new QRadioButton(QStringLiteral("Factures Articles Non Suivis"), frameChooser_);
+    option0_->setObjectName(QStringLiteral("Option1_0"));
+    option0_->setChecked(true);
+    option1_ = new QRadioButton(QStringLiteral("Factures Produits Suivis"), frameChooser_);
+    option1_->setObjectName(QStringLiteral("Option1_1"));
+    auto* cmdok = new QPushButton(QStringLiteral("&Ok"), frameChooser_);
+    cmdok->setObjectName(QStringLiteral("cmdok"));
+    auto* cmdnonok = new QPushButton(QStringLiteral("&Abandon"), frameChooser_);
+    cmdnonok->setObjectName(QStringLiteral("cmdnonok"));
+    chooserLayout->addWidget(option0_);
+    chooserLayout->addWidget(option1_);
+    auto* chooserButtons = new QHBoxLayout;
+    chooserButtons->addWidget(cmdok);
+    chooserButtons->addWidget(cmdnonok);
+    chooserLayout->addLayout(chooserButtons);
+    connect(cmdok, &QPushButton::clicked, this, [this] { invoice_chooser_ok(this); });
+    connect(cmdnonok, &QPushButton::clicked, this, [this] { invoice_chooser_cancel(this); });
+    layout->addWidget(frameChooser_, 0, Qt::AlignHCenter);
+    frameChooser_->hide();
+    logo_->hide();
+
+    layout->addStretch();
+    setCentralWidget(central);
+    connect_menu_dispatch(this, this);
+}
+
+void QV_menu::load() {
+    disable_menus_at_load(this);
+    frameCompanies_->hide();
+    frameLogin_->hide();
+
+    GlobalContext& g = gv();
+    g.chemin_app = programFolder_;
+
+    const QDir program(programFolder_);
+    const auto dataLine = read_first_line(program.filePath(QStringLiteral("chemin_data.txt")));
+    if (!dataLine) {
+        fail(QStringLiteral("Le fichier « chemin_data.txt » est absent ou vide dans le dossier du "
+                            "programme :\r\n%1\r\nLe dossier des données de la société est inconnu.")
+                 .arg(programFolder_));
+        return;
+    }
+    const auto userLine = read_first_line(program.filePath(QStringLiteral("chemin_user.txt")));
+    if (!userLine) {
+        fail(QStringLiteral("Le fichier « chemin_user.txt » est absent ou vide dans le dossier du "
+                            "programme :\r\n%1\r\nLe dossier des utilisateurs est inconnu.")
+                 .arg(programFolder_));
+        return;
+    }
+    g.chemin_data = as_folder(*dataLine);
+    g.chemin_user = as_folder(*userLine);
+    g.racine_user = g.chemin_user;
+
+    const QString companyFile = program.filePath(QStringLiteral("societe.mdb"));
+    if (!QFileInfo::exists(companyFile)) {
+        ouverture_societe();
+        return;
+    }
+
+    g.chemin_data = programFolder_ + QLatin1Char('/');
+    try {
+        CompanyList list;
+        list.database = db::Database::open(companyFile, db::OpenMode::ReadOnly);
+        if (!list.database.hasTable(QStringLiteral("strsociete"))) {
+            fail(QStringLiteral("La liste des sociétés « %1 » ne contient pas la table des sociétés.")
+                     .arg(companyFile));
+            return;
+        }
+        list.rows = list.database.openRecordset(QStringLiteral("select * from strsociete"));
+        grid_->bind(list.rows);
+        company_lists()[this] = std::move(list);
+    } catch (const db::DbError& e) {
+        fail(QStringLiteral("Impossible de lire la liste des sociétés « %1 » :\r\n%2").arg(companyFile, e.text()));
+        return;
+    }
+    setWindowTitle(kTitle + QStringLiteral("   "));
+    frameCompanies_->show();
+}
+
+void QV_menu::chooseCompanyRow(int row) {
+    if (companyChosen_ || frameCompanies_->isHidden()) return;
+    if (row < 0 || row >= grid_->rowCountShown()) return;
+    const QString path = grid_->valueAt(row, QStringLiteral("soc_chemin")).toString().trimmed();
+    if (path.isEmpty()) {
+        ui::inform(QStringLiteral("Le chemin d'accès aux données de cette société n'est pas renseigné."));
+        return;
+    }
+    GlobalContext& g = gv();
+    g.chemin_data = as_folder(path);
+    g.cod_dossier = grid_->valueAt(row, QStringLiteral("soc_mot")).toString();
+    companyChosen_ = true;
+    controle_acces();
+}
+
+void QV_menu::controle_acces() {
+    GlobalContext& g = gv();
+    if (access_granted(programFolder_, g.cod_dossier)) {
+        grid_->clear();
+        company_lists().erase(this);
+        ouverture_societe();
+        frameCompanies_->hide();
+    } else {
+        ui::inform(QStringLiteral(" Mot de Passe Incorrect"));
+        frameCompanies_->hide();
+    }
+}
+
+void QV_menu::ouverture_societe() {
+    GlobalContext& g = gv();
+    frameLogin_->show();
+
+    ui::busy_pointer();
+    try {
+        data::maj_structure(g.chemin_data, programFolder_);
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+        fail(QStringLiteral("La mise à jour de la structure des bases de la société a échoué :\r\n%1")
+                 .arg(dbError ? dbError->text() : QString::fromUtf8(e.what())));
+        return;
+    }
+    ui::default_pointer();
+
+    QString problem;
+    if (!read_company_settings(&problem)) {
+        fail(problem);
+        return;
+    }
+
+    frameChooser_->hide();
+    logo_->hide();
+    g.chemin_app = programFolder_;
+    const QString image = replace_firm_letterheads(programFolder_, g.nom_ste);
+    if (!image.isEmpty()) {
+        logo_->setPixmap(QPixmap(image));
+        logo_->show();
+    }
+    init_feuille(this, QStringLiteral("Korvalis - LOGICIEL DE TRACABILITE : ") + g.nom_ste, 0);
+    txtLogin_->clear();
+    txtPwd_->clear();
+}
+
+void QV_menu::connexion() {
+    const QString login = txtLogin_->text();
+    SignInStatus status;
+    try {
+        status = sign_in(login, txtPwd_->text());
+    } catch (const db::DbError& e) {
+        ui::inform(QStringLiteral("Impossible de lire les habilitations de la société :\r\n") + e.text());
+        return;
+    }
+    if (status == SignInStatus::Invalid) {
+        ui::inform(QStringLiteral("Login-Mot de passe invalide"));
+        return;
+    }
+    frameLogin_->hide();
+    if (status == SignInStatus::ProfileGone) {
+        ui::inform(QStringLiteral("Ce profil n'existe plus, votre habilitation n'est plus valable"));
+        close();
+        return;
+    }
+    GlobalContext& g = gv();
+    init_feuille(this,
+                 QStringLiteral("Korvalis - LOGICIEL DE TRACABILITE : ") + g.nom_ste +
+                     QStringLiteral(" - Utilisateur : ") + login + QStringLiteral(" - Profil : ") +
+                     g.user_profil,
+                 0);
+    frameCompanies_->hide();
+    active_menus(this);
+}
+
+void QV_menu::showInvoiceChooser() { frameChooser_->show(); }
+void QV_menu::hideInvoiceChooser() { frameChooser_->hide(); }
+int QV_menu::invoiceChooserOption() const { return option0_->isChecked() ? 0 : 1; }
+
+void QV_menu::runRoutine(const QString& entry) {
+    if (entry == QLatin1String("mnu1_fic_qui")) {
+        close();
+        return;
+    }
+    auto it = routines().find(entry);
+    if (it != routines().end()) it->second(this);
+}
+
+void QV_menu::fail(const QString& message) {
+    ui::inform(message);
+    endProgram();
+}
+
+void QV_menu::endProgram() {
+    if (ended_) return;
+    ended_ = true;
+    WindowRegistry::instance().closeAll();
+    emit programEnded();
+}
+
+void QV_menu::closeEvent(QCloseEvent* event) {
+    event->accept();
+    endProgram();
+}
+
+}  // namespace kv::shell

@@ -1,0 +1,82 @@
+#include "shell/QV_variable.h"
+
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace kv {
+
+GlobalContext& gv() {
+    static GlobalContext context;
+    return context;
+}
+
+ErrorState& current_error() {
+    static ErrorState state;
+    return state;
+}
+
+void set_error(int number, const QString& text) {
+    current_error().number = number;
+    current_error().text = text;
+}
+
+void clear_error() { set_error(0, QString()); }
+
+void init_feuille(QWidget* window, const QString& caption, int state) {
+    window->setWindowTitle(caption);
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect area = screen->geometry();
+        const QSize size = window->frameGeometry().size();
+        window->move(area.x() + (area.width() - size.width()) / 2,
+                     area.y() + (area.height() - size.height()) / 2);
+    }
+    switch (state) {
+    case 1: window->setWindowState(Qt::WindowMinimized); break;
+    case 2: window->setWindowState(Qt::WindowMaximized); break;
+    default: window->setWindowState(Qt::WindowNoState); break;
+    }
+}
+
+QString error_message(int number, const QString& text) {
+    return QStringLiteral("L'erreur suivante s'est produite:\r\n\r\n") + text +
+           QStringLiteral("\r\nNuméro d'erreur: ") + QString::number(number);
+}
+
+void aff_erreur() {
+    ui::default_pointer();
+    const ErrorState error = current_error();
+    if (error.number == db::err::NoCurrentRecord || error.number == 0) return;
+
+    QString message = error_message(error.number, error.text);
+    ui::beep();
+    const auto& engine = db::engine_errors();
+    if (!engine.empty() && engine.front().number == error.number) {
+        message += QStringLiteral("\r\n\r\nAfficher la liste des erreurs d'accès aux données?");
+        if (ui::msg_box(message, ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes) {
+            QString list;
+            for (const auto& e : engine) {
+                if (!list.isEmpty()) list += QStringLiteral("\r\n");
+                list += QString::number(e.number) + QStringLiteral(" : ") + e.text;
+            }
+            ui::msg_box(list);
+        }
+        return;
+    }
+    ui::msg_box(message);
+}
+
+void aff_erreur(const std::exception& e) {
+    if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
+        set_error(dbError->number(), dbError->text());
+    } else {
+        set_error(db::err::Generic, QString::fromUtf8(e.what()));
+    }
+    aff_erreur();
+}
+
+}  // namespace kv

@@ -1,0 +1,90 @@
+#include "shell/signin.h"
+
+#include "data/settings.h"
+#include "platform/db/db.h"
+#include "platform/secret/password.h"
+#include "shell/QV_variable.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace kv::shell {
+
+std::optional<QString> read_first_line(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return std::nullopt;
+    const QString line = QString::fromUtf8(f.readLine()).trimmed();
+    if (line.isEmpty()) return std::nullopt;
+    return line;
+}
+
+QString as_folder(const QString& line) {
+    if (line.endsWith(QLatin1Char('/')) || line.endsWith(QLatin1Char('\\'))) return line;
+    return line + QLatin1Char('/');
+}
+
+bool access_granted(const QString& programFolder, const QString& rowCode) {
+    const QString hash = data::setting(programFolder, data::key::AccessValueHash).toString();
+    return secret::verify_exact(hash, rowCode.trimmed());
+}
+
+SignInStatus sign_in(const QString& login, const QString& password) {
+    GlobalContext& g = gv();
+    db::Database users = db::Database::open(g.chemin_data + QStringLiteral("droits_users.mdb"));
+
+    // The master password opens the administrator's account while it still holds the initial
+    // password: both are settings, kept as hashes.
+    std::optional<QString> adminInitialHash;
+    if (login == QLatin1String("admin")) {
+        const QString master = data::setting(g.chemin_app, data::key::MasterPasswordHash).toString();
+        if (secret::verify_exact(master, password))
+            adminInitialHash =
+                data::setting(g.chemin_app, data::key::AdminInitialPasswordHash).toString();
+    }
+
+    db::Recordset rs = users.openRecordset(
+        QStringLiteral("select * from strparam where par_login = ? order by rowid"), {login});
+    bool found = false;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString stored = rs.text(QStringLiteral("par_pwd"));
+        if (adminInitialHash) {
+            if (!adminInitialHash->isEmpty() && stored == *adminInitialHash) { found = true; break; }
+            continue;
+        }
+        if (secret::is_hash(stored)) {
+            if (secret::verify_password(stored, password)) { found = true; break; }
+        } else if (!stored.isEmpty() && stored.compare(password, Qt::CaseInsensitive) == 0) {
+            // A password left in the clear by an older installation: accepted once, then
+            // replaced by its hash.
+            rs.edit();
+            rs.setValue(QStringLiteral("par_pwd"), secret::hash_password(password));
+            rs.update();
+            found = true;
+            break;
+        }
+    }
+    if (!found) return SignInStatus::Invalid;
+
+    g.user_abr = rs.text(QStringLiteral("par_abr"));
+    g.user_profil = rs.text(QStringLiteral("par_profil"));
+    g.user_lib = rs.text(QStringLiteral("par_lib"));
+    g.chemin_user = g.chemin_user + rs.text(QStringLiteral("par_dossier")) + QLatin1Char('/');
+
+    db::Recordset profile = users.openRecordset(
+        QStringLiteral("select * from strprofil where profil_code = ? order by rowid"),
+        {g.user_profil});
+    if (profile.eof()) return SignInStatus::ProfileGone;
+    g.zone_profil = profile.text(QStringLiteral("profil_d0"));
+    g.droit_zone = profile.text(QStringLiteral("profil_d1"));
+    g.droit_fab = profile.text(QStringLiteral("profil_d2"));
+    g.droit_supp = profile.text(QStringLiteral("profil_d3"));
+    g.droit_lot = profile.text(QStringLiteral("profil_d4"));
+    g.droit_supp_doc = profile.text(QStringLiteral("profil_d5"));
+    g.droit_dep = profile.text(QStringLiteral("profil_d6"));
+    rs.close();
+    profile.close();
+    users.close();
+    return SignInStatus::Ok;
+}
+
+}  // namespace kv::shell

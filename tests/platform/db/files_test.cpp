@@ -1,0 +1,182 @@
+// Database files: missing files, exclusive opens across processes, presence markers,
+// compaction and integrity checks.
+
+#include "tests/platform/db/db_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSysInfo>
+#include <stdexcept>
+
+namespace kv::db::test {
+namespace {
+
+// Keeps the busy timeout short for one test and puts the default back.
+struct ShortBusyTimeout {
+    explicit ShortBusyTimeout(int ms) : previous(busy_timeout()) { set_busy_timeout(ms); }
+    ~ShortBusyTimeout() { set_busy_timeout(previous); }
+    int previous;
+};
+
+QString read_text(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+void write_text(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(data);
+}
+
+Database make_counter(const QString& path) {
+    Database d = Database::create(path);
+    d.createTable({"strnumero", {{"doc_typ", FieldType::Text, 3}, {"doc_num", FieldType::Text, 8}}});
+    d.execute("insert into strnumero values ('FAC', '0')");
+    return d;
+}
+
+TEST_F(DbTest, MissingFileIsNeverCreated) {
+    const QString path = file("absente.mdb");
+    QString text;
+    EXPECT_EQ(error_of([&] { Database::open(path); }, &text), err::FileNotFound);
+    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    EXPECT_EQ(engine_errors().front().number, err::FileNotFound);
+    EXPECT_EQ(error_of([&] { Database::open(path, OpenMode::Exclusive); }), err::FileNotFound);
+    EXPECT_EQ(error_of([&] { integrity_check(path); }), err::FileNotFound);
+    EXPECT_FALSE(QFileInfo::exists(path));
+
+    make("existe.mdb").close();
+    EXPECT_EQ(error_of([&] { Database::create(file("existe.mdb")); }), err::DatabaseExists);
+    EXPECT_EQ(error_of([&] { Database::create(file("absent/base.mdb")); }), err::InvalidPath);
+
+    write_text(file("texte.mdb"), "ceci n'est pas une base de données, mais un texte assez long pour le croire");
+    EXPECT_EQ(error_of([&] { Database::open(file("texte.mdb")); }), err::Corrupt);
+    EXPECT_EQ(integrity_check(file("texte.mdb")).size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(file("texte.ldb")));
+}
+
+TEST_F(DbTest, ExclusiveOpenCommitsOnCloseAndRollsBackOnUnwinding) {
+    const QString path = file("numerotation_fac.mdb");
+    make_counter(path).close();
+    {
+        Database x = Database::open(path, OpenMode::Exclusive);
+        x.execute("update strnumero set doc_num = '1'");
+    }  // destroyed normally: committed
+    try {
+        Database x = Database::open(path, OpenMode::Exclusive);
+        x.execute("update strnumero set doc_num = '2'");
+        throw std::runtime_error("interrompu");
+    } catch (const std::runtime_error&) {
+    }
+    Database d = Database::open(path, OpenMode::ReadOnly);
+    EXPECT_EQ(d.scalar("select doc_num from strnumero").toString(), "1");
+    d.close();
+
+    // While it is held, another exclusive open waits for the busy timeout, then gives up.
+    ShortBusyTimeout shortly(300);
+    Database held = Database::open(path, OpenMode::Exclusive);
+    QElapsedTimer timer;
+    timer.start();
+    QString text;
+    EXPECT_EQ(error_of([&] { Database::open(path, OpenMode::Exclusive); }, &text), err::FileInUse);
+    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_TRUE(text.contains(path));
+    EXPECT_EQ(error_of([&] { Database::open(path).scalar("select doc_num from strnumero"); }), err::CannotLock);
+    held.close();
+    EXPECT_EQ(Database::open(path).scalar("select doc_num from strnumero").toString(), "1");
+}
+
+TEST_F(DbTest, TwoProcessesTakeNumbersWithoutLosingAny) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_db_counter";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << "build the kv_db_counter target: " << helper.toStdString();
+    const QString path = file("numerotation_fac.mdb");
+    make_counter(path).close();
+    const int times = 150;
+    QProcess a, b;
+    a.start(helper, {path, QString::number(times)});
+    b.start(helper, {path, QString::number(times)});
+    ASSERT_TRUE(a.waitForFinished(240000));
+    ASSERT_TRUE(b.waitForFinished(240000));
+    EXPECT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    EXPECT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    EXPECT_EQ(Database::open(path).scalar("select doc_num from strnumero").toInt(), 2 * times);
+    EXPECT_FALSE(QFileInfo::exists(file("numerotation_fac.ldb")));
+}
+
+TEST_F(DbTest, PresenceMarkerFollowsTheOpens) {
+    make("mondrel.mdb").close();
+    const QString marker = file("mondrel.ldb");
+    EXPECT_EQ(lock_marker_path(file("mondrel.mdb")), marker);
+    EXPECT_FALSE(QFileInfo::exists(marker));
+
+    Database first = Database::open(file("mondrel.mdb"));
+    const QString own = QSysInfo::machineHostName() + " " + QString::number(QCoreApplication::applicationPid());
+    EXPECT_EQ(read_text(marker).trimmed(), own);
+    EXPECT_TRUE(lock_marker_live(marker));
+    Database second = Database::open(file("mondrel.mdb"), OpenMode::ReadOnly);
+    first.close();
+    EXPECT_TRUE(lock_marker_live(marker));  // still open once in this process
+    second.close();
+    EXPECT_FALSE(QFileInfo::exists(marker));
+    EXPECT_FALSE(lock_marker_live(marker));
+
+    // A marker left by a process of this host that is gone is stale.
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    write_text(marker, (QSysInfo::machineHostName() + " " + QString::number(deadPid) + "\n").toUtf8());
+    EXPECT_FALSE(lock_marker_live(marker));
+    Database::open(file("mondrel.mdb")).close();
+    EXPECT_FALSE(QFileInfo::exists(marker));  // cleaned with this process's own line
+
+    // Another workstation's line cannot be checked from here: it counts as live.
+    write_text(marker, "poste-compta 4242\n");
+    EXPECT_TRUE(lock_marker_live(marker));
+    Database::open(file("mondrel.mdb")).close();
+    EXPECT_EQ(read_text(marker), "poste-compta 4242\n");
+
+    // A marker that cannot be written (here a folder in its place) does not prevent the open.
+    make("lecture.mdb").close();
+    ASSERT_TRUE(QDir().mkdir(file("lecture.ldb")));
+    EXPECT_TRUE(Database::open(file("lecture.mdb")).isOpen());
+}
+
+TEST_F(DbTest, CompactionKeepsTheRowsAndShrinksTheFile) {
+    const QString source = file("vente.mdb");
+    {
+        Database d = make("vente.mdb");
+        d.createTable({"strvente", {{"v_num", FieldType::Long}, {"v_lib", FieldType::Memo}}});
+        d.beginTrans();
+        for (int i = 0; i < 1500; ++i)
+            d.execute("insert into strvente values (?, ?)", {i, QString(300, QChar('a' + i % 26))});
+        d.commitTrans();
+        d.execute("delete from strvente where v_num >= 100");
+        EXPECT_EQ(integrity_check(source), QStringList());  // a check reads while it is open
+    }
+    const qint64 before = QFileInfo(source).size();
+    compact_database(source, file("new.mdb"));
+    EXPECT_LT(QFileInfo(file("new.mdb")).size(), before / 4);
+    Database compacted = Database::open(file("new.mdb"));
+    EXPECT_EQ(compacted.scalar("select count(*) from strvente").toInt(), 100);
+    EXPECT_EQ(compacted.tableDef("strvente").fields.size(), 2u);
+    compacted.close();
+
+    EXPECT_EQ(error_of([&] { compact_database(source, file("new.mdb")); }), err::DatabaseExists);
+    {
+        Database open = Database::open(source);
+        EXPECT_EQ(error_of([&] { compact_database(source, file("new2.mdb")); }), err::FileInUse);
+    }
+    write_text(file("vente.ldb"), "poste-compta 4242\n");
+    EXPECT_EQ(error_of([&] { compact_database(source, file("new2.mdb")); }), err::FileInUse);
+    EXPECT_FALSE(QFileInfo::exists(file("new2.mdb")));
+}
+
+}  // namespace
+}  // namespace kv::db::test

@@ -1,0 +1,197 @@
+// End-to-end: print jobs written to real PDF files, read back with poppler's tools.
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using namespace kv::print;
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": "
+                                     << process.readAllStandardError().toStdString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdf_pages(const QString& file) {
+    const QString info = run("pdfinfo", {file});
+    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// "w x h" in points of one page.
+QSizeF pdf_page_size(const QString& file, int page) {
+    const QString info = run("pdfinfo", {"-f", QString::number(page), "-l", QString::number(page), file});
+    const auto m = QRegularExpression(R"(Page\s+\d+ size:\s+([\d.]+) x ([\d.]+))").match(info);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QString pdf_text(const QString& file, int page) {
+    return run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), "-layout", file, "-"});
+}
+
+// The box of the first word equal to the given text, in points from the top-left of the sheet.
+QRectF word_box(const QString& file, const QString& word) {
+    const QString html = run("pdftotext", {"-bbox", file, "-"});
+    const QRegularExpression re(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(5) == word)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
+    }
+    return QRectF();
+}
+
+class PdfJob : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        previous = current_printer_handle();
+    }
+    void TearDown() override { set_current_printer(previous); }
+    QString file(const QString& name) const { return QDir(dir.path()).filePath(name); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<Printer> previous;
+};
+
+TEST_F(PdfJob, TheDriverWritesTheJobToTheOutputFileAndCountsItsPages) {
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file("myfile.pdf"));
+    driver.setValue("ConfirmOverwrite", "no");
+    driver.setValue("ShowPDF", "no");
+    EXPECT_EQ(driver.value("output"), file("myfile.pdf"));
+    Printer& p = driver.writeSettings();
+    EXPECT_EQ(&current_printer(), &p);
+    EXPECT_EQ(p.deviceName(), pdf::PdfDriver::printerName());
+    EXPECT_EQ(p.recording(), nullptr);
+
+    p.setFontName("Arial Narrow");
+    p.setFontSize(12);
+    p.setFontBold(true);
+    p.setCurrentX(1000);
+    p.setCurrentY(500);
+    p.print("FACTURE N° 000123");
+    p.setFontBold(false);
+    p.setFontSize(8);
+    p.print("Référence : ARTICLE-Été");
+    p.line(0, 2000, p.scaleWidth(), 2000);
+    p.box(0, 2100, 5000, 3000);
+    p.newPage();
+    p.newPage();
+    p.setCurrentY(1000);
+    p.print("Page : " + QString::number(p.page()));
+    p.newPage();  // followed by the end: no empty sheet
+    p.endDoc();
+
+    EXPECT_EQ(driver.pageCount(), 2);
+    ASSERT_TRUE(QFile::exists(file("myfile.pdf")));
+    EXPECT_EQ(pdf_pages(file("myfile.pdf")), 2);
+    const QString one = pdf_text(file("myfile.pdf"), 1);
+    EXPECT_TRUE(one.contains("FACTURE N° 000123")) << one.toStdString();
+    EXPECT_TRUE(one.contains("Référence : ARTICLE-Été")) << one.toStdString();
+    EXPECT_FALSE(one.contains("Page : 2"));
+    EXPECT_TRUE(pdf_text(file("myfile.pdf"), 2).contains("Page : 2"));
+    EXPECT_EQ(current_printer().deviceName(), pdf::PdfDriver::printerName());  // stays current
+}
+
+TEST_F(PdfJob, TextLandsWhereItWasPlacedAndMeasuresAsTextWidthSaid) {
+    auto p = Printer::makePdf(file("place.pdf"));
+    p->setFontName("Arial");
+    p->setFontSize(20);
+    p->setCurrentX(1440);  // one inch from the printable edge, which is 1/8 inch in
+    p->setCurrentY(2880);
+    const double width = p->textWidth("MONTANT");
+    p->print("MONTANT");
+    p->endDoc();
+
+    const QRectF box = word_box(file("place.pdf"), "MONTANT");
+    ASSERT_FALSE(box.isNull());
+    EXPECT_NEAR(box.left(), 9 + 72, 0.5);
+    EXPECT_NEAR(box.top(), 9 + 144, 1.0);
+    EXPECT_NEAR(box.width(), width / 20.0, 0.5);  // twips to points
+}
+
+TEST_F(PdfJob, OrientationAppliesToTheDocumentAndFromTheNextPage) {
+    auto p = Printer::makePdf(file("orient.pdf"));
+    p->setOrientation(2);
+    p->print("paysage");
+    p->newPage();
+    p->setOrientation(1);
+    p->print("portrait");
+    p->endDoc();
+    ASSERT_EQ(pdf_pages(file("orient.pdf")), 2);
+    const QSizeF first = pdf_page_size(file("orient.pdf"), 1);
+    const QSizeF second = pdf_page_size(file("orient.pdf"), 2);
+    EXPECT_NEAR(first.width(), 841.89, 1);
+    EXPECT_NEAR(first.height(), 595.28, 1);
+    EXPECT_NEAR(second.width(), 595.28, 1);
+    EXPECT_NEAR(second.height(), 841.89, 1);
+}
+
+TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentRewritesTheFile) {
+    const QString picture = file("ent_QX.png");
+    QImage image(30, 30, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+
+    auto p = Printer::makePdf(file("job.pdf"));
+    p->paintPicture(picture, 0, 0);
+    p->filledBox(0, 1000, 500, 1200);
+    p->print("premier document");
+    p->endDoc();
+    EXPECT_EQ(p->lastDocumentPages(), 1);
+    EXPECT_TRUE(run("pdfimages", {"-list", file("job.pdf")}).contains("image"));
+
+    p->print("second document");
+    p->newPage();
+    p->print("seconde page");
+    p->endDoc();
+    EXPECT_EQ(p->lastDocumentPages(), 2);
+    EXPECT_EQ(pdf_pages(file("job.pdf")), 2);
+    EXPECT_FALSE(pdf_text(file("job.pdf"), 1).contains("premier"));
+}
+
+TEST_F(PdfJob, KillDocLeavesNoFileAndAnEmptyJobWritesNone) {
+    auto p = Printer::makePdf(file("killed.pdf"));
+    p->print("abandon");
+    p->killDoc();
+    EXPECT_FALSE(QFile::exists(file("killed.pdf")));
+    EXPECT_EQ(p->lastDocumentPages(), 0);
+
+    auto empty = Printer::makePdf(file("empty.pdf"));
+    empty->newPage();
+    empty->endDoc();
+    EXPECT_FALSE(QFile::exists(file("empty.pdf")));
+    EXPECT_EQ(empty->lastDocumentPages(), 0);
+}
+
+TEST_F(PdfJob, AnOutputThatCannotBeWrittenRaisesPdfUnavailable) {
+    const QString cases[] = {QString(), file("absent/myfile.pdf"), dir.path()};
+    for (const QString& output : cases) {
+        pdf::PdfDriver driver;
+        if (!output.isNull()) driver.setValue("Output", output);
+        try {
+            driver.writeSettings();
+            ADD_FAILURE() << "accepted: " << output.toStdString();
+        } catch (const PrintError& e) {
+            EXPECT_EQ(e.number(), err::PdfUnavailable) << output.toStdString();
+        }
+        EXPECT_EQ(driver.pageCount(), 0);
+    }
+}
+
+}  // namespace

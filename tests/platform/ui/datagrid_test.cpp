@@ -1,0 +1,221 @@
+#include "platform/ui/datagrid.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace db = kv::db;
+using kv::ui::DataGrid;
+
+namespace {
+
+// A small table in a new database: three articles with a code, a label of at most 10
+// characters and a quantity.
+class DataGridTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        db_ = db::Database::create(dir_.filePath("grille.mdb"));
+        db::TableDef t;
+        t.name = "strtest";
+        t.fields = {{"t_cod", db::FieldType::Text, 6, false, true},
+                    {"t_lib", db::FieldType::Text, 10, true, false},
+                    {"t_qte", db::FieldType::Double, 0, true, false}};
+        db_.createTable(t);
+        const QVariantList rows[] = {{"A", "ALPHA", 1.5}, {"B", "BRAVO", 2.0}, {"C", "CHARLIE", 3.25}};
+        for (const QVariantList& r : rows) db_.execute("INSERT INTO strtest (t_cod, t_lib, t_qte) VALUES (?, ?, ?)", r);
+        rs_ = db_.openRecordset("SELECT * FROM strtest ORDER BY t_cod");
+        grid_.setColumns({{"t_cod", "Code", 60, false}, {"t_lib", "Libellé"}, {"t_qte", "Quantité"}});
+        grid_.bind(rs_);
+    }
+
+    QString shown(int row, int column) const {
+        return grid_.model()->data(grid_.model()->index(row, column), Qt::DisplayRole).toString();
+    }
+    QVariant stored(const QString& code, const QString& field) const {
+        return db_.scalar(QString("SELECT %1 FROM strtest WHERE t_cod = ?").arg(field), {code});
+    }
+
+    QTemporaryDir dir_;
+    db::Database db_;
+    db::Recordset rs_;
+    DataGrid grid_;
+};
+
+TEST_F(DataGridTest, ShowsTheRowsWithTheFixedCaptions) {
+    EXPECT_EQ(grid_.rowCountShown(), 3);
+    EXPECT_EQ(grid_.model()->rowCount(), 3);
+    ASSERT_EQ(grid_.model()->columnCount(), 3);
+    EXPECT_EQ(grid_.model()->headerData(1, Qt::Horizontal).toString(), "Libellé");
+    EXPECT_EQ(shown(2, 1), "CHARLIE");
+    EXPECT_EQ(shown(2, 2), "3,25");  // the decimal comma
+    EXPECT_EQ(shown(1, 2), "2");
+    EXPECT_EQ(grid_.columnWidth(0), 60);
+    EXPECT_EQ(grid_.valueAt(0, "T_LIB").toString(), "ALPHA");
+    EXPECT_FALSE(grid_.editable());
+    EXPECT_FALSE(grid_.model()->flags(grid_.model()->index(0, 1)) & Qt::ItemIsEditable);
+
+    DataGrid plain;
+    plain.bind(rs_);
+    EXPECT_EQ(plain.model()->columnCount(), 3);
+    EXPECT_EQ(plain.model()->headerData(2, Qt::Horizontal).toString(), "t_qte");
+}
+
+TEST_F(DataGridTest, HeaderClickReportsTheFieldAndDoesNotSort) {
+    std::vector<std::pair<int, QString>> clicks;
+    QObject::connect(&grid_, &DataGrid::headerClicked,
+                     [&](int column, const QString& field) { clicks.emplace_back(column, field); });
+    grid_.clickHeader(1);
+    emit grid_.horizontalHeader()->sectionClicked(2);  // as the header itself reports a click
+    ASSERT_EQ(clicks.size(), 2u);
+    EXPECT_EQ(clicks[0], std::make_pair(1, QString("t_lib")));
+    EXPECT_EQ(clicks[1], std::make_pair(2, QString("t_qte")));
+    EXPECT_FALSE(grid_.isSortingEnabled());
+    EXPECT_EQ(shown(0, 0), "A");
+    EXPECT_EQ(shown(2, 0), "C");
+}
+
+TEST_F(DataGridTest, ActivationAndCurrentRowFollowTheRecordset) {
+    std::vector<int> activated;
+    QObject::connect(&grid_, &DataGrid::rowActivated, [&](int row) { activated.push_back(row); });
+
+    grid_.activateRow(2);
+    EXPECT_EQ(grid_.currentRecord(), 2);
+    EXPECT_EQ(rs_.absolutePosition(), 2);
+    EXPECT_EQ(rs_.text("t_cod"), "C");
+    EXPECT_EQ(grid_.currentText("t_lib"), "CHARLIE");
+
+    grid_.setCurrentRecord(1);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&grid_, &enter);
+    EXPECT_EQ(activated, (std::vector<int>{2, 1}));
+    EXPECT_EQ(rs_.text("t_cod"), "B");
+
+    // The window moves the recordset and refreshes: the grid shows that row as current.
+    rs_.moveFirst();
+    grid_.refresh();
+    EXPECT_EQ(grid_.currentRecord(), 0);
+    EXPECT_EQ(rs_.absolutePosition(), 0);
+
+    grid_.clear();
+    EXPECT_EQ(grid_.rowCountShown(), 0);
+    EXPECT_EQ(grid_.currentRecord(), -1);
+    EXPECT_EQ(grid_.currentText("t_lib"), "");
+}
+
+TEST_F(DataGridTest, EditedRowIsWrittenBackWhenLeft) {
+    grid_.setEditable(true);
+    std::vector<int> written;
+    QObject::connect(&grid_, &DataGrid::rowWritten, [&](int row) { written.push_back(row); });
+
+    // Typed into two cells of row 1: nothing is written while the row stays current.
+    grid_.setCurrentRecord(1);
+    QAbstractItemModel* m = grid_.model();
+    EXPECT_TRUE(m->setData(m->index(1, 1), "BRAVISSIMO", Qt::EditRole));
+    EXPECT_TRUE(m->setData(m->index(1, 2), "1 234,5", Qt::EditRole));
+    EXPECT_EQ(stored("B", "t_lib").toString(), "BRAVO");
+    EXPECT_EQ(shown(1, 1), "BRAVISSIMO");
+
+    grid_.setCurrentRecord(2);
+    EXPECT_EQ(written, std::vector<int>{1});
+    EXPECT_EQ(stored("B", "t_lib").toString(), "BRAVISSIMO");
+    EXPECT_DOUBLE_EQ(stored("B", "t_qte").toDouble(), 1234.5);
+    EXPECT_EQ(rs_.absolutePosition(), 2);
+
+    grid_.editCell(0, "t_lib", "AL");
+    EXPECT_EQ(stored("A", "t_lib").toString(), "AL");
+    // A locked column takes nothing.
+    grid_.editCell(0, "t_cod", "Z");
+    EXPECT_EQ(stored("A", "t_cod").toString(), "A");
+}
+
+TEST_F(DataGridTest, LeavingTheGridForAButtonWritesTheRowBack) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    grid_.setParent(&window);
+    layout->addWidget(&grid_);
+    auto* button = new QPushButton("Valider", &window);
+    layout->addWidget(button);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    grid_.setEditable(true);
+    grid_.setFocus();
+    grid_.setCurrentRecord(0);
+    ASSERT_TRUE(grid_.model()->setData(grid_.model()->index(0, 1), "AVANT", Qt::EditRole));
+    EXPECT_EQ(stored("A", "t_lib").toString(), "ALPHA");
+    button->setFocus();
+    EXPECT_EQ(stored("A", "t_lib").toString(), "AVANT");
+    grid_.setParent(nullptr);
+}
+
+TEST_F(DataGridTest, RefusedWriteKeepsThePreviousValues) {
+    grid_.setEditable(true);
+    std::vector<std::pair<QString, int>> failures;
+    QObject::connect(&grid_, &DataGrid::writeFailed,
+                     [&](const QString& text, int number) { failures.emplace_back(text, number); });
+
+    grid_.editCell(1, "t_lib", "ONZE CARACT");  // 11 characters in a field of 10
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].second, db::err::FieldTooSmall);
+    EXPECT_FALSE(failures[0].first.isEmpty());
+    EXPECT_EQ(shown(1, 1), "BRAVO");
+    EXPECT_EQ(stored("B", "t_lib").toString(), "BRAVO");
+    EXPECT_FALSE(rs_.editing());
+
+    // A quantity that is not a number never reaches the engine.
+    grid_.editCell(1, "t_qte", "2,5x");
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_DOUBLE_EQ(stored("B", "t_qte").toDouble(), 2.0);
+
+    // The grid goes on working after a refusal.
+    grid_.editCell(1, "t_lib", "BETA");
+    EXPECT_EQ(stored("B", "t_lib").toString(), "BETA");
+    EXPECT_EQ(failures.size(), 2u);
+}
+
+TEST_F(DataGridTest, ReadOnlyGridWritesNothing) {
+    grid_.editCell(0, "t_lib", "CHANGE");
+    EXPECT_FALSE(grid_.model()->setData(grid_.model()->index(0, 1), "CHANGE", Qt::EditRole));
+    EXPECT_EQ(stored("A", "t_lib").toString(), "ALPHA");
+}
+
+TEST_F(DataGridTest, EmptyLastLineAddsARowOnceAValueIsTyped) {
+    grid_.setEditable(true);
+    grid_.setAllowAddNew(true);
+    EXPECT_EQ(grid_.rowCountShown(), 3);
+    ASSERT_EQ(grid_.model()->rowCount(), 4);
+    EXPECT_EQ(shown(3, 1), "");
+
+    // Passing through the empty line without typing adds nothing.
+    grid_.setCurrentIndex(grid_.model()->index(3, 1));
+    grid_.setCurrentRecord(0);
+    EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 3);
+
+    // The code is locked in this grid; show it editable for the new row test.
+    grid_.setColumns({{"t_cod", "Code"}, {"t_lib", "Libellé"}, {"t_qte", "Quantité"}});
+    grid_.bind(rs_);
+    grid_.editCell(3, "t_cod", "D");
+    EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 4);
+    EXPECT_EQ(stored("D", "t_cod").toString(), "D");
+    EXPECT_EQ(grid_.rowCountShown(), 4);
+    EXPECT_EQ(grid_.model()->rowCount(), 5);
+    EXPECT_EQ(shown(3, 0), "D");
+    EXPECT_EQ(shown(4, 0), "");
+    EXPECT_EQ(grid_.currentRecord(), 3);
+    EXPECT_EQ(rs_.text("t_cod"), "D");
+
+    // A new row the engine refuses (a required code missing) adds nothing.
+    int failures = 0;
+    QObject::connect(&grid_, &DataGrid::writeFailed, [&](const QString&, int) { ++failures; });
+    grid_.editCell(4, "t_lib", "SANS CODE");
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 4);
+    EXPECT_EQ(grid_.rowCountShown(), 4);
+}
+
+}  // namespace

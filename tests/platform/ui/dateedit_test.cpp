@@ -1,0 +1,114 @@
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dates.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using kv::ui::DateEdit;
+
+namespace {
+
+void type_keys(QWidget* w, const QString& keys) {
+    for (QChar ch : keys) {
+        const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : ch.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+TEST(DateEdit, EmptyBoxReadsAsTheMask) {
+    DateEdit e;
+    EXPECT_EQ(e.text(), "__/__/____");
+    EXPECT_EQ(e.property("text").toString(), "__/__/____");
+    EXPECT_TRUE(e.isEmpty());
+    EXPECT_FALSE(e.isValidDate());
+    EXPECT_FALSE(e.date().isValid());
+}
+
+TEST(DateEdit, ValidityOfWhatIsInTheBox) {
+    const struct {
+        const char* text;
+        const char* reads;
+        bool empty;
+        bool valid;
+    } cases[] = {
+        {"15/03/2024", "15/03/2024", false, true},
+        {"29/02/2024", "29/02/2024", false, true},   // leap year
+        {"29/02/2023", "29/02/2023", false, false},
+        {"31/02/2024", "31/02/2024", false, false},
+        {"31/04/2024", "31/04/2024", false, false},
+        {"00/01/2024", "00/01/2024", false, false},
+        {"01/13/2024", "01/13/2024", false, false},
+        {"12/0_/2024", "12/0_/2024", false, false},  // partly typed
+        {"1", "1_/__/____", false, false},
+        {"__/__/____", "__/__/____", true, false},
+        {"", "__/__/____", true, false},
+    };
+    DateEdit e;
+    for (const auto& c : cases) {
+        e.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(e.text(), QString::fromUtf8(c.reads)) << c.text;
+        EXPECT_EQ(e.isEmpty(), c.empty) << c.text;
+        EXPECT_EQ(e.isValidDate(), c.valid) << c.text;
+    }
+}
+
+TEST(DateEdit, DigitsTypedFillTheMask) {
+    DateEdit e;
+    e.setFocus();
+    e.setCursorPosition(0);
+    type_keys(&e, "1503");
+    EXPECT_EQ(e.text(), "15/03/____");
+    EXPECT_FALSE(e.isValidDate());
+    type_keys(&e, "2024");
+    EXPECT_EQ(e.text(), "15/03/2024");
+    EXPECT_EQ(e.date(), QDate(2024, 3, 15));
+
+    // Letters are not taken.
+    e.setText(QString());
+    e.setCursorPosition(0);
+    type_keys(&e, "a1");
+    EXPECT_EQ(e.text(), "1_/__/____");
+
+    // Replacing the whole content as a user selecting all, with or without the slashes.
+    e.selectAll();
+    e.insert("01022025");
+    EXPECT_EQ(e.text(), "01/02/2025");
+    e.selectAll();
+    e.insert("28/02/2025");
+    EXPECT_EQ(e.text(), "28/02/2025");
+}
+
+TEST(DateEdit, SetDate) {
+    DateEdit e;
+    e.setDate(QDate(2024, 2, 9));
+    EXPECT_EQ(e.text(), "09/02/2024");
+    e.setDate(QDate());
+    EXPECT_TRUE(e.isEmpty());
+}
+
+TEST(Dates, SortKeyAndParsing) {
+    EXPECT_EQ(kv::ui::date_sort_key("25/12/2024"), "20241225");
+    EXPECT_EQ(kv::ui::date_sort_key("__/__/____"), kv::ui::empty_sort_key());
+    EXPECT_EQ(kv::ui::date_sort_key(""), "");
+
+    const struct {
+        const char* text;
+        QDate date;
+    } cases[] = {
+        {"25/12/2024", QDate(2024, 12, 25)}, {"01/01/2000", QDate(2000, 1, 1)},
+        {"31/02/2024", QDate()},             {"1/2/2024", QDate()},
+        {"25-12-2024", QDate()},             {" 25/12/2024", QDate()},
+        {"25/12/24", QDate()},               {"__/__/____", QDate()},
+        {"", QDate()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::ui::parse_french_date(c.text), c.date) << c.text;
+
+    EXPECT_EQ(kv::ui::format_french_date(QDate(2024, 3, 5)), "05/03/2024");
+    EXPECT_EQ(kv::ui::format_french_date(QDate()), kv::ui::empty_date());
+}
+
+}  // namespace

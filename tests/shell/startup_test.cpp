@@ -1,0 +1,261 @@
+// The main window from start-up to sign-in, driven as an operator does.
+#include "data/schema.h"
+#include "data/settings.h"
+#include "platform/secret/password.h"
+#include "platform/ui/datagrid.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "tests/support/support.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+using kv::gv;
+using kv::shell::QV_menu;
+using namespace kv::test;
+
+namespace {
+
+QString firstLineFile(const QString& path, const QString& line) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(line.toUtf8() + "\r\nligne ignorée\r\n");
+    return path;
+}
+
+bool enabled(QWidget* w, const char* name) {
+    QAction* a = w->findChild<QAction*>(QString::fromLatin1(name));
+    return a && a->isEnabled();
+}
+
+void signIn(QWidget* menu, const QString& login, const QString& pwd) {
+    type_into(menu, "txt_login", login);
+    type_into(menu, "txt_pwd", pwd);
+    click(menu, "Cmdok_login");
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override { reset_context(); }
+    Installation inst;
+    ScriptedMessages messages;
+};
+
+TEST_F(Startup, WithoutCompanyListOpensTheCompanyAndWaitsForSignIn) {
+    QV_menu menu(inst.program());
+    EXPECT_FALSE(menu.ended());
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(menu.windowTitle(), "Korvalis - LOGICIEL DE TRACABILITE : SOCIETE TEST");
+    EXPECT_EQ(gv().chemin_data, inst.data());
+    EXPECT_EQ(gv().chemin_user, inst.users());
+    EXPECT_EQ(gv().racine_user, inst.users());
+    EXPECT_TRUE(gv().cod_dossier.isEmpty());
+    EXPECT_EQ(gv().cod_ste, "QX");
+    EXPECT_FALSE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame6")->isHidden());
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame2")->isHidden());
+    for (const char* top : {"mnu1_fic", "mnu2_stk", "mnu_vte", "mnu_expedition", "sauve_garde",
+                            "mnu_util", "mnu_vte_fac_rgt"})
+        EXPECT_FALSE(enabled(&menu, top)) << top;
+}
+
+TEST_F(Startup, SignInFillsTheUserAndEnablesTheMenus) {
+    QV_menu menu(inst.program());
+    signIn(&menu, "ADMIN", "ADM2026");  // letter case of login and password ignored
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(menu.windowTitle(),
+              "Korvalis - LOGICIEL DE TRACABILITE : SOCIETE TEST - Utilisateur : ADMIN - Profil : ADMIN");
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_EQ(gv().user_abr, "ADM");
+    EXPECT_EQ(gv().user_profil, "ADMIN");
+    EXPECT_EQ(gv().zone_profil, "X");
+    EXPECT_EQ(gv().droit_zone, "N");
+    EXPECT_EQ(gv().droit_supp, "O");
+    EXPECT_EQ(gv().chemin_user, inst.users() + "admin/");
+    EXPECT_EQ(gv().aig_suivi, "N");
+    EXPECT_TRUE(enabled(&menu, "mnu1_fic"));
+    EXPECT_TRUE(enabled(&menu, "mnu1_fic_mot"));
+    EXPECT_TRUE(enabled(&menu, "sauve_garde"));
+}
+
+TEST_F(Startup, WrongPasswordKeepsTheFrameForAnotherAttempt) {
+    QV_menu menu(inst.program());
+    signIn(&menu, "admin", "mauvais");
+    EXPECT_EQ(messages.texts(), QStringList{"Login-Mot de passe invalide"});
+    EXPECT_FALSE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_FALSE(enabled(&menu, "mnu1_fic"));
+    EXPECT_EQ(find<QLineEdit>(&menu, "txt_login")->text(), "admin");
+    signIn(&menu, "admin", "adm2026");
+    EXPECT_TRUE(enabled(&menu, "mnu1_fic"));
+}
+
+TEST_F(Startup, MasterPasswordOpensOnlyTheUntouchedAdministratorAccount) {
+    {
+        QV_menu menu(inst.program());
+        signIn(&menu, "Admin", "maitre2026");  // the rule needs "admin" exactly
+        EXPECT_EQ(messages.last(), "Login-Mot de passe invalide");
+        signIn(&menu, "admin", "maitre2026");
+        EXPECT_EQ(gv().user_profil, "ADMIN");
+    }
+    // Once the administrator has a password of his own, the master password no longer opens it.
+    inst.open("droits_users.mdb").execute("update strparam set par_pwd = ? where par_login = 'admin'",
+                                          {kv::secret::hash_password("nouveau1")});
+    reset_context();
+    messages.clear();
+    QV_menu menu(inst.program());
+    signIn(&menu, "admin", "maitre2026");
+    EXPECT_EQ(messages.texts(), QStringList{"Login-Mot de passe invalide"});
+    signIn(&menu, "admin", "NOUVEAU1");
+    EXPECT_EQ(gv().user_profil, "ADMIN");
+}
+
+TEST_F(Startup, AccountWithoutProfileEndsTheProgram) {
+    inst.addAccount("paul", "paul1", "PERDU");
+    QV_menu menu(inst.program());
+    signIn(&menu, "paul", "paul1");
+    EXPECT_EQ(messages.texts(), QStringList{"Ce profil n'existe plus, votre habilitation n'est plus valable"});
+    EXPECT_TRUE(menu.ended());
+}
+
+TEST_F(Startup, RestrictedProfileSeesConnectionCodesGreyed) {
+    inst.addProfile("COM", "LYO", "ONNNNN");
+    inst.addAccount("sophie", "s1", "COM", "LYO", "");
+    QV_menu menu(inst.program());
+    signIn(&menu, "sophie", "s1");
+    EXPECT_FALSE(enabled(&menu, "mnu1_fic_mot"));
+    EXPECT_EQ(gv().zone_profil, "LYO");
+    EXPECT_EQ(gv().droit_zone, "O");
+    // An empty private folder gives the root followed by a second separator.
+    EXPECT_EQ(gv().chemin_user, inst.users() + "/");
+}
+
+TEST_F(Startup, ClearPasswordOfAnOlderInstallationIsReplacedByItsHash) {
+    auto users = inst.open("droits_users.mdb");
+    users.execute("insert into strparam values ('ancien', 'Ancien', 'Secret', 'ancien', 'ANC', 'SUPER')");
+    QV_menu menu(inst.program());
+    signIn(&menu, "ancien", "SECRET");
+    EXPECT_EQ(gv().user_profil, "SUPER");
+    const QString stored =
+        users.scalar("select par_pwd from strparam where par_login = 'ancien'").toString();
+    EXPECT_TRUE(kv::secret::is_hash(stored));
+    EXPECT_TRUE(kv::secret::verify_password(stored, "secret"));
+}
+
+TEST_F(Startup, StartupFilesAreTrimmedAndOnlyTheirFirstLineRead) {
+    firstLineFile(QDir(inst.program()).filePath("chemin_data.txt"), "   " + inst.data() + "  ");
+    QV_menu menu(inst.program());
+    EXPECT_FALSE(menu.ended());
+    EXPECT_EQ(gv().chemin_data, inst.data());
+}
+
+TEST_F(Startup, MissingOrEmptyStartupFileEndsCleanlyWithAMessage) {
+    for (const char* file : {"chemin_data.txt", "chemin_user.txt"}) {
+        reset_context();
+        messages.clear();
+        Installation local;
+        const QString path = QDir(local.program()).filePath(file);
+        firstLineFile(path, "   ");
+        QV_menu menu(local.program());
+        EXPECT_TRUE(menu.ended()) << file;
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().contains(file)) << messages.last().toStdString();
+        QFile::remove(path);
+        reset_context();
+        messages.clear();
+        QV_menu again(local.program());
+        EXPECT_TRUE(again.ended());
+        EXPECT_TRUE(messages.last().contains(file));
+    }
+}
+
+TEST_F(Startup, MissingCompanySettingsEndCleanly) {
+    inst.open("mondrel.mdb").execute("delete from strspecif");
+    QV_menu menu(inst.program());
+    EXPECT_TRUE(menu.ended());
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
+class CompanyList : public Startup {
+protected:
+    void SetUp() override {
+        Startup::SetUp();
+        const auto* schema = kv::data::registry().database("societe.mdb");
+        auto list = kv::data::create_database(QDir(inst.program()).filePath("societe.mdb"), *schema);
+        list.execute("insert into strsociete values ('Refusée', ?, 'kv', 'refus')", {inst.data()});
+        list.execute("insert into strsociete values ('Acceptée', ?, '  KV ', 'ok')", {inst.data()});
+        list.close();
+    }
+    void choose(QV_menu& menu, int row) { find<kv::ui::DataGrid>(&menu, "DBGrid1")->activateRow(row); }
+};
+
+TEST_F(CompanyList, ShowsTheListAndOpensTheChosenCompany) {
+    QV_menu menu(inst.program());
+    EXPECT_EQ(menu.windowTitle(), "Korvalis - LOGICIEL DE TRACABILITE   ");
+    EXPECT_FALSE(find<QGroupBox>(&menu, "Frame6")->isHidden());
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_EQ(gv().chemin_data, inst.program() + "/");
+    EXPECT_EQ(find<kv::ui::DataGrid>(&menu, "DBGrid1")->rowCountShown(), 2);
+    choose(menu, 1);  // spaces around the access code are accepted
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(gv().chemin_data, inst.data());
+    EXPECT_EQ(gv().cod_dossier, "  KV ");
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame6")->isHidden());
+    EXPECT_FALSE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_EQ(menu.windowTitle(), "Korvalis - LOGICIEL DE TRACABILITE : SOCIETE TEST");
+}
+
+TEST_F(CompanyList, RefusedRowEndsTheChoiceForTheRun) {
+    QV_menu menu(inst.program());
+    choose(menu, 0);  // the access code in lower case is refused
+    EXPECT_EQ(messages.texts(), QStringList{" Mot de Passe Incorrect"});
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame6")->isHidden());
+    EXPECT_TRUE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    choose(menu, 1);
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(gv().nom_ste.isEmpty());
+    EXPECT_FALSE(enabled(&menu, "mnu1_fic"));
+}
+
+TEST(Letterheads, FirmImagesReplaceTheCompanyCodeImages) {
+    reset_context();
+    ScriptedMessages messages;
+    Installation inst("QX", "TAMBRIX");
+    const QDir program(inst.program());
+    auto make = [&](const char* name, const QByteArray& content) {
+        QFile f(program.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(content);
+    };
+    make("ent_TBX.JPG", "jpg-top");
+    make("ent_TBX.BMP", "bmp-top");
+    make("pied_TBX.BMP", "bmp-foot");
+    make("ent_QX.BMP", "old");
+    make("pied_QX.JPG", "old");
+    QV_menu menu(inst.program());
+    EXPECT_TRUE(program.exists("ent_QX.JPG"));
+    EXPECT_FALSE(program.exists("ent_QX.BMP"));
+    EXPECT_TRUE(program.exists("pied_QX.BMP"));
+    EXPECT_FALSE(program.exists("pied_QX.JPG"));
+    QFile top(program.filePath("ent_QX.JPG"));
+    top.open(QIODevice::ReadOnly);
+    EXPECT_EQ(top.readAll(), "jpg-top");
+}
+
+TEST(Letterheads, OtherNamesLeaveTheImagesAlone) {
+    reset_context();
+    ScriptedMessages messages;
+    Installation inst("QX", "Tambrix");
+    QFile f(QDir(inst.program()).filePath("ent_QX.BMP"));
+    f.open(QIODevice::WriteOnly);
+    f.write("keep");
+    f.close();
+    QV_menu menu(inst.program());
+    EXPECT_TRUE(QDir(inst.program()).exists("ent_QX.BMP"));
+    EXPECT_TRUE(find<QLabel>(&menu, "Imglogo")->isHidden());
+}
+
+}  // namespace

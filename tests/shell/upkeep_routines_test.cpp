@@ -1,0 +1,333 @@
+// The upkeep routines of the main window, driven as an operator does: menu entries, frames,
+// message boxes.
+#include "data/schema.h"
+#include "data/upkeep.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "shell/upkeep_routines.h"
+#include "tests/support/support.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using kv::gv;
+using kv::db::Database;
+using kv::shell::QV_menu;
+using kv::ui::Answer;
+using namespace kv::test;
+
+namespace {
+
+void write_file(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(content);
+}
+
+class Upkeep : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_context();
+        kv::shell::register_upkeep_routines();
+        menu = std::make_unique<QV_menu>(inst.program());
+        type_into(menu.get(), "txt_login", "admin");
+        type_into(menu.get(), "txt_pwd", "adm2026");
+        click(menu.get(), "Cmdok_login");
+        messages.clear();
+    }
+
+    QWidget* w() const { return menu.get(); }
+    bool shown(const char* name) const { return !find<QWidget>(w(), name)->isHidden(); }
+    QString data(const QString& name) const { return inst.data() + name; }
+
+    // A database of the data folder with one table of a few rows.
+    void makeDatabase(const QString& path) {
+        Database d = Database::create(path);
+        d.createTable({"strligne", {kv::data::text("lig_no", 6)}, {}});
+        d.execute("insert into strligne values ('1'), ('2'), ('3')");
+    }
+
+    Installation inst;
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    std::unique_ptr<QV_menu> menu;
+};
+
+// ---- backup -------------------------------------------------------------------------------
+
+TEST_F(Upkeep, BackupCopiesTheDataFolderToTheChosenDisk) {
+    QTemporaryDir disk;
+    makeDatabase(data("vente.mdb"));
+    makeDatabase(data("tri_stats.mdb"));
+    trigger(w(), "sauve_garde");
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_EQ(find<QGroupBox>(w(), "Frame5")->title(), "Saisir la lettre du disque amovible");
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    pickers.answer(disk.path());
+    click(w(), "cmddisk");
+    click(w(), "cmdoksauv");
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_EQ(messages.texts(), (QStringList{"ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --", "sauvegarde terminée"}));
+    QStringList expected = kv::data::backup_files(inst.data());
+    EXPECT_TRUE(expected.contains("mondrel.mdb") && expected.contains("vente.mdb") &&
+                expected.contains("numerotation_fac.mdb"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_FALSE(kv::ui::pointer_busy());
+
+    // The disk is kept for the next backup, which replaces the copies.
+    messages.clear();
+    Database::open(data("vente.mdb")).execute("delete from strligne");
+    trigger(w(), "sauve_garde");
+    click(w(), "cmdoksauv");
+    EXPECT_EQ(messages.last(), "sauvegarde terminée");
+    EXPECT_EQ(Database::open(disk.path() + "/vente.mdb").scalar("select count(*) from strligne").toInt(), 0);
+}
+
+TEST_F(Upkeep, BackupWithoutADiskSaysSoAndNothingElse) {
+    trigger(w(), "sauve_garde");
+    click(w(), "cmdoksauv");
+    EXPECT_EQ(messages.texts(), QStringList{"Aucune lettre"});
+    EXPECT_FALSE(shown("Frame5"));
+}
+
+TEST_F(Upkeep, BackupRefusedWhileAnotherDatabaseIsOpen) {
+    QTemporaryDir disk;
+    const Database held = Database::open(data("mondrel.mdb"));  // another window has it open
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", disk.path());
+    click(w(), "cmdoksauv");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --",
+                           "veuillez fermer l'application et relancer la sauvegarde, base mondrel.ldb ouverte"}));
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
+    EXPECT_FALSE(kv::ui::pointer_busy());
+}
+
+TEST_F(Upkeep, BackupToADiskThatIsNotThereStopsWithoutSuccess) {
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", inst.program() + "/pas_de_disque");
+    click(w(), "cmdoksauv");
+    ASSERT_EQ(messages.texts().size(), 2);
+    EXPECT_TRUE(messages.last().contains("introuvable")) << messages.last().toStdString();
+}
+
+// ---- repair and compaction ----------------------------------------------------------------
+
+TEST_F(Upkeep, RepairAndCompactionOfTheMainDatabases) {
+    makeDatabase(data("vente.mdb"));
+    makeDatabase(gv().chemin_user + "tri.mdb");
+    messages.answer(Answer::Yes);
+    menu->runRoutine("mnu_util_reindex");
+    EXPECT_EQ(messages.texts(),
+              (QStringList{"Il est conseillé de faire une sauvegarde avant un recompactage. Voulez-vous continuer ? ",
+                           "Début Recompactage", "Recompactage terminé"}));
+    EXPECT_EQ(messages.messages().front().buttons, kv::ui::Buttons::YesNo);
+    EXPECT_FALSE(shown("Frame1"));
+    EXPECT_FALSE(kv::ui::pointer_busy());
+    EXPECT_FALSE(QFileInfo::exists(data("new.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(gv().chemin_user + "new.mdb"));
+    EXPECT_EQ(Database::open(data("vente.mdb")).scalar("select count(*) from strligne").toInt(), 3);
+}
+
+TEST_F(Upkeep, RepairAndCompactionNamesTheDatabasesItCouldNotDo) {
+    makeDatabase(data("vente.mdb"));
+    const Database held = Database::open(data("vente.mdb"));
+    messages.answer(Answer::Yes);
+    menu->runRoutine("mnu_util_reindex");
+    ASSERT_EQ(messages.texts().size(), 3);
+    EXPECT_FALSE(messages.texts().contains("Recompactage terminé"));
+    EXPECT_TRUE(messages.last().contains("vente.mdb")) << messages.last().toStdString();
+    EXPECT_FALSE(messages.last().contains("historic.mdb"));  // absent: nothing to do
+}
+
+TEST_F(Upkeep, RepairAndCompactionStopsAtTheMainDatabase) {
+    makeDatabase(data("vente.mdb"));
+    write_file(data("new.mdb"), "copie d'un recompactage interrompu");
+    const QByteArray vente = [&] {
+        QFile f(data("vente.mdb"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    messages.answer(Answer::Yes);
+    menu->runRoutine("mnu_util_reindex");
+    ASSERT_EQ(messages.texts().size(), 3);
+    EXPECT_TRUE(messages.last().startsWith("Recompactage abandonné")) << messages.last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data("new.mdb")));
+    QFile f(data("vente.mdb"));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), vente);
+    EXPECT_FALSE(shown("Frame1"));
+    EXPECT_FALSE(kv::ui::pointer_busy());
+}
+
+TEST_F(Upkeep, RepairAndCompactionAnsweredNoDoesNothing) {
+    messages.answer(Answer::No);
+    menu->runRoutine("mnu_util_reindex");
+    EXPECT_EQ(messages.texts().size(), 1);
+    // Hidden in the menu: the entry cannot be chosen there.
+    trigger(w(), "mnu_util_reindex");
+    EXPECT_EQ(messages.texts().size(), 1);
+}
+
+TEST_F(Upkeep, CompactionOfTheZoneProductDatabase) {
+    trigger(w(), "mnu_compact");  // no such database
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().contains("produit_WYN.mdb"));
+
+    messages.clear();
+    makeDatabase(data("produit_WYN.mdb"));
+    trigger(w(), "mnu_compact");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(data("new_produit_WYN.mdb")));
+    EXPECT_EQ(Database::open(data("produit_WYN.mdb")).scalar("select count(*) from strligne").toInt(), 3);
+}
+
+// ---- renumbering --------------------------------------------------------------------------
+
+class Renumbering : public Upkeep {
+protected:
+    void SetUp() override {
+        Upkeep::SetUp();
+        year = QDate::currentDate().toString("yyyy");
+        Database d = Database::create(data("bontrs.mdb"));
+        d.createTable({"strface",
+                       {kv::data::text("fac_aa", 4), kv::data::text("fac_no", 6), kv::data::text("fac_lg", 3),
+                        kv::data::text("fac_clt", 6), kv::data::text("fac_datf", 10), kv::data::text("tri_datf", 8),
+                        kv::data::dbl("fac_ht"), kv::data::dbl("fac_exo"), kv::data::dbl("fac_port")},
+                       {}});
+        d.execute("insert into strface (fac_aa, fac_no) values (?, '000500'), (?, '000120')", {year, year});
+        menu->show();
+        menu->activateWindow();
+        QApplication::setActiveWindow(menu.get());
+        QApplication::processEvents();
+    }
+
+    QLineEdit* edit(const char* name) const { return find<QLineEdit>(w(), name); }
+    // Leaves the next number with the Enter key, as the operator confirms it.
+    void enter(const QString& next) {
+        type_into(w(), "Txtnum5", next);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edit("Txtnum5"), &press);
+        QApplication::processEvents();
+    }
+    QString headers() const {
+        QStringList rows;
+        Database d = Database::open(data("bontrs.mdb"));
+        for (auto r = d.openRecordset("select * from strface order by rowid"); !r.eof(); r.moveNext())
+            rows << r.text("fac_aa") + "/" + r.text("fac_no");
+        return rows.join(',');
+    }
+    QString counter() const {
+        return Database::open(data("numerotation_btr.mdb"))
+            .scalar("select group_concat(doc_typ || '/' || doc_aa || '/' || doc_num) from strnumero")
+            .toString();
+    }
+
+    QString year;
+};
+
+TEST_F(Renumbering, OpeningShowsTheLastNumberAndProposesTheNext) {
+    messages.answer(Answer::Ok);
+    menu->runRoutine("mnu_util_num_btr");
+    ASSERT_EQ(messages.texts(), QStringList{"Changement Numéro des Bons de transfert ?"});
+    EXPECT_EQ(messages.messages()[0].title, "Utilitaires");
+    EXPECT_EQ(messages.messages()[0].buttons, kv::ui::Buttons::OkCancel);
+    EXPECT_TRUE(shown("Frame3"));
+    EXPECT_EQ(find<QLabel>(w(), "Label2")->text(), "Dernier N° utilisé :");
+    EXPECT_EQ(find<QLabel>(w(), "Label5")->text(), "Prochain N°  :");
+    EXPECT_EQ(edit("Txtnum4")->text(), "000500");
+    EXPECT_EQ(find<QLabel>(w(), "Label3")->text(), year);
+    EXPECT_EQ(find<QLabel>(w(), "Label4")->text(), year);
+    EXPECT_EQ(edit("Txtnum5")->text(), "501");
+    EXPECT_TRUE(edit("Txtnum5")->hasFocus());
+    EXPECT_EQ(gv().cod_appel, "BTR");
+}
+
+TEST_F(Renumbering, ConfirmedNumberIsRecordedForTheDocuments) {
+    messages.answer(Answer::Ok);
+    menu->runRoutine("mnu_util_num_btr");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    enter("510");
+    EXPECT_EQ(messages.texts(), (QStringList{"Numérotation ok ? ?", "traitement terminé"}));
+    EXPECT_FALSE(shown("Frame3"));
+    EXPECT_EQ(edit("Txtnum4")->text(), "000509");
+    EXPECT_EQ(headers(), QStringLiteral("%1/000500,%1/000120,%1/000509").arg(year));
+    EXPECT_EQ(counter(), QStringLiteral("BTR/%1/000509").arg(year));
+}
+
+TEST_F(Renumbering, OutcomesThatWriteNoHeader) {
+    struct Case {
+        const char* next;
+        QStringList texts;
+        Answer answer;
+        bool counterSet;
+    };
+    const Case cases[] = {
+        {"500", {"Numérotation impossible"}, Answer::Ok, false},
+        {"12a", {"Le prochain numéro doit être un nombre entier de 1 à 1000000."}, Answer::Ok, false},
+        {"520", {"Numérotation ok ? ?"}, Answer::Cancel, false},
+        {"501", {"traitement terminé"}, Answer::Ok, true},  // already goes on from there
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        messages.answer(Answer::Ok);
+        menu->runRoutine("mnu_util_num_btr");
+        messages.clear();
+        messages.answer(c.answer);
+        // Leaving the field by a click elsewhere runs the same check.
+        type_into(w(), "Txtnum5", c.next);
+        edit("Txtnum4")->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(messages.texts(), c.texts);
+        EXPECT_FALSE(shown("Frame3"));
+        EXPECT_EQ(headers(), QStringLiteral("%1/000500,%1/000120").arg(year));
+        EXPECT_EQ(counter(), c.counterSet ? QStringLiteral("BTR/%1/000500").arg(year) : QString());
+    }
+}
+
+TEST_F(Renumbering, CancelledQuestionChangesNothing) {
+    gv().cod_appel = "ZON";
+    messages.answer(Answer::Cancel);
+    menu->runRoutine("mnu_util_num_btr");
+    EXPECT_EQ(messages.texts(), (QStringList{"Changement Numéro des Bons de transfert ?", "traitement abandonné"}));
+    EXPECT_FALSE(shown("Frame3"));
+    EXPECT_EQ(gv().cod_appel, "ZON");
+}
+
+// ---- edition-name field -------------------------------------------------------------------
+
+TEST_F(Upkeep, EditionNameFieldAnnouncesEachDatabase) {
+    for (const char* file : {"vente.mdb", "commande.mdb"}) {
+        Database d = Database::create(data(file));
+        d.createTable({"strface", {kv::data::text("fac_no", 6), kv::data::text("fac_nom", 30)}, {}});
+        d.execute("insert into strface values ('000001', 'Clinique du Parc')");
+    }
+    const QStringList announced = {"maj des factures",          "maj des devis",
+                                   "maj des bons de livraison", "maj des bons de transfert",
+                                   "maj des factures archivées", "maj des bt  archivés",
+                                   "maj des bl  archivés",      "maj des commandes",
+                                   "traitement terminé"};
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        messages.clear();
+        menu->runRoutine("mnu_util_nom_fac");
+        EXPECT_EQ(messages.texts(), announced);
+        for (const char* file : {"vente.mdb", "commande.mdb"})
+            EXPECT_EQ(Database::open(data(file)).scalar("select fac_nom_edt from strface").toString(), "Clinique du Parc");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+#pragma once
+// Shared test support: the offscreen environment, the scripted message seam, and a fixture
+// installation in a temporary folder made by the installer's own code.
+
+#include "data/installation.h"
+#include "platform/db/db.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/pickers.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+
+class QWidget;
+class QAbstractButton;
+
+namespace kv::test {
+
+// Called once by the test main: fast password hashing, no spreadsheet, scripted seams.
+void init_test_environment();
+
+// Records every message shown and answers from a queue. With an empty queue a message is
+// answered Ok (or No for a question), so an unexpected question never blocks a test.
+class ScriptedMessages : public ui::MessageSeam {
+public:
+    ScriptedMessages();   // installs itself
+    ~ScriptedMessages() override;  // puts the previous seam back
+
+    void answer(ui::Answer a) { answers_.push_back(a); }
+    ui::Answer show(const ui::Message& message) override;
+
+    const std::vector<ui::Message>& messages() const { return messages_; }
+    QStringList texts() const;
+    QString last() const { return messages_.empty() ? QString() : messages_.back().text; }
+    void clear() { messages_.clear(); }
+    int unanswered() const { return static_cast<int>(answers_.size()); }
+
+private:
+    ui::MessageSeam* previous_ = nullptr;
+    std::deque<ui::Answer> answers_;
+    std::vector<ui::Message> messages_;
+};
+
+// Answers the file and folder pickers from a queue (empty string = cancel).
+class ScriptedPickers : public ui::PickerSeam {
+public:
+    ScriptedPickers();
+    ~ScriptedPickers() override;
+    void answer(const QString& path) { answers_.push_back(path); }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString folder(QWidget*, const QString&, const QString&) override { return next(); }
+    int asked() const { return asked_; }
+
+private:
+    QString next();
+    ui::PickerSeam* previous_ = nullptr;
+    std::deque<QString> answers_;
+    int asked_ = 0;
+};
+
+// A complete installation in a temporary folder: program folder, data folder, user folders,
+// with the administrator account (password "adm2026") and the built-in profiles.
+class Installation {
+public:
+    explicit Installation(const QString& companyCode = QStringLiteral("QX"),
+                          const QString& companyName = QStringLiteral("SOCIETE TEST"));
+    const data::InstallationPaths& paths() const { return paths_; }
+    QString program() const { return paths_.program; }
+    QString data() const { return paths_.data; }
+    QString users() const { return paths_.users; }
+
+    db::Database open(const QString& file) const;  // a database of the data folder
+
+    // Fills the global context as a company opening and sign-in would (no window involved):
+    // folders, company fields from strspecif, and the user and profile fields.
+    void signIn(const QString& login = QStringLiteral("admin"));
+
+    void addProfile(const QString& code, const QString& zone = QStringLiteral("X"),
+                    const QString& rights = QStringLiteral("NOOOOO"));  // D1..D6
+    void addAccount(const QString& login, const QString& password, const QString& profile,
+                    const QString& abbreviation = QStringLiteral("USR"),
+                    const QString& folder = QString());  // folder defaults to the login
+
+private:
+    QTemporaryDir dir_;
+    data::InstallationPaths paths_;
+};
+
+// Resets the global context and the current error state (between tests).
+void reset_context();
+
+// Finds a child widget by its object name, failing the test when it is absent.
+template <typename T>
+T* find(QWidget* root, const QString& name);
+
+// Types a text into a line edit / combo (replacing its content, as a user selecting all).
+void type_into(QWidget* root, const QString& name, const QString& text);
+void click(QWidget* root, const QString& name);
+// Triggers a menu action by its object name.
+void trigger(QWidget* root, const QString& name);
+
+}  // namespace kv::test
+
+#include "tests/support/support_impl.h"

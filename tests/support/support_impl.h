@@ -1,0 +1,21 @@
+#pragma once
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <ostream>
+
+// Readable QString values in failed comparisons.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace kv::test {
+template <typename T>
+T* find(QWidget* root, const QString& name) {
+    T* w = root->findChild<T*>(name);
+    if (!w && root->objectName() == name) w = qobject_cast<T*>(root);
+    EXPECT_NE(w, nullptr) << "control not found: " << name.toStdString();
+    return w;
+}
+}  // namespace kv::test
