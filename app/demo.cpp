@@ -1,7 +1,11 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
-#include "platform/db/db.h"
+#include "reference/QV_param.h"
+#include "reference/QV_parlpp.h"
+#include "reference/QV_parrgt.h"
+#include "reference/fixed_tables.h"
+#include "reference/plan_demo.h"
 
 namespace kv::app {
 
@@ -16,32 +20,13 @@ QString create_demo(const QString& folder) {
     const data::InstallSecrets secrets;
     const data::InstallationPaths paths = data::create_installation(folder, company, secrets);
 
-    // Coded lists a new user expects to find: depots, zones, families, representatives.
-    db::Database master = db::Database::open(paths.data + "mondrel.mdb");
-    master.beginTrans();
-    const struct {
-        const char* list;
-        const char* code;
-        const char* label;
-    } rows[] = {
-        {"D", "001", "Dépôt principal Lyon"},      {"D", "002", "Clinique du Parc (dépôt)"},
-        {"D", "003", "Hôpital Edouard Herriot"},   {"K", "001", "Stock principal"},
-        {"K", "LIB", "Lots libérés"},              {"K", "QUA", "Quarantaine"},
-        {"Z", "LYO", "Rhône-Alpes"},               {"Z", "MAR", "Provence"},
-        {"C", "CLI", "Cliniques privées"},         {"C", "HOP", "Hôpitaux publics"},
-        {"A", "HAN", "Prothèses de hanche"},       {"A", "GEN", "Prothèses de genou"},
-        {"A", "ANC", "Ancillaires"},               {"R", "R01", "Julien MARCHAND"},
-        {"R", "R02", "Sophie LEROUX"},             {"E", "COL", "Colissimo"},
-        {"E", "COU", "Coursier"},                  {"T", "1", "Oxyde d'éthylène"},
-        {"T", "2", "Rayonnement gamma"},           {"J", "TIT", "Titane"},
-        {"J", "CRC", "Chrome-cobalt"},             {"M", "IIB", "Classe IIb"},
-        {"M", "III", "Classe III"},
-    };
-    for (const auto& r : rows)
-        master.execute("insert into strparam (cod_par, num_par, lib_par) values (?, ?, ?)",
-                       {QString::fromUtf8(r.list), QString::fromUtf8(r.code), QString::fromUtf8(r.label)});
-    master.commitTrans();
-    master.close();
+    // The reference tables, through the code their windows use.
+    reference::fill_demo_param(paths);
+    reference::fill_demo_fixed(paths);
+    reference::fill_demo_parrgt(paths);
+    reference::fill_demo_lpp(paths);
+    reference::fill_demo_plan(paths);
+    reference::fill_demo_partxrep(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

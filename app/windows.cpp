@@ -1,5 +1,10 @@
 #include "app/windows.h"
 
+#include "reference/QV_param.h"
+#include "reference/QV_parlpp.h"
+#include "reference/QV_parrgt.h"
+#include "reference/QV_partxrep.h"
+#include "reference/QV_plan.h"
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
@@ -10,6 +15,11 @@ void register_windows() {
     auto& r = WindowRegistry::instance();
     // One line per window: its class name and how it is loaded.
     r.add("QV_connexion", [] { return new shell::QV_connexion; });
+    r.add("QV_param", [] { return new reference::QV_param; });
+    r.add("QV_partxrep", [] { return new reference::QV_partxrep; });
+    r.add("QV_parrgt", [] { return new reference::QV_parrgt; });
+    r.add("QV_plan", [] { return new reference::QV_plan; });
+    r.add("QV_parlpp", [] { return new reference::QV_parlpp; });
 
     shell::register_upkeep_routines();
 }

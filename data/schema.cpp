@@ -50,6 +50,13 @@ const SchemaRegistry& registry() {
         declare_users(reg);
         declare_company(reg);
         declare_numbering(reg);
+        declare_reference_lists(reg);
+        declare_reference_tables(reg);
+        declare_fixed_tables(reg);
+        declare_articles(reg);
+        declare_clients(reg);
+        declare_suppliers(reg);
+        declare_products(reg);
         return reg;
     }();
     return r;

@@ -13,3 +13,18 @@ void declare_company(SchemaRegistry& r);       // company settings and coded lis
 namespace kv::data {
 void declare_numbering(SchemaRegistry& r);     // "numerotation_<kind>.mdb" and their zone templates
 }  // namespace kv::data
+
+namespace kv::data {
+// Reference tables of the company.
+void declare_reference_lists(SchemaRegistry& r);   // PAN price lists
+void declare_reference_tables(SchemaRegistry& r);  // commission rates, chart of accounts
+void declare_fixed_tables(SchemaRegistry& r);      // reimbursement codes, payment modes, VAT codes, currencies, discounts, special prices, TIPS
+}  // namespace kv::data
+
+namespace kv::data {
+// Master data.
+void declare_articles(SchemaRegistry& r);   // articles and their regulatory, coding and price tables
+void declare_clients(SchemaRegistry& r);    // clients
+void declare_suppliers(SchemaRegistry& r);  // suppliers
+void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
+}  // namespace kv::data

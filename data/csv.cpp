@@ -1,0 +1,81 @@
+#include "data/csv.h"
+
+#include <QSaveFile>
+
+namespace kv::data::csv {
+
+Cell Cell::number(double v, int decimals) {
+    Cell c;
+    c.isNumber = true;
+    c.value = v;
+    c.decimals = decimals;
+    return c;
+}
+
+QString format_field(const Cell& cell, const Format& format) {
+    QString out;
+    if (cell.isNumber) {
+        out = cell.decimals >= 0 ? QString::number(cell.value, 'f', cell.decimals)
+                                 : QString::number(cell.value, 'g', 15);
+        out.replace(QLatin1Char('.'), format.decimalMark);
+    } else {
+        out = cell.text;
+        static const QString formulaLeads = QStringLiteral("=+-@");
+        if (!out.isEmpty() && formulaLeads.contains(out.front())) out.prepend(QLatin1Char('\''));
+    }
+    const bool quote = out.contains(format.separator) || out.contains(QLatin1Char('"')) ||
+                       out.contains(QLatin1Char('\n')) || out.contains(QLatin1Char('\r'));
+    if (quote) {
+        out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        out = QLatin1Char('"') + out + QLatin1Char('"');
+    }
+    return out;
+}
+
+QString format_line(const Row& cells, const Format& format) {
+    QStringList parts;
+    parts.reserve(static_cast<qsizetype>(cells.size()));
+    for (const Cell& c : cells) parts << format_field(c, format);
+    return parts.join(format.separator);
+}
+
+QByteArray encode_windows1252(const QString& text) {
+    // Code points of 0x80-0x9F in Windows-1252 (0 where the code page has no character).
+    static const char16_t high[32] = {
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    QByteArray out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        char byte = '?';
+        for (int i = 0; i < 32; ++i)
+            if (high[i] != 0 && high[i] == u) byte = static_cast<char>(0x80 + i);
+        out.append(byte);
+    }
+    return out;
+}
+
+bool write_file(const QString& path, const Row& header, const std::vector<Row>& rows,
+                const Format& format, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = QStringLiteral("Impossible de créer le fichier %1 : %2").arg(path, file.errorString());
+        return false;
+    }
+    auto put = [&](const Row& r) { file.write(encode_windows1252(format_line(r, format) + QStringLiteral("\r\n"))); };
+    put(header);
+    for (const Row& r : rows) put(r);
+    if (!file.commit()) {
+        if (error) *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kv::data::csv

@@ -1,0 +1,1 @@
+// The article, client and supplier master.

@@ -1,0 +1,84 @@
+// The coded lists a new user of the demonstration company expects to find, written through the
+// coded-list window's own write path.
+#include "data/installation.h"
+#include "platform/db/db.h"
+#include "reference/QV_param.h"
+#include "reference/param_rules.h"
+#include "reference/param_zone.h"
+
+#include <stdexcept>
+
+namespace kv::reference {
+
+void fill_demo_param(const kv::data::InstallationPaths& paths) {
+    const db::Database db = db::Database::open(param::path_inside(paths.data, QStringLiteral("mondrel.mdb")));
+    struct Row {
+        const char* list;
+        const char* code;
+        const char* label;
+        const char* famDep;  // depot family, grouping or representative
+    };
+    const Row rows[] = {
+        {"B", "HOP", "Dépôts hospitaliers", nullptr},
+        {"B", "CLI", "Dépôts en clinique", nullptr},
+        {"G", "ORT", "Orthopédie", nullptr},
+        {"G", "RAC", "Rachis", nullptr},
+        // Client depots and lot-tracking depots share their codes: "001" is the main lot depot.
+        {"D", "100", "Dépôt principal Lyon", "HOP"},
+        {"D", "002", "Clinique du Parc (dépôt)", "CLI"},
+        {"D", "003", "Hôpital Edouard Herriot", "HOP"},
+        {"K", "001", "Stock principal", nullptr},
+        {"K", "LIB", "Lots libérés", nullptr},
+        {"K", "QUA", "Quarantaine", nullptr},
+        {"Z", "LYO", "Rhône-Alpes", nullptr},
+        {"Z", "MAR", "Provence", nullptr},
+        {"C", "CLI", "Cliniques privées", nullptr},
+        {"C", "HOP", "Hôpitaux publics", nullptr},
+        {"A", "HAN", "Prothèses de hanche", "ORT"},
+        {"A", "GEN", "Prothèses de genou", "ORT"},
+        {"A", "ANC", "Ancillaires", "ORT"},
+        {"A", "RAC", "Implants rachidiens", "RAC"},
+        {"R", "R01", "Julien MARCHAND", nullptr},
+        {"R", "R02", "Sophie LEROUX", nullptr},
+        {"H", "C01", "Dr Antoine BERTRAND", "R01"},
+        {"H", "C02", "Dr Hélène FAURE", "R02"},
+        {"H", "C03", "Pr Olivier MERCIER", "R01"},
+        {"E", "COL", "Colissimo", nullptr},
+        {"E", "COU", "Coursier", nullptr},
+        {"E", "TRS", "Transporteur express", nullptr},
+        {"F", "IMP", "Fabricants d'implants", nullptr},
+        {"F", "INS", "Instrumentation", nullptr},
+        {"T", "1", "Oxyde d'éthylène", nullptr},
+        {"T", "2", "Rayonnement gamma", nullptr},
+        {"J", "TIT", "Titane", nullptr},
+        {"J", "CRC", "Chrome-cobalt", nullptr},
+        {"J", "PEK", "PEEK", nullptr},
+        {"M", "IIA", "Classe IIa", nullptr},
+        {"M", "IIB", "Classe IIb", nullptr},
+        {"M", "III", "Classe III", nullptr},
+        {"W", "AES", "Aesculor Medical", nullptr},
+        {"W", "ORL", "Orthalis Implants", nullptr},
+    };
+    db.beginTrans();
+    try {
+        for (const Row& r : rows) {
+            param::CodeEntry e{QString::fromUtf8(r.list), QString::fromUtf8(r.code), QString::fromUtf8(r.label),
+                               {}, {}, {}};
+            if (r.famDep) e.famDep = QString::fromUtf8(r.famDep);
+            if (param::code_exists(db, e.letter, e.code)) continue;
+            const param::SaveResult saved = param::save_code(db, e, true);
+            if (saved.status != param::Status::Written)
+                throw std::runtime_error(("demo coded list refused: " + saved.message).toStdString());
+        }
+        db.commitTrans();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    // The zones' databases, from the administrator's templates (a missing template is left for
+    // a later validation of the zone to complete).
+    for (const char* zone : {"LYO", "MAR"})
+        param::copy_zone_files(paths.data, paths.users + QStringLiteral("admin/"), QString::fromLatin1(zone));
+}
+
+}  // namespace kv::reference

@@ -1,0 +1,98 @@
+#include "reference/list_window.h"
+
+#include <QBoxLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace kv::reference {
+namespace {
+
+QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(b);
+    return b;
+}
+
+}  // namespace
+
+ListBars ListBars::build(QWidget* owner, QBoxLayout* layout, bool withPrint) {
+    ListBars bars;
+    bars.frmopt = new QGroupBox(QStringLiteral("Options"), owner);
+    bars.frmopt->setObjectName(QStringLiteral("Frmopt"));
+    auto* opt = new QHBoxLayout(bars.frmopt);
+    bars.cmdFirst = button(bars.frmopt, opt, "cmdFirst", QStringLiteral("|<&Début"));
+    bars.CmdPrecede = button(bars.frmopt, opt, "CmdPrecede", QStringLiteral("&Précédent"));
+    bars.CmdSuivant = button(bars.frmopt, opt, "CmdSuivant", QStringLiteral("&Suivant"));
+    bars.CmdAjout = button(bars.frmopt, opt, "CmdAjout", QStringLiteral("&Ajouter"));
+    bars.CmdModifier = button(bars.frmopt, opt, "CmdModifier", QStringLiteral("&Modifier"));
+    bars.CmdSupprime = button(bars.frmopt, opt, "CmdSupprime", QStringLiteral("&Supprimer"));
+    bars.CmdQuitte = button(bars.frmopt, opt, "CmdQuitte", QStringLiteral("Quitter"));
+    bars.cmdLast = button(bars.frmopt, opt, "cmdLast", QStringLiteral("&Fin>|"));
+    layout->addWidget(bars.frmopt);
+
+    bars.frmmaj = new QGroupBox(QStringLiteral("Mise à jour"), owner);
+    bars.frmmaj->setObjectName(QStringLiteral("Frmmaj"));
+    auto* maj = new QHBoxLayout(bars.frmmaj);
+    bars.cmdAnnule = button(bars.frmmaj, maj, "cmdAnnule", QStringLiteral("&Annuler"));
+    bars.cmdValide = button(bars.frmmaj, maj, "cmdValide", QStringLiteral("&Valider"));
+    layout->addWidget(bars.frmmaj);
+    bars.frmmaj->hide();
+
+    if (withPrint) {
+        bars.Cmdvisu = new QPushButton(QStringLiteral("Visu    Edition"), owner);
+        bars.Cmdvisu->setObjectName(QStringLiteral("Cmdvisu"));
+        layout->addWidget(bars.Cmdvisu);
+        bars.frame5 = new QGroupBox(owner);
+        bars.frame5->setObjectName(QStringLiteral("Frame5"));
+        auto* prt = new QHBoxLayout(bars.frame5);
+        bars.Cmdquit = button(bars.frame5, prt, "Cmdquit", QStringLiteral("&Quitter"));
+        bars.Cmdimp = button(bars.frame5, prt, "Cmdimp", QStringLiteral("&Editer"));
+        layout->addWidget(bars.frame5);
+        bars.frame5->hide();
+    }
+    return bars;
+}
+
+void ListBars::disableForEmptyTable() {
+    for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, CmdSupprime})
+        b->setEnabled(false);
+}
+
+void ListBars::showListView(QWidget* list, QWidget* card) {
+    frmopt->show();
+    if (list) list->show();
+    frmmaj->hide();
+    if (card) card->hide();
+}
+
+void ListBars::showEntryView(QWidget* list, QWidget* card) {
+    (void)list;
+    if (card) card->show();
+    frmmaj->show();
+    frmopt->hide();
+}
+
+void ListBars::showCardView(QWidget* list, QWidget* card) {
+    if (card) card->show();
+    frmopt->show();
+    frmmaj->hide();
+    if (frame5) frame5->hide();
+    if (list) list->hide();
+}
+
+void ListBars::showPrintChoice(QWidget* card) {
+    if (card) card->hide();
+    frmopt->hide();
+    frmmaj->hide();
+    if (frame5) frame5->show();
+}
+
+ValidateOutcome list_validate(bool rowExists, bool adding, bool modifying) {
+    if (rowExists && adding) return ValidateOutcome::Exists;
+    if (rowExists || !modifying) return ValidateOutcome::Write;
+    return ValidateOutcome::Missing;
+}
+
+}  // namespace kv::reference

@@ -1,0 +1,67 @@
+#pragma once
+// The layout shared by the list windows of the reference tables (commission rates, chart of
+// accounts, reimbursement codes): a grid, a card hidden outside an entry, the "Options" bar of
+// browse and entry buttons, the "Mise à jour" bar shown in its place during an entry, and, where
+// the window prints, a print bar reached by "Visu    Edition".
+//
+// The bars are built once here, with their captions and object names; each window connects
+// the buttons to its own handlers and asks for its views.
+
+#include <QString>
+#include <functional>
+
+class QGroupBox;
+class QPushButton;
+class QWidget;
+class QBoxLayout;
+
+namespace kv::reference {
+
+struct ListBars {
+    // "Options" bar (Frmopt)
+    QGroupBox* frmopt = nullptr;
+    QPushButton* cmdFirst = nullptr;     // "|<&Début"
+    QPushButton* CmdPrecede = nullptr;   // "&Précédent"
+    QPushButton* CmdSuivant = nullptr;   // "&Suivant"
+    QPushButton* CmdAjout = nullptr;     // "&Ajouter"
+    QPushButton* CmdModifier = nullptr;  // "&Modifier"
+    QPushButton* CmdSupprime = nullptr;  // "&Supprimer"
+    QPushButton* CmdQuitte = nullptr;    // "Quitter"
+    QPushButton* cmdLast = nullptr;      // "&Fin>|"
+    // "Mise à jour" bar (Frmmaj)
+    QGroupBox* frmmaj = nullptr;
+    QPushButton* cmdAnnule = nullptr;    // "&Annuler"
+    QPushButton* cmdValide = nullptr;    // "&Valider"
+    // Print bar (Frame5), reached by Cmdvisu "Visu    Edition"; absent when the window does not print.
+    QPushButton* Cmdvisu = nullptr;
+    QGroupBox* frame5 = nullptr;
+    QPushButton* Cmdquit = nullptr;      // "&Quitter"
+    QPushButton* Cmdimp = nullptr;       // "&Editer"
+
+    // Builds the bars as children of owner and adds them to layout.
+    static ListBars build(QWidget* owner, QBoxLayout* layout, bool withPrint);
+
+    // The four browse buttons, "&Modifier" and "&Supprimer" are disabled for the life of the
+    // window when the table is empty at opening.
+    void disableForEmptyTable();
+
+    // Views: list view (list and "Options"), entry view (card and "Mise à jour"), card view
+    // (card and "Options", list hidden), print choice (print bar alone).
+    void showListView(QWidget* list, QWidget* card);
+    void showEntryView(QWidget* list, QWidget* card);
+    void showCardView(QWidget* list, QWidget* card);
+    void showPrintChoice(QWidget* card);
+};
+
+// The common rule of "&Valider" once the code is known not to be empty: with a row found for the
+// typed key, adding is refused ("Ce code existe déjà"); modifying a key that has no row is refused
+// ("Ce code n'existe pas"); otherwise the card is written (added or updated).
+enum class ValidateOutcome { Exists, Write, Missing };
+ValidateOutcome list_validate(bool rowExists, bool adding, bool modifying);
+
+// The texts of the shared refusals.
+inline const QString kCodeRequired = QStringLiteral(" Code obligatoire");
+inline const QString kCodeExists = QStringLiteral("Ce code existe déjà");
+inline const QString kCodeMissing = QStringLiteral("Ce code n'existe pas");
+
+}  // namespace kv::reference

@@ -1,0 +1,155 @@
+#include "reference/param_rules.h"
+
+#include "reference/list_window.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace kv::reference::param {
+namespace {
+
+const std::vector<ListKind>& kinds() {
+    static const std::vector<ListKind> k = {
+        {"FAR", "A", QStringLiteral("les familles articles"), 0},
+        {"FAMD", "B", QStringLiteral("les familles de dépôt"), 0},
+        {"FAM", "C", QStringLiteral("les familles client"), 0},
+        {"DEP", "D", QStringLiteral("les dépôts clients"), 0},
+        {"EXP", "E", QStringLiteral("les modes d'expédition"), 0},
+        {"FOU", "F", QStringLiteral("les familles fournisseur"), 0},
+        {"REGF", "G", QStringLiteral("les regroupements famille articles"), 0},
+        {"CHG", "H", QStringLiteral("les chirurgiens"), 0},
+        {"MAT", "J", QStringLiteral("les matériaux"), 3},
+        {"DEL", "K", QStringLiteral("les dépôts suivi de lots"), 0},
+        {"MED", "M", QStringLiteral("les classes de dispositif médical"), 3},
+        {"REP", "R", QStringLiteral("les représentants"), 0},
+        {"STE", "T", QStringLiteral("les types de Stérilisation"), 1},
+        {"ANC", "W", QStringLiteral("les familles ancillaires"), 0},
+        {"FAB", "W", QStringLiteral("les fabricants"), 0},
+        {"ZON", "Z", QStringLiteral("les zones commerciales"), 0},
+        {"PAN1", "", QStringLiteral("les codes PAN"), 0},
+        {"PAN2", "", QStringLiteral("les codes PAN"), 0},
+    };
+    return k;
+}
+
+int exact_length(const QString& letter) {
+    if (letter == QLatin1String("M") || letter == QLatin1String("J")) return 3;
+    if (letter == QLatin1String("T")) return 1;
+    return 0;
+}
+
+bool in(const QString& company, std::initializer_list<const char*> codes) {
+    for (const char* c : codes)
+        if (company == QLatin1String(c)) return true;
+    return false;
+}
+
+}  // namespace
+
+const ListKind* kind_for(const QString& menuCode) {
+    for (const ListKind& k : kinds())
+        if (k.menuCode == menuCode) return &k;
+    return nullptr;
+}
+
+bool is_pan(const QString& menuCode) {
+    return menuCode == QLatin1String("PAN1") || menuCode == QLatin1String("PAN2");
+}
+
+bool company_links_families(const QString& c) { return in(c, {"JV", "JX", "QX", "CH"}); }
+bool company_has_ancillary(const QString& c) { return in(c, {"JV", "JX"}); }
+bool company_picks_representative(const QString& c) { return in(c, {"ZK", "QX"}); }
+
+QString length_message(int length) {
+    return QStringLiteral("le code doit avoir %1 caractères").arg(length);
+}
+
+bool code_exists(const db::Database& db, const QString& letter, const QString& code) {
+    return db.scalar(QStringLiteral("select count(*) from strparam where cod_par = ? and num_par = ?"),
+                     {letter, code})
+               .toInt() > 0;
+}
+
+SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
+    SaveResult r;
+    r.code = e.code;
+    auto refuse = [&](Status s, const QString& m) {
+        r.status = s;
+        r.message = m;
+        return r;
+    };
+    if (e.code.isEmpty()) return refuse(Status::KeepOpen, kCodeRequired);
+    if (e.label.isEmpty()) return refuse(Status::KeepOpen, kLabelRequired);
+    if (const int n = exact_length(e.letter)) {
+        r.code = e.code.trimmed();
+        if (r.code.size() != n) return refuse(Status::KeepOpen, length_message(n));
+    }
+    // A zone code names the zone's database files: letters and digits only.
+    static const QRegularExpression zonePattern(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    if (adding && e.letter == QLatin1String("Z") && !zonePattern.match(r.code.toUpper()).hasMatch())
+        return refuse(Status::KeepOpen, kZoneCodeRefused);
+
+    const bool exists = code_exists(db, e.letter, r.code);
+    switch (list_validate(exists, adding, !adding)) {
+    case ValidateOutcome::Exists: return refuse(Status::Refused, kCodeExists);
+    case ValidateOutcome::Missing: return refuse(Status::Refused, kCodeMissing);
+    case ValidateOutcome::Write: break;
+    }
+    if (e.letter == QLatin1String("D") && code_exists(db, QStringLiteral("K"), r.code))
+        return refuse(Status::Refused, kDepotIsLotDepot);
+    if (e.letter == QLatin1String("K") && code_exists(db, QStringLiteral("D"), r.code))
+        return refuse(Status::Refused, kLotDepotIsDepot);
+
+    QStringList fields = {QStringLiteral("lib_par")};
+    QVariantList values = {e.label};
+    auto extra = [&](const char* name, const std::optional<QString>& v) {
+        if (!v) return;
+        fields << QString::fromLatin1(name);
+        values << *v;
+    };
+    extra("cpt_par", e.cpt);
+    extra("fam_dep", e.famDep);
+    extra("fam_anc", e.famAnc);
+    if (adding) {
+        QStringList marks(fields.size() + 2, QStringLiteral("?"));
+        db.execute(QStringLiteral("insert into strparam (cod_par, num_par, %1) values (%2)")
+                       .arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   QVariantList{e.letter, r.code} + values);
+    } else {
+        QStringList sets;
+        for (const QString& f : fields) sets << f + QStringLiteral(" = ?");
+        db.execute(QStringLiteral("update strparam set %1 where cod_par = ? and num_par = ?")
+                       .arg(sets.join(QStringLiteral(", "))),
+                   values + QVariantList{e.letter, r.code});
+    }
+    return r;
+}
+
+bool delete_code(const db::Database& db, const QString& letter, const QString& code, QString* message) {
+    QString refusal;
+    if (letter == QLatin1String("Z")) refusal = kZoneNotDeleted;
+    if (letter == QLatin1String("K") && (code == QLatin1String("001") || code == QLatin1String("LIB")))
+        refusal = kProtectedLotDepot;
+    if (!refusal.isEmpty()) {
+        if (message) *message = refusal;
+        return false;
+    }
+    db.execute(QStringLiteral("delete from strparam where cod_par = ? and num_par = ?"), {letter, code});
+    return true;
+}
+
+QString pad_account(const QString& text) {
+    if (text.size() >= 9) return text;
+    qsizetype n = 0;
+    while (n < text.size() && text.at(n).isDigit() && text.at(n).unicode() < 0x80) ++n;
+    QString digits = text.left(n);
+    while (digits.size() > 1 && digits.front() == QLatin1Char('0')) digits.remove(0, 1);
+    if (digits.isEmpty()) digits = QStringLiteral("0");
+    return digits.rightJustified(9, QLatin1Char('0'));
+}
+
+int push_family_account(const db::Database& db, const QString& family, const QString& account) {
+    return db.execute(QStringLiteral("update strarticle set art_cpt = ? where art_fam = ?"), {account, family});
+}
+
+}  // namespace kv::reference::param

@@ -1,0 +1,200 @@
+// The rules of the coded lists, through the one write path the window and the demo use.
+#include "reference/param_rules.h"
+#include "reference/param_zone.h"
+#include "reference/list_window.h"
+#include "tests/support/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace p = kv::reference::param;
+namespace t = kv::test;
+
+namespace {
+
+class ParamRules : public ::testing::Test {
+protected:
+    void SetUp() override { db_ = inst_.open(QStringLiteral("mondrel.mdb")); }
+    void add(const QString& list, const QString& code) {
+        db_.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values (?, ?, 'x')"), {list, code});
+    }
+    QStringList codes(const QString& list) {
+        QStringList out;
+        auto rs = db_.openRecordset(QStringLiteral("select num_par from strparam where cod_par = ? order by rowid"), {list});
+        for (; !rs.eof(); rs.moveNext()) out << rs.text(QStringLiteral("num_par"));
+        return out;
+    }
+    t::Installation inst_;
+    kv::db::Database db_;
+};
+
+TEST_F(ParamRules, SaveChecksInTheOrderOfValidation) {
+    add(QStringLiteral("K"), QStringLiteral("QUA"));
+    add(QStringLiteral("D"), QStringLiteral("002"));
+    add(QStringLiteral("R"), QStringLiteral("R01"));
+    struct Case {
+        const char* list;
+        const char* code;
+        const char* label;
+        bool adding;
+        p::Status status;
+        QString message;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"R", "", "Nom", true, p::Status::KeepOpen, kv::reference::kCodeRequired, nullptr},
+        {"R", "R09", "", true, p::Status::KeepOpen, p::kLabelRequired, nullptr},
+        {"J", "TI", "Titane", true, p::Status::KeepOpen, QStringLiteral("le code doit avoir 3 caractères"), nullptr},
+        {"M", " I ", "Classe I", true, p::Status::KeepOpen, QStringLiteral("le code doit avoir 3 caractères"), nullptr},
+        {"T", "10", "Vapeur", true, p::Status::KeepOpen, QStringLiteral("le code doit avoir 1 caractères"), nullptr},
+        {"J", " TIT", "Titane", true, p::Status::Written, {}, "TIT"},
+        {"T", " 5 ", "Vapeur", true, p::Status::Written, {}, "5"},
+        {"C", " 5 ", "Famille", true, p::Status::Written, {}, " 5 "},
+        {"R", "R01", "Autre", true, p::Status::Refused, kv::reference::kCodeExists, nullptr},
+        {"R", "R07", "Autre", false, p::Status::Refused, kv::reference::kCodeMissing, nullptr},
+        {"D", "QUA", "Quarantaine", true, p::Status::Refused, p::kDepotIsLotDepot, nullptr},
+        {"K", "002", "Clinique", true, p::Status::Refused, p::kLotDepotIsDepot, nullptr},
+        {"C", "QUA", "Même code ailleurs", true, p::Status::Written, {}, "QUA"},
+        {"Z", "ly", "Lyon", true, p::Status::Written, {}, "ly"},
+        {"Z", "L/Y", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},
+        {"Z", " LY", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},
+        {"Z", "..", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.code + "'");
+        const int before = db_.scalar(QStringLiteral("select count(*) from strparam")).toInt();
+        const p::SaveResult r = p::save_code(
+            db_, {QString::fromUtf8(c.list), QString::fromUtf8(c.code), QString::fromUtf8(c.label), {}, {}, {}}, c.adding);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.message, c.message);
+        const int after = db_.scalar(QStringLiteral("select count(*) from strparam")).toInt();
+        EXPECT_EQ(after, before + (c.stored ? 1 : 0));
+        if (c.stored) {
+            EXPECT_TRUE(codes(QString::fromUtf8(c.list)).contains(QString::fromUtf8(c.stored)));
+        }
+    }
+}
+
+TEST_F(ParamRules, ModifyingADepotIntoTheOtherListIsRefusedToo) {
+    add(QStringLiteral("K"), QStringLiteral("003"));
+    add(QStringLiteral("D"), QStringLiteral("003"));  // already there from an older installation
+    const p::SaveResult r = p::save_code(db_, {"D", "003", "Hôpital", {}, {}, {}}, false);
+    EXPECT_EQ(r.message, p::kDepotIsLotDepot);
+    EXPECT_EQ(db_.scalar("select lib_par from strparam where cod_par = 'D'").toString(), "x");
+}
+
+TEST_F(ParamRules, ExtraFieldsAreWrittenOnlyWhenGiven) {
+    p::save_code(db_, {"A", "HAN", "Hanche", QStringLiteral("707100000"), {}, {}}, true);
+    EXPECT_TRUE(db_.scalar("select fam_dep from strparam where num_par = 'HAN'").isNull());
+    p::save_code(db_, {"A", "HAN", "Hanches", {}, QStringLiteral("ORT"), {}}, false);
+    auto rs = db_.openRecordset("select * from strparam where num_par = 'HAN'");
+    EXPECT_EQ(rs.text("lib_par"), "Hanches");
+    EXPECT_EQ(rs.text("cpt_par"), "707100000");  // kept
+    EXPECT_EQ(rs.text("fam_dep"), "ORT");
+    EXPECT_TRUE(rs.value("fam_anc").isNull());
+}
+
+TEST_F(ParamRules, ProtectedCodesAreNeverDeleted) {
+    for (const char* code : {"001", "LIB", "QUA"}) add(QStringLiteral("K"), QString::fromLatin1(code));
+    add(QStringLiteral("D"), QStringLiteral("LIB"));
+    add(QStringLiteral("Z"), QStringLiteral("LYO"));
+    QString m;
+    EXPECT_FALSE(p::delete_code(db_, "K", "001", &m));
+    EXPECT_EQ(m, QStringLiteral("impossible de supprimer ce dépôt de suivi de  lots"));
+    EXPECT_FALSE(p::delete_code(db_, "K", "LIB", &m));
+    EXPECT_FALSE(p::delete_code(db_, "Z", "LYO", &m));
+    EXPECT_EQ(m, p::kZoneNotDeleted);
+    EXPECT_TRUE(p::delete_code(db_, "K", "QUA", &m));
+    EXPECT_TRUE(p::delete_code(db_, "D", "LIB", &m));
+    EXPECT_EQ(codes("K"), (QStringList{"001", "LIB"}));
+    EXPECT_EQ(codes("Z"), QStringList{"LYO"});
+    EXPECT_TRUE(codes("D").isEmpty());
+}
+
+TEST(ParamAccount, PaddedToNineDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"7071", "000007071"}, {"70710000", "070710000"}, {"", "000000000"}, {"abc", "000000000"},
+        {"12ab", "000000012"}, {"7071000001", "7071000001"}, {"707100000", "707100000"}};
+    for (const auto& [in, out] : cases) EXPECT_EQ(p::pad_account(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+TEST(ParamZone, FileNamesAndPathsStayInTheFolder) {
+    const auto files = p::zone_files(QStringLiteral("ly1"));
+    ASSERT_EQ(files.size(), 10);
+    EXPECT_EQ(files[0].targetName, "produit_LY1.mdb");
+    EXPECT_EQ(files[1].templateName, "cdekstr_zone.mdb");
+    EXPECT_EQ(files[4].targetName, "numerotation_cdp_LY1.mdb");
+    EXPECT_EQ(files[9].templateName, "numerotation_res_zone.mdb");
+    EXPECT_EQ(p::path_inside("/srv/data/", "produit_LY1.mdb"), "/srv/data/produit_LY1.mdb");
+    for (const char* bad : {"../x.mdb", "a/b.mdb", "..", ""}) EXPECT_TRUE(p::path_inside("/srv/data/", bad).isEmpty()) << bad;
+}
+
+TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
+    QTemporaryDir dir;
+    const QString data = dir.filePath("data/"), user = dir.filePath("user/");
+    QDir().mkpath(data);
+    QDir().mkpath(user);
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    for (const auto& f : p::zone_files("MAR"))
+        if (f.templateName != "numerotation_dev_zone.mdb") write(user + f.templateName, "template");
+    write(data + "numerotation_btr_MAR.mdb", "existing");  // already there: kept
+
+    p::ZoneCopy c = p::copy_zone_files(data, user, "MAR");
+    EXPECT_EQ(c.failed, QStringList{"numerotation_dev_MAR.mdb"});
+    EXPECT_EQ(c.copied.size(), 8);
+    EXPECT_TRUE(p::zone_report(c).contains("numerotation_dev_zone.mdb"));
+    QFile kept(data + "numerotation_btr_MAR.mdb");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("existing"));
+    EXPECT_EQ(p::missing_zone_files(data, "MAR"), QStringList{"numerotation_dev_MAR.mdb"});
+
+    write(user + "numerotation_dev_zone.mdb", "template");  // the template comes later
+    c = p::copy_zone_files(data, user, "MAR");
+    EXPECT_EQ(c.copied, QStringList{"numerotation_dev_MAR.mdb"});
+    EXPECT_TRUE(c.failed.isEmpty());
+    EXPECT_TRUE(p::missing_zone_files(data, "MAR").isEmpty());
+}
+
+TEST(ParamKinds, MenuCodesOpenTheirList) {
+    struct Case {
+        const char* menu;
+        const char* letter;
+        const char* caption;
+    };
+    const Case cases[] = {{"DEP", "D", "les dépôts clients"}, {"DEL", "K", "les dépôts suivi de lots"},
+                          {"CHG", "H", "les chirurgiens"},   {"ANC", "W", "les familles ancillaires"},
+                          {"FAB", "W", "les fabricants"},    {"STE", "T", "les types de Stérilisation"},
+                          {"PAN1", "", "les codes PAN"}};
+    for (const Case& c : cases) {
+        const p::ListKind* k = p::kind_for(QString::fromLatin1(c.menu));
+        ASSERT_NE(k, nullptr) << c.menu;
+        EXPECT_EQ(k->letter, QString::fromLatin1(c.letter));
+        EXPECT_EQ(k->caption, QString::fromUtf8(c.caption));
+    }
+    EXPECT_EQ(p::kind_for("XYZ"), nullptr);
+}
+
+}  // namespace
+
+#include "reference/QV_param.h"
+
+namespace {
+
+TEST(ParamDemo, FillsTheListsThroughTheRulesAndTheZoneDatabases) {
+    t::Installation inst;
+    kv::reference::fill_demo_param(inst.paths());
+    kv::reference::fill_demo_param(inst.paths());  // again: nothing doubled
+    kv::db::Database db = inst.open(QStringLiteral("mondrel.mdb"));
+    EXPECT_EQ(db.scalar("select count(*) from strparam where cod_par = 'K' and num_par = '001'").toInt(), 1);
+    EXPECT_EQ(db.scalar("select count(*) from strparam d join strparam k on d.num_par = k.num_par "
+                        "where d.cod_par = 'D' and k.cod_par = 'K'").toInt(), 0);
+    EXPECT_EQ(db.scalar("select fam_dep from strparam where cod_par = 'H' and num_par = 'C01'").toString(), "R01");
+    EXPECT_TRUE(QFile::exists(inst.data() + "numerotation_fac_LYO.mdb"));
+}
+
+}  // namespace
