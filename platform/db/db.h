@@ -199,6 +199,8 @@ public:
     bool hasField(const QString& field) const;
 
     bool updatable() const;
+    // The table an updatable recordset writes to; empty for joins and other read-only queries.
+    QString tableName() const;
     void addNew();
     void edit();
     void update();

@@ -283,6 +283,8 @@ bool Recordset::hasField(const QString& field) const { return checked(d_).byName
 
 bool Recordset::updatable() const { return d_ && d_->updatable(); }
 
+QString Recordset::tableName() const { return d_ ? d_->table : QString(); }
+
 void Recordset::addNew() {
     RecordsetImpl& r = writable(d_);
     r.editing = RecordsetImpl::Editing::Add;

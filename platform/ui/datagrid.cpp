@@ -150,6 +150,22 @@ QVariantList RecordsetModel::readCurrent() const {
 
 void RecordsetModel::bind(const db::Recordset& recordset) {
     rs_ = recordset;
+    // A number column is told by its declared type when the grid writes to one table, so that
+    // text typed into a number column of an empty grid is refused like any other.
+    numericFields_.clear();
+    typesKnown_ = false;
+    const QString table = rs_.isOpen() ? rs_.tableName() : QString();
+    if (!table.isEmpty()) {
+        try {
+            for (const db::FieldDef& f : rs_.database().tableDef(table).fields) {
+                if (f.type != db::FieldType::Text && f.type != db::FieldType::Memo)
+                    numericFields_.insert(f.name.toLower());
+            }
+            typesKnown_ = true;
+        } catch (const db::DbError&) {
+            // The guess from the values shown remains.
+        }
+    }
     reload();
 }
 
@@ -213,6 +229,7 @@ QVariant RecordsetModel::value(int row, const QString& field) const {
 }
 
 bool RecordsetModel::numericField(int fieldIdx) const {
+    if (typesKnown_) return numericFields_.contains(fields_[fieldIdx].toLower());
     for (const QVariantList& r : rows_) {
         const QVariant& v = r[fieldIdx];
         if (v.isValid() && !v.isNull()) return is_number(v);

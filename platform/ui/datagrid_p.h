@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 // The model behind DataGrid: the rows of the bound recordset read once per refresh (painting
 // must not move the recordset's current row), a pending row of typed values, and its
 // write-back through the recordset when the row is left.
@@ -67,6 +68,8 @@ private:
     std::vector<DataGrid::Column> wanted_;   // as set by the window
     std::vector<DataGrid::Column> shown_;    // wanted_, or every field of the recordset
     QStringList fields_;                     // fields of the recordset
+    QSet<QString> numericFields_;            // declared numeric in the recordset's table
+    bool typesKnown_ = false;                // the table's declaration was read
     std::vector<int> shownField_;            // index in fields_ of each shown column, or -1
     std::vector<QVariantList> rows_;
     bool editable_ = false;

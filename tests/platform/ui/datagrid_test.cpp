@@ -218,4 +218,18 @@ TEST_F(DataGridTest, EmptyLastLineAddsARowOnceAValueIsTyped) {
     EXPECT_EQ(grid_.rowCountShown(), 4);
 }
 
+TEST_F(DataGridTest, NumberColumnOfAnEmptyGridRefusesText) {
+    // With no row shown, only the table's declaration tells that the column holds numbers.
+    db_.execute("DELETE FROM strtest");
+    rs_.requery();
+    grid_.setEditable(true);
+    grid_.setAllowAddNew(true);
+    grid_.bind(rs_);
+    int failures = 0;
+    QObject::connect(&grid_, &DataGrid::writeFailed, [&](const QString&, int) { ++failures; });
+    grid_.editCell(0, "t_qte", "douze");
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 0);
+}
+
 }  // namespace
