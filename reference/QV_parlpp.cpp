@@ -256,9 +256,7 @@ bool QV_parlpp::eventFilter(QObject* watched, QEvent* event) {
 
 void QV_parlpp::cmdFirst_Click() {
     try {
-        if (!Rs1.isOpen() || Rs1.bof() || Rs1.recordCount() == 0) return;
-        Rs1.moveFirst();
-        affiche_lpp();
+        if (list_browse(Rs1, Browse::First)) affiche_lpp();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
@@ -266,9 +264,7 @@ void QV_parlpp::cmdFirst_Click() {
 
 void QV_parlpp::CmdPrecede_Click() {
     try {
-        if (!Rs1.isOpen() || Rs1.bof() || Rs1.recordCount() == 0) return;
-        Rs1.movePrevious();
-        affiche_lpp();
+        if (list_browse(Rs1, Browse::Previous)) affiche_lpp();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
@@ -276,9 +272,7 @@ void QV_parlpp::CmdPrecede_Click() {
 
 void QV_parlpp::cmdLast_Click() {
     try {
-        if (!Rs1.isOpen() || Rs1.eof() || Rs1.recordCount() == 0) return;
-        Rs1.moveLast();
-        affiche_lpp();
+        if (list_browse(Rs1, Browse::Last)) affiche_lpp();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
@@ -286,9 +280,7 @@ void QV_parlpp::cmdLast_Click() {
 
 void QV_parlpp::CmdSuivant_Click() {
     try {
-        if (!Rs1.isOpen() || Rs1.eof() || Rs1.recordCount() == 0) return;
-        Rs1.moveNext();
-        affiche_lpp();
+        if (list_browse(Rs1, Browse::Next)) affiche_lpp();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }

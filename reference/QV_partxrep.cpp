@@ -144,10 +144,10 @@ void QV_partxrep::build() {
     Frmcarte->hide();
 
     bars_ = ListBars::build(this, root, false);
-    connect(bars_.cmdFirst, &QPushButton::clicked, this, [this] { browse(0); });
-    connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(1); });
-    connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(2); });
-    connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(3); });
+    connect(bars_.cmdFirst, &QPushButton::clicked, this, [this] { browse(Browse::First); });
+    connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(Browse::Previous); });
+    connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(Browse::Next); });
+    connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(Browse::Last); });
     connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { trapped([this] { ajouter(); }); });
     connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { trapped([this] { modifier(); }); });
     connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { trapped([this] { supprimer(); }); });
@@ -189,30 +189,9 @@ void QV_partxrep::showRow() {
     txttaux->setText(format_rate(Rs1.number(QStringLiteral("c_tau"))));
 }
 
-void QV_partxrep::browse(int how) {
+void QV_partxrep::browse(Browse how) {
     trapped([this, how] {
-        if (!Rs1.isOpen() || Rs1.recordCount() == 0) return;
-        switch (how) {
-        case 0:
-            if (Rs1.bof()) return;
-            Rs1.moveFirst();
-            break;
-        case 1:
-            if (Rs1.bof()) return;
-            Rs1.movePrevious();
-            if (Rs1.bof()) return;
-            break;
-        case 2:
-            if (Rs1.eof()) return;
-            Rs1.moveNext();
-            if (Rs1.eof()) return;
-            break;
-        default:
-            if (Rs1.eof()) return;
-            Rs1.moveLast();
-            break;
-        }
-        showRow();
+        if (list_browse(Rs1, how)) showRow();
     });
 }
 

@@ -29,7 +29,7 @@ public:
 
 private:
     void build();
-    void browse(int how);
+    void browse(Browse how);
     void ajouter();
     void modifier();
     void supprimer();

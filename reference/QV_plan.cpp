@@ -99,10 +99,10 @@ void QV_plan::build() {
     Frmcarte->hide();
 
     bars_ = ListBars::build(this, root, true);
-    connect(bars_.cmdFirst, &QPushButton::clicked, this, [this] { browse(0); });
-    connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(1); });
-    connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(2); });
-    connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(3); });
+    connect(bars_.cmdFirst, &QPushButton::clicked, this, [this] { browse(Browse::First); });
+    connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(Browse::Previous); });
+    connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(Browse::Next); });
+    connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(Browse::Last); });
     connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { trapped([this] { ajouter(); }); });
     connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { trapped([this] { modifier(); }); });
     connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { trapped([this] { supprimer(); }); });
@@ -162,30 +162,9 @@ QString QV_plan::targetAccount() const {
     return DBGrid1->currentText(kNumber);
 }
 
-void QV_plan::browse(int how) {
+void QV_plan::browse(Browse how) {
     trapped([this, how] {
-        if (!Rs1.isOpen() || Rs1.recordCount() == 0) return;
-        switch (how) {
-        case 0:
-            if (Rs1.bof()) return;
-            Rs1.moveFirst();
-            break;
-        case 1:
-            if (Rs1.bof()) return;
-            Rs1.movePrevious();
-            if (Rs1.bof()) return;
-            break;
-        case 2:
-            if (Rs1.eof()) return;
-            Rs1.moveNext();
-            if (Rs1.eof()) return;
-            break;
-        default:
-            if (Rs1.eof()) return;
-            Rs1.moveLast();
-            break;
-        }
-        showRow();
+        if (list_browse(Rs1, how)) showRow();
     });
 }
 

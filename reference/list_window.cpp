@@ -95,4 +95,27 @@ ValidateOutcome list_validate(bool rowExists, bool adding, bool modifying) {
     return ValidateOutcome::Missing;
 }
 
+bool list_browse(db::Recordset& cursor, Browse how) {
+    if (!cursor.isOpen() || cursor.recordCount() == 0) return false;
+    switch (how) {
+    case Browse::First:
+        if (cursor.bof()) return false;
+        cursor.moveFirst();
+        break;
+    case Browse::Previous:
+        if (cursor.bof()) return false;
+        cursor.movePrevious();
+        break;
+    case Browse::Next:
+        if (cursor.eof()) return false;
+        cursor.moveNext();
+        break;
+    case Browse::Last:
+        if (cursor.eof()) return false;
+        cursor.moveLast();
+        break;
+    }
+    return !cursor.bof() && !cursor.eof();
+}
+
 }  // namespace kv::reference

@@ -7,6 +7,8 @@
 // The bars are built once here, with their captions and object names; each window connects
 // the buttons to its own handlers and asks for its views.
 
+#include "platform/db/db.h"
+
 #include <QString>
 #include <functional>
 
@@ -58,6 +60,12 @@ struct ListBars {
 // ("Ce code n'existe pas"); otherwise the card is written (added or updated).
 enum class ValidateOutcome { Exists, Write, Missing };
 ValidateOutcome list_validate(bool rowExists, bool adding, bool modifying);
+
+// The four browse buttons: nothing happens before the first row (first, previous), after the
+// last row (next, last) or on an empty cursor; otherwise the cursor moves. True when it stands
+// on a row to show.
+enum class Browse { First, Previous, Next, Last };
+bool list_browse(db::Recordset& cursor, Browse how);
 
 // The texts of the shared refusals.
 inline const QString kCodeRequired = QStringLiteral(" Code obligatoire");
