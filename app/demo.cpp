@@ -1,6 +1,9 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "master/QV_artges.h"
+#include "master/cltges_records.h"
+#include "master/fouges_records.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -27,6 +30,11 @@ QString create_demo(const QString& folder) {
     reference::fill_demo_lpp(paths);
     reference::fill_demo_plan(paths);
     reference::fill_demo_partxrep(paths);
+
+    // The master data, through the code of the cards.
+    master::fill_demo_suppliers(paths);
+    master::fill_demo_clients(paths);
+    master::fill_demo_articles(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

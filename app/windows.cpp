@@ -1,5 +1,9 @@
 #include "app/windows.h"
 
+#include "master/QV_artges.h"
+#include "master/QV_cltges.h"
+#include "master/QV_fouges.h"
+#include "master/artlist_window.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -20,6 +24,17 @@ void register_windows() {
     r.add("QV_parrgt", [] { return new reference::QV_parrgt; });
     r.add("QV_plan", [] { return new reference::QV_plan; });
     r.add("QV_parlpp", [] { return new reference::QV_parlpp; });
+    r.add("QV_cltges", [] { return new master::QV_cltges; });
+    r.add("QV_fouges", [] { return new master::QV_fouges; });
+    r.add("QV_artedt", [] { return new master::QV_artedt; });
+    r.add("QV_artges", [] {
+        auto* w = new master::QV_artges;
+        // The card opens its neighbours by name, like the menu.
+        w->open_listing = [] { WindowRegistry::instance().open("QV_artedt"); };
+        w->open_catalogue = [] { WindowRegistry::instance().open("QV_catedt"); };
+        w->open_lot_followup = [] { WindowRegistry::instance().open("QV_suivilot"); };
+        return w;
+    });
 
     shell::register_upkeep_routines();
 }

@@ -1,5 +1,7 @@
 #include "data/csv.h"
 
+#include "platform/ui/numbers.h"
+
 #include <QSaveFile>
 
 namespace kv::data::csv {
@@ -15,9 +17,14 @@ Cell Cell::number(double v, int decimals) {
 QString format_field(const Cell& cell, const Format& format) {
     QString out;
     if (cell.isNumber) {
-        out = cell.decimals >= 0 ? QString::number(cell.value, 'f', cell.decimals)
-                                 : QString::number(cell.value, 'g', 15);
-        out.replace(QLatin1Char('.'), format.decimalMark);
+        // Amounts are rounded half away from zero, as they are shown (2.675 gives 2.68).
+        if (cell.decimals >= 0) {
+            out = ui::format_number(cell.value, cell.decimals);
+            out.replace(QLatin1Char(','), format.decimalMark);
+        } else {
+            out = QString::number(cell.value, 'g', 15);
+            out.replace(QLatin1Char('.'), format.decimalMark);
+        }
     } else {
         out = cell.text;
         static const QString formulaLeads = QStringLiteral("=+-@");

@@ -295,8 +295,10 @@ namespace {
 const QString kHeaders = QStringLiteral("strface");
 const QString kEditionName = QStringLiteral("fac_nom_edt");
 
-// Column names are unique whatever their letter case.
+// Column names are unique whatever their letter case. A database that holds no document
+// headers (the archive before any document was archived) has nothing to receive the field.
 bool lacks_edition_name(const db::Database& d) {
+    if (!d.hasTable(kHeaders)) return false;
     for (const db::FieldDef& f : d.tableDef(kHeaders).fields)
         if (f.name.compare(kEditionName, Qt::CaseInsensitive) == 0) return false;
     return true;

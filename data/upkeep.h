@@ -104,7 +104,8 @@ struct EditionNameDatabase {
 };
 const std::vector<EditionNameDatabase>& edition_name_databases();
 
-// Whether strface of the database lacks fac_nom_edt (db::DbError when it cannot be read).
+// Whether strface of the database lacks fac_nom_edt (false without strface; db::DbError when
+// the database cannot be read).
 bool edition_name_missing(const QString& path);
 // Adds fac_nom_edt (text 30, empty text allowed) to strface and fills it with each row's
 // fac_nom, in one transaction; nothing when the field is there. A name longer than the field

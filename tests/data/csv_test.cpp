@@ -31,6 +31,8 @@ TEST(CsvField, TextAndNumbersAreMadeSafe) {
         {QStringLiteral("a=b"), QStringLiteral("a=b")},
         {csv::Cell::number(-12.5), QStringLiteral("-12.5")},
         {csv::Cell::number(1234.5, 2), QStringLiteral("1234.50")},
+        {csv::Cell::number(2.675, 2), QStringLiteral("2.68")},
+        {csv::Cell::number(-2.675, 2), QStringLiteral("-2.68")},
         {csv::Cell::number(0), QStringLiteral("0")},
     };
     for (const FieldCase& c : cases)

@@ -209,14 +209,13 @@ TEST_F(Upgrade, SecondOpeningWritesNothing) {
 
 TEST_F(Upgrade, NewInstallationIsLeftUntouched) {
     test::Installation inst;
+    const QStringList tables = inst.open("mondrel.mdb").tableNames();
     const QByteArray master = checksum(inst.data() + "mondrel.mdb"), users = checksum(inst.data() + "droits_users.mdb");
     data::maj_structure(inst.data(), inst.program());
     EXPECT_EQ(checksum(inst.data() + "mondrel.mdb"), master);
     EXPECT_EQ(checksum(inst.data() + "droits_users.mdb"), users);
-    // Tables the installation does not hold are not created by the upgrade.
-    Database m = inst.open("mondrel.mdb");
-    EXPECT_FALSE(m.hasTable("strmateriaux"));
-    EXPECT_FALSE(m.hasTable("strfabrique"));
+    // A new installation already has the current layout: the upgrade creates no table.
+    EXPECT_EQ(inst.open("mondrel.mdb").tableNames(), tables);
 }
 
 // A step cut off part-way is completed, one missing field at a time; the back-fill and the

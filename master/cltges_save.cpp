@@ -1,0 +1,102 @@
+// The validation of the client card: checks in a fixed order, then the write of the row.
+#include "master/QV_cltges.h"
+
+#include "master/cltges_units.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace kv::master {
+
+// A profile restricted to a zone creates clients of that zone only, and cannot take a
+// client out of it (checked here, not only by locking the zone box).
+QString QV_cltges::profileRefusal(const db::Recordset* stored) const {
+    const QString own = gv().zone_profil;
+    if (own.isEmpty() || own == QLatin1String("X")) return {};
+    const QString zone = txtzone->text();
+    if (!stored) {
+        if (zone != own)
+            return QStringLiteral("Votre profil est limité à la zone %1 : le client doit être créé dans cette zone.").arg(own);
+        return {};
+    }
+    const QVariant old = stored->value(QStringLiteral("clt_zone"));
+    if (!old.isNull() && zone.toUpper() != old.toString())
+        return QStringLiteral("Votre profil est limité à la zone %1 : vous ne pouvez pas changer la zone de ce client.").arg(own);
+    return {};
+}
+
+void QV_cltges::cmdvalide_Click() {
+    const GlobalContext& g = gv();
+    if (Txtcod->text().isEmpty()) {
+        ui::inform(QStringLiteral(" N° Client obligatoire"));
+        Txtcod->setFocus();
+        return;
+    }
+    if (txtnom->text().isEmpty()) {
+        ui::inform(QStringLiteral(" Nom obligatoire"));
+        txtnom->setFocus();
+        return;
+    }
+    if (g.droit_zone == QLatin1String("O") && txtzone->text() == QLatin1String("000")) {
+        ui::inform(QStringLiteral("la zone commerciale est obligatoire"));
+        return;
+    }
+    for (const Picker* p : {&pRglt_, &pFam_, &pDep_, &pRep_, &pRem_, &pZone_}) {
+        if (p->combo->currentText().left(7) == QLatin1String("Inconnu")) {
+            ui::inform(QStringLiteral("des codes sont inconnus, validation impossible"));
+            return;
+        }
+    }
+    const bool adding = g.aig_ajout_clt == -1;
+    const bool modifying = g.aig_modif_clt == -1;
+    try {
+        if (adding) {
+            QString refusal = profileRefusal(nullptr);
+            // A new client's zone must be a zone of the list (or none).
+            if (refusal.isEmpty() && !zone_usable(Db1, txtzone->text()))
+                refusal = QStringLiteral("La zone commerciale \"%1\" n'est pas une zone de la liste des zones : "
+                                         "validation impossible.").arg(txtzone->text());
+            if (!refusal.isEmpty()) {
+                ui::inform(refusal);
+                return;
+            }
+        }
+        ui::busy_pointer();
+        db::Recordset stored = Db1.openRecordset(
+            QStringLiteral("select * from strclient where clt_cod = ? order by rowid"), {Txtcod->text()});
+        if (adding && !stored.eof()) {
+            ui::inform(QStringLiteral("Ce code existe déjà"));
+            cmdannule_Click();
+            return;
+        }
+        Change change;
+        if (modifying) {
+            if (stored.eof()) {
+                ui::inform(QStringLiteral("Ce code n'existe pas"));
+                cmdannule_Click();
+                return;
+            }
+            if (const QString refusal = change_refusal(stored); !refusal.isEmpty()) {
+                ui::default_pointer();
+                ui::inform(refusal);
+                return;
+            }
+            if (!confirm_change(stored, change)) return;
+        }
+        const ClientRow row = ecrit_client();
+        if (adding) {
+            add_client(Db1, row);
+        } else if (!carry_over_and_write(change, row)) {
+            ui::default_pointer();
+            return;
+        }
+        cmdannule_Click();
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        aff_erreur(e);
+    }
+}
+
+}  // namespace kv::master

@@ -1,0 +1,114 @@
+// A modification that changes the client's depot or zone: the confirmation before anything is
+// written, then the relabel and the move of the client's units, and last the client row. The
+// units go first so that a failure leaves the row as it was: validating the card again then
+// finds the same change and completes it (the relabel and the move can both be run again).
+#include "master/QV_cltges.h"
+
+#include "master/cltges_units.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace kv::master {
+
+namespace {
+
+// The stored value, or nothing when it is NULL (a NULL counts as unchanged).
+std::optional<QString> stored_text(const db::Recordset& rs, const char* field) {
+    const QVariant v = rs.value(QString::fromLatin1(field));
+    if (v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+}  // namespace
+
+QString QV_cltges::change_refusal(const db::Recordset& stored) const {
+    if (QString refusal = profileRefusal(&stored); !refusal.isEmpty()) return refusal;
+    const auto oldZone = stored_text(stored, "clt_zone");
+    const QString zone = txtzone->text();
+    if (!oldZone || zone.toUpper() == *oldZone) return {};
+    return zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone);
+}
+
+bool QV_cltges::confirm_change(const db::Recordset& stored, Change& change) {
+    const auto abandon = [this] {
+        ui::default_pointer();
+        ui::inform(QStringLiteral("Modification abandonnée..."));
+        cmdannule_Click();
+        return false;
+    };
+    const auto oldZone = stored_text(stored, "clt_zone");
+    const auto oldDepot = stored_text(stored, "clt_dep");
+    change.newZone = txtzone->text().toUpper();
+    change.newDepot = Txtcdsf->text().toUpper();
+    if (oldZone && change.newZone != *oldZone) {
+        if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir modifier la zone commerciale de ce client "
+                                           "(ancienne zone : ") + *oldZone + QStringLiteral(") ? ")))
+            return abandon();
+        x_anc_zone = *oldZone;
+        change.oldZone = *oldZone;
+        change.zone = true;
+    }
+    if (oldDepot && change.newDepot != *oldDepot) {
+        if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir modifier le dépôt de ce client "
+                                           "(ancien dépôt : ") + *oldDepot + QStringLiteral(") ? ")))
+            return abandon();
+        change.depot = true;
+    }
+    if ((change.zone || change.depot) &&
+        !ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir modifier le dépôt/la zone de ce client ?")))
+        return abandon();
+    return true;
+}
+
+bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row) {
+    const QString data = gv().chemin_data;
+    const QString code = row.value(QStringLiteral("clt_cod"));
+    enum class Stage { Relabel, Move, Row } stage = Stage::Relabel;
+    QString source, destination;
+    try {
+        if (change.depot) relabel_client_units(Db1, data, code, change.newDepot);
+        stage = Stage::Move;
+        if (change.zone) {
+            source = zone_database_path(Db1, data, change.oldZone.isEmpty() ? kNoZone : change.oldZone);
+            destination = zone_database_path(Db1, data, change.newZone);
+            const int count = count_client_units(Db1, source, code);
+            if (count == 0) {
+                ui::inform(QStringLiteral("Aucun produit dans le dépôt de ce client"));
+            } else {
+                ui::inform(QStringLiteral("il y a ") + QString::number(count) + QStringLiteral(" produits à déplacer"));
+                move_client_units(Db1, source, destination, code);
+            }
+        }
+        stage = Stage::Row;
+        update_client(Db1, row);
+        return true;
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+        QString left;
+        switch (stage) {
+        case Stage::Relabel:
+            left = QStringLiteral("Le dépôt des produits du client n'a pas été changé partout et la fiche du "
+                                  "client n'a pas été modifiée.");
+            break;
+        case Stage::Move:
+            left = QStringLiteral("Les produits du client n'ont pas tous été déplacés de %1 vers %2 et la fiche "
+                                  "du client n'a pas été modifiée.")
+                       .arg(QFileInfo(source).fileName(), QFileInfo(destination).fileName());
+            break;
+        case Stage::Row:
+            left = change.zone || change.depot
+                       ? QStringLiteral("Les produits du client ont été traités mais la fiche du client n'a pas été "
+                                        "modifiée.")
+                       : QStringLiteral("La fiche du client n'a pas été modifiée.");
+            break;
+        }
+        ui::inform(QStringLiteral("Modification incomplète : ") + left +
+                   QStringLiteral(" Validez à nouveau la fiche pour terminer."));
+        return false;
+    }
+}
+
+}  // namespace kv::master

@@ -1,0 +1,187 @@
+#include "master/partner_lists.h"
+
+#include "platform/print/printer.h"
+
+namespace kv::master {
+
+namespace {
+
+using print::Printer;
+
+void at(Printer& p, double x, double y, const QString& text) {
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+    p.print(text);
+}
+
+// A field printed only when it is not NULL, after its label.
+void field_at(Printer& p, double x, double y, const db::Recordset& rs, const char* field,
+              const QString& label = QString()) {
+    const QVariant v = rs.value(QString::fromLatin1(field));
+    if (v.isNull()) return;
+    at(p, x, y, label + v.toString());
+}
+
+QString code_and_name(const db::Recordset& rs, const char* code, const char* name) {
+    return rs.text(QString::fromLatin1(code)) + QLatin1Char(' ') + rs.text(QString::fromLatin1(name));
+}
+
+QString printed_on(const QDateTime& when) {
+    return when.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
+           when.time().toString(QStringLiteral("hh:mm"));
+}
+
+void font(Printer& p, const QString& name, double size, bool bold) {
+    p.setFontName(name);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+}
+
+// ---- Phone directory ----
+
+double directory_header(Printer& p, const QString& company, const QDateTime& when) {
+    p.box(100, 100, 16800, 500);
+    for (const double x : {4900.0, 6900.0, 8900.0, 10900.0, 12900.0, 13900.0}) p.line(x, 500, x, 10500);
+    font(p, QStringLiteral("Trebuchet MS"), 13, true);
+    at(p, 200, 200, company);
+    at(p, 6000, 200, QStringLiteral("REPERTOIRE TELEPHONIQUE"));
+    p.setFontSize(10);
+    at(p, 11000, 200, QStringLiteral("Edition du : ") + printed_on(when));
+    at(p, 15000, 200, QStringLiteral("Page : "));
+    at(p, 15800, 200, QLatin1Char(' ') + QString::number(p.page()));
+    p.setFontBold(false);
+    p.setFontSize(10);
+    return 500;
+}
+
+// ---- Client list ----
+
+double client_list_header(Printer& p, const QString& company, const QDateTime& when) {
+    p.box(100, 100, 16000, 500);
+    font(p, QStringLiteral("Times New Roman"), 13, true);
+    at(p, 200, 200, company);
+    at(p, 6000, 200, QStringLiteral("LISTE DES CLIENTS"));
+    p.setFontSize(10);
+    at(p, 11000, 200, QStringLiteral("Edition du : ") + printed_on(when));
+    at(p, 14000, 200, QStringLiteral("Page : "));
+    at(p, 15000, 200, QLatin1Char(' ') + QString::number(p.page()));
+    p.setFontBold(false);
+    p.setFontSize(10);
+    return 500;
+}
+
+// ---- Supplier list ----
+
+QString rule(int n) { return QString(n, QLatin1Char('_')); }
+
+int supplier_header(Printer& p, const QString& company, int page, int pages, const QDateTime& when) {
+    font(p, QStringLiteral("Arial Narrow"), 10, true);
+    at(p, 0, 0, rule(130) + company);
+    at(p, 12500, 250,
+       QStringLiteral("Edition du ") + when.date().toString(QStringLiteral("dd/MM/yyyy")) +
+           QStringLiteral("   Page : ") + QString::number(page) + QLatin1Char('/') + QString::number(pages));
+    p.setFontSize(12);
+    const QString title = QStringLiteral("LISTE DES FOURNISSEURS");
+    at(p, (p.scaleWidth() - p.textWidth(title)) / 2, 350, title);
+    p.setFontSize(10);
+    at(p, 0, 600, rule(250));
+    p.setFontSize(9);
+    return 700;
+}
+
+}  // namespace
+
+void print_phone_directory(Printer& printer, db::Recordset& clients, const QString& companyName,
+                           const QDateTime& printedAt) {
+    clients.moveFirst();
+    if (clients.eof()) return;
+    double y = directory_header(printer, companyName, printedAt);
+    for (; !clients.eof(); clients.moveNext()) {
+        printer.setFontSize(11);
+        printer.box(100, y, 16800, y + 400);
+        at(printer, 150, y, code_and_name(clients, "clt_cod", "clt_nom"));
+        field_at(printer, 5000, y, clients, "clt_tel1");
+        field_at(printer, 7000, y, clients, "clt_tel2");
+        field_at(printer, 9000, y, clients, "clt_fax1");
+        field_at(printer, 11000, y, clients, "clt_fax2");
+        field_at(printer, 14000, y, clients, "clt_resp");
+        if (y > 10000) {
+            printer.newPage();
+            y = directory_header(printer, companyName, printedAt);
+        }
+        y += 400;
+    }
+    // The last page is filled with empty rows down to the foot of the rules.
+    for (; y <= 10400; y += 400) printer.box(100, y, 16800, y + 400);
+}
+
+void print_client_list(Printer& printer, db::Recordset& clients, const QString& companyName,
+                       const QDateTime& printedAt) {
+    clients.moveFirst();
+    if (clients.eof()) return;
+    double y = client_list_header(printer, companyName, printedAt);
+    while (true) {
+        printer.setFontSize(8);
+        printer.box(100, y, 16000, y + 400);
+        at(printer, 300, y, code_and_name(clients, "clt_cod", "clt_nom"));
+        field_at(printer, 4000, y, clients, "clt_l1");
+        field_at(printer, 7000, y, clients, "clt_l2");
+        field_at(printer, 10000, y, clients, "clt_tel1", QStringLiteral("Tel  "));
+        field_at(printer, 11500, y, clients, "clt_tel2", QStringLiteral("Tel  "));
+        field_at(printer, 13000, y, clients, "clt_fax1", QStringLiteral("Fax  "));
+        field_at(printer, 14500, y, clients, "clt_fax2", QStringLiteral("Fax  "));
+        y += 200;
+        field_at(printer, 300, y, clients, "clt_resp");
+        field_at(printer, 4000, y, clients, "clt_l3");
+        field_at(printer, 7000, y, clients, "clt_l5");
+        field_at(printer, 10000, y, clients, "clt_mail", QStringLiteral("Courriel "));
+        clients.moveNext();
+        if (clients.eof()) break;
+        if (y > 10000) {
+            printer.newPage();
+            y = client_list_header(printer, companyName, printedAt);
+        }
+        y += 200;
+    }
+}
+
+int supplier_list_page_total(int suppliers) { return suppliers <= 0 ? 0 : (suppliers + 7) / 8; }
+
+void print_supplier_list(Printer& printer, db::Recordset& suppliers, const QString& companyName,
+                         int pageTotal, const QDateTime& printedAt) {
+    suppliers.moveFirst();
+    if (suppliers.eof()) return;
+    int page = 1;
+    printer.setOrientation(2);
+    double y = supplier_header(printer, companyName, page, pageTotal, printedAt);
+    while (true) {
+        y += 300;
+        at(printer, 0, y, code_and_name(suppliers, "fou_cod", "fou_nom"));
+        field_at(printer, 3500, y, suppliers, "fou_tel1");
+        field_at(printer, 5000, y, suppliers, "fou_fax1");
+        field_at(printer, 6500, y, suppliers, "fou_l1");
+        y += 200;
+        field_at(printer, 0, y, suppliers, "fou_resp");
+        field_at(printer, 3500, y, suppliers, "fou_tel2");
+        field_at(printer, 5000, y, suppliers, "fou_fax2");
+        field_at(printer, 6500, y, suppliers, "fou_l2");
+        for (const char* f : {"fou_l3", "fou_l4", "fou_l5"}) {
+            y += 200;
+            field_at(printer, 6500, y, suppliers, f);
+        }
+        y += 200;
+        at(printer, 0, y, rule(250));
+        suppliers.moveNext();
+        if (suppliers.eof()) break;
+        if (y > 10200) {
+            printer.newPage();
+            y = supplier_header(printer, companyName, ++page, pageTotal, printedAt);
+        }
+    }
+    y += 250;
+    at(printer, 0, y, rule(250));
+    printer.endDoc();
+    printer.setOrientation(1);
+}
+
+}  // namespace kv::master

@@ -1,0 +1,214 @@
+// A change of a client's depot or zone, through the card: confirmations, the relabel of the
+// depot's units, the move of the units between the zone databases with every column, and the
+// refusals that come before anything is written.
+#include "tests/master/clients_fixture.h"
+
+#include "master/cltges_units.h"
+
+#include <QFile>
+
+namespace kv::test::clients {
+namespace {
+
+using ui::Answer;
+
+class ZoneChange : public ClientsFixture {
+protected:
+    ZoneChange() {
+        zoneDatabase(QStringLiteral("KOD"));
+        zoneDatabase(QStringLiteral("PEV"));
+    }
+    db::Database product(const QString& zone) const {
+        return inst.open(zone == QLatin1String("000") ? QStringLiteral("mondrel.mdb")
+                                                       : QStringLiteral("produit_%1.mdb").arg(zone));
+    }
+    // A unit with a value in every column, so that a dropped column shows.
+    void unit(const QString& zone, const QString& imm, const QString& client, const QString& state,
+              const QString& depot = QStringLiteral("101")) {
+        db::Database d = product(zone);
+        QStringList cols, marks;
+        QVariantList values;
+        for (const db::FieldDef& f : d.tableDef(QStringLiteral("strproduit")).fields) {
+            cols << f.name;
+            marks << QStringLiteral("?");
+            if (f.type != db::FieldType::Text) values << QVariant(imm.right(3).toInt() + 0.5 * (f.type == db::FieldType::Double));
+            else if (f.name == QLatin1String("imm_art")) values << imm;
+            else if (f.name == QLatin1String("clt_dep")) values << client;
+            else if (f.name == QLatin1String("tes_vte")) values << state;
+            else if (f.name == QLatin1String("num_dep")) values << depot;
+            else values << (f.name.left(qMin(f.size, 3)) + imm.right(qMax(0, qMin(f.size - 3, 3))));
+        }
+        d.execute(QStringLiteral("insert into strproduit (%1) values (%2)").arg(cols.join(','), marks.join(',')), values);
+    }
+    QStringList units(const QString& zone, const QString& client) const {
+        QStringList out;
+        for (db::Recordset rs = product(zone).openRecordset(
+                 QStringLiteral("select imm_art from strproduit where clt_dep = ? order by imm_art"), {client});
+             !rs.eof(); rs.moveNext())
+            out << rs.text("imm_art");
+        return out;
+    }
+    QStringList row(const QString& zone, const QString& imm) const {
+        QStringList out;
+        db::Recordset rs = product(zone).openRecordset(QStringLiteral("select * from strproduit where imm_art = ?"), {imm});
+        if (rs.eof()) return out;
+        for (const QString& f : rs.fieldNames()) out << f + QLatin1Char('=') + rs.value(f).toString();
+        return out;
+    }
+    void changeZone(const QString& code, const QString& zone, std::vector<Answer> answers = {Answer::Yes, Answer::Yes}) {
+        modify(code);
+        type_into(w, QStringLiteral("txtzone"), zone);
+        for (Answer a : answers) msgs.answer(a);
+        msgs.clear();
+        click(w, QStringLiteral("cmdvalide"));
+    }
+};
+
+TEST_F(ZoneChange, MovesEveryUnitWithEveryColumnToTheNewZoneAndBack) {
+    client("000001", "CHU", "KOD", "101");
+    client("000002", "AUTRE", "KOD", "102");
+    unit("KOD", "16030001", "000001", "N");
+    unit("KOD", "16030002", "000001", "O");
+    unit("KOD", "16030003", "000002", "N");
+    const QStringList before = row("KOD", "16030002");
+    open();
+
+    changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
+    EXPECT_EQ(msgs.texts(), (QStringList{
+        "Etes-vous sûr de vouloir modifier la zone commerciale de ce client (ancienne zone : KOD) ? ",
+        "Etes-vous sûr de vouloir modifier le dépôt/la zone de ce client ?",
+        "il y a 2 produits à déplacer"}));
+    EXPECT_FALSE(inEntry());
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
+    EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
+    EXPECT_TRUE(units("KOD", "000001").isEmpty());
+    EXPECT_EQ(units("KOD", "000002"), QStringList{"16030003"});
+    EXPECT_EQ(row("PEV", "16030002"), before);
+
+    changeZone(QStringLiteral("000001"), QStringLiteral("000"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("il y a 2 produits à déplacer"));
+    EXPECT_EQ(units("000", "000001"), (QStringList{"16030001", "16030002"}));
+    EXPECT_TRUE(units("PEV", "000001").isEmpty());
+    EXPECT_EQ(row("000", "16030002"), before);
+
+    changeZone(QStringLiteral("000001"), QStringLiteral("KOD"));
+    EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002"}));
+    EXPECT_TRUE(units("000", "000001").isEmpty());
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
+}
+
+TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
+    param("Z", "TIR", "ZONE SANS BASE");  // a zone of the list without a database is passed over
+    client("000001", "CHU", "KOD", "101");
+    unit("000", "16030001", "000001", "N");
+    unit("KOD", "16030002", "000001", "L");
+    unit("PEV", "16030003", "000001", "O");
+    unit("PEV", "16030004", "000002", "N");
+    open();
+    modify(QStringLiteral("000001"));
+    choose(QStringLiteral("Combo4"), QStringLiteral("102 # DEPOT CHU"));
+    msgs.answer(Answer::Yes);
+    msgs.answer(Answer::Yes);
+    click(w, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(msgs.texts(), (QStringList{
+        "Etes-vous sûr de vouloir modifier le dépôt de ce client (ancien dépôt : 101) ? ",
+        "Etes-vous sûr de vouloir modifier le dépôt/la zone de ce client ?"}));
+    auto depot = [this](const char* zone, const char* imm) {
+        return product(QString::fromLatin1(zone))
+            .scalar(QStringLiteral("select num_dep from strproduit where imm_art = ?"), {QString::fromLatin1(imm)})
+            .toString();
+    };
+    EXPECT_EQ(depot("000", "16030001"), QStringLiteral("102"));
+    EXPECT_EQ(depot("KOD", "16030002"), QStringLiteral("102"));
+    EXPECT_EQ(depot("PEV", "16030003"), QStringLiteral("101"));  // sold
+    EXPECT_EQ(depot("PEV", "16030004"), QStringLiteral("101"));  // another client
+    EXPECT_EQ(field("000001", "clt_dep"), QStringLiteral("102"));
+    EXPECT_EQ(units("KOD", "000001"), QStringList{"16030002"});
+}
+
+TEST_F(ZoneChange, RefusalsComeBeforeAnythingIsWritten) {
+    param("Z", "TIR", "ZONE SANS BASE");
+    client("000001", "CHU", "KOD", "101");
+    unit("KOD", "16030001", "000001", "N");
+    struct Case {
+        const char* label;
+        const char* zone;
+        const char* profile;
+        std::vector<Answer> answers;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not a zone of the list", "ZZZ", "X", {}, "La zone commerciale \"ZZZ\" n'est pas une zone de la liste des zones : modification impossible."},
+        {"not a file-name code", "../", "X", {}, "La zone commerciale \"../\" n'est pas une zone de la liste des zones : modification impossible."},
+        {"no database for the zone", "TIR", "X", {}, "La base des produits de la zone TIR (produit_TIR.mdb) est introuvable : modification impossible."},
+        {"restricted profile", "PEV", "KOD", {}, "Votre profil est limité à la zone KOD : vous ne pouvez pas changer la zone de ce client."},
+        {"answered No", "PEV", "X", {Answer::No}, "Modification abandonnée..."},
+        {"last answer No", "PEV", "X", {Answer::Yes, Answer::No}, "Modification abandonnée..."},
+    };
+    for (const Case& c : cases) {
+        gv().zone_profil = QString::fromLatin1(c.profile);
+        open();
+        changeZone(QStringLiteral("000001"), QString::fromLatin1(c.zone), c.answers);
+        EXPECT_EQ(msgs.last(), QString::fromUtf8(c.message)) << c.label;
+        EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD")) << c.label;
+        EXPECT_EQ(units("KOD", "000001"), QStringList{"16030001"}) << c.label;
+        delete w.data();
+    }
+}
+
+TEST_F(ZoneChange, NoUnitsToMoveIsSaidAndTheZoneIsWritten) {
+    client("000001", "CHU", "000", "101");
+    open();
+    changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Aucun produit dans le dépôt de ce client"));
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
+}
+
+TEST_F(ZoneChange, AMoveInterruptedAfterItsCopyIsCompletedWithoutDuplicates) {
+    unit("KOD", "16030001", "000001", "N");
+    unit("KOD", "16030002", "000001", "N");
+    // The first step of an earlier move went through: the destination already holds one unit.
+    unit("PEV", "16030001", "000001", "N");
+    const QString kod = dataPath(QStringLiteral("produit_KOD.mdb"));
+    const QString pev = dataPath(QStringLiteral("produit_PEV.mdb"));
+    EXPECT_EQ(master::move_client_units(db, kod, pev, QStringLiteral("000001")), 2);
+    EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
+    EXPECT_TRUE(units("KOD", "000001").isEmpty());
+}
+
+TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysWhatIsLeft) {
+    client("000001", "CHU", "KOD", "101");
+    unit("KOD", "16030001", "000001", "N");
+    // A destination whose product file lacks a column of the source.
+    const QString pev = dataPath(QStringLiteral("produit_PEV.mdb"));
+    QFile::remove(pev);
+    db::Database broken = db::Database::create(pev);
+    broken.createTable({"strproduit", {data::text("imm_art", 8), data::text("clt_dep", 6)}, {}});
+    broken.close();
+    open();
+    changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification incomplète : Les produits du client n'ont pas tous été déplacés de produit_KOD.mdb vers produit_PEV.mdb")))
+        << msgs.last().toStdString();
+    EXPECT_TRUE(inEntry());
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
+    EXPECT_EQ(units("KOD", "000001"), QStringList{"16030001"});
+}
+
+TEST(ZonePaths, OnlyListCodesOfTheRightFormBecomeFileNames) {
+    Installation inst;
+    db::Database db = inst.open(QStringLiteral("mondrel.mdb"));
+    for (const char* z : {"KOD", "A1", "kod", "../"})
+        db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, 'Z')"), {QString::fromLatin1(z)});
+    const QString data = inst.data();
+    const std::pair<const char*, const char*> cases[] = {
+        {"000", "mondrel.mdb"}, {"KOD", "produit_KOD.mdb"}, {"A1", "produit_A1.mdb"},
+        {"kod", nullptr},       {"../", nullptr},            {"PEV", nullptr},
+        {"", nullptr},          {"ABCD", nullptr}};
+    for (const auto& [zone, file] : cases) {
+        const QString path = master::zone_database_path(db, data, QString::fromLatin1(zone));
+        EXPECT_EQ(path, file ? QDir(data).absoluteFilePath(QString::fromLatin1(file)) : QString()) << zone;
+    }
+}
+
+}  // namespace
+}  // namespace kv::test::clients

@@ -1,0 +1,209 @@
+// The printed lists of clients and suppliers, on the recording printer: page breaks, positions,
+// NULL and empty fields, and the client window's print run.
+#include "tests/master/clients_fixture.h"
+
+#include "master/partner_lists.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+namespace kv::test::clients {
+namespace {
+
+using print::OpKind;
+using print::PrintOp;
+
+const QDateTime kWhen(QDate(2026, 3, 9), QTime(14, 5));
+
+std::vector<PrintOp> boxes(const print::Recording& r, int page) { return r.opsOf(OpKind::Box, page); }
+std::vector<double> tops(const std::vector<PrintOp>& ops) {
+    std::vector<double> y;
+    for (const PrintOp& op : ops) y.push_back(op.y);
+    return y;
+}
+std::vector<double> range(double from, double to, double step) {
+    std::vector<double> v;
+    for (double y = from; y <= to; y += step) v.push_back(y);
+    return v;
+}
+
+class Lists : public ClientsFixture {
+protected:
+    void clients(int n) {
+        db.beginTrans();
+        for (int i = 1; i <= n; ++i)
+            client(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("CLIENT %1").arg(i));
+        db.commitTrans();
+    }
+    db::Recordset all() { return db.openRecordset(QStringLiteral("select * from strclient order by clt_cod")); }
+    print::RecordingScope rec;
+};
+
+TEST_F(Lists, PhoneDirectoryPagesAndBlankRows) {
+    struct Case {
+        int clients;
+        int pages;
+        std::vector<double> lastPageBoxes;  // the band first, then the rows
+    };
+    std::vector<double> page2Blank{100};
+    for (double y : range(900, 10100, 400)) page2Blank.push_back(y);
+    std::vector<double> one{100};
+    for (double y : range(500, 10100, 400)) one.push_back(y);
+    const Case cases[] = {{1, 1, one}, {25, 2, page2Blank}, {26, 2, page2Blank}};
+    for (const Case& c : cases) {
+        db.execute(QStringLiteral("delete from strclient"));
+        clients(c.clients);
+        print::RecordingScope scope;
+        db::Recordset rs = all();
+        master::print_phone_directory(scope.printer(), rs, QStringLiteral("SOCIETE TEST"), kWhen);
+        scope.printer().endDoc();
+        const print::Recording& r = scope.recording();
+        EXPECT_EQ(r.pageCount(), c.pages) << c.clients;
+        EXPECT_EQ(tops(boxes(r, c.pages)), c.lastPageBoxes) << c.clients;
+        EXPECT_EQ(r.opsOf(OpKind::Line, 1).size(), 6u);
+        EXPECT_TRUE(r.texts(c.pages).contains(QStringLiteral(" %1").arg(c.pages))) << c.clients;
+        EXPECT_NE(r.findText(QStringLiteral("Edition du : 09/03/2026 à 14:05")), nullptr);
+        EXPECT_EQ(r.findText(QStringLiteral("REPERTOIRE TELEPHONIQUE"))->font.name, QStringLiteral("Trebuchet MS"));
+        if (c.clients == 26) {  // the second page holds one entry, at 900
+            const PrintOp* last = r.findText(QStringLiteral("000026 CLIENT 26"));
+            ASSERT_NE(last, nullptr);
+            EXPECT_EQ(last->page, 2);
+            EXPECT_EQ(last->y, 900);
+            EXPECT_EQ(last->x, 150);
+        }
+    }
+}
+
+TEST_F(Lists, ClientListTwoLinesAnEntryNullFieldsAndTheirLabelsLeftOut) {
+    clients(26);
+    db.execute(QStringLiteral("update strclient set clt_tel1 = '' where clt_cod = '000001'"));
+    db.execute(QStringLiteral("update strclient set clt_tel1 = null, clt_mail = 'a@b.fr' where clt_cod = '000002'"));
+    db::Recordset rs = all();
+    master::print_client_list(rec.printer(), rs, QStringLiteral("SOCIETE TEST"), kWhen);
+    rec.printer().endDoc();
+    const print::Recording& r = rec.recording();
+    EXPECT_EQ(r.pageCount(), 2);
+    std::vector<double> first{100};
+    for (double y : range(500, 10100, 400)) first.push_back(y);
+    EXPECT_EQ(tops(boxes(r, 1)), first);
+    EXPECT_EQ(tops(boxes(r, 2)), (std::vector<double>{100, 700}));
+    const PrintOp* tel = r.findText(QStringLiteral("Tel  "));
+    ASSERT_NE(tel, nullptr);  // the empty telephone of the first client: the label alone
+    EXPECT_EQ(tel->y, 500);
+    EXPECT_EQ(tel->x, 10000);
+    int tels = 0;
+    for (const PrintOp& op : r.opsOf(OpKind::Text, 1))
+        if (op.text.startsWith(QStringLiteral("Tel  ")) && op.y == 900 && op.x == 10000) ++tels;
+    EXPECT_EQ(tels, 0);  // NULL for the second: nothing
+    const PrintOp* mail = r.findText(QStringLiteral("Courriel a@b.fr"));
+    ASSERT_NE(mail, nullptr);
+    EXPECT_EQ(mail->y, 1100);
+    EXPECT_EQ(r.findText(QStringLiteral("LISTE DES CLIENTS"))->font.name, QStringLiteral("Times New Roman"));
+}
+
+class SupplierList : public ::testing::Test {
+protected:
+    SupplierList() {
+        d = db::Database::create(QDir(dir.path()).filePath(QStringLiteral("f.mdb")));
+        std::vector<db::FieldDef> fields;
+        for (const char* f : {"fou_cod", "fou_nom", "fou_resp", "fou_l1", "fou_l2", "fou_l3", "fou_l4", "fou_l5",
+                              "fou_tel1", "fou_tel2", "fou_fax1", "fou_fax2"})
+            fields.push_back(data::text(QString::fromLatin1(f), 30));
+        d.createTable({"strfournis", fields, {}});
+    }
+    void suppliers(int n) {
+        for (int i = 1; i <= n; ++i)
+            d.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom, fou_l5) values (?, ?, ?)"),
+                      {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("FAB %1").arg(i),
+                       QStringLiteral("VILLE")});
+    }
+    QTemporaryDir dir;
+    db::Database d;
+    print::RecordingScope rec;
+};
+
+TEST_F(SupplierList, EightAPageWithThePageTotalInEveryHeader) {
+    const std::pair<int, int> totals[] = {{0, 0}, {1, 1}, {8, 1}, {9, 2}, {17, 3}};
+    for (const auto& [n, pages] : totals) EXPECT_EQ(master::supplier_list_page_total(n), pages) << n;
+
+    suppliers(9);
+    db::Recordset rs = d.openRecordset(QStringLiteral("select * from strfournis order by fou_cod"));
+    rec.printer().setOrientation(1);
+    master::print_supplier_list(rec.printer(), rs, QStringLiteral("SOCIETE TEST"), 2, kWhen);
+    const print::Recording& r = rec.recording();
+    EXPECT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(rec.printer().orientation(), 1);
+    EXPECT_NE(r.findText(QStringLiteral("Edition du 09/03/2026   Page : 1/2")), nullptr);
+    const PrintOp* second = r.findText(QStringLiteral("Edition du 09/03/2026   Page : 2/2"));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->page, 2);
+    std::vector<double> lines;
+    for (const PrintOp& op : r.opsOf(OpKind::Text, 1))
+        if (op.text.startsWith(QStringLiteral("0000"))) lines.push_back(op.y);
+    EXPECT_EQ(lines, range(1000, 10100, 1300));
+    const PrintOp* ninth = r.findText(QStringLiteral("000009 FAB 9"));
+    ASSERT_NE(ninth, nullptr);
+    EXPECT_EQ(ninth->page, 2);
+    EXPECT_EQ(ninth->y, 1000);
+    EXPECT_EQ(r.findText(QStringLiteral("VILLE"))->y, 1800);
+    const PrintOp* title = r.findText(QStringLiteral("LISTE DES FOURNISSEURS"));
+    EXPECT_EQ(title->font.name, QStringLiteral("Arial Narrow"));
+    EXPECT_EQ(title->y, 350);
+    // The closing rule, 250 under the last entry's rule.
+    const auto texts = r.opsOf(OpKind::Text, 2);
+    EXPECT_EQ(texts.back().text, QString(250, QLatin1Char('_')));
+    EXPECT_EQ(texts.back().y, 1000 + 1000 + 250);
+}
+
+class ClientPrintRun : public Lists {
+protected:
+    print::ScriptedPrintDialog dialog;
+};
+
+TEST_F(ClientPrintRun, TheAnswerChoosesTheListAndTheWindowClosesEveryTime) {
+    clients(2);
+    struct Case {
+        const char* label;
+        ui::Answer which;
+        bool confirm;
+        const char* title;  // nullptr: nothing printed
+    };
+    const Case cases[] = {{"directory", ui::Answer::Yes, true, "REPERTOIRE TELEPHONIQUE"},
+                          {"list", ui::Answer::No, true, "LISTE DES CLIENTS"},
+                          {"cancelled", ui::Answer::Yes, false, nullptr}};
+    for (const Case& c : cases) {
+        print::RecordingScope scope;
+        open();
+        msgs.answer(c.which);
+        if (c.confirm) dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        else dialog.cancel();
+        click(w, QStringLiteral("cmdimp"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << c.label;  // closed
+        const print::Recording& r = scope.recording();
+        if (c.title) {
+            EXPECT_NE(r.findText(QString::fromLatin1(c.title)), nullptr) << c.label;
+            EXPECT_NE(r.findText(QStringLiteral("000001 CLIENT 1")), nullptr) << c.label;
+        } else {
+            EXPECT_EQ(r.documentCount(), 0) << c.label;
+        }
+        EXPECT_EQ(print::current_printer().orientation(), 1) << c.label;
+        if (w) delete w.data();
+    }
+}
+
+TEST_F(ClientPrintRun, AnEmptySelectionIsSaidAndPrintsNothing) {
+    open();
+    msgs.answer(ui::Answer::Yes);
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, QStringLiteral("cmdimp"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Aucun client à imprimer"));
+    EXPECT_EQ(rec.recording().documentCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+}
+
+}  // namespace
+}  // namespace kv::test::clients
