@@ -57,6 +57,7 @@ const SchemaRegistry& registry() {
         declare_clients(reg);
         declare_suppliers(reg);
         declare_products(reg);
+        declare_lots(reg);
         return reg;
     }();
     return r;

@@ -27,4 +27,5 @@ void declare_articles(SchemaRegistry& r);   // articles and their regulatory, co
 void declare_clients(SchemaRegistry& r);    // clients
 void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
+void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data

@@ -1,0 +1,1 @@
+// Tracked units and lots.
