@@ -87,6 +87,7 @@ void after_reset(DataGrid* grid, RecordsetModel* model) {
     const auto& cols = model->columns();
     for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
         if (cols[i].width > 0) grid->setColumnWidth(i, cols[i].width);
+        else grid->resizeColumnToContents(i);  // an automatic column fits its texts
     }
     const db::Recordset rs = model->recordset();
     int row = -1;
@@ -386,6 +387,9 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One line per row, as in a list.
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     // A header click is reported, never sorted here: the window re-queries with a field of its
     // own, so nothing shown on the screen ever becomes SQL text.
     setSortingEnabled(false);
