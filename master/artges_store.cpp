@@ -43,32 +43,6 @@ bool applies(When when, const Company& c) {
 }
 
 // Runs `body` in one transaction: committed when it returns, rolled back when it throws.
-template <typename F>
-auto in_transaction(const db::Database& d, F body) {
-    d.beginTrans();
-    try {
-        if constexpr (std::is_void_v<decltype(body())>) {
-            body();
-            d.commitTrans();
-        } else {
-            auto r = body();
-            d.commitTrans();
-            return r;
-        }
-    } catch (...) {
-        d.rollback();
-        throw;
-    }
-}
-
-QString like_prefix(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    s.replace(QLatin1String("%"), QLatin1String("\\%"));
-    s.replace(QLatin1String("_"), QLatin1String("\\_"));
-    return s;
-}
-
 }  // namespace
 
 QStringList card_fields(const Company& company) {
@@ -88,7 +62,7 @@ SaveOutcome save_article(const db::Database& mondrel, SaveMode mode, const QVari
                          const Company& company, const QString& userAbr, const QDate& today,
                          const std::optional<LppCodes>& lpp) {
     const QString ref = values.value(QStringLiteral("art_ref")).toString();
-    return in_transaction(mondrel, [&] {
+    return db::in_transaction(mondrel, [&] {
         auto rs = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ?"),
                                         {ref});
         const bool exists = !rs.eof();
@@ -156,7 +130,7 @@ SearchQuery build_search(const SearchCriteria& c) {
     q.cleaned = c;
     auto prefix = [&](const char* field, const QString& value) {
         where << QStringLiteral("%1 like ? escape '\\'").arg(QLatin1String(field));
-        q.params << like_prefix(value) + QLatin1Char('%');
+        q.params << db::like_escape(value) + QLatin1Char('%');
     };
     if (!c.ref.isEmpty()) prefix("art_ref", c.ref);  // taken as typed
     q.cleaned.nom = c.nom.trimmed();
@@ -165,7 +139,7 @@ SearchQuery build_search(const SearchCriteria& c) {
             prefix("art_li1", q.cleaned.nom);
         } else if (q.cleaned.nom.size() > 1) {
             where << QStringLiteral("art_li1 like ? escape '\\'");
-            q.params << QLatin1Char('%') + like_prefix(q.cleaned.nom.mid(1).trimmed()) +
+            q.params << QLatin1Char('%') + db::like_escape(q.cleaned.nom.mid(1).trimmed()) +
                             QLatin1Char('%');
         }
     }
@@ -259,7 +233,7 @@ std::optional<Fabrique> read_fabrique(const db::Database& mondrel, const QString
 void save_fabrique(const db::Database& mondrel, const QString& ref, const Fabrique& f,
                    const QString& userAbr, const QDate& today) {
     auto blank = [](const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; };
-    in_transaction(mondrel, [&] {
+    db::in_transaction(mondrel, [&] {
         auto rs = mondrel.openRecordset(
             QStringLiteral("select * from strfabrique where fab_art = ? order by rowid"), {ref});
         if (rs.eof()) {

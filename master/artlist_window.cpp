@@ -58,15 +58,6 @@ kv::ui::DataGrid* grid(QWidget* parent, const QString& name, std::vector<kv::ui:
 
 // A handler of the window under an error trap: an error of the engine is reported, never
 // left to escape from the event loop.
-template <typename F>
-void trapped(F f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
-}
-
 }  // namespace
 
 QV_artedt::QV_artedt(QWidget* parent) : QWidget(parent) {
@@ -319,7 +310,7 @@ void QV_artedt::build() {
         right->addWidget(g);
         if (g != DBGrid1)
             connect(g, &kv::ui::DataGrid::rowActivated, this,
-                    [this, g](int row) { trapped([&] { pickerActivated(g, row); }); });
+                    [this, g](int row) { kv::trapped([&] { pickerActivated(g, row); }); });
     }
     right->addStretch();
 
@@ -330,27 +321,27 @@ void QV_artedt::build() {
     const QString company = kv::gv().cod_ste;
     if (company == QStringLiteral("JX") || company == QStringLiteral("JV")) Frame24->show();
 
-    connect(Option1, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option1_Click(i); }); });
-    connect(Option2, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option2_Click(i); }); });
-    connect(Option3, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option3_Click(i); }); });
-    connect(Option7, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option7_Click(i); }); });
-    connect(Option8, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option8_Click(i); }); });
-    connect(Option10, &QButtonGroup::idClicked, this, [this](int i) { trapped([&] { Option10_Click(i); }); });
-    connect(txtfam, &QLineEdit::editingFinished, this, [this] { trapped([this] { txtfam_LostFocus(); }); });
-    connect(txtfou, &QLineEdit::editingFinished, this, [this] { trapped([this] { txtfou_LostFocus(); }); });
-    connect(txttip, &QLineEdit::editingFinished, this, [this] { trapped([this] { txttip_LostFocus(); }); });
-    connect(txtlpp, &QLineEdit::editingFinished, this, [this] { trapped([this] { txtlpp_LostFocus(); }); });
+    connect(Option1, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option1_Click(i); }); });
+    connect(Option2, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option2_Click(i); }); });
+    connect(Option3, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option3_Click(i); }); });
+    connect(Option7, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option7_Click(i); }); });
+    connect(Option8, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option8_Click(i); }); });
+    connect(Option10, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option10_Click(i); }); });
+    connect(txtfam, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtfam_LostFocus(); }); });
+    connect(txtfou, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtfou_LostFocus(); }); });
+    connect(txttip, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txttip_LostFocus(); }); });
+    connect(txtlpp, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtlpp_LostFocus(); }); });
     connect(Cmdref, &QPushButton::clicked, this,
-            [this] { trapped([this] { articlePicker(QStringLiteral("REF1")); }); });
+            [this] { kv::trapped([this] { articlePicker(QStringLiteral("REF1")); }); });
     connect(cmdrefdeb, &QPushButton::clicked, this,
-            [this] { trapped([this] { articlePicker(QStringLiteral("REFD")); }); });
+            [this] { kv::trapped([this] { articlePicker(QStringLiteral("REFD")); }); });
     connect(cmdreffin, &QPushButton::clicked, this,
-            [this] { trapped([this] { articlePicker(QStringLiteral("REFF")); }); });
-    connect(cmdfam, &QPushButton::clicked, this, [this] { trapped([this] { cmdfam_Click(); }); });
-    connect(Cmdfou, &QPushButton::clicked, this, [this] { trapped([this] { Cmdfou_Click(); }); });
-    connect(Cmdtips, &QPushButton::clicked, this, [this] { trapped([this] { Cmdtips_Click(); }); });
-    connect(cmdlpp, &QPushButton::clicked, this, [this] { trapped([this] { cmdlpp_Click(); }); });
-    connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
+            [this] { kv::trapped([this] { articlePicker(QStringLiteral("REFF")); }); });
+    connect(cmdfam, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdfam_Click(); }); });
+    connect(Cmdfou, &QPushButton::clicked, this, [this] { kv::trapped([this] { Cmdfou_Click(); }); });
+    connect(Cmdtips, &QPushButton::clicked, this, [this] { kv::trapped([this] { Cmdtips_Click(); }); });
+    connect(cmdlpp, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdlpp_Click(); }); });
+    connect(cmdvalide, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, &QWidget::close);
     connect(CmdQuitte, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdimp, &QPushButton::clicked, this, &QV_artedt::cmdimp_Click);

@@ -117,20 +117,6 @@ QString selection_code_part(const QString& text) {
     return part;
 }
 
-namespace {
-
-QString like_escaped(const QString& text) {
-    QString out;
-    for (const QChar ch : text) {
-        if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += ch;
-    }
-    return out;
-}
-
-}  // namespace
-
 ClientQuery build_client_selection(const ClientCriteria& c) {
     QStringList where;
     QVariantList params;
@@ -168,9 +154,9 @@ ClientQuery build_client_selection(const ClientCriteria& c) {
     if (!name.isEmpty() && name != QLatin1String("%")) {
         where << QStringLiteral("clt_nom like ? escape '\\'");
         if (name.startsWith(QLatin1Char('%')))
-            params << QStringLiteral("%") + like_escaped(name.mid(1).trimmed()) + QStringLiteral("%");
+            params << QStringLiteral("%") + db::like_escape(name.mid(1).trimmed()) + QStringLiteral("%");
         else
-            params << like_escaped(name) + QStringLiteral("%");
+            params << db::like_escape(name) + QStringLiteral("%");
     }
 
     ClientQuery q;

@@ -53,16 +53,6 @@ DataGrid* grid(QWidget* parent, QLayout* layout, const char* name,
 }
 
 // Runs a handler inside the window's error trap.
-template <typename F>
-void trap(F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        ui::default_pointer();
-        aff_erreur(e);
-    }
-}
-
 }  // namespace
 
 QV_param::QV_param(QWidget* parent) : QWidget(parent) {
@@ -79,7 +69,7 @@ QV_param::QV_param(QWidget* parent) : QWidget(parent) {
     }
     pan_ = p::is_pan(codAppel_);
     build();
-    trap([this] { load(); });
+    kv::trapped([this] { load(); });
 }
 
 QV_param::~QV_param() {
@@ -170,14 +160,14 @@ void QV_param::build() {
     connect(Cmdvisu, &QPushButton::clicked, this, [this] { Cmdvisu_Click(); });
     connect(cmdexcel, &QPushButton::clicked, this, [this] { cmdexcel_Click(); });
     connect(cmdValide, &QPushButton::clicked, this, [this] { cmdValide_Click(); });
-    connect(cmdAnnule, &QPushButton::clicked, this, [this] { trap([this] { cmdAnnule_Click(); }); });
+    connect(cmdAnnule, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdAnnule_Click(); }); });
     connect(cmdquit, &QPushButton::clicked, this, [this] { cmdquit_Click(); });
     connect(cmdimp, &QPushButton::clicked, this, [this] { cmdimp_Click(); });
-    connect(cmdfamd, &QPushButton::clicked, this, [this] { trap([this] { cmdfamd_Click(); }); });
-    connect(cmdregf, &QPushButton::clicked, this, [this] { trap([this] { cmdregf_Click(); }); });
-    connect(cmdanc, &QPushButton::clicked, this, [this] { trap([this] { cmdanc_Click(); }); });
-    connect(cmdarticle, &QPushButton::clicked, this, [this] { trap([this] { cmdarticle_Click(); }); });
-    connect(cmdpan, &QPushButton::clicked, this, [this] { trap([this] { cmdpan_Click(); }); });
+    connect(cmdfamd, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdfamd_Click(); }); });
+    connect(cmdregf, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdregf_Click(); }); });
+    connect(cmdanc, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdanc_Click(); }); });
+    connect(cmdarticle, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdarticle_Click(); }); });
+    connect(cmdpan, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdpan_Click(); }); });
     connect(txtcpt, &QLineEdit::editingFinished, this, [this] { txtcpt_LostFocus(); });
 
     for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid7})
@@ -256,7 +246,7 @@ void QV_param::openList(const QString& orderField) {
 
 void QV_param::headerSort(const QString& field) {
     if (ancPicker_) return;
-    trap([&] { openList(field); });
+    kv::trapped([&] { openList(field); });
 }
 
 void QV_param::showEntry(bool change) {
@@ -276,7 +266,7 @@ void QV_param::showEntry(bool change) {
 }
 
 void QV_param::CmdAjout_Click() {
-    trap([this] {
+    kv::trapped([this] {
         for (QLineEdit* e : {Txtnum, Txtlib, txtcpt, txtfamd, txtregf, txtfamanc}) e->clear();
         gv().aig_ajout_par = -1;
         gv().aig_modif_par = 0;
@@ -285,7 +275,7 @@ void QV_param::CmdAjout_Click() {
 }
 
 void QV_param::startChange(int row) {
-    trap([&] {
+    kv::trapped([&] {
         DataGrid* g = listGrid();
         const QString code = g->valueAt(row, QStringLiteral("num_par")).toString();
         for (QLineEdit* e : {Txtnum, Txtlib, txtcpt, txtfamd, txtregf, txtfamanc}) e->clear();
@@ -309,7 +299,7 @@ void QV_param::startChange(int row) {
 }
 
 void QV_param::cmdValide_Click() {
-    trap([this] {
+    kv::trapped([this] {
         const bool adding = gv().aig_ajout_par != 0;
         // A surgeon of companies ZK and QX is saved once a representative is picked.
         if (xpar_ == QLatin1String("H") && p::company_picks_representative(company_) && !Txtnum->text().isEmpty() &&
@@ -329,7 +319,7 @@ void QV_param::cmdValide_Click() {
 }
 
 void QV_param::writeEntry(const std::optional<QString>& representative) {
-    trap([&] {
+    kv::trapped([&] {
         ui::busy_pointer();
         const bool adding = gv().aig_ajout_par != 0;
         const bool links = p::company_links_families(company_);
@@ -368,7 +358,7 @@ void QV_param::cmdAnnule_Click() {
 }
 
 void QV_param::CmdSupprime_Click() {
-    trap([this] {
+    kv::trapped([this] {
         if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette fiche ? "))) return cmdAnnule_Click();
         DataGrid* g = listGrid();
         const int row = g->currentRecord();
@@ -381,7 +371,7 @@ void QV_param::CmdSupprime_Click() {
 }
 
 void QV_param::Cmdvisu_Click() {
-    trap([this] {
+    kv::trapped([this] {
         openList(ui::ask_yes_no(kSortQuestion) ? QStringLiteral("num_par") : QStringLiteral("lib_par"));
         for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frmopt, Frmmaj}) w->hide();
         Frame5->show();
@@ -478,7 +468,7 @@ void QV_param::cmdimp_Click() {
 }
 
 void QV_param::cmdexcel_Click() {
-    trap([this] {
+    kv::trapped([this] {
         ui::busy_pointer();
         const QString path =
             p::path_inside(dataFolder_, p::export_file_name(codAppel_, QDate::currentDate()));

@@ -26,15 +26,6 @@ const QString kList = QStringLiteral("select * from strparam where cod_par = ? o
 const QString kRep = QStringLiteral("c_rep");
 const QString kFam = QStringLiteral("c_ref");
 
-template <typename F>
-void trapped(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
-}
-
 // The rate column shows two decimals.
 class RateDelegate : public QStyledItemDelegate {
 public:
@@ -72,7 +63,7 @@ QV_partxrep::QV_partxrep(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("QV_partxrep"));
     setWindowTitle(QStringLiteral("Les Taux de Commissions représentants"));
     build();
-    trapped([this] {
+    kv::trapped([this] {
         Db1 = db::Database::open(QDir(kv::gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")));
         DBGrid1->bind(Db1.openRecordset(kSorted));
         Rs1 = Db1.openRecordset(kSorted);
@@ -148,22 +139,22 @@ void QV_partxrep::build() {
     connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(Browse::Previous); });
     connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(Browse::Next); });
     connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(Browse::Last); });
-    connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { trapped([this] { ajouter(); }); });
-    connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { trapped([this] { modifier(); }); });
-    connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { trapped([this] { supprimer(); }); });
-    connect(bars_.cmdValide, &QPushButton::clicked, this, [this] { trapped([this] { valider(); }); });
-    connect(bars_.cmdAnnule, &QPushButton::clicked, this, [this] { trapped([this] { annuler(); }); });
+    connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { kv::trapped([this] { ajouter(); }); });
+    connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { kv::trapped([this] { modifier(); }); });
+    connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { kv::trapped([this] { supprimer(); }); });
+    connect(bars_.cmdValide, &QPushButton::clicked, this, [this] { kv::trapped([this] { valider(); }); });
+    connect(bars_.cmdAnnule, &QPushButton::clicked, this, [this] { kv::trapped([this] { annuler(); }); });
     connect(bars_.CmdQuitte, &QPushButton::clicked, this, [this] { quitter(); });
     connect(DBGrid1, &ui::DataGrid::rowActivated, this,
-            [this](int row) { trapped([this, row] { rowActivated(row); }); });
-    connect(cmdrep, &QPushButton::clicked, this, [this] { trapped([this] { pick(QStringLiteral("R")); }); });
-    connect(cmdfam, &QPushButton::clicked, this, [this] { trapped([this] { pick(QStringLiteral("A")); }); });
+            [this](int row) { kv::trapped([this, row] { rowActivated(row); }); });
+    connect(cmdrep, &QPushButton::clicked, this, [this] { kv::trapped([this] { pick(QStringLiteral("R")); }); });
+    connect(cmdfam, &QPushButton::clicked, this, [this] { kv::trapped([this] { pick(QStringLiteral("A")); }); });
     connect(DBGrid2, &ui::DataGrid::rowActivated, this, [this](int row) { picked(true, row); });
     connect(DBGrid3, &ui::DataGrid::rowActivated, this, [this](int row) { picked(false, row); });
     connect(DBGrid2, &ui::DataGrid::headerClicked, DBGrid2, &QWidget::hide);
     connect(DBGrid3, &ui::DataGrid::headerClicked, DBGrid3, &QWidget::hide);
-    connect(txtrep, &QLineEdit::editingFinished, this, [this] { trapped([this] { leaveCode(true); }); });
-    connect(txtfam, &QLineEdit::editingFinished, this, [this] { trapped([this] { leaveCode(false); }); });
+    connect(txtrep, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { leaveCode(true); }); });
+    connect(txtfam, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { leaveCode(false); }); });
     for (ui::DataGrid* grid : {DBGrid1, DBGrid2, DBGrid3})
         connect(grid, &ui::DataGrid::writeFailed, this, &reportWriteFailure);
 }
@@ -190,7 +181,7 @@ void QV_partxrep::showRow() {
 }
 
 void QV_partxrep::browse(Browse how) {
-    trapped([this, how] {
+    kv::trapped([this, how] {
         if (list_browse(Rs1, how)) showRow();
     });
 }

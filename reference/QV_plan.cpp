@@ -25,22 +25,13 @@ const QString kOne = QStringLiteral("select * from strplan where cpt_aff = ? ord
 const QString kNumber = QStringLiteral("cpt_aff");
 
 // The error trap of a handler: the data-error report, and the handler stops where it failed.
-template <typename F>
-void trapped(F&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
-}
-
 }  // namespace
 
 QV_plan::QV_plan(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("QV_plan"));
     setWindowTitle(QStringLiteral("Le Plan Comptable"));
     build();
-    trapped([this] {
+    kv::trapped([this] {
         Db1 = db::Database::open(QDir(kv::gv().chemin_data).filePath(kPlanDatabase));
         Rs1 = Db1.openRecordset(kAll);
         DBGrid1->bind(Db1.openRecordset(kSorted));
@@ -103,11 +94,11 @@ void QV_plan::build() {
     connect(bars_.CmdPrecede, &QPushButton::clicked, this, [this] { browse(Browse::Previous); });
     connect(bars_.CmdSuivant, &QPushButton::clicked, this, [this] { browse(Browse::Next); });
     connect(bars_.cmdLast, &QPushButton::clicked, this, [this] { browse(Browse::Last); });
-    connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { trapped([this] { ajouter(); }); });
-    connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { trapped([this] { modifier(); }); });
-    connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { trapped([this] { supprimer(); }); });
-    connect(bars_.cmdValide, &QPushButton::clicked, this, [this] { trapped([this] { valider(); }); });
-    connect(bars_.cmdAnnule, &QPushButton::clicked, this, [this] { trapped([this] { annuler(); }); });
+    connect(bars_.CmdAjout, &QPushButton::clicked, this, [this] { kv::trapped([this] { ajouter(); }); });
+    connect(bars_.CmdModifier, &QPushButton::clicked, this, [this] { kv::trapped([this] { modifier(); }); });
+    connect(bars_.CmdSupprime, &QPushButton::clicked, this, [this] { kv::trapped([this] { supprimer(); }); });
+    connect(bars_.cmdValide, &QPushButton::clicked, this, [this] { kv::trapped([this] { valider(); }); });
+    connect(bars_.cmdAnnule, &QPushButton::clicked, this, [this] { kv::trapped([this] { annuler(); }); });
     connect(bars_.CmdQuitte, &QPushButton::clicked, this, [this] { quitter(); });
     connect(bars_.Cmdvisu, &QPushButton::clicked, this, [this] { bars_.showPrintChoice(Frmcarte); });
     connect(bars_.Cmdquit, &QPushButton::clicked, this, [this] {
@@ -116,7 +107,7 @@ void QV_plan::build() {
     });
     connect(bars_.Cmdimp, &QPushButton::clicked, this, [this] { editer(); });
     connect(DBGrid1, &ui::DataGrid::rowActivated, this,
-            [this](int row) { trapped([this, row] { rowActivated(row); }); });
+            [this](int row) { kv::trapped([this, row] { rowActivated(row); }); });
     connect(DBGrid1, &ui::DataGrid::writeFailed, this, [](const QString& text, int number) {
         kv::set_error(number, text);
         kv::aff_erreur();
@@ -163,7 +154,7 @@ QString QV_plan::targetAccount() const {
 }
 
 void QV_plan::browse(Browse how) {
-    trapped([this, how] {
+    kv::trapped([this, how] {
         if (list_browse(Rs1, how)) showRow();
     });
 }

@@ -72,6 +72,16 @@ void aff_erreur();
 // Error trap: records the exception as the current error, then reports it.
 void aff_erreur(const std::exception& e);
 
+// Runs a handler under an error trap that ends in the data-error report.
+template <typename F>
+void trapped(F&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+}
+
 // The message text of the report (without the engine question), for a number and a text.
 QString error_message(int number, const QString& text);
 

@@ -436,4 +436,14 @@ void compact_database(const QString& source, const QString& target) {
 void set_busy_timeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
 int busy_timeout() { return g_busyTimeout; }
 
+QString like_escape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('%') || ch == QLatin1Char('_') || ch == QLatin1Char('\\')) out += QLatin1Char('\\');
+        out += ch;
+    }
+    return out;
+}
+
 }  // namespace kv::db

@@ -14,6 +14,7 @@
 #include <QVariantList>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace kv::db {
@@ -221,6 +222,30 @@ private:
     explicit Recordset(std::shared_ptr<RecordsetImpl> d) : d_(std::move(d)) {}
     std::shared_ptr<RecordsetImpl> d_;
 };
+
+// Runs body inside a transaction of the database: committed when it returns, rolled back when
+// it throws (the exception goes on). Returns what body returns.
+template <typename F>
+auto in_transaction(const Database& d, F body) {
+    d.beginTrans();
+    try {
+        if constexpr (std::is_void_v<decltype(body())>) {
+            body();
+            d.commitTrans();
+        } else {
+            auto r = body();
+            d.commitTrans();
+            return r;
+        }
+    } catch (...) {
+        d.rollback();
+        throw;
+    }
+}
+
+// A text typed by the operator, made literal for a LIKE pattern written with ESCAPE '\':
+// "%", "_" and "\" lose their pattern meaning.
+QString like_escape(const QString& text);
 
 // Integrity check of a database file; returns the engine's complaints, empty when sound.
 QStringList integrity_check(const QString& path);
