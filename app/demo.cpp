@@ -4,6 +4,9 @@
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
+#include "products/QV_suivilot.h"
+#include "products/proges_placement.h"
+#include "products/stock_entry.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -35,6 +38,11 @@ QString create_demo(const QString& folder) {
     master::fill_demo_suppliers(paths);
     master::fill_demo_clients(paths);
     master::fill_demo_articles(paths);
+
+    // Units in stock and their lots, through the stock entry and the unit card.
+    products::fill_demo_units(paths);
+    products::fill_demo_lots(paths);
+    products::fill_demo_proges(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

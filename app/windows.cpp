@@ -4,6 +4,8 @@
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
 #include "master/artlist_window.h"
+#include "products/QV_proges.h"
+#include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -27,6 +29,8 @@ void register_windows() {
     r.add("QV_cltges", [] { return new master::QV_cltges; });
     r.add("QV_fouges", [] { return new master::QV_fouges; });
     r.add("QV_artedt", [] { return new master::QV_artedt; });
+    r.add("QV_proges", [] { return new products::QV_proges; });
+    r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

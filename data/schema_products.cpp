@@ -35,10 +35,13 @@ db::TableDef product_table(const QString& suffix) {
              // Carried by some databases only; whole-row copies leave them out.
              text("stk_anc_cod", 10), text("pro_ean", 13),      text("pro_ang", 50),
              text("dat_sel", 10),     text("dat_rel", 10),      text("tva_art", 1)},
+            // imm_art also serves the next-number search: left(imm_art,4) = prefix is asked as the
+            // range prefix0000..prefix9999.
             {{idx("imm"), {"imm_art"}, false},
              {idx("key"), {"pro_ann", "imm_art"}, false},
              {idx("line"), {"num_vte", "fou_sam"}, false},
              {idx("stock"), {"tes_vte", "ref_art", "num_dep"}, false},
+             {idx("apart"), {"tes_vte", "num_vte"}, false},
              {idx("lot"), {"ref_art", "lot_art"}, false},
              {idx("client"), {"clt_dep"}, false}}};
 }
@@ -49,6 +52,13 @@ void declare_products(SchemaRegistry& r) {
     r.table("mondrel.mdb", Location::DataFolder, product_table(QString()));
     r.table("produit_zone.mdb", Location::UserFolder, product_table(QString()));
     r.table("historic.mdb", Location::DataFolder, product_table(QStringLiteral("_hist")));
+    // The conformity history of the units: one row per decision on a unit.
+    r.table("mondrel.mdb", Location::DataFolder,
+            {"strconform",
+             {text("conf_ann", 2), text("conf_imm", 8), text("conf_li1", 50), text("conf_typ", 1),
+              text("conf_lib", 20), text("conf_cau", 3), text("conf_lca", 30),
+              text("conf_date", 10), text("conf_dat", 8)},
+             {{"idx_strconform_key", {"conf_ann", "conf_imm"}, false}}});
 }
 
 }  // namespace kv::data

@@ -226,6 +226,3 @@ void QV_artges::selection_articles() {
 }
 
 }  // namespace kv::master
-
-// The class is declared in QV_artges.h; its meta-object code is compiled here.
-#include "moc_QV_artges.cpp"

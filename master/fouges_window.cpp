@@ -292,6 +292,3 @@ void QV_fouges::cmdexcel_Click() {
 }
 
 }  // namespace kv::master
-
-// The window class is declared in QV_fouges.h, which has no source of the same name.
-#include "moc_QV_fouges.cpp"

@@ -1,0 +1,158 @@
+// The stock-entry panel driven as the operator does: typed into and clicked by object names.
+#include "products/proges_entry_frame.h"
+#include "tests/products/stock_entry_fixture.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace kv::test::stock {
+namespace {
+
+class FrameTest : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        gv().mon_ste = QStringLiteral("EUR");
+        frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+        frame_->show();
+        frame_->start();
+    }
+    void TearDown() override {
+        frame_.reset();
+        StockFixture::TearDown();
+    }
+    QWidget* w() const { return frame_.get(); }
+    bool shown(const char* name) const { return !find<QWidget>(w(), QString::fromLatin1(name))->isHidden(); }
+    QString text(const char* name) const {
+        if (auto* l = w()->findChild<QLabel*>(QString::fromLatin1(name))) return l->text();
+        return find<QLineEdit>(w(), QString::fromLatin1(name))->text();
+    }
+    // Article, depot and quantity of a sterile implant, then the delivery of today.
+    void fillUpToPrice(const QString& quantity) {
+        type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+        type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("001"));
+        type_into(w(), QStringLiteral("Txtnumpro"), quantity);
+        const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        type_into(w(), QStringLiteral("Txtnlivstk"), QStringLiteral("BL9"));
+        type_into(w(), QStringLiteral("Mskdlivstk"), today);
+        type_into(w(), QStringLiteral("Mskdlvstk"), today);
+        type_into(w(), QStringLiteral("Mskdcdestk"), today);
+        type_into(w(), QStringLiteral("Txtfoustk"), QStringLiteral("1"));
+        type_into(w(), QStringLiteral("Txtpacstk"), QStringLiteral("410,5"));
+    }
+    std::unique_ptr<products::ProgesEntryFrame> frame_;
+};
+
+TEST_F(FrameTest, FullEntryCreatesTheUnits) {
+    QStringList done;
+    QObject::connect(frame_.get(), &products::ProgesEntryFrame::entryDone,
+                     [&done](const QString& last) { done << last; });
+    EXPECT_EQ(gv().aig_ajout_pro, -1);
+    fillUpToPrice(QStringLiteral("2"));
+    EXPECT_EQ(text("lbllibste"), QStringLiteral("SOUMIS A STERILISATION"));
+    EXPECT_EQ(text("lbllibdep"), QStringLiteral("DEPOT PRINCIPAL"));
+    EXPECT_EQ(text("Txtfoustk"), QStringLiteral("000001"));
+    EXPECT_EQ(text("lbllibfou"), QStringLiteral("HANCHE SA"));
+    ASSERT_TRUE(shown("Frame18"));
+    EXPECT_FALSE(shown("txtderog"));
+    type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lx1"));
+    ASSERT_TRUE(shown("Frame21"));
+    EXPECT_FALSE(shown("Frame25"));
+    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("4/2029"));
+    EXPECT_EQ(text("txtdperstk"), QStringLiteral("04/2029"));
+    EXPECT_EQ(text("Txtnumstestk"), QStringLiteral("01/04/2029"));
+    ASSERT_TRUE(shown("Cmdvalstk"));
+    EXPECT_FALSE(shown("cmdsuistk"));
+    click(w(), QStringLiteral("Cmdvalstk"));
+    ASSERT_EQ(done.size(), 1);
+    const QString last = done.front();
+    EXPECT_EQ(last.size(), 8);
+    EXPECT_EQ(gv().der_imm, last);
+    ASSERT_EQ(frame_->createdNumbers().size(), 2);
+    EXPECT_EQ(frame_->createdNumbers().back(), last);
+    EXPECT_EQ(units(mondrel()), 2);
+    EXPECT_EQ(mondrel().scalar(QStringLiteral("select dat_per from strproduit where imm_art = ?"), {last}).toString(),
+              QStringLiteral("2029/04"));
+    // QX opens the next entry at once, keeping the delivery note.
+    EXPECT_EQ(gv().aig_ajout_pro, -1);
+    EXPECT_EQ(text("Txtnlivstk"), QStringLiteral("BL9"));
+    EXPECT_EQ(text("Txtnumpro"), QStringLiteral("1"));
+    EXPECT_EQ(text("Txtrefstk"), QString());
+}
+
+TEST_F(FrameTest, OtherCompaniesKeepTheEntryShownAfterCreation) {
+    company(QStringLiteral("KJ"), QStringLiteral("ORTHO SUD"));
+    frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);
+    frame_->show();
+    frame_->start();
+    fillUpToPrice(QStringLiteral("3"));
+    type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lx1"));
+    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("04/2029"));
+    click(w(), QStringLiteral("Cmdvalstk"));
+    EXPECT_EQ(units(mondrel()), 3);
+    EXPECT_EQ(text("Txtnumpro"), QStringLiteral("0"));
+    EXPECT_EQ(gv().aig_ajout_pro, 0);
+    EXPECT_TRUE(shown("cmdsuistk"));
+    EXPECT_FALSE(shown("Cmdvalstk"));
+    click(w(), QStringLiteral("cmdsuistk"));
+    EXPECT_EQ(text("Txtnumpro"), QStringLiteral("1"));
+    EXPECT_EQ(text("Txtnlivstk"), QStringLiteral("BL9"));
+}
+
+TEST_F(FrameTest, BadQuantityIsRefusedAndReset) {
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+    type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("001"));
+    for (const char* bad : {"0", "1000", "-3", "2.5"}) {
+        messages_->clear();
+        type_into(w(), QStringLiteral("Txtnumpro"), QString::fromLatin1(bad));
+        EXPECT_EQ(messages_->last(), QStringLiteral("Quantité incorrecte")) << bad;
+        EXPECT_EQ(text("Txtnumpro"), QStringLiteral("1"));
+    }
+    EXPECT_FALSE(shown("Frame14"));
+    type_into(w(), QStringLiteral("Txtnumpro"), QStringLiteral("999"));
+    EXPECT_TRUE(shown("Frame14"));
+}
+
+TEST_F(FrameTest, ArticleAndDepotChecks) {
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("ANC-GUI-01"));
+    EXPECT_EQ(messages_->last(), QStringLiteral("référence non tenue en stock"));
+    EXPECT_EQ(text("Txtrefstk"), QString());
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("ZZZ"));
+    EXPECT_EQ(messages_->last(), QStringLiteral("Cet article n'existe pas"));
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("GEN-ROT"));
+    EXPECT_EQ(text("lbllibtyp"), QStringLiteral("Article Fabriqué"));
+    type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("zz9"));
+    EXPECT_EQ(text("lbllibdep"), QStringLiteral("Ce dépôt n'existe pas"));
+    EXPECT_TRUE(shown("DBGrid4"));
+    auto* grid = find<QTableWidget>(w(), QStringLiteral("DBGrid4"));
+    ASSERT_GE(grid->rowCount(), 1);
+    emit grid->cellActivated(0, 0);
+    EXPECT_FALSE(shown("DBGrid4"));
+    EXPECT_TRUE(shown("Frame13"));
+}
+
+TEST_F(FrameTest, RefusedZoneDepotKeepsTheEntryOpen) {
+    gv().droit_zone = QStringLiteral("O");
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("GEN-ROT-35"));
+    type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("LIB"));
+    type_into(w(), QStringLiteral("Txtnumpro"), QStringLiteral("1"));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    type_into(w(), QStringLiteral("Mskdlivstk"), today);
+    type_into(w(), QStringLiteral("Mskdlvstk"), today);
+    type_into(w(), QStringLiteral("Mskdcdestk"), today);
+    type_into(w(), QStringLiteral("Txtpacstk"), QStringLiteral("10"));
+    EXPECT_TRUE(shown("txtderog"));  // depot LIB asks a derogation number
+    click(w(), QStringLiteral("Cmdvalstk"));
+    EXPECT_EQ(messages_->last(), QStringLiteral("Le N° LOT est obligatoire en saisie"));
+    type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("A1"));
+    click(w(), QStringLiteral("Cmdvalstk"));
+    EXPECT_EQ(messages_->last(), QStringLiteral("Ce dépôt ne correspond pas à un dépôt client - la création est annulée"));
+    EXPECT_EQ(units(mondrel()), 0);
+    EXPECT_EQ(gv().aig_ajout_pro, -1);
+    EXPECT_TRUE(shown("Cmdvalstk"));
+}
+
+}  // namespace
+}  // namespace kv::test::stock
