@@ -89,16 +89,7 @@ void fill_demo_lots(const data::InstallationPaths& paths) {
         for (const DemoLot& d : kLots) {
             const QDate delivered = today.addDays(-d.daysAgo);
             const QDate expiry = delivered.addYears(5);
-            StockEntry e;
-            e.reference = ref;
-            e.label = art.text("art_li1");
-            e.type = art.text("art_typ");
-            e.sterile = art.value("art_ste").isNull() ? QStringLiteral("N") : art.text("art_ste");
-            e.tariff = art.value("art_tar").isNull() ? QStringLiteral("H") : art.text("art_tar");
-            e.salePrice = art.number(e.tariff == QStringLiteral("H") ? "art_pv1" : "art_ttc");
-            e.tips = art.text("art_tip");
-            e.lpp = art.text("art_lpp");
-            e.homologation = art.text("art_nho");
+            StockEntry e = entry_for_article(art);
             e.depot = QStringLiteral("LIB");
             e.quantity = QString::number(d.quantity);
             e.supplier = art.text("art_fou");

@@ -47,16 +47,7 @@ void fill_demo_units(const data::InstallationPaths& paths) {
         if (art.eof()) continue;
         const QDate delivered = context.today.addDays(-d.daysAgo);
         const QDate expiry = delivered.addYears(d.expiryYears);
-        StockEntry e;
-        e.reference = art.text("art_ref");
-        e.label = art.text("art_li1");
-        e.type = art.text("art_typ");
-        e.sterile = art.value("art_ste").isNull() ? QStringLiteral("N") : art.text("art_ste");
-        e.tariff = art.value("art_tar").isNull() ? QStringLiteral("H") : art.text("art_tar");
-        e.salePrice = art.number(e.tariff == QStringLiteral("H") ? "art_pv1" : "art_ttc");
-        e.tips = art.text("art_tip");
-        e.lpp = art.text("art_lpp");
-        e.homologation = art.text("art_nho");
+        StockEntry e = entry_for_article(art);
         e.depot = QString::fromLatin1(d.depot);
         e.quantity = QString::number(d.quantity);
         e.supplier = QString::fromLatin1(d.supplier);

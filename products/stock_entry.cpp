@@ -292,4 +292,18 @@ EntryResult entree_stock(const db::Database& mondrel, const EntryContext& contex
     return result;
 }
 
+StockEntry entry_for_article(const db::Recordset& art) {
+    StockEntry e;
+    e.reference = art.text("art_ref");
+    e.label = art.text("art_li1");
+    e.type = art.text("art_typ");
+    e.sterile = art.value("art_ste").isNull() ? QStringLiteral("N") : art.text("art_ste");
+    e.tariff = art.value("art_tar").isNull() ? QStringLiteral("H") : art.text("art_tar");
+    e.salePrice = art.number(e.tariff == QStringLiteral("H") ? "art_pv1" : "art_ttc");
+    e.tips = art.text("art_tip");
+    e.lpp = art.text("art_lpp");
+    e.homologation = art.text("art_nho");
+    return e;
+}
+
 }  // namespace kv::products

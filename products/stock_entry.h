@@ -55,6 +55,10 @@ struct StockEntry {
     QString sterilNumber, sterilMonth, expiryMonth;
 };
 
+// An entry of the article of the current row of an article recordset, with the article's
+// data as the panel shows it (sterility "N" and tariff "H" when not given).
+StockEntry entry_for_article(const db::Recordset& article);
+
 // The signed-in user and company the entry is made for.
 struct EntryContext {
     QString dataFolder;  // company data folder (ends with "/")
