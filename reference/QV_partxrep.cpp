@@ -67,12 +67,7 @@ QV_partxrep::QV_partxrep(QWidget* parent) : QWidget(parent, Qt::Window) {
         Db1 = db::Database::open(QDir(kv::gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")));
         DBGrid1->bind(Db1.openRecordset(kSorted));
         Rs1 = Db1.openRecordset(kSorted);
-        if (Rs1.recordCount() > 0) {
-            Rs1.moveLast();
-            showRow();
-        } else {
-            bars_.disableForEmptyTable();
-        }
+        if (bars_.openOnLast(Rs1)) showRow();
         kv::gv().aig_ajout = 0;
         kv::gv().aig_modif = 0;
         ui::default_pointer();

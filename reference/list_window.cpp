@@ -60,6 +60,15 @@ void ListBars::disableForEmptyTable() {
         b->setEnabled(false);
 }
 
+bool ListBars::openOnLast(db::Recordset& cursor) {
+    if (cursor.recordCount() == 0) {
+        disableForEmptyTable();
+        return false;
+    }
+    cursor.moveLast();
+    return true;
+}
+
 void ListBars::showListView(QWidget* list, QWidget* card) {
     frmopt->show();
     if (list) list->show();

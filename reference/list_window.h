@@ -47,6 +47,10 @@ struct ListBars {
     // window when the table is empty at opening.
     void disableForEmptyTable();
 
+    // The opening of a list window: the cursor on its last row (true: show it on the card), or,
+    // for an empty table, the buttons above disabled for the life of the window (false).
+    bool openOnLast(db::Recordset& cursor);
+
     // Views: list view (list and "Options"), entry view (card and "Mise à jour"), card view
     // (card and "Options", list hidden), print choice (print bar alone).
     void showListView(QWidget* list, QWidget* card);

@@ -2,7 +2,7 @@
 
 #include "data/installation.h"
 #include "shell/QV_variable.h"
-#include "shell/signin.h"
+#include "shell/company.h"
 
 namespace kv::test {
 
@@ -22,16 +22,8 @@ void Installation::signIn(const QString& login) {
     g.chemin_data = paths_.data;
     g.chemin_user = paths_.users;
     g.racine_user = paths_.users;
-    db::Database master = open(QStringLiteral("mondrel.mdb"));
-    db::Recordset s = master.openRecordset(QStringLiteral("select * from strspecif"));
-    g.cod_ste = s.text("spe_cod");
-    g.nom_ste = s.text("spe_nom");
-    g.pied_ste = s.text("spe_pied");
-    g.mon_ste = s.text("spe_mon");
-    g.cod_inst = s.text("spe_lic");
-    g.mon_cpt = s.text("spe_cpt");
-    s.close();
-    master.close();
+    QString problem;
+    EXPECT_TRUE(shell::read_company_settings(&problem)) << problem.toStdString();
 
     db::Database users = open(QStringLiteral("droits_users.mdb"));
     db::Recordset a = users.openRecordset(
