@@ -1,9 +1,27 @@
 #pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>
-#include <QtSql>
-#include <QtPrintSupport>
+// The Qt classes most of the sources use, precompiled once. The umbrella headers
+// (QtWidgets, QtGui, ...) would drag in every class of each module for every file.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QGroupBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QButtonGroup>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
