@@ -43,7 +43,10 @@ db::TableDef product_table(const QString& suffix) {
              {idx("stock"), {"tes_vte", "ref_art", "num_dep"}, false},
              {idx("apart"), {"tes_vte", "num_vte"}, false},
              {idx("lot"), {"ref_art", "lot_art"}, false},
-             {idx("client"), {"clt_dep"}, false}}};
+             {idx("client"), {"clt_dep"}, false},
+             // The searches and lists by the supplier's number and reference.
+             {idx("fou_imm"), {"fou_imm"}, false},
+             {idx("fou_ref"), {"fou_ref", "fou_imm"}, false}}};
 }
 
 }  // namespace

@@ -83,7 +83,6 @@ QV_artges::QV_artges(QWidget* parent) : QWidget(parent) {
             selref->clear();
             selnom->clear();
         }
-        run_articles(QStringLiteral("select * from strarticle order by rowid"), {});
         set_modes(false, false);
         ui::default_pointer();
 
@@ -125,14 +124,20 @@ void QV_artges::show_frame(QWidget* frame) {
 void QV_artges::run_articles(const QString& sql, const QVariantList& params) {
     req_sql = sql;
     Rs1 = Db1.openRecordset(sql, params);
-    DBGrid1->bind(Db1.openRecordset(sql, params));
+    DBGrid1->bind(Rs1.clone());  // the same rows, read once; the list has its own current row
 }
 
+// The whole file in its order, on the article of that reference (found by the index), or past
+// the last one when there is none.
 void QV_artges::walk_to(const QString& ref) {
     run_articles(QStringLiteral("select * from strarticle order by rowid"), {});
     if (Rs1.recordCount() == 0) return;
-    Rs1.moveFirst();
-    while (!Rs1.eof() && Rs1.text(QStringLiteral("art_ref")) != ref) Rs1.moveNext();
+    db::Recordset found = Db1.openRecordset(
+        QStringLiteral("select art_ref from strarticle where art_ref = ? order by rowid"), {ref});
+    for (; !found.eof(); found.moveNext())
+        if (found.text(QStringLiteral("art_ref")) == ref && Rs1.moveToRowId(found.rowId())) return;
+    Rs1.moveLast();
+    Rs1.moveNext();
 }
 
 void QV_artges::open_from_list() {

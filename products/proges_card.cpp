@@ -220,15 +220,15 @@ void QV_proges::cmdAnnule_Click() {
         Frmmaj->hide();
         const QString century = ancimm.left(2);
         g.der_imm = ancimm.mid(2, 8);
+        // The first unit of the century, in key order, whose number is at or after the key:
+        // one indexed seek, then the browse goes on from that unit.
         bool found = false;
         if (Rs2.recordCount() > 0) {
-            for (Rs2.moveFirst(); !Rs2.eof(); Rs2.moveNext()) {
-                if (Rs2.text(QStringLiteral("pro_ann")) == century &&
-                    Rs2.text(QStringLiteral("imm_art")) >= g.der_imm) {
-                    found = true;
-                    break;
-                }
-            }
+            const QVariant rowid = Db1.scalar(
+                QStringLiteral("select rowid from strproduit where pro_ann = ? and imm_art >= ? "
+                               "order by pro_ann, imm_art limit 1"),
+                {century, g.der_imm});
+            found = rowid.isValid() && Rs2.moveToRowId(rowid.toLongLong());
         }
         g.der_imm.clear();
         // No unit at or after the key: the last unit of the file (the search has left the

@@ -117,15 +117,54 @@ QVariant from_sql(const QSqlQuery& q, int column) {
     return q.value(column);
 }
 
+void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing) {
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (doing == Doing::Write && v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+            fail(err::InvalidArgument,
+                 QStringLiteral("Un texte contient un caractère nul : il ne peut pas être enregistré."));
+        q.bindValue(i, to_sql(v));
+    }
+}
+
 QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
               const QVariantList& params, Doing doing) {
     const BoundSql bound = bind_parameters(sql, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(bound.sql)) fail_sql(q.lastError(), path, doing);
-    for (const QVariant& v : bound.values) q.addBindValue(to_sql(v));
+    bind_values(q, bound.values, doing);
     if (!q.exec()) fail_sql(q.lastError(), path, doing);
     return q;
+}
+
+QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, Doing doing) const {
+    const QSqlDatabase& db = connection();
+    std::shared_ptr<QSqlQuery>& slot = statements_[sql];
+    if (!slot) {
+        if (statements_.size() > 64) {  // a few dozen texts are in use at a time
+            statements_.clear();
+            return cached(sql, values, doing);
+        }
+        auto q = std::make_shared<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql)) {
+            const QSqlError error = q->lastError();
+            statements_.remove(sql);
+            fail_sql(error, path_, doing);
+        }
+        slot = q;
+    }
+    // Kept alive by a local copy: a refusal below may be raised after the cache was cleared.
+    const std::shared_ptr<QSqlQuery> q = slot;
+    q->finish();
+    bind_values(*q, values, doing);
+    if (!q->exec()) {
+        const QSqlError error = q->lastError();
+        q->finish();
+        fail_sql(error, path_, doing);
+    }
+    return *q;
 }
 
 QStringList table_columns(const DatabaseImpl& d, const QString& table) {
@@ -193,6 +232,7 @@ void DatabaseImpl::close(bool commit) {
         }
     }
     transactionDepth = 0;
+    statements_.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -231,16 +271,24 @@ void Database::close() {
 }
 
 int Database::execute(const QString& sql, const QVariantList& params) const {
-    QSqlQuery q = checked(d_).run(sql, params, Doing::Write);
-    return q.numRowsAffected();
+    const BoundSql bound = bind_parameters(sql, params);
+    QSqlQuery& q = checked(d_).cached(bound.sql, bound.values, Doing::Write);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params) const {
     DatabaseImpl& d = checked(d_);
-    QSqlQuery q = d.run(sql, params, Doing::Read);
-    if (q.next()) return from_sql(q, 0);
-    if (q.lastError().isValid()) fail_sql(q.lastError(), d.path(), Doing::Read);
-    return QVariant();
+    const BoundSql bound = bind_parameters(sql, params);
+    QSqlQuery& q = d.cached(bound.sql, bound.values, Doing::Read);
+    QVariant value;
+    const bool found = q.next();
+    if (found) value = from_sql(q, 0);
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (!found && error.isValid()) fail_sql(error, d.path(), Doing::Read);
+    return value;
 }
 
 // Transactions: the outer one takes the write lock at once (BEGIN IMMEDIATE), so that two

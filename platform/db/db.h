@@ -167,9 +167,11 @@ private:
 class RecordsetImpl;
 
 // A recordset in the engine's manner: a current row moved by MoveFirst/Next/Previous/Last,
-// EOF/BOF, fields read and written by name. A recordset over one table is updatable: it keeps
-// each row's rowid, and Update writes through at once. Joins, aggregates and DISTINCT are
-// read-only, and so is every recordset of a read-only open. Reading a field with no current
+// EOF/BOF, fields read and written by name. A recordset over one table reads the keys of its
+// rows at open and the rows themselves as they are reached (a keyset); other queries are
+// read whole at open. Rows added by others show after requery. A recordset over one table is
+// updatable: it keeps each row's rowid, and Update writes through at once. Joins, aggregates
+// and DISTINCT are read-only, and so is every recordset of a read-only open. Reading a field with no current
 // row raises DbError NoCurrentRecord. Field names ignore case. A move abandons an edit in
 // progress; a failed update keeps it (correct the value, or cancelUpdate).
 class Recordset {
@@ -191,8 +193,18 @@ public:
     void movePrevious();
     void moveLast();
 
-    // Field values of the current row (or of the edit buffer during AddNew/Edit).
+    // Field values of the current row (or of the edit buffer during AddNew/Edit). A row
+    // deleted by another workstation since the open is skipped by the moves; reading one made
+    // current otherwise raises DbError RecordDeleted.
     QVariant value(const QString& field) const;
+    // The same by column number, for loops over many rows: fieldIndex resolves a name once
+    // (-1 when absent).
+    int fieldIndex(const QString& field) const;
+    QVariant value(int column) const;
+    // A value of any row without moving the current one (for a grid that paints rows); an
+    // invalid QVariant outside the rows or for a row deleted meanwhile.
+    QVariant valueAt(int row, int column) const;
+    bool deletedAt(int row) const;
     QString text(const QString& field) const;    // "" for NULL
     double number(const QString& field) const;   // 0 for NULL
     void setValue(const QString& field, const QVariant& value);
@@ -211,6 +223,13 @@ public:
     qint64 rowId() const;  // rowid of the current row of an updatable recordset, else -1
     // Makes the last row added or changed current again.
     void moveToLastModified();
+    // Makes the row of that rowid current (an updatable recordset); false when it is not one
+    // of the recordset's rows.
+    bool moveToRowId(qint64 rowid);
+
+    // A second recordset over the same rows with its own current row (on the first row),
+    // without running the query again: a list beside a card.
+    Recordset clone() const;
 
     Database database() const;
     QString sql() const;

@@ -38,6 +38,11 @@ BoundSql bind_parameters(const QString& sql, const QVariantList& params);
 struct SingleTableSelect {
     QString table;         // unquoted name
     QString withRowId;     // "SELECT ..., t.rowid AS __kv_rowid FROM t ..."
+    QString keysSql;       // the rowids alone, in the query's order
+    // "SELECT ..., t.rowid AS __kv_rowid FROM t" (no WHERE/ORDER): the columns of rows chosen
+    // by rowid; empty when the select list binds values of its own.
+    QString rowsSql;
+    QString owner;         // the table's name or alias in the query
 };
 SingleTableSelect single_table_select(const QString& sql);
 inline constexpr const char* kRowIdColumn = "__kv_rowid";
@@ -51,6 +56,10 @@ QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
 // A value as SQLite should receive it: an empty text stays an empty text (never NULL), an
 // invalid QVariant is NULL.
 QVariant to_sql(const QVariant& v);
+// Binds the values to a prepared statement in order. A text with a NUL character is refused
+// for a write: SQLite would store it whole while its length() stops at the NUL, so the size
+// checks would not see the rest.
+void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing);
 // A value read from a query: NULL as an invalid QVariant.
 QVariant from_sql(const QSqlQuery& q, int column);
 
@@ -70,6 +79,11 @@ public:
     QSqlQuery run(const QString& sql, const QVariantList& params, Doing doing) const {
         return db::run(connection(), path_, sql, params, doing);
     }
+    // A statement prepared once per SQL text (placeholders "?" only) and kept with the
+    // connection, executed with values. The caller reads it at once and calls finish(), so
+    // that it holds no lock on the file between uses; it must not run the same text again
+    // while reading.
+    QSqlQuery& cached(const QString& sql, const QVariantList& values, Doing doing) const;
 
     int transactionDepth = 0;
 
@@ -77,6 +91,7 @@ private:
     QString path_;
     QString markerKey_;
     QString connectionName_;
+    mutable QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
     QSqlDatabase db_;
     OpenMode mode_;
     bool open_ = false;

@@ -1,21 +1,39 @@
-// Recordsets: the rows of a query read at open, a current row, and for a query over one
-// table the writes (AddNew/Edit/Update/Delete) sent through at once by rowid.
+// Recordsets. A query over one table is a keyset: its rowids are read at open, in the query's
+// order, and the rows themselves are read in pages by rowid as the cursor or a grid reaches
+// them (a row deleted meanwhile by another workstation is skipped by the moves and reads as
+// deleted). Writes (AddNew/Edit/Update/Delete) go through at once by rowid. Other queries
+// (joins, aggregates, views) are read whole at open.
 
 #include "platform/db/db_internal.h"
 
 #include <QSqlRecord>
+#include <cmath>
 #include <optional>
 
 namespace kv::db {
 
+namespace {
+constexpr int kPage = 128;          // rows read by one statement
+constexpr int kKeptRows = 16384;    // rows kept in memory before the far ones are dropped
+}  // namespace
+
 class RecordsetImpl {
 public:
+    enum class State : unsigned char { Unread, Ready, Gone };
     struct Row {
         qint64 rowid = -1;
+        State state = State::Unread;
         QVariantList values;
     };
     enum class Pos { Bof, On, Eof, Deleted };  // Deleted: cur is the row after the deleted one
     enum class Editing { None, Add, Change };
+    // How a column's value is stored by SQLite (its affinity, from the declared type).
+    enum class Affinity { Text, Integer, Real, Numeric, None };
+    struct TableColumn {
+        QString name;
+        Affinity affinity = Affinity::None;
+        bool hasDefault = false;  // a default or the rowid alias: read back after an insert
+    };
 
     std::shared_ptr<DatabaseImpl> db;
     QString sql;
@@ -24,9 +42,15 @@ public:
 
     QString table;               // the table written to; empty when read-only
     QStringList columns;
+    QHash<QString, int> exact;   // name as given by the query -> column
     QHash<QString, int> byName;  // lower-cased name -> column
     QStringList tableColumn;     // per column, the table's column it shows ("" when computed)
+    std::vector<Affinity> affinity;  // per column, of its table column
+    bool computed = false;       // some column is not a table column
+    std::vector<TableColumn> tableColumns;  // all columns of the table
+    QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
     std::vector<Row> rows;
+    int kept = 0;                // rows read and kept
     Pos pos = Pos::Eof;
     int cur = 0;
     int lastModified = -1;
@@ -36,14 +60,27 @@ public:
     std::vector<bool> changed;
 
     void load();
+    void loadWhole(const SingleTableSelect& single, bool withRowId);
+    void readTable();
     int column(const QString& field) const;
+    int find(const QString& field) const;
     bool updatable() const { return open && !table.isEmpty() && db && db->mode() != OpenMode::ReadOnly; }
-    QVariantList reread(qint64 rowid, const QVariantList& fallback) const;
+    // The row read (a page around it when it is not), Gone when deleted meanwhile.
+    Row& fetch(int index);
+    void readPage(int index);
+    void dropFarRows(int keepFrom, int keepTo);
+    QVariantList reread(qint64 rowid, const QVariantList& fallback);
+    QVariantList stored(qint64 rowid, const QVariantList& before, bool adding);
+    // First row at or after (forward) / at or before (backward) index that is not deleted.
+    int live(int index, bool forward);
 };
 
 namespace {
 
 [[noreturn]] void no_current() { fail(err::NoCurrentRecord, QStringLiteral("Aucun enregistrement en cours.")); }
+[[noreturn]] void deleted_meanwhile() {
+    fail(err::RecordDeleted, QStringLiteral("L'enregistrement a été supprimé par un autre utilisateur."));
+}
 
 RecordsetImpl& checked(const std::shared_ptr<RecordsetImpl>& d) {
     if (!d || !d->open) fail(err::ObjectClosed, QStringLiteral("Le jeu d'enregistrements est fermé."));
@@ -58,12 +95,165 @@ RecordsetImpl& writable(const std::shared_ptr<RecordsetImpl>& d) {
     return r;
 }
 
+RecordsetImpl::Affinity affinity_of(const QString& declared) {
+    using A = RecordsetImpl::Affinity;
+    const QString t = declared.toUpper();
+    if (t.contains(QLatin1String("INT"))) return A::Integer;
+    if (t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) || t.contains(QLatin1String("TEXT")))
+        return A::Text;
+    if (t.isEmpty() || t.contains(QLatin1String("BLOB"))) return A::None;
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")))
+        return A::Real;
+    return A::Numeric;
+}
+
+bool integral_type(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value SQLite stores for a value bound to a column of that affinity, as a query reads it
+// back; nullopt when it cannot be told here (text converted to a number, and the like).
+std::optional<QVariant> stored_as(const QVariant& given, RecordsetImpl::Affinity a) {
+    using A = RecordsetImpl::Affinity;
+    const QVariant v = to_sql(given);
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool text = v.typeId() == QMetaType::QString;
+    const bool integral = integral_type(v);
+    const bool real = v.typeId() == QMetaType::Double;
+    switch (a) {
+    case A::Text:
+        if (text) return v;
+        return std::nullopt;
+    case A::Integer:
+    case A::Numeric:
+        if (integral) return QVariant(v.toLongLong());
+        if (real) {
+            const double d = v.toDouble();
+            if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.0e15)
+                return QVariant(static_cast<qlonglong>(d));
+            return QVariant(d);
+        }
+        return std::nullopt;
+    case A::Real:
+        if (integral || real) return QVariant(v.toDouble());
+        return std::nullopt;
+    case A::None:
+        if (text) return v;
+        if (integral) return QVariant(v.toLongLong());
+        if (real) return QVariant(v.toDouble());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+void RecordsetImpl::readTable() {
+    tableColumns.clear();
+    QSqlQuery& q = db->cached(
+        QStringLiteral("SELECT name, type, dflt_value IS NOT NULL, pk FROM pragma_table_info(?) ORDER BY cid"),
+        {table}, Doing::Read);
+    int pkCount = 0;
+    std::vector<bool> pk;
+    while (q.next()) {
+        TableColumn c;
+        c.name = q.value(0).toString();
+        c.affinity = affinity_of(q.value(1).toString());
+        c.hasDefault = q.value(2).toInt() != 0;
+        const bool isPk = q.value(3).toInt() != 0;
+        pkCount += isPk ? 1 : 0;
+        pk.push_back(isPk && c.affinity == Affinity::Integer &&
+                     q.value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0);
+        tableColumns.push_back(c);
+    }
+    q.finish();
+    // An INTEGER PRIMARY KEY column alone is the rowid: it takes a value when none is given.
+    for (size_t i = 0; i < tableColumns.size(); ++i)
+        if (pk[i] && pkCount == 1) tableColumns[i].hasDefault = true;
+}
 
 void RecordsetImpl::load() {
     const SingleTableSelect single = single_table_select(sql);
+    rows.clear();
+    kept = 0;
+    rowsSql.clear();
+    table.clear();
+    bool keyed = !single.table.isEmpty();
+    if (keyed && !single.rowsSql.isEmpty()) {
+        std::optional<QSqlQuery> keys;
+        try {
+            keys.emplace(db->run(single.keysSql, params, Doing::Read));
+        } catch (const DbError& e) {
+            if (e.number() == err::CannotLock) throw;
+            keyed = false;  // a view has no rowid: read-only
+        }
+        if (keyed) {
+            while (keys->next()) rows.push_back(Row{keys->value(0).toLongLong(), State::Unread, {}});
+            if (keys->lastError().isValid()) fail_sql(keys->lastError(), db->path(), Doing::Read);
+            keys.reset();
+            rowsSql = single.rowsSql + QStringLiteral(" WHERE ") + single.owner + QStringLiteral(".rowid IN (");
+            for (int i = 0; i < kPage; ++i) rowsSql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            rowsSql += QLatin1Char(')');
+            table = single.table;
+            // The columns with the first page: the first row is read at open.
+            columns.clear();
+            if (!rows.empty()) {
+                readPage(0);
+            } else {
+                QSqlQuery& q = db->cached(rowsSql, QVariantList(kPage), Doing::Read);
+                const QSqlRecord record = q.record();
+                for (int i = 0; i + 1 < record.count(); ++i) columns << record.fieldName(i);
+                q.finish();
+            }
+        }
+    } else {
+        keyed = false;
+    }
+    if (!keyed) loadWhole(single, !single.table.isEmpty());
+
+    exact.clear();
+    byName.clear();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (!exact.contains(columns[i])) exact.insert(columns[i], i);
+        if (!byName.contains(columns[i].toLower())) byName.insert(columns[i].toLower(), i);
+    }
+    tableColumn = QStringList();
+    affinity.clear();
+    computed = false;
+    if (!table.isEmpty()) {
+        readTable();
+        for (const QString& c : columns) {
+            QString match;
+            Affinity a = Affinity::None;
+            for (const TableColumn& t : tableColumns)
+                if (t.name.compare(c, Qt::CaseInsensitive) == 0) {
+                    match = t.name;
+                    a = t.affinity;
+                }
+            if (match.isEmpty()) computed = true;
+            tableColumn << match;
+            affinity.push_back(a);
+        }
+    }
+    const int first = rows.empty() ? -1 : live(0, true);
+    pos = first < 0 ? Pos::Eof : Pos::On;
+    cur = first < 0 ? 0 : first;
+    lastModified = -1;
+    editing = Editing::None;
+}
+
+// Every row at once: queries that are not over one table, and those whose select list binds
+// values of its own.
+void RecordsetImpl::loadWhole(const SingleTableSelect& single, bool withRowId) {
     std::optional<QSqlQuery> q;
-    bool withRowId = !single.table.isEmpty();
     if (withRowId) {
         try {
             q.emplace(db->run(single.withRowId, params, Doing::Read));
@@ -75,61 +265,149 @@ void RecordsetImpl::load() {
     if (!withRowId) q.emplace(db->run(sql, params, Doing::Read));
 
     columns.clear();
-    byName.clear();
     const QSqlRecord record = q->record();
-    const int count = withRowId ? record.count() - 1 : record.count();  // the rowid is last
-    for (int i = 0; i < count; ++i) {
-        const QString name = record.fieldName(i);
-        if (!byName.contains(name.toLower())) byName.insert(name.toLower(), columns.size());
-        columns << name;
-    }
+    const int count = withRowId ? record.count() - 1 : record.count();
+    for (int i = 0; i < count; ++i) columns << record.fieldName(i);
     rows.clear();
     while (q->next()) {
         Row row;
+        row.state = State::Ready;
         if (withRowId) row.rowid = q->value(count).toLongLong();
+        row.values.reserve(count);
         for (int i = 0; i < count; ++i) row.values << from_sql(*q, i);
         rows.push_back(std::move(row));
     }
     if (q->lastError().isValid()) fail_sql(q->lastError(), db->path(), Doing::Read);
-
     table = withRowId ? single.table : QString();
-    tableColumn = QStringList();
-    if (withRowId) {
-        const QStringList real = table_columns(*db, table);
-        for (const QString& c : columns) {
-            QString match;
-            for (const QString& r : real)
-                if (r.compare(c, Qt::CaseInsensitive) == 0) match = r;
-            tableColumn << match;
-        }
+}
+
+void RecordsetImpl::readPage(int index) {
+    const int size = static_cast<int>(rows.size());
+    const int from = index - index % kPage;
+    const int to = std::min(size, from + kPage);
+    if (kept + kPage > kKeptRows) dropFarRows(from, to);
+    QVariantList ids(kPage);
+    QHash<qint64, int> wanted;
+    int n = 0;
+    for (int i = from; i < to; ++i) {
+        if (rows[i].state != State::Unread) continue;
+        ids[n++] = rows[i].rowid;
+        wanted.insert(rows[i].rowid, i);
     }
-    pos = rows.empty() ? Pos::Eof : Pos::On;
-    cur = 0;
-    lastModified = -1;
-    editing = Editing::None;
+    if (n == 0) return;
+    QSqlQuery& q = db->cached(rowsSql, ids, Doing::Read);
+    if (columns.isEmpty()) {  // at open: the rowid is the last column
+        const QSqlRecord record = q.record();
+        for (int i = 0; i + 1 < record.count(); ++i) columns << record.fieldName(i);
+    }
+    const int count = static_cast<int>(columns.size());
+    while (q.next()) {
+        const auto it = wanted.constFind(q.value(count).toLongLong());
+        if (it == wanted.constEnd()) continue;
+        Row& row = rows[it.value()];
+        row.values.clear();
+        row.values.reserve(count);
+        for (int c = 0; c < count; ++c) row.values << from_sql(q, c);
+        row.state = State::Ready;
+        ++kept;
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid()) fail_sql(error, db->path(), Doing::Read);
+    // Rows the table no longer holds were deleted by another workstation.
+    for (int i = from; i < to; ++i)
+        if (rows[i].state == State::Unread) rows[i].state = State::Gone;
+}
+
+// Keeps memory flat over a long walk: rows far from the ones in use are read again if needed.
+void RecordsetImpl::dropFarRows(int keepFrom, int keepTo) {
+    if (rowsSql.isEmpty()) return;
+    const int around = pos == Pos::On ? cur : -1;
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        Row& row = rows[i];
+        if (row.state != State::Ready) continue;
+        if ((i >= keepFrom && i < keepTo) || i == around || i == lastModified) continue;
+        row.values = QVariantList();
+        row.state = State::Unread;
+        --kept;
+    }
+}
+
+RecordsetImpl::Row& RecordsetImpl::fetch(int index) {
+    Row& row = rows[index];
+    if (row.state == State::Unread) readPage(index);
+    return rows[index];
+}
+
+int RecordsetImpl::live(int index, bool forward) {
+    const int size = static_cast<int>(rows.size());
+    for (int i = index; i >= 0 && i < size; i += forward ? 1 : -1)
+        if (fetch(i).state != State::Gone) return i;
+    return -1;
+}
+
+int RecordsetImpl::find(const QString& field) const {
+    const auto e = exact.constFind(field);
+    if (e != exact.constEnd()) return e.value();
+    const auto it = byName.constFind(field.toLower());
+    return it == byName.constEnd() ? -1 : it.value();
 }
 
 int RecordsetImpl::column(const QString& field) const {
-    const auto it = byName.constFind(field.toLower());
-    if (it == byName.constEnd())
+    const int c = find(field);
+    if (c < 0)
         fail(err::ItemNotFound,
              QStringLiteral("Le champ « %1 » n'existe pas dans ce jeu d'enregistrements.").arg(field));
-    return it.value();
+    return c;
 }
 
-// The stored values of a row after a write (defaults, conversions by the column's type);
-// columns that are not the table's keep the values given.
-QVariantList RecordsetImpl::reread(qint64 rowid, const QVariantList& fallback) const {
-    QSqlQuery q = db->run(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quote_identifier(table)),
-                          {rowid}, Doing::Read);
+// The stored values of a row after a write, read again; columns that are not the table's
+// keep the values given when the row cannot be read.
+QVariantList RecordsetImpl::reread(qint64 rowid, const QVariantList& fallback) {
     QVariantList values = fallback;
-    if (!q.next()) return values;
-    const QSqlRecord record = q.record();
-    for (int c = 0; c < columns.size(); ++c) {
-        if (tableColumn[c].isEmpty()) continue;
-        const int i = record.indexOf(tableColumn[c]);
-        if (i >= 0) values[c] = from_sql(q, i);
+    if (!rowsSql.isEmpty()) {
+        QVariantList ids(kPage);
+        ids[0] = rowid;
+        QSqlQuery& q = db->cached(rowsSql, ids, Doing::Read);
+        if (q.next())
+            for (int c = 0; c < columns.size(); ++c) values[c] = from_sql(q, c);
+        q.finish();
+        return values;
     }
+    QSqlQuery& q = db->cached(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(quote_identifier(table)),
+                              {rowid}, Doing::Read);
+    if (q.next()) {
+        const QSqlRecord record = q.record();
+        for (int c = 0; c < columns.size(); ++c) {
+            if (tableColumn[c].isEmpty()) continue;
+            const int i = record.indexOf(tableColumn[c]);
+            if (i >= 0) values[c] = from_sql(q, i);
+        }
+    }
+    q.finish();
+    return values;
+}
+
+// The values of a row just written: told from the values given and the columns' types when
+// that is certain, read again otherwise (defaults, computed columns, text given to a number).
+QVariantList RecordsetImpl::stored(qint64 rowid, const QVariantList& before, bool adding) {
+    if (computed) return reread(rowid, buffer);
+    QVariantList values = adding ? QVariantList(columns.size()) : before;
+    for (int c = 0; c < columns.size(); ++c) {
+        if (!changed[c]) {
+            if (!adding) continue;
+            for (const TableColumn& t : tableColumns)
+                if (t.name == tableColumn[c] && t.hasDefault) return reread(rowid, buffer);
+            continue;
+        }
+        const std::optional<QVariant> v = stored_as(buffer[c], affinity[c]);
+        if (!v) return reread(rowid, buffer);
+        values[c] = *v;
+    }
+    // A column shown twice takes the value written last.
+    for (int c = 0; c < columns.size(); ++c)
+        for (int o = 0; o < columns.size(); ++o)
+            if (o != c && changed[o] && tableColumn[o] == tableColumn[c]) values[c] = values[o];
     return values;
 }
 
@@ -160,6 +438,7 @@ void Recordset::close() {
     if (!d_) return;
     d_->open = false;
     d_->rows.clear();
+    d_->kept = 0;
     d_->editing = RecordsetImpl::Editing::None;
     d_->db.reset();  // a closed recordset no longer keeps its database open
 }
@@ -200,15 +479,17 @@ void Recordset::setAbsolutePosition(int row) {
 void Recordset::moveFirst() {
     RecordsetImpl& r = checked(d_);
     r.editing = RecordsetImpl::Editing::None;
-    r.cur = 0;
-    r.pos = r.rows.empty() ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
+    const int first = r.live(0, true);
+    r.cur = first < 0 ? 0 : first;
+    r.pos = first < 0 ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
 }
 
 void Recordset::moveLast() {
     RecordsetImpl& r = checked(d_);
     r.editing = RecordsetImpl::Editing::None;
-    r.cur = static_cast<int>(r.rows.size()) - 1;
-    r.pos = r.rows.empty() ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
+    const int last = r.live(static_cast<int>(r.rows.size()) - 1, false);
+    r.cur = last < 0 ? static_cast<int>(r.rows.size()) - 1 : last;
+    r.pos = last < 0 ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
 }
 
 void Recordset::moveNext() {
@@ -223,8 +504,9 @@ void Recordset::moveNext() {
     case P::Bof: next = 0; break;
     default: next = r.cur + 1; break;
     }
-    r.cur = next;
-    r.pos = next < size ? P::On : P::Eof;
+    const int found = next < size ? r.live(next, true) : -1;
+    r.cur = found < 0 ? size : found;
+    r.pos = found < 0 ? P::Eof : P::On;
 }
 
 void Recordset::movePrevious() {
@@ -234,16 +516,38 @@ void Recordset::movePrevious() {
     if (r.pos != P::Deleted && (r.rows.empty() || r.pos == P::Bof)) no_current();
     r.editing = RecordsetImpl::Editing::None;
     const int previous = r.pos == P::Eof ? size - 1 : r.cur - 1;
-    r.cur = previous;
-    r.pos = previous >= 0 ? P::On : P::Bof;
+    const int found = previous >= 0 ? r.live(previous, false) : -1;
+    r.cur = found;
+    r.pos = found >= 0 ? P::On : P::Bof;
 }
 
-QVariant Recordset::value(const QString& field) const {
-    const RecordsetImpl& r = checked(d_);
-    const int c = r.column(field);
-    if (r.editing != RecordsetImpl::Editing::None) return r.buffer.at(c);
+int Recordset::fieldIndex(const QString& field) const { return checked(d_).find(field); }
+
+QVariant Recordset::value(int column) const {
+    RecordsetImpl& r = checked(d_);
+    if (column < 0 || column >= r.columns.size())
+        fail(err::ItemNotFound, QStringLiteral("Le champ n° %1 n'existe pas dans ce jeu d'enregistrements.").arg(column));
+    if (r.editing != RecordsetImpl::Editing::None) return r.buffer.at(column);
     if (r.pos != RecordsetImpl::Pos::On) no_current();
-    return r.rows[r.cur].values.at(c);
+    const RecordsetImpl::Row& row = r.fetch(r.cur);
+    if (row.state == RecordsetImpl::State::Gone) deleted_meanwhile();
+    return row.values.at(column);
+}
+
+QVariant Recordset::value(const QString& field) const { return value(checked(d_).column(field)); }
+
+QVariant Recordset::valueAt(int row, int column) const {
+    RecordsetImpl& r = checked(d_);
+    if (row < 0 || row >= static_cast<int>(r.rows.size()) || column < 0 || column >= r.columns.size())
+        return QVariant();
+    const RecordsetImpl::Row& x = r.fetch(row);
+    return x.state == RecordsetImpl::State::Ready ? x.values.at(column) : QVariant();
+}
+
+bool Recordset::deletedAt(int row) const {
+    RecordsetImpl& r = checked(d_);
+    if (row < 0 || row >= static_cast<int>(r.rows.size())) return false;
+    return r.fetch(row).state == RecordsetImpl::State::Gone;
 }
 
 QString Recordset::text(const QString& field) const {
@@ -279,7 +583,7 @@ void Recordset::setValue(const QString& field, const QVariant& value) {
 
 QStringList Recordset::fieldNames() const { return checked(d_).columns; }
 
-bool Recordset::hasField(const QString& field) const { return checked(d_).byName.contains(field.toLower()); }
+bool Recordset::hasField(const QString& field) const { return checked(d_).find(field) >= 0; }
 
 bool Recordset::updatable() const { return d_ && d_->updatable(); }
 
@@ -295,8 +599,10 @@ void Recordset::addNew() {
 void Recordset::edit() {
     RecordsetImpl& r = writable(d_);
     if (r.pos != RecordsetImpl::Pos::On) no_current();
+    const RecordsetImpl::Row& row = r.fetch(r.cur);
+    if (row.state == RecordsetImpl::State::Gone) deleted_meanwhile();
     r.editing = RecordsetImpl::Editing::Change;
-    r.buffer = r.rows[r.cur].values;
+    r.buffer = row.values;
     r.changed.assign(r.columns.size(), false);
 }
 
@@ -331,25 +637,35 @@ void Recordset::update() {
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(table, quotedNames.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
-        QSqlQuery q = r.db->run(sql, values, Doing::Write);
+        QSqlQuery& q = r.db->cached(sql, values, Doing::Write);
+        const qint64 rowid = q.lastInsertId().toLongLong();
+        q.finish();
         RecordsetImpl::Row row;
-        row.rowid = q.lastInsertId().toLongLong();
-        row.values = r.reread(row.rowid, r.buffer);
+        row.rowid = rowid;
+        row.state = RecordsetImpl::State::Ready;
+        row.values = r.stored(rowid, {}, true);
         r.rows.push_back(std::move(row));
+        ++r.kept;
         r.lastModified = static_cast<int>(r.rows.size()) - 1;
     } else {
         if (r.pos != RecordsetImpl::Pos::On) no_current();
-        RecordsetImpl::Row& row = r.rows[r.cur];
+        RecordsetImpl::Row& row = r.fetch(r.cur);
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString& n : names) sets << quote_identifier(n) + QStringLiteral(" = ?");
             values << row.rowid;
-            QSqlQuery q = r.db->run(
+            QSqlQuery& q = r.db->cached(
                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(QStringLiteral(", "))),
                 values, Doing::Write);
-            if (q.numRowsAffected() == 0)
-                fail(err::RecordDeleted, QStringLiteral("L'enregistrement a été supprimé par un autre utilisateur."));
-            row.values = r.reread(row.rowid, r.buffer);
+            const int changedRows = q.numRowsAffected();
+            q.finish();
+            if (changedRows == 0) deleted_meanwhile();
+            const QVariantList before = row.state == RecordsetImpl::State::Ready ? row.values : r.buffer;
+            QVariantList now = r.stored(row.rowid, before, false);
+            RecordsetImpl::Row& again = r.rows[r.cur];
+            if (again.state != RecordsetImpl::State::Ready) ++r.kept;
+            again.values = std::move(now);
+            again.state = RecordsetImpl::State::Ready;
         }
         r.lastModified = r.cur;
     }
@@ -367,10 +683,12 @@ void Recordset::deleteCurrent() {
     RecordsetImpl& r = writable(d_);
     r.editing = RecordsetImpl::Editing::None;
     if (r.pos != RecordsetImpl::Pos::On) no_current();
-    QSqlQuery q = r.db->run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quote_identifier(r.table)),
-                            {r.rows[r.cur].rowid}, Doing::Write);
-    if (q.numRowsAffected() == 0)
-        fail(err::RecordDeleted, QStringLiteral("L'enregistrement a été supprimé par un autre utilisateur."));
+    QSqlQuery& q = r.db->cached(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quote_identifier(r.table)),
+                                {r.rows[r.cur].rowid}, Doing::Write);
+    const int changedRows = q.numRowsAffected();
+    q.finish();
+    if (changedRows == 0) deleted_meanwhile();
+    if (r.rows[r.cur].state == RecordsetImpl::State::Ready) --r.kept;
     r.rows.erase(r.rows.begin() + r.cur);
     r.pos = RecordsetImpl::Pos::Deleted;
     if (r.lastModified == r.cur) r.lastModified = -1;
@@ -384,12 +702,38 @@ qint64 Recordset::rowId() const {
     return r.pos == RecordsetImpl::Pos::On ? r.rows[r.cur].rowid : -1;
 }
 
+bool Recordset::moveToRowId(qint64 rowid) {
+    RecordsetImpl& r = checked(d_);
+    if (r.table.isEmpty()) return false;
+    for (int i = 0; i < static_cast<int>(r.rows.size()); ++i) {
+        if (r.rows[i].rowid != rowid) continue;
+        if (r.fetch(i).state == RecordsetImpl::State::Gone) return false;
+        r.editing = RecordsetImpl::Editing::None;
+        r.pos = RecordsetImpl::Pos::On;
+        r.cur = i;
+        return true;
+    }
+    return false;
+}
+
 void Recordset::moveToLastModified() {
     RecordsetImpl& r = checked(d_);
     if (r.lastModified < 0) no_current();
     r.editing = RecordsetImpl::Editing::None;
     r.pos = RecordsetImpl::Pos::On;
     r.cur = r.lastModified;
+}
+
+Recordset Recordset::clone() const {
+    const RecordsetImpl& r = checked(d_);
+    auto c = std::make_shared<RecordsetImpl>(r);
+    c->editing = RecordsetImpl::Editing::None;
+    c->buffer.clear();
+    c->lastModified = -1;
+    const int first = c->rows.empty() ? -1 : c->live(0, true);
+    c->pos = first < 0 ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
+    c->cur = first < 0 ? 0 : first;
+    return Recordset(c);
 }
 
 Database Recordset::database() const { return d_ ? Database(d_->db) : Database(); }

@@ -195,9 +195,23 @@ SingleTableSelect single_table_select(const QString& sql) {
     const qsizetype insertAt = top[from].start;
     SingleTableSelect out;
     out.table = table.kind == Token::Word ? sql.mid(table.start, table.end - table.start) : table.text;
-    out.withRowId = sql.left(insertAt) + QStringLiteral(", ") +
-                    sql.mid(owner.start, owner.end - owner.start) + QStringLiteral(".rowid AS ") +
-                    QLatin1String(kRowIdColumn) + QLatin1Char(' ') + sql.mid(insertAt);
+    const QString rowIdColumn = QStringLiteral(", ") + sql.mid(owner.start, owner.end - owner.start) +
+                                QStringLiteral(".rowid AS ") + QLatin1String(kRowIdColumn) + QLatin1Char(' ');
+    out.withRowId = sql.left(insertAt) + rowIdColumn + sql.mid(insertAt);
+    // The keys in the query's own order: SQLite flattens the subquery, so this reads the
+    // index or the table alone, without the other columns.
+    const qsizetype bodyEnd = top.back().end;
+    out.keysSql = QStringLiteral("SELECT ") + QLatin1String(kRowIdColumn) + QStringLiteral(" FROM (") +
+                  sql.left(insertAt) + rowIdColumn + sql.mid(insertAt, bodyEnd - insertAt) + QLatin1Char(')');
+    // The columns of rows named by their rowid, when the select list itself takes no value.
+    bool listBinds = false;
+    for (const Token& t : all)
+        if (t.kind == Token::Param && t.start < insertAt) listBinds = true;
+    if (!listBinds) {
+        const qsizetype fromEnd = (alias ? *alias : table).end;
+        out.owner = sql.mid(owner.start, owner.end - owner.start);
+        out.rowsSql = sql.left(insertAt) + rowIdColumn + sql.mid(insertAt, fromEnd - insertAt);
+    }
     return out;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <cmath>
 
@@ -99,6 +100,7 @@ void after_reset(DataGrid* grid, RecordsetModel* model) {
         }
     }
     model->syncing = true;
+    if (row >= 0 && row < model->records()) model->fetchTo(row);
     grid->setCurrentIndex(row >= 0 && row < model->records() ? model->index(row, 0) : QModelIndex());
     model->syncing = false;
 }
@@ -142,11 +144,34 @@ int RecordsetModel::columnOf(const QString& field) const {
     return -1;
 }
 
-QVariantList RecordsetModel::readCurrent() const {
-    QVariantList values;
-    values.reserve(fields_.size());
-    for (const QString& f : fields_) values.append(rs_.value(f));
-    return values;
+int RecordsetModel::records() const {
+    try {
+        return rs_.isOpen() ? rs_.recordCount() : 0;
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
+namespace {
+constexpr int kFetchStep = 256;  // rows made known to the view at a time
+}
+
+bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && fetched_ < records();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid()) return;
+    fetchTo(fetched_ + kFetchStep - 1);
+}
+
+void RecordsetModel::fetchTo(int row) {
+    const int last = std::min(row, records() - 1);
+    if (last < fetched_) return;
+    // The empty line stays last: it moves down with the rows.
+    beginInsertRows({}, fetched_, last);
+    fetched_ = last + 1;
+    endInsertRows();
 }
 
 void RecordsetModel::bind(const db::Recordset& recordset) {
@@ -171,27 +196,23 @@ void RecordsetModel::bind(const db::Recordset& recordset) {
 }
 
 void RecordsetModel::reload() {
-    // Read everything first: a failure leaves the model as it was and reaches the caller.
+    // The recordset keeps its current row; one outside its rows goes to the first.
     QStringList fields;
-    std::vector<QVariantList> rows;
     if (rs_.isOpen()) {
         fields = rs_.fieldNames();
         const int position = rs_.absolutePosition();
-        for (rs_.moveFirst(); !rs_.eof(); rs_.moveNext()) {
-            QVariantList values;
-            values.reserve(fields.size());
-            for (const QString& f : fields) values.append(rs_.value(f));
-            rows.push_back(std::move(values));
-        }
-        if (position >= 0 && position < static_cast<int>(rows.size())) {
+        const int count = rs_.recordCount();
+        if (position >= 0 && position < count) {
             rs_.setAbsolutePosition(position);
-        } else if (!rows.empty()) {
+        } else if (count > 0) {
             rs_.moveFirst();
         }
     }
     beginResetModel();
     fields_ = std::move(fields);
-    rows_ = std::move(rows);
+    // An editable grid with its empty line shows every row (such lists are short); a list
+    // shows its first rows and the others as it is scrolled.
+    fetched_ = std::min(records(), editable_ && allowAddNew_ ? records() : kFetchStep);
     pendingRow_ = -1;
     pending_.clear();
     rebuildShown();
@@ -202,7 +223,7 @@ void RecordsetModel::unbind() {
     beginResetModel();
     rs_ = db::Recordset();
     fields_.clear();
-    rows_.clear();
+    fetched_ = 0;
     pendingRow_ = -1;
     pending_.clear();
     rebuildShown();
@@ -212,12 +233,14 @@ void RecordsetModel::unbind() {
 void RecordsetModel::setEditable(bool editable) {
     beginResetModel();
     editable_ = editable;
+    if (editable_ && allowAddNew_) fetched_ = records();
     endResetModel();
 }
 
 void RecordsetModel::setAllowAddNew(bool allow) {
     beginResetModel();
     allowAddNew_ = allow;
+    if (editable_ && allowAddNew_) fetched_ = records();
     endResetModel();
 }
 
@@ -226,13 +249,18 @@ QVariant RecordsetModel::value(int row, const QString& field) const {
     if (fi < 0 || row < 0) return {};
     if (row == pendingRow_ && pending_.contains(fi)) return pending_.value(fi);
     if (row >= records()) return {};
-    return rows_[row][fi];
+    try {
+        return rs_.valueAt(row, rs_.fieldIndex(fields_[fi]));
+    } catch (const db::DbError&) {
+        return {};  // painting never raises: a closed recordset shows nothing
+    }
 }
 
 bool RecordsetModel::numericField(int fieldIdx) const {
     if (typesKnown_) return numericFields_.contains(fields_[fieldIdx].toLower());
-    for (const QVariantList& r : rows_) {
-        const QVariant& v = r[fieldIdx];
+    const int column = rs_.isOpen() ? rs_.fieldIndex(fields_[fieldIdx]) : -1;
+    for (int row = 0; column >= 0 && row < std::min(records(), 200); ++row) {
+        const QVariant v = rs_.valueAt(row, column);
         if (v.isValid() && !v.isNull()) return is_number(v);
     }
     return false;
@@ -305,30 +333,23 @@ int RecordsetModel::commit() {
         return -1;
     }
 
-    // The row as the engine holds it now (defaults, conversions).
+    // The row as the engine holds it now (defaults, conversions) is the recordset's own.
     int written = row;
-    QVariantList stored;
-    try {
-        if (adding) rs_.moveToLastModified();
-        const int position = rs_.absolutePosition();
-        if (adding) written = (position >= 0 && position <= records()) ? position : records();
-        stored = readCurrent();
-    } catch (const db::DbError&) {
-        stored.clear();
-    }
-    if (stored.size() != fields_.size()) {
-        stored = rows_.empty() || adding ? QVariantList(fields_.size()) : rows_[row];
-        for (auto it = values.cbegin(); it != values.cend(); ++it) stored[it.key()] = it.value();
-    }
     if (adding) {
-        beginInsertRows({}, written, written);
-        rows_.insert(rows_.begin() + written, stored);
+        try {
+            rs_.moveToLastModified();
+            const int position = rs_.absolutePosition();
+            written = position >= 0 ? position : records() - 1;
+        } catch (const db::DbError&) {
+            written = records() - 1;
+        }
+        beginInsertRows({}, fetched_, fetched_);
+        ++fetched_;
         endInsertRows();
         // The empty line below shows empty again.
-        const int line = records();
+        const int line = fetched_;
         if (showsNewLine()) emit dataChanged(index(line, 0), index(line, columnCount() - 1));
     } else {
-        rows_[row] = stored;
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
     }
     emit rowWritten(written);
@@ -337,7 +358,7 @@ int RecordsetModel::commit() {
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return records() + (showsNewLine() ? 1 : 0);
+    return fetched_ + (showsNewLine() ? 1 : 0);
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -422,6 +443,22 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
     });
 }
 
+void DataGrid::finishTyping() {
+    const QModelIndex current = currentIndex();
+    if (state() == QAbstractItemView::EditingState && current.isValid()) {
+        if (QWidget* editor = indexWidget(current)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    model_->commit();
+}
+
+void DataGrid::hideEvent(QHideEvent* event) {
+    finishTyping();
+    QTableView::hideEvent(event);
+}
+
 DataGrid::~DataGrid() {
     // Focus moves while a widget is taken down; this grid must not hear of it any more.
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
@@ -435,7 +472,7 @@ void DataGrid::setColumns(std::vector<Column> columns) {
 const std::vector<DataGrid::Column>& DataGrid::columns() const { return model_->columns(); }
 
 void DataGrid::bind(const db::Recordset& recordset) {
-    model_->commit();
+    finishTyping();
     model_->bind(recordset);
     after_reset(this, model_);
 }
@@ -485,6 +522,7 @@ void DataGrid::setCurrentRecord(int row) {
         return;
     }
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    model_->fetchTo(row);
     setCurrentIndex(model_->index(row, column));
     follow_current(this, model_);
 }

@@ -55,6 +55,10 @@ public:
     // Types a value into a cell and leaves the row (write-back); row == rowCountShown() is
     // the empty last line when adding is allowed.
     void editCell(int row, const QString& field, const QVariant& value);
+    // Writes back what was typed and not yet written: the text of an open cell editor and
+    // the row not yet left. Done when the grid is hidden (its window closes), when the focus
+    // leaves it, and before it is bound again.
+    void finishTyping();
 
 signals:
     void rowActivated(int row);
@@ -64,6 +68,9 @@ signals:
     void rowWritten(int row);
     // A write-back the engine refused; the grid keeps the previous values.
     void writeFailed(const QString& message, int number);
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     RecordsetModel* model_;

@@ -1,8 +1,9 @@
 #pragma once
 #include <QSet>
-// The model behind DataGrid: the rows of the bound recordset read once per refresh (painting
-// must not move the recordset's current row), a pending row of typed values, and its
-// write-back through the recordset when the row is left.
+// The model behind DataGrid: the rows of the bound recordset as the view reaches them (Qt's
+// canFetchMore/fetchMore; the values are read from the recordset's own pages without moving
+// its current row), a pending row of typed values, and its write-back through the recordset
+// when the row is left.
 
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
@@ -31,7 +32,11 @@ public:
     void setAllowAddNew(bool allow);
     bool editable() const { return editable_; }
 
-    int records() const { return static_cast<int>(rows_.size()); }
+    int records() const;                 // rows of the recordset
+    // Makes the rows up to that one known to the view (a current row far down the list).
+    void fetchTo(int row);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     bool isNewLine(int row) const { return showsNewLine() && row == records(); }
     QVariant value(int row, const QString& field) const;  // with the pending values
 
@@ -61,7 +66,6 @@ private:
     bool showsNewLine() const { return editable_ && allowAddNew_ && rs_.isOpen(); }
     int fieldIndex(const QString& field) const;  // in fields_, case-insensitive; -1 if absent
     bool numericField(int fieldIdx) const;
-    QVariantList readCurrent() const;
     void rebuildShown();
 
     db::Recordset rs_;
@@ -71,7 +75,7 @@ private:
     QSet<QString> numericFields_;            // declared numeric in the recordset's table
     bool typesKnown_ = false;                // the table's declaration was read
     std::vector<int> shownField_;            // index in fields_ of each shown column, or -1
-    std::vector<QVariantList> rows_;
+    int fetched_ = 0;                        // rows shown to the view so far
     bool editable_ = false;
     bool allowAddNew_ = false;
     int pendingRow_ = -1;

@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -230,6 +231,93 @@ TEST_F(DataGridTest, NumberColumnOfAnEmptyGridRefusesText) {
     grid_.editCell(0, "t_qte", "douze");
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 0);
+}
+
+// Closing the window of an editable grid keeps what was typed on a row not yet left: typed
+// keys in an open cell editor, and a row whose editor was closed with Enter.
+TEST_F(DataGridTest, ClosingTheWindowKeepsTheTypedRow) {
+    for (const bool editorOpen : {false, true}) {
+        SCOPED_TRACE(editorOpen ? "editor open" : "editor closed");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        grid_.setParent(&window);
+        struct GiveBack {  // the grid is the fixture's: never deleted with the window
+            DataGrid& grid;
+            ~GiveBack() { grid.setParent(nullptr); }
+        } giveBack{grid_};
+        layout->addWidget(&grid_);
+        grid_.setEditable(true);
+        grid_.setAllowAddNew(true);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid_.setFocus();
+        const int line = grid_.rowCountShown();  // the empty last line
+        const QString code = editorOpen ? "F" : "E";
+        grid_.setColumns({{"t_cod", "Code"}, {"t_lib", "Libellé"}, {"t_qte", "Quantité"}});
+        grid_.setCurrentIndex(grid_.model()->index(line, 0));
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, code);
+        QApplication::sendEvent(&grid_, &key);  // a key opens the editor with that text
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && grid_.viewport()->isAncestorOf(editor));  // the cell editor
+        if (!editorOpen) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(editor, &enter);
+            QApplication::processEvents();  // the editor closes on a queued call
+            ASSERT_FALSE(grid_.viewport()->isAncestorOf(QApplication::focusWidget()));  // closed
+        }
+        EXPECT_FALSE(stored(code, "t_cod").isValid());
+        window.close();
+        EXPECT_EQ(stored(code, "t_cod").toString(), code);
+        rs_.requery();
+        grid_.bind(rs_);
+    }
+    EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 5);
+}
+
+// A list of 50,000 rows opens at once: the view knows its first rows and fetches the others
+// as it is scrolled or as a row far down becomes current.
+TEST(DataGridLarge, FiftyThousandRowsOpenAtOnceAndFetchAsTheyAreScrolled) {
+    QTemporaryDir dir;
+    db::Database d = db::Database::create(dir.filePath("grande.mdb"));
+    d.createTable({"strunit", {{"u_code", db::FieldType::Text, 8}, {"u_qte", db::FieldType::Long}}});
+    db::in_transaction(d, [&] {
+        for (int i = 0; i < 50000; ++i)
+            d.execute("INSERT INTO strunit VALUES (?, ?)", {QString("U%1").arg(i, 6, 10, QChar('0')), i});
+    });
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    DataGrid grid;
+    layout->addWidget(&grid);
+    window.resize(400, 300);
+    window.show();
+    QElapsedTimer clock;
+    clock.start();
+    db::Recordset rs = d.openRecordset("SELECT * FROM strunit ORDER BY u_code DESC");
+    grid.bind(rs);
+    QApplication::processEvents();  // painted
+    EXPECT_LT(clock.elapsed(), 2000);  // measured in scripts/bench; here only "not the whole list"
+    EXPECT_EQ(grid.rowCountShown(), 50000);
+    const int known = grid.model()->rowCount();
+    EXPECT_LT(known, 5000);
+    EXPECT_TRUE(grid.model()->canFetchMore({}));
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 0)).toString(), "U049999");
+
+    // Scrolled to the end of what is known, the view asks for more.
+    grid.scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_GT(grid.model()->rowCount(), known);
+    const int row = grid.model()->rowCount() - 1;
+    EXPECT_EQ(grid.model()->data(grid.model()->index(row, 1)).toString(), QString::number(49999 - row));
+
+    // A row far down made current: the rows up to it are known, the recordset follows.
+    grid.setCurrentRecord(45000);
+    EXPECT_EQ(grid.currentRecord(), 45000);
+    EXPECT_EQ(rs.text("u_code"), "U004999");
+    EXPECT_EQ(grid.currentText("u_qte"), "4999");
+    rs.moveLast();
+    grid.refresh();
+    EXPECT_EQ(grid.currentRecord(), 49999);
+    EXPECT_EQ(grid.currentText("u_code"), "U000000");
 }
 
 }  // namespace

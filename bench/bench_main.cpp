@@ -1,0 +1,234 @@
+// The measurements of the engine on a company of a distributor's size: each figure of the
+// program beside the same work done alone through Qt Sql on the same file, so that the ratio
+// shows. Run by scripts/bench (never by the tests).
+
+#include "bench/generate.h"
+#include "master/QV_artges.h"
+#include "master/QV_cltges.h"
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messages.h"
+#include "products/QV_proges.h"
+#include "shell/QV_variable.h"
+#include "shell/company.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+
+namespace {
+
+// Every message is answered at once (Ok, or No to a question) and printed.
+class Answering : public kv::ui::MessageSeam {
+public:
+    kv::ui::Answer show(const kv::ui::Message& m) override {
+        std::printf("  (message : %s)\n", qPrintable(m.text));
+        return m.buttons == kv::ui::Buttons::YesNo ? kv::ui::Answer::No : kv::ui::Answer::Ok;
+    }
+};
+
+double ms(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    QApplication::processEvents();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// The best of a few runs, as the first one also warms the file cache.
+double best(int runs, const std::function<void()>& work) {
+    double b = 1e12;
+    for (int i = 0; i < runs; ++i) b = std::min(b, ms(work));
+    return b;
+}
+
+void line(const char* what, double value, double baseline, double limit) {
+    const double ratio = baseline > 0 ? value / baseline : 0;
+    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
+                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
+}
+
+// The connection the baselines use: Qt Sql alone on the same file.
+QSqlDatabase plain(const QString& path) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_plain"));
+    d.setDatabaseName(path);
+    d.open();
+    return d;
+}
+
+// Runs the query and reads the first rows, every column of each.
+int step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    q.exec();
+    int n = 0;
+    const int columns = q.record().count();
+    while ((rows < 0 || n < rows) && q.next()) {
+        for (int c = 0; c < columns; ++c) q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+void sign_in(const kv::data::InstallationPaths& paths) {
+    kv::GlobalContext& g = kv::gv();
+    g = kv::GlobalContext{};
+    g.chemin_app = paths.program;
+    g.chemin_data = paths.data;
+    g.chemin_user = paths.users + QStringLiteral("admin/");
+    g.racine_user = paths.users;
+    QString problem;
+    if (!kv::shell::read_company_settings(&problem)) std::printf("réglages : %s\n", qPrintable(problem));
+    g.user_abr = QStringLiteral("ADM");
+    g.user_profil = QStringLiteral("ADMIN");
+    for (QString* right : {&g.droit_zone, &g.droit_fab, &g.droit_supp, &g.droit_lot, &g.droit_supp_doc, &g.droit_dep})
+        *right = QStringLiteral("O");
+    g.aig_suivi = QStringLiteral("N");
+}
+
+template <typename T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) std::printf("  (contrôle %s introuvable)\n", name);
+    return c;
+}
+
+long peak_mb() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss / 1024;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("KORVALIS_NO_SPREADSHEET", "1");
+    QApplication app(argc, argv);
+    Answering answering;
+    kv::ui::set_message_seam(&answering);
+
+    QTemporaryDir dir;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/korvalis");
+    QElapsedTimer total;
+    total.start();
+    const kv::bench::CompanySize size;
+    std::printf("Société générée : %d articles, %d clients, %d fournisseurs, %d unités en %d lots, %d dépôts\n",
+                size.articles, size.clients, size.suppliers, size.units, size.lots, size.depots);
+    const kv::data::InstallationPaths paths = kv::bench::generate_company(folder, size);
+    std::printf("  générée en %.1f s dans %s\n\n", total.elapsed() / 1000.0, qPrintable(folder));
+    const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
+    const QSqlDatabase base = plain(mondrel);
+    sign_in(paths);
+
+    // The recordset over every unit, beside the same query stepped through Qt Sql.
+    const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
+    {
+        kv::db::Database d = kv::db::Database::open(mondrel);
+        const double first = best(3, [&] {
+            kv::db::Recordset rs = d.openRecordset(all);
+            rs.value(QStringLiteral("imm_art"));
+        });
+        const double firstBase = best(3, [&] { step(base, all, {}, 1); });
+        line("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
+        int walked = 0;
+        const double walk = best(3, [&] {
+            kv::db::Recordset rs = d.openRecordset(all);
+            const int columns = rs.fieldNames().size();
+            walked = 0;
+            for (; !rs.eof(); rs.moveNext(), ++walked)
+                for (int c = 0; c < columns; ++c) rs.value(c);
+        });
+        const double walkBase = best(3, [&] { step(base, all, {}, -1); });
+        line("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
+        std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
+                    walk / walkBase);
+    }
+
+    // The unit window: open, search by number, list of all units.
+    {
+        kv::products::QV_proges* w = nullptr;
+        const double open = ms([&] {
+            w = new kv::products::QV_proges;
+            w->show();
+        });
+        const double openBase = ms([&] {
+            for (const char* sql : {"select * from strarticle", "select * from strproduit order by pro_ann, imm_art",
+                                    "select * from strfournis", "select * from strclient"})
+                step(base, QString::fromLatin1(sql), {}, 1);
+        });
+        line("Fenêtre des unités : ouverture", open, openBase, 100);
+
+        QLineEdit* number = child<QLineEdit>(w, "txtrecimm");
+        QPushButton* list = child<QPushButton>(w, "Cmdimm");
+        const QString wanted = kv::bench::unit_number(size.units * 3 / 4);
+        double search = 0;
+        if (number) {
+            search = ms([&] {
+                number->setText(wanted);
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(number, &out);
+            });
+        }
+        const double searchBase = ms([&] {
+            step(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
+                                      "order by pro_ann, imm_art limit 1"),
+                 {QStringLiteral("20"), wanted}, 1);
+        });
+        line("Fenêtre des unités : recherche par numéro", search, searchBase, 20);
+        QLabel* shown = w->findChild<QLabel*>(QStringLiteral("Lblimm"));
+        if (shown) std::printf("  (fiche affichée : %s, cherché %s)\n", qPrintable(shown->text()), qPrintable(wanted));
+
+        double listed = 0;
+        if (list) listed = ms([&] { list->click(); });
+        const double listBase = ms([&] { step(base, all, {}, 60); });
+        line("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
+        for (auto* g : w->findChildren<kv::ui::DataGrid*>())
+            if (g->isVisible()) std::printf("  (grille %s : %d lignes)\n", qPrintable(g->objectName()), g->rowCountShown());
+        w->close();
+        QApplication::processEvents();
+    }
+
+    // The article and client cards.
+    {
+        kv::master::QV_artges* a = nullptr;
+        const double open = ms([&] {
+            a = new kv::master::QV_artges;
+            a->show();
+        });
+        const double base1 = ms([&] { step(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
+        line("Fiche article : ouverture", open, base1, 100);
+        a->close();
+        delete a;
+        kv::master::QV_cltges* c = nullptr;
+        const double openC = ms([&] {
+            c = new kv::master::QV_cltges;
+            c->show();
+        });
+        const double base2 = ms([&] { step(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
+        line("Fiche client : ouverture", openC, base2, 100);
+        c->close();
+        delete c;
+        QApplication::processEvents();
+    }
+
+    const long peak = peak_mb();
+    std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,
+                peak <= 150 ? "ok" : "DEPASSE");
+    std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
+    kv::ui::set_message_seam(nullptr);
+    return 0;
+}
