@@ -174,10 +174,13 @@ int main(int argc, char** argv) {
 
         QLineEdit* number = child<QLineEdit>(w, "txtrecimm");
         QPushButton* list = child<QPushButton>(w, "Cmdimm");
-        const QString wanted = kv::bench::unit_number(size.units * 3 / 4);
+        QString wanted;
         double search = 0;
         if (number) {
-            search = ms([&] {
+            int k = 0;
+            const int repeat = qEnvironmentVariableIntValue("KV_BENCH_REPEAT");
+            search = best(repeat > 0 ? repeat : 5, [&] {
+                wanted = kv::bench::unit_number(size.units * 3 / 4 + 7 * k++);
                 number->setText(wanted);
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
                 QApplication::sendEvent(number, &out);

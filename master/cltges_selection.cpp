@@ -23,12 +23,13 @@ void QV_cltges::remplit_sel_codes() {
         c->clear();
         c->addItem(QStringLiteral("999999 # Tous les clients"));
     }
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString entry = rs.text("clt_cod") + QStringLiteral(" # ") + rs.text("clt_nom") +
-                              QStringLiteral(" - ") + rs.text("clt_l5");
-        Combo10->addItem(entry);
-        Combo11->addItem(entry);
-    }
+    // The entries are added to each list at once (one by one is slow at thousands of clients).
+    QStringList entries;
+    for (; !rs.eof(); rs.moveNext())
+        entries << rs.text("clt_cod") + QStringLiteral(" # ") + rs.text("clt_nom") + QStringLiteral(" - ") +
+                       rs.text("clt_l5");
+    Combo10->addItems(entries);
+    Combo11->addItems(entries);
     Combo10->setCurrentIndex(0);
     Combo11->setCurrentIndex(0);
 }

@@ -113,8 +113,9 @@ QVariant to_sql(const QVariant& v) {
 }
 
 QVariant from_sql(const QSqlQuery& q, int column) {
-    if (q.isNull(column)) return QVariant();
-    return q.value(column);
+    QVariant v = q.value(column);
+    if (v.isNull()) return QVariant();  // SQL NULL comes as a typed null value
+    return v;
 }
 
 void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing) {
@@ -233,6 +234,7 @@ void DatabaseImpl::close(bool commit) {
     }
     transactionDepth = 0;
     statements_.clear();
+    keySets.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);

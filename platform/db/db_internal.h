@@ -38,7 +38,7 @@ BoundSql bind_parameters(const QString& sql, const QVariantList& params);
 struct SingleTableSelect {
     QString table;         // unquoted name
     QString withRowId;     // "SELECT ..., t.rowid AS __kv_rowid FROM t ..."
-    QString keysSql;       // the rowids alone, in the query's order
+    QString keysSql;       // the rowids alone, in the query's order, joined by commas
     // "SELECT ..., t.rowid AS __kv_rowid FROM t" (no WHERE/ORDER): the columns of rows chosen
     // by rowid; empty when the select list binds values of its own.
     QString rowsSql;
@@ -86,6 +86,17 @@ public:
     QSqlQuery& cached(const QString& sql, const QVariantList& values, Doing doing) const;
 
     int transactionDepth = 0;
+
+    // The keys of the last recordsets opened, kept while nothing was written to the file (by
+    // this connection or another): opening the same query again reuses them.
+    struct KeySet {
+        QString sql;
+        QVariantList params;
+        qint64 version = 0;  // PRAGMA data_version: changed by another connection's commit
+        qint64 changes = 0;  // total_changes(): this connection's own writes
+        std::shared_ptr<const std::vector<qint64>> ids;
+    };
+    mutable std::vector<KeySet> keySets;
 
 private:
     QString path_;

@@ -13,7 +13,8 @@
 namespace kv::db {
 
 namespace {
-constexpr int kPage = 128;          // rows read by one statement
+constexpr int kPage = 256;          // rows read by one statement during a walk
+constexpr int kChunk = 32;          // rows read around a row reached directly (a seek, a grid)
 constexpr int kKeptRows = 16384;    // rows kept in memory before the far ones are dropped
 }  // namespace
 
@@ -51,6 +52,7 @@ public:
     QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
     std::vector<Row> rows;
     int kept = 0;                // rows read and kept
+    int lastFrom = -1, lastTo = -1;  // the rows of the last read, to tell a walk from a seek
     Pos pos = Pos::Eof;
     int cur = 0;
     int lastModified = -1;
@@ -183,22 +185,66 @@ void RecordsetImpl::readTable() {
 void RecordsetImpl::load() {
     const SingleTableSelect single = single_table_select(sql);
     rows.clear();
+    lastFrom = lastTo = -1;
     kept = 0;
     rowsSql.clear();
     table.clear();
     bool keyed = !single.table.isEmpty();
     if (keyed && !single.rowsSql.isEmpty()) {
-        std::optional<QSqlQuery> keys;
-        try {
-            keys.emplace(db->run(single.keysSql, params, Doing::Read));
-        } catch (const DbError& e) {
-            if (e.number() == err::CannotLock) throw;
-            keyed = false;  // a view has no rowid: read-only
+        // Nothing written to the file since the same query read its keys: they are the same.
+        QSqlQuery& stampQuery = db->cached(
+            QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version()), total_changes()"), {},
+            Doing::Read);
+        qint64 version = -1, changes = -1;
+        if (stampQuery.next()) {
+            version = stampQuery.value(0).toLongLong();
+            changes = stampQuery.value(1).toLongLong();
+        }
+        stampQuery.finish();
+        std::shared_ptr<const std::vector<qint64>> ids;
+        auto& sets = db->keySets;
+        for (auto it = sets.begin(); it != sets.end(); ++it) {
+            if (it->sql != single.keysSql || it->params != params) continue;
+            if (it->version == version && it->changes == changes) ids = it->ids;
+            sets.erase(it);
+            break;
+        }
+        if (!ids) {
+            std::optional<QSqlQuery> keys;
+            try {
+                keys.emplace(db->run(single.keysSql, params, Doing::Read));
+            } catch (const DbError& e) {
+                if (e.number() == err::CannotLock) throw;
+                keyed = false;  // a view has no rowid: read-only
+            }
+            if (keyed) {
+                const QString joined = keys->next() ? keys->value(0).toString() : QString();
+                if (keys->lastError().isValid()) fail_sql(keys->lastError(), db->path(), Doing::Read);
+                auto read = std::make_shared<std::vector<qint64>>();
+                read->reserve(joined.size() / 6 + 1);
+                qint64 id = 0;
+                bool negative = false, inNumber = false;
+                for (const QChar ch : joined) {
+                    if (ch == QLatin1Char(',')) {
+                        read->push_back(negative ? -id : id);
+                        id = 0;
+                        negative = inNumber = false;
+                    } else if (ch == QLatin1Char('-')) {
+                        negative = true;
+                    } else {
+                        id = id * 10 + (ch.unicode() - u'0');
+                        inNumber = true;
+                    }
+                }
+                if (inNumber) read->push_back(negative ? -id : id);
+                ids = read;
+            }
         }
         if (keyed) {
-            while (keys->next()) rows.push_back(Row{keys->value(0).toLongLong(), State::Unread, {}});
-            if (keys->lastError().isValid()) fail_sql(keys->lastError(), db->path(), Doing::Read);
-            keys.reset();
+            sets.insert(sets.begin(), DatabaseImpl::KeySet{single.keysSql, params, version, changes, ids});
+            if (sets.size() > 4) sets.pop_back();
+            rows.reserve(ids->size());
+            for (const qint64 id : *ids) rows.push_back(Row{id, State::Unread, {}});
             rowsSql = single.rowsSql + QStringLiteral(" WHERE ") + single.owner + QStringLiteral(".rowid IN (");
             for (int i = 0; i < kPage; ++i) rowsSql += i ? QStringLiteral(", ?") : QStringLiteral("?");
             rowsSql += QLatin1Char(')');
@@ -283,8 +329,17 @@ void RecordsetImpl::loadWhole(const SingleTableSelect& single, bool withRowId) {
 
 void RecordsetImpl::readPage(int index) {
     const int size = static_cast<int>(rows.size());
-    const int from = index - index % kPage;
-    const int to = std::min(size, from + kPage);
+    // A row next to the last ones read is a walk: a whole page in its direction. Any other
+    // row is reached directly: the few rows around it.
+    int from = index - index % kChunk;
+    int to = std::min(size, from + kChunk);
+    if (from == lastTo) {
+        to = std::min(size, from + kPage);
+    } else if (to == lastFrom) {
+        from = std::max(0, to - kPage);
+    }
+    lastFrom = from;
+    lastTo = to;
     if (kept + kPage > kKeptRows) dropFarRows(from, to);
     QVariantList ids(kPage);
     QHash<qint64, int> wanted;

@@ -198,11 +198,49 @@ SingleTableSelect single_table_select(const QString& sql) {
     const QString rowIdColumn = QStringLiteral(", ") + sql.mid(owner.start, owner.end - owner.start) +
                                 QStringLiteral(".rowid AS ") + QLatin1String(kRowIdColumn) + QLatin1Char(' ');
     out.withRowId = sql.left(insertAt) + rowIdColumn + sql.mid(insertAt);
-    // The keys in the query's own order: SQLite flattens the subquery, so this reads the
-    // index or the table alone, without the other columns.
+    // The keys in the query's own order, as one text: one row to read instead of one per key
+    // (the subquery runs as a co-routine in its order, which the concatenation keeps). When
+    // the select list is plain columns and the order names no column by number, the subquery
+    // selects the rowid alone (SQLite then reads the index, not the rows).
     const qsizetype bodyEnd = top.back().end;
-    out.keysSql = QStringLiteral("SELECT ") + QLatin1String(kRowIdColumn) + QStringLiteral(" FROM (") +
-                  sql.left(insertAt) + rowIdColumn + sql.mid(insertAt, bodyEnd - insertAt) + QLatin1Char(')');
+    bool plainList = true;
+    {
+        bool expectName = true;  // at the start of an item or after a dot
+        int items = 0;
+        for (const Token& t : all) {
+            if (t.start < top[afterSelect].start || t.start >= insertAt) continue;
+            if (is_punct(t, ',')) {
+                expectName = true;
+                continue;
+            }
+            if (is_punct(t, '.') && !expectName) {
+                expectName = true;
+                continue;
+            }
+            const bool name = (t.kind == Token::Word || t.kind == Token::Quoted) && !is_word(t, "as");
+            if (expectName && (name || is_punct(t, '*'))) {
+                expectName = false;
+                ++items;
+                continue;
+            }
+            plainList = false;
+            break;
+        }
+        if (items == 0) plainList = false;
+        bool inOrder = false;
+        for (size_t k = 0; plainList && k < top.size(); ++k) {
+            if (is_word(top[k], "order")) inOrder = true;
+            else if (is_word(top[k], "limit")) inOrder = false;
+            else if (inOrder && top[k].kind == Token::Word && !top[k].text.isEmpty() && top[k].text.at(0).isDigit())
+                plainList = false;
+        }
+    }
+    const QString keySelect = plainList ? QStringLiteral("SELECT ") + sql.mid(owner.start, owner.end - owner.start) +
+                                              QStringLiteral(".rowid AS ") + QLatin1String(kRowIdColumn) +
+                                              QLatin1Char(' ')
+                                        : sql.left(insertAt) + rowIdColumn;
+    out.keysSql = QStringLiteral("SELECT group_concat(") + QLatin1String(kRowIdColumn) + QStringLiteral(") FROM (") +
+                  keySelect + sql.mid(insertAt, bodyEnd - insertAt) + QLatin1Char(')');
     // The columns of rows named by their rowid, when the select list itself takes no value.
     bool listBinds = false;
     for (const Token& t : all)

@@ -153,7 +153,7 @@ int RecordsetModel::records() const {
 }
 
 namespace {
-constexpr int kFetchStep = 256;  // rows made known to the view at a time
+constexpr int kFetchStep = 64;  // rows made known to the view at a time (a screenful or two)
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
