@@ -77,7 +77,7 @@ void QV_artges::raz_fiche() {
     // A kind option that the clearing selects runs its own rule in an entry mode, so that the
     // boxes it enables (type, CE marking, sterilisation) follow the options.
     for (auto [group, n] : {std::pair{Option3, 3}, {Option4, 4}, {Option5, 5}}) {
-        const bool changed = radio(group) != 0;
+        const bool changed = radio(group) == 1;
         set_radio(group, 0);
         if (changed && entry_mode()) kind_clicked(n, 0);
     }

@@ -47,6 +47,12 @@ void fill_demo_lpp(const data::InstallationPaths& paths) {
             master.execute(QStringLiteral("update strlpp set lpp_tips = ? where lpp_code = ?"),
                            {QString::fromLatin1(r.tips), entry.code});
         }
+        // The code the instruments carry: not reimbursed.
+        LppEntry none;
+        none.code = QStringLiteral("NSOUMIS");
+        none.label = QStringLiteral("NON SOUMIS A LA LPP");
+        none.price = 0;
+        save_lpp_code(master, none, true);
         master.commitTrans();
     } catch (...) {
         master.rollback();

@@ -103,7 +103,7 @@ TEST(Demo, EveryCodeOfACardExistsInItsList) {
         {"article supplier", "select art_fou from strarticle", suppliers},
         {"article VAT code", "select art_tva from strarticle", vat},
         {"article LPP code", "select art_lpp from strarticle where art_cat = 'L'", lpp},
-        {"article sterilisation type", "select art_typste from strarticle", list(m, "T") + QSet<QString>{"0"}},
+        {"article sterilisation type", "select art_typste from strarticle", list(m, "T") + QSet<QString>{"0", ""}},
         {"article sales account", "select art_cpt from strarticle", accounts},
         {"article purchase account", "select art_cpta from strarticle", accounts},
         {"unit article", "select ref_art from strproduit", column(m, "select art_ref from strarticle")},

@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -119,40 +121,50 @@ protected:
         check(where);
     }
 
-    // Opens the window of a menu entry afresh; nullptr when the entry opens no built window.
-    QWidget* openFromMenu(kv::shell::QV_menu& menu, QAction* entry, QString* name) {
+    // Opens a window afresh (all others closed) and gives its name; nullptr when the action
+    // opens no built window.
+    using Opener = std::function<void()>;
+    QWidget* openAfresh(const QString& where, const Opener& opener, QString* name) {
         auto& registry = kv::WindowRegistry::instance();
         registry.closeAll();
         settle();
         registry.clearRequests();
-        act(entry->objectName(), [&] { entry->trigger(); });
+        act(where, opener);
         for (const QString& requested : registry.requests()) {
             if (QWidget* w = registry.loaded(requested)) {
                 *name = requested;
                 return w;
             }
         }
-        (void)menu;
         return nullptr;
     }
 
-    void walkEntry(kv::shell::QV_menu& menu, QAction* entry, const QString& profile) {
+    // Clicks every enabled button and menu entry of the window that `opener` opens; a click
+    // that closes it opens it again. Windows that a click opens are noted for their own walk.
+    void walkWindow(const QString& label, const Opener& opener) {
         QString name;
-        QPointer<QWidget> window = openFromMenu(menu, entry, &name);
+        QPointer<QWidget> window = openAfresh(label, opener, &name);
         if (!window) return;
+        walked_.insert(name);
         ++windows_;
-        const QString base = profile + " / " + entry->objectName() + " / " + name;
+        const int clicksBefore = clicks_;
+        const QString base = label + " / " + name;
+        auto& registry = kv::WindowRegistry::instance();
+        auto reopen = [&] {
+            if (!window || !window->isVisible()) window = openAfresh(label, opener, &name);
+            return !window.isNull();
+        };
+        auto noteNeighbours = [&] {
+            for (const QString& r : registry.requests())
+                if (r != name && registry.loaded(r) && !walked_.count(r)) neighbours_.insert(r);
+        };
         std::set<Key> done;
         // Clicking reveals frames whose buttons were hidden: walk again until nothing new.
         for (int pass = 0; pass < 3; ++pass) {
             bool clicked = false;
-            const auto keys = controls<QAbstractButton>(window);
-            for (const auto& [key, unused] : keys) {
+            for (const auto& [key, unused] : controls<QAbstractButton>(window)) {
                 if (done.count(key)) continue;
-                if (!window || !window->isVisible()) {
-                    window = openFromMenu(menu, entry, &name);
-                    if (!window) return;
-                }
+                if (!reopen()) return;
                 QAbstractButton* b = nullptr;
                 for (const auto& [k, c] : controls<QAbstractButton>(window))
                     if (!(k < key) && !(key < k)) b = c;
@@ -160,16 +172,18 @@ protected:
                 done.insert(key);
                 clicked = true;
                 ++clicks_;
+                QPointer<QAbstractButton> button = b;
                 act(base + " / " + key.name, [&] {
+                    // The mouse takes the focus first: the rule of the box being left runs.
                     if (b->focusPolicy() & Qt::ClickFocus) {
                         QApplication::setActiveWindow(b->window());
                         b->setFocus(Qt::MouseFocusReason);
                     }
-                    if (b) b->click();
+                    if (button) button->click();
                 });
+                noteNeighbours();
             }
-            if (!window || !window->isVisible()) window = openFromMenu(menu, entry, &name);
-            if (!window) return;
+            if (!reopen()) return;
             for (const auto& [key, a] : controls<QAction>(window)) {
                 const Key k{QStringLiteral("action:") + key.name, key.rank};
                 if (done.count(k) || !a->isEnabled() || !a->isVisible()) continue;
@@ -180,11 +194,12 @@ protected:
                 act(base + " / " + key.name, [&] {
                     if (action) action->trigger();
                 });
-                if (!window || !window->isVisible()) window = openFromMenu(menu, entry, &name);
-                if (!window) return;
+                noteNeighbours();
+                if (!reopen()) return;
             }
             if (!clicked) break;
         }
+        if (qEnvironmentVariableIsSet("KV_WALK_VERBOSE")) std::printf("  %s: %d\n", qPrintable(base), clicks_ - clicksBefore);
     }
 
     void walkProfile(const QString& login, const QString& password) {
@@ -204,8 +219,23 @@ protected:
         for (QAction* a : menu.findChildren<QAction*>())
             if (a->objectName().startsWith(QLatin1String("mnu")) && !kRoutines.count(a->objectName()))
                 entries.push_back(a);
-        for (const auto& entry : entries)
-            if (entry) walkEntry(menu, entry, login);
+        for (const auto& entry : entries) {
+            if (!entry) continue;
+            QPointer<QAction> e = entry;
+            walkWindow(login + " / " + entry->objectName(), [e] {
+                if (e) e->trigger();
+            });
+        }
+        // Windows that only a neighbour opens (the article listing from the card, ...).
+        while (!neighbours_.empty()) {
+            const QString name = *neighbours_.begin();
+            neighbours_.erase(neighbours_.begin());
+            if (walked_.count(name)) continue;
+            walkWindow(login + " / (from a neighbour)", [name] { kv::WindowRegistry::instance().open(name); });
+        }
+        RecordProperty("windows", windows_);
+        RecordProperty("clicks", clicks_);
+        std::printf("%s: %d windows, %d clicks\n", qPrintable(login), windows_, clicks_);
         EXPECT_GT(windows_, 5) << login.toStdString();
         EXPECT_GT(clicks_, 100) << login.toStdString();
     }
@@ -213,6 +243,7 @@ protected:
     static inline QTemporaryDir* dir_ = nullptr;
     static inline QString folder_;
     std::vector<QString> unknown_;
+    std::set<QString> walked_, neighbours_;
     int caught_ = 0;
     int windows_ = 0;
     int clicks_ = 0;

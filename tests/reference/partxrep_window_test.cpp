@@ -120,6 +120,7 @@ TEST_F(PartxrepWindow, AnUnknownCodeIsRefusedWhenLeavingTheBox) {
     // Leaving it again, unchanged, refuses it again.
     kv::test::focus_on(find<QLineEdit>(w.get(), QStringLiteral("txtnom")));
     EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("Ce code n'existe pas"), QStringLiteral("Ce code n'existe pas")}));
+    type_into(w.get(), QStringLiteral("txtrep"), QStringLiteral("001"));
     msgs.clear();
     type_into(w.get(), QStringLiteral("txtfam"), QStringLiteral("R"));  // a code of another list
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Ce code n'existe pas")});

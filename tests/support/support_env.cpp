@@ -86,10 +86,12 @@ void focus_on(QWidget* w) {
     make_active(w);
     // The rule of the box being left may move the focus elsewhere: the operator then clicks
     // the box again. A rule that keeps the focus in its own box keeps the operator there.
+    QWidget* before = QApplication::focusWidget();
     for (int attempt = 0; attempt < 3; ++attempt) {
         w->setFocus(Qt::TabFocusReason);
         QWidget* now = QApplication::focusWidget();
-        if (now && (now == w || w->isAncestorOf(now))) return;
+        if (!now || now == w || w->isAncestorOf(now) || now == before) return;
+        before = now;
     }
 }
 
@@ -148,10 +150,8 @@ void click(QWidget* root, const QString& name) {
     ASSERT_TRUE(b->isEnabled()) << "button disabled: " << name.toStdString();
     // A click takes the focus first, as the mouse does: the rule of the box being left runs
     // before the button's handler.
-    if (b->isVisible() && (b->focusPolicy() & Qt::ClickFocus)) {
-        make_active(b);
+    if (b->isVisible() && b->window()->isActiveWindow() && (b->focusPolicy() & Qt::ClickFocus))
         b->setFocus(Qt::MouseFocusReason);
-    }
     b->click();
 }
 
