@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/secret/password.h"
 #include "shell/QV_menu.h"
+#include "shell/application.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,7 +30,8 @@ bool command_line_only(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
     if (command_line_only(argc, argv)) application = std::make_unique<QCoreApplication>(argc, argv);
-    else application = std::make_unique<QApplication>(argc, argv);
+    // Every event passes through the crash net: no handler's exception ends the program.
+    else application = std::make_unique<kv::Application>(argc, argv);
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Korvalis"));
 

@@ -30,7 +30,6 @@ public:
     kv::db::Recordset& list() { return Rs1; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Layout (fouges_window.cpp).
@@ -75,7 +74,6 @@ private:
     suppliers::Selection req_sql1;
     QString modifCode_;         // code of the supplier opened for modification (locked)
     QString deleteCode_;        // code of the supplier being deleted, kept apart from the card
-    bool inLostFocus_ = false;  // a focus handler is running (its message boxes move the focus)
 
     // Hidden values of the card.
     QString fam_, clt_, abr_, cpt_;

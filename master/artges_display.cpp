@@ -74,9 +74,13 @@ void QV_artges::raz_fiche() {
     txtmemo->clear();
     for (QLabel* l : {Label33, Label7, Label8, Label2, Label41}) l->clear();
     set_radio(Option1, 1);
-    set_radio(Option3, 0);
-    set_radio(Option4, 0);
-    set_radio(Option5, 0);
+    // A kind option that the clearing selects runs its own rule in an entry mode, so that the
+    // boxes it enables (type, CE marking, sterilisation) follow the options.
+    for (auto [group, n] : {std::pair{Option3, 3}, {Option4, 4}, {Option5, 5}}) {
+        const bool changed = radio(group) == 1;
+        set_radio(group, 0);
+        if (changed && entry_mode()) kind_clicked(n, 0);
+    }
     set_radio(Option6, 0);
     set_radio(Option8, 0);
     set_radio(Option9, 0);

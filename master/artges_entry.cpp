@@ -170,6 +170,15 @@ QVariantMap QV_artges::card_values() const {
     return v;
 }
 
+namespace {
+bool one_of(const QLineEdit* box, std::initializer_list<const char*> values) {
+    const QString t = box->text().trimmed().toUpper();
+    for (const char* v : values)
+        if (t == QLatin1String(v)) return true;
+    return false;
+}
+}  // namespace
+
 void QV_artges::cmdvalide_Click() {
     const double duplicate = aig_dupli;
     try {
@@ -194,6 +203,10 @@ void QV_artges::cmdvalide_Click() {
             {tracked, Txttyp->text().isEmpty(), " Type F/N obligatoire", Txttyp},
             {tracked, Txthom->text().isEmpty(), " Homologation O/N obligatoire", Txthom},
             {tracked, txtste->text().isEmpty(), " Stérilisation O/N obligatoire", txtste},
+            // A refused value stays in its box after the message of its rule: refused again here.
+            {tracked, !one_of(Txttyp, {"F", "N"}), "Taper F / N  !!", Txttyp},
+            {tracked, !one_of(Txthom, {"O", "N"}), "Taper O ou N !!", Txthom},
+            {tracked, !one_of(txtste, {"O", "N"}), "Taper O ou N !!", txtste},
             {article, cat == 0 && txttip->text().isEmpty(), " TIPS obligatoire", txttip},
             {article, cat == 1 && txtlpp->text().isEmpty(), " LPP obligatoire", txtlpp},
             {article, txtfou->text().isEmpty(), " Fournisseur obligatoire", txtfou},

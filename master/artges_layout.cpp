@@ -2,10 +2,12 @@
 #include "master/QV_artges.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "shell/QV_variable.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -95,6 +97,44 @@ ui::DataGrid* grid(QLayout* into, const QString& name, std::vector<ui::DataGrid:
     into->addWidget(g);
     return g;
 }
+
+// The picker grids share one place of the card: showing one hides the others, and the caption
+// above them is the caption of the one shown (hidden with the last one).
+class PickerArea : public QObject {
+public:
+    PickerArea(QLabel* caption, std::vector<ui::DataGrid*> grids)
+        : QObject(caption), caption_(caption), grids_(std::move(grids)) {
+        for (ui::DataGrid* g : grids_) g->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* grid = static_cast<ui::DataGrid*>(watched);
+        switch (event->type()) {
+        case QEvent::ShowToParent:
+            for (ui::DataGrid* other : grids_)
+                if (other != grid && !other->isHidden()) other->hide();
+            caption_->setText(grid->windowTitle());
+            caption_->show();
+            break;
+        case QEvent::WindowTitleChange:
+            if (!grid->isHidden()) caption_->setText(grid->windowTitle());
+            break;
+        case QEvent::HideToParent: {
+            bool any = false;
+            for (ui::DataGrid* other : grids_) any = any || !other->isHidden();
+            if (!any) caption_->hide();
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QLabel* caption_;
+    std::vector<ui::DataGrid*> grids_;
+};
 
 }  // namespace
 
@@ -308,7 +348,11 @@ void QV_artges::build_ui() {
         Txtcptm = edit(a, QStringLiteral("Txtcptm"), 9);
     }
 
-    // Picker grids (one visible at a time).
+    // Picker grids (one visible at a time), under the caption of the one shown.
+    auto* pickerCaption = new QLabel;
+    pickerCaption->setObjectName(QStringLiteral("lblpicker"));
+    pickerCaption->hide();
+    f1->addWidget(pickerCaption);
     DBGrid2 = grid(f1, QStringLiteral("DBGrid2"), {{"cod_tips", "Code TIPS"}, {"lib_tips", "Libellé   du T.I.PS."}});
     DBGrid3 = grid(f1, QStringLiteral("DBGrid3"),
                    {{"fou_cod", "Code"}, {"fou_nom", "Nom du fournisseur"}, {"fou_l5", "Ville /Pays"}});
@@ -317,6 +361,12 @@ void QV_artges::build_ui() {
     DBGrid8 = grid(f1, QStringLiteral("DBGrid8"),
                    {{"lpp_code", "Code LPP"}, {"lpp_tips", "Code TIPS"}, {"lpp_lib", "Libellé   du  LPP"},
                     {"lpp_ttc", "Prix Vente"}});
+    DBGrid2->setWindowTitle(QStringLiteral("Les CODES TIPS"));
+    DBGrid3->setWindowTitle(QStringLiteral("LES FOURNISSEURS"));
+    DBGrid4->setWindowTitle(QStringLiteral("LES FAMILLES ARTICLES"));
+    DBGrid6->setWindowTitle(QStringLiteral("LES COMPTES COMPTABLES"));
+    DBGrid8->setWindowTitle(QStringLiteral("LES CODES LPP"));
+    new PickerArea(pickerCaption, {DBGrid2, DBGrid3, DBGrid4, DBGrid6, DBGrid8});
 
     // Multi-LPP frame.
     Frame8 = group(QStringLiteral("Frame8"), QStringLiteral("Nomenclature LPP"));
@@ -466,7 +516,15 @@ void QV_artges::connect_handlers() {
     auto on = [this](QAbstractButton* b, void (QV_artges::*slot)()) {
         connect(b, &QAbstractButton::clicked, this, slot);
     };
-    auto left = [this](QLineEdit* e, auto fn) { connect(e, &QLineEdit::editingFinished, this, fn); };
+    // A field rule runs on every exit from its box, under the window's error trap.
+    auto left = [this](QWidget* e, auto fn) {
+        ui::on_lost_focus(e, [this, fn] {
+            kv::trapped([&] {
+                if constexpr (std::is_member_function_pointer_v<decltype(fn)>) (this->*fn)();
+                else fn();
+            });
+        });
+    };
 
     // Search.
     for (QLineEdit* e : {selref, selnom, selfam, selsfam, sellpp})
@@ -524,6 +582,7 @@ void QV_artges::connect_handlers() {
     connect(Combo5, &QComboBox::activated, this, [=, this] { cut(Combo5, txtfabriq, 3); });
     connect(Combo1, &QComboBox::activated, this, [=, this] { cut(Combo1, txttypste, 1); });
     connect(Combo3, &QComboBox::activated, this, [=, this] { cut(Combo3, txtdistri, 6); });
+    left(Combo3, [=, this] { cut(Combo3, txtdistri, 6); });
     connect(Combo2, &QComboBox::activated, this, [=, this] { cut(Combo2, txtdm, 3); });
 
     // Prices.
@@ -561,6 +620,7 @@ void QV_artges::connect_handlers() {
     // Supplier quotes.
     on(Image3, &QV_artges::Image3_Click);
     connect(Combo12, &QComboBox::activated, this, [this] { Combo12_chosen(); });
+    left(Combo12, [this] { Combo12_chosen(); });
     connect(DBGrid11, &ui::DataGrid::rowActivated, this, &QV_artges::DBGrid11_activated);
     on(cmdfouval, &QV_artges::cmdfouval_Click);
     on(cmdsupval, &QV_artges::cmdsupval_Click);

@@ -98,6 +98,12 @@ void QV_artges::close_quote_frame() {
 
 void QV_artges::cmdfouval_Click() {
     if (quotes_refused(entry_mode())) return;
+    // A quote belongs to the card's article: without a reference it would belong to none.
+    if (txtref->text().trimmed().isEmpty()) {
+        ui::inform(QStringLiteral(" Référence obligatoire"));
+        txtref->setFocus();
+        return;
+    }
     const auto price = read_amount(txtfouachpa->text());
     if (!price) {
         ui::inform(QStringLiteral("Le prix d'achat doit être un nombre"));

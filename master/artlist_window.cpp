@@ -2,6 +2,7 @@
 
 #include "master/artlist_selection.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
@@ -327,10 +328,10 @@ void QV_artedt::build() {
     connect(Option7, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option7_Click(i); }); });
     connect(Option8, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option8_Click(i); }); });
     connect(Option10, &QButtonGroup::idClicked, this, [this](int i) { kv::trapped([&] { Option10_Click(i); }); });
-    connect(txtfam, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtfam_LostFocus(); }); });
-    connect(txtfou, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtfou_LostFocus(); }); });
-    connect(txttip, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txttip_LostFocus(); }); });
-    connect(txtlpp, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { txtlpp_LostFocus(); }); });
+    kv::ui::on_lost_focus(txtfam, [this] { kv::trapped([this] { txtfam_LostFocus(); }); });
+    kv::ui::on_lost_focus(txtfou, [this] { kv::trapped([this] { txtfou_LostFocus(); }); });
+    kv::ui::on_lost_focus(txttip, [this] { kv::trapped([this] { txttip_LostFocus(); }); });
+    kv::ui::on_lost_focus(txtlpp, [this] { kv::trapped([this] { txtlpp_LostFocus(); }); });
     connect(Cmdref, &QPushButton::clicked, this,
             [this] { kv::trapped([this] { articlePicker(QStringLiteral("REF1")); }); });
     connect(cmdrefdeb, &QPushButton::clicked, this,

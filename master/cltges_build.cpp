@@ -2,6 +2,7 @@
 #include "master/QV_cltges.h"
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lost_focus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -374,7 +375,7 @@ QWidget* QV_cltges::buildCard() {
     connect(cmdannule, &QToolButton::clicked, this, [this] { cmdannule_Click(); });
     connect(Option1, &QButtonGroup::idClicked, this, [this] { Option1_Click(); });
     connect(Option2, &QButtonGroup::idClicked, this, [this] { Option2_Click(); });
-    connect(Txtcod, &QLineEdit::editingFinished, this, [this] { Txtcod_LostFocus(); });
+    kv::ui::on_lost_focus(Txtcod, [this] { Txtcod_LostFocus(); });
     return Frame100;
 }
 

@@ -29,6 +29,8 @@ QString QV_cltges::profileRefusal(const db::Recordset* stored) const {
 
 void QV_cltges::cmdvalide_Click() {
     const GlobalContext& g = gv();
+    // Zone codes are upper case: a zone typed in lower case is that zone, for every check.
+    txtzone->setText(txtzone->text().toUpper());
     if (Txtcod->text().isEmpty()) {
         ui::inform(QStringLiteral(" N° Client obligatoire"));
         Txtcod->setFocus();

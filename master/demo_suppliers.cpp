@@ -15,22 +15,22 @@ void fill_demo_suppliers(const kv::data::InstallationPaths& paths) {
     const Row rows[] = {
         {"000001", "ORTHOGENESE SA", "M. LAURENT", "ZI des Vignes", "12 rue Ampère",
          "69800 SAINT-PRIEST FRANCE", "04 72 11 20 30", "04 72 11 20 31",
-         "commandes@orthogenese.fr", "OG", "02", "N", "401001"},
+         "commandes@orthogenese.fr", "OG", "60", "N", "401001"},
         {"000002", "ARTICULA IMPLANTS", "Mme ROUSSEAU", "Parc Technologique", "3 allée Newton",
          "38330 MONTBONNOT FRANCE", "04 76 52 40 00", "04 76 52 40 09", "adv@articula.fr", "AI",
-         "01", "N", "401002"},
+         "30", "N", "401002"},
         {"000003", "GENUFLEX MEDICAL GMBH", "Herr BAUER", "Industriestrasse 14", "78532",
          "TUTTLINGEN ALLEMAGNE", "+49 7461 96 00", "+49 7461 96 01", "order@genuflex.de",
-         "GF", "02", "O", "401003"},
+         "GF", "60", "O", "401003"},
         {"000004", "COXA TECHNOLOGIES", "M. MERCIER", "18 avenue de l'Europe", "BP 204",
          "25000 BESANCON FRANCE", "03 81 47 80 10", "03 81 47 80 11", "contact@coxatech.fr",
-         "CT", "01", "N", "401004"},
+         "CT", "30", "N", "401004"},
         {"000005", "IBERIA ORTOPEDIA SL", "Sr. GARCIA", "Calle Mayor 45", "Poligono Norte",
          "28100 ALCOBENDAS ESPAGNE", "+34 916551200", "+34 916551201",
-         "pedidos@iberiaorto.es", "IO", "02", "O", "401005"},
+         "pedidos@iberiaorto.es", "IO", "VR", "O", "401005"},
         {"000006", "MEDIDISTRIB FRANCE", "Mme LEFEBVRE", "Zone Actipole", "7 rue des Artisans",
          "59810 LESQUIN FRANCE", "03 20 61 70 70", "03 20 61 70 71", "adv@medidistrib.fr", "MD",
-         "01", "N", "401006"},
+         "4F", "N", "401006"},
     };
     for (const Row& r : rows) {
         suppliers::Supplier s;
@@ -47,6 +47,8 @@ void fill_demo_suppliers(const kv::data::InstallationPaths& paths) {
         s.rglt = QString::fromUtf8(r.rglt);
         s.exp = QString::fromUtf8(r.exp);
         s.cpt = QString::fromUtf8(r.cpt);
+        // Manufacturers of implants, and the one distributor of instruments.
+        s.fam = s.abr == QLatin1String("MD") ? QStringLiteral("INS") : QStringLiteral("IMP");
         suppliers::add_supplier(db, s, company);  // an existing code is left as it is
     }
 }

@@ -5,6 +5,7 @@
 #include "master/partner_lists.h"
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
@@ -70,7 +71,13 @@ void QV_fouges::build() {
     layout->addWidget(listArea);
     layout->addWidget(cardArea);
     cardArea->hide();
-    for (QLineEdit* e : {selref, Txtcod, Txtnom, txtnewfrs}) e->installEventFilter(this);
+    // Leaving a box runs its rule, on every exit.
+    const std::pair<QLineEdit*, void (QV_fouges::*)()> rules[] = {{selref, &QV_fouges::selref_LostFocus},
+                                                                  {Txtcod, &QV_fouges::Txtcod_LostFocus},
+                                                                  {Txtnom, &QV_fouges::Txtnom_LostFocus},
+                                                                  {txtnewfrs, &QV_fouges::txtnewfrs_LostFocus}};
+    for (const auto& [e, rule] : rules)
+        kv::ui::on_lost_focus(e, [this, r = rule] { kv::trapped([&] { (this->*r)(); }); });
 }
 
 QWidget* QV_fouges::buildListArea() {
@@ -249,23 +256,6 @@ void QV_fouges::showCardArea() {
 void QV_fouges::bindList(const QString& sql, const QVariantList& params) {
     Rs1 = Db1.openRecordset(sql, params);
     DBGrid1->bind(Rs1);
-}
-
-// Leaving a box runs its handler; a focus moved by a message box or by another window of the
-// desktop is not leaving it.
-bool QV_fouges::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut && !inLostFocus_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            inLostFocus_ = true;
-            if (watched == selref) selref_LostFocus();
-            else if (watched == Txtcod) Txtcod_LostFocus();
-            else if (watched == Txtnom) Txtnom_LostFocus();
-            else if (watched == txtnewfrs) txtnewfrs_LostFocus();
-            inLostFocus_ = false;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // "Edition des fournisseurs": the printed list of the suppliers on screen; the window closes

@@ -94,7 +94,6 @@ private:
     QString req_sql, req_sql2lb, xref, ancimm, xdatjour, aigliv = QStringLiteral("0");
     bool modchgt = false;
     bool placement_ = false;    // the card's "Mise à jour" saves a placement
-    bool inLostFocus_ = false;  // a focus handler is running (its message boxes move the focus)
 
     // Controls by object name (labels and boxes of the card).
     QHash<QString, QLabel*> labels_;

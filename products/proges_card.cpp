@@ -293,6 +293,9 @@ void QV_proges::cmdValide_Click() {
         CmdQuitte_Click();
     } catch (const std::exception& e) {
         kv::ui::default_pointer();
+        // Nothing was written: the entry stays open with its buttons, to correct and retry
+        // or to cancel.
+        Frmmaj->show();
         kv::aff_erreur(e);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
@@ -309,11 +310,11 @@ void ProgesEntryFrame::Impl::build() {
         Txtrefstk->clear();
         Txtlibstk->setFocus();
     });
-    QObject::connect(Txtrefstk, &QLineEdit::editingFinished, q, [this] { refLost(); });
-    QObject::connect(Txtlibstk, &QLineEdit::editingFinished, q, [this] { libLost(); });
+    kv::ui::on_lost_focus(Txtrefstk, [this] { refLost(); });
+    kv::ui::on_lost_focus(Txtlibstk, [this] { libLost(); });
     QObject::connect(DBGrid1, &QTableWidget::cellActivated, q, [this](int r, int) { pickArticle(r); });
     txtdepstk->installEventFilter(new FocusHook(q, [this] { depotFocus(); }));
-    QObject::connect(txtdepstk, &QLineEdit::editingFinished, q, [this] { depotLost(); });
+    kv::ui::on_lost_focus(txtdepstk, [this] { depotLost(); });
     QObject::connect(cmddepot, &QPushButton::clicked, q, [this] { depotList(); });
     QObject::connect(DBGrid4, &QTableWidget::cellActivated, q, [this](int r, int) { pickDepot(r); });
     QObject::connect(DBGrid4->horizontalHeader(), &QHeaderView::sectionClicked, q, [this](int c) {
@@ -321,22 +322,22 @@ void ProgesEntryFrame::Impl::build() {
         depotList(c == 0 ? QStringLiteral("num_par") : QStringLiteral("lib_par"));
     });
     QObject::connect(Cmdfoustk, &QPushButton::clicked, q, [this] { supplierList(); });
-    QObject::connect(Txtfoustk, &QLineEdit::editingFinished, q, [this] { supplierLost(); });
+    kv::ui::on_lost_focus(Txtfoustk, [this] { supplierLost(); });
     QObject::connect(DBGrid3, &QTableWidget::cellActivated, q, [this](int r, int) { pickSupplier(r); });
     Txtnumpro->installEventFilter(new FocusHook(q, [this] { Txtnumpro->selectAll(); }));
-    QObject::connect(Txtnumpro, &QLineEdit::editingFinished, q, [this] { quantityLost(); });
-    QObject::connect(Txtnlivstk, &QLineEdit::editingFinished, q, [this] { deliveryNumberLost(); });
-    QObject::connect(Mskdlivstk, &QLineEdit::editingFinished, q, [this] { deliveryDateLost(); });
+    kv::ui::on_lost_focus(Txtnumpro, [this] { quantityLost(); });
+    kv::ui::on_lost_focus(Txtnlivstk, [this] { deliveryNumberLost(); });
+    kv::ui::on_lost_focus(Mskdlivstk, [this] { deliveryDateLost(); });
     Mskdlvstk->installEventFilter(new FocusHook(q, [this] { plannedDateFocus(); }));
-    QObject::connect(Mskdlvstk, &QLineEdit::editingFinished, q, [this] { plannedDateLost(); });
-    QObject::connect(Mskdcdestk, &QLineEdit::editingFinished, q, [this] { orderDateLost(); });
+    kv::ui::on_lost_focus(Mskdlvstk, [this] { plannedDateLost(); });
+    kv::ui::on_lost_focus(Mskdcdestk, [this] { orderDateLost(); });
     Txtpacstk->installEventFilter(new FocusHook(q, [this] { priceFocus(); }));
-    QObject::connect(Txtpacstk, &QLineEdit::editingFinished, q, [this] { priceLost(); });
-    QObject::connect(txtlotartstk, &QLineEdit::editingFinished, q, [this] { lotLost(); });
+    kv::ui::on_lost_focus(Txtpacstk, [this] { priceLost(); });
+    kv::ui::on_lost_focus(txtlotartstk, [this] { lotLost(); });
     txtdstestk->installEventFilter(new FocusHook(q, [this] { sterilMonthFocus(); }));
-    QObject::connect(txtdstestk, &QLineEdit::editingFinished, q, [this] { sterilMonthLost(); });
+    kv::ui::on_lost_focus(txtdstestk, [this] { sterilMonthLost(); });
     txtdperstk->installEventFilter(new FocusHook(q, [this] { txtdperstk->selectAll(); }));
-    QObject::connect(txtdperstk, &QLineEdit::editingFinished, q, [this] { expiryLost(); });
+    kv::ui::on_lost_focus(txtdperstk, [this] { expiryLost(); });
     QObject::connect(Cmdvalstk, &QPushButton::clicked, q, [this] { validate(); });
     QObject::connect(Cmdannstk, &QPushButton::clicked, q, [this] { cancelEntry(); });
     QObject::connect(cmdsuistk, &QPushButton::clicked, q, [this] { openEntry(); });
@@ -578,8 +579,8 @@ void ProgesEntryFrame::Impl::pickDepot(int row) {
 void ProgesEntryFrame::Impl::supplierList() {
     if (!adding()) return;
     fillGrid(DBGrid3,
-             mondrel.openRecordset(QStringLiteral("select fou_cod, fou_nom, fou_cp, fou_vil from strfournis order by fou_cod")),
-             {QStringLiteral("fou_cod"), QStringLiteral("fou_nom"), QStringLiteral("fou_cp"), QStringLiteral("fou_vil")});
+             mondrel.openRecordset(QStringLiteral("select fou_cod, fou_nom, fou_l1, fou_l5 from strfournis order by fou_cod")),
+             {QStringLiteral("fou_cod"), QStringLiteral("fou_nom"), QStringLiteral("fou_l1"), QStringLiteral("fou_l5")});
     showGrid(DBGrid3);
 }
 

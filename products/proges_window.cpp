@@ -4,6 +4,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "products/proges_conformity.h"
 #include "products/proges_display.h"
@@ -166,6 +167,13 @@ void QV_proges::build() {
     for (QLineEdit* e : {static_cast<QLineEdit*>(Mskdatcde), static_cast<QLineEdit*>(Mskregdat),
                          txtrecimm, txtrecimmlb})
         e->installEventFilter(this);
+    // Leaving a box runs its rule, on every exit.
+    const std::pair<QLineEdit*, void (QV_proges::*)()> rules[] = {
+        {box("Txtdatper"), &QV_proges::Txtdatper_LostFocus}, {box("Txtdatste"), &QV_proges::Txtdatste_LostFocus},
+        {Mskregdat, &QV_proges::Mskregdat_LostFocus},         {box("txtfoucde"), &QV_proges::txtfoucde_LostFocus},
+        {txtrecimm, &QV_proges::txtrecimm_LostFocus},         {txtrecimmlb, &QV_proges::txtrecimmlb_LostFocus}};
+    for (const auto& [e, rule] : rules)
+        kv::ui::on_lost_focus(e, [this, r = rule] { kv::trapped([&] { (this->*r)(); }); });
 }
 
 QWidget* QV_proges::buildCard() {
@@ -386,8 +394,7 @@ void QV_proges::hideUnitGrids() {
     for (kv::ui::DataGrid* g : {DBGrid1, DBGrid2, DBGrid3}) g->hide();
 }
 
-// Leaving a box runs its handler; a focus moved by a message box or by another window of the
-// desktop is not leaving it.
+// Entering a box prepares its text.
 bool QV_proges::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && watched == box("txtpropac")) {
         if (const auto v = kv::ui::parse_number(box("txtpropac")->text()))
@@ -395,19 +402,6 @@ bool QV_proges::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::FocusIn) {
         if (watched == box("txtnumliv") || watched == box("Txtnumcde") || watched == box("txtnumste"))
             static_cast<QLineEdit*>(watched)->selectAll();
-    }
-    if (event->type() == QEvent::FocusOut && !inLostFocus_) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            inLostFocus_ = true;
-            if (watched == box("Txtdatper")) Txtdatper_LostFocus();
-            else if (watched == box("Txtdatste")) Txtdatste_LostFocus();
-            else if (watched == Mskregdat) Mskregdat_LostFocus();
-            else if (watched == box("txtfoucde")) txtfoucde_LostFocus();
-            else if (watched == txtrecimm) txtrecimm_LostFocus();
-            else if (watched == txtrecimmlb) txtrecimmlb_LostFocus();
-            inLostFocus_ = false;
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,6 +4,7 @@
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "reference/list_print.h"
 #include "reference/list_window.h"
@@ -168,7 +169,7 @@ void QV_param::build() {
     connect(cmdanc, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdanc_Click(); }); });
     connect(cmdarticle, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdarticle_Click(); }); });
     connect(cmdpan, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdpan_Click(); }); });
-    connect(txtcpt, &QLineEdit::editingFinished, this, [this] { txtcpt_LostFocus(); });
+    kv::ui::on_lost_focus(txtcpt, [this] { txtcpt_LostFocus(); });
 
     for (DataGrid* g : {DBGrid2, DBGrid3, DBGrid7})
         connect(g, &DataGrid::rowActivated, this, [this](int row) { startChange(row); });
@@ -180,6 +181,16 @@ void QV_param::build() {
         const QString code = DBGrid4->valueAt(row, QStringLiteral("num_par")).toString();
         (xpar_ == QLatin1String("D") ? txtfamd : txtregf)->setText(code);
         DBGrid4->hide();
+        // Until the entry ends, the list shows only the row being entered (none while adding),
+        // under the list's own caption again.
+        kv::trapped([this] {
+            Rs1 = Db1.openRecordset(
+                QStringLiteral("select * from strparam where cod_par = ? and num_par = ? order by rowid"),
+                {xpar_, gv().aig_ajout_par ? QString() : Txtnum->text()});
+            DataGrid* g = listGrid();
+            g->bind(Rs1);
+            gridCaption->setText(listCaptioned(g) ? caption_ : QString());
+        });
     });
     connect(DBGrid8, &DataGrid::rowActivated, this, [this](int row) {
         const QString rep = DBGrid8->valueAt(row, QStringLiteral("num_par")).toString();
@@ -239,9 +250,11 @@ void QV_param::openList(const QString& orderField) {
     }
     g->bind(Rs1);
     g->show();
-    const bool captioned = g == DBGrid1 ? (xpar_ != QLatin1String("K") && xpar_ != QLatin1String("A"))
-                                        : g == DBGrid3;
-    gridCaption->setText(captioned ? caption_ : QString());
+    gridCaption->setText(listCaptioned(g) ? caption_ : QString());
+}
+
+bool QV_param::listCaptioned(const DataGrid* g) const {
+    return g == DBGrid1 ? (xpar_ != QLatin1String("K") && xpar_ != QLatin1String("A")) : g == DBGrid3;
 }
 
 void QV_param::headerSort(const QString& field) {

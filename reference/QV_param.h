@@ -38,6 +38,7 @@ private:
     // Reads the list again (optionally ordered by one field of a fixed list) into the list grid.
     void openList(const QString& orderField = QString());
     ui::DataGrid* listGrid() const;
+    bool listCaptioned(const ui::DataGrid* grid) const;  // the list grid shows the list's caption
 
     void CmdAjout_Click();
     void CmdSupprime_Click();

@@ -1,6 +1,7 @@
 #include "reference/QV_partxrep.h"
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "reference/partxrep_rules.h"
@@ -148,8 +149,8 @@ void QV_partxrep::build() {
     connect(DBGrid3, &ui::DataGrid::rowActivated, this, [this](int row) { picked(false, row); });
     connect(DBGrid2, &ui::DataGrid::headerClicked, DBGrid2, &QWidget::hide);
     connect(DBGrid3, &ui::DataGrid::headerClicked, DBGrid3, &QWidget::hide);
-    connect(txtrep, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { leaveCode(true); }); });
-    connect(txtfam, &QLineEdit::editingFinished, this, [this] { kv::trapped([this] { leaveCode(false); }); });
+    kv::ui::on_lost_focus(txtrep, [this] { kv::trapped([this] { leaveCode(true); }); });
+    kv::ui::on_lost_focus(txtfam, [this] { kv::trapped([this] { leaveCode(false); }); });
     for (ui::DataGrid* grid : {DBGrid1, DBGrid2, DBGrid3})
         connect(grid, &ui::DataGrid::writeFailed, this, &reportWriteFailure);
 }
@@ -216,6 +217,16 @@ void QV_partxrep::valider() {
     if (txtrep->text().isEmpty()) {
         ui::inform(kCodeRequired);
         txtrep->setFocus();
+        return;
+    }
+    // A code refused when its box was left is refused here too ("ZZZ" stands for every other
+    // family and is no code of the list).
+    const bool unknownRep = !coded_label(Db1, QStringLiteral("R"), txtrep->text());
+    const bool unknownFam = !txtfam->text().isEmpty() && txtfam->text().toUpper() != QLatin1String("ZZZ") &&
+                            !coded_label(Db1, QStringLiteral("A"), txtfam->text());
+    if (unknownRep || unknownFam) {
+        ui::inform(kCodeMissing);
+        (unknownRep ? txtrep : txtfam)->setFocus();
         return;
     }
     const std::optional<double> rate = parse_rate(txttaux->text());

@@ -47,6 +47,12 @@ void fill_demo_lpp(const data::InstallationPaths& paths) {
             master.execute(QStringLiteral("update strlpp set lpp_tips = ? where lpp_code = ?"),
                            {QString::fromLatin1(r.tips), entry.code});
         }
+        // The code the instruments carry: not reimbursed.
+        LppEntry none;
+        none.code = QStringLiteral("NSOUMIS");
+        none.label = QStringLiteral("NON SOUMIS A LA LPP");
+        none.price = 0;
+        save_lpp_code(master, none, true);
         master.commitTrans();
     } catch (...) {
         master.rollback();
@@ -87,7 +93,8 @@ void fill_demo_fixed(const data::InstallationPaths& paths) {
         rows("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)",
              {{"EUR", "Euro", 1.0}, {"CHF", "Franc suisse", 0.94150}, {"GBP", "Livre sterling", 0.85730}});
         rows("insert into strparrem (rem_clt, rem_art, rem_rem) values (?, ?, ?)",
-             {{"1", "1", 5.0}, {"1", "2", 10.0}, {"2", "1", 8.0}, {"2", "2", 12.5}});
+             {{"0", "0", 0.0}, {"0", "1", 0.0}, {"0", "2", 0.0},  // class "0": no discount
+              {"1", "1", 5.0}, {"1", "2", 10.0}, {"2", "1", 8.0}, {"2", "2", 12.5}});
         rows("insert into strtarifclt (tar_clt, tar_ref, tar_pvt) values (?, ?, ?)",
              {{"000123", "HAN-CUP-52", 590.0}, {"000123", "GEN-PTG-T3", 1720.0}});
         rows("insert into strtariffam (tar_clt, tar_fam, tar_pvt) values (?, ?, ?)",

@@ -75,6 +75,24 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         db.rollback();
         throw;
     }
+    // The lists that no window writes come with the company's database: subcontractors,
+    // legal manufacturers, causes of reworked and of derogated units.
+    const Row given[] = {
+        {"I", "S01", "Stérilisation Rhône Services", nullptr},
+        {"I", "S02", "Usinage Précision Alpes", nullptr},
+        {"Q", "OGN", "Orthogenèse SA", nullptr},
+        {"Q", "ART", "Articula Implants", nullptr},
+        {"X", "R01", "Reprise d'usinage", nullptr},
+        {"X", "R02", "Reconditionnement", nullptr},
+        {"Y", "D01", "Défaut d'aspect accepté", nullptr},
+        {"Y", "D02", "Cote hors tolérance acceptée", nullptr},
+    };
+    for (const Row& r : given) {
+        const QVariantList key{QString::fromUtf8(r.list), QString::fromUtf8(r.code)};
+        if (db.scalar(QStringLiteral("select count(*) from strparam where cod_par = ? and num_par = ?"), key).toInt() == 0)
+            db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values (?, ?, ?)"),
+                       key + QVariantList{QString::fromUtf8(r.label)});
+    }
     // The zones' databases, from the administrator's templates (a missing template is left for
     // a later validation of the zone to complete).
     for (const char* zone : {"LYO", "MAR"})

@@ -42,13 +42,15 @@ void fill_demo_plan(const data::InstallationPaths& paths) {
 
 void fill_demo_partxrep(const data::InstallationPaths& paths) {
     const db::Database db = db::Database::open(QDir(paths.data).filePath(QStringLiteral("mondrel.mdb")));
+    // Representatives and families of the demo's own coded lists; "ZZZ" stands for every
+    // other family.
     const CommissionRate rates[] = {
-        {"001", "Marc Lemoine", "IMP", "Implants orthopédiques", 4.5},
-        {"001", "Marc Lemoine", "ANC", "Instruments ancillaires", 3},
-        {"001", "Marc Lemoine", "ZZZ", "Autres familles", 2.5},
-        {"002", "Sophie Garnier", "IMP", "Implants orthopédiques", 5},
-        {"002", "Sophie Garnier", "CON", "Consommables stériles", 2},
-        {"002", "Sophie Garnier", "ZZZ", "Autres familles", 1.75},
+        {"R01", "Julien MARCHAND", "HAN", "Prothèses de hanche", 4.5},
+        {"R01", "Julien MARCHAND", "ANC", "Ancillaires", 3},
+        {"R01", "Julien MARCHAND", "ZZZ", "Autres familles", 2.5},
+        {"R02", "Sophie LEROUX", "HAN", "Prothèses de hanche", 5},
+        {"R02", "Sophie LEROUX", "GEN", "Prothèses de genou", 4},
+        {"R02", "Sophie LEROUX", "ZZZ", "Autres familles", 1.75},
     };
     db.beginTrans();
     try {

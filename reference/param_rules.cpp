@@ -140,9 +140,12 @@ bool delete_code(const db::Database& db, const QString& letter, const QString& c
 
 QString pad_account(const QString& text) {
     if (text.size() >= 9) return text;
-    qsizetype n = 0;
+    // The number is read after the leading blanks, as a numeric value of a text is.
+    qsizetype start = 0;
+    while (start < text.size() && (text.at(start) == QLatin1Char(' ') || text.at(start) == QLatin1Char('\t'))) ++start;
+    qsizetype n = start;
     while (n < text.size() && text.at(n).isDigit() && text.at(n).unicode() < 0x80) ++n;
-    QString digits = text.left(n);
+    QString digits = text.mid(start, n - start);
     while (digits.size() > 1 && digits.front() == QLatin1Char('0')) digits.remove(0, 1);
     if (digits.isEmpty()) digits = QStringLiteral("0");
     return digits.rightJustified(9, QLatin1Char('0'));

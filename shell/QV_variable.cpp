@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <new>
+#include <stdexcept>
 
 namespace kv {
 
@@ -73,8 +75,16 @@ void aff_erreur() {
 void aff_erreur(const std::exception& e) {
     if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {
         set_error(dbError->number(), dbError->text());
+    } else if (dynamic_cast<const std::bad_alloc*>(&e)) {
+        set_error(err_program::OutOfMemory, QStringLiteral("Mémoire insuffisante."));
+    } else if (dynamic_cast<const std::overflow_error*>(&e) || dynamic_cast<const std::underflow_error*>(&e)) {
+        set_error(err_program::Overflow, QString::fromUtf8(e.what()));
+    } else if (dynamic_cast<const std::out_of_range*>(&e)) {
+        set_error(err_program::OutOfRange, QString::fromUtf8(e.what()));
+    } else if (dynamic_cast<const std::runtime_error*>(&e) || dynamic_cast<const std::logic_error*>(&e)) {
+        set_error(err_program::InvalidCall, QString::fromUtf8(e.what()));
     } else {
-        set_error(db::err::Generic, QString::fromUtf8(e.what()));
+        set_error(err_program::Unknown, QString::fromUtf8(e.what()));
     }
     aff_erreur();
 }

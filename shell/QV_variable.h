@@ -61,6 +61,16 @@ ErrorState& current_error();
 void set_error(int number, const QString& text);
 void clear_error();
 
+// Numbers of the errors that do not come from the database engine (the engine's own numbers
+// are in platform/db/db.h): the program's runtime errors keep numbers of their own.
+namespace err_program {
+constexpr int InvalidCall = 5;   // an argument or a call the program refuses
+constexpr int Overflow = 6;      // a number too large for its type
+constexpr int OutOfMemory = 7;
+constexpr int OutOfRange = 9;    // an index outside its list
+constexpr int Unknown = 51;      // anything else (internal error)
+}  // namespace err_program
+
 // Sets the window's caption, centres it on the screen, sets its state (0 normal,
 // 1 minimised, 2 maximised).
 void init_feuille(QWidget* window, const QString& caption, int state = 0);
@@ -79,6 +89,9 @@ void trapped(F&& handler) {
         handler();
     } catch (const std::exception& e) {
         aff_erreur(e);
+    } catch (...) {
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
     }
 }
 

@@ -1,4 +1,5 @@
 // Entry point of every test executable: an offscreen application, the scripted seams.
+#include "shell/application.h"
 #include "tests/support/support.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KORVALIS_NO_SPREADSHEET", "1");
-    QApplication app(argc, argv);
+    kv::Application app(argc, argv);  // the program's own crash net
     kv::test::init_test_environment();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <type_traits>
@@ -72,6 +73,9 @@ private:
 // kept until the next failure: a successful operation leaves it as it was.
 const std::vector<EngineError>& engine_errors();
 void clear_engine_errors();
+// Every failure of the engine is also told to the observer when one is set, so that a test
+// sees an error even when a handler catches it (an empty function removes it).
+void set_failure_observer(std::function<void(const EngineError&)> observer);
 
 enum class FieldType {
     Text = 10,    // with a size in characters

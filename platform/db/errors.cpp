@@ -14,6 +14,11 @@ std::vector<EngineError>& last_errors() {
     return errors;
 }
 
+std::function<void(const EngineError&)>& failure_observer() {
+    static std::function<void(const EngineError&)> observer;
+    return observer;
+}
+
 // SQLite's primary result codes that the layer tells apart.
 constexpr int kSqliteError = 1;
 constexpr int kSqliteBusy = 5;
@@ -54,6 +59,9 @@ DbError::DbError(int number, const QString& text)
 
 const std::vector<EngineError>& engine_errors() { return last_errors(); }
 void clear_engine_errors() { last_errors().clear(); }
+void set_failure_observer(std::function<void(const EngineError&)> observer) {
+    failure_observer() = std::move(observer);
+}
 
 void fail(int number, const QString& text, const QSqlError& native) {
     auto& list = last_errors();
@@ -65,6 +73,7 @@ void fail(int number, const QString& text, const QSqlError& native) {
         const int code = native.nativeErrorCode().toInt(&ok);
         list.push_back({ok ? code : number, QStringLiteral("SQLite : ") + nativeText});
     }
+    if (failure_observer()) failure_observer()(list.front());
     throw DbError(number, text);
 }
 

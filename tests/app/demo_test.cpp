@@ -4,7 +4,10 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include "platform/db/db.h"
+
 #include <QAction>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -41,4 +44,75 @@ TEST(Demo, RefusesAFolderThatHoldsAnInstallation) {
     QTemporaryDir dir;
     kv::app::create_demo(dir.path() + "/demo");
     EXPECT_ANY_THROW(kv::app::create_demo(dir.path() + "/demo"));
+}
+
+namespace {
+
+QSet<QString> column(const kv::db::Database& d, const QString& sql) {
+    QSet<QString> out;
+    for (auto rs = d.openRecordset(sql); !rs.eof(); rs.moveNext()) out.insert(rs.value(rs.fieldNames().front()).toString());
+    return out;
+}
+
+QSet<QString> list(const kv::db::Database& d, const char* letter) {
+    QSet<QString> out;
+    for (auto rs = d.openRecordset("select num_par from strparam where cod_par = ?", {QString::fromLatin1(letter)});
+         !rs.eof(); rs.moveNext())
+        out.insert(rs.text("num_par"));
+    return out;
+}
+
+}  // namespace
+
+// Every code that the demo stores in a card is a code of its list, so that the first card an
+// operator opens and validates is not refused for an unknown code.
+TEST(Demo, EveryCodeOfACardExistsInItsList) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/demo";
+    kv::app::create_demo(folder);
+    const auto m = kv::db::Database::open(folder + "/donnees/mondrel.mdb");
+    const auto compta = kv::db::Database::open(folder + "/donnees/compta.mdb");
+    const QSet<QString> none{"000"};
+    const QSet<QString> payment = column(m, "select cde_rglt from strparrgt");
+    const QSet<QString> discount = column(m, "select rem_clt from strparrem");
+    const QSet<QString> suppliers = column(m, "select fou_cod from strfournis");
+    const QSet<QString> accounts = column(compta, "select cpt_aff from strplan");
+    const QSet<QString> lpp = column(m, "select lpp_code from strlpp");
+    const QSet<QString> vat = column(m, "select par1_cde from strparfac");
+    struct Check {
+        const char* what;
+        const char* sql;      // the codes stored
+        QSet<QString> known;  // the codes of their list
+    };
+    const Check checks[] = {
+        {"client payment mode", "select clt_rgt from strclient", payment},
+        {"client family", "select clt_fam from strclient", list(m, "C") + none},
+        {"client representative", "select clt_rep from strclient", list(m, "R") + none},
+        {"client depot", "select clt_dep from strclient", list(m, "D") + none},
+        {"client zone", "select clt_zone from strclient", list(m, "Z") + none},
+        {"client discount", "select clt_rem from strclient", discount},
+        {"supplier payment mode", "select fou_rglt from strfournis", payment},
+        {"supplier family", "select fou_fam from strfournis", list(m, "F")},
+        {"commission representative", "select c_rep from strtauxrep", list(m, "R")},
+        {"commission family", "select c_ref from strtauxrep", list(m, "A") + QSet<QString>{"ZZZ"}},
+        {"surgeon's representative", "select fam_dep from strparam where cod_par = 'H'", list(m, "R")},
+        {"depot family", "select fam_dep from strparam where cod_par = 'D' and fam_dep is not null", list(m, "B")},
+        {"family grouping", "select fam_dep from strparam where cod_par = 'A'", list(m, "G")},
+        {"article family", "select art_fam from strarticle", list(m, "A")},
+        {"article manufacturer", "select art_sfam from strarticle", list(m, "W") + none},
+        {"article supplier", "select art_fou from strarticle", suppliers},
+        {"article VAT code", "select art_tva from strarticle", vat},
+        {"article LPP code", "select art_lpp from strarticle where art_cat = 'L'", lpp},
+        {"article sterilisation type", "select art_typste from strarticle", list(m, "T") + QSet<QString>{"0", ""}},
+        {"article sales account", "select art_cpt from strarticle", accounts},
+        {"article purchase account", "select art_cpta from strarticle", accounts},
+        {"unit article", "select ref_art from strproduit", column(m, "select art_ref from strarticle")},
+        {"unit supplier", "select fou_cde from strproduit", suppliers},
+    };
+    for (const Check& c : checks) {
+        const QSet<QString> stored = column(m, QString::fromLatin1(c.sql));
+        EXPECT_FALSE(stored.isEmpty()) << c.what;
+        for (const QString& code : stored) EXPECT_TRUE(c.known.contains(code)) << c.what << ": " << code.toStdString();
+    }
+    for (const char* l : {"I", "Q", "X", "Y"}) EXPECT_FALSE(list(m, l).isEmpty()) << "list " << l;
 }

@@ -158,7 +158,6 @@ TEST_F(ArticleCard, AddingAnExistingReferenceWritesNothing) {
     store("GEN-PTG");
     open();
     press("cmdajout");
-    c("txtref")->setText("GEN-PTG");  // the box was not left: only the validation sees it
     type("txtli1", "autre");
     type("Txttyp", "N");
     type("Txthom", "N");
@@ -166,6 +165,7 @@ TEST_F(ArticleCard, AddingAnExistingReferenceWritesNothing) {
     type("txtfam", "GEN");
     type("txtfou", "000002");
     type("txtlpp", "3184480");
+    c("txtref")->setText("GEN-PTG");  // the box was not left: only the validation sees it
     messages().clear();
     press("cmdvalide");
     EXPECT_EQ(messages().texts(), QStringList{"Ce code existe déjà"});
@@ -309,6 +309,7 @@ TEST_F(ArticleCard, FieldRulesOfTheKindAndDesignations) {
     type("Txttyp", "x");
     EXPECT_EQ(messages().texts(), QStringList{"Taper F / N  !!"});
     EXPECT_EQ(text("Txttyp"), "X");
+    type("Txttyp", "n");  // the operator cannot leave the box before the value is right
     c("Txthom")->setEnabled(true);
     type("Txthom", "n");
     EXPECT_EQ(text("txtnho"), "NON SOUMIS");

@@ -97,6 +97,21 @@ TEST_F(ZoneChange, MovesEveryUnitWithEveryColumnToTheNewZoneAndBack) {
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
 }
 
+TEST_F(ZoneChange, AZoneTypedInLowerCaseIsThatZone) {
+    client("000001", "CHU", "KOD", "101");
+    unit("KOD", "16030001", "000001", "N");
+    open();
+    changeZone(QStringLiteral("000001"), QStringLiteral("pev"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("il y a 1 produits à déplacer"));
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
+    EXPECT_EQ(units("PEV", "000001"), QStringList{"16030001"});
+    // The same zone in lower case is no change.
+    msgs.clear();
+    changeZone(QStringLiteral("000001"), QStringLiteral("pev"), {});
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
+}
+
 TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
     param("Z", "TIR", "ZONE SANS BASE");  // a zone of the list without a database is passed over
     client("000001", "CHU", "KOD", "101");

@@ -71,11 +71,7 @@ protected:
 };
 
 // Leaving a box with the Tab key.
-inline void leave(QWidget* root, const QString& name) {
-    QWidget* w = root->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w, &out);
-}
+// The operator enters the box and leaves it: its rule runs on the real focus loss.
+inline void leave(QWidget* root, const QString& name) { enter_and_leave(root, name); }
 
 }  // namespace kv::test::suppliers

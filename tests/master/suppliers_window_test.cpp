@@ -90,7 +90,6 @@ TEST_F(SupplierWindow, ProposedCodeComesFromTheTableNotFromTheList) {
     EXPECT_EQ(text("Txtcod"), "000006");
     click(w, "cmdannule");
     type_into(w, "selref", "1");
-    leave(w, "selref");
     EXPECT_EQ(text("selref"), "000001");
     EXPECT_EQ(shown(), QStringList{"000001"});
     click(w, "cmdajout");
@@ -122,7 +121,6 @@ TEST_F(SupplierWindow, CodeInUseAbandonsTheNewCard) {
     open();
     click(w, "cmdajout");
     type_into(w, "Txtcod", "5");
-    leave(w, "Txtcod");
     EXPECT_EQ(messages->last(), "Ce code existe déjà");
     EXPECT_FALSE(cardShown());
     EXPECT_EQ(codes().size(), 3);
@@ -223,7 +221,6 @@ TEST_F(SupplierWindow, SelectionBoxesAndHeaderSort) {
     EXPECT_EQ(text("selnom"), "%");
     EXPECT_EQ(shown().size(), 4);
     type_into(w, "selref", "12");
-    leave(w, "selref");
     EXPECT_EQ(text("selref"), "000012");
     EXPECT_EQ(shown(), QStringList{"000012"});
 }
@@ -264,7 +261,6 @@ TEST_F(SupplierWindow, DeleteDeclinedChangesNothing) {
         click(w, "CmdSupprime");
         if (declined == 1) {
             type_into(w, "txtnewfrs", "1");
-            leave(w, "txtnewfrs");
         }
         EXPECT_EQ(codes().size(), 3);
         EXPECT_EQ(articleSuppliers(), QStringList{"000003"});
@@ -300,7 +296,6 @@ TEST_F(SupplierWindow, DeleteWithReassignment) {
     messages->clear();
     messages->answer(Answer::Yes);
     type_into(w, "txtnewfrs", "12");
-    leave(w, "txtnewfrs");
     EXPECT_EQ(text("txtnewfrs"), "000012");
     EXPECT_EQ(messages->texts(),
               QStringList{"Etes-vous sûr de vouloir attribuer ce fournisseur aux articles et supprimer l'ancien ? "});
@@ -326,7 +321,6 @@ TEST_F(SupplierWindow, ReplacementMustBeAnotherExistingSupplier) {
     for (const auto& [typed, message] : cases) {
         messages->clear();
         type_into(w, "txtnewfrs", typed);
-        leave(w, "txtnewfrs");
         EXPECT_EQ(messages->texts(), QStringList{QString::fromUtf8(message)}) << typed;
         EXPECT_TRUE(find<QGroupBox>(w, "Framenewfrs")->isVisible());
         EXPECT_EQ(articleSuppliers(), QStringList{"000003"});
@@ -334,7 +328,6 @@ TEST_F(SupplierWindow, ReplacementMustBeAnotherExistingSupplier) {
     }
     messages->answer(Answer::Yes);
     type_into(w, "txtnewfrs", "5");
-    leave(w, "txtnewfrs");
     EXPECT_EQ(articleSuppliers(), QStringList{"000005"});
     EXPECT_EQ(codes(), (QStringList{"000001", "000005"}));
 }

@@ -26,12 +26,8 @@ using kv::ui::Answer;
 
 namespace {
 
-void leave(QWidget* root, const QString& name) {
-    QWidget* w = root->findChild<QWidget*>(name);
-    ASSERT_NE(w, nullptr) << name.toStdString();
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(w, &out);
-}
+// The operator enters the box and leaves it (its rule runs on the real focus loss).
+void leave(QWidget* root, const QString& name) { kv::test::enter_and_leave(root, name); }
 
 class ProgesWindow : public ::testing::Test {
 protected:
@@ -63,7 +59,6 @@ protected:
     }
     void search(const QString& number) {
         type_into(w, "txtrecimm", number);
-        leave(w, "txtrecimm");
     }
     QString lbl(const char* name) { return find<QLabel>(w, name)->text(); }
     bool shown(const char* name) { return !find<QWidget>(w, name)->isHidden(); }
@@ -129,7 +124,6 @@ TEST_F(ProgesWindow, ModifySavesOnlyTheCardFieldsAndCloses) {
     type_into(w, "txtpropac", "812,40");
     type_into(w, "txtlotart", "lot12");
     type_into(w, "Txtdatste", "07/2024");
-    leave(w, "Txtdatste");
     EXPECT_EQ(find<QLineEdit>(w, "Txtdatper")->text(), "06/2029");
     click(w, "cmdValide");
     EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();
@@ -247,7 +241,6 @@ TEST_F(ProgesWindow, LookupsByReferenceAndSupplierCodification) {
     EXPECT_EQ(w->cardKey(), "2024060003");
 
     type_into(w, "txtrecimmlb", "77");
-    leave(w, "txtrecimmlb");
     auto* lb = find<kv::ui::DataGrid>(w, "DBGrid2lb");
     EXPECT_TRUE(shown("DBGrid2lb"));
     ASSERT_EQ(lb->rowCountShown(), 3);
@@ -259,7 +252,6 @@ TEST_F(ProgesWindow, LookupsByReferenceAndSupplierCodification) {
     EXPECT_EQ(w->selection().recordCount(), 5);
 
     type_into(w, "txtrecimmlb", "123");  // no unit: nothing, the card stays
-    leave(w, "txtrecimmlb");
     EXPECT_EQ(w->selection().recordCount(), 0);
     EXPECT_EQ(messages->texts().size(), 1);
 }
@@ -272,7 +264,6 @@ TEST_F(ProgesWindow, SupplierLookupOnlyWhileModifying) {
     EXPECT_FALSE(shown("DBGrid3"));
     click(w, "CmdModifier");
     type_into(w, "txtfoucde", "999999");
-    leave(w, "txtfoucde");
     EXPECT_EQ(lbl("Lblfou"), "Ce code n'existe pas");
     auto* suppliers = find<kv::ui::DataGrid>(w, "DBGrid3");
     ASSERT_TRUE(shown("DBGrid3"));
@@ -335,12 +326,10 @@ TEST_F(ProgesWindow, MonthChecksOnTheCard) {
     EXPECT_TRUE(shown("Cmdreflb"));
     click(w, "CmdModifier");
     type_into(w, "Txtdatper", "05/2024");  // before the sterilisation month 06/2024
-    leave(w, "Txtdatper");
     EXPECT_EQ(messages->texts(), QStringList{"date péremption incorrecte"});
     EXPECT_EQ(find<QLineEdit>(w, "Txtdatper")->text(), "05/2029");
     messages->clear();
     type_into(w, "Txtdatste", "13/2024");
-    leave(w, "Txtdatste");
     EXPECT_EQ(messages->texts(), QStringList{"date stérilisation incorrecte"});
     EXPECT_EQ(find<QLineEdit>(w, "Txtdatste")->text(), "__/____");
 }
@@ -356,7 +345,6 @@ TEST(ProgesCompany, CodificationButtonsOnlyForTheirCompanies) {
     auto* w = new QV_proges;
     w->show();
     type_into(w, "txtrecimm", "24060001");
-    leave(w, "txtrecimm");
     EXPECT_TRUE(find<QWidget>(w, "Cmdimmlb")->isHidden());
     EXPECT_TRUE(find<QWidget>(w, "Cmdreflb")->isHidden());
     EXPECT_TRUE(find<QWidget>(w, "lblfournis")->isHidden());

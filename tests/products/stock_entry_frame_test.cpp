@@ -82,6 +82,31 @@ TEST_F(FrameTest, FullEntryCreatesTheUnits) {
     EXPECT_EQ(text("Txtrefstk"), QString());
 }
 
+// The supplier list, by its button or for an unknown code, reads the fields of the supplier
+// file and lists every supplier with its address and town.
+TEST_F(FrameTest, TheSupplierListOpensByItsButtonAndForAnUnknownCode) {
+    mondrel().execute(QStringLiteral("update strfournis set fou_l1 = '3 rue Ampère', fou_l5 = 'LYON' where fou_cod = '000001'"));
+    type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+    type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("001"));
+    type_into(w(), QStringLiteral("Txtnumpro"), QStringLiteral("1"));
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        messages_->clear();
+        kv::db::clear_engine_errors();
+        if (way == 0) click(w(), QStringLiteral("Cmdfoustk"));
+        else type_into(w(), QStringLiteral("Txtfoustk"), QStringLiteral("999"));
+        EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->last().toStdString();
+        EXPECT_TRUE(kv::db::engine_errors().empty());
+        auto* grid = find<QTableWidget>(w(), QStringLiteral("DBGrid3"));
+        ASSERT_TRUE(shown("DBGrid3"));
+        ASSERT_GE(grid->rowCount(), 1);
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("000001"));
+        EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("3 rue Ampère"));
+        EXPECT_EQ(grid->item(0, 3)->text(), QStringLiteral("LYON"));
+    }
+    EXPECT_EQ(text("lbllibfou"), QStringLiteral("Ce fournisseur n'existe pas"));
+}
+
 TEST_F(FrameTest, OtherCompaniesKeepTheEntryShownAfterCreation) {
     company(QStringLiteral("KJ"), QStringLiteral("ORTHO SUD"));
     frame_ = std::make_unique<products::ProgesEntryFrame>(nullptr);

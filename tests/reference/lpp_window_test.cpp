@@ -245,7 +245,8 @@ TEST_F(LppWindow, QuittingClosesTheWindow) {
 
 TEST_F(LppWindow, TheDemoCodes) {
     r::fill_demo_lpp(inst_->paths());
-    EXPECT_EQ(rows(), 7);
+    EXPECT_EQ(rows(), 8);  // seven implants and the code of the instruments, not reimbursed
+    EXPECT_EQ(stored("NSOUMIS", "lpp_lib").toString(), "NON SOUMIS A LA LPP");
     EXPECT_EQ(stored(kHip, "lpp_ancien").toString(), "-");
     EXPECT_EQ(stored(kHip, "lpp_tips").toString(), "3166107");
 }

@@ -115,7 +115,8 @@ TEST_F(ParamRules, ProtectedCodesAreNeverDeleted) {
 TEST(ParamAccount, PaddedToNineDigits) {
     const std::pair<const char*, const char*> cases[] = {
         {"7071", "000007071"}, {"70710000", "070710000"}, {"", "000000000"}, {"abc", "000000000"},
-        {"12ab", "000000012"}, {"7071000001", "7071000001"}, {"707100000", "707100000"}};
+        {"12ab", "000000012"}, {"7071000001", "7071000001"}, {"707100000", "707100000"},
+        {"  7071", "000007071"}, {" 12ab", "000000012"}, {"   ", "000000000"}};
     for (const auto& [in, out] : cases) EXPECT_EQ(p::pad_account(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }
 

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -272,6 +273,36 @@ TEST_F(ParamWindow, DepotFamilyIsStoredForTheCompaniesThatUseIt) {
         }
         delete w_.data();
     }
+}
+
+TEST_F(ParamWindow, AfterAPickTheListShowsOnlyTheRowBeingEnteredUnderItsCaption) {
+    company("JX");
+    row("B", "HOP", "Dépôts hospitaliers");
+    row("D", "001", "CHU Lyon");
+    row("D", "002", "Clinique du Parc");
+    open("DEP");
+    auto caption = [this] { return t::find<QLabel>(w_, "lblgrille")->text(); };
+    const QString listCaption = caption();
+    ASSERT_FALSE(listCaption.isEmpty());
+    // Adding: no row is the one being entered.
+    t::click(w_, "CmdAjout");
+    t::click(w_, "cmdfamd");
+    EXPECT_EQ(caption(), "LES FAMILLES ");
+    grid("DBGrid4")->activateRow(0);
+    EXPECT_EQ(caption(), listCaption);
+    EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 0);
+    t::click(w_, "cmdAnnule");
+    EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 2);
+    // Changing: only the row of the code being changed.
+    grid("DBGrid3")->activateRow(rowOf(grid("DBGrid3"), "002"));
+    t::click(w_, "cmdfamd");
+    grid("DBGrid4")->activateRow(0);
+    ASSERT_EQ(grid("DBGrid3")->rowCountShown(), 1);
+    EXPECT_EQ(grid("DBGrid3")->valueAt(0, "num_par").toString(), "002");
+    EXPECT_EQ(caption(), listCaption);
+    t::click(w_, "cmdValide");
+    EXPECT_EQ(field("D", "002", "fam_dep").toString(), "HOP");
+    EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 2);
 }
 
 TEST_F(ParamWindow, EmptyPickersSaySo) {

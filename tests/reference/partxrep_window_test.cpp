@@ -113,15 +113,44 @@ TEST_F(PartxrepWindow, AnUnknownCodeIsRefusedWhenLeavingTheBox) {
     auto w = open();
     click(w.get(), QStringLiteral("CmdAjout"));
     auto* box = find<QLineEdit>(w.get(), QStringLiteral("txtrep"));
-    box->setText(QStringLiteral("009"));
-    find<QLineEdit>(w.get(), QStringLiteral("txtnom"))->setFocus();  // the operator moves on
-    emit box->editingFinished();
+    type_into(w.get(), QStringLiteral("txtrep"), QStringLiteral("009"));
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Ce code n'existe pas")});
     EXPECT_EQ(text(w.get(), "txtrep"), QStringLiteral("009"));
     EXPECT_EQ(w->focusWidget(), box);
+    // Leaving it again, unchanged, refuses it again.
+    kv::test::focus_on(find<QLineEdit>(w.get(), QStringLiteral("txtnom")));
+    EXPECT_EQ(msgs.texts(), (QStringList{QStringLiteral("Ce code n'existe pas"), QStringLiteral("Ce code n'existe pas")}));
+    type_into(w.get(), QStringLiteral("txtrep"), QStringLiteral("001"));
     msgs.clear();
     type_into(w.get(), QStringLiteral("txtfam"), QStringLiteral("R"));  // a code of another list
     EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Ce code n'existe pas")});
+}
+
+TEST_F(PartxrepWindow, ValidateRefusesACodeRefusedWhenItsBoxWasLeft) {
+    struct Case {
+        const char* rep;
+        const char* fam;
+        bool stored;
+    } cases[] = {{"009", "IMP", false}, {"001", "XYZ", false}, {"001", "ZZZ", true}, {"001", "ANC", true}};
+    for (const Case& c : cases) {
+        auto w = open();
+        click(w.get(), QStringLiteral("CmdAjout"));
+        // The rate first: a code refused when its box is left keeps the focus there, and the
+        // operator goes straight to the button.
+        type_into(w.get(), QStringLiteral("txttaux"), QStringLiteral("2"));
+        type_into(w.get(), QStringLiteral("txtrep"), QString::fromLatin1(c.rep));
+        if (QString::fromLatin1(c.rep) != QLatin1String("009"))
+            type_into(w.get(), QStringLiteral("txtfam"), QString::fromLatin1(c.fam));
+        else
+            find<QLineEdit>(w.get(), QStringLiteral("txtfam"))->setText(QString::fromLatin1(c.fam));
+        msgs.clear();
+        click(w.get(), QStringLiteral("cmdValide"));
+        EXPECT_EQ(count(QString::fromLatin1(c.rep), QString::fromLatin1(c.fam)), c.stored ? 1 : 0) << c.rep << c.fam;
+        if (!c.stored) {
+            EXPECT_TRUE(msgs.texts().contains(QStringLiteral("Ce code n'existe pas"))) << c.rep << c.fam;
+            EXPECT_TRUE(visible(w.get(), "Frmmaj")) << c.rep << c.fam;
+        }
+    }
 }
 
 TEST_F(PartxrepWindow, ValidateRefusals) {

@@ -95,8 +95,16 @@ void reset_context();
 template <typename T>
 T* find(QWidget* root, const QString& name);
 
-// Types a text into a line edit / combo (replacing its content, as a user selecting all).
+// Types a text into a line edit / combo as a user does: the focus moves into the box (its
+// window shown and active), the content is selected and replaced by key presses, then the
+// focus leaves the box, which runs its lost-focus rule.
 void type_into(QWidget* root, const QString& name, const QString& text);
+// The operator enters a box and leaves it without typing.
+void enter_and_leave(QWidget* root, const QString& name);
+// Real focus moves: into a control (its window made active), and out of it (to no control).
+void focus_on(QWidget* w);
+void leave_focus(QWidget* w);
+// Clicks a button; a button that takes the focus on a click takes it first, as the mouse does.
 void click(QWidget* root, const QString& name);
 // Triggers a menu action by its object name.
 void trigger(QWidget* root, const QString& name);

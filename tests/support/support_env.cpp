@@ -5,6 +5,8 @@
 #include "shell/QV_variable.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -59,17 +61,77 @@ void reset_context() {
     db::clear_engine_errors();
 }
 
+namespace {
+
+// Shows the control's window and makes it the active one, so that focus moves are real ones
+// (a window that is not active only records its focus widget, with no focus events).
+void make_active(QWidget* w) {
+    QWidget* top = w->window();
+    if (!top->isVisible()) top->show();
+    if (QApplication::activeWindow() != top) QApplication::setActiveWindow(top);
+}
+
+void send_key(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void type_keys(QWidget* target, const QString& text) {
+    for (const QChar ch : text) send_key(target, 0, QString(ch));
+}
+
+}  // namespace
+
+void focus_on(QWidget* w) {
+    make_active(w);
+    // The rule of the box being left may move the focus elsewhere: the operator then clicks
+    // the box again. A rule that keeps the focus in its own box keeps the operator there.
+    QWidget* before = QApplication::focusWidget();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        w->setFocus(Qt::TabFocusReason);
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == w || w->isAncestorOf(now) || now == before) return;
+        before = now;
+    }
+}
+
+namespace {
+bool focused(QWidget* w) {
+    QWidget* now = QApplication::focusWidget();
+    return now && (now == w || w->isAncestorOf(now));
+}
+}  // namespace
+
+void leave_focus(QWidget* w) {
+    QWidget* focused = QApplication::focusWidget();
+    if (focused && (focused == w || w->isAncestorOf(focused))) focused->clearFocus();
+}
+
 void type_into(QWidget* root, const QString& name, const QString& text) {
     QWidget* w = root->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << "control not found: " << name.toStdString();
     if (auto* e = qobject_cast<QLineEdit*>(w)) {
-        e->setFocus();
+        ASSERT_TRUE(e->isEnabled()) << "box disabled: " << name.toStdString();
+        focus_on(e);
+        ASSERT_TRUE(focused(e)) << "the focus cannot reach " << name.toStdString() << ": it stays in "
+                                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         e->selectAll();
-        e->insert(text);
-        emit e->editingFinished();
+        if (text.isEmpty()) send_key(e, Qt::Key_Delete, QString());
+        else type_keys(e, text);
+        leave_focus(e);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-        if (c->isEditable()) c->setEditText(text);
-        else c->setCurrentIndex(c->findText(text));
+        if (c->isEditable()) {
+            focus_on(c);
+            ASSERT_TRUE(focused(c)) << "the focus cannot reach " << name.toStdString();
+            c->lineEdit()->selectAll();
+            if (text.isEmpty()) send_key(c, Qt::Key_Delete, QString());
+            else type_keys(c, text);
+            leave_focus(c);
+        } else {
+            c->setCurrentIndex(c->findText(text));
+        }
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         t->setPlainText(text);
     } else {
@@ -77,10 +139,21 @@ void type_into(QWidget* root, const QString& name, const QString& text) {
     }
 }
 
+void enter_and_leave(QWidget* root, const QString& name) {
+    QWidget* w = root->findChild<QWidget*>(name);
+    ASSERT_NE(w, nullptr) << "control not found: " << name.toStdString();
+    focus_on(w);
+    leave_focus(w);
+}
+
 void click(QWidget* root, const QString& name) {
     auto* b = root->findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << "button not found: " << name.toStdString();
     ASSERT_TRUE(b->isEnabled()) << "button disabled: " << name.toStdString();
+    // A click takes the focus first, as the mouse does: the rule of the box being left runs
+    // before the button's handler.
+    if (b->isVisible() && b->window()->isActiveWindow() && (b->focusPolicy() & Qt::ClickFocus))
+        b->setFocus(Qt::MouseFocusReason);
     b->click();
 }
 

@@ -1,0 +1,62 @@
+#include "platform/ui/lost_focus.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace kv::ui {
+
+namespace {
+
+bool running = false;
+
+// A widget loses the focus also while it is destroyed (with its window): that is no loss the
+// rule may act on. Its own class is gone from its destructor on, and a parent deleting its
+// children has already taken the child out of its list.
+bool being_destroyed(const QWidget* w, const QMetaObject* ownClass) {
+    if (w->metaObject() != ownClass) return true;
+    for (const QObject* o = w; o->parent(); o = o->parent())
+        if (!o->parent()->children().contains(const_cast<QObject*>(o))) return true;
+    return false;
+}
+
+class LostFocusFilter : public QObject {
+public:
+    LostFocusFilter(QWidget* watched, std::function<void()> handler)
+        : QObject(watched), watched_(watched), ownClass_(watched->metaObject()), handler_(std::move(handler)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut || running) return false;
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        QWidget* w = watched_;
+        if (!w || being_destroyed(w, ownClass_)) return false;
+        // A move inside the widget (the line edit of an editable combo) is no loss.
+        QWidget* next = QApplication::focusWidget();
+        if (next && (next == w || w->isAncestorOf(next))) return false;
+        running = true;
+        struct Reset {
+            ~Reset() { running = false; }
+        } reset;
+        handler_();
+        return false;
+    }
+
+private:
+    QPointer<QWidget> watched_;
+    const QMetaObject* ownClass_;
+    std::function<void()> handler_;
+};
+
+}  // namespace
+
+void on_lost_focus(QWidget* widget, std::function<void()> handler) {
+    auto* filter = new LostFocusFilter(widget, std::move(handler));
+    widget->installEventFilter(filter);
+}
+
+bool lost_focus_running() { return running; }
+
+}  // namespace kv::ui

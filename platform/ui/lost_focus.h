@@ -1,0 +1,27 @@
+#pragma once
+// "Lost focus" rules: a handler that runs each time a box loses the keyboard focus to another
+// control of its window (Tab, a click on another control, a handler moving the focus), whether
+// or not its text changed. QLineEdit::editingFinished is not enough for such rules: it is not
+// emitted when the text is unchanged since its last emission, so a refused value would pass on
+// the second exit and an untouched empty box would run no rule.
+//
+// The focus leaving for another window (a message box, the desktop) or for a popup menu is not
+// a loss: the operator comes back to the same box. While one rule runs, the focus moves it
+// makes (setting the focus back on a refused box, for instance) run no other rule.
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace kv::ui {
+
+// Attaches a handler to a line edit, date box, editable combo (or any focusable widget).
+// The handler lives as long as the widget; it is called with the widget's window still
+// alive. Several handlers may be attached to one widget; they run in the order attached.
+void on_lost_focus(QWidget* widget, std::function<void()> handler);
+
+// True while a lost-focus handler runs.
+bool lost_focus_running();
+
+}  // namespace kv::ui

@@ -1,0 +1,112 @@
+// A lost-focus rule runs on every focus loss of its box, changed text or not, and only then.
+#include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
+#include "tests/support/support.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+class LostFocus : public ::testing::Test {
+protected:
+    LostFocus() {
+        window_ = new QWidget;
+        auto* layout = new QVBoxLayout(window_);
+        first_ = new QLineEdit(window_);
+        first_->setObjectName("first");
+        second_ = new QLineEdit(window_);
+        second_->setObjectName("second");
+        date_ = new kv::ui::DateEdit(window_);
+        date_->setObjectName("date");
+        combo_ = new QComboBox(window_);
+        combo_->setObjectName("combo");
+        combo_->setEditable(true);
+        combo_->addItems({"A - un", "B - deux"});
+        button_ = new QPushButton("OK", window_);
+        button_->setObjectName("ok");
+        for (QWidget* w : std::initializer_list<QWidget*>{first_, second_, date_, combo_, button_}) layout->addWidget(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{first_, second_, date_, combo_})
+            kv::ui::on_lost_focus(w, [this, w] { ++runs_[w->objectName()]; });
+        window_->show();
+        QApplication::setActiveWindow(window_);
+    }
+    ~LostFocus() override { delete window_.data(); }
+
+    QPointer<QWidget> window_;
+    QLineEdit* first_;
+    QLineEdit* second_;
+    kv::ui::DateEdit* date_;
+    QComboBox* combo_;
+    QPushButton* button_;
+    std::map<QString, int> runs_;
+};
+
+TEST_F(LostFocus, RunsOnEveryExitWhetherTheTextChangedOrNot) {
+    for (QWidget* box : std::initializer_list<QWidget*>{first_, date_, combo_}) {
+        const QString name = box->objectName();
+        kv::test::type_into(window_, name, name == "date" ? "01022026" : "X");
+        EXPECT_EQ(runs_[name], 1) << name.toStdString();
+        // Entered and left again, untouched: the rule runs again.
+        box->setFocus(Qt::TabFocusReason);
+        button_->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(runs_[name], 2) << name.toStdString();
+        kv::test::enter_and_leave(window_, name);
+        EXPECT_EQ(runs_[name], 3) << name.toStdString();
+    }
+    EXPECT_EQ(date_->text(), "01/02/2026");
+    EXPECT_EQ(runs_["second"], 0);
+}
+
+TEST_F(LostFocus, AnotherWindowOrAPopupIsNoExit) {
+    first_->setFocus(Qt::TabFocusReason);
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::setActiveWindow(window_);
+    EXPECT_EQ(runs_["first"], 0);
+    EXPECT_EQ(QApplication::focusWidget(), first_);
+    second_->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(runs_["first"], 1);
+}
+
+TEST_F(LostFocus, FocusMovesMadeByARuleRunNoOtherRule) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* a = new QLineEdit(&window);
+    auto* b = new QLineEdit(&window);
+    layout->addWidget(a);
+    layout->addWidget(b);
+    int aRuns = 0, bRuns = 0;
+    // A refused value: the rule puts the focus back on its box.
+    kv::ui::on_lost_focus(a, [&] {
+        ++aRuns;
+        a->setFocus();
+    });
+    kv::ui::on_lost_focus(b, [&] { ++bRuns; });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    a->setFocus(Qt::TabFocusReason);
+    b->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(aRuns, 1);
+    EXPECT_EQ(bRuns, 0);
+    EXPECT_EQ(QApplication::focusWidget(), a);
+    b->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(aRuns, 2);
+    EXPECT_EQ(bRuns, 0);
+}
+
+TEST_F(LostFocus, AWindowDestroyedWithTheFocusInABoxRunsNoRule) {
+    first_->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), first_);
+    delete window_.data();
+    EXPECT_EQ(runs_["first"], 0);
+}
+
+}  // namespace
