@@ -72,6 +72,8 @@ public:
     }
 
     int transactionDepth = 0;
+    // Attached files: schema name -> lock marker key.
+    QHash<QString, QString> attached;
 
 private:
     QString path_;
