@@ -4,6 +4,7 @@
 #include "tests/products/stock_entry_fixture.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <memory>
@@ -18,8 +19,14 @@ QString helper() { return QCoreApplication::applicationDirPath() + QStringLitera
 void side_by_side(const QStringList& first, const QStringList& second) {
     ASSERT_TRUE(QFileInfo::exists(helper())) << helper().toStdString();
     std::vector<std::unique_ptr<QProcess>> desks;
+    // Both begin at the same moment, once both programs are loaded.
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 400;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KV_START_AT_S"), QString::number(start / 1000));
+    env.insert(QStringLiteral("KV_START_AT_MS"), QString::number(start % 1000));
     for (const QStringList& args : {first, second}) {
         desks.push_back(std::make_unique<QProcess>());
+        desks.back()->setProcessEnvironment(env);
         desks.back()->start(helper(), args);
     }
     for (auto& p : desks) {
@@ -33,10 +40,10 @@ int count(const db::Database& d, const QString& sql) { return d.scalar(sql).toIn
 using Races = StockFixture;
 
 TEST_F(Races, TwoDesksAddingClientsNeverShareACode) {
-    const QStringList args{QStringLiteral("clients"), inst_->data(), QStringLiteral("120")};
+    const QStringList args{QStringLiteral("clients"), inst_->data(), QStringLiteral("250")};
     side_by_side(args, args);
     const auto m = mondrel();
-    EXPECT_EQ(count(m, "select count(*) from strclient"), 5 + 240);  // the company's 5, then both desks' adds
+    EXPECT_EQ(count(m, "select count(*) from strclient"), 5 + 500);  // the company's 5, then both desks' adds
     EXPECT_EQ(count(m, "select count(*) from strclient"), count(m, "select count(distinct clt_cod) from strclient"));
 }
 

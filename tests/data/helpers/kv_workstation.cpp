@@ -1,5 +1,7 @@
 // A second workstation for the race tests: runs one of the program's own write paths many
 // times on a company data folder, as an operator at another desk would.
+// The environment KV_START_AT_S and KV_START_AT_MS give the moment to begin (seconds and
+// milliseconds since the epoch), so that two desks start their work at the same time.
 // Usage: kv_workstation clients <data folder> <count>     adds clients with the proposed code
 //        kv_workstation suppliers <data folder> <count>   adds suppliers 000001 .. count
 //        kv_workstation codes <data folder> <count>       adds representatives R01 .. of list "R"
@@ -12,6 +14,8 @@
 #include "reference/param_rules.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
 #include <QDir>
 #include <cstdio>
 
@@ -108,6 +112,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     db::set_busy_timeout(60000);  // the tests run on a busy machine
+    // Desks started together begin together: KV_START_AT is the moment (ms since the epoch).
+    const qint64 start = qEnvironmentVariableIntValue("KV_START_AT_S") * 1000LL + qEnvironmentVariableIntValue("KV_START_AT_MS");
+    while (QDateTime::currentMSecsSinceEpoch() < start) QThread::usleep(200);
     try {
         const QString data = QDir(args.at(2)).absolutePath() + QLatin1Char('/');
         db::Database mondrel = db::Database::open(data + QStringLiteral("mondrel.mdb"));
