@@ -55,7 +55,11 @@ int main(int argc, char** argv) {
 
     try {
         if (parser.isSet(hash)) {
-            std::printf("%s\n", qPrintable(kv::secret::hash_exact(parser.value(hash))));
+            // One line per secret setting, ready for korvalis.ini: each hashes the text in the
+            // form its check compares it (the access value upper-cased and trimmed).
+            const auto lines = kv::data::setting_hash_lines(parser.value(hash));
+            for (auto it = lines.cbegin(); it != lines.cend(); ++it)
+                std::printf("%s=\"%s\"\n", qPrintable(it.key()), qPrintable(it.value()));
             return 0;
         }
         if (parser.isSet(init)) {

@@ -59,8 +59,7 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
     write_first_line(QDir(paths.program).filePath("chemin_user.txt"), paths.users);
 
     // The access value is compared upper-cased and trimmed; the master password exactly.
-    set_setting(paths.program, key::AccessValueHash,
-                secret::hash_exact(secrets.accessValue.trimmed().toUpper()));
+    set_setting(paths.program, key::AccessValueHash, access_value_hash(secrets.accessValue));
     set_setting(paths.program, key::MasterPasswordHash, secret::hash_exact(secrets.masterPassword));
     const QString adminHash = secret::hash_password(secrets.adminInitialPassword);
     set_setting(paths.program, key::AdminInitialPasswordHash, adminHash);

@@ -30,7 +30,7 @@ void declare_articles(SchemaRegistry& r) {
               text("art_datexpce", 10), text("art_noce", 5), text("art_distri", 6),
               text("art_creation", 3), text("art_dat_creation", 8), text("art_maj", 3),
               text("art_dat_maj", 8)},
-             {{"idx_strarticle_ref", {"art_ref"}, false}}});
+             {{"idx_strarticle_ref", {"art_ref"}, true}}});
 
     // Up to five LPP codes of a multi-LPP article; "" marks an empty slot.
     r.table("mondrel.mdb", Location::DataFolder,

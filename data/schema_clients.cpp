@@ -23,7 +23,7 @@ void declare_clients(SchemaRegistry& r) {
               text("clt_rep", 3),   text("clt_rem", 1),   text("clt_rbl", 1),
               text("clt_edtr", 1),  text("clt_cpt", 6),   memo("clt_memo"),
               text("clt_ccmx", 15), text("clt_fac", 1),   text("clt_zone", 3, false)},
-             {{"idx_strclient_cod", {"clt_cod"}, false},
+             {{"idx_strclient_cod", {"clt_cod"}, true},
               {"idx_strclient_nom", {"clt_nom"}, false},
               {"idx_strclient_dep", {"clt_dep"}, false}}});
 }

@@ -37,8 +37,10 @@ db::TableDef product_table(const QString& suffix) {
              text("dat_sel", 10),     text("dat_rel", 10),      text("tva_art", 1)},
             // imm_art also serves the next-number search: left(imm_art,4) = prefix is asked as the
             // range prefix0000..prefix9999.
+            // A registration number names one unit in the whole company: the key is unique in
+            // every product database (the archive keeps the units it took over as they were).
             {{idx("imm"), {"imm_art"}, false},
-             {idx("key"), {"pro_ann", "imm_art"}, false},
+             {idx("key"), {"pro_ann", "imm_art"}, suffix.isEmpty()},
              {idx("line"), {"num_vte", "fou_sam"}, false},
              {idx("stock"), {"tes_vte", "ref_art", "num_dep"}, false},
              {idx("apart"), {"tes_vte", "num_vte"}, false},

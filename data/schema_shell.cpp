@@ -42,7 +42,7 @@ void declare_company(SchemaRegistry& r) {
             {"strparam",
              {text("cod_par", 1), text("num_par", 3), text("lib_par", 30), text("cpt_par", 9),
               text("fam_dep", 3), text("fam_anc", 3)},
-             {{"idx_strparam_code", {"cod_par", "num_par"}, false}}});
+             {{"idx_strparam_code", {"cod_par", "num_par"}, true}}});
 }
 
 }  // namespace kv::data

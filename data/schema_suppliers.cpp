@@ -22,7 +22,7 @@ void declare_suppliers(SchemaRegistry& r) {
     };
     // Looked up by code everywhere, listed by name in the pickers.
     t.indexes = {
-        {QStringLiteral("strfournis_fou_cod"), {QStringLiteral("fou_cod")}, false},
+        {QStringLiteral("strfournis_fou_cod"), {QStringLiteral("fou_cod")}, true},
         {QStringLiteral("strfournis_fou_nom"), {QStringLiteral("fou_nom")}, false},
     };
     r.table(QStringLiteral("mondrel.mdb"), Location::DataFolder, std::move(t));

@@ -1,9 +1,18 @@
 #include "data/settings.h"
 
+#include "platform/secret/password.h"
+
 #include <QDir>
 #include <QSettings>
 
 namespace kv::data {
+
+QString access_value_hash(const QString& value) { return secret::hash_exact(value.trimmed().toUpper()); }
+
+QMap<QString, QString> setting_hash_lines(const QString& text) {
+    return {{QString::fromLatin1(key::AccessValueHash), access_value_hash(text)},
+            {QString::fromLatin1(key::MasterPasswordHash), secret::hash_exact(text)}};
+}
 
 QString settings_file(const QString& programFolder) {
     return QDir(programFolder).filePath(QStringLiteral("korvalis.ini"));
@@ -11,7 +20,10 @@ QString settings_file(const QString& programFolder) {
 
 QVariant setting(const QString& programFolder, const QString& key, const QVariant& def) {
     QSettings s(settings_file(programFolder), QSettings::IniFormat);
-    return s.value(key, def);
+    const QVariant v = s.value(key, def);
+    // A hash pasted without quotes ("...$m=65536,t=2,p=1$...") is read as a list at its commas.
+    if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(','));
+    return v;
 }
 
 void set_setting(const QString& programFolder, const QString& key, const QVariant& value) {

@@ -2,6 +2,7 @@
 // Settings of the installation: "korvalis.ini" in the program folder. Secrets are stored as
 // hashes only.
 
+#include <QMap>
 #include <QString>
 #include <QVariant>
 
@@ -13,6 +14,13 @@ inline constexpr const char* MasterPasswordHash = "securite/mot_de_passe_maitre"
 inline constexpr const char* AdminInitialPasswordHash = "securite/mot_de_passe_initial_admin";
 inline constexpr const char* SpreadsheetEnabled = "tableur/actif";
 }  // namespace key
+
+// The hash of a secret in the form its setting compares it: the access value upper-cased and
+// trimmed, the master password as given.
+QString access_value_hash(const QString& value);
+// The lines "korvalis --hash TEXT" prints: each secret setting with the hash of TEXT in the
+// form that setting compares it, keyed by the setting's name.
+QMap<QString, QString> setting_hash_lines(const QString& text);
 
 QString settings_file(const QString& programFolder);
 QVariant setting(const QString& programFolder, const QString& key, const QVariant& def = {});

@@ -35,7 +35,11 @@ QString open_elsewhere(const QString& file) {
         .arg(quoted(file_name(file)));
 }
 
+std::function<void()> g_beforeSwap;
+
 }  // namespace
+
+void testing_set_before_compaction_swap(std::function<void()> hook) { g_beforeSwap = std::move(hook); }
 
 // ---- compaction ---------------------------------------------------------------------------
 
@@ -49,11 +53,16 @@ CompactResult compacte_base(const QString& file, const QString& temporary) {
                           .arg(quoted(temporary)));
     if (db::lock_marker_live(db::lock_marker_path(file))) return failed(open_elsewhere(file));
 
+    // A workstation may open, save and close the file while the copy is made and checked:
+    // the header's change counter, read before the copy and again just before the swap, shows
+    // it, and the swap is then refused (the rename would throw its save away).
+    qint64 counterBefore = -1;
     try {
         const QStringList complaints = db::integrity_check(file);
         if (!complaints.isEmpty())
             return failed(QStringLiteral("la base %1 est endommagée (%2) ; elle n'a pas été modifiée.")
                               .arg(quoted(file_name(file)), complaints.mid(0, 3).join(QStringLiteral(" ; "))));
+        counterBefore = db::file_change_counter(file);
         db::compact_database(file, temporary);
     } catch (const db::DbError& e) {
         return failed(e.text());
@@ -69,13 +78,36 @@ CompactResult compacte_base(const QString& file, const QString& temporary) {
     } catch (const db::DbError& e) {
         problem = e.text();
     }
+    if (g_beforeSwap) g_beforeSwap();
     if (problem.isEmpty() && db::lock_marker_live(db::lock_marker_path(file))) problem = open_elsewhere(file);
     QString why;
     if (problem.isEmpty()) {
-        QFile::setPermissions(temporary, QFile::permissions(file));
-        if (replace_file(temporary, file, &why)) return {};
-        problem = QStringLiteral("la copie compactée n'a pas pu remplacer %1 (%2) ; la base n'a pas été modifiée.")
-                      .arg(quoted(file_name(file)), why);
+        try {
+            // A read lock held from the last check to the rename: a save begun meanwhile waits
+            // for it, and lands in the compacted file once the rename is done.
+            db::Database guard = db::Database::open(file, db::OpenMode::ReadOnly);
+            guard.beginTrans();
+            guard.scalar(QStringLiteral("select count(*) from sqlite_master"));
+            if (counterBefore < 0 || db::file_change_counter(file) != counterBefore) {
+                problem = QStringLiteral("la base %1 a été modifiée par un autre poste pendant le recompactage ; "
+                                         "elle n'a pas été remplacée : recommencez.")
+                              .arg(quoted(file_name(file)));
+            } else {
+                QFile::setPermissions(temporary, QFile::permissions(file));
+                if (replace_file(temporary, file, &why)) {
+                    guard.rollback();
+                    guard.close();
+                    return {};
+                }
+                problem = QStringLiteral("la copie compactée n'a pas pu remplacer %1 (%2) ; la base n'a pas été "
+                                         "modifiée.")
+                              .arg(quoted(file_name(file)), why);
+            }
+            guard.rollback();
+            guard.close();
+        } catch (const db::DbError& e) {
+            if (problem.isEmpty()) problem = e.text();
+        }
     }
     // The temporary was made by this run and the file is intact: the copy is not needed.
     QFile::remove(temporary);
@@ -211,6 +243,19 @@ namespace {
 // from the open to the close, which commits; an error on the way rolls it back.
 void write_counter(const QString& path, const QString& type, const QString& year, const QString& lastUsed) {
     db::Database n = db::Database::open(path, db::OpenMode::Exclusive);
+    // Checked under the lock: documents numbered since the frame read the last one (on this
+    // or another workstation), or a number typed over the frame's, must not take the counter
+    // back to numbers already given.
+    const QVariant stored = n.scalar(QStringLiteral("select doc_num from strnumero where doc_typ = ? and doc_aa = ? "
+                                                    "order by rowid"),
+                                     {type, year});
+    qint64 storedNumber = 0;
+    if (stored.isValid() && whole_number(stored.toString(), &storedNumber) && storedNumber > lastUsed.toLongLong()) {
+        n.close();
+        throw UpkeepError(QStringLiteral("Numérotation impossible : le compteur des documents est déjà au numéro "
+                                         "%1 ; la numérotation n'a pas été changée.")
+                              .arg(stored.toString().trimmed()));
+    }
     const int changed = n.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ? and doc_aa = ?"),
                                   {lastUsed, type, year});
     if (changed == 0)

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct CompactResult {
 // marker: another workstation, process or window), when it is damaged, and when the temporary
 // already exists (it may be the only copy left by an interrupted run: it is never deleted here).
 CompactResult compacte_base(const QString& file, const QString& temporary);
+// Tests only: runs hook after the compacted copy is checked and before the swap (another
+// workstation writing at that moment).
+void testing_set_before_compaction_swap(std::function<void()> hook);
 
 // ---- backup -------------------------------------------------------------------------------
 

@@ -83,7 +83,7 @@ private:
     // cltges_zone.cpp: the two steps a modification runs around the write of the row.
     struct Change {
         bool zone = false, depot = false;
-        QString oldZone, newZone, newDepot;
+        QString oldZone, newZone, oldDepot, newDepot;
     };
     bool confirm_change(const db::Recordset& stored, Change& change);
     QString change_refusal(const db::Recordset& stored) const;

@@ -78,13 +78,17 @@ QVariantList values_of(const ClientRow& row) {
 
 void add_client(const db::Database& mondrel, const ClientRow& row) {
     const QString code = mask_code(row.value(QStringLiteral("clt_cod")));
-    if (client_exists(mondrel, code))
-        throw db::DbError(db::err::DuplicateKey, QStringLiteral("Ce code existe déjà"));
     QStringList marks;
     for (int i = 0; i < client_fields().size(); ++i) marks << QStringLiteral("?");
-    mondrel.execute(QStringLiteral("insert into strclient (%1) values (%2)")
-                        .arg(client_fields().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                    values_of(row));
+    // The check and the insert are one write transaction: two workstations adding the same
+    // code at once cannot both find it free (the unique index on clt_cod backs it).
+    db::in_transaction(mondrel, [&] {
+        if (client_exists(mondrel, code))
+            throw db::DbError(db::err::DuplicateKey, QStringLiteral("Ce code existe déjà"));
+        mondrel.execute(QStringLiteral("insert into strclient (%1) values (%2)")
+                            .arg(client_fields().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                        values_of(row));
+    });
 }
 
 void update_client(const db::Database& mondrel, const ClientRow& row) {

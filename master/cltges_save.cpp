@@ -89,7 +89,16 @@ void QV_cltges::cmdvalide_Click() {
         }
         const ClientRow row = ecrit_client();
         if (adding) {
-            add_client(Db1, row);
+            try {
+                add_client(Db1, row);
+            } catch (const db::DbError& e) {
+                // Taken by another workstation since the check above.
+                if (e.number() != db::err::DuplicateKey) throw;
+                ui::default_pointer();
+                ui::inform(QStringLiteral("Ce code existe déjà"));
+                cmdannule_Click();
+                return;
+            }
         } else if (!carry_over_and_write(change, row)) {
             ui::default_pointer();
             return;

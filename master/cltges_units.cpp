@@ -20,11 +20,6 @@ db::Database open_product_db(const db::Database& mondrel, const QString& path) {
     return db::Database::open(path, db::OpenMode::Shared);
 }
 
-QVariant stored(const db::Recordset& rs, const QString& field) {
-    const QVariant v = rs.value(field);
-    return v.isNull() ? QVariant() : v;  // a NULL stays NULL, never an empty text
-}
-
 }  // namespace
 
 bool zone_code_form_ok(const QString& zone) {
@@ -87,95 +82,38 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
     return paths;
 }
 
+data::UnitSelection client_units(const QString& clientCode, const QString& depot) {
+    // Units entered into the client's depot have an empty clt_dep: the depot finds them.
+    return {{QStringLiteral("clt_dep"), clientCode}, {QStringLiteral("num_dep"), depot.trimmed()}};
+}
+
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
-                         const QString& clientCode, const QString& depot) {
+                         const QString& clientCode, const QString& oldDepot, const QString& depot) {
     int changed = 0;
+    const QString old = oldDepot.trimmed();
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         db::Database d = open_product_db(mondrel, path);
-        d.beginTrans();
-        try {
-            changed += d.execute(QStringLiteral("update strproduit set num_dep = ? "
+        changed += db::in_transaction(d, [&] {
+            if (old.isEmpty())
+                return d.execute(QStringLiteral("update strproduit set num_dep = ? "
                                                 "where clt_dep = ? and tes_vte <> 'O'"),
                                  {depot, clientCode});
-            d.commitTrans();
-        } catch (...) {
-            d.rollback();
-            throw;
-        }
+            return d.execute(QStringLiteral("update strproduit set num_dep = ? "
+                                            "where (clt_dep = ? or num_dep = ?) and tes_vte <> 'O'"),
+                             {depot, clientCode, old});
+        });
     }
     return changed;
 }
 
 int count_client_units(const db::Database& mondrel, const QString& path,
-                       const QString& clientCode) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) return 0;
-    db::Database d = open_product_db(mondrel, path);
-    return d.scalar(QStringLiteral("select count(*) from strproduit where clt_dep = ?"), {clientCode})
-        .toInt();
+                       const QString& clientCode, const QString& depot) {
+    return data::count_units(mondrel, path, client_units(clientCode, depot));
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,
-                      const QString& destinationPath, const QString& clientCode) {
-    if (same_file(sourcePath, destinationPath)) return 0;
-    db::Database source = open_product_db(mondrel, sourcePath);
-    db::Database destination = open_product_db(mondrel, destinationPath);
-
-    QStringList columns;
-    const db::TableDef target = destination.tableDef(QStringLiteral("strproduit"));
-    for (const db::FieldDef& f : source.tableDef(QStringLiteral("strproduit")).fields) {
-        if (!target.hasField(f.name))
-            throw db::DbError(db::err::ItemNotFound,
-                              QStringLiteral("La base %1 n'a pas la colonne %2 des produits : "
-                                             "aucun produit n'a été déplacé.")
-                                  .arg(QFileInfo(destinationPath).fileName(), f.name));
-        columns << f.name;
-    }
-
-    db::Recordset rs = source.openRecordset(
-        QStringLiteral("select * from strproduit where clt_dep = ? order by rowid"), {clientCode});
-    std::vector<qint64> moved;
-    QStringList marks, same;
-    for (const QString& c : columns) {
-        marks << QStringLiteral("?");
-        same << c + QStringLiteral(" is ?");
-    }
-    const QString insert = QStringLiteral("insert into strproduit (%1) values (%2)")
-                               .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    const QString present = QStringLiteral("select count(*) from strproduit where ") +
-                            same.join(QStringLiteral(" and "));
-
-    // Which units the destination already holds is read before anything is added, so that
-    // only a copy left by an interrupted move is passed over.
-    std::vector<QVariantList> rows;
-    std::vector<bool> already;
-    for (; !rs.eof(); rs.moveNext()) {
-        QVariantList values;
-        for (const QString& c : columns) values << stored(rs, c);
-        already.push_back(destination.scalar(present, values).toInt() > 0);
-        rows.push_back(values);
-        moved.push_back(rs.rowId());
-    }
-    destination.beginTrans();
-    try {
-        for (size_t i = 0; i < rows.size(); ++i)
-            if (!already[i]) destination.execute(insert, rows[i]);
-        destination.commitTrans();
-    } catch (...) {
-        destination.rollback();
-        throw;
-    }
-    rs.close();
-
-    source.beginTrans();
-    try {
-        for (const qint64 id : moved)
-            source.execute(QStringLiteral("delete from strproduit where rowid = ?"), {id});
-        source.commitTrans();
-    } catch (...) {
-        source.rollback();
-        throw;
-    }
-    return static_cast<int>(moved.size());
+                      const QString& destinationPath, const QString& clientCode, const QString& depot) {
+    return data::move_units(mondrel, sourcePath, destinationPath, client_units(clientCode, depot)).moved;
 }
 
 }  // namespace kv::master

@@ -7,6 +7,7 @@
 // part of a file name only when it has the form [A-Z0-9]{1,3} and is a code of the coded list
 // "Z"; the path is joined inside the data folder.
 
+#include "data/unit_moves.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -38,23 +39,25 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
 // code of list "Z" that exists in the data folder.
 QStringList relabel_databases(const db::Database& mondrel, const QString& dataFolder);
 
-// Gives the unsold units (tes_vte other than "O") of the client's depot the depot code, in
-// every database of relabel_databases, one transaction per database. Returns the units
-// changed. Running it again changes nothing more, so a retry completes it.
+// The client's units in a product database: those of the client (clt_dep) and those of the
+// client's depot (num_dep; units entered into a depot have an empty clt_dep).
+data::UnitSelection client_units(const QString& clientCode, const QString& depot);
+
+// Gives the unsold units (tes_vte other than "O") of the client and of its old depot the new
+// depot code, in every database of relabel_databases, one transaction per database. Returns
+// the units changed. Running it again changes nothing more, so a retry completes it.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
-                         const QString& clientCode, const QString& depot);
+                         const QString& clientCode, const QString& oldDepot, const QString& depot);
 
-// Units of the client's depot in a product database (0 when the file does not exist).
+// The client's units in a product database (0 when the file does not exist).
 int count_client_units(const db::Database& mondrel, const QString& path,
-                       const QString& clientCode);
+                       const QString& clientCode, const QString& depot);
 
-// Moves every unit of the client's depot (whatever its state) from the source database to the
-// destination, with every column: first all of them are added to the destination in one
-// transaction, then removed from the source in another. A unit already present in the
-// destination with every column equal (a move interrupted after its first step) is not added
-// twice, so a retry completes the move. Refused (DbError, nothing written) when the
-// destination lacks a column of the source. Returns the units removed from the source.
+// Moves the client's units (whatever their state) from the source database to the
+// destination with every column, in one transaction over both files (data::move_units): a copy
+// left in the destination by an earlier interrupted move is replaced; another unit of the
+// destination under one of the numbers refuses the move. Returns the units moved.
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,
-                      const QString& destinationPath, const QString& clientCode);
+                      const QString& destinationPath, const QString& clientCode, const QString& depot);
 
 }  // namespace kv::master

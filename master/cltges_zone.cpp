@@ -1,7 +1,8 @@
 // A modification that changes the client's depot or zone: the confirmation before anything is
 // written, then the relabel and the move of the client's units, and last the client row. The
 // units go first so that a failure leaves the row as it was: validating the card again then
-// finds the same change and completes it (the relabel and the move can both be run again).
+// finds the same change and completes it (the relabel can be run again; the move is one
+// transaction over both databases, done entirely or not at all).
 #include "master/QV_cltges.h"
 
 #include "master/cltges_units.h"
@@ -43,6 +44,7 @@ bool QV_cltges::confirm_change(const db::Recordset& stored, Change& change) {
     const auto oldDepot = stored_text(stored, "clt_dep");
     change.newZone = txtzone->text().toUpper();
     change.newDepot = Txtcdsf->text().toUpper();
+    change.oldDepot = oldDepot.value_or(QString());
     if (oldZone && change.newZone != *oldZone) {
         if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir modifier la zone commerciale de ce client "
                                            "(ancienne zone : ") + *oldZone + QStringLiteral(") ? ")))
@@ -69,17 +71,19 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
     enum class Stage { Relabel, Move, Row } stage = Stage::Relabel;
     QString source, destination;
     try {
-        if (change.depot) relabel_client_units(Db1, data, code, change.newDepot);
+        if (change.depot) relabel_client_units(Db1, data, code, change.oldDepot, change.newDepot);
         stage = Stage::Move;
         if (change.zone) {
+            // After a relabel the depot's units carry the new depot code.
+            const QString depot = change.depot ? change.newDepot : change.oldDepot;
             source = zone_database_path(Db1, data, change.oldZone.isEmpty() ? kNoZone : change.oldZone);
             destination = zone_database_path(Db1, data, change.newZone);
-            const int count = count_client_units(Db1, source, code);
+            const int count = count_client_units(Db1, source, code, depot);
             if (count == 0) {
                 ui::inform(QStringLiteral("Aucun produit dans le dépôt de ce client"));
             } else {
                 ui::inform(QStringLiteral("il y a ") + QString::number(count) + QStringLiteral(" produits à déplacer"));
-                move_client_units(Db1, source, destination, code);
+                move_client_units(Db1, source, destination, code, depot);
             }
         }
         stage = Stage::Row;

@@ -80,12 +80,16 @@ bool company_writes_abbreviation(const QString& companyCode) {
 
 SaveResult add_supplier(const db::Database& db, const Supplier& s, const QString& companyCode) {
     const QString code = six_digits(s.cod);
-    auto rs = db.openRecordset(kSelect + QStringLiteral(" where fou_cod = ?"), {code});
-    if (!rs.eof()) return SaveResult::CodeExists;
-    rs.addNew();
-    write_fields(rs, s, companyCode);
-    rs.update();
-    return SaveResult::Saved;
+    // The check and the insert are one write transaction: two workstations adding the same
+    // code at once cannot both find it free.
+    return kv::db::in_transaction(db, [&] {
+        auto rs = db.openRecordset(kSelect + QStringLiteral(" where fou_cod = ?"), {code});
+        if (!rs.eof()) return SaveResult::CodeExists;
+        rs.addNew();
+        write_fields(rs, s, companyCode);
+        rs.update();
+        return SaveResult::Saved;
+    });
 }
 
 SaveResult modify_supplier(const db::Database& db, const Supplier& s, const QString& companyCode) {

@@ -793,6 +793,13 @@ void ProgesEntryFrame::Impl::validate() {
         txtlotartstk->setFocus();
         return;
     }
+    // The price stored is checked again here, whatever the box went through since its rule ran.
+    const std::optional<double> price = ui::parse_number(Txtpacstk->text());
+    if (Txtpacstk->text().trimmed().isEmpty() || !price || *price < 0) {
+        ui::inform(QStringLiteral("Prix d'achat incorrect"));
+        Txtpacstk->setFocus();
+        return;
+    }
     StockEntry e;
     e.reference = Txtrefstk->text().trimmed();
     e.label = lbllibstk->text();
@@ -812,7 +819,7 @@ void ProgesEntryFrame::Impl::validate() {
     e.plannedDate = Mskdlvstk->text();
     e.order = txtncdestk->text();
     e.orderDate = Mskdcdestk->text();
-    e.purchasePrice = ui::parse_number(Txtpacstk->text()).value_or(0);
+    e.purchasePrice = *price;
     e.lot = txtlotartstk->text();
     e.derogation = txtderog->text();
     e.sterilNumber = Txtnumstestk->text();

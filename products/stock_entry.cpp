@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::products {
@@ -38,8 +39,19 @@ QString stored_date(const QString& d) {
 
 bool is_tambrix(const EntryContext& c) { return c.companyName.trimmed().compare(QStringLiteral("TAMBRIX"), Qt::CaseInsensitive) == 0; }
 
+// The columns and values of one unit, in the order they are set.
+struct UnitRow {
+    QStringList columns;
+    QVariantList values;
+    void setValue(const char* column, const QVariant& v) { setValue(QString::fromLatin1(column), v); }
+    void setValue(const QString& column, const QVariant& v) {
+        columns << column;
+        values << v;
+    }
+};
+
 // Fills one unit as the stock entry writes it.
-void fill_unit(db::Recordset& rs, const EntryContext& c, const StockEntry& e, const QString& number,
+void fill_unit(UnitRow& rs, const EntryContext& c, const StockEntry& e, const QString& number,
                const QString& chrono, const QString& num) {
     const bool sterile = e.sterile != QStringLiteral("N");
     const QString orderDate = stored_date(e.orderDate), deliveryDate = stored_date(e.deliveryDate),
@@ -107,30 +119,51 @@ QString registration_century(const QString& number) {
 }
 
 std::optional<QString> allocate_registration(const db::Database& target, const QString& prefix, int count) {
+    return allocate_registration(std::vector<db::Database>{target}, prefix, count);
+}
+
+std::optional<QString> allocate_registration(const std::vector<db::Database>& databases, const QString& prefix,
+                                             int count) {
     static const QRegularExpression re(QStringLiteral("^\\d{4}$"));
     if (count < 1 || !re.match(prefix).hasMatch()) return std::nullopt;
     // The prefix's numbers as a range of the index on imm_art (left(imm_art,4) = prefix).
     const QString low = prefix + QStringLiteral("0000"), high = prefix + QStringLiteral("9999");
-    const QVariant last = target.scalar(
-        QStringLiteral("select max(imm_art) from strproduit where imm_art >= ? and imm_art <= ? "
-                       "and length(imm_art) = 8"),
-        {low, high});
     int next = 1;
-    if (last.isValid() && !last.isNull()) {
+    for (const db::Database& d : databases) {
+        const QVariant last = d.scalar(
+            QStringLiteral("select max(imm_art) from strproduit where imm_art >= ? and imm_art <= ? "
+                           "and length(imm_art) = 8"),
+            {low, high});
+        if (!last.isValid() || last.isNull()) continue;
         bool ok = false;
         const int seq = last.toString().right(4).toInt(&ok);
         if (!ok) return std::nullopt;
-        next = seq + 1;
+        next = std::max(next, seq + 1);
     }
     if (next + count - 1 > kLastSequence) return std::nullopt;
     const QString first = prefix + QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0'));
     const QString lastNew = prefix + QStringLiteral("%1").arg(next + count - 1, 4, 10, QLatin1Char('0'));
     // Whatever else holds them (a row of another century, a copy), the numbers must be free.
-    const int used = target.scalar(QStringLiteral("select count(*) from strproduit where imm_art >= ? and imm_art <= ?"),
-                                   {first, lastNew})
-                         .toInt();
-    if (used != 0) return std::nullopt;
+    for (const db::Database& d : databases) {
+        const int used = d.scalar(QStringLiteral("select count(*) from strproduit where imm_art >= ? and imm_art <= ?"),
+                                  {first, lastNew})
+                             .toInt();
+        if (used != 0) return std::nullopt;
+    }
     return first;
+}
+
+std::vector<db::Database> company_product_databases(const db::Database& mondrel, const QString& dataFolder) {
+    std::vector<db::Database> out;
+    const QString own = QFileInfo(mondrel.path()).absoluteFilePath();
+    for (const QString& path : master::relabel_databases(mondrel, dataFolder)) {
+        if (QFileInfo(path).absoluteFilePath() == own) out.push_back(mondrel);
+        else out.push_back(db::Database::open(path, db::OpenMode::Shared));
+    }
+    bool hasOwn = false;
+    for (const db::Database& d : out) hasOwn = hasOwn || QFileInfo(d.path()).absoluteFilePath() == own;
+    if (!hasOwn) out.insert(out.begin(), mondrel);
+    return out;
 }
 
 std::optional<int> parse_quantity(const QString& text) {
@@ -209,22 +242,24 @@ EntryResult entree_stock(const db::Database& mondrel, const EntryContext& contex
     if (!target.refusal.isEmpty()) return refused(target.refusal);
 
     const bool inMain = target.zone == master::kNoZone;
-    db::Database units = inMain ? mondrel : db::Database::open(target.path, db::OpenMode::Shared);
     const bool lotStep = is_tambrix(context) && entry.type == QStringLiteral("F");
 
-    // The zone database first (if any), then the master: both write locks are held before the
-    // first row is written, and the master (stock count, lot step) commits last.
-    if (!inMain) units.beginTrans();
-    mondrel.beginTrans();
+    // One transaction over the master and the zone database (attached to the master's
+    // connection): the units, the article's stock count and the lot step commit together. Its
+    // write lock on the master is the lock of every creation of units: the next number is taken
+    // over the master and every zone database while it is held, so that two workstations
+    // entering stock into two zones cannot give the same number.
+    std::optional<db::Attached> zone;
+    QString units = QStringLiteral("main");
+    if (!inMain) {
+        zone.emplace(mondrel, target.path, QStringLiteral("kv_zone"));
+        units = zone->name();
+    }
     EntryResult result;
-    try {
-        const std::optional<QString> first = allocate_registration(units, prefix, *quantity);
-        if (!first) {
-            mondrel.rollback();
-            if (!inMain) units.rollback();
-            return refused(QStringLiteral("Plus aucun numéro d'immatriculation libre pour le mois %1/20%2 - la création est annulée")
-                               .arg(prefix.right(2), prefix.left(2)));
-        }
+    const bool allocated = db::in_transaction(mondrel, [&] {
+        const std::optional<QString> first =
+            allocate_registration(company_product_databases(mondrel, context.dataFolder), prefix, *quantity);
+        if (!first) return false;
         QString chrono = QStringLiteral("00"), num = QStringLiteral("00");
         if (lotStep) {
             db::Recordset steps = mondrel.openRecordset(
@@ -237,6 +272,7 @@ EntryResult entree_stock(const db::Database& mondrel, const EntryContext& contex
                 c = steps.text("suivi_chrono").toDouble();
                 n = steps.text("suivi_num").toDouble();
             }
+            steps.close();
             chrono = two(c + 1);
             num = two(n + 1);
             mondrel.execute(
@@ -247,24 +283,24 @@ EntryResult entree_stock(const db::Database& mondrel, const EntryContext& contex
                  context.today.toString(QStringLiteral("yyyyMMdd")), *quantity, context.user, entry.derogation.trimmed(),
                  chrono, chrono, num, num});
         }
-        db::Recordset rs = units.openRecordset(QStringLiteral("select * from strproduit where imm_art = ?"), {QString()});
         qint64 number = first->toLongLong();
         for (int i = 0; i < *quantity; ++i, ++number) {
-            rs.addNew();
-            fill_unit(rs, context, entry, eight(number), chrono, num);
-            rs.update();
+            UnitRow row;
+            fill_unit(row, context, entry, eight(number), chrono, num);
+            const QStringList marks(row.columns.size(), QStringLiteral("?"));
+            mondrel.execute(QStringLiteral("insert into %1.strproduit (%2) values (%3)")
+                                .arg(units, row.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                            row.values);
             result.numbers << eight(number);
         }
         mondrel.execute(QStringLiteral("update strarticle set art_stk = coalesce(art_stk, 0) + ? where art_ref = ?"),
                         {*quantity, entry.reference});
-        if (!inMain) units.commitTrans();
-        mondrel.commitTrans();
-    } catch (...) {
-        // Either transaction may already be gone with the failed statement; undo what remains.
-        try { mondrel.rollback(); } catch (...) {}
-        if (!inMain) { try { units.rollback(); } catch (...) {} }
-        throw;
-    }
+        return true;
+    });
+    zone.reset();
+    if (!allocated)
+        return refused(QStringLiteral("Plus aucun numéro d'immatriculation libre pour le mois %1/20%2 - la création est annulée")
+                           .arg(prefix.right(2), prefix.left(2)));
     result.ok = true;
     result.databasePath = target.path;
 

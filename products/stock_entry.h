@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace kv::data {
 struct InstallationPaths;
@@ -31,6 +32,13 @@ QString registration_century(const QString& number);
 // without reaching 9999 + 1 or a number already in use.
 std::optional<QString> allocate_registration(const db::Database& target, const QString& prefix,
                                              int count);
+// The same over several databases: the sequence goes on after the highest number any of them
+// holds, and the numbers must be free in all of them.
+std::optional<QString> allocate_registration(const std::vector<db::Database>& databases, const QString& prefix,
+                                             int count);
+// The product databases of the company: the master (this connection) and every zone database
+// of list "Z" present in the data folder. A registration number is unique over all of them.
+std::vector<db::Database> company_product_databases(const db::Database& mondrel, const QString& dataFolder);
 
 // "Quantité incorrecte" unless the text is a whole number from 1 to 999.
 std::optional<int> parse_quantity(const QString& text);
@@ -87,8 +95,9 @@ struct EntryResult {
 
 // Creates the units of one entry. Every check (quantity, lot, dates, article, target, free
 // numbers) runs before anything is written; the units, the article's stock count and, for the
-// company TAMBRIX's manufactured articles, the lot step are written in one transaction per
-// database, so a refused or failed entry leaves nothing behind.
+// company TAMBRIX's manufactured articles, the lot step are written in one transaction over
+// the master and the zone database, so a refused or failed entry leaves nothing behind. The
+// numbers are taken under the master's write lock over every product database of the company.
 EntryResult entree_stock(const db::Database& mondrel, const EntryContext& context,
                          const StockEntry& entry);
 

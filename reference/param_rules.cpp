@@ -70,7 +70,18 @@ bool code_exists(const db::Database& db, const QString& letter, const QString& c
                .toInt() > 0;
 }
 
+namespace {
+SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding);
+}
+
+// The existence check and the write are one write transaction: two workstations adding the
+// same code at once cannot both find it free.
 SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
+    return kv::db::in_transaction(db, [&] { return save_code_checked(db, e, adding); });
+}
+
+namespace {
+SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding) {
     SaveResult r;
     r.code = e.code;
     auto refuse = [&](Status s, const QString& m) {
@@ -85,8 +96,10 @@ SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
         if (r.code.size() != n) return refuse(Status::KeepOpen, length_message(n));
     }
     // A zone code names the zone's database files: letters and digits only.
+    // It is upper-cased here, where it is typed, so that the row and the file names agree.
     static const QRegularExpression zonePattern(QStringLiteral("^[A-Z0-9]{1,3}$"));
-    if (adding && e.letter == QLatin1String("Z") && !zonePattern.match(r.code.toUpper()).hasMatch())
+    if (e.letter == QLatin1String("Z")) r.code = r.code.toUpper();
+    if (adding && e.letter == QLatin1String("Z") && !zonePattern.match(r.code).hasMatch())
         return refuse(Status::KeepOpen, kZoneCodeRefused);
 
     const bool exists = code_exists(db, e.letter, r.code);
@@ -124,6 +137,8 @@ SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
     }
     return r;
 }
+
+}  // namespace
 
 bool delete_code(const db::Database& db, const QString& letter, const QString& code, QString* message) {
     QString refusal;

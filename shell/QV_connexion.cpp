@@ -1,5 +1,7 @@
 #include "shell/QV_connexion.h"
 
+#include "data/installation.h"
+
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
@@ -380,11 +382,18 @@ void QV_connexion::cmdval_hab_Click() {
             kv::ui::inform(msg::BadAbbreviation);
             return;
         }
-        Db1.execute(QStringLiteral("insert into strparam (par_login, par_lib, par_pwd, "
-                                   "par_dossier, par_abr, par_profil) values (?, ?, ?, ?, ?, ?)"),
-                    {txt_login->text(), txt_lib->text(),
-                     kv::secret::hash_password(txt_pwd->text()), txt_dossier->text(),
-                     txt_abr->text(), *profile});
+        // The new account gets its work folder and work databases, as the installer gives them.
+        // The account and its folder together: a row the table refuses makes no folder, a
+        // folder that cannot be made leaves no account.
+        const kv::GlobalContext& g = kv::gv();
+        kv::db::in_transaction(Db1, [&] {
+            Db1.execute(QStringLiteral("insert into strparam (par_login, par_lib, par_pwd, "
+                                       "par_dossier, par_abr, par_profil) values (?, ?, ?, ?, ?, ?)"),
+                        {txt_login->text(), txt_lib->text(),
+                         kv::secret::hash_password(txt_pwd->text()), txt_dossier->text(),
+                         txt_abr->text(), *profile});
+            kv::data::prepare_user_folder({g.chemin_app, g.chemin_data, g.racine_user}, txt_dossier->text());
+        });
         aff_listes();
     } catch (const std::exception& e) {
         kv::aff_erreur(e);

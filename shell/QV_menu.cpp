@@ -268,6 +268,12 @@ void QV_menu::connexion() {
         ui::inform(QStringLiteral("Login-Mot de passe invalide"));
         return;
     }
+    if (status == SignInStatus::BadFolder) {
+        ui::inform(QStringLiteral("Le dossier privé de ce compte n'est pas valable : il doit être un seul nom "
+                                  "de dossier, non vide, sans « / » ni « \\ ». Faites-le corriger par "
+                                  "l'administrateur."));
+        return;
+    }
     frameLogin_->hide();
     if (status == SignInStatus::ProfileGone) {
         ui::inform(QStringLiteral("Ce profil n'existe plus, votre habilitation n'est plus valable"));

@@ -15,6 +15,7 @@ std::optional<QString> code_before_hash(const QString& text) {
 }
 
 bool valid_user_folder(const QString& folder) {
+    if (folder.trimmed().isEmpty()) return false;
     if (folder.contains(QLatin1Char('/')) || folder.contains(QLatin1Char('\\'))) return false;
     return folder != QLatin1String(".") && folder != QLatin1String("..");
 }

@@ -16,7 +16,7 @@ bool may_administer(const QString& profile);
 std::optional<QString> code_before_hash(const QString& text);
 
 // A private folder is joined to the root of the user folders: it must be one folder name
-// (no separator, not "." nor ".."). The empty name is allowed (the root itself).
+// (not empty, no separator, not "." nor "..").
 bool valid_user_folder(const QString& folder);
 
 // The abbreviation is also the user's zone code, which becomes part of file names:
@@ -36,7 +36,7 @@ inline const QString ProfileInUse =
     QStringLiteral("Impossible de supprimer ce profil, des habilitations y sont associées");
 inline const QString ConfirmProfile = QStringLiteral("Etes-vous sûr de vouloir supprimer ce profil ? ");
 inline const QString BadFolder = QStringLiteral(
-    "Le dossier privé doit être un seul nom de dossier : sans « / » ni « \\ », "
+    "Le dossier privé doit être un seul nom de dossier, non vide : sans « / » ni « \\ », "
     "et différent de « . » et de « .. »");
 inline const QString BadAbbreviation = QStringLiteral(
     "L'abréviation doit comporter de 1 à 3 caractères, lettres majuscules (A à Z) ou chiffres");

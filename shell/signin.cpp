@@ -4,6 +4,10 @@
 #include "platform/db/db.h"
 #include "platform/secret/password.h"
 #include "shell/QV_variable.h"
+#include "shell/connexion_rules.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QFile>
 #include <QTextStream>
@@ -26,6 +30,15 @@ QString as_folder(const QString& line) {
 bool access_granted(const QString& programFolder, const QString& rowCode) {
     const QString hash = data::setting(programFolder, data::key::AccessValueHash).toString();
     return secret::verify_exact(hash, rowCode.trimmed());
+}
+
+std::optional<QString> user_work_folder(const QString& root, const QString& folder) {
+    if (!connexion::valid_user_folder(folder)) return std::nullopt;
+    const QString base = QDir::cleanPath(root);
+    const QString joined = QDir::cleanPath(QDir(base).filePath(folder));
+    // One component joined to the root stays directly inside it.
+    if (QFileInfo(joined).path() != base) return std::nullopt;
+    return joined + QLatin1Char('/');
 }
 
 SignInStatus sign_in(const QString& login, const QString& password) {
@@ -65,15 +78,21 @@ SignInStatus sign_in(const QString& login, const QString& password) {
     }
     if (!found) return SignInStatus::Invalid;
 
-    g.user_abr = rs.text(QStringLiteral("par_abr"));
-    g.user_profil = rs.text(QStringLiteral("par_profil"));
-    g.user_lib = rs.text(QStringLiteral("par_lib"));
-    g.chemin_user = g.chemin_user + rs.text(QStringLiteral("par_dossier")) + QLatin1Char('/');
+    // The context changes only once the account, its folder and its profile are all read: a
+    // refused attempt leaves it as it was for the next one.
+    const QString profileCode = rs.text(QStringLiteral("par_profil"));
+    const std::optional<QString> folder =
+        user_work_folder(g.racine_user, rs.text(QStringLiteral("par_dossier")));
+    if (!folder) return SignInStatus::BadFolder;
 
     db::Recordset profile = users.openRecordset(
         QStringLiteral("select * from strprofil where profil_code = ? order by rowid"),
-        {g.user_profil});
+        {profileCode});
     if (profile.eof()) return SignInStatus::ProfileGone;
+    g.user_abr = rs.text(QStringLiteral("par_abr"));
+    g.user_profil = profileCode;
+    g.user_lib = rs.text(QStringLiteral("par_lib"));
+    g.chemin_user = *folder;
     g.zone_profil = profile.text(QStringLiteral("profil_d0"));
     g.droit_zone = profile.text(QStringLiteral("profil_d1"));
     g.droit_fab = profile.text(QStringLiteral("profil_d2"));

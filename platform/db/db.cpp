@@ -238,6 +238,8 @@ void DatabaseImpl::close(bool commit) {
     transactionDepth = 0;
     statements_.clear();
     keySets.clear();
+    for (auto it = attached.cbegin(); it != attached.cend(); ++it) marker_release(it.value());
+    attached.clear();
     db_.close();
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(connectionName_);
@@ -335,6 +337,67 @@ void Database::rollback() const {
     } else {
         d.run(QStringLiteral("ROLLBACK TO kv_%1").arg(level), {}, Doing::Write);
         d.run(QStringLiteral("RELEASE kv_%1").arg(level), {}, Doing::Write);
+    }
+}
+
+// ---- attached files ---------------------------------------------------------------------
+
+void Database::attach(const QString& path, const QString& schemaName) const {
+    DatabaseImpl& d = checked(d_);
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,30}$"));
+    if (!name.match(schemaName).hasMatch() || schemaName.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+        schemaName.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0)
+        fail(err::InvalidArgument, QStringLiteral("Le nom %1 ne peut pas désigner une base attachée.").arg(quoted(schemaName)));
+    if (d.attached.contains(schemaName.toLower()))
+        fail(err::InvalidArgument, QStringLiteral("Une base est déjà attachée sous le nom %1.").arg(quoted(schemaName)));
+    if (d.transactionDepth > 0 || d.mode() == OpenMode::Exclusive)
+        fail(err::InvalidArgument,
+             QStringLiteral("La base %1 ne peut pas être attachée pendant une transaction.").arg(quoted(path)));
+    const QFileInfo fi(path);
+    if (!fi.exists()) fail_missing(path);
+    if (fi.isDir())
+        fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
+    // The file name is a bound value; the schema name was checked above.
+    d.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote_identifier(schemaName)), {path}, Doing::Open);
+    try {
+        d.run(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(quote_identifier(schemaName)), {},
+              Doing::Open);
+        if (d.mode() != OpenMode::ReadOnly)
+            d.run(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quote_identifier(schemaName)), {}, Doing::Open);
+    } catch (...) {
+        QSqlQuery q(d.connection());
+        q.exec(QStringLiteral("DETACH DATABASE %1").arg(quote_identifier(schemaName)));
+        throw;
+    }
+    d.attached.insert(schemaName.toLower(), marker_acquire(path));
+}
+
+void Database::detach(const QString& schemaName) const {
+    DatabaseImpl& d = checked(d_);
+    const auto it = d.attached.find(schemaName.toLower());
+    if (it == d.attached.end())
+        fail(err::ItemNotFound, QStringLiteral("Aucune base n'est attachée sous le nom %1.").arg(quoted(schemaName)));
+    d.run(QStringLiteral("DETACH DATABASE %1").arg(quote_identifier(schemaName)), {}, Doing::Write);
+    marker_release(it.value());
+    d.attached.erase(it);
+}
+
+QStringList Database::attachedNames() const {
+    if (!d_ || !d_->isOpen()) return {};
+    QStringList names = d_->attached.keys();
+    names.sort();
+    return names;
+}
+
+Attached::Attached(const Database& d, const QString& path, const QString& schemaName)
+    : db_(d), name_(schemaName) {
+    db_.attach(path, schemaName);
+}
+
+Attached::~Attached() {
+    try {
+        if (db_.isOpen()) db_.detach(name_);
+    } catch (...) {
     }
 }
 
@@ -450,11 +513,22 @@ void Database::createIndex(const QString& table, const IndexDef& index) const {
 
 // ---- maintenance ------------------------------------------------------------------------
 
+qint64 file_change_counter(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(24)) return -1;
+    const QByteArray b = f.read(4);
+    if (b.size() != 4) return -1;
+    return (qint64(quint8(b[0])) << 24) | (qint64(quint8(b[1])) << 16) | (qint64(quint8(b[2])) << 8) |
+           qint64(quint8(b[3]));
+}
+
 QStringList integrity_check(const QString& path) {
     if (!QFileInfo::exists(path)) fail_missing(path);
     QStringList complaints;
     try {
-        Database d = Database::open(path, OpenMode::ReadOnly);
+        const QFileInfo fi(path);
+        const bool writable = fi.isWritable() && QFileInfo(fi.absolutePath()).isWritable();
+        Database d = Database::open(path, writable ? OpenMode::Shared : OpenMode::ReadOnly);
         QSqlQuery q = d.impl()->run(QStringLiteral("PRAGMA integrity_check"), {}, Doing::Read);
         while (q.next()) {
             const QString line = q.value(0).toString();

@@ -160,6 +160,16 @@ public:
     void appendField(const QString& table, const FieldDef& field) const;  // FieldExists
     void createIndex(const QString& table, const IndexDef& index) const;  // IndexExists
 
+    // Other database files attached to this connection under a schema name (letters, digits
+    // and "_", not starting with a digit): their tables are named "name.table" in SQL, and a
+    // transaction begun afterwards covers every attached file, committed atomically across
+    // them. Attaching is refused inside a transaction (SQLite's rule), for a missing file
+    // (FileNotFound: nothing is created) and for a name already in use. An attached file
+    // holds its lock marker like an open one; close() detaches everything.
+    void attach(const QString& path, const QString& schemaName) const;
+    void detach(const QString& schemaName) const;
+    QStringList attachedNames() const;
+
     std::shared_ptr<DatabaseImpl> impl() const { return d_; }
 
 private:
@@ -246,6 +256,20 @@ private:
     std::shared_ptr<RecordsetImpl> d_;
 };
 
+// A database file attached for the length of a scope (detached when it ends).
+class Attached {
+public:
+    Attached(const Database& d, const QString& path, const QString& schemaName);
+    ~Attached();
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+    const QString& name() const { return name_; }
+
+private:
+    Database db_;
+    QString name_;
+};
+
 // Runs body inside a transaction of the database: committed when it returns, rolled back when
 // it throws (the exception goes on). Returns what body returns.
 template <typename F>
@@ -270,7 +294,13 @@ auto in_transaction(const Database& d, F body) {
 // "%", "_" and "\" lose their pattern meaning.
 QString like_escape(const QString& text);
 
-// Integrity check of a database file; returns the engine's complaints, empty when sound.
+// The change counter of a database file's header (offset 24), which every committed write
+// of any workstation advances (rollback journal); -1 when the file cannot be read.
+qint64 file_change_counter(const QString& path);
+
+// Integrity check of a database file; returns the engine's complaints, empty when sound. The
+// file is opened for writing when it can be, so that a journal left by a workstation that
+// stopped in the middle of a write is rolled back first, as any open would.
 QStringList integrity_check(const QString& path);
 // Compaction of a closed database into a new file: refused (DatabaseExists) when the target
 // exists, and (FileInUse) while this process or another one has the source open.

@@ -86,6 +86,8 @@ public:
     QSqlQuery& cached(const QString& sql, const QVariantList& values, Doing doing) const;
 
     int transactionDepth = 0;
+    // Attached files: schema name -> lock marker key.
+    QHash<QString, QString> attached;
 
     // The keys of the last recordsets opened, kept while nothing was written to the file (by
     // this connection or another): opening the same query again reuses them.

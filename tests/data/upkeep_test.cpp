@@ -104,6 +104,49 @@ TEST_F(Compaction, RefusalsLeaveTheFileAsItWas) {
     }
 }
 
+// A workstation that opens, saves and closes the file while the copy is checked (no marker
+// is left by then) must not lose its save to the swap.
+TEST_F(Compaction, SaveMadeDuringTheCheckOfTheCopyRefusesTheSwap) {
+    makeSparse("mondrel.mdb");
+    data::testing_set_before_compaction_swap([&] {
+        Database other = Database::open(path("mondrel.mdb"));
+        other.execute("insert into strligne values ('999999', 'sauvegarde confirmée')");
+        other.close();
+    });
+    const data::CompactResult r = data::compacte_base(path("mondrel.mdb"), path("new.mdb"));
+    data::testing_set_before_compaction_swap({});
+    EXPECT_EQ(r.outcome, data::CompactOutcome::Failed);
+    EXPECT_TRUE(r.problem.contains("modifiée par un autre poste")) << r.problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("new.mdb")));
+    EXPECT_EQ(Database::open(path("mondrel.mdb")).scalar("select lig_lib from strligne where lig_no = '999999'").toString(),
+              "sauvegarde confirmée");
+    // Nothing written meanwhile: the next run compacts.
+    EXPECT_EQ(data::compacte_base(path("mondrel.mdb"), path("new.mdb")).outcome, data::CompactOutcome::Done);
+    EXPECT_EQ(Database::open(path("mondrel.mdb")).scalar("select count(*) from strligne").toInt(), 101);
+}
+
+// A workstation stopped in the middle of a write leaves a hot journal: the check rolls it back
+// as any open does, and the file compacts to its last committed state.
+TEST_F(Compaction, HotJournalLeftByAStoppedWorkstationIsRolledBack) {
+    makeSparse("vente.mdb");
+    {
+        Database writer = Database::open(path("vente.mdb"));
+        writer.execute("PRAGMA cache_size = 2");  // the change spills into the file at once
+        writer.beginTrans();
+        writer.execute("update strligne set lig_lib = 'à moitié écrit'");
+        // The files as a crash would leave them: the database half written, its journal beside.
+        ASSERT_TRUE(QFile::copy(path("vente.mdb"), path("mondrel.mdb")));
+        ASSERT_TRUE(QFile::copy(path("vente.mdb-journal"), path("mondrel.mdb-journal")));
+        writer.rollback();
+    }
+    const data::CompactResult r = data::compacte_base(path("mondrel.mdb"), path("new.mdb"));
+    EXPECT_EQ(r.outcome, data::CompactOutcome::Done) << r.problem.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path("mondrel.mdb-journal")));
+    Database d = Database::open(path("mondrel.mdb"));
+    EXPECT_EQ(d.scalar("select count(*) from strligne").toInt(), 100);
+    EXPECT_EQ(d.scalar("select count(*) from strligne where lig_lib = 'à moitié écrit'").toInt(), 0);
+}
+
 // ---- backup -------------------------------------------------------------------------------
 
 class Backup : public ::testing::Test {
@@ -275,6 +318,25 @@ TEST_F(RenumberRecord, MissingCounterDatabaseChangesNothing) {
                                           10, true),
                  data::UpkeepError);
     EXPECT_EQ(inst.open("devis.mdb").scalar("select count(*) from strface").toInt(), 0);
+}
+
+// Documents numbered after the frame read the last one (or a last number typed over the
+// frame's) must not take the counter back: the counter is checked under its lock.
+TEST_F(RenumberRecord, CounterIsNeverTakenBelowTheStoredNumber) {
+    makeHeaders("bonliv.mdb", "strface");
+    Database n = inst.open("numerotation_liv.mdb");
+    n.execute("insert into strnumero values ('LIV', '2025', '000480')");
+    n.close();
+    const QDate today(2025, 6, 30);
+    for (qint64 next : {2, 300, 480}) {
+        SCOPED_TRACE(next);
+        EXPECT_THROW(data::record_next_number(inst.data(), *data::renumber_kind("mnu_util_num_liv"), today, next, true),
+                     data::UpkeepError);
+        EXPECT_EQ(counters("numerotation_liv.mdb"), "LIV/2025/000480");
+        EXPECT_EQ(inst.open("bonliv.mdb").scalar("select count(*) from strface").toInt(), 0);
+    }
+    data::record_next_number(inst.data(), *data::renumber_kind("mnu_util_num_liv"), today, 481, false);
+    EXPECT_EQ(counters("numerotation_liv.mdb"), "LIV/2025/000480");
 }
 
 // ---- edition-name field -------------------------------------------------------------------

@@ -69,7 +69,7 @@ TEST_F(ZoneChange, MovesEveryUnitWithEveryColumnToTheNewZoneAndBack) {
     client("000002", "AUTRE", "KOD", "102");
     unit("KOD", "16030001", "000001", "N");
     unit("KOD", "16030002", "000001", "O");
-    unit("KOD", "16030003", "000002", "N");
+    unit("KOD", "16030003", "000002", "N", "102");
     const QStringList before = row("KOD", "16030002");
     open();
 
@@ -118,7 +118,8 @@ TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
     unit("000", "16030001", "000001", "N");
     unit("KOD", "16030002", "000001", "L");
     unit("PEV", "16030003", "000001", "O");
-    unit("PEV", "16030004", "000002", "N");
+    unit("PEV", "16030004", "000002", "N", "103");
+    unit("PEV", "16030005", "", "N");  // entered into the client's depot: no clt_dep
     open();
     modify(QStringLiteral("000001"));
     choose(QStringLiteral("Combo4"), QStringLiteral("102 # DEPOT CHU"));
@@ -136,7 +137,8 @@ TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
     EXPECT_EQ(depot("000", "16030001"), QStringLiteral("102"));
     EXPECT_EQ(depot("KOD", "16030002"), QStringLiteral("102"));
     EXPECT_EQ(depot("PEV", "16030003"), QStringLiteral("101"));  // sold
-    EXPECT_EQ(depot("PEV", "16030004"), QStringLiteral("101"));  // another client
+    EXPECT_EQ(depot("PEV", "16030004"), QStringLiteral("103"));  // another client
+    EXPECT_EQ(depot("PEV", "16030005"), QStringLiteral("102"));
     EXPECT_EQ(field("000001", "clt_dep"), QStringLiteral("102"));
     EXPECT_EQ(units("KOD", "000001"), QStringList{"16030002"});
 }
@@ -182,13 +184,52 @@ TEST_F(ZoneChange, NoUnitsToMoveIsSaidAndTheZoneIsWritten) {
 TEST_F(ZoneChange, AMoveInterruptedAfterItsCopyIsCompletedWithoutDuplicates) {
     unit("KOD", "16030001", "000001", "N");
     unit("KOD", "16030002", "000001", "N");
-    // The first step of an earlier move went through: the destination already holds one unit.
+    // The first step of an earlier move went through, and the unit changed in the source
+    // since: the stale copy in the destination gives way to the source's row.
     unit("PEV", "16030001", "000001", "N");
+    product("KOD").execute("update strproduit set lot_art = 'LOT-APRES' where imm_art = '16030001'");
+    const QStringList current = row("KOD", "16030001");
     const QString kod = dataPath(QStringLiteral("produit_KOD.mdb"));
     const QString pev = dataPath(QStringLiteral("produit_PEV.mdb"));
-    EXPECT_EQ(master::move_client_units(db, kod, pev, QStringLiteral("000001")), 2);
+    EXPECT_EQ(master::move_client_units(db, kod, pev, QStringLiteral("000001"), QStringLiteral("101")), 2);
     EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
     EXPECT_TRUE(units("KOD", "000001").isEmpty());
+    EXPECT_EQ(row("PEV", "16030001"), current);
+}
+
+// Units entered into the client's consignment depot have no clt_dep: the depot finds them.
+TEST_F(ZoneChange, UnitsOfTheClientsDepotMoveWithTheClient) {
+    client("000001", "CHU", "KOD", "101");
+    unit("KOD", "16030001", "000001", "N");
+    unit("KOD", "16030002", "", "N");
+    unit("KOD", "16030003", "", "N", "102");  // another depot stays
+    open();
+    changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("il y a 2 produits à déplacer"));
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
+    EXPECT_EQ(product("PEV").scalar("select group_concat(imm_art) from (select imm_art from strproduit order by imm_art)").toString(),
+              QStringLiteral("16030001,16030002"));
+    EXPECT_EQ(product("KOD").scalar("select group_concat(imm_art) from strproduit").toString(), QStringLiteral("16030003"));
+}
+
+// A registration number names one unit: a destination that holds another unit under one of
+// the numbers refuses the whole move, and says which numbers.
+TEST_F(ZoneChange, ANumberTheDestinationHoldsForAnotherUnitRefusesTheMove) {
+    client("000001", "CHU", "KOD", "101");
+    unit("KOD", "16030001", "000001", "N");
+    unit("KOD", "16030002", "000001", "N");
+    unit("KOD", "16030003", "000001", "N");
+    unit("PEV", "16030002", "000009", "N", "109");
+    unit("PEV", "16030003", "000009", "N", "109");
+    open();
+    changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
+    const QString all = msgs.texts().join(QLatin1Char('|'));
+    EXPECT_TRUE(all.contains(QStringLiteral("16030002, 16030003"))) << all.toStdString();
+    EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification incomplète"))) << msgs.last().toStdString();
+    EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
+    EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002", "16030003"}));
+    EXPECT_TRUE(units("PEV", "000001").isEmpty());
+    EXPECT_EQ(units("PEV", "000009"), (QStringList{"16030002", "16030003"}));
 }
 
 TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysWhatIsLeft) {
@@ -212,7 +253,8 @@ TEST_F(ZoneChange, AFailedMoveLeavesTheClientRowAsItWasAndSaysWhatIsLeft) {
 TEST(ZonePaths, OnlyListCodesOfTheRightFormBecomeFileNames) {
     Installation inst;
     db::Database db = inst.open(QStringLiteral("mondrel.mdb"));
-    for (const char* z : {"KOD", "A1", "kod", "../"})
+    // "kod" cannot be a second code of the list (its codes are unique whatever their case).
+    for (const char* z : {"KOD", "A1", "../"})
         db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, 'Z')"), {QString::fromLatin1(z)});
     const QString data = inst.data();
     const std::pair<const char*, const char*> cases[] = {

@@ -47,12 +47,32 @@ TEST_F(StockFixture, ZoneDepotEntryGoesToTheClientsZoneDatabase) {
     const auto r = products::entree_stock(m, context(QStringLiteral("O")), entry(2, QStringLiteral("101")));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.databasePath, zonePath(QStringLiteral("KOD")));
-    EXPECT_EQ(r.numbers, (QStringList{"16030001", "16030002"}));
+    // A registration number names one unit in the company: the zone goes on after the master.
+    EXPECT_EQ(r.numbers, (QStringList{"16030003", "16030004"}));
     EXPECT_EQ(units(zone(QStringLiteral("KOD"))), 2);
     EXPECT_EQ(units(m), 2);
     EXPECT_EQ(stock(QStringLiteral("HAN-CUP-52")), 9);
     EXPECT_EQ(zone(QStringLiteral("KOD")).scalar(QStringLiteral("select num_dep from strproduit")).toString(),
               QStringLiteral("101"));
+}
+
+// The next number is taken over the master and every zone database of the company.
+TEST_F(StockFixture, EntryNumbersGoOnAfterEveryZoneDatabase) {
+    const auto m = mondrel();
+    addUnit(zone(QStringLiteral("KOD")), QStringLiteral("16030007"));
+    const auto r = products::entree_stock(m, context(), entry(1));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.numbers, QStringList{"16030008"});
+    // Each product database refuses a second unit under the same key, whatever writes it.
+    for (const db::Database& d : {m, zone(QStringLiteral("KOD"))}) {
+        try {
+            addUnit(d, QStringLiteral("16030008"));
+            addUnit(d, QStringLiteral("16030008"));
+            ADD_FAILURE() << "a second unit under the same number was stored in " << d.path().toStdString();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        }
+    }
 }
 
 TEST_F(StockFixture, ProfileNotByZoneAndClientWithoutZoneUseTheMaster) {

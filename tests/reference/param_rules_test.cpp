@@ -56,7 +56,8 @@ TEST_F(ParamRules, SaveChecksInTheOrderOfValidation) {
         {"D", "QUA", "Quarantaine", true, p::Status::Refused, p::kDepotIsLotDepot, nullptr},
         {"K", "002", "Clinique", true, p::Status::Refused, p::kLotDepotIsDepot, nullptr},
         {"C", "QUA", "Même code ailleurs", true, p::Status::Written, {}, "QUA"},
-        {"Z", "ly", "Lyon", true, p::Status::Written, {}, "ly"},
+        {"Z", "ly", "Lyon", true, p::Status::Written, {}, "LY"},  // upper-cased as the file names
+        {"Z", "Ly", "Lyon", true, p::Status::Refused, kv::reference::kCodeExists, nullptr},
         {"Z", "L/Y", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},
         {"Z", " LY", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},
         {"Z", "..", "Lyon", true, p::Status::KeepOpen, p::kZoneCodeRefused, nullptr},

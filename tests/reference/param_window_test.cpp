@@ -215,8 +215,8 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     t::click(w_, "cmdAnnule");
 
     msgs_.clear();
-    addCode("ly", "Lyon");  // kept as typed, files in upper case
-    EXPECT_EQ(codes("Z"), QStringList{"ly"});
+    addCode("ly", "Lyon");  // upper-cased where typed: the row and the files agree
+    EXPECT_EQ(codes("Z"), QStringList{"LY"});
     ASSERT_EQ(msgs_.texts().size(), 2);
     EXPECT_EQ(msgs_.texts()[0], "creation des bases spécifiques à la zone : " + data + "produit_LY.mdb");
     // The installation has no product or confirmation templates yet: both are named.
@@ -238,7 +238,7 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     EXPECT_EQ(msgs_.texts(), (QStringList{"Ce code existe déjà",
                                           "creation des bases spécifiques à la zone : " + data + "produit_LY.mdb"}));
     EXPECT_TRUE(kv::reference::param::missing_zone_files(data, "LY").isEmpty());
-    EXPECT_EQ(codes("Z"), QStringList{"ly"});
+    EXPECT_EQ(codes("Z"), QStringList{"LY"});
 
     msgs_.clear();
     addCode("LY", "Lyon");  // complete: nothing more

@@ -28,9 +28,10 @@ TEST(ConnexionRules, CodeEndsTwoCharactersBeforeTheFirstHash) {
 }
 
 TEST(ConnexionRules, PrivateFolderIsOneFolderName) {
-    for (const char* ok : {"", "jdupont", "a.b", "a..b", "...", "Dossier 1"})
+    for (const char* ok : {"jdupont", "a.b", "a..b", "...", "Dossier 1"})
         EXPECT_TRUE(c::valid_user_folder(ok)) << ok;
-    for (const char* bad : {".", "..", "a/b", "/", "a\\b", "..\\x", "../x"})
+    // The empty name would make the root of every account's folders a private folder.
+    for (const char* bad : {"", " ", ".", "..", "a/b", "/", "a\\b", "..\\x", "../x"})
         EXPECT_FALSE(c::valid_user_folder(bad)) << bad;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,11 +212,11 @@ TEST_F(ConnexionWindow, AccountIsSavedWithAHashAndADuplicateLoginIsASecondRow) {
 
 TEST_F(ConnexionWindow, TypedProfileTextGivesItsLeadingCode) {
     open();
-    typeAccount("libre", "ZZ # pas dans la liste", "", "Z9");  // not looked up; empty folder allowed
+    typeAccount("libre", "ZZ # pas dans la liste", "libre", "Z9");  // not looked up
     t::click(w_, "cmdval_hab");
     EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->texts().join("|").toStdString();
     EXPECT_EQ(column("strparam", "par_profil"), QStringList({"ADMIN", "ZZ"}));
-    EXPECT_EQ(column("strparam", "par_dossier"), QStringList({"admin", ""}));
+    EXPECT_EQ(column("strparam", "par_dossier"), QStringList({"admin", "libre"}));
 }
 
 // A refusal, by the window or by the table, writes nothing and keeps the entry as typed.
@@ -226,6 +227,8 @@ TEST_F(ConnexionWindow, RefusedAccountKeepsTheEntryOpen) {
         const char* profile;
         QString message;  // empty: an error report
     } cases[] = {
+        {"", "USR", "SUPER # x", msg::BadFolder},
+        {"  ", "USR", "SUPER # x", msg::BadFolder},
         {"a/b", "USR", "SUPER # x", msg::BadFolder},
         {"a\\b", "USR", "SUPER # x", msg::BadFolder},
         {".", "USR", "SUPER # x", msg::BadFolder},
@@ -252,6 +255,20 @@ TEST_F(ConnexionWindow, RefusedAccountKeepsTheEntryOpen) {
         EXPECT_TRUE(frameOpen("Frame6"));
         EXPECT_EQ(text("txt_dossier"), QString::fromUtf8(k.folder));
     }
+    // A row refused by the table made no folder either.
+    EXPECT_FALSE(QDir(inst_->users()).exists("ok"));
+}
+
+// A new account can sign in at once: its folder holds the same work databases and templates
+// as the folder the installer made for the administrator.
+TEST_F(ConnexionWindow, NewAccountGetsItsWorkFolder) {
+    open();
+    typeAccount("claire", "SUPER # Super User", "claire", "CLA");
+    t::click(w_, "cmdval_hab");
+    EXPECT_TRUE(messages_->texts().isEmpty()) << messages_->texts().join("|").toStdString();
+    const QStringList admin = QDir(inst_->users() + "admin").entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_FALSE(admin.isEmpty());
+    EXPECT_EQ(QDir(inst_->users() + "claire").entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), admin);
 }
 
 TEST_F(ConnexionWindow, LowerCaseExistingProfileCodeIsRefused) {

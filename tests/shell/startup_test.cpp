@@ -4,6 +4,7 @@
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
 #include "shell/QV_menu.h"
+#include "shell/signin.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
@@ -123,14 +124,73 @@ TEST_F(Startup, AccountWithoutProfileEndsTheProgram) {
 
 TEST_F(Startup, RestrictedProfileSeesConnectionCodesGreyed) {
     inst.addProfile("COM", "LYO", "ONNNNN");
-    inst.addAccount("sophie", "s1", "COM", "LYO", "");
+    inst.addAccount("sophie", "s1", "COM", "LYO");
     QV_menu menu(inst.program());
     signIn(&menu, "sophie", "s1");
     EXPECT_FALSE(enabled(&menu, "mnu1_fic_mot"));
     EXPECT_EQ(gv().zone_profil, "LYO");
     EXPECT_EQ(gv().droit_zone, "O");
-    // An empty private folder gives the root followed by a second separator.
-    EXPECT_EQ(gv().chemin_user, inst.users() + "/");
+    EXPECT_EQ(gv().chemin_user, inst.users() + "sophie/");
+}
+
+// The private folder read from the account becomes part of every work path: anything but one
+// folder name is refused with a message, and the refused attempt changes nothing, so that the
+// next sign-in starts from the root again.
+TEST_F(Startup, AccountWithABadPrivateFolderIsRefusedAndChangesNothing) {
+    const char* folders[] = {"", "  ", "..", ".", "../autre", "a/b", "a\\b", "/etc"};
+    inst.addAccount("claire", "c1", "ADMIN", "CLA");
+    QV_menu menu(inst.program());
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        inst.open("droits_users.mdb").execute("update strparam set par_dossier = ? where par_login = 'claire'",
+                                              {QString::fromUtf8(folder)});
+        messages.clear();
+        signIn(&menu, "claire", "c1");
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith("Le dossier privé de ce compte n'est pas valable")) << messages.last().toStdString();
+        EXPECT_FALSE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+        EXPECT_FALSE(enabled(&menu, "mnu1_fic"));
+        EXPECT_EQ(gv().chemin_user, inst.users());
+        EXPECT_TRUE(gv().user_abr.isEmpty());
+        EXPECT_TRUE(gv().user_profil.isEmpty());
+    }
+    inst.open("droits_users.mdb").execute("update strparam set par_dossier = 'claire' where par_login = 'claire'");
+    signIn(&menu, "claire", "c1");
+    EXPECT_EQ(gv().chemin_user, inst.users() + "claire/");
+    EXPECT_EQ(gv().user_abr, "CLA");
+}
+
+TEST_F(Startup, AccountWhoseProfileIsGoneLeavesTheContextAsItWas) {
+    inst.addAccount("paul", "paul1", "PERDU", "PAU");
+    QV_menu menu(inst.program());
+    EXPECT_EQ(kv::shell::sign_in("paul", "paul1"), kv::shell::SignInStatus::ProfileGone);
+    EXPECT_EQ(gv().chemin_user, inst.users());
+    EXPECT_TRUE(gv().user_abr.isEmpty());
+    EXPECT_TRUE(gv().user_profil.isEmpty());
+    EXPECT_TRUE(gv().user_lib.isEmpty());
+    EXPECT_EQ(kv::shell::sign_in("admin", "adm2026"), kv::shell::SignInStatus::Ok);
+    EXPECT_EQ(gv().chemin_user, inst.users() + "admin/");
+}
+
+// The access value of the settings is upper-cased and trimmed, whatever way it was written:
+// by the installer or from the line that "korvalis --hash" prints for it.
+TEST_F(Startup, AccessValueWrittenFromTheHashLineIsUpperCased) {
+    const auto lines = kv::data::setting_hash_lines(" kv2 ");
+    ASSERT_TRUE(lines.contains(kv::data::key::AccessValueHash));
+    kv::data::set_setting(inst.program(), kv::data::key::AccessValueHash, lines.value(kv::data::key::AccessValueHash));
+    EXPECT_TRUE(kv::shell::access_granted(inst.program(), "KV2"));
+    EXPECT_TRUE(kv::shell::access_granted(inst.program(), "  KV2 "));
+    EXPECT_FALSE(kv::shell::access_granted(inst.program(), "kv2"));  // the row's code keeps its case
+    // The master password is compared exactly.
+    kv::data::set_setting(inst.program(), kv::data::key::MasterPasswordHash, lines.value(kv::data::key::MasterPasswordHash));
+    EXPECT_TRUE(kv::secret::verify_exact(lines.value(kv::data::key::MasterPasswordHash), " kv2 "));
+    // A hash line pasted into the file without its quotes still reads whole (it holds commas).
+    QFile ini(kv::data::settings_file(inst.program()));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[securite]\nvaleur_acces=" + lines.value(kv::data::key::AccessValueHash).toLatin1() + "\n");
+    ini.close();
+    ASSERT_TRUE(lines.value(kv::data::key::AccessValueHash).contains(','));
+    EXPECT_TRUE(kv::shell::access_granted(inst.program(), "KV2"));
 }
 
 TEST_F(Startup, ClearPasswordOfAnOlderInstallationIsReplacedByItsHash) {

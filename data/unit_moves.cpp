@@ -1,0 +1,130 @@
+#include "data/unit_moves.h"
+
+#include <QFileInfo>
+#include <optional>
+
+namespace kv::data {
+namespace {
+
+const QString kUnits = QStringLiteral("strproduit");
+
+bool same_file(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// Plain statements only (no recordset): these read attached files by schema name.
+QStringList column_list(const QVariant& joined) {
+    return joined.isValid() ? joined.toString().split(QLatin1Char(','), Qt::SkipEmptyParts) : QStringList();
+}
+
+QStringList columns_of(const db::Database& d, const QString& schema) {
+    return column_list(d.scalar(QStringLiteral("select group_concat(name, ',') from pragma_table_info(?, ?)"),
+                                {kUnits, schema}));
+}
+
+// "(a.col1 = ? or a.col2 = ?)" over the pairs kept, with their values. The column names come
+// from the callers' fixed text and are checked against the table.
+struct Condition {
+    QString sql;
+    QVariantList values;
+};
+Condition condition(const UnitSelection& selection, const QStringList& columns, const QString& alias) {
+    QStringList parts;
+    Condition c;
+    for (const auto& [column, value] : selection) {
+        if (!columns.contains(column, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("Le champ « %1 » n'existe pas dans la table des produits.").arg(column));
+        if (value.toString().isEmpty()) continue;
+        parts << (alias.isEmpty() ? column : alias + QLatin1Char('.') + column) + QStringLiteral(" = ?");
+        c.values << value;
+    }
+    c.sql = parts.isEmpty() ? QStringLiteral("(0)") : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    return c;
+}
+
+QString list_of(QStringList numbers) {
+    numbers.removeDuplicates();
+    numbers.sort();
+    constexpr int kShown = 20;
+    QString text = numbers.mid(0, kShown).join(QStringLiteral(", "));
+    if (numbers.size() > kShown) text += QStringLiteral(", … (%1 en tout)").arg(numbers.size());
+    return text;
+}
+
+}  // namespace
+
+int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return 0;
+    const bool own = same_file(path, connection.path());
+    db::Database d = own ? connection : db::Database::open(path);
+    const Condition c = condition(selection, columns_of(d, QStringLiteral("main")), {});
+    return d.scalar(QStringLiteral("select count(*) from strproduit where ") + c.sql, c.values).toInt();
+}
+
+UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
+                          const QString& destinationPath, const UnitSelection& selection) {
+    if (same_file(sourcePath, destinationPath)) return {};
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    if (!same_file(sourcePath, connection.path())) {
+        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
+        src = source->name();
+    }
+    if (!same_file(destinationPath, connection.path())) {
+        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
+        dst = destination->name();
+    }
+
+    const QStringList columns = columns_of(connection, src);
+    const QStringList target = columns_of(connection, dst);
+    for (const QString& c : columns)
+        if (!target.contains(c, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("La base %1 n'a pas la colonne %2 des produits : aucun produit n'a été "
+                                             "déplacé.")
+                                  .arg(QFileInfo(destinationPath).fileName(), c));
+    const Condition s = condition(selection, columns, QStringLiteral("s"));
+    const Condition d = condition(selection, columns, QStringLiteral("d"));
+    const Condition plain = condition(selection, columns, {});
+
+    return db::in_transaction(connection, [&] {
+        UnitMoveResult result;
+        // Another unit of the destination under the same number: nothing moves.
+        const QStringList taken = column_list(connection.scalar(
+            QStringLiteral("select group_concat(s.imm_art, ',') from %1.strproduit s where %2 and exists (select 1 "
+                           "from %3.strproduit d where d.imm_art = s.imm_art and d.pro_ann is s.pro_ann and "
+                           "coalesce(%4, 0) = 0)")
+                .arg(src, s.sql, dst, d.sql),
+            s.values + d.values));
+        if (!taken.isEmpty())
+            throw db::DbError(db::err::DuplicateKey,
+                              QStringLiteral("La base %1 contient déjà d'autres produits sous les numéros "
+                                             "d'immatriculation %2 : aucun produit n'a été déplacé.")
+                                  .arg(QFileInfo(destinationPath).fileName(), list_of(taken)));
+        // Copies left in the destination by an earlier, interrupted move give way to the source.
+        result.replaced = connection.execute(
+            QStringLiteral("delete from %1.strproduit where rowid in (select d.rowid from %1.strproduit d join "
+                           "%2.strproduit s on s.imm_art = d.imm_art and s.pro_ann is d.pro_ann where %3)")
+                .arg(dst, src, s.sql),
+            s.values);
+        QStringList quoted;
+        for (const QString& c : columns) quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString list = quoted.join(QStringLiteral(", "));
+        const int added = connection.execute(
+            QStringLiteral("insert into %1.strproduit (%2) select %2 from %3.strproduit s where %4 order by s.rowid")
+                .arg(dst, list, src, s.sql),
+            s.values);
+        result.moved = connection.execute(
+            QStringLiteral("delete from %1.strproduit where %2").arg(src, plain.sql), plain.values);
+        if (added != result.moved)
+            throw db::DbError(db::err::Generic,
+                              QStringLiteral("Le déplacement des produits a été annulé : %1 produits écrits pour %2 "
+                                             "retirés.")
+                                  .arg(added)
+                                  .arg(result.moved));
+        return result;
+    });
+}
+
+}  // namespace kv::data

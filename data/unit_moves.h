@@ -1,0 +1,41 @@
+#pragma once
+// Moves of tracked units (strproduit rows) from one product database file to another: the
+// master database and the zone databases. A move is one transaction over both files (the
+// files are attached to one connection, which commits them atomically), so that a stop at any
+// moment leaves every unit in exactly one of them.
+//
+// The connection given is the master database's: its write lock is the lock every creation
+// or move of units takes, so that registration numbers stay unique across the company.
+
+#include "platform/db/db.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kv::data {
+
+// The units a move takes: those for which any of the (column, value) pairs is equal (a pair
+// with an empty text value is left out, so that an empty depot matches nothing).
+using UnitSelection = QList<QPair<QString, QVariant>>;
+
+struct UnitMoveResult {
+    int moved = 0;     // units taken out of the source and written to the destination
+    int replaced = 0;  // copies of them that the destination held (left by an interrupted move)
+};
+
+// Units of the selection in a product database (0 when the file does not exist).
+int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection);
+
+// Moves the units of the selection, with every column, from sourcePath to destinationPath in
+// one transaction (each path may be the connection's own file). A unit of the selection whose
+// registration key (pro_ann, imm_art) the destination holds for a unit of the same selection is
+// a copy left by an interrupted move: it is replaced. A key the destination holds for any
+// other unit refuses the whole move (DbError DuplicateKey, the numbers listed); so does a
+// destination without a column of the source (ItemNotFound). Nothing is written when refused.
+UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
+                          const QString& destinationPath, const UnitSelection& selection);
+
+}  // namespace kv::data
