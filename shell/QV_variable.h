@@ -61,8 +61,9 @@ ErrorState& current_error();
 void set_error(int number, const QString& text);
 void clear_error();
 
-// Sets the window's caption, centres it on the screen, sets its state (0 normal,
-// 1 minimised, 2 maximised).
+// Sets the window's caption, gives it the size that shows its content on the available
+// screen (shell/window_fit.h), centres it, sets its state (0 normal, 1 minimised,
+// 2 maximised).
 void init_feuille(QWidget* window, const QString& caption, int state = 0);
 
 // The data-error report that ends every error trap: silent for 0 and 3021 (no current

@@ -5,6 +5,8 @@
 #include "tests/products/suivilot_fixture.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
