@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QTranslator>
 #include <map>
@@ -62,6 +63,14 @@ void press_buttons_on_return(QApplication& app) {
 }
 
 void use_icon_theme() {
+    // The desktop's platform plugin names the icon folders; without one (offscreen, a bare
+    // window manager) the standard data folders are searched too.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                        QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
     const QString current = QIcon::themeName();
     if (current.isEmpty() || current == QLatin1String("hicolor")) QIcon::setThemeName(kInstalledTheme);
     else QIcon::setFallbackThemeName(kInstalledTheme);

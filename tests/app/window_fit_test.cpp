@@ -297,6 +297,32 @@ TEST_F(DemoWindows, TheBoxesOfTheUnitCardTakeTheirFieldsDeclaredSize) {
     EXPECT_EQ(find<QLineEdit>(units, "txtnumliv")->maxLength(), 10);
 }
 
+// The picture buttons take their pictures from the icon theme, each for what it does, with
+// their caption as tooltip.
+TEST_F(DemoWindows, PictureButtonsTakeTheirPicturesFromTheIconTheme) {
+    auto menu = signIn({"admin", "adm2026"});
+    auto& registry = kv::WindowRegistry::instance();
+    struct Picture {
+        const char* window;
+        const char* button;
+        const char* icon;
+        const char* caption;
+    };
+    for (const Picture& p : {Picture{"QV_cltges", "cmdimp", "document-print", "Imprimer"},
+                             Picture{"QV_cltges", "cmdexcel", "x-office-spreadsheet", "Exporter"},
+                             Picture{"QV_fouges", "cmdajout", "document-new", "Ajout d'un fournisseur"},
+                             Picture{"QV_artges", "CmdSupprime", "edit-delete", "Suppression d'un article"},
+                             Picture{"QV_proges", "Cmdvisustk", "edit-find", "Visu des mouvements de stocks"}}) {
+        QWidget* w = registry.open(p.window);
+        ASSERT_NE(w, nullptr) << p.window;
+        auto* b = find<QAbstractButton>(w, p.button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->icon().name(), p.icon) << p.window << " " << p.button;
+        EXPECT_EQ(b->toolTip(), p.caption) << p.window << " " << p.button;
+        EXPECT_TRUE(b->text().isEmpty());
+    }
+}
+
 // A question box of the platform, answered with the keyboard: its buttons read "Oui" and
 // "Non", and Return on the focused "Non" answers No (the default button is "Oui").
 TEST(StandardButtons, AreFrenchAndReturnPressesTheFocusedOne) {
