@@ -17,6 +17,7 @@ namespace kv::db {
 namespace {
 
 std::atomic<int> g_busyTimeout{5000};
+std::atomic<bool> g_unsynchronised{false};
 std::atomic<int> g_connectionCount{0};
 
 QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
@@ -153,6 +154,8 @@ DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mo
         db::run(db_, path, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, doing);
         if (mode != OpenMode::ReadOnly)
             db::run(db_, path, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, doing);
+        if (mode != OpenMode::ReadOnly && g_unsynchronised)
+            db::run(db_, path, QStringLiteral("PRAGMA synchronous=OFF"), {}, doing);
         if (mode == OpenMode::Exclusive)
             db::run(db_, path, QStringLiteral("BEGIN EXCLUSIVE"), {}, Doing::ExclusiveOpen);
     } catch (...) {
@@ -435,6 +438,8 @@ void compact_database(const QString& source, const QString& target) {
 
 void set_busy_timeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
 int busy_timeout() { return g_busyTimeout; }
+
+void use_unsynchronised_writes_for_tests() { g_unsynchronised = true; }
 
 QString like_escape(const QString& text) {
     QString out;

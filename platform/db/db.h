@@ -264,4 +264,8 @@ bool lock_marker_live(const QString& markerPath);
 void set_busy_timeout(int ms);
 int busy_timeout();
 
+// Test runs only: connections opened from now on do not wait for the disk at each commit
+// (synchronous=OFF). A killed process still loses nothing; only a power cut could.
+void use_unsynchronised_writes_for_tests();
+
 }  // namespace kv::db

@@ -1,5 +1,6 @@
 #include "tests/support/support.h"
 
+#include "platform/db/db.h"
 #include "platform/secret/password.h"
 #include "shell/QV_variable.h"
 
@@ -13,6 +14,7 @@ namespace kv::test {
 
 void init_test_environment() {
     secret::use_fast_hashing_for_tests();
+    db::use_unsynchronised_writes_for_tests();
     qputenv("KORVALIS_NO_SPREADSHEET", "1");
 }
 
