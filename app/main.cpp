@@ -4,6 +4,7 @@
 #include "data/installation.h"
 #include "data/settings.h"
 #include "platform/spreadsheet/spreadsheet.h"
+#include "platform/ui/desktop.h"
 #include "platform/secret/password.h"
 #include "shell/QV_menu.h"
 #include "shell/application.h"
@@ -90,6 +91,8 @@ int main(int argc, char** argv) {
     if (programFolder.isEmpty()) programFolder = qEnvironmentVariable("KORVALIS_PROGRAM_FOLDER");
     if (programFolder.isEmpty()) programFolder = QCoreApplication::applicationDirPath();
 
+    // French standard buttons and dialogs, Return on buttons, the icon theme.
+    kv::ui::install_desktop_conventions(static_cast<QApplication&>(app));
     kv::app::register_windows();
     kv::spreadsheet::set_spreadsheet_enabled(
         kv::data::setting(programFolder, kv::data::key::SpreadsheetEnabled, true).toBool());

@@ -1,5 +1,6 @@
 // The controls of the article card and the wiring of their events.
 #include "master/QV_artges.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
@@ -165,15 +166,20 @@ void QV_artges::build_ui() {
     f0->addWidget(Frame300);
     Rows ch(Frame300);
     cmdajout = button(ch, QStringLiteral("cmdajout"), QString());
+    ui::picture_button(cmdajout, ui::Picture::Add, QStringLiteral("Ajout d'un article"));
     Label52 = label(ch, QStringLiteral("Label52"), QStringLiteral("Ajout d'un article"));
     Cmdsuitart = button(ch, QStringLiteral("Cmdsuitart"), QString());
+    ui::picture_button(Cmdsuitart, ui::Picture::Copy, QStringLiteral("Complément de Gamme"));
     Label54 = label(ch, QStringLiteral("Label54"), QStringLiteral("Complément de Gamme"));
     CmdSupprime = button(ch, QStringLiteral("CmdSupprime"), QString());
+    ui::picture_button(CmdSupprime, ui::Picture::Delete, QStringLiteral("Suppression d'un article"));
     Label55 = label(ch, QStringLiteral("Label55"), QStringLiteral("Suppression d'un article"));
     ch.next();
     Cmdvisu = button(ch, QStringLiteral("Cmdvisu"), QString());
+    ui::picture_button(Cmdvisu, ui::Picture::View, QStringLiteral("Visu des articles"));
     label(ch, QStringLiteral("Label_visu"), QStringLiteral("Visu des articles"));
     Cmdvisucat = button(ch, QStringLiteral("Cmdvisucat"), QString());
+    ui::picture_button(Cmdvisucat, ui::Picture::Catalogue, QStringLiteral("Visu du catalogue Achat"));
     label(ch, QStringLiteral("Label_visucat"), QStringLiteral("Visu du catalogue Achat"));
     cmdtrac_art_inconnu = button(ch, QStringLiteral("cmdtrac_art_inconnu"), QStringLiteral("Tracabilité"));
 
@@ -397,7 +403,8 @@ void QV_artges::build_ui() {
         auto* holder = new QWidget;
         f1->addWidget(holder);
         Rows r(holder);
-        Image3 = button(r, QStringLiteral("Image3"), QStringLiteral("+"));
+        Image3 = button(r, QStringLiteral("Image3"), QString());
+        ui::picture_button(Image3, ui::Picture::AddLine, QStringLiteral("Nouveau prix fournisseur"));
     }
     Frame10 = group(QStringLiteral("Frame10"), QString());
     f1->addWidget(Frame10);
@@ -417,7 +424,9 @@ void QV_artges::build_ui() {
         Rows m(Frame11);
         Option2 = options(m, this, QStringLiteral("Option2"), {QStringLiteral("EUR"), QStringLiteral("CHF")});
         cmdfouval = button(r, QStringLiteral("cmdfouval"), QString());
+        ui::picture_button(cmdfouval, ui::Picture::Validate, QStringLiteral("Enregistrer le prix"));
         cmdsupval = button(r, QStringLiteral("cmdsupval"), QString());
+        ui::picture_button(cmdsupval, ui::Picture::Delete, QStringLiteral("Supprimer le prix"));
     }
     Frame16 = group(QStringLiteral("Frame16"), QStringLiteral("TRACABILITE (option)"));
     f1->addWidget(Frame16);

@@ -1,4 +1,5 @@
 #include "master/artlist_window.h"
+#include "platform/ui/desktop.h"
 
 #include "master/artlist_selection.h"
 #include "platform/ui/datagrid.h"
@@ -265,14 +266,12 @@ void QV_artedt::build() {
     {
         auto* l = new QHBoxLayout(Frame20);
         cmdimp = button(Frame20, QStringLiteral("cmdimp"), QString());
-        cmdimp->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-        cmdimp->setToolTip(QStringLiteral("Imprimer la sélection"));
+        ui::picture_button(cmdimp, ui::Picture::Print, QStringLiteral("Imprimer la sélection"));
         cmdexcel = button(Frame20, QStringLiteral("cmdexcel"), QString());
-        cmdexcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-        cmdexcel->setToolTip(QStringLiteral("Extraire la sélection dans un fichier"));
+        ui::picture_button(cmdexcel, ui::Picture::Export,
+                           QStringLiteral("Extraire la sélection dans un fichier"));
         CmdQuitte = button(Frame20, QStringLiteral("CmdQuitte"), QString());
-        CmdQuitte->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-        CmdQuitte->setToolTip(QStringLiteral("Fermer"));
+        ui::picture_button(CmdQuitte, ui::Picture::Quit, QStringLiteral("Fermer"));
         l->addWidget(cmdimp);
         l->addWidget(cmdexcel);
         l->addWidget(CmdQuitte);

@@ -1,5 +1,6 @@
 // The controls of the client window and their layout.
 #include "master/QV_cltges.h"
+#include "platform/ui/desktop.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lost_focus.h"
@@ -22,14 +23,11 @@ namespace kv::master {
 
 namespace {
 
-QToolButton* picture(const QString& name, QStyle::StandardPixmap pixmap, const QString& tip,
+QToolButton* picture(const QString& name, ui::Picture pixmap, const QString& tip,
                      QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(pixmap));
-    b->setIconSize(QSize(32, 32));
-    b->setToolTip(tip);
-    b->setAccessibleName(tip);
+    ui::picture_button(b, pixmap, tip);
     return b;
 }
 
@@ -112,12 +110,12 @@ void QV_cltges::build() {
 
     Frame3 = group(QStringLiteral("Frame3"), QStringLiteral("Votre choix"), this);
     auto* choice = new QHBoxLayout(Frame3);
-    cmdajout = picture(QStringLiteral("cmdajout"), QStyle::SP_FileIcon, QStringLiteral("Ajouter"), Frame3);
-    CmdModifier = picture(QStringLiteral("CmdModifier"), QStyle::SP_FileDialogDetailedView, QStringLiteral("Modifier"), Frame3);
-    CmdSupprime = picture(QStringLiteral("CmdSupprime"), QStyle::SP_TrashIcon, QStringLiteral("Supprimer"), Frame3);
-    cmdimp = picture(QStringLiteral("cmdimp"), QStyle::SP_DialogSaveButton, QStringLiteral("Imprimer"), Frame3);
-    cmdexcel = picture(QStringLiteral("cmdexcel"), QStyle::SP_FileDialogListView, QStringLiteral("Exporter"), Frame3);
-    CmdQuitte = picture(QStringLiteral("CmdQuitte"), QStyle::SP_DialogCloseButton, QStringLiteral("Quitter"), Frame3);
+    cmdajout = picture(QStringLiteral("cmdajout"), ui::Picture::Add, QStringLiteral("Ajouter"), Frame3);
+    CmdModifier = picture(QStringLiteral("CmdModifier"), ui::Picture::Edit, QStringLiteral("Modifier"), Frame3);
+    CmdSupprime = picture(QStringLiteral("CmdSupprime"), ui::Picture::Delete, QStringLiteral("Supprimer"), Frame3);
+    cmdimp = picture(QStringLiteral("cmdimp"), ui::Picture::Print, QStringLiteral("Imprimer"), Frame3);
+    cmdexcel = picture(QStringLiteral("cmdexcel"), ui::Picture::Export, QStringLiteral("Exporter"), Frame3);
+    CmdQuitte = picture(QStringLiteral("CmdQuitte"), ui::Picture::Quit, QStringLiteral("Quitter"), Frame3);
     for (QToolButton* b : {cmdajout, CmdModifier, CmdSupprime, cmdimp, cmdexcel, CmdQuitte})
         choice->addWidget(b);
     choice->addStretch();
@@ -343,8 +341,8 @@ QWidget* QV_cltges::buildCard() {
     txtcpt = addBox(QStringLiteral("txtcpt"), 6, frame14);
     txtcpt->hide();
 
-    cmdvalide = picture(QStringLiteral("cmdvalide"), QStyle::SP_DialogApplyButton, QStringLiteral("Valider"), Frame100);
-    cmdannule = picture(QStringLiteral("cmdannule"), QStyle::SP_DialogCancelButton, QStringLiteral("Annuler"), Frame100);
+    cmdvalide = picture(QStringLiteral("cmdvalide"), ui::Picture::Validate, QStringLiteral("Valider"), Frame100);
+    cmdannule = picture(QStringLiteral("cmdannule"), ui::Picture::Cancel, QStringLiteral("Annuler"), Frame100);
 
     card->addWidget(frame1, 0, 0);
     card->addWidget(frame5, 0, 1);

@@ -4,6 +4,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -32,6 +33,9 @@ QV_cltges::QV_cltges(QWidget* parent) : QWidget(parent, Qt::Window) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Gestion des clients"));
     build();
+    // The boxes of the card take at most what their fields hold.
+    for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
+        kv::bind_box(it.value(), QStringLiteral("strclient"), it.key());
     load();
 }
 

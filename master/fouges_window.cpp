@@ -1,5 +1,6 @@
 // The supplier window: its two areas, the load, and the print and extraction buttons.
 #include "master/QV_fouges.h"
+#include "platform/ui/desktop.h"
 
 #include "master/partner_export.h"
 #include "master/partner_lists.h"
@@ -127,8 +128,11 @@ QWidget* QV_fouges::buildListArea() {
         {cmdexcel, makeLabel(QStringLiteral("Extraction"), Framechoix)},
     };
     int r = 0;
+    const kv::ui::Picture pictures[] = {kv::ui::Picture::Add, kv::ui::Picture::Delete,
+                                         kv::ui::Picture::Print, kv::ui::Picture::Export};
+    int p = 0;
     for (const auto& [button, label] : rows) {
-        button->setToolTip(label->text());
+        kv::ui::picture_button(button, pictures[p++], label->text());
         choix->addWidget(button, r, 0);
         choix->addWidget(label, r++, 1);
     }

@@ -40,7 +40,8 @@ struct ProgesEntryFrame::Impl {
     QGroupBox *Frame12 = nullptr, *Frame13 = nullptr, *Frame14 = nullptr, *Frame15 = nullptr,
               *Frame18 = nullptr, *Frame21 = nullptr, *Frame25 = nullptr;
     QLineEdit *Txtrefstk, *Txtlibstk, *txtdepstk, *Txtnumpro, *Txtnlivstk, *txtncdestk, *Txtfoustk,
-        *Txtpacstk, *txtlotartstk, *txtderog, *Txtnumstestk, *txtdstestk, *txtdperstk;
+        *Txtpacstk, *txtlotartstk, *txtderog, *Txtnumstestk, *txtdstestk;
+    ui::MonthEdit* txtdperstk;  // the expiry month, masked like the dates
     ui::DateEdit *Mskdlivstk, *Mskdlvstk, *Mskdcdestk;
     QLabel *lblrefstk, *lblrfoustk, *lbltarstk, *lblvtestk, *lbllibstk, *lbllib2stk, *lbltipstk,
         *lbllppstk, *lblnhostk, *lbllibnho, *lblstestk, *lbllibste, *lbltypstk, *lbllibtyp,
@@ -265,7 +266,8 @@ void ProgesEntryFrame::Impl::build() {
     auto* ste = new QHBoxLayout(Frame21);
     Txtnumstestk = edit("Txtnumstestk", Frame21);
     txtdstestk = edit("txtdstestk", Frame21);
-    txtdperstk = edit("txtdperstk", Frame21);
+    txtdperstk = new ui::MonthEdit(Frame21);
+    txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
     ste->addWidget(Txtnumstestk);
     ste->addWidget(new QLabel(QStringLiteral("Du"), Frame21));
     ste->addWidget(txtdstestk);

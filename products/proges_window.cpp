@@ -1,6 +1,7 @@
 // The product window: its controls, the load, the two ways out, and the stock-entry panel
 // embedded where the card's "&Entrées  en  Stock" opens it.
 #include "products/QV_proges.h"
+#include "platform/ui/desktop.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -13,6 +14,7 @@
 #include "products/stock_entry.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 #include "shell/window_registry.h"
 
 #include <QDate>
@@ -55,6 +57,17 @@ QV_proges::QV_proges(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_proges"));
     setAttribute(Qt::WA_DeleteOnClose);
     build();
+    // The boxes of the card take at most what their fields hold.
+    for (const auto& [box, field] : {std::pair{"txtnumliv", "num_liv"}, {"Txtnumcde", "num_cde"},
+                                     {"txtfoucde", "fou_cde"}, {"txtregpat", "reg_pat"},
+                                     {"Txtregclt", "reg_clt"}, {"txtinocer", "ino_cer"},
+                                     {"txtpeecer", "pee_cer"}, {"txtregart", "reg_art"},
+                                     {"Txtnofart", "nof_art"}, {"txtlotart", "lot_art"},
+                                     {"txtnumste", "num_ste"}, {"Txtdatste", "dat_ste"},
+                                     {"Txtdatper", "dat_per"}, {"txtindstemaj", "ind_ste"},
+                                     {"txtnumconf", "num_conf"}})
+        if (QLineEdit* e = boxes_.value(QLatin1String(box)))
+            kv::bind_box(e, QStringLiteral("strproduit"), QLatin1String(field));
     kv::init_feuille(this, QStringLiteral("Gestion des Produits"));
     auto& g = kv::gv();
     try {
@@ -104,6 +117,8 @@ void QV_proges::build() {
     auto* opening = new QGridLayout(Frame16);
     auto* cmdajoutmvt = makeButton(QStringLiteral("cmdajoutmvt"), QString(), Frame16);
     auto* Cmdvisustk = makeButton(QStringLiteral("Cmdvisustk"), QString(), Frame16);
+    kv::ui::picture_button(cmdajoutmvt, kv::ui::Picture::Add, QStringLiteral("Entrée de produits en  stock"));
+    kv::ui::picture_button(Cmdvisustk, kv::ui::Picture::View, QStringLiteral("Visu des mouvements de stocks"));
     opening->addWidget(cmdajoutmvt, 0, 0);
     opening->addWidget(new QLabel(QStringLiteral("Entrée de produits en  stock"), Frame16), 0, 1);
     opening->addWidget(Cmdvisustk, 1, 0);

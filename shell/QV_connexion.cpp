@@ -1,4 +1,5 @@
 #include "shell/QV_connexion.h"
+#include "platform/ui/desktop.h"
 
 #include "data/installation.h"
 
@@ -53,14 +54,11 @@ QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent) {
 }
 
 // A button that shows only a picture.
-QToolButton* makeImage(const QString& name, QStyle::StandardPixmap pixmap, const QString& tip,
+QToolButton* makeImage(const QString& name, kv::ui::Picture picture, const QString& tip,
                        QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(pixmap));
-    button->setIconSize(QSize(32, 32));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
+    kv::ui::picture_button(button, picture, tip);
     return button;
 }
 
@@ -145,7 +143,7 @@ void QV_connexion::build() {
     profilesLayout->addWidget(DBGrid1);
     auto* profileButtons = new QGridLayout;
     auto* cmdajout_profil = makeImage(QStringLiteral("cmdajout_profil"),
-                                      QStyle::SP_FileDialogNewFolder,
+                                      kv::ui::Picture::Add,
                                       QStringLiteral("Ajout d'un profil"), profiles);
     auto* CmdSupprime_profil = new QPushButton(QStringLiteral("Suppression d'un profil"), profiles);
     CmdSupprime_profil->setObjectName(QStringLiteral("CmdSupprime_profil"));
@@ -167,7 +165,7 @@ void QV_connexion::build() {
                        accounts);
     accountsLayout->addWidget(DBGrid2);
     auto* accountButtons = new QGridLayout;
-    auto* cmdajout_hab = makeImage(QStringLiteral("cmdajout_hab"), QStyle::SP_FileDialogNewFolder,
+    auto* cmdajout_hab = makeImage(QStringLiteral("cmdajout_hab"), kv::ui::Picture::AddUser,
                                    QStringLiteral("Ajout d'une habilitation"), accounts);
     auto* CmdSupprime_hab =
         new QPushButton(QStringLiteral("Suppression d'une habilitation"), accounts);
@@ -224,9 +222,9 @@ void QV_connexion::build() {
     accountForm->addWidget(new QLabel(QStringLiteral("Profil associé :"), Frame6), row, 0);
     accountForm->addWidget(Combo1, row++, 1);
     auto* accountActions = new QHBoxLayout;
-    auto* cmdval_hab = makeImage(QStringLiteral("cmdval_hab"), QStyle::SP_DialogApplyButton,
+    auto* cmdval_hab = makeImage(QStringLiteral("cmdval_hab"), kv::ui::Picture::Validate,
                                  QStringLiteral("Valider"), Frame6);
-    auto* cmdabd_hab = makeImage(QStringLiteral("cmdabd_hab"), QStyle::SP_DialogCancelButton,
+    auto* cmdabd_hab = makeImage(QStringLiteral("cmdabd_hab"), kv::ui::Picture::Cancel,
                                  QStringLiteral("Abandonner"), Frame6);
     accountActions->addStretch();
     accountActions->addWidget(cmdval_hab);
@@ -270,9 +268,9 @@ void QV_connexion::build() {
     }
     profileForm->addLayout(rightFrames, 3, 0, 1, 2);
     auto* profileActions = new QHBoxLayout;
-    auto* cmdval_profil = makeImage(QStringLiteral("cmdval_profil"), QStyle::SP_DialogApplyButton,
+    auto* cmdval_profil = makeImage(QStringLiteral("cmdval_profil"), kv::ui::Picture::Validate,
                                     QStringLiteral("Valider"), Frame11);
-    auto* cmdabd_profil = makeImage(QStringLiteral("cmdabd_profil"), QStyle::SP_DialogCancelButton,
+    auto* cmdabd_profil = makeImage(QStringLiteral("cmdabd_profil"), kv::ui::Picture::Cancel,
                                     QStringLiteral("Abandonner"), Frame11);
     profileActions->addStretch();
     profileActions->addWidget(cmdval_profil);

@@ -17,10 +17,16 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
     print::Printer& current = *handle;
 
     print::DialogPreset preset;
-    preset.device_name = current.deviceName();
-    preset.driver_name = current.driverName();
-    preset.port = current.port();
-    preset.orientation = current.orientation();
+    QString currentName;
+    try {
+        currentName = current.deviceName();
+        preset.device_name = currentName;
+        preset.driver_name = current.driverName();
+        preset.port = current.port();
+        preset.orientation = current.orientation();
+    } catch (const print::PrintError&) {
+        // No printer installed: the dialog opens on what it offers, a PDF file among them.
+    }
     try {
         preset.duplex = current.duplex();
     } catch (const print::PrintError&) {
@@ -50,7 +56,10 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
     if (nul >= 0) chosen.truncate(nul);
     chosen = chosen.toUpper();
 
-    if (chosen != current.deviceName()) {
+    if (!choice->output_file.isEmpty()) {
+        // A PDF file chosen as the printer: the next documents are written to that file.
+        print::set_current_printer(print::Printer::makePdf(choice->output_file));
+    } else if (chosen != currentName) {
         // Every installed printer whose name matches becomes current in turn: the last one
         // that matches is current at the end. None matching: the current printer stays.
         std::optional<print::PrinterInfo> match;

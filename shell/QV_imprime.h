@@ -15,8 +15,8 @@ namespace kv {
 // Nothing is raised on a cancel: the current error number becomes 32755
 // (kv::print::err::Cancel), which the caller reads right after the call, and the current
 // printer keeps its settings. On a confirmation the current error is cleared. In every case
-// gv().imp_ok is "O" on return. With no printer installed, reading the current printer raises
-// PrintError NoPrinter, which reaches the caller's error trap.
+// gv().imp_ok is "O" on return. The dialog also offers a PDF file as a printer (the only one
+// when no printer is installed): choosing it makes a printer that writes that file current.
 void choix_imprimante(QWidget* owner, int16_t flags);
 
 }  // namespace kv

@@ -9,6 +9,7 @@
 #include "shell/menu_tree.h"
 #include "shell/signin.h"
 #include "shell/window_registry.h"
+#include "shell/window_fit.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -56,13 +57,13 @@ QV_menu::QV_menu(const QString& programFolder, QWidget* parent)
     setObjectName(QStringLiteral("QV_menu"));
     buildWindow();
     load();
+    if (!ended_) fit_window(this);
 }
 
 QV_menu::~QV_menu() { company_lists().erase(this); }
 
 void QV_menu::buildWindow() {
     setWindowTitle(kTitle);
-    resize(900, 600);
     build_main_menu(menuBar());
 
     auto* central = new QWidget(this);

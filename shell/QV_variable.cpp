@@ -2,6 +2,7 @@
 
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "shell/window_fit.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -30,13 +31,8 @@ void clear_error() { set_error(0, QString()); }
 
 void init_feuille(QWidget* window, const QString& caption, int state) {
     window->setWindowTitle(caption);
-    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect area = screen->geometry();
-        const QSize size = window->frameGeometry().size();
-        window->move(area.x() + (area.width() - size.width()) / 2,
-                     area.y() + (area.height() - size.height()) / 2);
-    }
+    // The size that shows the window's content on this screen, then centred with it.
+    fit_window(window);
     switch (state) {
     case 1: window->setWindowState(Qt::WindowMinimized); break;
     case 2: window->setWindowState(Qt::WindowMaximized); break;

@@ -71,8 +71,9 @@ constexpr int OutOfRange = 9;    // an index outside its list
 constexpr int Unknown = 51;      // anything else (internal error)
 }  // namespace err_program
 
-// Sets the window's caption, centres it on the screen, sets its state (0 normal,
-// 1 minimised, 2 maximised).
+// Sets the window's caption, gives it the size that shows its content on the available
+// screen (shell/window_fit.h), centres it, sets its state (0 normal, 1 minimised,
+// 2 maximised).
 void init_feuille(QWidget* window, const QString& caption, int state = 0);
 
 // The data-error report that ends every error trap: silent for 0 and 3021 (no current

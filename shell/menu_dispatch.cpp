@@ -25,8 +25,14 @@ const char* const kBarcodeQuestion = "Edition Code Barre? ";
 
 // Asks the registry to load the window if needed and make it visible.
 void open(const char* window) { WindowRegistry::instance().open(QString::fromLatin1(window)); }
-// Only loads: the window's own load handler makes it visible.
-void load(const char* window) { WindowRegistry::instance().load(QString::fromLatin1(window)); }
+// Loads a window whose own load handler makes it visible; one already loaded has no load
+// to run again, so it is shown.
+void load(const char* window) {
+    auto& registry = WindowRegistry::instance();
+    const QString name = QString::fromLatin1(window);
+    if (registry.loaded(name)) registry.open(name);
+    else registry.load(name);
+}
 
 bool is_one_of(const QString& value, std::initializer_list<const char*> values) {
     for (const char* v : values)

@@ -1,5 +1,7 @@
 #include "shell/window_registry.h"
 
+#include "shell/window_fit.h"
+
 namespace kv {
 
 WindowRegistry& WindowRegistry::instance() {
@@ -25,6 +27,8 @@ QWidget* WindowRegistry::load(const QString& name) {
     if (!w) return nullptr;
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // Sized once its load handler has built and filled it.
+    fit_window(w);
     loaded_[name] = w;
     return w;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/print/printer.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,8 +28,9 @@ int our_duplex(QPrinter::DuplexMode mode) {
     }
 }
 
-// The standard dialog over the installed printers. It chooses a printer, the copies, the
-// duplex mode and the orientation; it offers no file output and no page range, which no print
+// The standard dialog over the installed printers and Qt's own PDF file printer, so that a
+// workstation without any printer can still print to a file. It chooses a printer or a file,
+// the copies, the duplex mode and the orientation; it offers no page range, which no print
 // run reads. The flags of the standard dialog (0) are the only ones the windows pass.
 class QtPrintDialogSeam : public PrintDialogSeam {
 public:
@@ -36,29 +38,50 @@ public:
         QPrinterInfo device = QPrinterInfo::printerInfo(preset.device_name);
         if (device.isNull()) device = QPrinterInfo::defaultPrinter();
         QPrinter printer(device, QPrinter::HighResolution);
+        if (device.isNull()) {
+            // No printer at all: the file printer is the one offered.
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(default_pdf_file());
+        }
         printer.setPageOrientation(preset.orientation == 2 ? QPageLayout::Landscape
                                                            : QPageLayout::Portrait);
         if (preset.duplex) printer.setDuplex(qt_duplex(*preset.duplex));
 
         QPrintDialog dialog(&printer, owner);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-        dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-        dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+        configure_print_dialog(dialog);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-
-        DialogChoice choice;
-        choice.device_name = printer.printerName();
-        choice.copies = printer.copyCount();
-        choice.duplex = our_duplex(printer.duplex());
-        choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-        return choice;
+        return choice_of(printer);
     }
 };
 
 PrintDialogSeam* g_seam = nullptr;
 
 }  // namespace
+
+QString default_pdf_file() {
+    return QDir(QDir::homePath()).filePath(QStringLiteral("impression.pdf"));
+}
+
+void configure_print_dialog(QPrintDialog& dialog) {
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+}
+
+DialogChoice choice_of(const QPrinter& printer) {
+    DialogChoice choice;
+    choice.copies = printer.copyCount();
+    choice.duplex = our_duplex(printer.duplex());
+    choice.orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        choice.output_file = printer.outputFileName();
+        choice.device_name = QStringLiteral("PDF");
+    } else {
+        choice.device_name = printer.printerName();
+    }
+    return choice;
+}
 
 void set_print_dialog_seam(PrintDialogSeam* seam) { g_seam = seam; }
 
@@ -81,6 +104,12 @@ void ScriptedPrintDialog::confirm(const DialogChoice& choice) {
 
 void ScriptedPrintDialog::confirm(const QString& device, int copies, int duplex, int orientation) {
     confirm(DialogChoice{device, copies, duplex, orientation});
+}
+
+void ScriptedPrintDialog::confirmFile(const QString& pdfFile, int copies, int orientation) {
+    DialogChoice choice{QStringLiteral("PDF"), copies, 1, orientation};
+    choice.output_file = pdfFile;
+    confirm(choice);
 }
 
 void ScriptedPrintDialog::cancel() { answers_.push_back({Answer::Cancel, {}}); }

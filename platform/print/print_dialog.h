@@ -1,7 +1,8 @@
 #pragma once
 // The platform's print dialog behind a seam: preset with a printer's device, driver, port,
 // orientation and duplex mode, it returns the operator's choice or nothing on a cancel. The
-// default seam shows a QPrintDialog over the installed printers; tests install a script.
+// default seam shows a QPrintDialog over the installed printers, which also offers a PDF file
+// as a printer (the only one on a workstation without printers); tests install a script.
 
 #include <QString>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+class QPrintDialog;
+class QPrinter;
 class QWidget;
 
 namespace kv::print {
@@ -27,6 +30,8 @@ struct DialogChoice {
     int copies = 1;
     int duplex = 1;       // 1 simplex, 2 long edge, 3 short edge
     int orientation = 1;  // 1 portrait, 2 landscape
+    // A PDF file chosen in place of a printer (Qt's own file printer); empty for a device.
+    QString output_file;
 };
 
 class PrintDialogSeam {
@@ -35,6 +40,12 @@ public:
     // Modal to owner. Nothing on a cancel; a PrintError when the dialog cannot be shown.
     virtual std::optional<DialogChoice> show(QWidget* owner, const DialogPreset& preset) = 0;
 };
+
+// The parts of the standard dialog, for the seam and its tests: the options it shows, the
+// choice read back from its printer, the file offered when no printer is installed.
+void configure_print_dialog(QPrintDialog& dialog);
+DialogChoice choice_of(const QPrinter& printer);
+QString default_pdf_file();
 
 void set_print_dialog_seam(PrintDialogSeam* seam);  // nullptr: the QPrintDialog
 PrintDialogSeam& print_dialog_seam();
@@ -51,6 +62,7 @@ public:
 
     void confirm(const DialogChoice& choice);
     void confirm(const QString& device, int copies = 1, int duplex = 1, int orientation = 1);
+    void confirmFile(const QString& pdfFile, int copies = 1, int orientation = 1);
     void cancel();
     void fail();  // the dialog cannot be shown
 

@@ -586,6 +586,9 @@ void Printer::newPage() {
 }
 
 void Printer::endDoc() {
+    // Without a printer no output was ever accepted: there is no document to end (the end of
+    // a run cancelled in the printer dialog).
+    if (!backend_) return;
     detail::Backend& b = backend();
     const int pages = inDocument_ ? (breakPending_ ? page_ - 1 : page_) : 0;
     b.end({document_, page_}, inDocument_, pages);
@@ -642,11 +645,11 @@ void Printer::setDuplex(int mode) {
 
 int Printer::orientation() const { backend(); return orientation_; }
 void Printer::setOrientation(int orientation) {
-    detail::Backend& b = backend();
     if (orientation != 1 && orientation != 2)
         throw invalid(QStringLiteral("orientation %1").arg(orientation));
     orientation_ = orientation;
-    b.settingsChanged({copies_, duplex_, orientation_}, inDocument_);
+    // Without a printer the orientation is kept for a printer chosen later.
+    if (backend_) backend_->settingsChanged({copies_, duplex_, orientation_}, inDocument_);
 }
 
 const Recording* Printer::recording() const { return backend_ ? backend_->recording() : nullptr; }

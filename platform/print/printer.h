@@ -172,7 +172,9 @@ public:
     // A printer that writes each document to a PDF file (A4, overwritten by every document).
     static std::unique_ptr<Printer> makePdf(const QString& path,
                                             const QString& deviceName = QStringLiteral("PDF"));
-    // The printer of a workstation without any installed printer: every use raises NoPrinter.
+    // The printer of a workstation without any installed printer: every output and every device
+    // query raises NoPrinter; ending a document (there is none) and setting the orientation
+    // do not, so that a run cancelled in the printer dialog ends quietly.
     static std::unique_ptr<Printer> makeNone();
 
     // Device.

@@ -28,4 +28,27 @@ QDate DateEdit::date() const { return parse_french_date(text()); }
 
 void DateEdit::setDate(const QDate& date) { setText(date.isValid() ? format_french_date(date) : QString()); }
 
+namespace {
+const QString kEmptyMonth = QStringLiteral("__/____");
+}
+
+MonthEdit::MonthEdit(QWidget* parent) : QLineEdit(parent) {
+    // As the date boxes: digits allowed but not required, the window checks what was typed.
+    setInputMask(QStringLiteral("00/0000;_"));
+}
+
+QString MonthEdit::text() const { return displayText(); }
+
+void MonthEdit::setText(const QString& text) {
+    if (text.isEmpty() || text == kEmptyMonth) {
+        QLineEdit::setText(QString());
+    } else if (text.size() == 6 && text.at(1) == QLatin1Char('/')) {
+        QLineEdit::setText(QLatin1Char('0') + text);
+    } else {
+        QLineEdit::setText(text);
+    }
+}
+
+bool MonthEdit::isEmpty() const { return text() == kEmptyMonth; }
+
 }  // namespace kv::ui

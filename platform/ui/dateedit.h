@@ -26,4 +26,18 @@ public:
     void setDate(const QDate& date);     // an invalid date empties the box
 };
 
+// Masked month entry "mm/yyyy": "__/____" until digits are typed over it. Read and written
+// like DateEdit, through the class: text() gives the seven characters shown, blanks included;
+// setText() takes "m/yyyy" as "0m/yyyy", and "" or "__/____" empties the box.
+class MonthEdit : public QLineEdit {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText USER true)
+public:
+    explicit MonthEdit(QWidget* parent = nullptr);
+
+    QString text() const;
+    void setText(const QString& text);
+    bool isEmpty() const;
+};
+
 }  // namespace kv::ui

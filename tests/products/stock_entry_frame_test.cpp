@@ -45,6 +45,19 @@ protected:
     std::unique_ptr<products::ProgesEntryFrame> frame_;
 };
 
+// The expiry month is a masked box like the dates: "__/____" until digits are typed over it,
+// and only digits go in.
+TEST_F(FrameTest, TheExpiryMonthIsMasked) {
+    auto* expiry = w()->findChild<QLineEdit*>(QStringLiteral("txtdperstk"));
+    ASSERT_NE(expiry, nullptr);
+    EXPECT_EQ(expiry->inputMask(), QStringLiteral("00/0000;_"));
+    EXPECT_EQ(expiry->property("text").toString(), QStringLiteral("__/____"));
+    expiry->setFocus();
+    expiry->selectAll();
+    for (const QChar c : QStringLiteral("05x2030")) expiry->insert(QString(c));
+    EXPECT_EQ(expiry->property("text").toString(), QStringLiteral("05/2030"));
+}
+
 TEST_F(FrameTest, FullEntryCreatesTheUnits) {
     QStringList done;
     QObject::connect(frame_.get(), &products::ProgesEntryFrame::entryDone,
@@ -60,7 +73,7 @@ TEST_F(FrameTest, FullEntryCreatesTheUnits) {
     type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lx1"));
     ASSERT_TRUE(shown("Frame21"));
     EXPECT_FALSE(shown("Frame25"));
-    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("4/2029"));
+    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("04/2029"));
     EXPECT_EQ(text("txtdperstk"), QStringLiteral("04/2029"));
     EXPECT_EQ(text("Txtnumstestk"), QStringLiteral("01/04/2029"));
     ASSERT_TRUE(shown("Cmdvalstk"));

@@ -341,6 +341,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Postal reprint: no rule, no question, no chooser, even in company "ZJ".
         Reprint{"mnu_vte_fac_edt_maileva", "FAC", "ZJ", "X", {}, "QV_MailevaDoc", false}));
 
+// A reprint edition shows itself when it loads; one left loaded (hidden) by an earlier reprint
+// has no load to run again, so the menu shows it.
+TEST_F(MenuDispatch, AReprintShowsAnEditionThatIsAlreadyLoaded) {
+    gv().cod_ste = QStringLiteral("CH");
+    for (const char* entry : {"mnu_vte_liv_edt", "mnu_vte_fac_edt"}) {
+        dispatch(entry);
+        ASSERT_NE(reg().loaded("QV_docCH"), nullptr) << entry;
+        EXPECT_FALSE(shown("QV_docCH")) << entry;  // the stand-in does not show itself
+        dispatch(entry);
+        EXPECT_TRUE(shown("QV_docCH")) << entry;
+        EXPECT_EQ(created["QV_docCH"], 1) << entry;
+        reg().closeAll();
+        created.clear();
+    }
+}
+
 TEST_F(MenuDispatch, SupplierAndConfirmationReprints) {
     gv().mode_edt = QStringLiteral("EDT");
     dispatch("mnu_edt_con");

@@ -4,6 +4,8 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -138,16 +140,53 @@ TEST_F(ChoixImprimante, ALongPrinterNameIsSelectedWhole) {
     EXPECT_EQ(current_printer().deviceName(), name);
 }
 
-TEST_F(ChoixImprimante, WithNoPrinterInstalledTheErrorReachesTheCaller) {
+TEST_F(ChoixImprimante, WithNoPrinterInstalledAPdfFileIsThePrinter) {
     FixedPrinters none({});
     set_current_printer(nullptr);
-    try {
-        choix_imprimante(&owner, 0);
-        ADD_FAILURE() << "no error";
-    } catch (const PrintError& e) {
-        EXPECT_EQ(e.number(), err::NoPrinter);
-    }
-    EXPECT_EQ(dialog.shown(), 0);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("liste.pdf");
+    dialog.confirmFile(file, 1, 2);
+    EXPECT_NO_THROW(choix_imprimante(&owner, 0));
+    ASSERT_EQ(dialog.shown(), 1);
+    EXPECT_TRUE(dialog.presets().front().device_name.isEmpty());
+    EXPECT_EQ(current_error().number, 0);
+
+    // The run goes on as on paper, and the pages land in the file.
+    Printer& out = current_printer();
+    EXPECT_EQ(out.orientation(), 2);
+    out.setFontSize(12);
+    out.print("LISTE DES CLIENTS");
+    out.endDoc();
+    out.setOrientation(1);
+    EXPECT_EQ(out.lastDocumentPages(), 1);
+    QProcess text;
+    text.start("pdftotext", {file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("LISTE DES CLIENTS"));
+}
+
+TEST_F(ChoixImprimante, WithNoPrinterInstalledACancelEndsTheRunQuietly) {
+    FixedPrinters none({});
+    set_current_printer(nullptr);
+    dialog.cancel();
+    EXPECT_NO_THROW(choix_imprimante(&owner, 0));
+    EXPECT_EQ(current_error().number, err::Cancel);
+    // What a window does after a cancel: end the document, portrait back.
+    EXPECT_NO_THROW(current_printer().endDoc());
+    EXPECT_NO_THROW(current_printer().setOrientation(1));
+    // Printing anyway still says there is no printer.
+    EXPECT_THROW(current_printer().print("x"), PrintError);
+}
+
+TEST_F(ChoixImprimante, AfterAPdfFileARealPrinterCanBeChosenAgain) {
+    QTemporaryDir dir;
+    dialog.confirmFile(dir.filePath("a.pdf"));
+    dialog.confirm("ETIQUETTES");
+    choix_imprimante(&owner, 0);
+    EXPECT_EQ(current_printer().deviceName(), "PDF");
+    choix_imprimante(&owner, 0);
+    EXPECT_EQ(current_printer().deviceName(), "ETIQUETTES");
+    EXPECT_EQ(current_printer().port(), "USB004");
 }
 
 TEST_F(ChoixImprimante, ThePrintRunOfAWindowStopsQuietlyOnACancel) {

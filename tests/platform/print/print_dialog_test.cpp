@@ -3,6 +3,9 @@
 #include "platform/print/printer.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QDialog>
 #include <QTimer>
 #include <QWidget>
@@ -43,6 +46,46 @@ TEST(PlatformPrintDialog, ACancelReturnsNothingAndAConfirmTheChoice) {
     ASSERT_TRUE(choice.has_value());
     EXPECT_EQ(choice->orientation, 2);  // as preset, unchanged by the operator
     EXPECT_EQ(choice->copies, 1);
+}
+
+// On a workstation without printers the dialog still offers Qt's file printer; the operator
+// picks it, names the file and confirms.
+TEST(PlatformPrintDialog, OffersAPdfFileAsAPrinter) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("liste.pdf");
+    QWidget owner;
+    owner.show();
+    DialogPreset preset;
+    preset.device_name = "ABSENTE";
+    QStringList entries;
+    bool offered = false;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, [&, poll] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        poll->stop();
+        poll->deleteLater();
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        if (printers && name) {
+            for (int i = 0; i < printers->count(); ++i) {
+                entries << printers->itemText(i);
+                printers->setCurrentIndex(i);
+                if (name->isEnabled()) {
+                    offered = true;
+                    break;
+                }
+            }
+            name->setText(file);
+        }
+        dialog->accept();
+    });
+    poll->start(20);
+    const auto choice = show_print_dialog(&owner, preset);
+    EXPECT_TRUE(offered) << entries.join(", ").toStdString();
+    ASSERT_TRUE(choice.has_value());
+    EXPECT_EQ(choice->output_file, file);
+    EXPECT_EQ(choice->device_name, "PDF");
 }
 
 TEST(ScriptedDialog, AnswersInTurnAndCancelsWhenItHasNoAnswerLeft) {

@@ -1,0 +1,304 @@
+#include "shell/window_fit.h"
+
+#include "data/schema.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QAction>
+#include <QPointer>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QStyleOptionMenuItem>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QVariant>
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace kv {
+namespace {
+
+// Long fields (addresses, designations) are not shown whole: the box scrolls past this.
+constexpr int kWidestBoxInCharacters = 40;
+// Codes and numbers are read as capitals and digits: short fields are measured wide.
+constexpr int kShortField = 12;
+
+// Room the window manager's frame and caption take around a window not yet shown.
+QSize frame_allowance(const QWidget* window) {
+    if (window->isVisible()) return window->frameGeometry().size() - window->size();
+    return {16, 40};
+}
+
+// Internals of Qt's own controls (scroll bars of a grid, the editor of a combo) are not the
+// window's frames: their hiding is not counted.
+bool inside_a_control(const QWidget* w, const QWidget* window) {
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QScrollArea*>(p)) continue;
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QTabBar*>(p))
+            return true;
+    }
+    return false;
+}
+
+// The width a menu bar needs to show every top menu on one row, measured as the bar lays
+// out its items.
+int menu_bar_width(QMenuBar* bar) {
+    QStyle* st = bar->style();
+    const QFontMetrics fm = bar->fontMetrics();
+    const int spacing = st->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, bar);
+    int width = 2 * (st->pixelMetric(QStyle::PM_MenuBarHMargin, nullptr, bar) +
+                     st->pixelMetric(QStyle::PM_MenuBarPanelWidth, nullptr, bar));
+    for (QAction* action : bar->actions()) {
+        if (!action->isVisible() || action->isSeparator()) continue;
+        QStyleOptionMenuItem option;
+        option.initFrom(bar);
+        option.text = action->text();
+        option.menuItemType = QStyleOptionMenuItem::Normal;
+        option.checkType = QStyleOptionMenuItem::NotCheckable;
+        const QSize text = fm.size(Qt::TextShowMnemonic, action->text());
+        width += st->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, bar).width() + spacing;
+    }
+    return width + spacing;
+}
+
+void invalidate_layouts(QWidget* window) {
+    const auto children = window->findChildren<QWidget*>();
+    // Deepest first, so each frame's new size reaches the layout around it.
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if ((*it)->isWindow()) continue;
+        if (QLayout* l = (*it)->layout()) l->invalidate();
+        (*it)->updateGeometry();
+    }
+    if (QLayout* l = window->layout()) l->invalidate();
+}
+
+// The widgets the handlers may show: every hidden part of the window's own layout.
+QList<QWidget*> hidden_parts(QWidget* window) {
+    QList<QWidget*> hidden;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->isWindow() && w->isHidden() && !inside_a_control(w, window)) hidden << w;
+    return hidden;
+}
+
+// The content of a window that fit_window put in a scrolled area, or nullptr.
+QWidget* scrolled_content(QWidget* window) {
+    return window->property("kv_scrolled_content").value<QWidget*>();
+}
+
+// Puts the window's content in a scrolled area filling the window: a content taller or wider
+// than the screen then scrolls instead of being squeezed or pushing the window off the screen.
+void scroll_content(QWidget* window) {
+    QLayout* content = window->layout();
+    auto* inner = new QWidget;
+    inner->setObjectName(QStringLiteral("kv_content"));
+    inner->setLayout(content);  // takes the layout and the widgets it holds from the window
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QStringLiteral("kv_scroll"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setFocusPolicy(Qt::NoFocus);
+    area->setWidgetResizable(true);
+    area->setWidget(inner);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    window->setProperty("kv_scrolled_content", QVariant::fromValue<QWidget*>(inner));
+}
+
+// The size the window's content asks for with the given hidden parts counted as shown.
+QSize content_size_with(QWidget* window, const QList<QWidget*>& shown) {
+    struct Kept {
+        QPointer<QWidget> widget;
+        QSizePolicy policy;
+    };
+    std::vector<Kept> kept;
+    for (QWidget* w : shown) {
+        kept.push_back({w, w->sizePolicy()});
+        QSizePolicy retained = w->sizePolicy();
+        retained.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(retained);
+    }
+    invalidate_layouts(window);
+    QWidget* measured = scrolled_content(window) ? scrolled_content(window) : window;
+    if (measured != window) invalidate_layouts(measured);
+    QSize size = measured->sizeHint().expandedTo(measured->minimumSizeHint());
+    if (measured != window) {
+        // Room for the scroll bars, which show when the screen is smaller than the content.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        size += QSize(bar, bar);
+    }
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        // Every top menu is visible: the menu bar is as wide as its menus.
+        if (QMenuBar* bar = main->menuBar()) size.setWidth(std::max(size.width(), menu_bar_width(bar)));
+    }
+    for (const Kept& k : kept)
+        if (k.widget) k.widget->setSizePolicy(k.policy);
+    invalidate_layouts(window);
+    return size;
+}
+
+bool is_inside(const QWidget* w, const QWidget* ancestor) {
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (p == ancestor) return true;
+    return false;
+}
+
+// The size that shows the content with every frame the handlers may show: all of them at
+// once when that fits the screen; otherwise (frames that take each other's place, such as
+// the views of a card) the largest of the frames shown one at a time, each with its own
+// inner frames.
+QSize content_size(QWidget* window, const QSize& room) {
+    const QList<QWidget*> hidden = hidden_parts(window);
+    const QSize all = content_size_with(window, hidden);
+    if (all.width() <= room.width() && all.height() <= room.height()) return all;
+    QSize size = content_size_with(window, {});
+    for (QWidget* top : hidden) {
+        bool topMost = true;
+        for (QWidget* other : hidden)
+            if (other != top && is_inside(top, other)) topMost = false;
+        if (!topMost) continue;
+        QList<QWidget*> shown{top};
+        for (QWidget* w : hidden)
+            if (is_inside(w, top)) shown << w;
+        size = size.expandedTo(content_size_with(window, shown));
+    }
+    return size;
+}
+
+// ---- Reading order ---------------------------------------------------------------------
+
+void collect_widget(QWidget* w, QList<QWidget*>& out);
+
+void collect_layout(QLayout* layout, QList<QWidget*>& out) {
+    struct Entry {
+        int row, column, index;
+        QLayoutItem* item;
+    };
+    std::vector<Entry> entries;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        int row = 0, column = i;
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            int rs = 0, cs = 0;
+            grid->getItemPosition(i, &row, &column, &rs, &cs);
+        } else if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+            QFormLayout::ItemRole role = QFormLayout::LabelRole;
+            form->getItemPosition(i, &row, &role);
+            column = role == QFormLayout::LabelRole ? 0 : role == QFormLayout::FieldRole ? 1 : 2;
+        } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
+            const auto d = box->direction();
+            if (d == QBoxLayout::RightToLeft || d == QBoxLayout::BottomToTop) column = -i;
+        }
+        entries.push_back({row, column, i, item});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        return std::tie(a.row, a.column) < std::tie(b.row, b.column);
+    });
+    for (const Entry& e : entries) {
+        if (QWidget* w = e.item->widget()) collect_widget(w, out);
+        else if (QLayout* l = e.item->layout()) collect_layout(l, out);
+    }
+}
+
+void collect_widget(QWidget* w, QList<QWidget*>& out) {
+    if (w->isWindow()) return;
+    if (auto* area = qobject_cast<QScrollArea*>(w)) {
+        if (area->widget()) collect_widget(area->widget(), out);
+        return;
+    }
+    if (w->focusPolicy() & Qt::TabFocus) {
+        out.append(w);
+        return;  // a control's own parts are its business
+    }
+    if (QLayout* l = w->layout()) collect_layout(l, out);
+}
+
+}  // namespace
+
+int declared_size(const QString& table, const QString& field) {
+    for (const auto& database : data::registry().databases()) {
+        const db::TableDef* def = database.table(table);
+        if (!def) continue;
+        if (const db::FieldDef* f = def->field(field))
+            return f->type == db::FieldType::Text ? f->size : 0;
+    }
+    return 0;
+}
+
+void bind_box(QLineEdit* box, const QString& table, const QString& field) {
+    const int size = declared_size(table, field);
+    if (size <= 0) return;
+    if (box->maxLength() > size) box->setMaxLength(size);
+    box->setProperty("kv_field", table + QLatin1Char('.') + field);
+}
+
+int box_width_for(const QLineEdit* box) {
+    const int length = box->maxLength();
+    if (length <= 0 || length >= 32767) return 0;
+    const QFontMetrics fm(box->font());
+    static const QString kCapitals = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const double capital = fm.horizontalAdvance(kCapitals) / double(kCapitals.size());
+    const int widest = fm.horizontalAdvance(QLatin1Char('M'));
+    const int text = length <= kShortField
+                         ? widest * length
+                         : int(capital * std::min(length, kWidestBoxInCharacters) + 0.5);
+    // The frame and margins the style puts around the text, as the box's own size hint does.
+    const int chrome = box->sizeHint().width() - fm.horizontalAdvance(QLatin1Char('x')) * 17;
+    return text + std::max(chrome, 6);
+}
+
+void size_boxes(QWidget* window) {
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (inside_a_control(box, window) || box->isWindow()) continue;
+        const int width = box_width_for(box);
+        if (width > box->minimumWidth()) box->setMinimumWidth(width);
+    }
+}
+
+void reading_order_tabs(QWidget* window) {
+    QList<QWidget*> order;
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        if (main->centralWidget()) collect_widget(main->centralWidget(), order);
+    } else if (QLayout* l = window->layout()) {
+        collect_layout(l, order);
+    }
+    for (int i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void fit_window(QWidget* window) {
+    if (!window) return;
+    size_boxes(window);
+    reading_order_tabs(window);
+
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize frame = frame_allowance(window);
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QSize room = area.size() - frame;
+    const QSize wanted = content_size(window, room);
+    if ((wanted.width() > room.width() || wanted.height() > room.height()) && window->layout() &&
+        !scrolled_content(window) && !qobject_cast<QMainWindow*>(window)) {
+        scroll_content(window);
+    }
+    const QSize size = (scrolled_content(window) ? content_size(window, room) : wanted).boundedTo(room);
+    // From here the window keeps the size it is given: frames shown or hidden by the handlers
+    // rearrange its content, they do not grow or shrink the window.
+    if (QLayout* l = window->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
+    window->setMinimumSize(window->minimumSizeHint().boundedTo(size));
+    window->resize(size);
+    window->move(area.x() + (area.width() - size.width() - frame.width()) / 2,
+                 area.y() + (area.height() - size.height() - frame.height()) / 2);
+}
+
+}  // namespace kv
