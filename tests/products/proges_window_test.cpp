@@ -140,6 +140,29 @@ TEST_F(ProgesWindow, ModifySavesOnlyTheCardFieldsAndCloses) {
     EXPECT_EQ(field("24060001", "fab_cau").toString(), "004");
 }
 
+TEST_F(ProgesWindow, AFailedSaveLeavesTheEntryOpenToRetryOrCancel) {
+    addUnit("20", "24060001", "N");
+    db.execute("create trigger kv_test_refuse before update on strproduit begin select raise(abort, 'panne'); end");
+    open();
+    search("24060001");
+    click(w, "CmdModifier");
+    type_into(w, "txtnumliv", "BL2");
+    messages->clear();
+    click(w, "cmdValide");
+    EXPECT_EQ(messages->texts().size(), 1);
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(shown("Frmmaj"));
+    EXPECT_TRUE(find<QWidget>(w, "cmdValide")->isVisible());
+    EXPECT_TRUE(find<QWidget>(w, "cmdAnnule")->isVisible());
+    EXPECT_EQ(field("24060001", "num_liv").toString(), "BL1");
+    // The cause gone, the same entry is validated again.
+    db.execute("drop trigger kv_test_refuse");
+    messages->clear();
+    click(w, "cmdValide");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();
+    EXPECT_EQ(field("24060001", "num_liv").toString(), "BL2");
+}
+
 TEST_F(ProgesWindow, ModifyRefusesASoldUnitAndABadPrice) {
     addUnit("20", "24060001", "O");
     addUnit("20", "24060002", "N");
