@@ -120,23 +120,26 @@ TEST_F(FrameTest, TheSupplierListOpensByItsButtonAndForAnUnknownCode) {
     EXPECT_EQ(text("lbllibfou"), QStringLiteral("Ce fournisseur n'existe pas"));
 }
 
-// The price box may hold a text its rule never saw (a rule runs on leaving the box): the
-// validation checks the price it stores again and refuses the entry.
+// The price box may hold a text its rule never saw (its rule runs on leaving the box, and the
+// button's shortcut validates without leaving it): the validation checks the price it stores
+// again and refuses the entry.
 TEST_F(FrameTest, PurchasePriceIsCheckedAgainAtValidation) {
+    fillUpToPrice(QStringLiteral("2"));
+    type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lx1"));
+    type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("04/2029"));
+    ASSERT_TRUE(shown("Cmdvalstk"));
+    auto* price = find<QLineEdit>(w(), QStringLiteral("Txtpacstk"));
+    auto* validate = find<QPushButton>(w(), QStringLiteral("Cmdvalstk"));
     for (const char* bad : {"12,5 EUR", "abc", "-3", ""}) {
         SCOPED_TRACE(bad);
-        fillUpToPrice(QStringLiteral("2"));
-        type_into(w(), QStringLiteral("txtlotartstk"), QStringLiteral("lx1"));
-        type_into(w(), QStringLiteral("txtdperstk"), QStringLiteral("4/2029"));
-        ASSERT_TRUE(shown("Cmdvalstk"));
-        find<QLineEdit>(w(), QStringLiteral("Txtpacstk"))->setText(QString::fromUtf8(bad));
+        price->setText(QString::fromUtf8(bad));
         messages_->clear();
-        click(w(), QStringLiteral("Cmdvalstk"));
+        validate->click();  // as its Alt shortcut: the focus stays in the price box
         EXPECT_EQ(messages_->texts(), QStringList{QStringLiteral("Prix d'achat incorrect")});
         EXPECT_EQ(units(mondrel()), 0);
     }
-    find<QLineEdit>(w(), QStringLiteral("Txtpacstk"))->setText(QStringLiteral("12,5"));
-    click(w(), QStringLiteral("Cmdvalstk"));
+    price->setText(QStringLiteral("12,5"));
+    validate->click();
     EXPECT_EQ(units(mondrel()), 2);
     EXPECT_DOUBLE_EQ(mondrel().scalar(QStringLiteral("select max(pro_pac) from strproduit")).toDouble(), 12.5);
 }
