@@ -16,7 +16,6 @@ namespace kv::master {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("Ce code n'existe pas");
 
 // A number in its ordinary text form, with the decimal comma: 150.5 -> "150,5".
 QString plain_number(double v) {
@@ -85,7 +84,7 @@ void QV_artges::tips_lookup() {
         }
         auto rs = Db1.openRecordset(QStringLiteral("select * from strpartips where cod_tips = ?"), {txttip->text()});
         if (rs.eof()) {
-            Label2->setText(kUnknown);
+            Label2->setText(kUnknownCode);
             open_tips_grid();
             return;
         }
@@ -157,7 +156,7 @@ void QV_artges::lpp_lookup() {
         }
         auto rs = Db1.openRecordset(QStringLiteral("select * from strlpp where lpp_code = ?"), {txtlpp->text()});
         if (rs.eof()) {
-            Label41->setText(kUnknown);
+            Label41->setText(kUnknownCode);
             open_lpp_grid();
             return;
         }
@@ -230,7 +229,7 @@ void QV_artges::slot_LostFocus(int slot) {
         const QString xlib = lookup_label(QStringLiteral("select lpp_lib from strlpp where lpp_code = ?"), {xlpp},
                                           QStringLiteral("lpp_lib"), &found);
         if (!found) {
-            ui::inform(kUnknown);
+            ui::inform(kUnknownCode);
             xlpp.clear();
         }
         box->setText(xlpp);

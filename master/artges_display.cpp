@@ -16,7 +16,6 @@ namespace kv::master {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("Ce code n'existe pas");
 
 // Account defaults of a new article of company code QX, by company name.
 struct AccountDefaults {
@@ -221,12 +220,12 @@ void QV_artges::fill_from_row() {
     bool found = false;
     const QString tips = lookup_label(QStringLiteral("select lib_tips from strpartips where cod_tips = ?"),
                                       {txttip->text()}, QStringLiteral("lib_tips"), &found);
-    if (!found) Label2->setText(kUnknown);
+    if (!found) Label2->setText(kUnknownCode);
     else if (!tips.isEmpty()) Label2->setText(tips);
     const QString lpp = lookup_label(QStringLiteral("select lpp_lib from strlpp where lpp_code = ?"),
                                      {txtlpp->text()}, QStringLiteral("lpp_lib"), &found);
     if (!found)
-        Label41->setText(txtlpp->text() == QLatin1String("MULTI") ? QStringLiteral(" Plusieurs LPP") : kUnknown);
+        Label41->setText(txtlpp->text() == QLatin1String("MULTI") ? QStringLiteral(" Plusieurs LPP") : kUnknownCode);
     else if (!lpp.isEmpty()) Label41->setText(lpp);
 
     Txtop1->setText(QStringLiteral("A"));
@@ -235,17 +234,17 @@ void QV_artges::fill_from_row() {
     const QString fam = lookup_label(
         QStringLiteral("select lib_par from strparam where cod_par = 'A' and num_par = ?"), {txtfam->text()},
         QStringLiteral("lib_par"), &found);
-    Label8->setText(found ? fam : kUnknown);
+    Label8->setText(found ? fam : kUnknownCode);
     if (c.qx()) {
         const QString sfam = lookup_label(
             QStringLiteral("select lib_par from strparam where cod_par = 'W' and num_par = ?"),
             {txtsfam->text()}, QStringLiteral("lib_par"), &found);
-        Label43->setText(found ? sfam : kUnknown);
+        Label43->setText(found ? sfam : kUnknownCode);
     }
     Label7->setText(QStringLiteral(" "));
     const QString fou = lookup_label(QStringLiteral("select fou_nom from strfournis where fou_cod = ?"),
                                      {txtfou->text()}, QStringLiteral("fou_nom"), &found);
-    if (!found) Label7->setText(kUnknown);
+    if (!found) Label7->setText(kUnknownCode);
     else if (!fou.isEmpty()) Label7->setText(fou);
 
     const VatLookup vat = lookup_vat_rate(Db1, Txttva->text());

@@ -1,6 +1,7 @@
 // Field rules of the card (reference, designations, kind, type, CE marking, sterilisation,
 // dates) and the pickers of the family, manufacturer, supplier and the two coded lists.
 #include "master/QV_artges.h"
+#include "master/article_pricing.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -17,7 +18,6 @@ namespace kv::master {
 
 namespace {
 
-const QString kUnknown = QStringLiteral("Ce code n'existe pas");
 
 // A message box takes the focus from the box being left, which would run its rule again:
 // a rule already running ignores that second call.
@@ -98,7 +98,7 @@ void QV_artges::kind_clicked(int group, int index) {
             QStringLiteral("select lib_par from strparam where cod_par = 'A' and num_par = ?"), {txtfam->text()},
             QStringLiteral("lib_par"), &found);
         if (!found) txtfam->clear();
-        Label8->setText(found ? label : kUnknown);
+        Label8->setText(found ? label : kUnknownCode);
     } else if (group == 3 && index == 1) {  // "Texte"
         Txtop1->setText(QStringLiteral("T"));
         set_radio(Option4, 1);
@@ -242,7 +242,7 @@ void QV_artges::family_lookup() {
     const artges::Company c = company();
     if (rs.eof()) {
         txtfam->clear();
-        Label8->setText(kUnknown);
+        Label8->setText(kUnknownCode);
         open_family_grid();
     } else {
         Label8->setText(rs.text(QStringLiteral("lib_par")));
@@ -265,7 +265,7 @@ void QV_artges::manufacturer_lookup() {
         return;
     }
     txtsfam->clear();
-    Label43->setText(kUnknown);
+    Label43->setText(kUnknownCode);
     open_manufacturer_grid();
 }
 
@@ -302,7 +302,7 @@ void QV_artges::supplier_lookup() {
             Label7->setText(name);
             return;
         }
-        Label7->setText(kUnknown);
+        Label7->setText(kUnknownCode);
         open_supplier_grid();
     } catch (const std::exception& e) {
         aff_erreur(e);

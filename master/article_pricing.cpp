@@ -6,7 +6,6 @@
 namespace kv::master {
 
 namespace {
-const QString kUnknownCode = QStringLiteral("Ce code n'existe pas");
 const QString kUnknownRate = QStringLiteral("Inconnu");
 
 // The strparfac row of a code, or nullopt.

@@ -16,6 +16,9 @@ class Database;
 
 namespace kv::master {
 
+// What a box says of a code that is not in its list.
+inline const QString kUnknownCode = QStringLiteral("Ce code n'existe pas");
+
 // Rate of a new card and of a refused or unknown VAT code.
 inline constexpr double kDefaultVatRate = 5.5;
 // Code put back into the VAT box when the typed code is refused.

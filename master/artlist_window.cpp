@@ -2,6 +2,7 @@
 #include "platform/ui/desktop.h"
 
 #include "master/artlist_selection.h"
+#include "master/article_pricing.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
@@ -23,7 +24,6 @@ namespace kv::master {
 
 namespace {
 
-const QString kUnknownCode = QStringLiteral("Ce code n'existe pas");
 
 QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
     auto* e = new QLineEdit(parent);

@@ -1,5 +1,6 @@
 // The supplier window: its two areas, the load, and the print and extraction buttons.
 #include "master/QV_fouges.h"
+#include "platform/ui/widgets.h"
 #include "platform/ui/desktop.h"
 
 #include "master/partner_export.h"
@@ -26,13 +27,6 @@
 namespace kv::master {
 
 namespace {
-
-QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
 
 QPushButton* makeButton(const QString& name, const QString& caption, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -89,10 +83,10 @@ QWidget* QV_fouges::buildListArea() {
     auto* criteria = new QHBoxLayout;
     criteria->addWidget(makeLabel(QStringLiteral("Critères de sélection :"), area));
     criteria->addWidget(makeLabel(QStringLiteral("Code"), area));
-    selref = makeEdit(QStringLiteral("selref"), 6, area);
+    selref = ui::make_edit(QStringLiteral("selref"), 6, area);
     criteria->addWidget(selref);
     criteria->addWidget(makeLabel(QStringLiteral("Nom(%)"), area));
-    selnom = makeEdit(QStringLiteral("selnom"), 0, area);
+    selnom = ui::make_edit(QStringLiteral("selnom"), 0, area);
     criteria->addWidget(selnom);
     Label9 = makeLabel(QString(), area);
     Label9->setObjectName(QStringLiteral("Label9"));
@@ -141,7 +135,7 @@ QWidget* QV_fouges::buildListArea() {
     Framenewfrs = new QGroupBox(QStringLiteral("Fournisseur pour les articles "), area);
     Framenewfrs->setObjectName(QStringLiteral("Framenewfrs"));
     auto* nf = new QHBoxLayout(Framenewfrs);
-    txtnewfrs = makeEdit(QStringLiteral("txtnewfrs"), 6, Framenewfrs);
+    txtnewfrs = ui::make_edit(QStringLiteral("txtnewfrs"), 6, Framenewfrs);
     nf->addWidget(txtnewfrs);
     Framenewfrs->hide();
     v->addWidget(Framenewfrs);
@@ -163,9 +157,9 @@ QWidget* QV_fouges::buildCardArea() {
     auto* v = new QVBoxLayout(area);
 
     auto* ident = new QGridLayout;
-    Txtcod = makeEdit(QStringLiteral("Txtcod"), 6, area);
-    Txtnom = makeEdit(QStringLiteral("Txtnom"), 30, area);
-    Txtresp = makeEdit(QStringLiteral("Txtresp"), 30, area);
+    Txtcod = ui::make_edit(QStringLiteral("Txtcod"), 6, area);
+    Txtnom = ui::make_edit(QStringLiteral("Txtnom"), 30, area);
+    Txtresp = ui::make_edit(QStringLiteral("Txtresp"), 30, area);
     ident->addWidget(makeLabel(QStringLiteral("Code"), area), 0, 0);
     ident->addWidget(Txtcod, 0, 1);
     ident->addWidget(makeLabel(QStringLiteral("Nom "), area), 1, 0);
@@ -179,18 +173,18 @@ QWidget* QV_fouges::buildCardArea() {
     auto* a = new QVBoxLayout(address);
     QLineEdit** lines[] = {&Txtl1, &Txtl2, &Txtl3, &Txtl4, &Txtl5};
     for (int i = 0; i < 5; ++i) {
-        *lines[i] = makeEdit(QStringLiteral("Txtl%1").arg(i + 1), 25, address);
+        *lines[i] = ui::make_edit(QStringLiteral("Txtl%1").arg(i + 1), 25, address);
         a->addWidget(*lines[i]);
     }
     a->addWidget(makeLabel(QStringLiteral("Ville Pays"), address));
     v->addWidget(address);
 
     auto* numbers = new QGridLayout;
-    Txttel1 = makeEdit(QStringLiteral("Txttel1"), 15, area);
-    Txttel2 = makeEdit(QStringLiteral("Txttel2"), 15, area);
-    Txtfax1 = makeEdit(QStringLiteral("Txtfax1"), 15, area);
-    Txtfax2 = makeEdit(QStringLiteral("Txtfax2"), 15, area);
-    Txtmail = makeEdit(QStringLiteral("Txtmail"), 30, area);
+    Txttel1 = ui::make_edit(QStringLiteral("Txttel1"), 15, area);
+    Txttel2 = ui::make_edit(QStringLiteral("Txttel2"), 15, area);
+    Txtfax1 = ui::make_edit(QStringLiteral("Txtfax1"), 15, area);
+    Txtfax2 = ui::make_edit(QStringLiteral("Txtfax2"), 15, area);
+    Txtmail = ui::make_edit(QStringLiteral("Txtmail"), 30, area);
     numbers->addWidget(makeLabel(QStringLiteral("N° Téléphone"), area), 0, 0);
     numbers->addWidget(Txttel1, 0, 1);
     numbers->addWidget(Txttel2, 0, 2);
@@ -205,7 +199,7 @@ QWidget* QV_fouges::buildCardArea() {
     cmdrglt = makeButton(QStringLiteral("cmdrglt"), QStringLiteral("&Règlement"), area);
     lblrglt = makeLabel(QString(), area);
     lblrglt->setObjectName(QStringLiteral("lblrglt"));
-    txtrglt = makeEdit(QStringLiteral("txtrglt"), 2, area);
+    txtrglt = ui::make_edit(QStringLiteral("txtrglt"), 2, area);
     txtrglt->hide();
     payment->addWidget(cmdrglt);
     payment->addWidget(lblrglt, 1);

@@ -1,4 +1,5 @@
 #include "products/stock_entry.h"
+#include "products/suivilot_status.h"
 
 #include "master/cltges_units.h"
 #include "platform/ui/dates.h"
@@ -14,7 +15,6 @@ namespace kv::products {
 
 namespace {
 
-const QString kMainDepot = QStringLiteral("001");
 constexpr int kLastSequence = 9999;
 
 QString eight(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }

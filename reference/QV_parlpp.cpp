@@ -1,6 +1,7 @@
 #include "reference/QV_parlpp.h"
 
 #include "platform/print/printer.h"
+#include "platform/ui/widgets.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
@@ -32,13 +33,6 @@ struct BusyPointer {
     BusyPointer() { ui::busy_pointer(); }
     ~BusyPointer() { ui::default_pointer(); }
 };
-
-QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -153,16 +147,16 @@ void QV_parlpp::build() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* card = new QGridLayout(Frame1);
     Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Code"), Frame1);
-    Txtcod = makeEdit(QStringLiteral("Txtcod"), 7, Frame1);
+    Txtcod = ui::make_edit(QStringLiteral("Txtcod"), 7, Frame1);
     Label3 = makeLabel(QStringLiteral("Label3"), QStringLiteral("Ancien LPP : "), Frame1);
-    txtcode_ancien = makeEdit(QStringLiteral("txtcode_ancien"), 7, Frame1);
+    txtcode_ancien = ui::make_edit(QStringLiteral("txtcode_ancien"), 7, Frame1);
     txtcode_ancien->hide();
     Label2 = makeLabel(QStringLiteral("Label2"), QStringLiteral("Prix de vente TTC"), Frame1);
-    txtttc = makeEdit(QStringLiteral("txtttc"), 0, Frame1);
+    txtttc = ui::make_edit(QStringLiteral("txtttc"), 0, Frame1);
     txtttc->setAlignment(Qt::AlignRight);
     txtttc->installEventFilter(this);
     Label4 = makeLabel(QStringLiteral("Label4"), QStringLiteral("Libellé"), Frame1);
-    Txtlib = makeEdit(QStringLiteral("Txtlib"), 80, Frame1);
+    Txtlib = ui::make_edit(QStringLiteral("Txtlib"), 80, Frame1);
     card->addWidget(Label1, 0, 0);
     card->addWidget(Txtcod, 0, 1);
     card->addWidget(Label3, 0, 2);

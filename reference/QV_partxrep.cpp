@@ -1,5 +1,6 @@
 #include "reference/QV_partxrep.h"
 
+#include "platform/ui/widgets.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
@@ -44,13 +45,6 @@ ui::DataGrid* makeGrid(const QString& name, std::vector<ui::DataGrid::Column> co
     grid->setEditable(true);
     grid->setAllowAddNew(false);
     return grid;
-}
-
-QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
 }
 
 void reportWriteFailure(const QString& text, int number) {
@@ -98,13 +92,13 @@ void QV_partxrep::build() {
     auto* card = new QGridLayout(Frmcarte);
     cmdrep = new QPushButton(QStringLiteral("Représentant"), Frmcarte);
     cmdrep->setObjectName(QStringLiteral("cmdrep"));
-    txtrep = makeEdit(QStringLiteral("txtrep"), 3, Frmcarte);
-    txtnom = makeEdit(QStringLiteral("txtnom"), 30, Frmcarte);
-    txttaux = makeEdit(QStringLiteral("txttaux"), 0, Frmcarte);
+    txtrep = ui::make_edit(QStringLiteral("txtrep"), 3, Frmcarte);
+    txtnom = ui::make_edit(QStringLiteral("txtnom"), 30, Frmcarte);
+    txttaux = ui::make_edit(QStringLiteral("txttaux"), 0, Frmcarte);
     cmdfam = new QPushButton(QStringLiteral("Famille Article"), Frmcarte);
     cmdfam->setObjectName(QStringLiteral("cmdfam"));
-    txtfam = makeEdit(QStringLiteral("txtfam"), 3, Frmcarte);
-    txtlibfam = makeEdit(QStringLiteral("txtlibfam"), 30, Frmcarte);
+    txtfam = ui::make_edit(QStringLiteral("txtfam"), 3, Frmcarte);
+    txtlibfam = ui::make_edit(QStringLiteral("txtlibfam"), 30, Frmcarte);
     card->addWidget(cmdrep, 0, 0);
     card->addWidget(txtrep, 0, 1);
     card->addWidget(new QLabel(QStringLiteral("Nom"), Frmcarte), 0, 2);

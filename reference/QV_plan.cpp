@@ -19,8 +19,8 @@
 namespace kv::reference {
 namespace {
 
-const QString kAll = QStringLiteral("select * from strplan order by rowid");
-const QString kSorted = QStringLiteral("select * from strplan order by cpt_aff");
+const QString kAllAccounts = QStringLiteral("select * from strplan order by rowid");
+const QString kAccountsByNumber = QStringLiteral("select * from strplan order by cpt_aff");
 const QString kOne = QStringLiteral("select * from strplan where cpt_aff = ? order by rowid");
 const QString kNumber = QStringLiteral("cpt_aff");
 
@@ -33,8 +33,8 @@ QV_plan::QV_plan(QWidget* parent) : QWidget(parent, Qt::Window) {
     build();
     kv::trapped([this] {
         Db1 = db::Database::open(QDir(kv::gv().chemin_data).filePath(kPlanDatabase));
-        Rs1 = Db1.openRecordset(kAll);
-        DBGrid1->bind(Db1.openRecordset(kSorted));
+        Rs1 = Db1.openRecordset(kAllAccounts);
+        DBGrid1->bind(Db1.openRecordset(kAccountsByNumber));
         if (bars_.openOnLast(Rs1)) showRow();
         kv::gv().aig_ajout = 0;
         kv::gv().aig_modif = 0;
@@ -111,7 +111,7 @@ void QV_plan::build() {
 
 void QV_plan::openAll() {
     Rs1.close();
-    Rs1 = Db1.openRecordset(kAll);
+    Rs1 = Db1.openRecordset(kAllAccounts);
     if (Rs1.recordCount() > 0) Rs1.moveLast();
 }
 
@@ -213,7 +213,7 @@ void QV_plan::valider() {
 
 void QV_plan::annuler() {
     openAll();
-    DBGrid1->bind(Db1.openRecordset(kSorted));
+    DBGrid1->bind(Db1.openRecordset(kAccountsByNumber));
     kv::gv().aig_ajout = 0;
     kv::gv().aig_modif = 0;
     cardView_ = false;
@@ -226,8 +226,8 @@ void QV_plan::rowActivated(int row) {
     txtcode->setText(number);
     bars_.showCardView(DBGrid1, Frmcarte);
     Rs1.close();
-    Rs1 = Db1.openRecordset(kAll);
-    DBGrid1->bind(Db1.openRecordset(kAll));
+    Rs1 = Db1.openRecordset(kAllAccounts);
+    DBGrid1->bind(Db1.openRecordset(kAllAccounts));
     if (Rs1.recordCount() == 0) return;
     for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext())
         if (Rs1.text(kNumber) == number) break;

@@ -1,4 +1,5 @@
 #include "shell/QV_connexion.h"
+#include "platform/ui/widgets.h"
 #include "platform/ui/desktop.h"
 
 #include "data/installation.h"
@@ -44,13 +45,6 @@ DataGrid* makeGrid(const QString& name, std::vector<DataGrid::Column> columns, Q
     grid->setEditable(false);
     grid->setAllowAddNew(false);
     return grid;
-}
-
-QLineEdit* makeEdit(const QString& name, int maxLength, QWidget* parent) {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
 }
 
 // A button that shows only a picture.
@@ -193,14 +187,14 @@ void QV_connexion::build() {
     Frame6 = new QGroupBox(QStringLiteral("Gestion d'une habilitation"), this);
     Frame6->setObjectName(QStringLiteral("Frame6"));
     auto* accountForm = new QGridLayout(Frame6);
-    txt_login = makeEdit(QStringLiteral("txt_login"), 10, Frame6);
-    txt_pwd = makeEdit(QStringLiteral("txt_pwd"), 10, Frame6);
+    txt_login = ui::make_edit(QStringLiteral("txt_login"), 10, Frame6);
+    txt_pwd = ui::make_edit(QStringLiteral("txt_pwd"), 10, Frame6);
     txt_pwd->setEchoMode(QLineEdit::Password);
-    txt_lib = makeEdit(QStringLiteral("txt_lib"), 50, Frame6);
-    txt_chemin = makeEdit(QStringLiteral("txt_chemin"), 32767, Frame6);
+    txt_lib = ui::make_edit(QStringLiteral("txt_lib"), 50, Frame6);
+    txt_chemin = ui::make_edit(QStringLiteral("txt_chemin"), 32767, Frame6);
     txt_chemin->setEnabled(false);
-    txt_dossier = makeEdit(QStringLiteral("txt_dossier"), 20, Frame6);
-    txt_abr = makeEdit(QStringLiteral("txt_abr"), 3, Frame6);
+    txt_dossier = ui::make_edit(QStringLiteral("txt_dossier"), 20, Frame6);
+    txt_abr = ui::make_edit(QStringLiteral("txt_abr"), 3, Frame6);
     Combo1 = new QComboBox(Frame6);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
@@ -235,8 +229,8 @@ void QV_connexion::build() {
     Frame11 = new QGroupBox(QStringLiteral("Paramétrage d'un profil"), this);
     Frame11->setObjectName(QStringLiteral("Frame11"));
     auto* profileForm = new QGridLayout(Frame11);
-    txt_cod_profil = makeEdit(QStringLiteral("txt_cod_profil"), 5, Frame11);
-    txt_lib_profil = makeEdit(QStringLiteral("txt_lib_profil"), 20, Frame11);
+    txt_cod_profil = ui::make_edit(QStringLiteral("txt_cod_profil"), 5, Frame11);
+    txt_lib_profil = ui::make_edit(QStringLiteral("txt_lib_profil"), 20, Frame11);
     Combo2 = new QComboBox(Frame11);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);

@@ -20,8 +20,6 @@ std::atomic<int> g_busyTimeout{5000};
 std::atomic<bool> g_unsynchronised{false};
 std::atomic<int> g_connectionCount{0};
 
-QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
-
 [[noreturn]] void fail_missing(const QString& path) {
     fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(path)));
 }

@@ -111,6 +111,9 @@ private:
     int exceptionsAtOpen_ = 0;
 };
 
+// A name or path as the engine's messages quote it.
+inline QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
+
 // Column names of a table in their order (PRAGMA table_info).
 QStringList table_columns(const DatabaseImpl& d, const QString& table);
 

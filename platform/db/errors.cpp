@@ -31,8 +31,6 @@ constexpr int kSqliteCantOpen = 14;
 constexpr int kSqliteConstraint = 19;
 constexpr int kSqliteNotADb = 26;
 
-QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
-
 // The field named by a failed constraint of our own ("kvsz_art_ref" -> "art_ref").
 QString after_prefix(const QString& constraint) { return constraint.mid(5); }
 

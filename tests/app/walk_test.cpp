@@ -46,11 +46,6 @@ const std::set<QString> kRoutines{"sauve_garde",      "mnu_compact",      "mnu_u
                                   "mnu_util_num_btr", "mnu_util_num_liv", "mnu_util_num_fac",
                                   "mnu_util_num_csg", "mnu_util_num_pro", "mnu_util_nom_fac"};
 
-void settle() {
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A control of a window, named by its object name and its rank among controls of that name.
 struct Key {
     QString name;

@@ -80,13 +80,6 @@ protected:
 QTemporaryDir* DemoWindows::dir_ = nullptr;
 QString DemoWindows::folder_;
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
-}
-
 // Parts of Qt's own controls (a grid's scroll bars, a combo's editor) are not checked.
 bool part_of_a_control(const QWidget* w, const QWidget* window) {
     if (w->objectName().startsWith("qt_")) return true;

@@ -106,6 +106,8 @@ void focus_on(QWidget* w);
 void leave_focus(QWidget* w);
 // Clicks a button; a button that takes the focus on a click takes it first, as the mouse does.
 void click(QWidget* root, const QString& name);
+// Lets the posted events run, the deferred deletions of closed windows included.
+void settle();
 // Triggers a menu action by its object name.
 void trigger(QWidget* root, const QString& name);
 

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -144,6 +146,14 @@ void enter_and_leave(QWidget* root, const QString& name) {
     ASSERT_NE(w, nullptr) << "control not found: " << name.toStdString();
     focus_on(w);
     leave_focus(w);
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
 }
 
 void click(QWidget* root, const QString& name) {

@@ -51,8 +51,12 @@ TEST_F(KeysetTest, RowsDeletedChangedAndAddedByAnotherWorkstation) {
         EXPECT_NE(c, code(500));
         EXPECT_NE(c, code(501));
         EXPECT_NE(c, code(0));
-        if (!previous.isEmpty()) EXPECT_LT(c, previous);
-        if (c == code(300)) EXPECT_EQ(rs.text("u_lib"), "changé");
+        if (!previous.isEmpty()) {
+            EXPECT_LT(c, previous);
+        }
+        if (c == code(300)) {
+            EXPECT_EQ(rs.text("u_lib"), "changé");
+        }
         previous = c;
         ++seen;
     }
