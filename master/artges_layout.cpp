@@ -5,6 +5,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace kv::master {
 
@@ -519,6 +522,53 @@ void QV_artges::build_ui() {
     }
     for (QGroupBox* g : {Frame02, Frame03, Frame04}) g->hide();
     Frame01->hide();
+
+    // The boxes of the card take at most what their fields hold.
+    const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
+        {txtref, "strarticle", "art_ref"},
+        {Txtrfou, "strarticle", "art_rfou"},
+        {Txtcpt, "strarticle", "art_cpt"},
+        {Txtcpte, "strarticle", "art_cpte"},
+        {Txtcpta, "strarticle", "art_cpta"},
+        {Txtcpts, "strarticle", "art_cpts"},
+        {Txtcptm, "strarticle", "art_cptm"},
+        {txtli1, "strarticle", "art_li1"},
+        {txtli2, "strarticle", "art_li2"},
+        {txtli3, "strarticle", "art_li3"},
+        {txtli1a, "strarticle", "art_li1a"},
+        {txtli2a, "strarticle", "art_li2a"},
+        {txtli3a, "strarticle", "art_li3a"},
+        {txtrefequiv, "strarticle", "art_refeq"},
+        {txttypste, "strarticle", "art_typste"},
+        {txtfabriq, "strarticle", "art_fab"},
+        {txtdistri, "strarticle", "art_distri"},
+        {txttip, "strarticle", "art_tip"},
+        {txtlpp, "strarticle", "art_lpp"},
+        {Txttyp, "strarticle", "art_typ"},
+        {Txthom, "strarticle", "art_hom"},
+        {txtste, "strarticle", "art_ste"},
+        {txtfam, "strarticle", "art_fam"},
+        {txtsfam, "strarticle", "art_sfam"},
+        {txtfou, "strarticle", "art_fou"},
+        {txtnho, "strarticle", "art_nho"},
+        {Txttva, "strarticle", "art_tva"},
+        {Txttar, "strarticle", "art_tar"},
+        {Txtrem, "strarticle", "art_rem"},
+        {txtaig, "strarticle", "art_aig"},
+        {txtlpp_slots[0], "strartlpp", "lpp_1"},
+        {txtlpp_slots[1], "strartlpp", "lpp_2"},
+        {txtlpp_slots[2], "strartlpp", "lpp_3"},
+        {txtlpp_slots[3], "strartlpp", "lpp_4"},
+        {txtlpp_slots[4], "strartlpp", "lpp_5"},
+        {txtfouachcode, "strfouach", "fouach_code"},
+        {txtdm, "strfabrique", "fab_cdm"},
+        {txtgmdn, "strfabrique", "fab_gmdn"},
+        {txtmmperemp, "strfabrique", "fab_mmper"},
+        {txtcdc, "strfabrique", "fab_refcdc"},
+        {txtcontrat, "strfabrique", "fab_refcontrat"},
+        {txtnoce, "strfabrique", "fab_noce"},
+    };
+    for (auto [box, table, field] : bound) kv::bind_box(box, QLatin1String(table), QLatin1String(field));
 }
 
 void QV_artges::connect_handlers() {

@@ -11,6 +11,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QEvent>
@@ -235,6 +236,25 @@ QWidget* QV_fouges::buildCardArea() {
     connect(DBGrid4, &kv::ui::DataGrid::rowActivated, this, [this](int row) { DBGrid4_DblClick(row); });
     connect(cmdValide, &QPushButton::clicked, this, [this] { cmdValide_Click(); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { cmdannule_Click(); });
+
+    // The boxes of the card take at most what their fields hold.
+    const std::pair<QLineEdit*, const char*> bound[] = {
+        {Txtcod, "fou_cod"},
+        {Txtnom, "fou_nom"},
+        {Txtresp, "fou_resp"},
+        {Txtl1, "fou_l1"},
+        {Txtl2, "fou_l2"},
+        {Txtl3, "fou_l3"},
+        {Txtl4, "fou_l4"},
+        {Txtl5, "fou_l5"},
+        {Txttel1, "fou_tel1"},
+        {Txttel2, "fou_tel2"},
+        {Txtfax1, "fou_fax1"},
+        {Txtfax2, "fou_fax2"},
+        {Txtmail, "fou_mail"},
+        {txtrglt, "fou_rglt"},
+    };
+    for (auto [box, field] : bound) kv::bind_box(box, QStringLiteral("strfournis"), QLatin1String(field));
     return area;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <functional>
+#include <tuple>
 
 namespace kv::products {
 
@@ -274,6 +276,19 @@ void ProgesEntryFrame::Impl::build() {
     ste->addWidget(new QLabel(QStringLiteral("Péremption :"), Frame21));
     ste->addWidget(txtdperstk);
     panel->addWidget(Frame21);
+
+    // The boxes whose text is stored take at most what their fields hold.
+    const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
+        {Txtrefstk, "strproduit", "ref_art"},
+        {txtdepstk, "strproduit", "num_dep"},
+        {Txtfoustk, "strproduit", "fou_cde"},
+        {Txtnlivstk, "strproduit", "num_liv"},
+        {txtncdestk, "strproduit", "num_cde"},
+        {txtlotartstk, "strproduit", "lot_art"},
+        {Txtnumstestk, "strproduit", "num_ste"},
+        {txtderog, "strsuivilot", "suivi_derog"},
+    };
+    for (auto [box, table, field] : bound) kv::bind_box(box, QLatin1String(table), QLatin1String(field));
 
     Cmdabandon = button("Cmdabandon", QStringLiteral("&Abandon"), Frame11);
     panel->addWidget(Cmdabandon);

@@ -9,6 +9,7 @@
 #include "reference/list_print.h"
 #include "reference/list_window.h"
 #include "reference/param_pan.h"
+#include "shell/window_fit.h"
 #include "reference/param_print.h"
 #include "reference/param_rules.h"
 #include "reference/param_zone.h"
@@ -119,6 +120,16 @@ void QV_param::build() {
     txtregf = box(4, "txtregf", QString(), 3, &lblregf);
     txtfamanc = box(5, "txtfamanc", QString(), 3, &lblfamanc);
     for (QLineEdit* picked : {txtfamd, txtregf, txtfamanc}) picked->setReadOnly(true);
+    // The boxes take at most what their fields hold.
+    const std::pair<QLineEdit*, const char*> bound[] = {
+        {Txtnum, "num_par"},
+        {Txtlib, "lib_par"},
+        {txtcpt, "cpt_par"},
+        {txtfamd, "fam_dep"},
+        {txtregf, "fam_dep"},
+        {txtfamanc, "fam_anc"},
+    };
+    for (auto [e, field] : bound) kv::bind_box(e, QStringLiteral("strparam"), QLatin1String(field));
     auto pick = [&](int row, const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, Frame1);
         b->setObjectName(QString::fromLatin1(name));

@@ -7,6 +7,7 @@
 #include "platform/ui/numbers.h"
 #include "reference/list_print.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QEvent>
@@ -164,6 +165,13 @@ void QV_parlpp::build() {
     card->addWidget(txtttc, 0, 4);
     card->addWidget(Label4, 1, 0);
     card->addWidget(Txtlib, 1, 1, 1, 4);
+    // The boxes take at most what their fields hold.
+    const std::pair<QLineEdit*, const char*> bound[] = {
+        {Txtcod, "lpp_code"},
+        {txtcode_ancien, "lpp_ancien"},
+        {Txtlib, "lpp_lib"},
+    };
+    for (auto [box, field] : bound) kv::bind_box(box, QStringLiteral("strlpp"), QLatin1String(field));
     root->addWidget(Frame1);
     Frame1->hide();
 

@@ -7,6 +7,7 @@
 #include "platform/ui/numbers.h"
 #include "reference/partxrep_rules.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -109,6 +110,14 @@ void QV_partxrep::build() {
     card->addWidget(txtfam, 2, 1);
     card->addWidget(new QLabel(QStringLiteral("Libellé"), Frmcarte), 2, 2);
     card->addWidget(txtlibfam, 2, 3);
+    // The boxes take at most what their fields hold.
+    const std::pair<QLineEdit*, const char*> bound[] = {
+        {txtrep, "c_rep"},
+        {txtnom, "c_nom"},
+        {txtfam, "c_ref"},
+        {txtlibfam, "c_fam"},
+    };
+    for (auto [box, field] : bound) kv::bind_box(box, QStringLiteral("strtauxrep"), QLatin1String(field));
     DBGrid2 = makeGrid(QStringLiteral("DBGrid2"),
                        {{QStringLiteral("num_par"), QStringLiteral("Code"), 0, true},
                         {QStringLiteral("lib_par"), QStringLiteral("Nom Représentant"), 0, true}},

@@ -6,6 +6,7 @@
 #include "reference/list_print.h"
 #include "reference/plan_rules.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QFormLayout>
@@ -70,6 +71,9 @@ void QV_plan::build() {
     txtlib->setObjectName(QStringLiteral("txtlib"));
     txtlib->setMaxLength(30);
     card->addRow(QStringLiteral("Libellé"), txtlib);
+    // The boxes take at most what their fields hold.
+    kv::bind_box(txtcode, QStringLiteral("strplan"), QStringLiteral("cpt_aff"));
+    kv::bind_box(txtlib, QStringLiteral("strplan"), QStringLiteral("cpt_lib"));
     auto* edition = new QGroupBox(QStringLiteral("Edition Détaillé ou centralisée"), Frmcarte);
     edition->setObjectName(QStringLiteral("Frmedt"));
     auto* editionLayout = new QHBoxLayout(edition);

@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 #include "shell/connexion_rules.h"
+#include "shell/window_fit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -195,6 +196,10 @@ void QV_connexion::build() {
     txt_chemin->setEnabled(false);
     txt_dossier = ui::make_edit(QStringLiteral("txt_dossier"), 20, Frame6);
     txt_abr = ui::make_edit(QStringLiteral("txt_abr"), 3, Frame6);
+    // The boxes take at most what their fields hold (the password is stored as its hash).
+    for (auto [box, field] : {std::pair{txt_login, "par_login"}, {txt_lib, "par_lib"},
+                              {txt_dossier, "par_dossier"}, {txt_abr, "par_abr"}})
+        kv::bind_box(box, QStringLiteral("strparam"), QLatin1String(field));
     Combo1 = new QComboBox(Frame6);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
@@ -231,6 +236,8 @@ void QV_connexion::build() {
     auto* profileForm = new QGridLayout(Frame11);
     txt_cod_profil = ui::make_edit(QStringLiteral("txt_cod_profil"), 5, Frame11);
     txt_lib_profil = ui::make_edit(QStringLiteral("txt_lib_profil"), 20, Frame11);
+    kv::bind_box(txt_cod_profil, QStringLiteral("strprofil"), QStringLiteral("profil_code"));
+    kv::bind_box(txt_lib_profil, QStringLiteral("strprofil"), QStringLiteral("profil_lib"));
     Combo2 = new QComboBox(Frame11);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);

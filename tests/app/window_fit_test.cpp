@@ -290,6 +290,93 @@ TEST_F(DemoWindows, TheBoxesOfTheUnitCardTakeTheirFieldsDeclaredSize) {
     EXPECT_EQ(find<QLineEdit>(units, "txtnumliv")->maxLength(), 10);
 }
 
+// Every box whose text a window stores as a text field takes at most the field's declared
+// size: bound to that field, its maximum length is the registry's size, or the smaller limit
+// the window sets itself.
+TEST_F(DemoWindows, EveryBoxStoredAsATextFieldTakesTheFieldsDeclaredSize) {
+    auto menu = signIn({"admin", "adm2026"});
+    struct Bound {
+        const char* window;
+        const char* box;
+        const char* table;
+        const char* field;
+        int kept = 0;  // the window's own smaller limit
+    };
+    const Bound bound[] = {
+        {"QV_artges", "txtref", "strarticle", "art_ref"},
+        {"QV_artges", "Txtrfou", "strarticle", "art_rfou"},
+        {"QV_artges", "Txtcpt", "strarticle", "art_cpt"},
+        {"QV_artges", "Txtcptm", "strarticle", "art_cptm"},
+        {"QV_artges", "txtli1", "strarticle", "art_li1"},
+        {"QV_artges", "txtli3", "strarticle", "art_li3"},
+        {"QV_artges", "txtrefequiv", "strarticle", "art_refeq"},
+        {"QV_artges", "txtdistri", "strarticle", "art_distri"},
+        {"QV_artges", "txtfabriq", "strarticle", "art_fab"},
+        {"QV_artges", "txttip", "strarticle", "art_tip"},
+        {"QV_artges", "txtlpp", "strarticle", "art_lpp"},
+        {"QV_artges", "txtnho", "strarticle", "art_nho"},
+        {"QV_artges", "txtfou", "strarticle", "art_fou"},
+        {"QV_artges", "Txtrem", "strarticle", "art_rem"},
+        {"QV_artges", "txtlpp5", "strartlpp", "lpp_5"},
+        {"QV_artges", "txtfouachcode", "strfouach", "fouach_code"},
+        {"QV_artges", "txtgmdn", "strfabrique", "fab_gmdn"},
+        {"QV_artges", "txtmmperemp", "strfabrique", "fab_mmper"},
+        {"QV_artges", "txtnoce", "strfabrique", "fab_noce"},
+        {"QV_artges", "txtcdc", "strfabrique", "fab_refcdc", 15},
+        {"QV_artges", "txtcontrat", "strfabrique", "fab_refcontrat", 15},
+        {"QV_fouges", "Txtcod", "strfournis", "fou_cod"},
+        {"QV_fouges", "Txtnom", "strfournis", "fou_nom"},
+        {"QV_fouges", "Txtl5", "strfournis", "fou_l5"},
+        {"QV_fouges", "Txtfax2", "strfournis", "fou_fax2"},
+        {"QV_fouges", "Txtmail", "strfournis", "fou_mail"},
+        {"QV_fouges", "txtrglt", "strfournis", "fou_rglt"},
+        {"QV_param", "Txtnum", "strparam", "num_par"},
+        {"QV_param", "Txtlib", "strparam", "lib_par"},
+        {"QV_param", "txtcpt", "strparam", "cpt_par"},
+        {"QV_param", "txtfamd", "strparam", "fam_dep"},
+        {"QV_param", "txtregf", "strparam", "fam_dep"},
+        {"QV_param", "txtfamanc", "strparam", "fam_anc"},
+        {"QV_partxrep", "txtrep", "strtauxrep", "c_rep"},
+        {"QV_partxrep", "txtnom", "strtauxrep", "c_nom"},
+        {"QV_partxrep", "txtfam", "strtauxrep", "c_ref"},
+        {"QV_partxrep", "txtlibfam", "strtauxrep", "c_fam"},
+        {"QV_parlpp", "Txtcod", "strlpp", "lpp_code"},
+        {"QV_parlpp", "txtcode_ancien", "strlpp", "lpp_ancien"},
+        {"QV_parlpp", "Txtlib", "strlpp", "lpp_lib"},
+        {"QV_plan", "txtcode", "strplan", "cpt_aff"},
+        {"QV_plan", "txtlib", "strplan", "cpt_lib"},
+        {"QV_connexion", "txt_login", "strparam", "par_login"},
+        {"QV_connexion", "txt_lib", "strparam", "par_lib"},
+        {"QV_connexion", "txt_dossier", "strparam", "par_dossier"},
+        {"QV_connexion", "txt_abr", "strparam", "par_abr"},
+        {"QV_connexion", "txt_cod_profil", "strprofil", "profil_code"},
+        {"QV_connexion", "txt_lib_profil", "strprofil", "profil_lib"},
+        {"QV_proges", "Txtrefstk", "strproduit", "ref_art"},
+        {"QV_proges", "txtdepstk", "strproduit", "num_dep"},
+        {"QV_proges", "Txtfoustk", "strproduit", "fou_cde"},
+        {"QV_proges", "Txtnlivstk", "strproduit", "num_liv"},
+        {"QV_proges", "txtncdestk", "strproduit", "num_cde"},
+        {"QV_proges", "txtlotartstk", "strproduit", "lot_art"},
+        {"QV_proges", "Txtnumstestk", "strproduit", "num_ste"},
+        {"QV_proges", "txtderog", "strsuivilot", "suivi_derog"},
+    };
+    auto& registry = kv::WindowRegistry::instance();
+    kv::gv().cod_appel = QStringLiteral("FAR");  // the coded list the window shows
+    for (const Bound& b : bound) {
+        const QString where = QStringLiteral("%1 %2").arg(b.window, b.box);
+        QWidget* w = registry.loaded(b.window) ? registry.loaded(b.window) : registry.open(b.window);
+        ASSERT_NE(w, nullptr) << b.window;
+        auto* box = find<QLineEdit>(w, b.box);
+        ASSERT_NE(box, nullptr) << where.toStdString();
+        const int size = kv::declared_size(b.table, b.field);
+        ASSERT_GT(size, 0) << b.table << "." << b.field;
+        EXPECT_EQ(box->property("kv_field").toString(), QStringLiteral("%1.%2").arg(b.table, b.field))
+            << where.toStdString();
+        if (b.kept > 0) EXPECT_LT(b.kept, size) << where.toStdString();
+        EXPECT_EQ(box->maxLength(), b.kept > 0 ? b.kept : size) << where.toStdString();
+    }
+}
+
 // The picture buttons take their pictures from the icon theme, each for what it does, with
 // their caption as tooltip.
 TEST_F(DemoWindows, PictureButtonsTakeTheirPicturesFromTheIconTheme) {
