@@ -63,7 +63,10 @@ private:
     void Txtdatste_LostFocus();
     void Mskregdat_LostFocus();
     void txtfoucde_LostFocus();
+    // A new selection of the master product file (the searches).
     void openSelection(const QString& sql, const QVariantList& params = {});
+    // A selection of the product database the card is browsing (Dbpro).
+    void openUnits(const QString& sql, const QVariantList& params = {});
     void reopenOnCurrentNumber();
 
     // Display (proges_display.cpp).
@@ -90,6 +93,9 @@ private:
     bool addMode() const;
 
     kv::db::Database Db1, Db2;
+    // The product database of the card's selection: the master, or the zone database a stock
+    // entry has just written its units into; a search goes back to the master.
+    kv::db::Database Dbpro;
     kv::db::Recordset Rs1, Rs2, Rs3, Rs4, Rs5, Rs6, Rs9;
     QString req_sql, req_sql2lb, xref, ancimm, xdatjour, aigliv = QStringLiteral("0");
     bool modchgt = false;

@@ -103,8 +103,13 @@ MonthCheck check_sterilisation(const QString& sterilMonth, int currentYear,
 namespace kv::products {
 
 void QV_proges::openSelection(const QString& sql, const QVariantList& params) {
+    Dbpro = Db1;
+    openUnits(sql, params);
+}
+
+void QV_proges::openUnits(const QString& sql, const QVariantList& params) {
     req_sql = sql;
-    Rs2 = Db1.openRecordset(sql, params);
+    Rs2 = Dbpro.openRecordset(sql, params);
     DBGrid2->bind(Rs2);
     DBGrid2lb->bind(Rs2);
 }
@@ -113,9 +118,9 @@ void QV_proges::openSelection(const QString& sql, const QVariantList& params) {
 // centuries never brings the other unit).
 void QV_proges::reopenOnCurrentNumber() {
     const UnitKey key{Rs2.text(QStringLiteral("pro_ann")), Rs2.text(QStringLiteral("imm_art"))};
-    openSelection(QStringLiteral("select * from strproduit where pro_ann = ? and imm_art = ? "
-                                 "order by pro_ann, imm_art"),
-                  {key.century, key.number});
+    openUnits(QStringLiteral("select * from strproduit where pro_ann = ? and imm_art = ? "
+                             "order by pro_ann, imm_art"),
+              {key.century, key.number});
 }
 
 void QV_proges::init_produit() {
@@ -209,7 +214,7 @@ void QV_proges::cmdAnnule_Click() {
         Frame29->hide();
         DBGrid2->hide();
         DBGrid2lb->hide();
-        openSelection(QStringLiteral("select * from strproduit order by pro_ann, imm_art"));
+        openUnits(QStringLiteral("select * from strproduit order by pro_ann, imm_art"));
         if (Rs2.recordCount() > 0) Rs2.moveLast();
         auto& g = kv::gv();
         g.aig_modif_pro = 0;
@@ -224,7 +229,7 @@ void QV_proges::cmdAnnule_Click() {
         // one indexed seek, then the browse goes on from that unit.
         bool found = false;
         if (Rs2.recordCount() > 0) {
-            const QVariant rowid = Db1.scalar(
+            const QVariant rowid = Dbpro.scalar(
                 QStringLiteral("select rowid from strproduit where pro_ann = ? and imm_art >= ? "
                                "order by pro_ann, imm_art limit 1"),
                 {century, g.der_imm});
@@ -266,9 +271,9 @@ void QV_proges::cmdValide_Click() {
         Frmmaj->hide();
         kv::ui::busy_pointer();
         const UnitKey key = UnitKey::from(ancimm);
-        openSelection(QStringLiteral("select * from strproduit where pro_ann = ? and imm_art = ? "
-                                     "order by pro_ann, imm_art"),
-                      {key.century, key.number});
+        openUnits(QStringLiteral("select * from strproduit where pro_ann = ? and imm_art = ? "
+                                 "order by pro_ann, imm_art"),
+                  {key.century, key.number});
         const bool found = Rs2.recordCount() > 0;
         if (found && addMode()) {
             kv::ui::default_pointer();
@@ -279,9 +284,9 @@ void QV_proges::cmdValide_Click() {
         // Units are created by the stock entry only: a save that finds no unit writes nothing.
         const WriteResult r = !found || !modifyMode()
                                   ? WriteResult::NotFound
-                                  : placement_ ? save_placement(Db1, key, box("txtregpat")->text(),
+                                  : placement_ ? save_placement(Dbpro, key, box("txtregpat")->text(),
                                                                 box("Txtregclt")->text(), Mskregdat->text())
-                                               : save_unit_changes(Db1, key, changes);
+                                               : save_unit_changes(Dbpro, key, changes);
         kv::ui::default_pointer();
         if (r != WriteResult::Done) {
             kv::ui::inform(QStringLiteral("Cette immatriculation n'existe pas"));

@@ -35,6 +35,7 @@ struct ProgesEntryFrame::Impl {
     ProgesEntryFrame* q;
     db::Database mondrel, fouach;
     QStringList created;
+    QString createdPath;
     QString codSte, nomSte, monSte, xref, aigliv = QStringLiteral("0"), ancliv;
     QDate today = QDate::currentDate();
 
@@ -863,6 +864,7 @@ void ProgesEntryFrame::Impl::validate() {
     }
     if (!r.message.isEmpty()) ui::inform(r.message);
     created = r.numbers;
+    createdPath = r.databasePath;
     Txtnumpro->setText(QStringLiteral("0"));
     gv().der_imm = r.lastRegistration();
     gv().aig_ajout_pro = 0;
@@ -908,6 +910,8 @@ ProgesEntryFrame::ProgesEntryFrame(QWidget* parent) : QGroupBox(parent), d(new I
 ProgesEntryFrame::~ProgesEntryFrame() { delete d; }
 
 QStringList ProgesEntryFrame::createdNumbers() const { return d->created; }
+
+QString ProgesEntryFrame::createdDatabase() const { return d->createdPath; }
 
 void ProgesEntryFrame::start() {
     show();

@@ -28,6 +28,9 @@ public:
     // The registration numbers (eight digits) of the units the last validation created, in
     // order; empty before any. For the companies ZJ and JV the window shows the first one.
     QStringList createdNumbers() const;
+    // The product database file those units were written into (the master or a zone
+    // database); empty before any.
+    QString createdDatabase() const;
 
 signals:
     // Units created; the argument is the registration number of the last unit

@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -73,6 +74,7 @@ QV_proges::QV_proges(QWidget* parent) : QWidget(parent) {
     try {
         const QDir data(g.chemin_data);
         Db1 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
+        Dbpro = Db1;
         Rs1 = Db1.openRecordset(QStringLiteral("select * from strarticle"));
         req_sql = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
         Rs2 = Db1.openRecordset(req_sql);
@@ -427,6 +429,7 @@ void QV_proges::CmdQuitte_Click() {
     for (kv::ui::DataGrid* g : {DBGrid1, DBGrid2, DBGrid2lb, DBGrid3}) g->clear();
     Db1 = db::Database();
     Db2 = db::Database();
+    Dbpro = db::Database();
     close();
 }
 
@@ -449,14 +452,20 @@ void QV_proges::openStockEntry() {
     Frame11->start();
 }
 
-// After a creation the companies ZJ and JV see the first unit created on the card (when the
-// units went into the master database, the one the card browses).
+// After a creation the companies ZJ and JV see the first unit created on the card, read from
+// the product database the units went into (the master, or the zone database of the client
+// owning the depot); the card then browses that database.
 void QV_proges::entryDone(const QString& lastRegistration) {
     const QString c = kv::gv().cod_ste;
     if (c != QLatin1String("ZJ") && c != QLatin1String("JV")) return;
     try {
-        const auto first = first_of_batch(Db1, lastRegistration);
+        const QString written = Frame11->createdDatabase();
+        const bool master = written.isEmpty() ||
+                            QFileInfo(written).canonicalFilePath() == QFileInfo(Db1.path()).canonicalFilePath();
+        const db::Database units = master ? Db1 : db::Database::open(written);
+        const auto first = first_of_batch(units, lastRegistration);
         if (!first) return;
+        Dbpro = units;
         Frame11->hide();
         ancimm = registration_century(*first) + *first;
         cmdAnnule_Click();

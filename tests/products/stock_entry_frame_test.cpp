@@ -1,4 +1,5 @@
 // The stock-entry panel driven as the operator does: typed into and clicked by object names.
+#include "products/QV_proges.h"
 #include "products/proges_entry_frame.h"
 #include "tests/products/stock_entry_fixture.h"
 
@@ -30,17 +31,18 @@ protected:
         return find<QLineEdit>(w(), QString::fromLatin1(name))->text();
     }
     // Article, depot and quantity of a sterile implant, then the delivery of today.
-    void fillUpToPrice(const QString& quantity) {
-        type_into(w(), QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
-        type_into(w(), QStringLiteral("txtdepstk"), QStringLiteral("001"));
-        type_into(w(), QStringLiteral("Txtnumpro"), quantity);
+    void fillUpToPrice(const QString& quantity) { fillUpToPrice(w(), quantity, QStringLiteral("001")); }
+    static void fillUpToPrice(QWidget* root, const QString& quantity, const QString& depot) {
+        type_into(root, QStringLiteral("Txtrefstk"), QStringLiteral("HAN-CUP-52"));
+        type_into(root, QStringLiteral("txtdepstk"), depot);
+        type_into(root, QStringLiteral("Txtnumpro"), quantity);
         const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-        type_into(w(), QStringLiteral("Txtnlivstk"), QStringLiteral("BL9"));
-        type_into(w(), QStringLiteral("Mskdlivstk"), today);
-        type_into(w(), QStringLiteral("Mskdlvstk"), today);
-        type_into(w(), QStringLiteral("Mskdcdestk"), today);
-        type_into(w(), QStringLiteral("Txtfoustk"), QStringLiteral("1"));
-        type_into(w(), QStringLiteral("Txtpacstk"), QStringLiteral("410,5"));
+        type_into(root, QStringLiteral("Txtnlivstk"), QStringLiteral("BL9"));
+        type_into(root, QStringLiteral("Mskdlivstk"), today);
+        type_into(root, QStringLiteral("Mskdlvstk"), today);
+        type_into(root, QStringLiteral("Mskdcdestk"), today);
+        type_into(root, QStringLiteral("Txtfoustk"), QStringLiteral("1"));
+        type_into(root, QStringLiteral("Txtpacstk"), QStringLiteral("410,5"));
     }
     std::unique_ptr<products::ProgesEntryFrame> frame_;
 };
@@ -214,6 +216,43 @@ TEST_F(FrameTest, RefusedZoneDepotKeepsTheEntryOpen) {
     EXPECT_EQ(units(mondrel()), 0);
     EXPECT_EQ(gv().aig_ajout_pro, -1);
     EXPECT_TRUE(shown("Cmdvalstk"));
+}
+
+// ZJ and JV see the first unit created on the card. For a client's consignment depot in a
+// zone the units are in the zone's product database, and the card reads them from there (the
+// master holds other units only); the card then browses that database.
+TEST_F(FrameTest, ZjSeesTheFirstUnitCreatedInTheZoneDatabase) {
+    for (const char* code : {"ZJ", "JV"}) {
+        SCOPED_TRACE(code);
+        frame_.reset();
+        company(QString::fromLatin1(code), QStringLiteral("SOCIETE TEST"));
+        gv().mon_ste = QStringLiteral("EUR");
+        gv().droit_zone = QStringLiteral("O");
+        addUnit(mondrel(), QStringLiteral("00010001"));
+        auto window = std::make_unique<products::QV_proges>();
+        window->show();
+        click(window.get(), QStringLiteral("cmdajoutmvt"));
+        fillUpToPrice(window.get(), QStringLiteral("2"), QStringLiteral("101"));
+        type_into(window.get(), QStringLiteral("txtlotartstk"), QStringLiteral("lz1"));
+        type_into(window.get(), QStringLiteral("txtdperstk"), QStringLiteral("04/2029"));
+        click(window.get(), QStringLiteral("Cmdvalstk"));
+        EXPECT_EQ(units(zone(QStringLiteral("KOD"))), 2);
+        EXPECT_EQ(units(mondrel()), 1);
+        auto* entry = window->findChild<products::ProgesEntryFrame*>();
+        ASSERT_NE(entry, nullptr);
+        const QStringList created = entry->createdNumbers();
+        ASSERT_EQ(created.size(), 2);
+        EXPECT_TRUE(entry->isHidden());
+        EXPECT_TRUE(!find<QWidget>(window.get(), QStringLiteral("Frmopt"))->isHidden());
+        EXPECT_EQ(window->cardKey(), QStringLiteral("20") + created.front());
+        EXPECT_EQ(find<QLabel>(window.get(), QStringLiteral("Lblimm"))->text(), QStringLiteral("20") + created.front());
+        EXPECT_EQ(find<QLabel>(window.get(), QStringLiteral("Lblref"))->text(), QStringLiteral("HAN-CUP-52"));
+        EXPECT_EQ(find<QLineEdit>(window.get(), QStringLiteral("txtlotart"))->text(), QStringLiteral("LZ1"));
+        click(window.get(), QStringLiteral("CmdSuivant"));
+        EXPECT_EQ(window->cardKey(), QStringLiteral("20") + created.back());
+        click(window.get(), QStringLiteral("CmdSuivant"));
+        EXPECT_EQ(window->cardKey(), QStringLiteral("20") + created.back());
+    }
 }
 
 }  // namespace
