@@ -114,6 +114,19 @@ protected:
     ui::DataGrid* grid(const QString& name) { return c<ui::DataGrid>(name); }
     void type(const QString& name, const QString& value) { type_into(w_, name, value); }
     void press(const QString& name) { click(w_, name); }
+    // A complete new card, typed box by box through the card's own rules.
+    void new_card(const QString& ref) {
+        press("cmdajout");
+        type("txtref", ref);
+        type("txtli1", "prothese totale genou");
+        type("Txttyp", "n");
+        type("Txthom", "o");
+        type("txtste", "o");
+        type("txtnho", "CE0297");
+        type("txtfam", "GEN");
+        type("txtfou", "1");
+        type("txtlpp", "3184480");
+    }
     // Opens the article of a row of the list, answering the modify question.
     void open_row(const QString& ref, ui::Answer answer) {
         auto* g = grid(QStringLiteral("DBGrid1"));

@@ -16,21 +16,7 @@ namespace t = kv::test;
 
 namespace {
 
-class ArticleFocus : public CardTest {
-protected:
-    void complete_card(const QString& ref) {
-        press("cmdajout");
-        type("txtref", ref);
-        type("txtli1", "prothese totale genou");
-        type("Txttyp", "n");
-        type("Txthom", "o");
-        type("txtste", "o");
-        type("txtnho", "CE0297");
-        type("txtfam", "GEN");
-        type("txtfou", "1");
-        type("txtlpp", "3184480");
-    }
-};
+class ArticleFocus : public CardTest {};
 
 TEST_F(ArticleFocus, ARefusedValueIsRefusedOnEveryExitAndAtValidation) {
     struct Case {
@@ -41,7 +27,7 @@ TEST_F(ArticleFocus, ARefusedValueIsRefusedOnEveryExitAndAtValidation) {
                           Case{"txtste", "Taper O ou N !!"}}) {
         SCOPED_TRACE(k.box);
         open();
-        complete_card("GEN-NEW");
+        new_card("GEN-NEW");
         messages().clear();
         type(k.box, "x");
         EXPECT_EQ(messages().texts(), QStringList{QString::fromUtf8(k.message)});
@@ -88,7 +74,7 @@ TEST_F(ArticleFocus, ANewCardAfterAnUntrackedArticleEnablesTheRegulatoryBoxes) {
     delete w_.data();
     open();
     open_row("GEN-NSV", Answer::No);
-    complete_card("GEN-TRK");
+    new_card("GEN-TRK");
     messages().clear();
     press("cmdvalide");
     EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join("|").toStdString();

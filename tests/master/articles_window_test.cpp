@@ -20,19 +20,6 @@ const QString kToday = QDate::currentDate().toString("yyyyMMdd");
 
 class ArticleCard : public CardTest {
 protected:
-    // A complete new card, typed box by box through the card's own rules.
-    void new_card(const QString& ref) {
-        press("cmdajout");
-        type("txtref", ref);
-        type("txtli1", "prothese totale genou");
-        type("Txttyp", "n");
-        type("Txthom", "o");
-        type("txtste", "o");
-        type("txtnho", "CE0297");
-        type("txtfam", "GEN");
-        type("txtfou", "1");
-        type("txtlpp", "3184480");
-    }
     void choose(const QString& combo, const QString& entry) {
         auto* box = c<QComboBox>(combo);
         const int i = box->findText(entry);
