@@ -1,0 +1,1 @@
+// Accounting transfer of the invoices.

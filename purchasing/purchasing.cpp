@@ -1,0 +1,1 @@
+// Purchasing: supplier orders, deliveries, return notes and their printing.

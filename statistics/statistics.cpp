@@ -1,0 +1,1 @@
+// Sales statistics: the work table built from invoices and its outputs.
