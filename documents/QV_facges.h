@@ -33,6 +33,10 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 
+namespace kv::data {
+struct InstallationPaths;
+}
+
 namespace kv::ui {
 class DataGrid;
 class DateEdit;
@@ -268,6 +272,9 @@ private:
 
 // The support contact named in the window's error reports and refusals (a setting).
 QString support_contact();
+
+// The client documents of the demonstration company.
+void fill_demo_documents(const data::InstallationPaths& paths);
 
 // Registry entry of the window.
 QWidget* create_facges();
