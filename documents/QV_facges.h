@@ -246,6 +246,7 @@ private:
     void hand_off_confirmation();
     void hand_off_delivery();
     void hand_off_transfer();
+    bool confirmations_present(const QString& path) const;
     void back_to_list();
 
     // --- facges_list.cpp
