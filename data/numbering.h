@@ -56,6 +56,12 @@ private:
     Reason reason_;
 };
 
+// The zone part of a request for a user: none when his zone right `droit_zone` is "N" (the
+// company's counters), otherwise his zone code (`user_abr`, or the zone of the document the
+// window works on where its Part says so). A zone user without a code is refused
+// (NumberingError InvalidZone) rather than numbered from the company's counters.
+QString numbering_zone(const QString& droitZone, const QString& zoneCode);
+
 // The client documents' refusal for a kind and year without a counter row:
 // "la numérotation de ces documents : 'FAC' pour l'année '2026' n'est pas paramétrée".
 QString missing_counter_text(const QString& kind, const QString& year);

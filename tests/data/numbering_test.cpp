@@ -225,6 +225,12 @@ TEST_F(Numbering, AZoneUserNumbersFromTheFileOfItsZone) {
     EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2026/110052");
     EXPECT_EQ(data::numbering_file("FAC", "KOD"), "numerotation_fac_KOD.mdb");
 
+    // The zone file whenever the zone right is not "N", also for a user of every zone.
+    EXPECT_EQ(data::numbering_zone("N", "KOD"), "");
+    EXPECT_EQ(data::numbering_zone("O", "KOD"), "KOD");
+    EXPECT_EQ(data::numbering_zone("", "KOD"), "KOD");
+    EXPECT_THROW(data::numbering_zone("O", " "), NumberingError);
+
     // A zone of the list whose counter files were never made.
     inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'PEV', 'PEV')");
     EXPECT_EQ(refusal(request("FAC", "2026", "PEV")).reason(), NumberingError::Reason::MissingFile);
