@@ -80,8 +80,8 @@ void bench_numbering(const data::InstallationPaths& paths) {
     request.year = year;
     QString last;
     const NumberingTimes taken = numbering_times(kRuns, [&] { last = data::take_number(request); });
-    const NumberingTimes plain = numbering_times(
-        kRuns, [&] { numbering_plain(paths.data + data::numbering_file(QStringLiteral("FAC")), QStringLiteral("FAC"), year); });
+    const QString file = paths.data + data::numbering_file(QStringLiteral("FAC"));
+    const NumberingTimes plain = numbering_times(kRuns, [&] { numbering_plain(file, QStringLiteral("FAC"), year); });
     constexpr double kLimit = 10;
     std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
                 "Numérotation : prise d'un numéro", taken.best, plain.best,

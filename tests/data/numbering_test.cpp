@@ -147,7 +147,8 @@ TEST_F(Numbering, AYearWithoutItsCounterIsRefused) {
 
 // Reservations keep one counter per file: the first row of the kind, whatever its year.
 TEST_F(Numbering, ReservationsUseTheFirstRowWhateverTheYear) {
-    counters("numerotation_res.mdb", {{"FAC", "2026", "000900"}, {"RES", "2019", "00000120"}, {"RES", "2026", "000005"}});
+    counters("numerotation_res.mdb",
+             {{"FAC", "2026", "000900"}, {"RES", "2019", "00000120"}, {"RES", "2026", "000005"}});
     NumberRequest r = request("RES", "2026");
     r.yearless = true;
     EXPECT_EQ(data::take_number(r), "000121");
