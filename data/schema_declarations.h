@@ -31,5 +31,10 @@ void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
 
 namespace kv::data {
+// Client documents.
+void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
+}  // namespace kv::data
+
+namespace kv::data {
 void declare_accounting(SchemaRegistry& r);  // journal and export staging tables of "compta.mdb"
 }  // namespace kv::data
