@@ -1,5 +1,7 @@
 #include "accounting/trsfac_journal.h"
 
+#include "platform/ui/numbers.h"
+
 #include <cmath>
 #include <map>
 
@@ -19,10 +21,8 @@ bool journal_is_null(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 qint64 to_cents(double amount) {
     if (!std::isfinite(amount)) return 0;
-    const double scaled = amount * 100.0;
-    // A value whose decimal form ends in 5 may be stored just below it (2.675 is 2.67499...).
-    const double tolerance = std::max(1e-9, std::fabs(scaled) * 1e-15);
-    return static_cast<qint64>(std::round(scaled + std::copysign(tolerance, scaled)));
+    // The system's one money rounding; the rounded value times 100 is a whole number.
+    return static_cast<qint64>(std::llround(ui::round_money(amount) * 100.0));
 }
 
 double round2(double amount) { return from_cents(to_cents(amount)); }

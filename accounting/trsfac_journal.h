@@ -15,8 +15,8 @@ namespace kv::accounting {
 
 // ---- amounts -----------------------------------------------------------------------------
 
-// An amount in hundredths, rounded half away from zero (2.675 gives 268: the tolerance of the
-// system's money rounding).
+// An amount in hundredths, rounded as all money is (platform/ui/numbers.h round_money: half
+// away from zero, 2.675 gives 268).
 qint64 to_cents(double amount);
 // The amount rounded to two decimals, as a number.
 double round2(double amount);
