@@ -322,7 +322,7 @@ void QV_trsfac::transfert() {
     std::vector<InvoiceKey> left;
     {
         TrsfacBusy busy;
-        result_ = write_transfer(Db1, Db2, Db3, ctx, selected_);
+        result_ = write_transfer(Db1, Db2, Db3, ctx, selection_, selected_);
         left = invoices_left(Db1, selection_, selected_);
     }
     for (const QString& client : result_.deletedClients)

@@ -22,7 +22,7 @@ RunOutcome transfer_and_export(const QString& dataFolder, const QString& userFol
     RunOutcome out;
     const std::vector<InvoiceKey> invoices = selected_invoices(vente, selection, TotalFilter::NonZeroTotal);
     if (invoices.empty()) return out;
-    out.transfer = write_transfer(vente, mondrel, compta, ctx, invoices);
+    out.transfer = write_transfer(vente, mondrel, compta, ctx, selection, invoices);
     const Package p = package_of(ctx.cod_ste);
     std::set<int> skipped;
     if (p != Package::None) {

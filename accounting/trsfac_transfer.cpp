@@ -13,13 +13,13 @@ const QString kHeaderFields = QStringLiteral(
     "rowid as rid, fac_aa, fac_no, fac_clt, fac_nom, fac_datf, fac_ech, tri_datf, fac_ht, fac_ttc, fac_tv1, fac_tv2, "
     "fac_tv3, fac_port, fac_tvp, fac_exo, fac_ffa, fac_esc, fac_mes, fac_rem, fac_mon, fac_eur");
 
-QString transfer_base(const Selection& s, bool unmarkedOnly) {
+QString transfer_base(const Selection& s, bool unmarkedOnly, const QString& t = QString()) {
     if (s.monthMode) {
-        QString w = QStringLiteral(" where substr(tri_datf, 1, 6) = ?");
-        if (unmarkedOnly) w += QStringLiteral(" and fac_cpt = 'N'");
+        QString w = QStringLiteral(" where substr(%1tri_datf, 1, 6) = ?").arg(t);
+        if (unmarkedOnly) w += QStringLiteral(" and %1fac_cpt = 'N'").arg(t);
         return w;
     }
-    return QStringLiteral(" where tri_datf <= ? and fac_cpt = 'N'");
+    return QStringLiteral(" where %1tri_datf <= ? and %1fac_cpt = 'N'").arg(t);
 }
 
 QVariant transfer_key(const Selection& s) { return s.monthMode ? s.datfac.left(6) : s.datfac; }
@@ -95,7 +95,8 @@ ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::v
 }
 
 TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
-                              const JournalContext& ctx, const std::vector<InvoiceKey>& invoices) {
+                              const JournalContext& ctx, const Selection& selection,
+                              const std::vector<InvoiceKey>& invoices) {
     TransferResult result;
 
     // Reads first, writes after: nothing is written until every piece is known.
@@ -138,10 +139,47 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
     std::vector<JournalEntry> journal;
     int pieceNumber = 0;
 
-    for (const InvoiceKey& key : invoices) {
-        db::Recordset h = vente.openRecordset(
-            QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface where rowid = ?"), {key.rowid});
-        if (h.eof()) continue;  // deleted since the selection
+    // The headers and the lines of the selection, each read in one query.
+    std::set<qint64> wanted;
+    for (const InvoiceKey& k : invoices) wanted.insert(k.rowid);
+    QHash<QString, std::vector<TransferLine>> linesOf;
+    {
+        db::Recordset rl = vente.openRecordset(
+            QStringLiteral("select l.rowid as rid, l.fac_aa as aa, l.fac_no as no, l.fac_ht as ht, l.fac_ref as ref "
+                           "from strface h join strfacl l on l.fac_aa = h.fac_aa and l.fac_no = h.fac_no") +
+                transfer_base(selection, false, QStringLiteral("h.")) +
+                QStringLiteral(" and h.fac_ttc <> 0 and h.fac_lg = 'ENT' and l.fac_lg <> '000' "
+                               "order by l.fac_aa, l.fac_no, l.fac_lg, l.rowid"),
+            {transfer_key(selection)});
+        const int rid = rl.fieldIndex(QStringLiteral("rid"));
+        const int aa = rl.fieldIndex(QStringLiteral("aa"));
+        const int no = rl.fieldIndex(QStringLiteral("no"));
+        const int ht = rl.fieldIndex(QStringLiteral("ht"));
+        const int ref = rl.fieldIndex(QStringLiteral("ref"));
+        QString lastKey;
+        std::vector<TransferLine>* bucket = nullptr;
+        for (; !rl.eof(); rl.moveNext()) {
+            const QString key = rl.value(aa).toString().toUpper() + QLatin1Char('|') + rl.value(no).toString().toUpper();
+            if (!bucket || key != lastKey) {
+                bucket = &linesOf[key];
+                lastKey = key;
+            }
+            TransferLine l;
+            l.rowid = rl.value(rid).toLongLong();
+            l.ht = rl.value(ht);
+            l.ref = rl.value(ref).toString();
+            bucket->push_back(std::move(l));
+        }
+    }
+    db::Recordset h = vente.openRecordset(QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface") +
+                                              transfer_base(selection, false) + transfer_total(TotalFilter::NonZeroTotal) +
+                                              kOrder,
+                                          {transfer_key(selection)});
+    const int hRid = h.fieldIndex(QStringLiteral("rid"));
+    for (; !h.eof(); h.moveNext()) {
+        // Only the invoices selected at "&Ok": one entered since waits for the next transfer.
+        const qint64 row = h.value(hRid).toLongLong();
+        if (!wanted.count(row)) continue;
         InvoiceHeader inv;
         inv.aa = h.text(QStringLiteral("fac_aa"));
         inv.no = h.text(QStringLiteral("fac_no"));
@@ -164,28 +202,16 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         inv.rem = h.value(QStringLiteral("fac_rem"));
         inv.mon = h.value(QStringLiteral("fac_mon"));
         inv.eur = h.value(QStringLiteral("fac_eur"));
-        const InvoiceKey current{key.rowid, inv.aa, inv.no};
+        const InvoiceKey current{row, inv.aa, inv.no};
 
         const ClientRow* client = client_of(inv.clt);
         if (!client) result.deletedClients << inv.clt;
 
-        std::vector<TransferLine> lines;
-        db::Recordset rl = vente.openRecordset(
-            QStringLiteral("select rowid as rid, fac_ht, fac_ref from strfacl where fac_aa = ? and fac_no = ? and "
-                           "fac_lg <> '000' order by fac_aa, fac_no, fac_lg, rowid"),
-            {inv.aa, inv.no});
-        const int rid = rl.fieldIndex(QStringLiteral("rid"));
-        const int ht = rl.fieldIndex(QStringLiteral("fac_ht"));
-        const int ref = rl.fieldIndex(QStringLiteral("fac_ref"));
-        for (; !rl.eof(); rl.moveNext()) {
-            TransferLine l;
-            l.rowid = rl.value(rid).toLongLong();
-            l.ht = rl.value(ht);
-            l.ref = rl.value(ref).toString();
+        std::vector<TransferLine> lines = linesOf.take(inv.aa.toUpper() + QLatin1Char('|') + inv.no.toUpper());
+        for (TransferLine& l : lines) {
             const bool noAmount = !l.ht.isValid() || l.ht.isNull() || l.ht.toDouble() == 0.0;
             l.imp = line_account(l.ht, noAmount ? nullptr : article_of(l.ref), client);
             lineAccounts.emplace_back(l.rowid, l.imp);
-            lines.push_back(std::move(l));
         }
 
         std::vector<ValuedLine> valued;

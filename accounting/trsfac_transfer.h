@@ -77,11 +77,13 @@ struct TransferContext {
     JournalContext journal;
 };
 
-// The transfer of the invoices selected at "&Ok" (read again by row: one that has gone is
-// skipped). Empties the journal and writes the line accounts and the pieces, in one
-// transaction. Piece numbers start at 1 and an unbalanced piece leaves a gap at its number.
+// The transfer of the invoices selected at "&Ok" that still meet the selection (read again:
+// one that has gone or been transferred since is skipped). Empties the journal and writes the
+// line accounts and the pieces, in one transaction. Piece numbers start at 1 and an
+// unbalanced piece leaves a gap at its number.
 TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
-                              const JournalContext& ctx, const std::vector<InvoiceKey>& invoices);
+                              const JournalContext& ctx, const Selection& selection,
+                              const std::vector<InvoiceKey>& invoices);
 
 // The invoices that meet the selection, unmarked and of non-zero total, but were not selected
 // at "&Ok" (entered or changed since): they wait for the next transfer.
