@@ -433,3 +433,67 @@ TEST_F(TrsfacWindow, TheJournalPrintsOnceToPdf) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrsfacWindow, ADeletedClientIsToldAndARateMissingLeavesItsInvoiceToTransfer) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    TestInvoice gone;
+    gone.no = QStringLiteral("000095");
+    gone.datf = QStringLiteral("02/03/2024");
+    gone.ech = QStringLiteral("02/04/2024");
+    gone.clt = QStringLiteral("000777");  // no such client any more
+    gone.nom = QStringLiteral("ANCIEN CLIENT");
+    gone.ht = 100.0;
+    gone.tv1 = 20.0;
+    gone.ttc = 120.0;
+    gone.lines = {{QStringLiteral("PROT01"), 100.0}};
+    co_->addInvoice(gone);
+    TestInvoice norate = gone;
+    norate.no = QStringLiteral("000096");
+    norate.clt = QStringLiteral("000003");
+    norate.mon = QStringLiteral("USD");
+    norate.eur = 0;
+    co_->addInvoice(norate);
+    start();
+    select();
+    transfer();
+    const QStringList texts = messages_.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("le client 000777 a été supprimé ")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Les factures suivantes ne sont pas transférées, leur devise n'a pas de "
+                                              "taux de change : 000096. Elles restent à transférer.")));
+    EXPECT_EQ(co_->mark(QStringLiteral("000095")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000096")), "N");
+    // The deleted client's line is on its code; its known article gets the default account.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select mvt_cpt from strecrit where mvt_pie = 1 and mvt_mvt = 1")).toString(),
+              "000777");
+    EXPECT_EQ(co_->vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000095' and fac_lg = '001'"))
+                  .toString(),
+              "700000000");
+    expectBalancedPieces();
+}
+
+TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
+    print::RecordingScope scope;
+    double y = acc::begin_unbalanced_list(scope.printer());
+    std::vector<acc::JournalEntry> entries(69);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].lib = QStringLiteral("LIGNE %1").arg(i + 1);
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cod = QStringLiteral("D");
+        entries[i].mon = 1.5;
+    }
+    acc::print_unbalanced(scope.printer(), y, entries);
+    const print::Recording& rec = scope.recording();
+    EXPECT_EQ(rec.pageCount(), 2);
+    EXPECT_EQ(rec.findText(QStringLiteral("LIGNE 68 01/03/2024 D 1,5"))->page, 1);
+    EXPECT_EQ(rec.findText(QStringLiteral("LIGNE 68 01/03/2024 D 1,5"))->y, 14100);
+    const print::PrintOp* next = rec.findText(QStringLiteral("LIGNE 69 01/03/2024 D 1,5"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->page, 2);
+    EXPECT_EQ(next->y, 700);
+    EXPECT_EQ(rec.texts(2).count(acc::kUnbalancedTitle), 1);
+}
+
+}  // namespace
