@@ -28,8 +28,9 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
-}
+}  // namespace kv::bench
 
 namespace {
 
@@ -232,6 +233,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
 
     const long peak = peak_mb();
