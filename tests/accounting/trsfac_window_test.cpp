@@ -10,6 +10,7 @@
 
 #include <QPointer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
@@ -494,6 +495,35 @@ TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
     EXPECT_EQ(next->page, 2);
     EXPECT_EQ(next->y, 700);
     EXPECT_EQ(rec.texts(2).count(acc::kUnbalancedTitle), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    // The work folder is a file: the export cannot be created there.
+    const QString blocked = QDir(co_->inst.users()).filePath(QStringLiteral("bloque"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    kv::gv().chemin_user = blocked + QLatin1Char('/');
+    start();
+    select();
+    transfer();
+    ASSERT_FALSE(w_.isNull());  // the window stays with the totals of the run
+    EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("Les factures restent à transférer."))) << messages_.last().toStdString();
+    EXPECT_FALSE(messages_.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame2"))->isVisible());
+    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label3"))->text(), "DEBIT  : 2 578,61");
+    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label4"))->text(), "CREDIT : 2 578,61");
+    // The journal stays for a redo once the folder is put right.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strsam")).toInt(), 16);
+    w_->close();
+    settle();
 }
 
 }  // namespace
