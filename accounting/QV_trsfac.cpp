@@ -100,6 +100,7 @@ void QV_trsfac::build() {
                           Frame1);
     Mskdat = new ui::DateEdit(Frame1);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setMaximumWidth(140);
     Cmdok = trsfac_button(QStringLiteral("Cmdok"), QStringLiteral("&Ok"), Frame1);
     cmdannule = trsfac_button(QStringLiteral("cmdannule"), QStringLiteral("&Abandon"), Frame1);
     dateFrame->addWidget(Label1);
@@ -132,6 +133,7 @@ void QV_trsfac::build() {
                          {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}});
     DBGrid1->setEditable(false);
     DBGrid1->setAllowAddNew(false);
+    DBGrid1->setMinimumWidth(640);  // the five columns side by side
     root->addWidget(DBGrid1, 1);
 
     Frame2 = new QGroupBox(QStringLiteral("TOTAUX DU TRANSFERT :"), this);
@@ -151,6 +153,10 @@ void QV_trsfac::build() {
     bottom->addWidget(cmdvalide);
     root->addLayout(bottom);
 
+    // The frames keep their own height; the grid takes what is left.
+    for (QGroupBox* f : {Frame1, Frame2, Frame3, Frame4})
+        f->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    root->addStretch();
     Frame1->hide();
     Frame2->hide();
     cmdabandon->hide();
