@@ -429,8 +429,11 @@ TEST_F(TrsfacWindow, TheJournalPrintsOnceToPdf) {
     if (!keep.isEmpty()) QFile::copy(pdf, keep);
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
-    if (info.waitForFinished(10000) && info.exitCode() == 0)
-        EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+2"))));
+    // The list of the run on page 1, the journal on page 2.
+    if (info.waitForFinished(10000) && info.exitCode() == 0) {
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << text.toStdString();
+    }
 }
 
 }  // namespace
