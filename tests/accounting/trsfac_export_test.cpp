@@ -42,7 +42,7 @@ TEST(TrsfacExport, AmountTexts) {
     EXPECT_EQ(acc::zero_padded_amount(-12.5, 7, QLatin1Char('.')), "-0000012.50");
 }
 
-TEST(TrsfacExport, CielLinesOfThePartsExampleAndItsEdges) {
+TEST(TrsfacExport, CielLinesOfTheWorkedExampleAndItsEdges) {
     EXPECT_EQ(line(acc::Package::Ciel, entry("411000123", 1234.5, "D")),
               "VE    ;150324;001234;00042   ;411000123;1234,50        ;1     ;FACTURE N° 001234/CLINIQU");
     // Long account cut to nine, piece above 99999 whole, other sense "-1", short label unpadded.
@@ -59,7 +59,7 @@ TEST(TrsfacExport, CielLinesOfThePartsExampleAndItsEdges) {
     EXPECT_DOUBLE_EQ(t.credit, 4);
 }
 
-TEST(TrsfacExport, CcmxLinesOfThePartsExampleAndItsEdges) {
+TEST(TrsfacExport, CcmxLinesOfTheWorkedExampleAndItsEdges) {
     EXPECT_EQ(line(acc::Package::Ccmx, entry("411000123", 1234.5, "D", "FACTURE 001234/CLINIQUE SUD")),
               "VT15032024     411000123D0001234.50FACTURE 001234/CLINIQUE SUD   14042024");
     EXPECT_EQ(line(acc::Package::Ccmx, entry("707", 0, "C", "A", "__/__/____")),
@@ -68,7 +68,7 @@ TEST(TrsfacExport, CcmxLinesOfThePartsExampleAndItsEdges) {
               QStringLiteral("VT15032024     CLIENT000123D12345678.90A") + QString(37, QLatin1Char(' ')));
 }
 
-TEST(TrsfacExport, SageLinesOfThePartsExampleAndItsEdges) {
+TEST(TrsfacExport, SageLinesOfTheWorkedExampleAndItsEdges) {
     EXPECT_EQ(line(acc::Package::Sage, entry("707021000", 1234.5, "C", "000123/CENTRE MEDICAL")),
               QStringLiteral("\t") + QString(13, QLatin1Char(' ')) +
                   "15/03/2024 V 70702100 \"000123 \" \"000123/CENTRE MEDICAL         \" C 1234,50 E");
@@ -81,7 +81,7 @@ TEST(TrsfacExport, SageLinesOfThePartsExampleAndItsEdges) {
     EXPECT_EQ(lines, (QStringList{"ECRITURES", ""}));
 }
 
-TEST(TrsfacExport, SamLinesOfThePartsExamplesAndItsEdges) {
+TEST(TrsfacExport, SamLinesOfTheWorkedExamplesAndTheirEdges) {
     const QString lib = QStringLiteral("FACTURE N° 000123/CENTRE MEDIC");
     acc::JournalEntry credit = entry("707021000", 1234.5, "C", lib, "14/04/2021");
     credit.tri = QStringLiteral("20210315");
