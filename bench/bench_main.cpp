@@ -27,6 +27,11 @@
 #include <functional>
 #include <sys/resource.h>
 
+namespace kv::bench {
+void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+}  // namespace kv::bench
+
 namespace {
 
 // Every message is answered at once (Ok, or No to a question) and printed.
@@ -227,6 +232,9 @@ int main(int argc, char** argv) {
         delete c;
         QApplication::processEvents();
     }
+
+    kv::bench::bench_numbering(paths);
+    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,
