@@ -29,3 +29,7 @@ void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
 void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
+}  // namespace kv::data
