@@ -31,5 +31,10 @@ void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
 
 namespace kv::data {
+// Client documents.
+void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
+}  // namespace kv::data
+
+namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
 }  // namespace kv::data
