@@ -117,7 +117,9 @@ void QV_gesfoucde::aff_commande() {
     }
 
     const QString aa = Rs1.text(QStringLiteral("fac_aa"));
-    findNumber(txtno->text());
+    // Already on a row of that number (orders of two years may share it): stay there, so that
+    // browsing goes past the first of them.
+    if (Rs1.text(QStringLiteral("fac_no")) != txtno->text()) findNumber(txtno->text());
     openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and fac_aa = ? "
                              "order by fac_no, fac_lg"),
               {txtno->text(), aa});

@@ -95,40 +95,29 @@ void QV_gesfoucde::cmdvalide_Click() {
 
 bool QV_gesfoucde::writeNewHeader() {
     const QString year = Mskdatf->text().right(4);
-    OrderNumber n;
-    try {
-        n = take_order_number(gv().chemin_data, gv().droit_zone, gv().user_abr, year);
-    } catch (const db::DbError& e) {
-        ui::default_pointer();
-        if (e.number() != db::err::FileInUse) throw;
-        // Another workstation holds the counter for the moment: nothing is written, the
-        // operator validates again.
-        ui::inform(QStringLiteral("Le compteur des commandes est utilisé par un autre poste : validez à nouveau."));
+    const OrderNumber n = take_order_number(Db1, gv().chemin_data, gv().droit_zone, gv().user_abr, year);
+    ui::default_pointer();
+    switch (n.status) {
+    case OrderNumber::Status::Given:
+        break;
+    case OrderNumber::Status::Refused:
+        // Nothing was taken (counter held by another workstation, zone not valid): the entry
+        // stays as typed and the operator validates again.
+        ui::inform(n.message);
         return false;
-    }
-    if (n.status == OrderNumber::Status::BadCounter) {
-        ui::default_pointer();
-        ui::inform(QStringLiteral("Abréviation d'utilisateur invalide pour le compteur des commandes : ") + gv().user_abr);
+    case OrderNumber::Status::NotSet:
+        ui::inform(n.message);
         ui::inform(QStringLiteral("Opération abandonnée"));
         cmdannule_Click();
         return false;
-    }
-    if (n.status == OrderNumber::Status::NotSet) {
-        ui::default_pointer();
-        ui::inform(QStringLiteral("la numérotation de ces documents : FRS pour l'année '") + year +
-                   QStringLiteral("' n'est pas paramétrée"));
-        ui::inform(QStringLiteral("Opération abandonnée"));
-        cmdannule_Click();
-        return false;
-    }
-    txtno->setText(n.number);
-    if (Db1.scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {n.number}).toInt() > 0) {
-        ui::default_pointer();
+    case OrderNumber::Status::Duplicate:
+        txtno->setText(n.number);
         ui::inform(QStringLiteral("cette commande existe déjà"));
         ui::inform(QStringLiteral("Opération abandonnée"));
         cmdannule_Click();
         return false;
     }
+    txtno->setText(n.number);
     QString blv = QStringLiteral("000000");
     if (!gv().num_orig.isEmpty()) blv = gv().num_orig;
     if (!gv().cre_auto.isEmpty()) blv = gv().cre_auto;
@@ -137,17 +126,35 @@ bool QV_gesfoucde::writeNewHeader() {
     else if (Option3_1->isChecked()) which = 1;
     const QString clm = regime_code(Option1_0->isChecked(), which);
     txtclm->setText(clm);
-    const QString exp = clm.startsWith(u'O') ? QStringLiteral("N") : QStringLiteral("O");
     txtaa->setText(year);
-    Db1.execute(
-        QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_l1, fac_l2, fac_l3, fac_l4, "
-                       "fac_l5, fac_refc, fac_datc, fac_datf, fac_pat, fac_rep, fac_mon, fac_eur, tri_datf, fac_blv, "
-                       "fac_cpt, fac_ht, fac_exo, fac_port, fac_clm, fac_exp, fac_rglt) values (?, ?, 'ENT', ?, ?, ?, "
-                       "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N', 0, 0, 0, ?, ?, ?)"),
-        {year, n.number, Txtclt->text(), txtnom->text(), Txtl1->text(), Txtl2->text(), txtl3->text(), txtl4->text(),
-         txtl5->text(), txtrefc->text(), Mskdatc->isEmpty() ? QString() : Mskdatc->text(), Mskdatf->text(),
-         txtpat->text(), Txtrep->text(), txtmon->text(), read_number(Txteur->text()),
-         ui::date_sort_key(Mskdatf->text()), blv, clm, exp, Txtrglt->text()});
+    QVariantMap row;
+    row[QStringLiteral("fac_aa")] = year;
+    row[QStringLiteral("fac_no")] = n.number;
+    row[QStringLiteral("fac_lg")] = QStringLiteral("ENT");
+    row[QStringLiteral("fac_clt")] = Txtclt->text();
+    row[QStringLiteral("fac_nom")] = txtnom->text();
+    row[QStringLiteral("fac_l1")] = Txtl1->text();
+    row[QStringLiteral("fac_l2")] = Txtl2->text();
+    row[QStringLiteral("fac_l3")] = txtl3->text();
+    row[QStringLiteral("fac_l4")] = txtl4->text();
+    row[QStringLiteral("fac_l5")] = txtl5->text();
+    row[QStringLiteral("fac_refc")] = txtrefc->text();
+    row[QStringLiteral("fac_datc")] = Mskdatc->isEmpty() ? QString() : Mskdatc->text();
+    row[QStringLiteral("fac_datf")] = Mskdatf->text();
+    row[QStringLiteral("fac_pat")] = txtpat->text();
+    row[QStringLiteral("fac_rep")] = Txtrep->text();
+    row[QStringLiteral("fac_mon")] = txtmon->text();
+    row[QStringLiteral("fac_eur")] = read_number(Txteur->text());
+    row[QStringLiteral("tri_datf")] = ui::date_sort_key(Mskdatf->text());
+    row[QStringLiteral("fac_blv")] = blv;
+    row[QStringLiteral("fac_cpt")] = QStringLiteral("N");
+    row[QStringLiteral("fac_ht")] = 0.0;
+    row[QStringLiteral("fac_exo")] = 0.0;
+    row[QStringLiteral("fac_port")] = 0.0;
+    row[QStringLiteral("fac_clm")] = clm;
+    row[QStringLiteral("fac_exp")] = clm.startsWith(u'O') ? QStringLiteral("N") : QStringLiteral("O");
+    row[QStringLiteral("fac_rglt")] = Txtrglt->text();
+    append_order_row(Db1, QStringLiteral("strcdee"), row);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "purchasing/order_numbering.h"
 #include "shell/QV_variable.h"
 
 #include <QGroupBox>
@@ -120,14 +121,7 @@ QVariantMap QV_gesfoucde::lineRow(const QString& kind) const {
 }
 
 void QV_gesfoucde::insertRow(const db::Database& d, const QVariantMap& row) {
-    QStringList fields, marks;
-    QVariantList values;
-    for (auto it = row.cbegin(); it != row.cend(); ++it) {
-        fields << it.key();
-        marks << QStringLiteral("?");
-        values << it.value();
-    }
-    d.execute(QStringLiteral("insert into strcdel (%1) values (%2)").arg(fields.join(u','), marks.join(u',')), values);
+    append_order_row(d, QStringLiteral("strcdel"), row);
 }
 
 void QV_gesfoucde::ecrit_texte(const db::Database& d) {

@@ -1,45 +1,48 @@
 #include "purchasing/order_numbering.h"
 
-#include "platform/db/db.h"
+#include "data/numbering.h"
 
-#include <QDir>
-#include <QRegularExpression>
+#include <QStringList>
 
 namespace kv::purchasing {
 
-QString order_counter_file(const QString& droitZone, const QString& userAbr) {
-    if (droitZone == QLatin1String("N")) return QStringLiteral("numerotation_frs.mdb");
-    return QStringLiteral("numerotation_frs_") + userAbr + QStringLiteral(".mdb");
+QString missing_order_counter_text(const QString& year) {
+    return QStringLiteral("la numérotation de ces documents : FRS pour l'année '") + year +
+           QStringLiteral("' n'est pas paramétrée");
 }
 
-OrderNumber take_order_number(const QString& dataFolder, const QString& droitZone, const QString& userAbr,
-                              const QString& year) {
+OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                              const QString& userAbr, const QString& year) {
     OrderNumber r;
-    // The abbreviation becomes part of a file name: letters and digits only.
-    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
-    if (droitZone != QLatin1String("N") && !safe.match(userAbr).hasMatch()) {
-        r.status = OrderNumber::Status::BadCounter;
+    data::NumberRequest request;
+    request.dataFolder = dataFolder;
+    request.kind = QStringLiteral("FRS");
+    request.year = year;
+    if (droitZone != QLatin1String("N")) request.zone = userAbr;
+    request.missingCounterText = missing_order_counter_text(year);
+    try {
+        r.number = data::take_number(request);
+    } catch (const data::NumberingError& e) {
+        r.status = e.reason() == data::NumberingError::Reason::MissingCounter ? OrderNumber::Status::NotSet
+                                                                              : OrderNumber::Status::Refused;
+        r.message = e.text();
         return r;
     }
-    r.file = order_counter_file(droitZone, userAbr);
-    db::Database counter = db::Database::open(QDir(dataFolder).filePath(r.file), db::OpenMode::Exclusive);
-    auto rs = counter.openRecordset(
-        QStringLiteral("select rowid, doc_num from strnumero where doc_typ = 'FRS' and doc_aa = ? order by rowid limit 1"),
-        {year});
-    if (rs.eof()) {
-        rs.close();
-        counter.close();
-        r.status = OrderNumber::Status::NotSet;
-        return r;
-    }
-    const qlonglong next = rs.text(QStringLiteral("doc_num")).trimmed().toLongLong() + 1;
-    r.number = QStringLiteral("%1").arg(next, 6, 10, QChar(u'0'));
-    const QVariant row = rs.value(QStringLiteral("rowid"));
-    rs.close();
-    counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"), {r.number, row});
-    counter.close();
-    r.status = OrderNumber::Status::Given;
+    r.status = cdefou.scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {r.number}).toInt() > 0
+                   ? OrderNumber::Status::Duplicate
+                   : OrderNumber::Status::Given;
     return r;
+}
+
+void append_order_row(const db::Database& d, const QString& table, const QVariantMap& row) {
+    QStringList fields, marks;
+    QVariantList values;
+    for (auto it = row.cbegin(); it != row.cend(); ++it) {
+        fields << it.key();
+        marks << QStringLiteral("?");
+        values << it.value();
+    }
+    d.execute(QStringLiteral("insert into %1 (%2) values (%3)").arg(table, fields.join(u','), marks.join(u',')), values);
 }
 
 }  // namespace kv::purchasing
