@@ -10,12 +10,12 @@ namespace {
 
 db::TableDef order_headers() {
     return {"strcdee",
-            {text("fac_no", 6), text("fac_aa", 4), text("fac_lg", 3), text("fac_clt", 6),
+            {text("fac_no", 8), text("fac_aa", 4), text("fac_lg", 3), text("fac_clt", 6),
              text("fac_nom", 30), text("fac_l1", 25), text("fac_l2", 25), text("fac_l3", 25),
              text("fac_l4", 25), text("fac_l5", 30), text("fac_refc", 30), text("fac_datf", 10),
              text("tri_datf", 8), text("fac_datc", 10), text("fac_pat", 25), text("fac_rep", 3),
              text("fac_mon", 3), dbl("fac_eur"), text("fac_clm", 4), text("fac_exp", 1),
-             text("fac_blv", 6), text("fac_cpt", 1), text("fac_rglt", 2), text("fac_ech", 10),
+             text("fac_blv", 8), text("fac_cpt", 1), text("fac_rglt", 2), text("fac_ech", 10),
              dbl("fac_rem"), dbl("fac_esc"), dbl("fac_acpt"), dbl("fac_port"), dbl("fac_exo"),
              text("fac_fco", 1), dbl("fac_ht"), dbl("fac_tv1"), dbl("fac_tv2"), dbl("fac_tv3"),
              dbl("fac_tvp"), dbl("fac_mes"), dbl("fac_ttc"), text("fac_btr", 20),
@@ -34,7 +34,7 @@ db::TableDef order_headers() {
 
 db::TableDef order_lines() {
     return {"strcdel",
-            {text("fac_no", 6), text("fac_aa", 4), text("fac_lg", 3), text("fac_ref", 13),
+            {text("fac_no", 8), text("fac_aa", 4), text("fac_lg", 3), text("fac_ref", 13),
              text("fac_li1", 40), text("fac_li2", 40), text("fac_imm", 8), dbl("fac_qte"),
              dbl("fac_qliv"), dbl("fac_qrel"), dbl("fac_px"), dbl("fac_remx"), dbl("fac_pv"),
              dbl("fac_ht"), dbl("fac_ttc"), text("fac_tva", 1), dbl("fac_pa"), text("fac_clt", 6),
