@@ -121,9 +121,7 @@ private:
     void cmdValidlig_Click();
     void cmdAnnlig_Click();
     void ecrit_ligne();
-    void ecrit_texte(const db::Database& d);
     QVariantMap lineRow(const QString& kind) const;
-    void insertRow(const db::Database& d, const QVariantMap& row);
 
     // Prices and amounts (gesfoucde_prices.cpp).
     bool lit_article_ligne();

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "purchasing/order_store.h"
 #include "shell/QV_variable.h"
 
 #include <QGroupBox>
@@ -15,12 +16,7 @@
 
 namespace kv::purchasing {
 
-double QV_gesfoucde::linesTotal() const {
-    return rounded(Db1.scalar(QStringLiteral("select coalesce(sum(fac_ht), 0) from strcdel where fac_no = ? and "
-                                             "fac_aa = ? and fac_lg <> '000' and fac_ref <> 'TX'"),
-                              {txtno->text(), txtaa->text()})
-                       .toDouble());
-}
+double QV_gesfoucde::linesTotal() const { return order_lines_total(Db1, txtno->text(), txtaa->text()); }
 
 void QV_gesfoucde::fin_lignes() {
     openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "purchasing/order_store.h"
 #include "shell/QV_variable.h"
 
 #include <QGroupBox>
@@ -65,11 +66,16 @@ void QV_gesfoucde::Cmdvalpied_Click() {
     else if (Option2_1->isChecked()) txtfco->setText(QStringLiteral("N"));
     // The total stored is the sum of the order's lines as they stand.
     bl_ht = linesTotal();
-    Db1.execute(QStringLiteral("update strcdee set fac_rglt = ?, fac_ech = ?, fac_esc = ?, fac_rem = ?, fac_acpt = ?, "
-                               "fac_port = ?, fac_exo = ?, fac_fco = ?, fac_ht = ? where fac_no = ? and fac_aa = ?"),
-                {lblrgt->text(), Mskedat->text(), read_number(Txtesc->text()), read_number(Txtrem->text()),
-                 read_number(Txtacpt->text()), read_number(Txtport->text()), read_number(Txtexo->text()), txtfco->text(),
-                 bl_ht, txtno->text(), txtaa->text()});
+    write_order_footer(Db1, txtno->text(), txtaa->text(),
+                       {{QStringLiteral("fac_rglt"), lblrgt->text()},
+                        {QStringLiteral("fac_ech"), Mskedat->text()},
+                        {QStringLiteral("fac_esc"), read_number(Txtesc->text())},
+                        {QStringLiteral("fac_rem"), read_number(Txtrem->text())},
+                        {QStringLiteral("fac_acpt"), read_number(Txtacpt->text())},
+                        {QStringLiteral("fac_port"), read_number(Txtport->text())},
+                        {QStringLiteral("fac_exo"), read_number(Txtexo->text())},
+                        {QStringLiteral("fac_fco"), txtfco->text()},
+                        {QStringLiteral("fac_ht"), bl_ht}});
     ui::default_pointer();
     rech_commande();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, Frame2, Frment, frmlig, Cmdclt, Cmdrgt})

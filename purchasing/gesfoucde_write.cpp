@@ -4,7 +4,7 @@
 
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
-#include "purchasing/order_numbering.h"
+#include "purchasing/order_store.h"
 #include "shell/QV_variable.h"
 
 #include <QGroupBox>
@@ -120,18 +120,6 @@ QVariantMap QV_gesfoucde::lineRow(const QString& kind) const {
     return row;
 }
 
-void QV_gesfoucde::insertRow(const db::Database& d, const QVariantMap& row) {
-    append_order_row(d, QStringLiteral("strcdel"), row);
-}
-
-void QV_gesfoucde::ecrit_texte(const db::Database& d) {
-    // The piece being written is in txtli1's place for the row; txtlg numbers it.
-    QVariantMap row = lineRow(QStringLiteral("piece"));
-    row[QStringLiteral("fac_li1")] = txtli1->property("kv_piece").toString().left(30);
-    insertRow(d, row);
-    txtlg->setText(QString::number(txtlg->text().toInt() + 1));
-}
-
 void QV_gesfoucde::ecrit_ligne() {
     const int number = txtlg->text() == QLatin1String("000") ? 1 : next_line_number(txtlg->text().toInt());
     txtlg->setText(QString::number(number));
@@ -139,22 +127,26 @@ void QV_gesfoucde::ecrit_ligne() {
     const bool textLine = txtaig->text() == QLatin1String("T");
     const bool freeText = textLine && txtref->text() == QLatin1String("TX");
     double added = 0;
-    db::in_transaction(Db1, [&] {
-        if (textLine && !freeText) {
-            for (const QString& piece : memo_pieces(gesfoucde_memo(txtmemo))) {
-                txtli1->setProperty("kv_piece", piece);
-                ecrit_texte(Db1);
-            }
-            txtlg->setText(QString::number(txtlg->text().toInt() - 1));
-        } else if (freeText) {
-            insertRow(Db1, lineRow(QStringLiteral("text")));
-        } else {
-            insertRow(Db1, lineRow(QStringLiteral("article")));
-            added = read_number(Txtht->text());
-            change_on_order(Db1, QStringLiteral("m.strarticle"), txtref->text(), read_number(txtqte->text()));
+    std::vector<QVariantMap> rows;
+    QString article;
+    double onOrder = 0;
+    if (textLine && !freeText) {
+        for (const QString& piece : memo_pieces(gesfoucde_memo(txtmemo))) {
+            QVariantMap row = lineRow(QStringLiteral("piece"));
+            row[QStringLiteral("fac_li1")] = piece.left(30);
+            rows.push_back(row);
+            txtlg->setText(QString::number(txtlg->text().toInt() + 1));
         }
-        if (sourceMark_) sourceMark_(Db1);
-    });
+        txtlg->setText(QString::number(txtlg->text().toInt() - 1));
+    } else if (freeText) {
+        rows.push_back(lineRow(QStringLiteral("text")));
+    } else {
+        rows.push_back(lineRow(QStringLiteral("article")));
+        added = read_number(Txtht->text());
+        article = txtref->text();
+        onOrder = read_number(txtqte->text());
+    }
+    write_order_line(Db1, rows, article, onOrder, sourceMark_);
     bl_ht += added;
     lineWritten_ = true;
 }
