@@ -50,6 +50,8 @@ void QV_gesfoucde::fin_lignes() {
     Cmdvalpied->show();
     Cmdrgt->show();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid8, Txtrem, Txtesc, Txtacpt}) w->hide();
+    for (QLabel* l : Frame4->findChildren<QLabel*>())
+        if (l->buddy() == Txtrem || l->buddy() == Txtesc || l->buddy() == Txtacpt) l->hide();
     if (!generating()) focusTo(Txtexo);
 }
 

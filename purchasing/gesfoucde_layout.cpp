@@ -306,12 +306,16 @@ QWidget* QV_gesfoucde::buildFooter() {
     Txtrem = gesfoucde_edit("Txtrem", 8, Frame4);
     Txtesc = gesfoucde_edit("Txtesc", 8, Frame4);
     Txtacpt = gesfoucde_edit("Txtacpt", 12, Frame4);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Taux de Remise"), Frame4), 2, 0);
-    g->addWidget(Txtrem, 2, 1);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Taux d'escompte"), Frame4), 3, 0);
-    g->addWidget(Txtesc, 3, 1);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Acompte"), Frame4), 4, 0);
-    g->addWidget(Txtacpt, 4, 1);
+    const std::pair<const char*, QLineEdit*> rates[] = {
+        {"Taux de Remise", Txtrem}, {"Taux d'escompte", Txtesc}, {"Acompte", Txtacpt}};
+    int rateRow = 2;
+    for (const auto& [caption, box] : rates) {
+        // The caption goes with its box: hidden with it.
+        QLabel* l = gesfoucde_label(nullptr, QString::fromUtf8(caption), Frame4);
+        l->setBuddy(box);
+        g->addWidget(l, rateRow, 0);
+        g->addWidget(box, rateRow++, 1);
+    }
 
     Frame10 = gesfoucde_frame("Frame10", QStringLiteral("Frais de Port"), Frame4);
     auto* f = new QGridLayout(Frame10);
