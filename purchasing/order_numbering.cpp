@@ -18,9 +18,9 @@ OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFol
     request.dataFolder = dataFolder;
     request.kind = QStringLiteral("FRS");
     request.year = year;
-    if (droitZone != QLatin1String("N")) request.zone = userAbr;
     request.missingCounterText = missing_order_counter_text(year);
     try {
+        request.zone = data::numbering_zone(droitZone, userAbr);
         r.number = data::take_number(request);
     } catch (const data::NumberingError& e) {
         r.status = e.reason() == data::NumberingError::Reason::MissingCounter ? OrderNumber::Status::NotSet

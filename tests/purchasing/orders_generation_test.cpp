@@ -13,7 +13,7 @@ protected:
         OrderCompany::SetUp();
         year = QString::number(QDate::currentDate().year());
         inst->open("numerotation_frs.mdb").execute(
-            "insert into strnumero (doc_typ, doc_aa, doc_num) values ('FRS', ?, '000300')", {year});
+            "update strnumero set doc_num = '000300' where doc_typ = 'FRS' and doc_aa = ?", {year});
         clientOrders = inst->open("commande.mdb");
         tri = db::Database::open(kv::gv().chemin_user + "tri.mdb");
     }

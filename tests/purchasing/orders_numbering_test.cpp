@@ -23,11 +23,11 @@ TEST_F(OrderNumbers, EachYearHasItsCounterAndAYearWithoutOneIsRefused) {
     addLine("A100", "1");
     click(w, "Cmdquitlig");
     click(w, "Cmdvalpied");
-    // 2026 has no counter row: nothing is written and the window is back on the last order.
+    // 2023 has no counter row: nothing is written and the window is back on the last order.
     messages->clear();
-    typeHeader("05/01/2026", "000001");
+    typeHeader("05/01/2023", "000001");
     click(w, "cmdvalide");
-    EXPECT_EQ(messages->texts(), (QStringList{"la numérotation de ces documents : FRS pour l'année '2026' n'est pas paramétrée",
+    EXPECT_EQ(messages->texts(), (QStringList{"la numérotation de ces documents : FRS pour l'année '2023' n'est pas paramétrée",
                                               "Opération abandonnée"}));
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 2);
     EXPECT_EQ(text("txtno"), "000201");
