@@ -151,7 +151,7 @@ private:
     void selectSource();
     bool sourceLeft() const;
     void endGeneration();
-    void closeGeneratedOrder();
+    void closeGeneratedOrder(const QString& number);
 
     void focusTo(QWidget* w);
 

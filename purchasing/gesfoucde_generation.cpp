@@ -70,9 +70,7 @@ void QV_gesfoucde::prepare_entete_auto() {
 }
 
 void QV_gesfoucde::genere_depuis_commande() {
-    GlobalContext& g = gv();
-    if (g.num_deb == QLatin1String("000000")) g.num_deb = txtno->text();
-    else g.num_fin = txtno->text();
+    const QString number = txtno->text();
     while (!Rs4.eof()) {
         if (Rs4.text(QStringLiteral("fac_ste")) != Txtclt->text()) break;
         Cmdajoutlig_Click();
@@ -95,7 +93,7 @@ void QV_gesfoucde::genere_depuis_commande() {
         sourceMark_ = nullptr;
         Rs4.moveNext();
     }
-    closeGeneratedOrder();
+    closeGeneratedOrder(number);
     selectSource();
     if (sourceLeft()) {
         Rs4.moveFirst();
@@ -106,9 +104,7 @@ void QV_gesfoucde::genere_depuis_commande() {
 }
 
 void QV_gesfoucde::genere_depuis_propositions() {
-    GlobalContext& g = gv();
-    if (g.num_deb == QLatin1String("000000")) g.num_deb = txtno->text();
-    else g.num_fin = txtno->text();
+    const QString number = txtno->text();
     while (!rs20.eof()) {
         if (rs20.text(QStringLiteral("frs_fourn")) != Txtclt->text()) break;
         Cmdajoutlig_Click();
@@ -130,7 +126,7 @@ void QV_gesfoucde::genere_depuis_propositions() {
         sourceMark_ = nullptr;
         rs20.moveNext();
     }
-    closeGeneratedOrder();
+    closeGeneratedOrder(number);
     selectSource();
     if (sourceLeft()) {
         rs20.moveFirst();
@@ -140,11 +136,16 @@ void QV_gesfoucde::genere_depuis_propositions() {
     endGeneration();
 }
 
-void QV_gesfoucde::closeGeneratedOrder() {
+void QV_gesfoucde::closeGeneratedOrder(const QString& number) {
     orderRemoved_ = false;
     Cmdquitlig_Click();
-    // An order removed for want of lines has no footer: no other order's is written.
-    if (!orderRemoved_) Cmdvalpied_Click();
+    // An order removed for want of lines has no footer (no other order's is written) and
+    // stays out of the print range.
+    if (orderRemoved_) return;
+    GlobalContext& g = gv();
+    if (g.num_deb == QLatin1String("000000")) g.num_deb = number;
+    else g.num_fin = number;
+    Cmdvalpied_Click();
 }
 
 void QV_gesfoucde::endGeneration() {

@@ -152,3 +152,26 @@ TEST_F(Generation, AnUnknownReferenceIsStillOrderedAtZero) {
 
 }  // namespace
 }  // namespace kv::test::orders
+
+namespace kv::test::orders {
+namespace {
+
+TEST_F(Generation, AHeaderGivenAnotherSupplierIsRemovedAndTheSourceOfferedAgain) {
+    tri.execute("insert into cdefrs (frs_confirm, frs_fourn, frs_ref, frs_qte) values ('000126', '000001', 'A100', 2)");
+    kv::gv().cre_auto = "000126";
+    open();
+    type_into(w, "Txtclt", "000003");  // the operator changes the supplier
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Aucune ligne sur ce document, nous le supprimons");
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 1);
+    // The same proposal is prepared again; this time it is ordered, alone in the print range.
+    EXPECT_EQ(text("Txtclt"), "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000302", "fac_ref"), QStringList{"A100"});
+    EXPECT_EQ(kv::gv().num_deb, "000302");
+    EXPECT_EQ(kv::gv().num_fin, "000302");
+}
+
+}  // namespace
+}  // namespace kv::test::orders
