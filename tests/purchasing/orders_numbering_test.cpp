@@ -173,6 +173,11 @@ TEST_F(OrderNumbers, AClosedOrderIsNeitherDeletedNorChangedButForItsDeliveryDate
     EXPECT_FALSE(shown("frmlig"));
     EXPECT_TRUE(shown("Frmopt"));
     EXPECT_EQ(kv::gv().aig_modif_doc, 0);
+    // A new order right afterwards still opens its lines.
+    typeHeader("21/03/2024", "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(text("txtno"), "000101");
+    EXPECT_TRUE(shown("frmlig"));
 }
 
 TEST_F(OrderNumbers, ThePrintHandOffNamesTheShownOrder) {
