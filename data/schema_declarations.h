@@ -29,3 +29,7 @@ void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
 void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
+}  // namespace kv::data
