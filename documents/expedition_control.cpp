@@ -7,24 +7,9 @@
 
 namespace kv::documents {
 
-std::optional<ControlBand> control_band(const QString& zone) {
-    // The zone number bands of the client documents, and "000" for every number.
-    static const std::pair<const char*, ControlBand> bands[] = {
-        {"000", {QStringLiteral("000000"), QStringLiteral("999999")}},
-        {"BEX", {QStringLiteral("010000"), QStringLiteral("110000")}},
-        {"KOD", {QStringLiteral("110000"), QStringLiteral("210000")}},
-        {"PEV", {QStringLiteral("210000"), QStringLiteral("310000")}},
-        {"TIR", {QStringLiteral("310000"), QStringLiteral("410000")}},
-        {"LAZ", {QStringLiteral("410000"), QStringLiteral("510000")}},
-        {"DUQ", {QStringLiteral("510000"), QStringLiteral("610000")}},
-        {"MUX", {QStringLiteral("610000"), QStringLiteral("710000")}},
-        {"ZOT", {QStringLiteral("710000"), QStringLiteral("810000")}},
-        {"WYN", {QStringLiteral("810000"), QStringLiteral("910000")}},
-        {"FIQ", {QStringLiteral("910000"), QString()}},
-    };
-    for (const auto& [code, band] : bands)
-        if (zone == QLatin1String(code)) return band;
-    return std::nullopt;
+std::optional<data::NumberBand> control_band(const QString& zone) {
+    if (zone == QLatin1String("000")) return data::all_zones_band();
+    return data::zone_band(zone);
 }
 
 QStringList control_zone_items(const db::Database& mondrel) {
@@ -104,16 +89,13 @@ int rebuild_control(const db::Database& tri, const db::Database& expedition, con
 ShippingQuery control_query(const QString& zone, ControlFilter filter) {
     ShippingQuery q;
     q.sql = QStringLiteral("select * from tracadoc where ");
-    const std::optional<ControlBand> band = control_band(zone);
+    const std::optional<data::NumberBand> band = control_band(zone);
     if (!band) {
         q.sql += QStringLiteral("0 = 1");
     } else {
-        q.sql += QStringLiteral("num_bt > ?");
-        q.params << band->above;
-        if (!band->below.isEmpty()) {
-            q.sql += QStringLiteral(" and num_bt < ?");
-            q.params << band->below;
-        }
+        const data::SqlCondition c = data::band_condition(*band, QStringLiteral("num_bt"));
+        q.sql += c.sql;
+        q.params << c.params;
     }
     if (filter == ControlFilter::NotRecorded) {
         q.sql += QStringLiteral(" and dat_cde = ?");

@@ -3,6 +3,7 @@
 // into the user's work table tracadoc with what their shipping record says, then listed one
 // commercial-zone number band at a time with a filter on the shipping state.
 
+#include "data/zone_bands.h"
 #include "documents/expedition_records.h"
 #include "platform/db/db.h"
 
@@ -15,14 +16,9 @@ namespace kv::documents {
 // The state filter of the control listing (elements of its option group).
 enum class ControlFilter { All = 0, NotRecorded = 1, RecordedWaiting = 2 };
 
-// The bounds of a zone's numbers in the control, both excluded, compared as six-character
-// text; an empty upper bound means no upper bound. "000" covers every number.
-struct ControlBand {
-    QString above;
-    QString below;
-};
-// The band of a zone code; none for a code that has no band (the listing then shows no row).
-std::optional<ControlBand> control_band(const QString& zone);
+// The band of a zone code in the control: the zone number bands of the client documents, and
+// "000" for every number; none for a code that has no band (the listing then shows no row).
+std::optional<data::NumberBand> control_band(const QString& zone);
 
 // The zone box's entries: "000 # Toutes les zones", then the commercial zones of the coded
 // list "Z" in the order of their codes, as "code # label".
