@@ -29,3 +29,8 @@ void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
 void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
+
+namespace kv::data {
+// Client documents.
+void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
+}  // namespace kv::data
