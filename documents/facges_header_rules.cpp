@@ -274,9 +274,9 @@ void load_client(HeaderValues& v, const ClientRecord& c, const QString& kind,
 
 // ---- Checks --------------------------------------------------------------------------------
 
-HeaderCheck check_header(const HeaderValues& v, const QString& kind, const QString& exitDepot,
+HeaderCheckResult check_header(const HeaderValues& v, const QString& kind, const QString& exitDepot,
                          const QString& depotRight) {
-    HeaderCheck r;
+    HeaderCheckResult r;
     const QString abandon = QStringLiteral("Opération abandonnée");
     if (v.txtcde.isEmpty() || v.txtcde == QLatin1String("999999")) {
         r.outcome = CheckOutcome::Abandoned;
@@ -419,16 +419,21 @@ void write_header_fields(db::Recordset& row, const HeaderValues& v, const Header
 
 QString document_year(const QString& documentDate) { return documentDate.right(4); }
 
-bool document_exists(const db::Database& kindDb, const QString& number) {
+// Table names come from the fixed table of kinds, never from input.
+bool document_exists(const db::Database& kindDb, const QString& number,
+                     const QString& headerTable) {
     return kindDb
-        .scalar(QStringLiteral("select count(*) from strface where fac_no = ?"), {number})
+        .scalar(QStringLiteral("select count(*) from %1 where fac_no = ?").arg(headerTable),
+                {number})
         .toInt() > 0;
 }
 
-double lines_total(const db::Database& kindDb, const QString& number) {
+double lines_total(const db::Database& kindDb, const QString& number,
+                   const QString& lineTable) {
     return kindDb
-        .scalar(QStringLiteral("select coalesce(sum(fac_ht), 0) from strfacl "
-                               "where fac_no = ? and fac_lg <> '000'"),
+        .scalar(QStringLiteral("select coalesce(sum(fac_ht), 0) from %1 "
+                               "where fac_no = ? and fac_lg <> '000'")
+                    .arg(lineTable),
                 {number})
         .toDouble();
 }
@@ -450,12 +455,13 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
         }
     }
     db::in_transaction(kindDb, [&] {
-        if (document_exists(kindDb, v.txtno))
+        if (document_exists(kindDb, v.txtno, w.headerTable))
             throw db::DbError(db::err::DuplicateKey,
                               QStringLiteral("cette facture existe déjà"));
         if (!sourceTransfer.isEmpty()) {
             db::Recordset src = kindDb.openRecordset(
-                QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT'"),
+                QStringLiteral("select * from %1 where fac_no = ? and fac_lg = 'ENT'")
+                    .arg(w.headerTable),
                 {sourceTransfer});
             if (src.eof())
                 throw db::DbError(db::err::NoCurrentRecord,
@@ -469,7 +475,7 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             src.setValue(QStringLiteral("fac_cpt"), QStringLiteral("T"));
             src.update();
         }
-        db::Recordset head = kindDb.openTable(QStringLiteral("strface"));
+        db::Recordset head = kindDb.openTable(w.headerTable);
         head.addNew();
         head.setValue(QStringLiteral("fac_aa"), year);
         head.setValue(QStringLiteral("fac_no"), v.txtno);
@@ -484,7 +490,7 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             head.setValue(QStringLiteral("pln_rgd"), ui::empty_sort_key());
         }
         head.update();
-        db::Recordset lines = kindDb.openTable(QStringLiteral("strfacl"));
+        db::Recordset lines = kindDb.openTable(w.lineTable);
         lines.addNew();
         lines.setValue(QStringLiteral("fac_aa"), year);
         lines.setValue(QStringLiteral("fac_no"), v.txtno);
@@ -508,7 +514,8 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w) {
     db::in_transaction(kindDb, [&] {
         db::Recordset head = kindDb.openRecordset(
-            QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT'"),
+            QStringLiteral("select * from %1 where fac_no = ? and fac_lg = 'ENT'")
+                .arg(w.headerTable),
             {v.txtno});
         if (head.eof())
             throw db::DbError(db::err::NoCurrentRecord,

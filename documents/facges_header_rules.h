@@ -121,14 +121,14 @@ void load_client(HeaderValues& v, const ClientRecord& c, const QString& kind,
 
 enum class CheckOutcome { Accepted, RefusedOnDepot, Abandoned };
 
-struct HeaderCheck {
+struct HeaderCheckResult {
     CheckOutcome outcome = CheckOutcome::Accepted;
     QStringList messages;  // in the order they are shown
 };
 
 // The checks made before a number is taken: client, exit depot of a transfer note, depot
 // right, date. exitDepot is the code of the exit-depot list (its first three characters).
-HeaderCheck check_header(const HeaderValues& v, const QString& kind, const QString& exitDepot,
+HeaderCheckResult check_header(const HeaderValues& v, const QString& kind, const QString& exitDepot,
                          const QString& depotRight);
 
 // The amounts of the footer as numbers; the first box that is not a number is named in
@@ -166,6 +166,8 @@ struct HeaderWrite {
     bool footerShown = false;  // the client and names are not rewritten then
     double ht = 0;         // the cumulated HT shown
     FooterAmounts amounts;
+    QString headerTable = QStringLiteral("strface");  // strcsge for consignment notes
+    QString lineTable = QStringLiteral("strfacl");    // strcsgl
 };
 
 // Copies the boxes into the header row being added or changed (ecrit_entete): the caller has
@@ -190,9 +192,25 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w);
 
 // Whether the kind's database holds a row of that number, whatever its year.
-bool document_exists(const db::Database& kindDb, const QString& number);
+bool document_exists(const db::Database& kindDb, const QString& number,
+                     const QString& headerTable = QStringLiteral("strface"));
 
 // The sum of fac_ht of the document's lines other than the placeholder.
-double lines_total(const db::Database& kindDb, const QString& number);
+double lines_total(const db::Database& kindDb, const QString& number,
+                   const QString& lineTable = QStringLiteral("strfacl"));
+
+// ---- Reserved units ----------------------------------------------------------------------------
+
+// A run of consecutive reserved units with the same lot, grouping key and reference.
+struct ReservedGroup {
+    QString lot, key, ref;
+    int count = 0;
+};
+// The units reserved ("A") for an order or confirmation number, in lot then key order (key: the
+// sterilisation number, or the month of expiry when byExpiry), grouped in runs.
+std::vector<ReservedGroup> reserved_groups(const db::Database& mondrel, const QString& number,
+                                           bool byExpiry);
+// The number of units of a reference reserved for that number.
+int reserved_count(const db::Database& mondrel, const QString& reference, const QString& number);
 
 }  // namespace kv::documents

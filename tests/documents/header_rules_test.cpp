@@ -224,7 +224,7 @@ TEST(HeaderChecks, RefusalsInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.client) + " " + c.date + " " + c.kind + " " + c.depot);
-        const HeaderCheck r = check_header(values(c.client, c.date), c.kind,
+        const HeaderCheckResult r = check_header(values(c.client, c.date), c.kind,
                                            QString::fromLatin1(c.depot), c.right);
         EXPECT_EQ(r.outcome, c.outcome);
         EXPECT_EQ(r.messages, c.messages);
