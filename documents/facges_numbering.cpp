@@ -2,7 +2,7 @@
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
 #include "documents/facges_header_rules.h"
-// #include "data/numbering.h"
+#include "data/numbering.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -51,20 +51,21 @@ HeaderCheck QV_facges::controle_entete() {
 
         const bool creating = g.aig_ajout == -1 && !entete_ecrit;
         if (creating) {
-            const data::NumberResult n = data::take_number(data::NumberRequest{
-                g.chemin_data, kind()->numbering, document_year(v.Mskfdat),
-                g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
-            if (!n.ok()) {
+            QString number;
+            try {
+                number = data::take_number(data::NumberRequest{
+                    g.chemin_data, kind()->numbering, document_year(v.Mskfdat),
+                    g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
+            } catch (const data::NumberingError& e) {
+                if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;
                 ui::default_pointer();
-                ui::inform(QStringLiteral("la numérotation de ces documents : '") + xtypdoc +
-                           QStringLiteral("' pour l'année '") + document_year(v.Mskfdat) +
-                           QStringLiteral("' n'est pas paramétrée"));
+                ui::inform(data::missing_counter_text(xtypdoc, document_year(v.Mskfdat)));
                 ui::inform(QStringLiteral("Opération abandonnée"));
                 abandon_header();
                 return HeaderCheck::Abandoned;
             }
-            txtno->setText(n.number);
-            v.txtno = n.number;
+            txtno->setText(number);
+            v.txtno = number;
             if (document_exists(Db2, v.txtno, kind()->header_table)) {
                 ui::default_pointer();
                 ui::inform(QStringLiteral("cette facture existe déjà"));
