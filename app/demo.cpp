@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "data/numbering.h"
 #include "documents/QV_expedition.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
@@ -34,6 +35,7 @@ QString create_demo(const QString& folder) {
     reference::fill_demo_lpp(paths);
     reference::fill_demo_plan(paths);
     reference::fill_demo_partxrep(paths);
+    data::fill_demo_numbering(paths.data);
 
     // The master data, through the code of the cards.
     master::fill_demo_suppliers(paths);

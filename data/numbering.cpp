@@ -143,4 +143,21 @@ bool add_counter_row(const QString& path, const QString& kind, const QString& ye
     return !present;
 }
 
+void fill_demo_numbering(const QString& dataFolder) {
+    const struct {
+        const char* zone;
+        const char* lastNumber;
+    } starts[] = {{"LYO", "300000"}, {"MAR", "600000"}};
+    for (const auto& z : starts) {
+        for (const QString& kind : numbered_kinds()) {
+            const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(z.zone)));
+            if (!QFileInfo::exists(path)) continue;
+            db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"),
+                            {QLatin1String(z.lastNumber), kind});
+            counter.close();
+        }
+    }
+}
+
 }  // namespace kv::data

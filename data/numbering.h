@@ -79,4 +79,9 @@ const QStringList& numbered_kinds();
 // Returns true when the row was added.
 bool add_counter_row(const QString& path, const QString& kind, const QString& year);
 
+// The demo company: the counters of its commercial zones (files made from the templates when
+// the zones were created) start apart from the company's counters, so that each zone's
+// documents keep numbers of their own in the document databases all zones share.
+void fill_demo_numbering(const QString& dataFolder);
+
 }  // namespace kv::data

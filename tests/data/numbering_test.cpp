@@ -331,11 +331,12 @@ TEST(ZoneBands, DocumentListBandFollowsTheZoneRightAndProfile) {
         {"O", "X", "KOD", "150000"},
         {"O", "X", "X", "000500,110000,150000,210000,250000,720000,905000,950000"},
         {"O", "X", "LY", "000500,110000,150000,210000,250000,720000,905000,950000"},
-        // Restricted profiles see their own band, whatever zone it is; a restricted zone
-        // without a band sees nothing.
-        {"O", "ZOT", "X", "720000"},
+        // Restricted profiles see their own band, whatever zone of the table it is; a zone
+        // without a band gives no condition.
+        {"O", "ZOT", "KOD", "720000"},
         {"O", "WYN", "X", "905000"},
-        {"O", "LY", "X", ""},
+        {"O", "FIQ", "X", "950000"},
+        {"O", "LY", "KOD", "000500,110000,150000,210000,250000,720000,905000,950000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.droit) + "/" + c.profil + "/" + c.selzone);
