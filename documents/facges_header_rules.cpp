@@ -1,5 +1,6 @@
 #include "documents/facges_header_rules.h"
 
+#include "documents/facges_rules.h"
 #include "master/cltges_records.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
@@ -155,24 +156,14 @@ QString client_entry(const ClientRecord& c) {
 
 QString pad_client_code(const QString& code) { return master::mask_code(code); }
 
-QString entry_code(const QString& entry) {
-    const int p = entry.indexOf(QLatin1Char('#'));
-    if (p < 0) return entry;
-    return entry.left(std::max(0, p - 1));
-}
+QString entry_code(const QString& entry) { return facges::pick_code(entry); }
 
 int position_on_code(const QStringList& entries, const QString& code, bool carrierList) {
-    if (entries.isEmpty()) return 0;
-    const int p = entries.first().indexOf(QLatin1Char('#'));
-    if (p < 0) return 0;
-    const int n = carrierList ? p : p - 1;
-    const QString wanted = code.left(n);
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i].left(n) == wanted && wanted.size() == n) return i;
-    }
-    // A code shorter than the width of the list's codes still finds its entry by its code part.
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entry_code(entries[i]) == code) return i;
+    const int i = facges::position_on_code(entries, code, carrierList);
+    if (i > 0 || entries.isEmpty() || entries.front().left(code.size()) == code) return i;
+    // A code of another width than the list's codes still finds its entry by its code part.
+    for (int k = 0; k < entries.size(); ++k) {
+        if (entry_code(entries[k]) == code) return k;
     }
     return 0;
 }

@@ -177,7 +177,7 @@ void QV_facges::selnom_Change() {
         Combo1->setCurrentIndex(found);
     }
     const QString typed = selnom->text().trimmed();
-    QString sql = QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ?");
+    QString sql = QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ? collate nocase");
     QVariantList params{typed.size(), typed};
     if (g.zone_profil != QLatin1String("X") && g.droit_zone == QLatin1String("O")) {
         sql += QStringLiteral(" and clt_zone = ?");

@@ -1,34 +1,18 @@
 // Plain rules of the document list: zone bands, the list query, search-box texts, pick-list
 // entries and codes.
 #include "documents/facges_rules.h"
+#include "data/zone_bands.h"
 #include "platform/ui/numbers.h"
 
 #include <cmath>
 
 namespace kv::documents::facges {
 
-namespace {
-
-struct ListRulesBandRow {
-    const char* zone;
-    const char* lower;
-    const char* upper;
-};
-
-constexpr ListRulesBandRow kListRulesBands[] = {
-    {"BEX", "010000", "110000"}, {"KOD", "110000", "210000"}, {"PEV", "210000", "310000"},
-    {"TIR", "310000", "410000"}, {"LAZ", "410000", "510000"}, {"DUQ", "510000", "610000"},
-    {"MUX", "610000", "710000"}, {"ZOT", "710000", "810000"}, {"WYN", "810000", "910000"},
-    {"FIQ", "910000", nullptr},
-};
-
-}  // namespace
-
+// The bands are the company's one table (data/zone_bands.h).
 std::optional<Band> zone_band(const QString& zone) {
-    for (const ListRulesBandRow& r : kListRulesBands)
-        if (zone == QLatin1String(r.zone))
-            return Band{QString::fromLatin1(r.lower), r.upper ? QString::fromLatin1(r.upper) : QString()};
-    return std::nullopt;
+    const std::optional<data::NumberBand> b = data::zone_band(zone);
+    if (!b) return std::nullopt;
+    return Band{b->above, b->below};
 }
 
 ListZone list_zone(const QString& droitZone, const QString& zoneProfil, const QString& selzone) {

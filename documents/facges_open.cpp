@@ -85,9 +85,10 @@ void QV_facges::DBGrid3_activated() {
     // The opening.
     Option100_[0]->setChecked(true);
     Option100_Click();
-    Combo10->setEnabled(false);
+    // The entry area first: the focus leaving the kind switch as it is disabled then runs a
+    // list fill that leaves the entry alone.
     Frame100->show();
-    Frame200->hide();
+    Combo10->setEnabled(false);
     if (!charge_document()) return;
     Mskfdat->setEnabled(true);
     for (QRadioButton* tab : Option100_) tab->setEnabled(true);

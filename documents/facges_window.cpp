@@ -480,19 +480,19 @@ void QV_facges::hand_off_transfer() {
     x_cde_clt = Rs7.text(QStringLiteral("num_vte"));
     QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
     if (g.droit_zone != QLatin1String("N")) {
-        // The confirmation's zone is the zone whose number band holds its number.
-        user_zone.clear();
-        for (const QString& zone : master::zone_codes(Db1)) {
-            const auto band = facges::zone_band(zone);
-            if (band && x_cde_clt > band->lower && (band->upper.isEmpty() || x_cde_clt < band->upper)) user_zone = zone;
-        }
-        const QString zonePath = user_zone.isEmpty() ? QString()
-                                                     : master::zone_database_path(Db1, g.chemin_data, user_zone);
+        // The confirmation's zone from the first digit of its number; a digit that names no
+        // zone, or a zone the company does not have, is refused before any file is named.
+        static const char* const zones[] = {nullptr, "KOD", "PEV", "TIR", "LAZ", "DUQ", "MUX", "ZOT", "WYN", nullptr};
+        const QChar first = x_cde_clt.isEmpty() ? QChar() : x_cde_clt.front();
+        const char* zone = first.isDigit() ? zones[first.digitValue()] : nullptr;
+        const QString zonePath =
+            zone ? master::zone_database_path(Db1, g.chemin_data, QString::fromLatin1(zone)) : QString();
         if (zonePath.isEmpty()) {
             ui::inform(QStringLiteral("Cette confirmation n'est dans aucune zone commerciale - voir ") +
                        support_contact());
             return;
         }
+        user_zone = QString::fromLatin1(zone);
         path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(user_zone);
     }
     Db6 = db::Database::open(path);
