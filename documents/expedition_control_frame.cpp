@@ -39,6 +39,8 @@ void QV_expedition::buildControl(QWidget* page) {
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(true);
+    // A typed zone is read, never added to the list.
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setMinimumContentsLength(30);
     top->addWidget(new QLabel(QStringLiteral("Contrôle sur la journée du "), Frame1));
     top->addWidget(Mskdate);

@@ -203,6 +203,19 @@ TEST_F(ExpeditionControl, AWorkDatabaseWithoutTheTableGainsIt) {
     EXPECT_TRUE(m.texts().isEmpty());
 }
 
+TEST_F(ExpeditionControl, AFailedRebuildKeepsTheRowsOfTheLastOne) {
+    ScriptedMessages m;
+    openControl();
+    ASSERT_EQ(grid("DBGrid3")->rowCountShown(), 6);
+    // The delivery notes' database is gone: the transfer notes of the pass are not kept alone.
+    ASSERT_TRUE(QFile::remove(inst.data() + QStringLiteral("bonliv.mdb")));
+    type_into(window, QStringLiteral("Mskdate"), day.left(2) + day.mid(3, 2) + day.right(4));
+    EXPECT_EQ(m.messages().size(), 1u);
+    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + QStringLiteral("tri.mdb"));
+    EXPECT_EQ(tri.scalar(QStringLiteral("select count(*) from tracadoc")).toInt(), 6);
+    EXPECT_EQ(tri.scalar(QStringLiteral("select count(*) from tracadoc where num_bt = '000300'")).toInt(), 2);
+}
+
 TEST(ExpeditionControlQuery, TypedZoneNeverBecomesSqlText) {
     const auto q = control_query(QStringLiteral("'; drop table tracadoc; --"), ControlFilter::All);
     EXPECT_FALSE(q.sql.contains(QStringLiteral("drop")));
