@@ -272,3 +272,16 @@ TEST_F(ExpeditionWindow, AMissingShippingFileIsReportedAndTheWindowStays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExpeditionCriteria, ClientCodeIsTrimmedAndANumberPaddedToSixDigits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {" 42 ", "000042"}, {"000042", "000042"}, {"1234567", "1234567"}, {"C00042", "C00042"},
+        {"4 2", "4 2"},     {"", ""},             {"   ", ""},
+    };
+    for (const auto& [typed, shown] : cases)
+        EXPECT_EQ(kv::documents::shipping_client_code(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
+}
+
+}  // namespace
