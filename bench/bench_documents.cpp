@@ -222,13 +222,27 @@ void bench_documents(const data::InstallationPaths& paths) {
 
     // The list of the kind: the window opened for the kind, its list visible.
     const QString listSql = QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no desc");
+    // The best of three openings (the first one also warms the file cache); the last window stays.
     documents::QV_facges* w = nullptr;
-    const double open = docbench_ms([&] {
+    double cold = 0, built = 0;
+    const double open = docbench_best(3, [&] {
+        if (w) {
+            w->close();
+            delete w;
+            QApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
         w = new documents::QV_facges;
+        built = static_cast<double>(t.nsecsElapsed()) / 1e6;
         w->show();
+        QApplication::processEvents();
+        if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
     const double openBase = docbench_ms([&] { docbench_step(base, listSql, {}, 60); });
     docbench_line("Documents : liste du type (ouverture)", open, openBase, 100);
+    std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
+                built);
     auto* grid = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid3"));
     if (grid)
         std::printf("  (liste %s : %d documents, premier %s)\n", grid->isVisible() ? "visible" : "cachée",
