@@ -28,6 +28,10 @@
 #include <functional>
 #include <sys/resource.h>
 
+namespace kv::bench {
+void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+}  // namespace kv::bench
+
 namespace {
 
 // Every message is answered at once (Ok, or No to a question) and printed.
@@ -231,6 +235,7 @@ int main(int argc, char** argv) {
 
     // The client documents: list, searches, opening and numbering.
     kv::bench::bench_documents(paths);
+    kv::bench::bench_numbering(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

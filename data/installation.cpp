@@ -121,7 +121,8 @@ void prepare_user_folder(const InstallationPaths& paths, const QString& folder) 
     // folder keep theirs.
     QStringList newTemplates;
     for (const QString& kind : numbered_kinds()) {
-        if (!QFileInfo::exists(QDir(path).filePath(installation_zone_template(kind)))) newTemplates << installation_zone_template(kind);
+        const QString file = installation_zone_template(kind);
+        if (!QFileInfo::exists(QDir(path).filePath(file))) newTemplates << file;
     }
     create_databases(path, Location::UserFolder);
     installation_counter_rows(path, newTemplates, installation_year());

@@ -68,6 +68,15 @@ const QStringList& numbered_kinds() {
     return kinds;
 }
 
+QString numbering_zone(const QString& droitZone, const QString& zoneCode) {
+    if (droitZone == QLatin1String("N")) return QString();
+    if (zoneCode.trimmed().isEmpty())
+        throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
+                             QStringLiteral("Vous travaillez par zone commerciale mais votre code utilisateur ne "
+                                            "désigne aucune zone : aucun numéro n'a été pris."));
+    return zoneCode;
+}
+
 QString missing_counter_text(const QString& kind, const QString& year) {
     return QStringLiteral("la numérotation de ces documents : '") + kind + QStringLiteral("' pour l'année '") + year +
            QStringLiteral("' n'est pas paramétrée");

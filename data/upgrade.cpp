@@ -245,7 +245,9 @@ std::vector<Step> steps() {
                      d.execute(QStringLiteral("update strface set fac_datl = '__/__/____'"));
                  }});
     s.push_back({"commande.mdb",
-                 {QStringLiteral("strfacl"), QStringLiteral("fac_datl"), {text("fac_datl", 10), text("fac_datl_tri", 8)}},
+                 {QStringLiteral("strfacl"),
+                  QStringLiteral("fac_datl"),
+                  {text("fac_datl", 10), text("fac_datl_tri", 8)}},
                  [](const Database& d, const Context&) {
                      d.execute(QStringLiteral("update strfacl set fac_datl = '__/__/____', fac_datl_tri = '________'"));
                  }});

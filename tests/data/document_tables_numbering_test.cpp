@@ -137,7 +137,8 @@ TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
     {
         Database h = inst.open("historic.mdb");
         h.execute("drop table strfacl");
-        h.execute("insert into strproduit (imm_art, pro_ann, etat_chrono, etat_num) values ('16030001', '20', '01', '01')");
+        h.execute("insert into strproduit (imm_art, pro_ann, etat_chrono, etat_num) "
+                  "values ('16030001', '20', '01', '01')");
         QFile::remove(inst.data() + "commande.mdb");
         Database c = Database::create(inst.data() + "commande.mdb");
         c.createTable({"strface", {data::text("fac_aa", 4), data::text("fac_no", 6), data::text("fac_lg", 3)}, {}});
