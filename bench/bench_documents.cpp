@@ -1,6 +1,5 @@
 #include "bench/bench_documents.h"
 
-#include "data/numbering.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
 #include "platform/db/db.h"
@@ -9,9 +8,7 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -124,9 +121,6 @@ void docbench_generate(const data::InstallationPaths& paths, const DocbenchSize&
     if (clients.isEmpty() || articles.isEmpty()) throw std::runtime_error("société sans clients ni articles");
     // The clients are invoiced: the documents window lists them in its client boxes.
     master.execute(QStringLiteral("update strclient set clt_fac = 'O'"));
-    // The counter of the kind for this year, as a new year's set-up makes it.
-    data::add_counter_row(QDir(paths.data).filePath(data::numbering_file(QString::fromLatin1(size.kind))),
-                          QString::fromLatin1(size.kind), QDate::currentDate().toString(QStringLiteral("yyyy")));
 
     // Lines per document: the big documents have 30; the others share what remains, 4 or 5.
     const int big = size.documents / size.bigEvery;
@@ -341,39 +335,6 @@ void bench_documents(const data::InstallationPaths& paths) {
     w->close();
     delete w;
     QApplication::processEvents();
-
-    // Taking a number of the kind for this year.
-    const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
-    data::NumberRequest request{paths.data, QString::fromLatin1(size.kind), year};
-    QString taken;
-    const double number = docbench_best(20, [&] {
-        try {
-            taken = data::take_number(request);
-        } catch (const std::exception& e) {
-            taken = QString::fromUtf8(e.what());
-        }
-    });
-    QSqlDatabase counter = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_counter"));
-    counter.setDatabaseName(QDir(paths.data).filePath(data::numbering_file(QString::fromLatin1(size.kind))));
-    counter.open();
-    const double numberBase = docbench_best(20, [&] {
-        QSqlQuery q(counter);
-        q.exec(QStringLiteral("begin exclusive"));
-        q.prepare(QStringLiteral("select doc_num from strnumero where doc_typ = ? and doc_aa = ?"));
-        q.addBindValue(QString::fromLatin1(size.kind));
-        q.addBindValue(year);
-        q.exec();
-        const int next = q.next() ? q.value(0).toInt() + 1 : 1;
-        q.finish();
-        q.prepare(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ? and doc_aa = ?"));
-        q.addBindValue(QString::number(next).rightJustified(6, QLatin1Char('0')));
-        q.addBindValue(QString::fromLatin1(size.kind));
-        q.addBindValue(year);
-        q.exec();
-        q.exec(QStringLiteral("commit"));
-    });
-    docbench_line("Documents : prise d'un numéro", number, numberBase, 10);
-    std::printf("  (dernier numéro pris : %s)\n", qPrintable(taken));
 }
 
 }  // namespace kv::bench
