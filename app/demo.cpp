@@ -2,6 +2,7 @@
 
 #include "data/installation.h"
 #include "documents/facges_header_rules.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -34,6 +35,7 @@ QString create_demo(const QString& folder) {
     reference::fill_demo_lpp(paths);
     reference::fill_demo_plan(paths);
     reference::fill_demo_partxrep(paths);
+    data::fill_demo_numbering(paths.data);
 
     // The master data, through the code of the cards.
     master::fill_demo_suppliers(paths);
