@@ -43,7 +43,7 @@ void fill_demo_shipping(const data::InstallationPaths& paths) {
             db::Recordset headers = notes.openRecordset(
                 QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no, rowid"));
             // Of the notes in number order: the first waits, the second was taken in charge the
-            // day after its date, the third was not sent; then again.
+            // day after its date (today at the latest), the third was not sent; then again.
             int i = 0;
             for (; !headers.eof(); headers.moveNext(), ++i) {
                 demo_shipping_record(expedition, QString::fromLatin1(type), headers, i % 3 != 2);
@@ -52,7 +52,9 @@ void fill_demo_shipping(const data::InstallationPaths& paths) {
                     QStringLiteral("select * from strexpedition where rowid = last_insert_rowid()"));
                 const QDate day =
                     QDate::fromString(headers.text(QStringLiteral("fac_datf")), QStringLiteral("dd/MM/yyyy"));
-                if (!record.eof() && day.isValid()) write_take_in_charge(record, day.addDays(1));
+                // Never dated after today.
+                if (!record.eof() && day.isValid())
+                    write_take_in_charge(record, std::min(day.addDays(1), QDate::currentDate()));
             }
         }
     });
