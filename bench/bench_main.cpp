@@ -2,7 +2,6 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
-#include "bench/bench_documents.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -29,6 +28,7 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 }  // namespace kv::bench
@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
-    // The client documents: list, searches, opening and numbering.
+    // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
