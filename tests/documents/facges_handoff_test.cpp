@@ -32,7 +32,9 @@ TEST_F(FacgesHandOff, APendingOrderWithoutHeaderGivesEmptyReferenceAndDates) {
     gv().cre_auto = "O";
     gv().cde_att = "000123";
     open("LIV");
-    EXPECT_TRUE(messages->texts().isEmpty());
+    // The order has no line left to deliver either: the delivery note is not started.
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Problème.. La commande N° : 000123 n'existe pas ou n'est plus en attente"});
     EXPECT_EQ(w->x_cde_clt, "000123");
     EXPECT_EQ(w->x_cde_no, "000123");
     EXPECT_EQ(w->x_cde_refc, "");

@@ -101,7 +101,9 @@ TEST_F(FacgesTabs, ATransferredInvoiceIsOnlyShown) {
     EXPECT_FALSE(shown("Frame300"));  // no line entry
     EXPECT_EQ(gv().aig_modif, 0);
     tab(2);
-    EXPECT_TRUE(messages->texts().isEmpty());  // no invoicing question
+    // No invoicing question; the footer reloads the document, which says again that it is
+    // transferred.
+    EXPECT_EQ(messages->texts(), QStringList{"Ce document n'est pas modifiable il est transféré"});
     // Nothing was written.
     EXPECT_EQ(inst->open("vente.mdb").scalar("select fac_cpt from strface where fac_no = '000700'").toString(), "T");
 }
