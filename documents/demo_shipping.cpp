@@ -14,7 +14,7 @@ namespace kv::documents {
 namespace {
 
 // The record of one note: waiting, or with the dates of a note its operator did not send.
-void demo_shipping_record(const db::Database& expedition, const QString& type, const db::Recordset& header,
+void expedition_demo_record(const db::Database& expedition, const QString& type, const db::Recordset& header,
                           bool sent) {
     const QString date = sent ? kShippingNoDate : QStringLiteral("01/01/2999");
     const QString key = sent ? kShippingNoDateKey : QStringLiteral("29990101");
@@ -46,7 +46,7 @@ void fill_demo_shipping(const data::InstallationPaths& paths) {
             // day after its date (today at the latest), the third was not sent; then again.
             int i = 0;
             for (; !headers.eof(); headers.moveNext(), ++i) {
-                demo_shipping_record(expedition, QString::fromLatin1(type), headers, i % 3 != 2);
+                expedition_demo_record(expedition, QString::fromLatin1(type), headers, i % 3 != 2);
                 if (i % 3 != 1) continue;
                 db::Recordset record = expedition.openRecordset(
                     QStringLiteral("select * from strexpedition where rowid = last_insert_rowid()"));
