@@ -135,7 +135,7 @@ QString QV_facges::exit_depot() const { return Combo7->currentText().left(3); }
 
 QString QV_facges::header_zone_limit() const {
     const auto& g = gv();
-    return client_zone_limit(g.zone_profil, g.droit_zone, g.user_abr);
+    return client_zone_limit(g.zone_profil, g.droit_zone);
 }
 
 void QV_facges::rebuild_client_chooser() {

@@ -304,6 +304,26 @@ TEST_F(HeaderWindow, TheNameSearchLoadsTheOnlyClientItFinds) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+TEST_F(HeaderWindow, LeavingTheNameBoxLoadsTheClientTheListShows) {
+    client("000004", "CLINIQUE DES ALPES", "KOD", "000");
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("clin"));  // two clinics found
+    // Leaving the box loads the first of the list, in name order.
+    EXPECT_EQ(text("txtcde"), "000004");
+    EXPECT_EQ(text("txtnom"), "CLINIQUE DES ALPES");
+    // A search that finds only a client that may not be invoiced leaves the list empty, and the
+    // pick empties the name again.
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("centre"));
+    EXPECT_EQ(text("txtcde"), "999999");
+    EXPECT_EQ(text("txtnom"), "");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {
     open(QStringLiteral("LIV"));
     click(w, QStringLiteral("cmdajout2"));
