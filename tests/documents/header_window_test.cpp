@@ -324,6 +324,29 @@ TEST_F(HeaderWindow, LeavingTheNameBoxLoadsTheClientTheListShows) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+TEST_F(HeaderWindow, NoDocumentIsStartedInAnArchiveOrAKindWithoutNumbering) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAH"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(gv().aig_ajout, 0);
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("CSG"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(w->xtypdoc, "CSG");
+    msgs.clear();
+    // The new-document routine itself: the kind switch, which holds the focus at the opening,
+    // has no entry for this kind.
+    w->nouveau_document();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList({"Les bons de consignation ne se créent pas dans cette fenêtre : "
+                                         "aucun document n'a été créé."}));
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+}
+
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {
     open(QStringLiteral("LIV"));
     click(w, QStringLiteral("cmdajout2"));
