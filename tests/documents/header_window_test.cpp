@@ -275,6 +275,19 @@ TEST_F(HeaderWindow, LoadingAClientFillsTheHeaderAndASecondOneClearsTheFirst) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+TEST_F(HeaderWindow, PassingThroughTheChooserKeepsTheClientLoadedByCode) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("2"));
+    enter_and_leave(w, QStringLiteral("txtnom"));
+    enter_and_leave(w, QStringLiteral("Combo1b"));
+    EXPECT_EQ(text("txtcde"), "000002");
+    EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
+}
+
 TEST_F(HeaderWindow, ClientCodeRefusals) {
     client("000004", "ANCIENNE CLINIQUE", "KOD", "000", {{"clt_resp", "FICHE SUPPRIMEE"}});
     ScriptedMessages msgs;
