@@ -360,6 +360,20 @@ TEST_F(HeaderWindow, NoDocumentIsStartedInAnArchiveOrAKindWithoutNumbering) {
     EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
 }
 
+TEST_F(HeaderWindow, AFailureWhileStartingADocumentIsReported) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    db.execute(QStringLiteral("alter table strclient rename to strclient_old"));
+    msgs.clear();
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().startsWith("cmdajout/err:")) << msgs.texts().front().toStdString();
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = DEV / txtno =  - Transmettre ce message à "));
+    db.execute(QStringLiteral("alter table strclient_old rename to strclient"));
+    EXPECT_EQ(counterValue("DEV", this_year()), "000000");
+}
+
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {
     open(QStringLiteral("LIV"));
     click(w, QStringLiteral("cmdajout2"));
