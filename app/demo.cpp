@@ -4,6 +4,7 @@
 #include "documents/facges_header_rules.h"
 #include "data/numbering.h"
 #include "documents/QV_facges.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"

@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "documents/QV_facges.h"
+#include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
@@ -33,6 +34,7 @@ void register_windows() {
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.
