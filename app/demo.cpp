@@ -11,6 +11,7 @@
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -52,6 +53,7 @@ QString create_demo(const QString& folder) {
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+    purchasing::fill_demo_supplier_orders(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

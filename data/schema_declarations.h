@@ -39,3 +39,7 @@ void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), 
 namespace kv::data {
 void declare_accounting(SchemaRegistry& r);  // journal and export staging tables of "compta.mdb"
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
+}  // namespace kv::data
