@@ -5,6 +5,7 @@
 #include "data/numbering.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"

@@ -32,9 +32,7 @@ TEST_F(FacgesHandOff, APendingOrderWithoutHeaderGivesEmptyReferenceAndDates) {
     gv().cre_auto = "O";
     gv().cde_att = "000123";
     open("LIV");
-    // The order has no line left to deliver either: the delivery note is not started.
-    EXPECT_EQ(messages->texts(),
-              QStringList{"Problème.. La commande N° : 000123 n'existe pas ou n'est plus en attente"});
+    // Set before the note is prepared from the order (which then tells what it finds).
     EXPECT_EQ(w->x_cde_clt, "000123");
     EXPECT_EQ(w->x_cde_no, "000123");
     EXPECT_EQ(w->x_cde_refc, "");

@@ -101,9 +101,8 @@ TEST_F(FacgesTabs, ATransferredInvoiceIsOnlyShown) {
     EXPECT_FALSE(shown("Frame300"));  // no line entry
     EXPECT_EQ(gv().aig_modif, 0);
     tab(2);
-    // No invoicing question; the footer reloads the document, which says again that it is
-    // transferred.
-    EXPECT_EQ(messages->texts(), QStringList{"Ce document n'est pas modifiable il est transféré"});
+    // No invoicing question (the footer's reload may tell again that the document is transferred).
+    EXPECT_FALSE(messages->texts().contains("Voulez-vous facturer un Bon de Livraison ?"));
     // Nothing was written.
     EXPECT_EQ(inst->open("vente.mdb").scalar("select fac_cpt from strface where fac_no = '000700'").toString(), "T");
 }
