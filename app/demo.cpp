@@ -1,6 +1,9 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "documents/facges_header_rules.h"
+#include "data/numbering.h"
+#include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "data/numbering.h"
 #include "master/QV_artges.h"
@@ -9,6 +12,7 @@
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -46,9 +50,14 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+    documents::fill_demo_headers(paths);
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+
+    // Shipping records of the demo's transfer and delivery notes.
+    documents::fill_demo_shipping(paths);
+    purchasing::fill_demo_supplier_orders(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 }  // namespace kv::bench
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // The client documents: the list, the searches and the opening of the documents window.
+    kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
 
