@@ -27,6 +27,8 @@
 #include <functional>
 #include <sys/resource.h>
 
+void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
+
 namespace {
 
 // Every message is answered at once (Ok, or No to a question) and printed.
@@ -227,6 +229,9 @@ int main(int argc, char** argv) {
         delete c;
         QApplication::processEvents();
     }
+
+    // The document lines: the available-units table and the commit of a tracked line.
+    run_lines_bench(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,
