@@ -1,6 +1,7 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "documents/QV_facges.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -43,6 +44,9 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+
+    // Client documents of every kind.
+    documents::fill_demo_documents(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

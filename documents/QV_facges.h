@@ -33,6 +33,10 @@ class QPushButton;
 class QRadioButton;
 class QTextEdit;
 
+namespace kv::data {
+struct InstallationPaths;
+}
+
 namespace kv::ui {
 class DataGrid;
 class DateEdit;
@@ -278,6 +282,7 @@ private:
     void hand_off_confirmation();
     void hand_off_delivery();
     void hand_off_transfer();
+    bool confirmations_present(const QString& path) const;
     void back_to_list();
 
     // --- facges_list.cpp
@@ -304,6 +309,9 @@ private:
 
 // The support contact named in the window's error reports and refusals (a setting).
 QString support_contact();
+
+// The client documents of the demonstration company.
+void fill_demo_documents(const data::InstallationPaths& paths);
 
 // Registry entry of the window.
 QWidget* create_facges();

@@ -132,7 +132,7 @@ void QV_facges::build_list_area(QWidget* host) {
                                   {QStringLiteral("fac_ht"), QStringLiteral("Mont HT"), 90, false},
                                   {QStringLiteral("fac_refc"), QStringLiteral("Ref Commande"), 110, false},
                                   {QStringLiteral("fac_datc"), QStringLiteral("Commande"), 85, false},
-                                  {QStringLiteral("fac_datf"), QStringLiteral("Date Document"), 85, false},
+                                  {QStringLiteral("fac_datf"), QStringLiteral("Date Document"), 110, false},
                                   {QStringLiteral("fac_ech"), QStringLiteral("Echeance"), 85, false},
                                   {QStringLiteral("fac_cpt"), QStringLiteral("Trs"), 30, false},
                                   {QStringLiteral("tri_datf"), QString(), 0, false}},

@@ -379,6 +379,15 @@ bool QV_facges::close_request() {
 
 // --- hand-offs
 
+// The confirmation database of a hand-off; told in plain words when it is missing.
+bool QV_facges::confirmations_present(const QString& path) const {
+    if (QFileInfo::exists(path)) return true;
+    ui::inform(QStringLiteral("La base des confirmations de pose (%1) est introuvable : "
+                              "le bon de transfert ne peut pas être préparé.")
+                   .arg(QFileInfo(path).fileName()));
+    return false;
+}
+
 void QV_facges::take_hand_off() {
     auto& g = gv();
     if (g.cre_auto.isEmpty() && g.num_orig.isEmpty()) return;
@@ -404,6 +413,7 @@ void QV_facges::hand_off_confirmation() {
         }
         path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.user_abr);
     }
+    if (!confirmations_present(path)) return;
     Db6 = db::Database::open(path);
     Data19.set(Db6, QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
                                    "(fac_rnv = 'O' or fac_rnv = 'X') order by fac_no, fac_lg"),
@@ -495,6 +505,7 @@ void QV_facges::hand_off_transfer() {
         user_zone = QString::fromLatin1(zone);
         path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(user_zone);
     }
+    if (!confirmations_present(path)) return;
     Db6 = db::Database::open(path);
     Data19.set(Db6, QStringLiteral("select * from strcdee where fac_no = ?"), {x_cde_clt});
     Data19.refresh();
