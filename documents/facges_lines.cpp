@@ -84,6 +84,7 @@ FacgesLines::FacgesLines(QV_facges* window) : QObject(window), w_(window) {
     setObjectName(QStringLiteral("FacgesLines"));
     build();
     connect_handlers();
+    connect_footer();
 }
 
 void FacgesLines::build() {

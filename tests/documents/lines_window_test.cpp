@@ -254,5 +254,76 @@ TEST_F(LinesWindow, CancelAndAFullDocument) {
     EXPECT_TRUE(shown("Frame300"));
 }
 
+TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
+    ScriptedMessages msgs;
+    gv().droit_zone = "O";
+    gv().zone_profil = "X";
+    gv().user_abr = "PEV";
+    counter("FAC", this_year(), "PEV", "000000");
+    zoneDatabase("KOD");
+    db::Database zone = db::Database::open(dataPath("produit_KOD.mdb"));
+    for (int i = 0; i < 3; ++i)
+        zone.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, pro_typ, "
+                     "etat_chrono, etat_num) VALUES (?, '20', 'HAN-CUP-52', 'LZ', '01/01/2022', '101', 'N', 'N', '00', '00')",
+                     {QString("0000070%1").arg(i)});
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    click(w, "Option1_1");
+    settle();
+    toLines();
+    EXPECT_EQ(w->x_clt_zone, "KOD");
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "2");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 1);
+    EXPECT_EQ(g7->valueAt(0, "lot_tri").toString(), "LZ");
+    g7->setCurrentRecord(0);
+    g7->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'O' AND num_vte = '000001' AND fou_sam = '003'").toInt(), 2);
+    EXPECT_EQ(units("num_vte = '000001'"), 0);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+}
+
+TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
+    ScriptedMessages msgs;
+    open("DEV");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    click(w, "Option100_2");
+    settle();
+    ASSERT_TRUE(shown("Frame9"));
+    msgs.clear();
+    type_into(w, "Txtesc", "50");
+    EXPECT_EQ(msgs.texts(), QStringList());
+    type_into(w, "Txtesc", "50,5");
+    EXPECT_EQ(msgs.texts(), QStringList{"Attention au taux de remise"});
+    EXPECT_EQ(text("Txtesc"), "50,5");
+    type_into(w, "Txtrem", "");
+    EXPECT_EQ(text("Txtrem"), "0");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtrem"));
+    type_into(w, "Txtacpt", "-100");
+    EXPECT_EQ(text("Txtacpt"), "-100");
+    type_into(w, "Txtport", "abc");
+    EXPECT_EQ(text("Txtport"), "0");
+    type_into(w, "Txtport", "25");
+    click(w, "Option2_0");
+    settle();
+    EXPECT_EQ(text("Txtport"), "0");
+    click(w, "Option2_1");
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtport"));
+    EXPECT_EQ(msgs.texts().size(), 1);
+}
+
 }  // namespace
 }  // namespace kv::test::header
