@@ -2,6 +2,7 @@
 
 #include "data/installation.h"
 #include "documents/QV_facges.h"
+#include "documents/line_commit.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -47,6 +48,7 @@ QString create_demo(const QString& folder) {
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+    documents::fill_demo_lines(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");
