@@ -27,7 +27,11 @@
 #include <functional>
 #include <sys/resource.h>
 
-void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
+namespace kv::bench {
+void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
+void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+}  // namespace kv::bench
 
 namespace {
 
@@ -231,7 +235,9 @@ int main(int argc, char** argv) {
     }
 
     // The document lines: the available-units table and the commit of a tracked line.
-    run_lines_bench(paths);
+    kv::bench::bench_lines(paths);
+    kv::bench::bench_numbering(paths);
+    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

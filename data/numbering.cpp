@@ -68,6 +68,15 @@ const QStringList& numbered_kinds() {
     return kinds;
 }
 
+QString numbering_zone(const QString& droitZone, const QString& zoneCode) {
+    if (droitZone == QLatin1String("N")) return QString();
+    if (zoneCode.trimmed().isEmpty())
+        throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
+                             QStringLiteral("Vous travaillez par zone commerciale mais votre code utilisateur ne "
+                                            "désigne aucune zone : aucun numéro n'a été pris."));
+    return zoneCode;
+}
+
 QString missing_counter_text(const QString& kind, const QString& year) {
     return QStringLiteral("la numérotation de ces documents : '") + kind + QStringLiteral("' pour l'année '") + year +
            QStringLiteral("' n'est pas paramétrée");
@@ -141,6 +150,23 @@ bool add_counter_row(const QString& path, const QString& kind, const QString& ye
                         {k, year});
     counter.close();
     return !present;
+}
+
+void fill_demo_numbering(const QString& dataFolder) {
+    const struct {
+        const char* zone;
+        const char* lastNumber;
+    } starts[] = {{"LYO", "300000"}, {"MAR", "600000"}};
+    for (const auto& z : starts) {
+        for (const QString& kind : numbered_kinds()) {
+            const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(z.zone)));
+            if (!QFileInfo::exists(path)) continue;
+            db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"),
+                            {QLatin1String(z.lastNumber), kind});
+            counter.close();
+        }
+    }
 }
 
 }  // namespace kv::data

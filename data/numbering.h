@@ -33,7 +33,8 @@ struct NumberRequest {
     // Reservations: the first counter row of the kind, whatever its year (year is not used).
     bool yearless = false;
     // The refusal shown when the counter row of the kind and year is missing; each numbering
-    // window words its own. Empty: the client documents' wording (missing_counter_text).
+    // window words its own (and shows "Opération abandonnée" after it). Empty: the client
+    // documents' wording (missing_counter_text).
     QString missingCounterText;
 };
 
@@ -55,6 +56,12 @@ public:
 private:
     Reason reason_;
 };
+
+// The zone part of a request for a user: none when his zone right `droit_zone` is "N" (the
+// company's counters), otherwise his zone code (`user_abr`, or the zone of the document for a
+// window that numbers in the zone of the document it works on). A zone user without a code is
+// refused (NumberingError InvalidZone) rather than numbered from the company's counters.
+QString numbering_zone(const QString& droitZone, const QString& zoneCode);
 
 // The client documents' refusal for a kind and year without a counter row:
 // "la numérotation de ces documents : 'FAC' pour l'année '2026' n'est pas paramétrée".
@@ -78,5 +85,10 @@ const QStringList& numbered_kinds();
 // counter database that exists: the rows of a new installation and of a new year's set-up.
 // Returns true when the row was added.
 bool add_counter_row(const QString& path, const QString& kind, const QString& year);
+
+// The demo company: the counters of its commercial zones (files made from the templates when
+// the zones were created) start apart from the company's counters, so that each zone's
+// documents keep numbers of their own in the document databases all zones share.
+void fill_demo_numbering(const QString& dataFolder);
 
 }  // namespace kv::data

@@ -52,7 +52,7 @@ SqlCondition document_list_band(const QString& droitZone, const QString& zonePro
     if (droitZone != QLatin1String("O")) return {};
     if (zoneProfil != QLatin1String("X")) {
         if (const auto band = zone_band(zoneProfil)) return band_condition(*band, field);
-        return {QStringLiteral("0 = 1"), {}};
+        return {};
     }
     if (const auto band = zone_band(selzone)) return band_condition(*band, field);
     return {};

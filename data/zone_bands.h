@@ -51,9 +51,9 @@ SqlCondition band_condition(const NumberBand& band, const QString& field = QStri
 
 // The band that narrows the client-document list:
 // - outside zone-partitioned mode (droitZone other than "O"): none;
-// - a user restricted to a zone (zoneProfil other than "X"): the band of his zone, whatever
-//   the zone chosen in the list; a restricted zone without a band lists nothing
-//   ("0 = 1"), so that a restricted user never sees the documents of every zone;
+// - a user restricted to a zone (zoneProfil other than "X"): the band of his zone whatever
+//   the zone chosen in the list, for every zone of the table (a restricted user does not see
+//   the other zones' documents); a zone without a band has no condition to give;
 // - a user of all zones: the band of the zone chosen in the list (selzone); "X" or a code
 //   without a band adds no condition.
 SqlCondition document_list_band(const QString& droitZone, const QString& zoneProfil, const QString& selzone,

@@ -147,7 +147,8 @@ TEST_F(Numbering, AYearWithoutItsCounterIsRefused) {
 
 // Reservations keep one counter per file: the first row of the kind, whatever its year.
 TEST_F(Numbering, ReservationsUseTheFirstRowWhateverTheYear) {
-    counters("numerotation_res.mdb", {{"FAC", "2026", "000900"}, {"RES", "2019", "00000120"}, {"RES", "2026", "000005"}});
+    counters("numerotation_res.mdb",
+             {{"FAC", "2026", "000900"}, {"RES", "2019", "00000120"}, {"RES", "2026", "000005"}});
     NumberRequest r = request("RES", "2026");
     r.yearless = true;
     EXPECT_EQ(data::take_number(r), "000121");
@@ -224,6 +225,12 @@ TEST_F(Numbering, AZoneUserNumbersFromTheFileOfItsZone) {
     EXPECT_EQ(data::take_number(request("FAC", "2026")), "000051");
     EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2026/110052");
     EXPECT_EQ(data::numbering_file("FAC", "KOD"), "numerotation_fac_KOD.mdb");
+
+    // The zone file whenever the zone right is not "N", also for a user of every zone.
+    EXPECT_EQ(data::numbering_zone("N", "KOD"), "");
+    EXPECT_EQ(data::numbering_zone("O", "KOD"), "KOD");
+    EXPECT_EQ(data::numbering_zone("", "KOD"), "KOD");
+    EXPECT_THROW(data::numbering_zone("O", " "), NumberingError);
 
     // A zone of the list whose counter files were never made.
     inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'PEV', 'PEV')");
@@ -331,11 +338,12 @@ TEST(ZoneBands, DocumentListBandFollowsTheZoneRightAndProfile) {
         {"O", "X", "KOD", "150000"},
         {"O", "X", "X", "000500,110000,150000,210000,250000,720000,905000,950000"},
         {"O", "X", "LY", "000500,110000,150000,210000,250000,720000,905000,950000"},
-        // Restricted profiles see their own band, whatever zone it is; a restricted zone
-        // without a band sees nothing.
-        {"O", "ZOT", "X", "720000"},
+        // Restricted profiles see their own band, whatever zone of the table it is; a zone
+        // without a band gives no condition.
+        {"O", "ZOT", "KOD", "720000"},
         {"O", "WYN", "X", "905000"},
-        {"O", "LY", "X", ""},
+        {"O", "FIQ", "X", "950000"},
+        {"O", "LY", "KOD", "000500,110000,150000,210000,250000,720000,905000,950000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.droit) + "/" + c.profil + "/" + c.selzone);
