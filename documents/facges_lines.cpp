@@ -498,7 +498,11 @@ void FacgesLines::charge_ligne() {
     w_->aig_clt = 1;
     lines_set(txtref, line.text(QStringLiteral("fac_ref")));
     w_->aig_clt = 0;
-    if (read_article_card(w_->Db1, txtref->text())) tarif_ligne();
+    if (read_article_card(w_->Db1, txtref->text())) {
+        in_pricing_ = true;
+        tarif_ligne();
+        in_pricing_ = false;
+    }
     lines_set(Txtli1, line.text(QStringLiteral("fac_li1")));
     lines_set(txtli2, line.text(QStringLiteral("fac_li2")));
     if (txtaig->text() == QLatin1String("T")) txtmemo->setPlainText(line.text(QStringLiteral("fac_memo")));

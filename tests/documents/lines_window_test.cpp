@@ -179,6 +179,8 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_TRUE(shown("Frame5"));
     EXPECT_FALSE(find<QLineEdit>(w, "txtref")->isEnabled());
     EXPECT_EQ(g4->rowCountShown(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtpx"));
+    EXPECT_EQ(msgs.texts(), QStringList());
     type_into(w, "Txtpx", "80");
     click(w, "cmdvalide_l");
     settle();
