@@ -576,6 +576,8 @@ FacgesLines* attach_line_entry(QV_facges* window) {
     if (FacgesLines* existing = line_entry_of(window)) return existing;
     auto* lines = new FacgesLines(window);
     window->setProperty(kLinesEntryProperty, QVariant::fromValue(static_cast<QObject*>(lines)));
+    // The window fits again with the controls of the line entry.
+    fit_window(window);
     return lines;
 }
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace kv::test::header {
 namespace {
@@ -202,6 +203,40 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND coalesce(num_vte, '') = ''"), 4);
     EXPECT_EQ(units("fou_sam = '003' AND tes_vte = 'O' AND num_vte = '000001'"), 3);
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "240,00");
+}
+
+TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
+    ScriptedMessages msgs;
+    db.execute("INSERT INTO strarticle (art_ref, art_li1, art_aig, art_memo, art_typste) VALUES "
+               "('CONDIT', 'CONDITIONS DE VENTE', 'T', 'Paiement à 30 jours', '0')");
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "condit");
+    EXPECT_TRUE(shown("Frame12"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    EXPECT_EQ(find<QTextEdit>(w, "txtmemo")->toPlainText(), "Paiement à 30 jours");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtmemo"));
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(lineField("003", "fac_ref").toString(), "TX");
+    EXPECT_EQ(lineField("003", "fac_li1").toString(), "CONDITIONS DE VENTE");
+    EXPECT_EQ(lineField("003", "fac_memo").toString(), "Paiement à 30 jours");
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 0);
+    // Opened again it is a text line: its labels change, its memo stays.
+    auto* g4 = grid("DBGrid4");
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
+    g4->activateRow(g4->currentRecord());
+    settle();
+    EXPECT_FALSE(shown("Frame4"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtli1"));
+    type_into(w, "Txtli1", "CONDITIONS GENERALES");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(lineField("003", "fac_li1").toString(), "CONDITIONS GENERALES");
+    EXPECT_EQ(lineField("003", "fac_memo").toString(), "Paiement à 30 jours");
+    EXPECT_EQ(msgs.texts(), QStringList());
 }
 
 TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
