@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::documents {
@@ -49,7 +50,8 @@ public:
         db::Recordset c = mondrel_.openRecordset(QStringLiteral("select * from strclient where clt_cod = ?"),
                                                  {QString::fromLatin1(d.client)});
         if (c.eof()) return;
-        const QDate date(year, d.month, d.day);
+        // Never a date to come: early in the year the documents all carry today's date.
+        const QDate date = std::min(QDate(year, d.month, d.day), QDate::currentDate());
         const QString aa = QString::number(year);
         const bool transfer = k->is("BTR") || k->is("BTH");
         const bool order = k->is("CDE");

@@ -13,7 +13,14 @@
 #include <optional>
 #include <vector>
 
+namespace kv::data {
+struct InstallationPaths;
+}
+
 namespace kv::documents {
+
+// The demo company's documents of every kind, written through the functions below.
+void fill_demo_headers(const data::InstallationPaths& paths);
 
 // The texts of the header and footer boxes, named after the boxes.
 struct HeaderValues {
@@ -62,10 +69,10 @@ QString document_tax_territory(const QString& clientTerritory);
 // A client row as read: field -> value, a null field as an invalid QVariant.
 using ClientRecord = QVariantMap;
 
-// The zone a user's client look-ups are limited to: the user's code when the profile is
-// restricted to a zone and works by zone; empty for no limit.
-QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight,
-                          const QString& userCode);
+// The zone a user's client look-ups are limited to: the profile's zone when the profile is
+// restricted to a zone and works by zone; empty for no limit. It is the zone the document list
+// restricts the same user to, so that what the header offers and what the list shows agree.
+QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight);
 
 // The client of a code, within the zone when one is given (every field of strclient).
 std::optional<ClientRecord> find_client(const db::Database& mondrel, const QString& code,

@@ -70,7 +70,10 @@ void QV_facges::charge_liste_doc() {
     // 7 to 9: the kind's database and the list query.
     const bool ready = open_kind_database();
     if (ready) {
-        Data4.set(Db2, QStringLiteral("select * from ") + k->line_table + QStringLiteral(" order by rowid"));
+        // The lines of the kind's database, none until a document is in hand: the list state
+        // never reads the keys of every line of the kind.
+        Data4.set(Db2, QStringLiteral("select * from ") + k->line_table + QStringLiteral(" where fac_no = ? order by rowid"),
+                  {QString()});
         Data4.refresh();
         Rs4 = Data4.recordset;
 
