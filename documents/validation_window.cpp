@@ -8,7 +8,6 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 
@@ -242,15 +241,9 @@ void FacgesValidation::end_integration(NoteKind kind) {
         liste_a_facturer(kind);
         return;
     }
+    // The footer shows the carriage and exempt amounts of the delivery notes taken over added
+    // to the invoice's own.
     w_->affiche_pied();
-    // The carriage and exempt amounts of the delivery notes taken over join the invoice's own.
-    const auto add = [](QLineEdit* box, double amount) {
-        if (amount == 0) return;
-        const double shown = ui::parse_number(box->text()).value_or(0);
-        box->setText(ui::format_number(shown + amount, 2));
-    };
-    add(w_->Txtport, w_->bl_txtport);
-    add(w_->Txtexo, w_->bl_txtexo);
     for (QWidget* box : std::initializer_list<QWidget*>{w_->txtcde, w_->txtnom, w_->Combo1b, w_->Mskfdat})
         box->setEnabled(false);
     w_->Option100_[0]->setEnabled(false);
