@@ -165,6 +165,9 @@ void FacgesValidation::start_unit_take_over() {
         ui::inform(QStringLiteral("Aucun BL à générer"));
         return;
     }
+    // The new document opens as from its button: the list's controls are left first (their
+    // leave rules run before, not in the middle of the opening).
+    w_->cmdajout2->setFocus(Qt::OtherFocusReason);
     w_->txtdep_bl_trs->setText(depot);
     w_->txtno_bl_trs->setText(g.num_btr_anc);
     w_->nouveau_document();
