@@ -276,6 +276,13 @@ void QV_facges::show_kind_frames() {
 
 bool QV_facges::eventFilter(QObject* watched, QEvent* event) {
     // The entry area takes the list area's place, whoever shows or hides it.
+    // The lines total stands beside the lines grid and goes with it.
+    if (watched == DBGrid4 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        const bool on = event->type() == QEvent::ShowToParent;
+        lblht->setVisible(on);
+        if (QWidget* caption = findChild<QWidget*>(QStringLiteral("Label_lblht"))) caption->setVisible(on);
+        return false;
+    }
     if (watched == Frame100) {
         if (event->type() == QEvent::ShowToParent) Frame200->hide();
         if (event->type() == QEvent::HideToParent) Frame200->show();
