@@ -29,3 +29,7 @@ void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
 void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_statistics(SchemaRegistry& r);  // the statistics work table of "tri.mdb"
+}  // namespace kv::data
