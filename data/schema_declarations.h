@@ -31,5 +31,7 @@ void declare_lots(SchemaRegistry& r);       // lot follow-up
 }  // namespace kv::data
 
 namespace kv::data {
+// Client documents.
+void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
 void declare_statistics(SchemaRegistry& r);  // the statistics work table of "tri.mdb"
 }  // namespace kv::data

@@ -245,6 +245,7 @@ protected:
     // renumbering reads and writes, and a few others).
     void makeHeaders(const QString& file, const QString& table) {
         Database d = QFileInfo::exists(inst.data() + file) ? inst.open(file) : Database::create(inst.data() + file);
+        if (d.hasTable(table)) return;  // made by the installation with the full layout
         d.createTable({table,
                        {text("fac_aa", 4), text("fac_no", 6), text("fac_lg", 3), text("fac_clt", 6),
                         text("fac_nom", 30), text("fac_datf", 10), text("tri_datf", 8), data::dbl("fac_ht"),

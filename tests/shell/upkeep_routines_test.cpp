@@ -53,6 +53,7 @@ protected:
 
     // A database of the data folder with one table of a few rows.
     void makeDatabase(const QString& path) {
+        QFile::remove(path);  // in place of the installation's own file
         Database d = Database::create(path);
         d.createTable({"strligne", {kv::data::text("lig_no", 6)}, {}});
         d.execute("insert into strligne values ('1'), ('2'), ('3')");
@@ -201,6 +202,7 @@ protected:
     void SetUp() override {
         Upkeep::SetUp();
         year = QDate::currentDate().toString("yyyy");
+        QFile::remove(data("bontrs.mdb"));  // in place of the installation's own file
         Database d = Database::create(data("bontrs.mdb"));
         d.createTable({"strface",
                        {kv::data::text("fac_aa", 4), kv::data::text("fac_no", 6), kv::data::text("fac_lg", 3),
@@ -311,6 +313,7 @@ TEST_F(Renumbering, CancelledQuestionChangesNothing) {
 
 TEST_F(Upkeep, EditionNameFieldAnnouncesEachDatabase) {
     for (const char* file : {"vente.mdb", "commande.mdb"}) {
+        QFile::remove(data(file));  // in place of the installation's own file
         Database d = Database::create(data(file));
         d.createTable({"strface", {kv::data::text("fac_no", 6), kv::data::text("fac_nom", 30)}, {}});
         d.execute("insert into strface values ('000001', 'Clinique du Parc')");

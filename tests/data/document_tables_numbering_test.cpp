@@ -1,0 +1,91 @@
+// The tables of the client documents and of their number counters, as a new installation
+// creates them.
+#include "data/schema.h"
+#include "platform/db/db.h"
+#include "tests/support/support.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using db::Database;
+
+namespace {
+
+const QStringList kDocumentFiles = {"devis.mdb",    "bontrs.mdb",   "commande.mdb", "bonliv.mdb",
+                                    "vente.mdb",    "histobtr.mdb", "histoliv.mdb", "historic.mdb"};
+
+QStringList names_of(const db::TableDef& t) {
+    QStringList out;
+    for (const auto& f : t.fields) out << f.name;
+    return out;
+}
+
+TEST(DocumentTables, EveryDocumentDatabaseHasTheHeaderAndLineLayouts) {
+    test::Installation inst;
+    for (const QString& file : kDocumentFiles) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(inst.data() + file));
+        Database d = inst.open(file);
+        const db::TableDef header = d.tableDef("strface");
+        const db::TableDef lines = d.tableDef("strfacl");
+        const QStringList h = names_of(header);
+        const QStringList l = names_of(lines);
+        // The fields the window, the editions and the invoicing of notes read and write.
+        for (const char* f : {"fac_aa", "fac_no", "fac_lg", "fac_clt", "fac_nom", "fac_nom_edt", "fac_l1", "fac_l5",
+                              "fac_rep", "fac_refc", "fac_datc", "fac_datf", "tri_datf", "fac_ech", "fac_pat",
+                              "fac_btr", "fac_chr", "fac_trs", "fac_exp", "fac_mon", "fac_eur", "fac_cpt", "fac_blv",
+                              "fac_rglt", "fac_rem", "fac_esc", "fac_acpt", "fac_port", "fac_exo", "fac_fco",
+                              "fac_ht", "fac_ttc", "fac_tv1", "fac_tv2", "fac_tv3", "fac_tvp", "fac_mes", "fac_ffa",
+                              "fac_clm"})
+            EXPECT_TRUE(h.contains(f)) << f;
+        EXPECT_EQ(h.size(), file == "commande.mdb" ? 43 : (file == "vente.mdb" || file == "historic.mdb") ? 46 : 42);
+        EXPECT_EQ(h.contains("fac_datl"), file == "commande.mdb");
+        EXPECT_EQ(h.contains("pln_reg"), file == "vente.mdb" || file == "historic.mdb");
+        // The line fields in the order the line commit writes them.
+        EXPECT_EQ(l.mid(0, 35).join(','),
+                  "fac_aa,fac_no,fac_lg,fac_imm,fac_ref,fac_li1,fac_li2,fac_id1,fac_id2,fac_pvt,fac_typ,fac_ste,"
+                  "fac_dst,fac_dpr,fac_qte,fac_pa,fac_px,fac_remx,fac_pv,fac_ht,fac_tva,fac_clt,fac_nho,fac_tip,"
+                  "fac_dep,fac_tar,fac_ttc,fac_nbl,fac_cpt,fac_fimm,fac_fref,fac_lot,fac_memo,fac_fou,fac_imp");
+        EXPECT_EQ(l.mid(35).join(','), file == "commande.mdb" ? "fac_ral,fac_liv,fac_datl,fac_datl_tri" : "");
+        EXPECT_EQ(header.field("fac_nom_edt")->size, 30);
+        EXPECT_EQ(lines.field("fac_memo")->type, db::FieldType::Memo);
+        EXPECT_EQ(lines.field("fac_qte")->type, db::FieldType::Double);
+        if (file == "commande.mdb") {
+            EXPECT_EQ(header.field("fac_datl")->size, 10);
+            EXPECT_EQ(lines.field("fac_datl_tri")->size, 8);
+        }
+    }
+    // The unit archive keeps its units beside the archived invoices.
+    EXPECT_TRUE(inst.open("historic.mdb").hasTable("strproduit"));
+    // The consignment notes of the invoices' database share the layouts.
+    Database sales = inst.open("vente.mdb");
+    EXPECT_EQ(names_of(sales.tableDef("strcsge")).size(), 42);
+    EXPECT_EQ(names_of(sales.tableDef("strcsgl")), names_of(inst.open("bonliv.mdb").tableDef("strfacl")));
+}
+
+// A counter past 999999 keeps all its digits, in the documents too; the sizes hold on write.
+TEST(DocumentTables, SevenDigitNumbersAreStoredAndSizesAreEnforced) {
+    test::Installation inst;
+    Database d = inst.open("vente.mdb");
+    d.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt) values ('2026', '1000000', 'ENT', '000123')");
+    d.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_clt) values ('2026', '1000000', '000', '000123')");
+    EXPECT_EQ(d.scalar("select count(*) from strface where fac_no = ? and fac_aa = ?", {"1000000", "2026"}).toInt(), 1);
+    EXPECT_THROW(d.execute("insert into strface (fac_no, fac_exp) values ('000001', 'OUI')"), db::DbError);
+    EXPECT_THROW(d.execute("insert into strfacl (fac_no, fac_lg) values ('000001', '0001')"), db::DbError);
+}
+
+TEST(DocumentTables, NumberCountersInTheDataFolderAndZoneTemplatesInTheUserFolder) {
+    test::Installation inst;
+    for (const char* kind : {"btr", "cde", "cdp", "dev", "fac", "frs", "liv", "res"}) {
+        SCOPED_TRACE(kind);
+        const QString file = QStringLiteral("numerotation_%1.mdb").arg(kind);
+        Database d = inst.open(file);
+        EXPECT_EQ(names_of(d.tableDef("strnumero")).join(','), "doc_typ,doc_aa,doc_num");
+        const QString zoneTemplate = inst.users() + "admin/" + QStringLiteral("numerotation_%1_zone.mdb").arg(kind);
+        ASSERT_TRUE(QFileInfo::exists(zoneTemplate)) << zoneTemplate.toStdString();
+        EXPECT_TRUE(Database::open(zoneTemplate).hasTable("strnumero"));
+    }
+}
+
+}  // namespace
