@@ -14,6 +14,7 @@
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
+#include "statistics/QV_staedt.h"
 
 namespace kv::app {
 
@@ -31,6 +32,7 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_staedt", [] { return new statistics::QV_staedt; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.
