@@ -27,6 +27,10 @@
 #include <functional>
 #include <sys/resource.h>
 
+namespace kv::bench {
+void bench_statistics(const kv::data::InstallationPaths& paths);
+}
+
 namespace {
 
 // Every message is answered at once (Ok, or No to a question) and printed.
@@ -227,6 +231,8 @@ int main(int argc, char** argv) {
         delete c;
         QApplication::processEvents();
     }
+
+    kv::bench::bench_statistics(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

@@ -93,6 +93,9 @@ private:
     QString req_sql, deb, fin;
     ScreenPage page_;
     ScreenTotals totals_;
+    // The one-level kinds page over their groups summed by the database.
+    bool grouped_ = false;
+    OneLevelGroups groups_;
     bool output_ = false;
 
     QWidget *stepCurrent = nullptr, *stepPeriod = nullptr, *stepSelect = nullptr, *stepOutput = nullptr;

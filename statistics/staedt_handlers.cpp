@@ -5,6 +5,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_csv.h"
+#include "statistics/staedt_kinds.h"
 #include "statistics/staedt_select.h"
 
 #include <QButtonGroup>
@@ -72,6 +73,8 @@ void QV_staedt::cmdval_Click() {
         cmdannule_Click();
         return;
     }
+    grouped_ = page_shape(kind_) == PageShape::OneLevel;
+    if (grouped_) groups_ = one_level_groups(Db2, kind_, q.where, q.params);
     ui::default_pointer();
     Rs3.moveFirst();
     Frame1->hide();

@@ -21,11 +21,15 @@ namespace kv::statistics {
 void QV_staedt::debut_edition() {
     totals_ = ScreenTotals{};
     cursor_.first();
+    groups_.next = 0;
     Cmdsuite_Click();
 }
 
 void QV_staedt::Cmdsuite_Click() {
-    if (!draw_next_page(cursor_, totals_, PageFrame{kind_, Mskdeb->text(), Mskfin->text()}, labels_, page_)) return;
+    const PageFrame frame{kind_, Mskdeb->text(), Mskfin->text()};
+    if (grouped_ ? !draw_next_page(groups_, totals_, frame, labels_, page_)
+                 : !draw_next_page(cursor_, totals_, frame, labels_, page_))
+        return;
     surface->update();
 }
 

@@ -46,6 +46,33 @@ StaedtOneLevel staedt_one_level(const QString& kind) {
     return kinds.value(kind, {Key::clt, false});
 }
 
+// The text at X 0 of a one-level line, and the label at X 2000 of kind "2".
+struct StaedtLineText {
+    QString line, label2;
+};
+
+StaedtLineText staedt_one_level_text(const QString& kind, const QString& code, const QString& name, Labels& labels) {
+    if (kind == QLatin1String("1")) return {code + QStringLiteral("  ") + name, {}};
+    if (kind == QLatin1String("2")) return {code, name.isNull() ? QStringLiteral("") : name};
+    if (kind == QLatin1String("3")) return {QStringLiteral("Famille : ") + code + labels.list_label(QStringLiteral("A"), code), {}};
+    if (kind == QLatin1String("4"))
+        return {QStringLiteral("Famille Client : ") + code + labels.list_label(QStringLiteral("C"), code), {}};
+    if (kind == QLatin1String("9"))
+        return {QStringLiteral("Représentant : ") + code + labels.list_label(QStringLiteral("R"), code), {}};
+    if (kind == QLatin1String("13")) return {code + QStringLiteral("  ") + labels.surgeon(code), {}};
+    if (kind == QLatin1String("15")) return {code + QStringLiteral("  "), {}};
+    if (kind == QLatin1String("97")) return {code + QStringLiteral("  ") + labels.supplier(code), {}};
+    if (kind == QLatin1String("99")) return {code.mid(4, 2) + QLatin1Char('/') + code.left(4), {}};
+    return {code, {}};  // "98": the account alone
+}
+
+void staedt_one_level_line(const StaedtLineText& text, double net, double qte, StaedtPen& pen, int& y) {
+    y += 300;
+    pen.text(0, y, text.line);
+    if (!text.label2.isNull()) pen.text(2000, y, text.label2);
+    pen.amounts(y, net, qte);
+}
+
 void staedt_one_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, Labels& labels, StaedtPen& pen,
                            int& y) {
     const StaedtOneLevel k = staedt_one_level(kind);
@@ -53,18 +80,8 @@ void staedt_one_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
         while (!c.eof() && key_null(c, k.key)) c.next();
     while (!c.eof()) {
         const QString code = key_of(c, k.key);
-        QString line;
-        QString label2;
-        if (kind == QLatin1String("1")) line = code + QStringLiteral("  ") + c.text(F::nom);
-        else if (kind == QLatin1String("2")) { line = code; label2 = c.text(F::li1); }
-        else if (kind == QLatin1String("3")) line = QStringLiteral("Famille : ") + code + labels.list_label(QStringLiteral("A"), code);
-        else if (kind == QLatin1String("4")) line = QStringLiteral("Famille Client : ") + code + labels.list_label(QStringLiteral("C"), code);
-        else if (kind == QLatin1String("9")) line = QStringLiteral("Représentant : ") + code + labels.list_label(QStringLiteral("R"), code);
-        else if (kind == QLatin1String("13")) line = code + QStringLiteral("  ") + labels.surgeon(code);
-        else if (kind == QLatin1String("15")) line = code + QStringLiteral("  ");
-        else if (kind == QLatin1String("97")) line = code + QStringLiteral("  ") + labels.supplier(code);
-        else if (kind == QLatin1String("98")) line = code;
-        else if (kind == QLatin1String("99")) line = code.mid(4, 2) + QLatin1Char('/') + code.left(4);
+        const StaedtLineText text =
+            staedt_one_level_text(kind, code, kind == QLatin1String("2") ? c.text(F::li1) : c.text(F::nom), labels);
         if (y >= 6000) break;
         t.x_tot = 0;
         t.x_qte = 0;
@@ -73,10 +90,7 @@ void staedt_one_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
             t.x_qte += c.number(F::qte);
             c.next();
         } while (!c.eof() && key_of(c, k.key) == code);
-        y += 300;
-        pen.text(0, y, line);
-        if (!label2.isNull()) pen.text(2000, y, label2);
-        pen.amounts(y, t.x_tot, t.x_qte);
+        staedt_one_level_line(text, t.x_tot, t.x_qte, pen, y);
         t.totgene += t.x_tot;
         t.totgqte += t.x_qte;
     }
@@ -219,16 +233,33 @@ void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, Sta
 
 }  // namespace
 
-bool draw_next_page(StatCursor& c, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
-    if (c.eof()) return false;
-    page.items.clear();
-    StaedtPen pen{page, true};
+namespace {
+
+void staedt_page_frame(const PageFrame& frame, StaedtPen& pen) {
+    pen.bold = true;
     const KindTexts& texts = kind_texts(frame.kind);
     pen.text(5300, 0, texts.screenTitle);
     pen.text(5300, 20, QString(31, QLatin1Char('_')));
     pen.text(5300, 200, QStringLiteral("Du ") + frame.mskdeb + QStringLiteral(" au ") + frame.mskfin);
     pen.text(0, 900, texts.screenHeading);
     pen.bold = false;
+}
+
+void staedt_grand_total(const ScreenTotals& t, StaedtPen& pen, int y) {
+    pen.bold = true;
+    y += 600;
+    pen.text(0, y, QStringLiteral("CA TOTAL REALISE "));
+    pen.amounts(y, t.totgene, t.totgqte);
+    pen.bold = false;
+}
+
+}  // namespace
+
+bool draw_next_page(StatCursor& c, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (c.eof()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
     int y = 1000;
     switch (page_shape(frame.kind)) {
     case PageShape::OneLevel: staedt_one_level_body(c, t, frame.kind, labels, pen, y); break;
@@ -239,13 +270,52 @@ bool draw_next_page(StatCursor& c, ScreenTotals& t, const PageFrame& frame, Labe
         while (!c.eof()) c.next();
         break;
     }
-    if (c.eof()) {
-        pen.bold = true;
-        y += 600;
-        pen.text(0, y, QStringLiteral("CA TOTAL REALISE "));
-        pen.amounts(y, t.totgene, t.totgqte);
-        pen.bold = false;
+    if (c.eof()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params) {
+    static const QHash<QString, QString> keys = {
+        {"1", "sta_clt"}, {"2", "sta_ref"}, {"3", "sta_fam"}, {"4", "sta_cdf"}, {"9", "sta_rep"},
+        {"13", "sta_chr"}, {"15", "substr(sta_cp, 1, 2)"}, {"97", "sta_fou"}, {"98", "sta_imp"},
+        {"99", "substr(sta_datf, 1, 6)"}};
+    const QString key = keys.value(kind, QStringLiteral("sta_clt"));
+    QStringList cond;
+    if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+    if (kind == QLatin1String("13")) cond << QStringLiteral("sta_chr IS NOT NULL");
+    if (kind == QLatin1String("15")) cond << QStringLiteral("sta_cp IS NOT NULL");
+    const QString name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
+    const QString sql =
+        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte FROM ("
+                       "SELECT coalesce(%2, '') AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd%3 GROUP BY 1 ORDER BY 1) g")
+            .arg(name, key, cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")));
+    OneLevelGroups out;
+    db::Recordset rs = tri.openRecordset(sql, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant n = rs.value(1);
+        out.groups.push_back({rs.value(0).toString(), n.isNull() ? QString() : n.toString(), rs.value(2).toDouble(),
+                              rs.value(3).toDouble()});
     }
+    return out;
+}
+
+bool draw_next_page(OneLevelGroups& g, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (g.atEnd()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    int y = 1000;
+    while (!g.atEnd() && y < 6000) {
+        const OneLevelGroup& group = g.groups[g.next++];
+        t.x_tot = group.net;
+        t.x_qte = group.qte;
+        staedt_one_level_line(staedt_one_level_text(frame.kind, group.key, group.name, labels), t.x_tot, t.x_qte, pen, y);
+        t.totgene += t.x_tot;
+        t.totgqte += t.x_qte;
+    }
+    if (g.atEnd()) staedt_grand_total(t, pen, y);
     return true;
 }
 

@@ -42,4 +42,22 @@ struct PageFrame {
 // Returns false, leaving the page as it was, when the selection is at its end.
 bool draw_next_page(StatCursor& c, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
 
+// The lines of a one-level kind read at once, each group summed by the database: its key
+// (an empty field groups as the empty text), the name of its first row, its sums. The rows
+// that the kind passes over are left out. The same pages as the walk over the rows, without
+// reading every row for a page that holds a few large groups.
+struct OneLevelGroup {
+    QString key, name;
+    double net = 0, qte = 0;
+};
+struct OneLevelGroups {
+    std::vector<OneLevelGroup> groups;
+    std::size_t next = 0;  // the first group not yet drawn
+    bool atEnd() const { return next >= groups.size(); }
+};
+// The groups of a one-level kind over the selection (its condition and parameters).
+OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params);
+bool draw_next_page(OneLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
 }  // namespace kv::statistics

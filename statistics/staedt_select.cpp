@@ -64,8 +64,9 @@ SelectionQuery selection_query(const SelectionBoxes& b, const QString& kind, con
     if (company == QLatin1String("QX") || company == QLatin1String("JX") || company == QLatin1String("JV") ||
         company == QLatin1String("CH"))
         add(b.regf, "sta_regf = ?");
+    q.where = cond.join(QStringLiteral(" and "));
     q.sql = QStringLiteral("select * from statd");
-    if (!cond.isEmpty()) q.sql += QStringLiteral(" where ") + cond.join(QStringLiteral(" and "));
+    if (!cond.isEmpty()) q.sql += QStringLiteral(" where ") + q.where;
     q.sql += order_clause(kind);
     return q;
 }

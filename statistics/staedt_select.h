@@ -21,6 +21,7 @@ struct SelectionBoxes {
 
 struct SelectionQuery {
     QString sql;
+    QString where;  // the condition alone, empty when no box is filled
     QVariantList params;
 };
 

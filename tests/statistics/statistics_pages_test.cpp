@@ -238,3 +238,39 @@ TEST_F(StatisticsPages, SurgeonKindsPassOverEmptySurgeons) {
 }
 
 }  // namespace
+
+namespace {
+
+// The one-level kinds page over groups summed by the database exactly as over the rows.
+TEST_F(StatisticsPages, GroupedOneLevelPagesEqualTheWalkOverTheRows) {
+    build();
+    for (int c = 1; c <= 40; ++c)  // forty more clients: three pages
+        fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))}, {"sta_cp", "9" + QString::number(c)},
+                                  {"sta_datf", QString("2024%1").arg(1 + c % 12, 2, 10, QChar('0'))},
+                                  {"sta_net", 10.0}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_chr", QVariant()}, {"sta_cp", QVariant()}, {"sta_clt", QVariant()},
+                              {"sta_ref", "A100"}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
+    for (const char* k : {"1", "2", "3", "4", "9", "13", "15", "97", "98", "99"}) {
+        select(k);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        st::OneLevelGroups g = st::one_level_groups(tri, k, {}, {});
+        st::ScreenTotals t;
+        std::vector<QStringList> grouped;
+        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) grouped.push_back(page.texts());
+        EXPECT_EQ(grouped, walked) << k;
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
+    }
+    st::SelectionBoxes b;
+    b.cltdeb = "000102";
+    select("1", b);
+    next();
+    const QStringList walked = page.texts();
+    const st::SelectionQuery q = st::selection_query(b, "1", "JX");
+    st::OneLevelGroups g = st::one_level_groups(tri, "1", q.where, q.params);
+    st::ScreenTotals t;
+    ASSERT_TRUE(st::draw_next_page(g, t, {"1", "01/01/2024", "31/01/2025"}, labels, page));
+    EXPECT_EQ(page.texts(), walked);
+}
+
+}  // namespace
