@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
+#include "statistics/staedt_kinds.h"
 #include "statistics/staedt_pages.h"
 #include "statistics/staedt_select.h"
 
@@ -164,8 +165,14 @@ void bench_statistics(const data::InstallationPaths& paths) {
             statistics::StatCursor c(&rs);
             statistics::ScreenTotals totals;
             statistics::ScreenPage page;
-            statistics::draw_next_page(c, totals, {kind, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")},
-                                       labels, page);
+            const statistics::PageFrame frame{kind, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")};
+            // As the window does: the one-level kinds page over their groups.
+            if (statistics::page_shape(kind) == statistics::PageShape::OneLevel) {
+                statistics::OneLevelGroups groups = statistics::one_level_groups(tri, kind, q.where, q.params);
+                statistics::draw_next_page(groups, totals, frame, labels, page);
+            } else {
+                statistics::draw_next_page(c, totals, frame, labels, page);
+            }
         });
         if (t > worst) {
             worst = t;
@@ -173,8 +180,9 @@ void bench_statistics(const data::InstallationPaths& paths) {
         }
         std::printf("  (genre %-2s : sélection et première page %.1f ms)\n", qPrintable(kind), t);
     }
-    stat_line(qPrintable(QStringLiteral("Statistiques : sélection et 1re page (pire : %1)").arg(worstKind)), worst, 0, 200,
-              "            ");
+    std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
+                qPrintable(QStringLiteral("Statistiques : sélection et 1re page (pire : %1)").arg(worstKind)), worst,
+                worst <= 200 ? "ok" : "DEPASSE");
     QFile::remove(script);
 }
 
