@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv::statistics {
 
@@ -328,16 +329,25 @@ void QV_staedt::build() {
         surface = new StaedtSurface(stepOutput);
         surface->setPage(&page_);
         l->addWidget(surface);
+        // The button bar at the top-left corner of the page, the title and the dates to its
+        // right (X 5300), the column heading just below it (Y 900). The buttons take the width
+        // their captions need.
         FrmVisu = staedt_frame(surface, "FrmVisu", QStringLiteral("Choix Visu/edition"));
-        FrmVisu->setGeometry(-120 / 15, 0, 5055 / 15, 855 / 15 + 6);
-        const struct { QPushButton** out; const char* name; const char* caption; int x; } bar[] = {
-            {&CmdDebut, "CmdDébut", "&Début", 120}, {&Cmdfin, "Cmdfin", "&Fin", 1080},
-            {&Cmdsuite, "Cmdsuite", "&Page Suivante", 2040}, {&cmdfic, "cmdfic", "&Fichier", 3000},
-            {&cmdimp, "cmdimp", "&Edition", 3960}};
+        const struct { QPushButton** out; const char* name; const char* caption; } bar[] = {
+            {&CmdDebut, "CmdDébut", "&Début"}, {&Cmdfin, "Cmdfin", "&Fin"}, {&Cmdsuite, "Cmdsuite", "&Page Suivante"},
+            {&cmdfic, "cmdfic", "&Fichier"}, {&cmdimp, "cmdimp", "&Edition"}};
+        int x = 6;
+        const int top = 240 / static_cast<int>(kStaedtTwipsPerPixel);
+        const int height = 495 / static_cast<int>(kStaedtTwipsPerPixel);
         for (const auto& b : bar) {
             *b.out = staedt_button(FrmVisu, QString::fromUtf8(b.name), QString::fromUtf8(b.caption));
-            (*b.out)->setGeometry(b.x / 15, 240 / 15, 855 / 15, 495 / 15);
+            const QString caption = QString::fromUtf8(b.caption).remove(QLatin1Char('&'));
+            const int width = (*b.out)->fontMetrics().horizontalAdvance(caption) + 14;
+            (*b.out)->setMinimumWidth(0);
+            (*b.out)->setGeometry(x, top, width, height);
+            x += width + 3;
         }
+        FrmVisu->setGeometry(0, 0, std::min(x + 3, static_cast<int>(5250 / kStaedtTwipsPerPixel)), 855 / 15 + 4);
         auto* below = new QHBoxLayout;
         Frame29 = staedt_frame(stepOutput, "Frame29", QStringLiteral("Titre a imprimer sur votre statistiques"));
         {

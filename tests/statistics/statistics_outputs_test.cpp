@@ -272,3 +272,20 @@ TEST_F(StatisticsOutputs, TextFileFieldTooNarrowFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatisticsOutputs, PrintToAPdfFile) {
+    for (const auto& [kind, format] : std::vector<std::pair<QString, int>>{{"10", 0}, {"52", 0}, {"1", 1}}) {
+        select(kind);
+        const QString path = QDir::tempPath() + "/korvalis-statistiques-" + kind + ".pdf";
+        auto pdf = kv::print::Printer::makePdf(path);
+        pdf->setOrientation(format == 0 ? 1 : 2);
+        st::print_statistics(*pdf, cursor, labels, {kind, "JX", "01/01/2024", "31/01/2025", {}, format});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << kind.toStdString();
+        EXPECT_TRUE(f.read(5) == "%PDF-");
+    }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "tests/support/support.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,6 +132,7 @@ TEST_F(StatisticsWindow, RebuildSelectAndPageThrough) {
     click(w, "Cmdsuite");
     ASSERT_NE(w->page().find("Représentant : R01 DUPONT"), nullptr);
     ASSERT_NE(w->page().find("CA TOTAL REALISE "), nullptr);
+    EXPECT_TRUE(w->grab().save(QDir::tempPath() + "/korvalis-staedt-page.png"));
     EXPECT_DOUBLE_EQ(w->totals().totgene, 199.70);
     click(w, "CmdDébut");
     ASSERT_NE(w->page().find("Représentant : 000 Inconnu"), nullptr);
