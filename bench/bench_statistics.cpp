@@ -161,16 +161,17 @@ void bench_statistics(const data::InstallationPaths& paths) {
         statistics::Labels labels(mondrel, compta);
         const double t = stat_ms([&] {
             const statistics::SelectionQuery q = statistics::selection_query({}, kind, r.company);
-            db::Recordset rs = tri.openRecordset(q.sql, q.params);
-            statistics::StatCursor c(&rs);
             statistics::ScreenTotals totals;
             statistics::ScreenPage page;
             const statistics::PageFrame frame{kind, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")};
             // As the window does: the one-level kinds page over their groups.
             if (statistics::page_shape(kind) == statistics::PageShape::OneLevel) {
+                tri.scalar(QStringLiteral("select 1 from statd limit 1"));
                 statistics::OneLevelGroups groups = statistics::one_level_groups(tri, kind, q.where, q.params);
                 statistics::draw_next_page(groups, totals, frame, labels, page);
             } else {
+                db::Recordset rs = tri.openRecordset(q.sql, q.params);
+                statistics::StatCursor c(&rs);
                 statistics::draw_next_page(c, totals, frame, labels, page);
             }
         });
@@ -183,7 +184,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
     std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
                 qPrintable(QStringLiteral("Statistiques : sélection et 1re page (pire : %1)").arg(worstKind)), worst,
                 worst <= 200 ? "ok" : "DEPASSE");
-    QFile::remove(script);
+    if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(script);
 }
 
 }  // namespace kv::bench

@@ -51,7 +51,8 @@ public:
     // The page shown on the window (its texts at their positions), for the tests.
     const ScreenPage& page() const { return page_; }
     const ScreenTotals& totals() const { return totals_; }
-    // The statistics recordset: the whole table at load, the selection afterwards.
+    // The statistics recordset: the whole table at load, the selection afterwards (read when
+    // the pages, the print or a file need its lines).
     kv::db::Recordset& selection() { return Rs3; }
     const QString& query() const { return req_sql; }
 
@@ -71,6 +72,7 @@ private:
     void code_LostFocus(QLineEdit* box);
     void txtselmon_LostFocus();
     void cmdval_Click();
+    void open_rows();  // the selected lines into Rs3, when they are not read yet
 
     // Output: screen pages, print, files (staedt_output.cpp).
     void debut_edition();
@@ -91,6 +93,7 @@ private:
     StatCursor cursor_;
     Labels labels_;
     QString req_sql, deb, fin;
+    QVariantList params_;  // the values of req_sql
     ScreenPage page_;
     ScreenTotals totals_;
     // The one-level kinds page over their groups summed by the database.

@@ -55,10 +55,14 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
     const int dec = r.company == QLatin1String("CH") ? 3 : 2;
     const QString found = QStringLiteral("a.rowid IS NOT NULL");
 
-    // The catalogue price of the line's reference: the first row of the catalogue.
-    const QString cat =
-        QStringLiteral("(SELECT fouach_pa FROM stat_f.strfouach WHERE fouach_ref = l.fac_ref%1 ORDER BY rowid LIMIT 1)")
-            .arg(r.company == QLatin1String("CH") ? QStringLiteral(" AND fouach_mon = 'CHF'") : QString());
+    // The catalogue price of the line's reference: the first row of the catalogue for it (for
+    // CH, in Swiss francs), joined once.
+    const QString cat = QStringLiteral("fc.pa");
+    const QString catJoin =
+        catalogue ? QStringLiteral("LEFT JOIN (SELECT fouach_ref AS ref, fouach_pa AS pa FROM stat_f.strfouach WHERE rowid IN "
+                                   "(SELECT min(rowid) FROM stat_f.strfouach%1 GROUP BY fouach_ref)) fc ON fc.ref = l.fac_ref ")
+                        .arg(r.company == QLatin1String("CH") ? QStringLiteral(" WHERE fouach_mon = 'CHF'") : QString())
+                  : QString();
 
     // The unit purchase price before rounding.
     QString pu = QStringLiteral("l.fac_pa");
@@ -106,9 +110,9 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
             "FROM %12.strface h JOIN %12.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
             "LEFT JOIN stat_m.strarticle a ON a.art_ref = l.fac_ref "
             "LEFT JOIN stat_m.strclient c ON c.clt_cod = h.fac_clt "
-            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf "
+            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %13"
             "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
-            "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0")
+            "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
             .arg(kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found)
                        : QStringLiteral("l.fac_pvt"),
                  kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_lpp ELSE %2 END)")
@@ -119,8 +123,10 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
                  staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")),
                  staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")),
                  staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")))
-            .arg(l5, pu, S);
+            .arg(l5, pu, S, catJoin);
 
+    // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into the
+    // next one, which would repeat its expressions inside every rounding of the next level).
     // The family grouping, and the rounded net, unit price excluding VAT and purchase price.
     const QString regf = staedt_grouping_company(r.company) && source != Source::Second
                              ? QStringLiteral("(CASE WHEN p.rowid IS NOT NULL THEN p.fam_dep ELSE '' END)")
@@ -130,16 +136,16 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
         "ELSE k.lht END)");
     const QString level2 =
         QStringLiteral("SELECT k.*, %1 AS regf, %2 AS net, %3 AS unit, %4 AS pu FROM (%5) k "
-                       "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = k.fam")
+                       "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = k.fam LIMIT -1 OFFSET 0")
             .arg(regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("k.px * 100 / (100 + k.taux)"), 2),
                  staedt_round(QStringLiteral("k.pu_raw"), dec), level1);
     const QString level3 =
         QStringLiteral(
             "SELECT k2.*, (CASE WHEN k2.tar = 'H' COLLATE BINARY THEN %1 WHEN k2.px = 0 THEN 0 ELSE %2 END) AS brut, "
-            "(CASE WHEN k2.pu = 0 THEN 0 ELSE %3 END) AS achat FROM (%4) k2")
+            "(CASE WHEN k2.pu = 0 THEN 0 ELSE %3 END) AS achat FROM (%4) k2 LIMIT -1 OFFSET 0")
             .arg(staedt_round(QStringLiteral("k2.px * k2.qte"), 2), staedt_round(QStringLiteral("k2.qte * k2.unit"), 2),
                  staedt_round(QStringLiteral("k2.qte * k2.pu"), dec), level2);
-    const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3")
+    const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3 LIMIT -1 OFFSET 0")
                                .arg(staedt_round(QStringLiteral("k3.net - k3.achat"), dec), level3);
     const QString pourc = QStringLiteral("(CASE WHEN k4.net = 0 OR k4.marge = 0 THEN 0 ELSE %1 END)")
                               .arg(staedt_round(QStringLiteral("100 * k4.marge / k4.net"), 2));

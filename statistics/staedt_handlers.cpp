@@ -66,17 +66,31 @@ void QV_staedt::cmdval_Click() {
     b.regf = txtselregf->text();
     const SelectionQuery q = selection_query(b, kind_, company_);
     req_sql = q.sql;
-    Rs3 = Db2.openRecordset(q.sql, q.params);
-    cursor_ = StatCursor(&Rs3);
-    if (Rs3.eof()) {
+    params_ = q.params;
+    if (Rs3.isOpen()) Rs3.close();
+    cursor_ = StatCursor();
+    // The one-level kinds page over their groups: the lines themselves are read when the
+    // print or a file needs them.
+    grouped_ = page_shape(kind_) == PageShape::OneLevel;
+    bool empty = false;
+    if (grouped_) {
+        empty = !Db2.scalar(QStringLiteral("select 1 from statd") +
+                                (q.where.isEmpty() ? QString() : QStringLiteral(" where ") + q.where) +
+                                QStringLiteral(" limit 1"),
+                            q.params)
+                     .isValid();
+    } else {
+        open_rows();
+        empty = Rs3.eof();
+    }
+    if (empty) {
         ui::inform(QStringLiteral("Edition vide"));
         cmdannule_Click();
         return;
     }
-    grouped_ = page_shape(kind_) == PageShape::OneLevel;
     if (grouped_) groups_ = one_level_groups(Db2, kind_, q.where, q.params);
     ui::default_pointer();
-    Rs3.moveFirst();
+    cursor_.first();
     Frame1->hide();
     Frame7->hide();
     FrmVisu->show();
@@ -93,7 +107,14 @@ void QV_staedt::cmdval_Click() {
     }
 }
 
+void QV_staedt::open_rows() {
+    if (Rs3.isOpen()) return;
+    Rs3 = Db2.openRecordset(req_sql, params_);
+    cursor_ = StatCursor(&Rs3);
+}
+
 void QV_staedt::genere_csv_stat() {
+    open_rows();
     const QString path = csv_path(userFolder_, QDate::currentDate());
     QString error;
     const bool ok = write_statistics_csv(path, cursor_, labels_, kind_, &error);

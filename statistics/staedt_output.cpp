@@ -84,6 +84,7 @@ void QV_staedt::cmdchxedt_Click() {
         r.mskfin = Mskfin->text();
         r.title = lbltitre->text();
         r.format = format;
+        open_rows();
         print_statistics(print::current_printer(), cursor_, labels_, r);
         FrmVisu->show();
         debut_edition();
@@ -110,6 +111,7 @@ void QV_staedt::cmdfic_Click() {
         r.mskdeb = Mskdeb->text();
         r.mskfin = Mskfin->text();
         r.folder = text_files_folder(programFolder_);
+        open_rows();
         write_text_files(cursor_, labels_, r);
         if (company_ == QLatin1String("KJ")) ui::inform(QStringLiteral("FICHIERS CASTAT.TXT CADATA.TXT TERMINES"));
         FrmVisu->show();
