@@ -1,12 +1,14 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -33,6 +35,7 @@ QString create_demo(const QString& folder) {
     reference::fill_demo_lpp(paths);
     reference::fill_demo_plan(paths);
     reference::fill_demo_partxrep(paths);
+    data::fill_demo_numbering(paths.data);
 
     // The master data, through the code of the cards.
     master::fill_demo_suppliers(paths);
@@ -43,6 +46,7 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+    purchasing::fill_demo_supplier_orders(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

@@ -1,10 +1,12 @@
 #include "app/windows.h"
 
+#include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
+#include "purchasing/QV_gesfoucde.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -33,6 +35,8 @@ void register_windows() {
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

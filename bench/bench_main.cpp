@@ -28,8 +28,10 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
-void bench_statistics(const kv::data::InstallationPaths& paths);
-}
+void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
+}  // namespace kv::bench
 
 namespace {
 
@@ -232,7 +234,9 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
-    kv::bench::bench_statistics(paths);
+    kv::bench::bench_numbering(paths);
+    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

@@ -1,9 +1,11 @@
 #include "data/installation.h"
 
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "platform/secret/password.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +40,20 @@ void create_databases(const QString& folder, Location location) {
     }
 }
 
+QString installation_zone_template(const QString& kind) {
+    return QStringLiteral("numerotation_%1_zone.mdb").arg(kind.toLower());
+}
+
+// The counter row of the year, at "000000", in each counter database named: the company's
+// "numerotation_<kind>.mdb", or a user's "numerotation_<kind>_zone.mdb" templates.
+void installation_counter_rows(const QString& folder, const QStringList& files, const QString& year) {
+    for (const QString& kind : numbered_kinds())
+        for (const QString& file : {numbering_file(kind), installation_zone_template(kind)})
+            if (files.contains(file)) add_counter_row(QDir(folder).filePath(file), kind, year);
+}
+
+QString installation_year() { return QDate::currentDate().toString(QStringLiteral("yyyy")); }
+
 }  // namespace
 
 InstallationPaths installation_paths(const QString& programFolder) {
@@ -65,6 +81,9 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
     set_setting(paths.program, key::AdminInitialPasswordHash, adminHash);
 
     create_databases(paths.data, Location::DataFolder);
+    QStringList counters;
+    for (const QString& kind : numbered_kinds()) counters << numbering_file(kind);
+    installation_counter_rows(paths.data, counters, installation_year());
 
     db::Database master = db::Database::open(paths.data + "mondrel.mdb");
     master.execute(
@@ -98,7 +117,15 @@ void prepare_user_folder(const InstallationPaths& paths, const QString& folder) 
     const QString path = folder.isEmpty() ? paths.users : QDir(paths.users).filePath(folder);
     make_folder(path);
     make_folder(QDir(path).filePath("resa"));
+    // The zone templates made now get the counter rows of the year; those of an existing
+    // folder keep theirs.
+    QStringList newTemplates;
+    for (const QString& kind : numbered_kinds()) {
+        const QString file = installation_zone_template(kind);
+        if (!QFileInfo::exists(QDir(path).filePath(file))) newTemplates << file;
+    }
     create_databases(path, Location::UserFolder);
+    installation_counter_rows(path, newTemplates, installation_year());
 }
 
 void add_profile(const InstallationPaths& paths, const QString& code, const QString& label,

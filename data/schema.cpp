@@ -60,6 +60,9 @@ const SchemaRegistry& registry() {
         declare_lots(reg);
         declare_documents(reg);
         declare_statistics(reg);
+        declare_purchasing(reg);
+        declare_accounting(reg);
+        declare_pricing(reg);
         return reg;
     }();
     return r;

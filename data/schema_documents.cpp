@@ -1,6 +1,8 @@
 // Tables of the client documents: one header table and one line table with the same layout
 // in every document database (proformas, transfer notes, client orders, delivery notes,
 // invoices and their archives), and the consignment notes kept beside the invoices.
+#include "data/schema_documents.h"
+
 #include "data/schema.h"
 #include "data/schema_declarations.h"
 
@@ -87,6 +89,15 @@ db::TableDef documents_lines_table(const QString& table, bool clientOrders) {
 }
 
 }  // namespace
+
+const QStringList& document_database_files() {
+    static const QStringList files = [] {
+        QStringList out;
+        for (const DocumentsFile& f : documents_files) out << QLatin1String(f.file);
+        return out;
+    }();
+    return files;
+}
 
 void declare_documents(SchemaRegistry& r) {
     for (const DocumentsFile& f : documents_files) {

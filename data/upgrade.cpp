@@ -1,10 +1,12 @@
 #include "data/upgrade.h"
 
 #include "data/schema.h"
+#include "data/schema_documents.h"
 #include "data/settings.h"
 #include "platform/db/db.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -236,7 +238,51 @@ std::vector<Step> steps() {
                  [](const Database& d, const Context&) {
                      d.execute(QStringLiteral("update strproduit set etat_chrono = '01', etat_num = '01'"));
                  }});
+    // 10. Planned delivery date of the client orders, on the headers and on the lines.
+    s.push_back({"commande.mdb",
+                 {QStringLiteral("strface"), QStringLiteral("fac_datl"), {text("fac_datl", 10)}},
+                 [](const Database& d, const Context&) {
+                     d.execute(QStringLiteral("update strface set fac_datl = '__/__/____'"));
+                 }});
+    s.push_back({"commande.mdb",
+                 {QStringLiteral("strfacl"),
+                  QStringLiteral("fac_datl"),
+                  {text("fac_datl", 10), text("fac_datl_tri", 8)}},
+                 [](const Database& d, const Context&) {
+                     d.execute(QStringLiteral("update strfacl set fac_datl = '__/__/____', fac_datl_tri = '________'"));
+                 }});
     return s;
+}
+
+// The client-document databases that a company made before they came with the installation
+// lacks are created with their current layout; an existing one gets the tables it lacks.
+void upgrade_document_databases(const QString& dataFolder) {
+    for (const QString& file : document_database_files()) {
+        const DatabaseSchema* schema = registry().database(file);
+        if (!schema) continue;
+        const QString path = QDir(dataFolder).filePath(file);
+        if (!QFileInfo::exists(path)) {
+            create_database(path, *schema).close();
+            continue;
+        }
+        Database d = Database::open(path);
+        bool lacking = false;
+        for (const auto& t : schema->tables) lacking = lacking || !d.hasTable(t.name);
+        if (lacking) {
+            d.beginTrans();
+            try {
+                create_missing_tables(d, *schema);
+                d.commitTrans();
+            } catch (...) {
+                try {
+                    d.rollback();
+                } catch (...) {
+                }
+                throw;
+            }
+        }
+        d.close();
+    }
 }
 
 }  // namespace
@@ -247,6 +293,7 @@ void maj_structure(const QString& dataFolder, const QString& programFolder) {
 
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
     const Context ctx{programFolder, today};
+    upgrade_document_databases(dataFolder);
     for (const Step& step : steps()) run_step(dataFolder, step, ctx);
 }
 

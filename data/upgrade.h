@@ -6,6 +6,8 @@
 namespace kv::data {
 // Brings "mondrel.mdb" and "droits_users.mdb" of the data folder to the current layout.
 // programFolder gives the settings of the installation (the administrator's initial password).
+// The client-document databases that the data folder lacks are created, and those it holds
+// get the tables and the planned-delivery fields of the client orders they lack.
 //
 // Each step adds the fields of its list that its table lacks; its back-fill and follow-ups run
 // in the opening that adds its probe field. A step is one transaction: it is done entirely or

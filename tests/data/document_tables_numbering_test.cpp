@@ -1,9 +1,14 @@
 // The tables of the client documents and of their number counters, as a new installation
 // creates them.
+#include "data/numbering.h"
 #include "data/schema.h"
+#include "data/schema_documents.h"
+#include "data/upgrade.h"
 #include "platform/db/db.h"
 #include "tests/support/support.h"
 
+#include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -86,6 +91,106 @@ TEST(DocumentTables, NumberCountersInTheDataFolderAndZoneTemplatesInTheUserFolde
         ASSERT_TRUE(QFileInfo::exists(zoneTemplate)) << zoneTemplate.toStdString();
         EXPECT_TRUE(Database::open(zoneTemplate).hasTable("strnumero"));
     }
+}
+
+QString counter_rows(const QString& path) {
+    Database d = Database::open(path);
+    QStringList out;
+    for (auto r = d.openRecordset("select * from strnumero order by rowid"); !r.eof(); r.moveNext())
+        out << r.text("doc_typ") + "/" + r.text("doc_aa") + "/" + r.text("doc_num");
+    return out.join(',');
+}
+
+// A new installation numbers its documents from the first day: each kind has the counter row
+// of the year in its file, and the zone templates of a user folder carry the same rows.
+TEST(DocumentTables, ANewInstallationHasTheCountersOfTheYear) {
+    test::Installation inst;
+    const QString year = QDate::currentDate().toString("yyyy");
+    for (const QString& kind : data::numbered_kinds()) {
+        SCOPED_TRACE(kind.toStdString());
+        const QString k = kind.toLower();
+        EXPECT_EQ(counter_rows(inst.data() + "numerotation_" + k + ".mdb"), kind + "/" + year + "/000000");
+        EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_" + k + "_zone.mdb"), kind + "/" + year + "/000000");
+    }
+    data::NumberRequest r;
+    r.dataFolder = inst.data();
+    r.kind = "FAC";
+    r.year = year;
+    EXPECT_EQ(data::take_number(r), "000001");
+
+    // A new account's folder gets its templates with the rows; an existing folder keeps its own.
+    Database t = Database::open(inst.users() + "admin/numerotation_liv_zone.mdb");
+    t.execute("update strnumero set doc_num = '500000'");
+    t.close();
+    inst.addProfile("COM");
+    inst.addAccount("marc", "marc26", "COM", "MRC");
+    EXPECT_EQ(counter_rows(inst.users() + "marc/numerotation_liv_zone.mdb"), "LIV/" + year + "/000000");
+    data::prepare_user_folder(inst.paths(), "admin");
+    EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_liv_zone.mdb"), "LIV/" + year + "/500000");
+}
+
+// A company made before the document databases came with the installation gets them at its
+// next opening; an older order database gets the planned-delivery fields, filled as empty.
+TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
+    test::Installation inst;
+    for (const char* file : {"devis.mdb", "bonliv.mdb", "vente.mdb"}) QFile::remove(inst.data() + file);
+    {
+        Database h = inst.open("historic.mdb");
+        h.execute("drop table strfacl");
+        h.execute("insert into strproduit (imm_art, pro_ann, etat_chrono, etat_num) "
+                  "values ('16030001', '20', '01', '01')");
+        QFile::remove(inst.data() + "commande.mdb");
+        Database c = Database::create(inst.data() + "commande.mdb");
+        c.createTable({"strface", {data::text("fac_aa", 4), data::text("fac_no", 6), data::text("fac_lg", 3)}, {}});
+        c.createTable({"strfacl", {data::text("fac_aa", 4), data::text("fac_no", 6), data::text("fac_lg", 3)}, {}});
+        c.execute("insert into strface values ('2025', '000017', 'ENT')");
+        c.execute("insert into strfacl values ('2025', '000017', '000'), ('2025', '000017', '003')");
+    }
+    data::maj_structure(inst.data(), inst.program());
+    for (const QString& file : data::document_database_files()) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(inst.data() + file));
+        Database d = inst.open(file);
+        EXPECT_TRUE(d.hasTable("strface"));
+        EXPECT_TRUE(d.hasTable("strfacl"));
+    }
+    EXPECT_TRUE(inst.open("vente.mdb").hasTable("strcsge"));
+    EXPECT_EQ(inst.open("historic.mdb").scalar("select count(*) from strproduit").toInt(), 1);  // kept
+    Database c = inst.open("commande.mdb");
+    EXPECT_EQ(c.scalar("select fac_no || fac_datl from strface").toString(), "000017__/__/____");
+    EXPECT_EQ(c.scalar("select group_concat(fac_lg || fac_datl || fac_datl_tri) from strfacl").toString(),
+              "000__/__/____________,003__/__/____________");
+    c.close();
+
+    // The next opening writes nothing more.
+    const auto stamp = [&](const char* file) { return QFileInfo(inst.data() + file).lastModified(); };
+    const QDateTime before = stamp("commande.mdb");
+    data::maj_structure(inst.data(), inst.program());
+    EXPECT_EQ(stamp("commande.mdb"), before);
+    EXPECT_EQ(inst.open("commande.mdb").scalar("select count(*) from strface").toInt(), 1);
+}
+
+// The demo's zones number apart from the company and from each other.
+TEST(DocumentTables, DemoZonesNumberApart) {
+    test::Installation inst;
+    const QString year = QDate::currentDate().toString("yyyy");
+    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'LYO', 'L'), "
+                                     "('Z', 'MAR', 'M')");
+    for (const char* zone : {"LYO", "MAR"})
+        for (const QString& kind : data::numbered_kinds())
+            ASSERT_TRUE(QFile::copy(inst.users() + "admin/numerotation_" + kind.toLower() + "_zone.mdb",
+                                    inst.data() + data::numbering_file(kind, zone)));
+    data::fill_demo_numbering(inst.data());
+    data::NumberRequest r;
+    r.dataFolder = inst.data();
+    r.kind = "FAC";
+    r.year = year;
+    EXPECT_EQ(data::take_number(r), "000001");
+    r.zone = "LYO";
+    EXPECT_EQ(data::take_number(r), "300001");
+    r.zone = "MAR";
+    r.kind = "LIV";
+    EXPECT_EQ(data::take_number(r), "600001");
 }
 
 }  // namespace

@@ -241,6 +241,11 @@ TEST(Renumbering, Verdicts) {
 
 class RenumberRecord : public ::testing::Test {
 protected:
+    // The counters as each test sets them, without the installation's rows of the year.
+    void SetUp() override {
+        for (const char* f : {"numerotation_btr.mdb", "numerotation_liv.mdb", "numerotation_fac.mdb", "numerotation_dev.mdb"})
+            inst.open(f).execute("delete from strnumero");
+    }
     // Header tables of the kinds as the client documents have them (the fields the
     // renumbering reads and writes, and a few others).
     void makeHeaders(const QString& file, const QString& table) {

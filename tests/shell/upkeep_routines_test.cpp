@@ -210,6 +210,8 @@ protected:
                         kv::data::dbl("fac_ht"), kv::data::dbl("fac_exo"), kv::data::dbl("fac_port")},
                        {}});
         d.execute("insert into strface (fac_aa, fac_no) values (?, '000500'), (?, '000120')", {year, year});
+        // The counter as the renumbering finds it before any use, without the row of the year.
+        Database::open(data("numerotation_btr.mdb")).execute("delete from strnumero");
         menu->show();
         menu->activateWindow();
         QApplication::setActiveWindow(menu.get());

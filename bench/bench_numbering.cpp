@@ -1,0 +1,93 @@
+// The figure of the numbering: taking the next number of a counter (exclusive open, read, +1,
+// write, close), beside the same read-increment-write done alone through Qt Sql on the same
+// file.
+
+#include "data/installation.h"
+#include "data/numbering.h"
+
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace kv::bench {
+
+namespace {
+
+// The best and the mean of a number of runs, in milliseconds.
+struct NumberingTimes {
+    double best = 1e12;
+    double mean = 0;
+};
+
+NumberingTimes numbering_times(int runs, const std::function<void()>& work) {
+    NumberingTimes t;
+    double sum = 0;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        work();
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        t.best = std::min(t.best, ms);
+        sum += ms;
+    }
+    t.mean = sum / runs;
+    return t;
+}
+
+// The same work through Qt Sql alone: a connection, an exclusive transaction, the row read,
+// written back one higher, committed and closed.
+void numbering_plain(const QString& path, const QString& kind, const QString& year) {
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_numbering"));
+        d.setDatabaseName(path);
+        d.open();
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+        q.prepare(QStringLiteral("select rowid, doc_num from strnumero where doc_typ = ? and doc_aa = ? "
+                                 "order by rowid limit 1"));
+        q.addBindValue(kind);
+        q.addBindValue(year);
+        q.exec();
+        if (q.next()) {
+            const qint64 row = q.value(0).toLongLong();
+            const qint64 next = q.value(1).toString().toLongLong() + 1;
+            QSqlQuery u(d);
+            u.prepare(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"));
+            u.addBindValue(QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0')));
+            u.addBindValue(row);
+            u.exec();
+        }
+        q.finish();
+        q.exec(QStringLiteral("COMMIT"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_numbering"));
+}
+
+}  // namespace
+
+void bench_numbering(const data::InstallationPaths& paths) {
+    constexpr int kRuns = 50;
+    const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
+    data::NumberRequest request;
+    request.dataFolder = paths.data;
+    request.kind = QStringLiteral("FAC");
+    request.year = year;
+    QString last;
+    const NumberingTimes taken = numbering_times(kRuns, [&] { last = data::take_number(request); });
+    const QString file = paths.data + data::numbering_file(QStringLiteral("FAC"));
+    const NumberingTimes plain = numbering_times(kRuns, [&] { numbering_plain(file, QStringLiteral("FAC"), year); });
+    constexpr double kLimit = 10;
+    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
+                "Numérotation : prise d'un numéro", taken.best, plain.best,
+                plain.best > 0 ? taken.best / plain.best : 0, kLimit, taken.best <= kLimit ? "ok" : "DEPASSE");
+    std::printf("  (moyenne sur %d prises : %.2f ms, Qt Sql seul %.2f ms ; dernier numéro pris %s)\n", kRuns,
+                taken.mean, plain.mean, qPrintable(last));
+}
+
+}  // namespace kv::bench

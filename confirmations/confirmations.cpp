@@ -1,0 +1,1 @@
+// Placement confirmations: entry, consumption of consigned units, invoicing, printing and daily book.

@@ -1,0 +1,172 @@
+#include "data/numbering.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kv::data {
+
+namespace {
+
+QString numbering_quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
+
+// The value of a counter: its digits, blanks around them ignored; anything else counts as 0.
+qint64 numbering_value(const QString& stored) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,18}$"));
+    const QString t = stored.trimmed();
+    if (!digits.match(t).hasMatch()) return 0;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+QString numbering_kind_checked(const QString& kind) {
+    const QString k = kind.trimmed().toUpper();
+    if (!numbered_kinds().contains(k))
+        throw NumberingError(NumberingError::Reason::InvalidKind, db::err::InvalidArgument,
+                             QStringLiteral("Le type de document %1 n'a pas de numérotation : aucun numéro n'a été "
+                                            "pris.")
+                                 .arg(numbering_quoted(kind)));
+    return k;
+}
+
+// A zone code names a file only when it is one to three letters or digits.
+QString numbering_zone_checked(const QString& zone) {
+    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    const QString z = zone.trimmed().toUpper();
+    if (!form.match(z).hasMatch())
+        throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
+                             QStringLiteral("Le code de zone %1 n'est pas valable (une à trois lettres ou chiffres) : "
+                                            "aucun numéro n'a été pris.")
+                                 .arg(numbering_quoted(zone)));
+    return z;
+}
+
+// ... and a code of the zone list of the company.
+void numbering_zone_listed(const QString& dataFolder, const QString& zone) {
+    db::Database master = db::Database::open(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")),
+                                             db::OpenMode::ReadOnly);
+    const int found = master
+                          .scalar(QStringLiteral("select count(*) from strparam where cod_par = 'Z' and num_par = ?"),
+                                  {zone})
+                          .toInt();
+    master.close();
+    if (found == 0)
+        throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
+                             QStringLiteral("La zone %1 n'est pas dans la liste des zones commerciales : aucun "
+                                            "numéro n'a été pris.")
+                                 .arg(numbering_quoted(zone)));
+}
+
+}  // namespace
+
+NumberingError::NumberingError(Reason reason, int number, const QString& text)
+    : db::DbError(number, text), reason_(reason) {}
+
+const QStringList& numbered_kinds() {
+    static const QStringList kinds = {"BTR", "CDE", "CDP", "DEV", "FAC", "FRS", "LIV", "RES"};
+    return kinds;
+}
+
+QString numbering_zone(const QString& droitZone, const QString& zoneCode) {
+    if (droitZone == QLatin1String("N")) return QString();
+    if (zoneCode.trimmed().isEmpty())
+        throw NumberingError(NumberingError::Reason::InvalidZone, db::err::InvalidArgument,
+                             QStringLiteral("Vous travaillez par zone commerciale mais votre code utilisateur ne "
+                                            "désigne aucune zone : aucun numéro n'a été pris."));
+    return zoneCode;
+}
+
+QString missing_counter_text(const QString& kind, const QString& year) {
+    return QStringLiteral("la numérotation de ces documents : '") + kind + QStringLiteral("' pour l'année '") + year +
+           QStringLiteral("' n'est pas paramétrée");
+}
+
+QString numbering_file(const QString& kind, const QString& zone) {
+    const QString k = numbering_kind_checked(kind).toLower();
+    if (zone.isEmpty()) return QStringLiteral("numerotation_%1.mdb").arg(k);
+    return QStringLiteral("numerotation_%1_%2.mdb").arg(k, numbering_zone_checked(zone));
+}
+
+QString take_number(const NumberRequest& request) {
+    const QString kind = numbering_kind_checked(request.kind);
+    const QString file = numbering_file(kind, request.zone);
+    if (!request.zone.isEmpty()) numbering_zone_listed(request.dataFolder, numbering_zone_checked(request.zone));
+    const QString path = QDir(request.dataFolder).filePath(file);
+    if (!QFileInfo::exists(path))
+        throw NumberingError(NumberingError::Reason::MissingFile, db::err::FileNotFound,
+                             QStringLiteral("La base de numérotation %1 est introuvable dans le dossier des données : "
+                                            "aucun numéro n'a été pris.")
+                                 .arg(numbering_quoted(file)));
+
+    QString number;
+    try {
+        // Held from here to close(), which commits; leaving by an exception rolls back and
+        // releases the file all the same.
+        db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+        QVariant row;
+        if (request.yearless)
+            row = counter.scalar(QStringLiteral("select rowid from strnumero where doc_typ = ? order by rowid limit 1"),
+                                 {kind});
+        else
+            row = counter.scalar(
+                QStringLiteral("select rowid from strnumero where doc_typ = ? and doc_aa = ? order by rowid limit 1"),
+                {kind, request.year});
+        if (!row.isValid()) {
+            counter.close();
+            throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
+                                 request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
+                                                                      : request.missingCounterText);
+        }
+        const QVariant stored = counter.scalar(QStringLiteral("select doc_num from strnumero where rowid = ?"), {row});
+        const qint64 next = numbering_value(stored.toString()) + 1;
+        number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+        counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"), {number, row});
+        counter.close();
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.number() == db::err::FileInUse)
+            throw NumberingError(NumberingError::Reason::InUse, e.number(),
+                                 QStringLiteral("La base de numérotation %1 est utilisée par un autre poste : aucun "
+                                                "numéro n'a été pris. Veuillez réessayer dans un instant.")
+                                     .arg(numbering_quoted(file)));
+        throw NumberingError(NumberingError::Reason::Failed, e.number(),
+                             QStringLiteral("Numérotation impossible dans %1 : aucun numéro n'a été pris. ")
+                                     .arg(numbering_quoted(file)) +
+                                 e.text());
+    }
+    return number;
+}
+
+bool add_counter_row(const QString& path, const QString& kind, const QString& year) {
+    const QString k = numbering_kind_checked(kind);
+    db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+    const bool present =
+        counter.scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"), {k, year})
+            .toInt() > 0;
+    if (!present)
+        counter.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, '000000')"),
+                        {k, year});
+    counter.close();
+    return !present;
+}
+
+void fill_demo_numbering(const QString& dataFolder) {
+    const struct {
+        const char* zone;
+        const char* lastNumber;
+    } starts[] = {{"LYO", "300000"}, {"MAR", "600000"}};
+    for (const auto& z : starts) {
+        for (const QString& kind : numbered_kinds()) {
+            const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(z.zone)));
+            if (!QFileInfo::exists(path)) continue;
+            db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"),
+                            {QLatin1String(z.lastNumber), kind});
+            counter.close();
+        }
+    }
+}
+
+}  // namespace kv::data

@@ -1,0 +1,94 @@
+#pragma once
+// Document numbers: the one way every numbered document of the system takes its number
+// (client documents, placement confirmations and their invoices, supplier orders, equipment
+// reservations).
+//
+// Each numbered kind has its counter database in the company data folder,
+// "numerotation_<kind>.mdb", or "numerotation_<kind>_<zone>.mdb" for the users who work by
+// commercial zone (copies of the user folder's "numerotation_<kind>_zone.mdb" templates made
+// when the zone was created). Its table `strnumero` holds one row per kind and year:
+// `doc_typ` (the kind), `doc_aa` (the year), `doc_num` (the last number given). Reservations
+// keep one counter per file, whatever its year. Counter rows come with the installation; a
+// kind and year without its row is refused, never created here.
+//
+// Taking a number opens the counter database exclusively (other workstations wait for it up
+// to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
+// number back with at least six digits ("000041"; 999999 is followed by 1000000) and closes
+// the database, which commits. The database is held only for that time and is released on
+// every path: an error on the way rolls the write back and gives no number.
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+namespace kv::data {
+
+struct NumberRequest {
+    QString dataFolder;  // the company data folder
+    QString kind;        // the counter's kind: "BTR", "CDE", "DEV", "FAC", "LIV", "CDP", "FRS", "RES"
+    QString year;        // the year of the document's date as typed: its last four characters
+    // Empty: the company's counter file. Otherwise the zone code of the user (his `user_abr`),
+    // which must be a code of the zone list "Z" made of one to three letters or digits.
+    QString zone;
+    // Reservations: the first counter row of the kind, whatever its year (year is not used).
+    bool yearless = false;
+    // The refusal shown when the counter row of the kind and year is missing; each numbering
+    // window words its own (and shows "Opération abandonnée" after it). Empty: the client
+    // documents' wording (missing_counter_text).
+    QString missingCounterText;
+};
+
+// Why no number was given. The error is a database error of the engine's kind, so that the
+// error traps report it with its number and text as they report any other (aff_erreur).
+class NumberingError : public db::DbError {
+public:
+    enum class Reason {
+        MissingCounter,  // no counter row for the kind and year: text() is the refusal to show
+        MissingFile,     // the counter database of the kind (or of the zone) does not exist
+        InUse,           // held by another workstation beyond the busy timeout
+        InvalidZone,     // a zone code that cannot name a counter file
+        InvalidKind,     // not a numbered kind
+        Failed,          // any other database failure (its engine number is kept)
+    };
+    NumberingError(Reason reason, int number, const QString& text);
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+// The zone part of a request for a user: none when his zone right `droit_zone` is "N" (the
+// company's counters), otherwise his zone code (`user_abr`, or the zone of the document for a
+// window that numbers in the zone of the document it works on). A zone user without a code is
+// refused (NumberingError InvalidZone) rather than numbered from the company's counters.
+QString numbering_zone(const QString& droitZone, const QString& zoneCode);
+
+// The client documents' refusal for a kind and year without a counter row:
+// "la numérotation de ces documents : 'FAC' pour l'année '2026' n'est pas paramétrée".
+QString missing_counter_text(const QString& kind, const QString& year);
+
+// The counter database's file name for a kind and zone ("numerotation_fac.mdb",
+// "numerotation_fac_KOD.mdb"); the zone is checked by its form only here.
+QString numbering_file(const QString& kind, const QString& zone = QString());
+
+// Takes the next number of the counter and returns it ("000042"). A counter whose number is
+// not a number counts as 0. Throws NumberingError (nothing taken, nothing written) on a
+// missing file or counter row, a file held too long by another workstation, an unknown kind or
+// a zone code outside the zone list; the zone list is read from "mondrel.mdb" of the data
+// folder.
+QString take_number(const NumberRequest& request);
+
+// The kinds that have a counter, in the order of their files.
+const QStringList& numbered_kinds();
+
+// Creates the counter row of a kind and year when it is missing (starting at "000000"), in a
+// counter database that exists: the rows of a new installation and of a new year's set-up.
+// Returns true when the row was added.
+bool add_counter_row(const QString& path, const QString& kind, const QString& year);
+
+// The demo company: the counters of its commercial zones (files made from the templates when
+// the zones were created) start apart from the company's counters, so that each zone's
+// documents keep numbers of their own in the document databases all zones share.
+void fill_demo_numbering(const QString& dataFolder);
+
+}  // namespace kv::data

@@ -1,0 +1,61 @@
+#include "data/zone_bands.h"
+
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace kv::data {
+
+bool NumberBand::contains(const QString& number) const {
+    if (QString::compare(number, above, Qt::CaseSensitive) <= 0) return false;
+    return below.isEmpty() || QString::compare(number, below, Qt::CaseSensitive) < 0;
+}
+
+const std::vector<NumberBand>& zone_number_bands() {
+    static const std::vector<NumberBand> bands = {
+        {"BEX", "010000", "110000"}, {"KOD", "110000", "210000"}, {"PEV", "210000", "310000"},
+        {"TIR", "310000", "410000"}, {"LAZ", "410000", "510000"}, {"DUQ", "510000", "610000"},
+        {"MUX", "610000", "710000"}, {"ZOT", "710000", "810000"}, {"WYN", "810000", "910000"},
+        {"FIQ", "910000", ""},
+    };
+    return bands;
+}
+
+std::optional<NumberBand> zone_band(const QString& zone) {
+    for (const NumberBand& b : zone_number_bands())
+        if (b.zone == zone) return b;
+    return std::nullopt;
+}
+
+NumberBand all_zones_band() { return {QStringLiteral("000"), QStringLiteral("000000"), QStringLiteral("999999")}; }
+
+QString zone_of_number(const QString& number) {
+    for (const NumberBand& b : zone_number_bands())
+        if (b.contains(number)) return b.zone;
+    return QString();
+}
+
+SqlCondition band_condition(const NumberBand& band, const QString& field) {
+    static const QRegularExpression column(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!column.match(field).hasMatch()) throw std::invalid_argument("band_condition: not a column name");
+    // Compared as text (digits compare alike under the columns' case-blind collation, which
+    // keeps the index of the column in use).
+    SqlCondition c{QStringLiteral("%1 > ?").arg(field), {band.above}};
+    if (!band.below.isEmpty()) {
+        c.sql += QStringLiteral(" and %1 < ?").arg(field);
+        c.params << band.below;
+    }
+    return c;
+}
+
+SqlCondition document_list_band(const QString& droitZone, const QString& zoneProfil, const QString& selzone,
+                                const QString& field) {
+    if (droitZone != QLatin1String("O")) return {};
+    if (zoneProfil != QLatin1String("X")) {
+        if (const auto band = zone_band(zoneProfil)) return band_condition(*band, field);
+        return {};
+    }
+    if (const auto band = zone_band(selzone)) return band_condition(*band, field);
+    return {};
+}
+
+}  // namespace kv::data

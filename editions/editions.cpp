@@ -1,0 +1,1 @@
+// Editions of the client documents: the edition engine and its company profiles.

@@ -1,0 +1,358 @@
+// Document numbers: the counters of the numbering databases, taken under their exclusive
+// open, and the number bands of the commercial zones.
+#include "data/numbering.h"
+#include "data/zone_bands.h"
+#include "platform/db/db.h"
+#include "tests/support/support.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using data::NumberingError;
+using data::NumberRequest;
+using db::Database;
+
+namespace {
+
+// Keeps the busy timeout short for one test and puts the default back.
+struct NumberingBusyTimeout {
+    explicit NumberingBusyTimeout(int ms) : previous(db::busy_timeout()) { db::set_busy_timeout(ms); }
+    ~NumberingBusyTimeout() { db::set_busy_timeout(previous); }
+    int previous;
+};
+
+class Numbering : public ::testing::Test {
+protected:
+    // The counter rows of a file, replacing those of the installation.
+    void counters(const QString& file, const QList<QStringList>& rows) {
+        Database d = inst.open(file);
+        d.execute("delete from strnumero");
+        for (const QStringList& r : rows)
+            d.execute("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)",
+                      {r.value(0), r.value(1), r.size() > 2 ? QVariant(r.value(2)) : QVariant()});
+    }
+    QString rows(const QString& file) const {
+        Database d = inst.open(file);
+        QStringList out;
+        for (auto r = d.openRecordset("select * from strnumero order by rowid"); !r.eof(); r.moveNext())
+            out << r.text("doc_typ") + "/" + r.text("doc_aa") + "/" + r.text("doc_num");
+        return out.join(',');
+    }
+    NumberRequest request(const QString& kind, const QString& year, const QString& zone = QString()) const {
+        NumberRequest r;
+        r.dataFolder = inst.data();
+        r.kind = kind;
+        r.year = year;
+        r.zone = zone;
+        return r;
+    }
+    // The reason and text of a refusal (the test fails when a number is given).
+    NumberingError refusal(const NumberRequest& r) const {
+        try {
+            const QString n = data::take_number(r);
+            ADD_FAILURE() << "a number was given: " << n.toStdString();
+        } catch (const NumberingError& e) {
+            return e;
+        }
+        return NumberingError(NumberingError::Reason::Failed, 0, QString());
+    }
+    // Another exclusive open succeeds at once: nothing holds the counter.
+    void expectReleased(const QString& file) const {
+        NumberingBusyTimeout shortly(0);
+        EXPECT_NO_THROW(Database::open(inst.data() + file, db::OpenMode::Exclusive).close()) << file.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(inst.data() + QString(file).replace(".mdb", ".ldb")));
+    }
+    void addZone(const QString& code) {
+        inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, ?)",
+                                         {code, "ZONE " + code});
+        for (const QString& kind : data::numbered_kinds()) {
+            const QString k = kind.toLower();
+            ASSERT_TRUE(QFile::copy(inst.users() + "admin/numerotation_" + k + "_zone.mdb",
+                                    inst.data() + "numerotation_" + k + "_" + code + ".mdb"));
+        }
+    }
+
+    test::Installation inst;
+};
+
+TEST_F(Numbering, NextNumberHasAtLeastSixDigits) {
+    struct Case {
+        QVariant stored;
+        QString given;
+    };
+    const Case cases[] = {
+        {"000041", "000042"},  {"41", "000042"},       {" 000041 ", "000042"}, {"999999", "1000000"},
+        {"1000000", "1000001"}, {"0", "000001"},       {"", "000001"},         {QVariant(), "000001"},
+        {"ABC", "000001"},     {"12A", "000001"},      {"-5", "000001"},       {"4.5", "000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        Database d = inst.open("numerotation_fac.mdb");
+        d.execute("delete from strnumero");
+        d.execute("insert into strnumero (doc_typ, doc_aa, doc_num) values ('FAC', '2026', ?)", {c.stored});
+        d.close();
+        EXPECT_EQ(data::take_number(request("FAC", "2026")), c.given);
+        EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2026/" + c.given);
+    }
+    // The next one goes on from the number written back.
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000002");
+    expectReleased("numerotation_fac.mdb");
+}
+
+// Each kind and year has its own row; the row of the kind and year is the only one touched.
+TEST_F(Numbering, TheRowOfTheKindAndYearIsCounted) {
+    counters("numerotation_liv.mdb", {{"LIV", "2025", "000480"}, {"LIV", "2026", "000007"}, {"FAC", "2026", "000900"}});
+    EXPECT_EQ(data::take_number(request("LIV", "2026")), "000008");
+    EXPECT_EQ(data::take_number(request("liv", "2025")), "000481");
+    EXPECT_EQ(rows("numerotation_liv.mdb"), "LIV/2025/000481,LIV/2026/000008,FAC/2026/000900");
+    // Two rows of one kind and year: the first one counts, as it always did.
+    counters("numerotation_btr.mdb", {{"BTR", "2026", "000010"}, {"BTR", "2026", "000500"}});
+    EXPECT_EQ(data::take_number(request("BTR", "2026")), "000011");
+    EXPECT_EQ(rows("numerotation_btr.mdb"), "BTR/2026/000011,BTR/2026/000500");
+}
+
+// A new year without its counter row is refused with the window's message; no row is made.
+TEST_F(Numbering, AYearWithoutItsCounterIsRefused) {
+    counters("numerotation_fac.mdb", {{"FAC", "2025", "000321"}});
+    NumberingError e = refusal(request("FAC", "2026"));
+    EXPECT_EQ(e.reason(), NumberingError::Reason::MissingCounter);
+    EXPECT_EQ(e.text(), "la numérotation de ces documents : 'FAC' pour l'année '2026' n'est pas paramétrée");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000321");
+    expectReleased("numerotation_fac.mdb");
+
+    // A date typed only up to the month: the year is four underscores.
+    e = refusal(request("FAC", "____"));
+    EXPECT_EQ(e.text(), "la numérotation de ces documents : 'FAC' pour l'année '____' n'est pas paramétrée");
+
+    // Each window words its own refusal.
+    NumberRequest r = request("CDP", "2026");
+    r.missingCounterText = "la numérotation de confirmations de pose pour l'année '2026' n'est pas paramétrée";
+    counters("numerotation_cdp.mdb", {});
+    EXPECT_EQ(refusal(r).text(), r.missingCounterText);
+
+    // Once the year's row is set up, the year starts from it.
+    EXPECT_TRUE(data::add_counter_row(inst.data() + "numerotation_fac.mdb", "FAC", "2026"));
+    EXPECT_FALSE(data::add_counter_row(inst.data() + "numerotation_fac.mdb", "FAC", "2026"));
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000001");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000321,FAC/2026/000001");
+}
+
+// Reservations keep one counter per file: the first row of the kind, whatever its year.
+TEST_F(Numbering, ReservationsUseTheFirstRowWhateverTheYear) {
+    counters("numerotation_res.mdb",
+             {{"FAC", "2026", "000900"}, {"RES", "2019", "00000120"}, {"RES", "2026", "000005"}});
+    NumberRequest r = request("RES", "2026");
+    r.yearless = true;
+    EXPECT_EQ(data::take_number(r), "000121");
+    r.year = "1999";
+    EXPECT_EQ(data::take_number(r), "000122");
+    EXPECT_EQ(rows("numerotation_res.mdb"), "FAC/2026/000900,RES/2019/000122,RES/2026/000005");
+    counters("numerotation_res.mdb", {{"FAC", "2026", "000900"}});
+    EXPECT_EQ(refusal(r).reason(), NumberingError::Reason::MissingCounter);
+}
+
+TEST_F(Numbering, MissingFileAndUnknownKindAreRefused) {
+    QFile::remove(inst.data() + "numerotation_dev.mdb");
+    NumberingError e = refusal(request("DEV", "2026"));
+    EXPECT_EQ(e.reason(), NumberingError::Reason::MissingFile);
+    EXPECT_EQ(e.number(), db::err::FileNotFound);
+    EXPECT_TRUE(e.text().contains("numerotation_dev.mdb")) << e.text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(inst.data() + "numerotation_dev.mdb"));  // never created
+
+    for (const char* kind : {"FAH", "BTH", "", "../fac", "AVO"}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(refusal(request(kind, "2026")).reason(), NumberingError::Reason::InvalidKind);
+    }
+}
+
+// A counter held by another workstation is waited for up to the busy timeout, then refused;
+// nothing is taken.
+TEST_F(Numbering, ACounterHeldByAnotherWorkstationIsRefusedAfterTheWait) {
+    counters("numerotation_liv.mdb", {{"LIV", "2026", "000010"}});
+    NumberingBusyTimeout shortly(300);
+    {
+        Database held = Database::open(inst.data() + "numerotation_liv.mdb", db::OpenMode::Exclusive);
+        QElapsedTimer clock;
+        clock.start();
+        const NumberingError e = refusal(request("LIV", "2026"));
+        EXPECT_GE(clock.elapsed(), 250);
+        EXPECT_EQ(e.reason(), NumberingError::Reason::InUse);
+        EXPECT_EQ(e.number(), db::err::FileInUse);
+        EXPECT_EQ(e.text(),
+                  "La base de numérotation « numerotation_liv.mdb » est utilisée par un autre poste : aucun numéro "
+                  "n'a été pris. Veuillez réessayer dans un instant.");
+    }
+    EXPECT_EQ(data::take_number(request("LIV", "2026")), "000011");
+}
+
+// Whatever stops the count after the open, the counter is released and keeps its number.
+TEST_F(Numbering, TheCounterIsReleasedAfterAFailure) {
+    // A number that no longer fits its field: the write is refused and rolled back.
+    counters("numerotation_cde.mdb", {{"CDE", "2026", "99999999"}});
+    NumberingError e = refusal(request("CDE", "2026"));
+    EXPECT_EQ(e.reason(), NumberingError::Reason::Failed);
+    EXPECT_NE(e.number(), 0);
+    EXPECT_EQ(rows("numerotation_cde.mdb"), "CDE/2026/99999999");
+    expectReleased("numerotation_cde.mdb");
+
+    // A counter database without its table.
+    QFile::remove(inst.data() + "numerotation_frs.mdb");
+    Database::create(inst.data() + "numerotation_frs.mdb").close();
+    e = refusal(request("FRS", "2026"));
+    EXPECT_EQ(e.reason(), NumberingError::Reason::Failed);
+    expectReleased("numerotation_frs.mdb");
+
+    // After a missing row.
+    counters("numerotation_dev.mdb", {});
+    refusal(request("DEV", "2026"));
+    expectReleased("numerotation_dev.mdb");
+}
+
+TEST_F(Numbering, AZoneUserNumbersFromTheFileOfItsZone) {
+    addZone("KOD");
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "000050"}});
+    counters("numerotation_fac_KOD.mdb", {{"FAC", "2026", "110050"}});
+    EXPECT_EQ(data::take_number(request("FAC", "2026", "KOD")), "110051");
+    EXPECT_EQ(data::take_number(request("FAC", "2026", "kod")), "110052");
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000051");
+    EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2026/110052");
+    EXPECT_EQ(data::numbering_file("FAC", "KOD"), "numerotation_fac_KOD.mdb");
+
+    // The zone file whenever the zone right is not "N", also for a user of every zone.
+    EXPECT_EQ(data::numbering_zone("N", "KOD"), "");
+    EXPECT_EQ(data::numbering_zone("O", "KOD"), "KOD");
+    EXPECT_EQ(data::numbering_zone("", "KOD"), "KOD");
+    EXPECT_THROW(data::numbering_zone("O", " "), NumberingError);
+
+    // A zone of the list whose counter files were never made.
+    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'PEV', 'PEV')");
+    EXPECT_EQ(refusal(request("FAC", "2026", "PEV")).reason(), NumberingError::Reason::MissingFile);
+}
+
+// A zone code becomes part of a file name only when it is a code of the zone list made of one
+// to three letters or digits.
+TEST_F(Numbering, AZoneCodeOutsideTheZoneListNamesNoFile) {
+    addZone("KOD");
+    ASSERT_TRUE(QFile::copy(inst.data() + "numerotation_fac_KOD.mdb", inst.data() + "numerotation_fac_TIR.mdb"));
+    for (const char* zone : {"TIR", "../KOD", "KOD/", "KODX", "K D", "KO-", "*", "'"}) {
+        SCOPED_TRACE(zone);
+        const NumberingError e = refusal(request("FAC", "2026", zone));
+        EXPECT_EQ(e.reason(), NumberingError::Reason::InvalidZone);
+        EXPECT_TRUE(e.text().contains("zone")) << e.text().toStdString();
+    }
+    EXPECT_THROW(data::numbering_file("FAC", "../x"), NumberingError);
+}
+
+// Two workstations taking numbers of one counter at the same time: every number is given once
+// and none is skipped.
+TEST_F(Numbering, TwoWorkstationsTakeEveryNumberOnce) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_number_taker";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << "build the kv_number_taker target: " << helper.toStdString();
+    counters("numerotation_liv.mdb", {{"LIV", "2026", "000000"}});
+    constexpr int kEach = 500;
+    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KV_START_AT_S", QString::number(start / 1000));
+    env.insert("KV_START_AT_MS", QString::number(start % 1000));
+    QProcess a, b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(helper, {inst.data(), "LIV", "2026", QString::number(kEach)});
+    }
+    ASSERT_TRUE(a.waitForFinished(300000));
+    ASSERT_TRUE(b.waitForFinished(300000));
+    ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
+    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
+    const QStringList first = QString::fromUtf8(a.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList second = QString::fromUtf8(b.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(first.size(), kEach);
+    ASSERT_EQ(second.size(), kEach);
+    QSet<QString> all;
+    for (const QString& n : first + second) all.insert(n);
+    EXPECT_EQ(all.size(), 2 * kEach);
+    for (int i = 1; i <= 2 * kEach; ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    // Each workstation's numbers grow.
+    for (const QStringList* list : {&first, &second})
+        for (int i = 1; i < list->size(); ++i) EXPECT_LT(list->at(i - 1), list->at(i));
+    EXPECT_EQ(rows("numerotation_liv.mdb"), "LIV/2026/001000");
+    expectReleased("numerotation_liv.mdb");
+}
+
+// ---- zone number bands ------------------------------------------------------------------
+
+TEST(ZoneBands, BandsHoldTheNumbersBetweenTheirBoundsExcluded) {
+    struct Case {
+        const char* number;
+        const char* zone;
+    };
+    const Case cases[] = {
+        {"010000", ""},    {"010001", "BEX"}, {"109999", "BEX"}, {"110000", ""},    {"110001", "KOD"},
+        {"210000", ""},    {"250000", "PEV"}, {"310001", "TIR"}, {"450000", "LAZ"}, {"510001", "DUQ"},
+        {"699999", "MUX"}, {"710001", "ZOT"}, {"810000", ""},    {"909999", "WYN"}, {"910000", ""},
+        {"910001", "FIQ"}, {"999999", "FIQ"}, {"000500", ""},    {"009999", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data::zone_of_number(c.number), c.zone) << c.number;
+    ASSERT_EQ(data::zone_number_bands().size(), 10u);
+    EXPECT_EQ(data::zone_band("KOD")->above, "110000");
+    EXPECT_EQ(data::zone_band("KOD")->below, "210000");
+    EXPECT_TRUE(data::zone_band("FIQ")->below.isEmpty());
+    EXPECT_FALSE(data::zone_band("X").has_value());
+    EXPECT_FALSE(data::zone_band("LY").has_value());
+    const data::NumberBand all = data::all_zones_band();
+    EXPECT_TRUE(all.contains("110000"));
+    EXPECT_FALSE(all.contains("000000"));
+    EXPECT_FALSE(all.contains("999999"));
+}
+
+// The bands as list conditions, on the header rows of a document database.
+TEST(ZoneBands, DocumentListBandFollowsTheZoneRightAndProfile) {
+    test::Installation inst;
+    Database d = inst.open("vente.mdb");
+    for (const char* no : {"000500", "110000", "150000", "210000", "250000", "720000", "905000", "950000"})
+        d.execute("insert into strface (fac_aa, fac_no, fac_lg) values ('2026', ?, 'ENT')", {no});
+    const auto listed = [&](const data::SqlCondition& c) {
+        QString sql = "select group_concat(fac_no) from (select fac_no from strface where fac_lg = 'ENT'";
+        if (!c.sql.isEmpty()) sql += " and " + c.sql;
+        sql += " order by fac_no)";
+        return d.scalar(sql, c.params).toString();
+    };
+    struct Case {
+        const char* droit;
+        const char* profil;
+        const char* selzone;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"N", "PEV", "KOD", "000500,110000,150000,210000,250000,720000,905000,950000"},
+        {"O", "PEV", "KOD", "250000"},
+        {"O", "X", "FIQ", "950000"},
+        {"O", "X", "KOD", "150000"},
+        {"O", "X", "X", "000500,110000,150000,210000,250000,720000,905000,950000"},
+        {"O", "X", "LY", "000500,110000,150000,210000,250000,720000,905000,950000"},
+        // Restricted profiles see their own band, whatever zone of the table it is; a zone
+        // without a band gives no condition.
+        {"O", "ZOT", "KOD", "720000"},
+        {"O", "WYN", "X", "905000"},
+        {"O", "FIQ", "X", "950000"},
+        {"O", "LY", "KOD", "000500,110000,150000,210000,250000,720000,905000,950000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.droit) + "/" + c.profil + "/" + c.selzone);
+        EXPECT_EQ(listed(data::document_list_band(c.droit, c.profil, c.selzone)), c.expected);
+    }
+    // The shipping control's "000" row lists the bounds too.
+    EXPECT_EQ(listed(data::band_condition(data::all_zones_band())),
+              "000500,110000,150000,210000,250000,720000,905000,950000");
+    EXPECT_THROW(data::band_condition(*data::zone_band("KOD"), "fac_no; drop table strface"), std::invalid_argument);
+}
+
+}  // namespace
