@@ -289,3 +289,27 @@ TEST_F(StatisticsOutputs, PrintToAPdfFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StatisticsOutputs, PrintPagesBreakAfterTheirLastDetailLine) {
+    tri.execute("DELETE FROM statd");
+    for (int c = 1; c <= 50; ++c)
+        fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))}, {"sta_nom", "C"},
+                                  {"sta_ref", "R"}, {"sta_net", 10.0}, {"sta_brut", 12.0}, {"sta_qte", 1.0}});
+    const auto& rec = print("1", 0);
+    EXPECT_EQ(rec.pageCount(), 2);
+    EXPECT_TRUE(printed("000045  C", 50, 14500, 0, 1));  // 45 lines on a portrait page
+    EXPECT_TRUE(printed("000046  C", 50, 1300, 0, 2));
+    EXPECT_TRUE(printed("Page : ", 10000, 0, 0, 2));
+    EXPECT_TRUE(printed("500,00", 0, 3000, 7200, 2));  // closing total after the 5th line
+    print("1", 1);
+    EXPECT_TRUE(printed("000031  C", 50, 10300, 0, 1));  // 31 lines on a landscape page
+    EXPECT_TRUE(printed("000032  C", 50, 1300, 0, 2));
+    // Two levels: a group that fills a page goes on under its heading again.
+    const auto& two = print("5", 1);
+    EXPECT_EQ(two.pageCount(), 50);
+    EXPECT_TRUE(printed(QString("Client : 000050 C").leftJustified(120), 0, 300, 0, 50));
+}
+
+}  // namespace
