@@ -208,7 +208,9 @@ TEST_P(StatisticsModel, GroupedBuildEqualsTheRowByRowDescription) {
             for (const auto& [field, value] : amounts) {
                 const QVariant v = got.value(field);
                 EXPECT_EQ(v.isNull(), !value.has_value()) << where << " " << field;
-                if (value && !v.isNull()) EXPECT_DOUBLE_EQ(v.toDouble(), *value) << where << " " << field;
+                if (value && !v.isNull()) {
+                    EXPECT_DOUBLE_EQ(v.toDouble(), *value) << where << " " << field;
+                }
             }
             got.moveNext();
         }
