@@ -1,5 +1,7 @@
 #include "app/windows.h"
 
+#include "documents/QV_expedition.h"
+#include "documents/QV_facges.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -35,6 +37,8 @@ void register_windows() {
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {

@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
@@ -234,6 +235,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // The client documents: the list, the searches and the opening of the documents window.
+    kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
