@@ -46,6 +46,9 @@ void stat_invoices(const QString& dataFolder, int lines) {
     while (q.next()) clients << q.value(0).toString();
     q.finish();
     d.transaction();
+    // The measure is on its own invoices: those of the benches before it are set aside.
+    q.exec(QStringLiteral("DELETE FROM strfacl"));
+    q.exec(QStringLiteral("DELETE FROM strface"));
     QSqlQuery h(d), l(d);
     h.prepare(QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_datf, tri_datf, fac_clt, fac_rep, "
                              "fac_chr, fac_rem, fac_mon, fac_cpt) VALUES (?, ?, 'ENT', ?, ?, ?, ?, ?, ?, 'EUR', 'N')"));
