@@ -2,6 +2,7 @@
 
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -37,6 +38,7 @@ void register_windows() {
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });

@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
 void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
@@ -235,6 +236,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // The document lines: the available-units table and the commit of a tracked line.
+    kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
