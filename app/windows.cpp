@@ -20,6 +20,7 @@
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
+#include "statistics/QV_staedt.h"
 
 namespace kv::app {
 
@@ -40,6 +41,8 @@ void register_windows() {
     r.add("QV_facges", [] {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });
+    r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });

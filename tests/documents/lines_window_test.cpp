@@ -239,6 +239,53 @@ TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRemainder) {
+    article("PROTH-A", "O", 200);
+    kindDb("CDE").execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
+                          "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
+    kindDb("CDE").execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
+                          "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
+    for (const char* imm : {"16030001", "16030002", "16030003"})
+        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
+                   "'00', '00')",
+                   {QString::fromLatin1(imm)});
+    auto& g = gv();
+    g.cre_auto = "O";
+    g.cde_att = "500010";
+    ScriptedMessages msgs;
+    open("LIV");
+    lines = documents::attach_line_entry(w);
+    toLines();
+    // The line of the order is proposed with its reserved units, priced with its discount.
+    ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(text("txtref"), "PROTH-A");
+    EXPECT_EQ(text("Txtqtel"), "3");
+    EXPECT_EQ(text("Txtremx"), "10,00");
+    enter_and_leave(w, "Txtqtel");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 1);
+    g7->setCurrentRecord(0);
+    g7->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    const auto liv = kindDb("LIV");
+    EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_qte FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_ht FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 540);
+    EXPECT_EQ(liv.scalar("SELECT fac_li2 FROM strfacl WHERE fac_no = '000001' AND fac_lg = '004'").toString(),
+              "Reste à livrer : 2,00");
+    EXPECT_EQ(units("tes_vte = 'L' AND num_vte = '000001' AND num_cde_clt = '500010' AND fac_datlp = '30/03/2026'"), 3);
+    const auto order = kindDb("CDE");
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_ral FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_liv FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 3);
+    g.cre_auto.clear();
+    g.cde_att.clear();
+}
+
 TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
     ScriptedMessages msgs;
     openInvoice();
