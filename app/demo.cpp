@@ -3,6 +3,7 @@
 #include "data/installation.h"
 #include "data/numbering.h"
 #include "documents/QV_facges.h"
+#include "documents/facges_header_rules.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -46,6 +47,7 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+    documents::fill_demo_headers(paths);
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
