@@ -4,6 +4,7 @@
 #include "data/numbering.h"
 #include "documents/QV_facges.h"
 #include "documents/facges_header_rules.h"
+#include "documents/QV_expedition.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -51,6 +52,9 @@ QString create_demo(const QString& folder) {
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+
+    // Shipping records of the demo's transfer and delivery notes.
+    documents::fill_demo_shipping(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");
