@@ -2,6 +2,8 @@
 
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "editions/QV_docedt.h"
+#include "editions/ZRB_docedt.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
@@ -35,6 +37,8 @@ void register_windows() {
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_docedt", [] { return new editions::QV_docedt; });
+    r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.
