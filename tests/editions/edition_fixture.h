@@ -21,7 +21,7 @@ namespace kv::test {
 inline QVariantMap edition_header(const QString& no, QVariantMap more = {}) {
     QVariantMap m{{"fac_aa", "2026"},       {"fac_no", no},           {"fac_lg", "ENT"},
                   {"fac_clt", "000001"},    {"fac_nom", "CLINIQUE DU PARC"},
-                  {"fac_nom_edt", "CLINIQUE DU PARC - SERVICE BLOC"},
+                  {"fac_nom_edt", "CLINIQUE DU PARC - BLOC"},
                   {"fac_l1", "Service achats"}, {"fac_l2", "12 avenue des Lilas"},
                   {"fac_l5", "69003 LYON"}, {"fac_datf", "15/03/2026"}, {"tri_datf", "20260315"},
                   {"fac_ech", "14/04/2026"}, {"fac_mon", "EUR"},     {"fac_eur", 100000.0},
@@ -117,6 +117,15 @@ protected:
         for (const print::PrintOp& op : rec().ops())
             if (op.kind == print::OpKind::Text && op.x == x && op.y == y && (page == 0 || op.page == page)) return op.text;
         return {};
+    }
+    void clearRecording() { const_cast<print::Recording&>(recording.recording()).clear(); }
+    // Pages printed by the last document of the recording.
+    int pages() const {
+        int doc = 0, n = 0;
+        for (const print::PrintOp& op : rec().ops()) doc = std::max(doc, op.document);
+        for (const print::PrintOp& op : rec().ops())
+            if (op.document == doc && op.kind == print::OpKind::Text) n = std::max(n, op.page);
+        return n;
     }
     const print::PrintOp* find(const QString& text) const { return rec().findText(text, 0); }
     QVariant headerField(const QString& file, const QString& no, const QString& field) const {
