@@ -127,7 +127,7 @@ protected:
             if (op.document == doc && op.kind == print::OpKind::Text) n = std::max(n, op.page);
         return n;
     }
-    const print::PrintOp* find(const QString& text) const { return rec().findText(text, 0); }
+    const print::PrintOp* printed(const QString& text) const { return rec().findText(text, 0); }
     QVariant headerField(const QString& file, const QString& no, const QString& field) const {
         return inst.open(file).scalar(QStringLiteral("select %1 from strface where fac_no = ? and fac_lg = 'ENT'").arg(field), {no});
     }

@@ -25,18 +25,18 @@ TEST_F(Edition, InvoiceHeaderLinesTotalsAndMentions) {
     EXPECT_EQ(at(0, 5300), "Commande : BC-881 du 10/03/2026");
     EXPECT_EQ(at(6500, 5300), "Patient : ");
     EXPECT_EQ(at(7100, 5300), "M. MARTIN");
-    EXPECT_TRUE(find("M. MARTIN")->font.bold);
+    EXPECT_TRUE(printed("M. MARTIN")->font.bold);
     EXPECT_EQ(at(100, 5800), "Référence");
     EXPECT_EQ(at(11100, 5800), "TVA");
     EXPECT_EQ(at(10650, 5800), "Qté");
     EXPECT_EQ(at(8000, 5800), "Pérempt");
     EXPECT_EQ(at(9600, 5800), "");  // no discounted line: no "%" head
-    EXPECT_EQ(find("Montant HT")->font.size, 7);
-    EXPECT_EQ(find("CLIENT N° : 000001")->font.name, "Arial Narrow");
+    EXPECT_EQ(printed("Montant HT")->font.size, 7);
+    EXPECT_EQ(printed("CLIENT N° : 000001")->font.name, "Arial Narrow");
 
     // First line: opened 200 below the heads' band, its texts 50 below after the rules.
     EXPECT_EQ(at(100, 6350), "PROT01CR");
-    EXPECT_EQ(find("PROT01CR")->font.size, 7);
+    EXPECT_EQ(printed("PROT01CR")->font.size, 7);
     EXPECT_EQ(at(1200, 6350), "Article PROT01");
     EXPECT_EQ(at(10700, 6350), "2");
     EXPECT_EQ(at(8800, 6350), "150,00");
@@ -57,13 +57,13 @@ TEST_F(Edition, InvoiceHeaderLinesTotalsAndMentions) {
     EXPECT_EQ(at(1300, 12900), "20,00");
     EXPECT_EQ(at(3500, 12900), "60,00");
     EXPECT_EQ(at(7600, 13100), "373,19  EUR");
-    EXPECT_TRUE(find("373,19  EUR")->font.bold);
+    EXPECT_TRUE(printed("373,19  EUR")->font.bold);
     EXPECT_EQ(at(0, 13500), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
     EXPECT_TRUE(at(0, 13700).startsWith("Le client déclare avoir pris connaissance"));
     EXPECT_EQ(at(0, 14100), "Escompte pour paiement anticipé : néant.");
     EXPECT_EQ(at(7000, 13700), "Mode Expédition :  Colissimo     N° Bon : B77");
     EXPECT_EQ(at(2400, 15000), "SOCIETE TEST - SAS au capital de 10 000 EUR");
-    EXPECT_NE(find("Page : 1"), nullptr);
+    EXPECT_NE(printed("Page : 1"), nullptr);
     EXPECT_EQ(pages(), 1);
 
     // The totals go back to the header row.
@@ -139,7 +139,7 @@ TEST_F(Edition, PageBreakCarriesTheAmountForwardAndNumbersThePages) {
     document("vente.mdb", edition_header("000014"), lines);
     print("FAC", "000014", "000014");
     EXPECT_EQ(pages(), 2);
-    const print::PrintOp* page1 = find("Page : 1");
+    const print::PrintOp* page1 = printed("Page : 1");
     ASSERT_NE(page1, nullptr);
     EXPECT_EQ(page1->page, 1);
     EXPECT_EQ(page1->x, 10000);
@@ -152,7 +152,7 @@ TEST_F(Edition, PageBreakCarriesTheAmountForwardAndNumbersThePages) {
     EXPECT_EQ(at(2400, 15000, 1), "SOCIETE TEST - SAS au capital de 10 000 EUR");
     // The second page has its own header and ends with the totals and "Page : 2".
     EXPECT_EQ(at(0, 5050, 2), "FACTURE N° 000014 du 15/03/2026");
-    EXPECT_EQ(find("Page : 2")->page, 2);
+    EXPECT_EQ(printed("Page : 2")->page, 2);
     EXPECT_EQ(at(7600, 13100, 2), "168,00  EUR");
     EXPECT_EQ(rec().findText("Article R14", 0)->page, 2);
 }
@@ -215,7 +215,7 @@ TEST_F(Edition, UnitLinesWithLotExpiryTissueAndText) {
     const double y4 = rec().findText("Article VRAC", 0)->y;
     EXPECT_EQ(at(4800, y4), "Quantité : 2,50");
     EXPECT_EQ(at(10700, y4), "");
-    EXPECT_EQ(find("Article ZERO"), nullptr);  // quantity 0 without a unit: nothing printed
+    EXPECT_EQ(printed("Article ZERO"), nullptr);  // quantity 0 without a unit: nothing printed
     // Summed per bucket: the unit lines and the bulk line; the text and the empty line not.
     EXPECT_EQ(at(300, 12700), "0");
     EXPECT_EQ(at(2300, 12700), "800,00");
@@ -235,7 +235,7 @@ TEST_F(Edition, ProformaOrderAndArchivedInvoiceTitles) {
     EXPECT_EQ(at(0, 5050), "COMMANDE N° 000041 du 15/03/2026");
     EXPECT_EQ(at(8000, 5800), "Quantité");
     EXPECT_EQ(at(10650, 5800), "RAL");
-    EXPECT_EQ(find("Pérempt"), nullptr);
+    EXPECT_EQ(printed("Pérempt"), nullptr);
     EXPECT_EQ(at(8200, 6350), "5");
     EXPECT_EQ(at(10700, 6350), "3");
     clearRecording();
@@ -254,7 +254,7 @@ TEST_F(Edition, TransferNoteIsNeverValuedAndRunsItsMarksTo13000) {
     EXPECT_EQ(at(8800, 6600), "");  // no price
     EXPECT_EQ(rec().findText("NET A PAYER", 0), nullptr);
     EXPECT_EQ(at(0, 12900), "|");   // marks down to 13000
-    const print::PrintOp* page = find("Page : 1");
+    const print::PrintOp* page = printed("Page : 1");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(at(1200, page->y), "Mode Expédition :  Colissimo");
     EXPECT_EQ(at(0, page->y - 650), QString(153, u'_'));

@@ -17,8 +17,8 @@ TEST_F(EditionRun, RangeWithAGapPrintsEachDocumentOnItsOwnPages) {
     document("vente.mdb", edition_header("000013"), {edition_line("000013", 1, "A", 1, 10.00)});
     EXPECT_EQ(print("FAC", "000010", "000012"), 2);
     EXPECT_EQ(pages(), 2);
-    EXPECT_EQ(find("FACTURE N° 000010 du 15/03/2026")->page, 1);
-    EXPECT_EQ(find("FACTURE N° 000012 du 15/03/2026")->page, 2);
+    EXPECT_EQ(printed("FACTURE N° 000010 du 15/03/2026")->page, 1);
+    EXPECT_EQ(printed("FACTURE N° 000012 du 15/03/2026")->page, 2);
     EXPECT_EQ(rec().findTextContaining("000013", 0), nullptr);
     // No empty sheet: every page has output, and the job was ended once.
     EXPECT_EQ(rec().opsOf(print::OpKind::EndDoc, 0, 0).size(), 1u);
@@ -192,7 +192,7 @@ TEST_F(ShippingRun, TakenInChargeOrShippedRecordsAreLeftAlone) {
         EXPECT_EQ(messages.texts().last(), QString::fromUtf8(c.message));
         EXPECT_EQ(records(), 1);
         EXPECT_EQ(expedition.scalar("select exp_date_charge from strexpedition").toString(), QString::fromLatin1(c.charge));
-        EXPECT_NE(find("BON DE LIVRAISON N° 000070 du 15/03/2026"), nullptr);
+        EXPECT_NE(printed("BON DE LIVRAISON N° 000070 du 15/03/2026"), nullptr);
     }
 }
 
