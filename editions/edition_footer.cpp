@@ -147,8 +147,11 @@ void EditionEngine::pied_document() {
             text(0, 14100, QStringLiteral("Escompte pour paiement anticipé : néant."));
         }
     }
+    // The first legal mention runs across the whole row 13700: the shipping line then takes
+    // the free end of the payment terms' row instead of printing over the mention.
+    const bool mentions = profile_.legalMentions && !kindIs({"LIV", "LIH"});
     const QString ship = shippingText(h);
-    if (!ship.isEmpty()) text(7000, 13700, ship);
+    if (!ship.isEmpty()) text(7000, mentions ? profile_.paymentY : 13700, ship);
 
     // The totals of the copy go back to the document's header row.
     Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "

@@ -61,7 +61,7 @@ TEST_F(Edition, InvoiceHeaderLinesTotalsAndMentions) {
     EXPECT_EQ(at(0, 13500), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
     EXPECT_TRUE(at(0, 13700).startsWith("Le client déclare avoir pris connaissance"));
     EXPECT_EQ(at(0, 14100), "Escompte pour paiement anticipé : néant.");
-    EXPECT_EQ(at(7000, 13700), "Mode Expédition :  Colissimo     N° Bon : B77");
+    EXPECT_EQ(at(7000, 13500), "Mode Expédition :  Colissimo     N° Bon : B77");  // clear of the mention
     EXPECT_EQ(at(2400, 15000), "SOCIETE TEST - SAS au capital de 10 000 EUR");
     EXPECT_NE(printed("Page : 1"), nullptr);
     EXPECT_EQ(pages(), 1);
