@@ -10,7 +10,7 @@ namespace kv::editions {
 class QV_docedt : public EditionWindow {
     Q_OBJECT
 public:
-    explicit QV_docedt(QWidget* parent = nullptr) : EditionWindow(standard_profile(), parent) {}
+    explicit QV_docedt(QWidget* parent = nullptr);
 };
 
 }  // namespace kv::editions

@@ -12,7 +12,7 @@ namespace kv::editions {
 class ZRB_docedt : public EditionWindow {
     Q_OBJECT
 public:
-    explicit ZRB_docedt(QWidget* parent = nullptr) : EditionWindow(older_profile(), parent) {}
+    explicit ZRB_docedt(QWidget* parent = nullptr);
 };
 
 }  // namespace kv::editions

@@ -145,3 +145,48 @@ TEST_F(EditionLimits, OlderEditionLayout) {
 
 }  // namespace
 }  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+using EditionNotes = EditionFixture;
+
+TEST_F(EditionNotes, LineOfTheInvoiceAfterANoteNeverReachesTheNextDocument) {
+    document("vente.mdb", edition_header("000130"),
+             {edition_line("000130", 1, "BLA", 1, 20.00, "2", 20.0, {{"fac_nbl", "000501"}}),
+              edition_line("000130", 2, "OWN", 1, 10.00)});
+    subHeader("vente.mdb", edition_header("000130", {{"fac_lg", "F01"}, {"fac_blv", "000501"}}));
+    document("vente.mdb", edition_header("000131", {{"fac_rem", 50.0}}), {edition_line("000131", 1, "NEXT", 1, 100.00)});
+    print("FAC", "000130", "000131");
+    int subHeaders = 0;
+    for (const print::PrintOp& op : rec().ops()) subHeaders += op.text.startsWith("Bon de Livraison N° ");
+    EXPECT_EQ(subHeaders, 1);
+    // Each document's totals in its own header row, its discount its own.
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000130", "fac_ht").toDouble(), 30.00);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000131", "fac_ht").toDouble(), 100.00);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000131", "fac_ttc").toDouble(), 60.00);
+    EXPECT_EQ(printed("Article NEXT")->page, 2);
+}
+
+class ZkRecap : public EditionFixture {
+protected:
+    ZkRecap() : EditionFixture(QStringLiteral("ZK"), QStringLiteral("FACTOR SA")) {}
+};
+
+TEST_F(ZkRecap, TextLineAfterAPendingGroupHasARowOfItsOwn) {
+    document("vente.mdb", edition_header("000140"),
+             {edition_unit("000140", 1, "R", 100), edition_unit("000140", 2, "R", 100),
+              edition_line("000140", 3, "TX", 0, 0, "0", 0, {{"fac_li1", "Note"}})});
+    editions::EditionChoices c;
+    c.option3 = 1;
+    print("FAC", "000140", "000140", c);
+    const print::PrintOp* group = nullptr;
+    for (const print::PrintOp& op : rec().ops())
+        if (op.kind == print::OpKind::Text && op.x == 10650 && op.text == "2") group = &op;
+    ASSERT_NE(group, nullptr);
+    const print::PrintOp* note = printed("Note");
+    EXPECT_GE(note->y - group->y, 400);  // below the group's row and its rule, not over them
+}
+
+}  // namespace
+}  // namespace kv::test
