@@ -110,13 +110,18 @@ void run_editions_bench(const kv::data::InstallationPaths& paths) {
     const int pages = driver.pageCount();
 
     // The same pages recorded, then drawn by QPainter alone.
-    double replay = 0;
+    double replay = 0, recorded = 0;
+    int ops = 0;
     {
         kv::print::RecordingScope scope;
         dialog.confirm(QStringLiteral("KORVALIS TEST"));
         kv::editions::EditionEngine again(profile, kv::editions::context_from_globals(profile));
         again.open();
+        QElapsedTimer a;
+        a.start();
         again.lance_edition(nullptr, {});
+        recorded = static_cast<double>(a.nsecsElapsed()) / 1e6;
+        ops = static_cast<int>(scope.recording().ops().size());
         QElapsedTimer r;
         r.start();
         bench_editions_replay(scope.recording(), dir.filePath(QStringLiteral("seul.pdf")));
@@ -128,6 +133,7 @@ void run_editions_bench(const kv::data::InstallationPaths& paths) {
                 run <= limit ? "ok" : "DEPASSE");
     std::printf("%-46s %9d documents, %d pages, %.2f ms par page (QPainter seul %.2f ms)\n", "  imprimés", copies, pages,
                 pages ? run / pages : 0, pages ? replay / pages : 0);
+    std::printf("%-46s %9.2f ms   (%d opérations)\n", "  la même édition sur l'imprimante d'essai", recorded, ops);
     const long peak = bench_editions_peak_mb();
     std::printf("%-46s %9ld Mo   limite 150 Mo  %s\n", "  mémoire maximale après l'édition", peak, peak <= 150 ? "ok" : "DEPASSE");
 }

@@ -160,6 +160,7 @@ private:
     QImage imgent_, imgpied_;
     QString xent_ = QStringLiteral("N"), xpied_ = QStringLiteral("N");
     QSet<QString> shipped_;  // documents whose shipping step was taken in this run
+    QSet<QString> euroWarned_;  // documents told to have no conversion rate
     int copies_ = 0;
     bool started_ = false;
     bool firstCopy_ = true;

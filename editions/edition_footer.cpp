@@ -6,6 +6,7 @@
 
 #include "master/vat_rule.h"
 #include "platform/print/printer.h"
+#include "platform/ui/messages.h"
 
 namespace kv::editions {
 
@@ -121,6 +122,13 @@ void EditionEngine::pied_document() {
     bold(true);
     fontSize(9);
     text(7600, 13100, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
+    if (t.foreign && !t.euro && !euroWarned_.contains(num_doc)) {
+        // No division by a missing rate: the copy is printed without its euro amount.
+        euroWarned_.insert(num_doc);
+        ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
+                                  "n'est pas imprimé.")
+                       .arg(num_doc, in.mon));
+    }
     if (t.euro) {
         const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
         text(x, 13100, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));

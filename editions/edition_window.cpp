@@ -159,6 +159,8 @@ void EditionWindow::load() {
         loaded_ = true;
     } catch (const std::exception& e) {
         aff_erreur(e);
+        // Nothing can be printed: the window closes and its caller comes back.
+        QTimer::singleShot(0, this, [this] { close(); });
         return;
     }
     ui::default_pointer();

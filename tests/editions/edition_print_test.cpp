@@ -130,7 +130,9 @@ TEST_F(Edition, ForeignCurrencyWithoutRatePrintsNoEuroLine) {
     print("FAC", "000013", "000013");
     EXPECT_EQ(at(7600, 13100), "120,00  CHF");
     EXPECT_EQ(rec().findTextContaining("Soit :", 0), nullptr);
-    EXPECT_EQ(messages.texts(), QStringList{"Edition en cours"});
+    EXPECT_EQ(messages.texts(), (QStringList{"Edition en cours", "Le document N° 000013 est en CHF sans taux de conversion : "
+                                                                 "son montant en euros n'est pas imprimé."}));
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000013", "fac_ttc").toDouble(), 120.00);
 }
 
 TEST_F(Edition, PageBreakCarriesTheAmountForwardAndNumbersThePages) {

@@ -132,8 +132,16 @@ TEST_F(EditionWindowTest, DocumentFromAPlacementConfirmationReturnsToIt) {
 }
 
 TEST_F(EditionWindowTest, KindWithoutDatabaseEndsTheLoadWithTheReport) {
-    auto* w = open("CSG", "RED");
+    QWidget* facges = WindowRegistry::instance().open("QV_facges");
+    facges->hide();
+    gv().typ_doc = "CSG";
+    gv().mode_edt = "EDT";
+    auto* w = new editions::QV_docedt;
+    window = w;
     EXPECT_FALSE(w->loaded());
+    settle();
+    EXPECT_TRUE(window.isNull());      // closed at once
+    EXPECT_TRUE(facges->isVisible());  // by the return path
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_TRUE(messages.last().contains("CSG"));
 }
