@@ -8,12 +8,19 @@
 #include "documents/QV_expedition.h"
 #include "editions/demo_letterheads.h"
 #include "editions/edition_engine.h"
+#include "documents/facges_header_rules.h"
+#include "data/numbering.h"
+#include "documents/QV_expedition.h"
+#include "documents/QV_facges.h"
+#include "documents/line_commit.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -55,9 +62,11 @@ QString create_demo(const QString& folder) {
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+    documents::fill_demo_lines(paths);
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
+    purchasing::fill_demo_supplier_orders(paths);
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

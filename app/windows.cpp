@@ -4,11 +4,14 @@
 #include "documents/QV_facges.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
+#include "documents/facges_lines.h"
+#include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
+#include "purchasing/QV_gesfoucde.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -35,10 +38,13 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
+    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

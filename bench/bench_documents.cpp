@@ -1,6 +1,8 @@
-#include "bench/bench_documents.h"
+// The measurements of the client documents: a company with 20,000 invoices (100,000 lines)
+// and the documents window's list, searches and opening, each beside the same queries run
+// alone through Qt Sql. (The taking of a number is bench_numbering.cpp's figure.)
 
-#include "data/numbering.h"
+#include "data/installation.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
 #include "platform/db/db.h"
@@ -9,9 +11,7 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHash>
 #include <QLineEdit>
@@ -124,9 +124,6 @@ void docbench_generate(const data::InstallationPaths& paths, const DocbenchSize&
     if (clients.isEmpty() || articles.isEmpty()) throw std::runtime_error("société sans clients ni articles");
     // The clients are invoiced: the documents window lists them in its client boxes.
     master.execute(QStringLiteral("update strclient set clt_fac = 'O'"));
-    // The counter of the kind for this year, as a new year's set-up makes it.
-    data::add_counter_row(QDir(paths.data).filePath(data::numbering_file(QString::fromLatin1(size.kind))),
-                          QString::fromLatin1(size.kind), QDate::currentDate().toString(QStringLiteral("yyyy")));
 
     // Lines per document: the big documents have 30; the others share what remains, 4 or 5.
     const int big = size.documents / size.bigEvery;
@@ -222,13 +219,27 @@ void bench_documents(const data::InstallationPaths& paths) {
 
     // The list of the kind: the window opened for the kind, its list visible.
     const QString listSql = QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no desc");
+    // The best of three openings (the first one also warms the file cache); the last window stays.
     documents::QV_facges* w = nullptr;
-    const double open = docbench_ms([&] {
+    double cold = 0, built = 0;
+    const double open = docbench_best(3, [&] {
+        if (w) {
+            w->close();
+            delete w;
+            QApplication::processEvents();
+        }
+        QElapsedTimer t;
+        t.start();
         w = new documents::QV_facges;
+        built = static_cast<double>(t.nsecsElapsed()) / 1e6;
         w->show();
+        QApplication::processEvents();
+        if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
     const double openBase = docbench_ms([&] { docbench_step(base, listSql, {}, 60); });
     docbench_line("Documents : liste du type (ouverture)", open, openBase, 100);
+    std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
+                built);
     auto* grid = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid3"));
     if (grid)
         std::printf("  (liste %s : %d documents, premier %s)\n", grid->isVisible() ? "visible" : "cachée",
@@ -327,39 +338,6 @@ void bench_documents(const data::InstallationPaths& paths) {
     w->close();
     delete w;
     QApplication::processEvents();
-
-    // Taking a number of the kind for this year.
-    const QString year = QDate::currentDate().toString(QStringLiteral("yyyy"));
-    data::NumberRequest request{paths.data, QString::fromLatin1(size.kind), year};
-    QString taken;
-    const double number = docbench_best(20, [&] {
-        try {
-            taken = data::take_number(request);
-        } catch (const std::exception& e) {
-            taken = QString::fromUtf8(e.what());
-        }
-    });
-    QSqlDatabase counter = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_counter"));
-    counter.setDatabaseName(QDir(paths.data).filePath(data::numbering_file(QString::fromLatin1(size.kind))));
-    counter.open();
-    const double numberBase = docbench_best(20, [&] {
-        QSqlQuery q(counter);
-        q.exec(QStringLiteral("begin exclusive"));
-        q.prepare(QStringLiteral("select doc_num from strnumero where doc_typ = ? and doc_aa = ?"));
-        q.addBindValue(QString::fromLatin1(size.kind));
-        q.addBindValue(year);
-        q.exec();
-        const int next = q.next() ? q.value(0).toInt() + 1 : 1;
-        q.finish();
-        q.prepare(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ? and doc_aa = ?"));
-        q.addBindValue(QString::number(next).rightJustified(6, QLatin1Char('0')));
-        q.addBindValue(QString::fromLatin1(size.kind));
-        q.addBindValue(year);
-        q.exec();
-        q.exec(QStringLiteral("commit"));
-    });
-    docbench_line("Documents : prise d'un numéro", number, numberBase, 10);
-    std::printf("  (dernier numéro pris : %s)\n", qPrintable(taken));
 }
 
 }  // namespace kv::bench

@@ -2,7 +2,6 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
-#include "bench/bench_documents.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -29,7 +28,10 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
+void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 }  // namespace kv::bench
 void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
 void run_editions_bench(const kv::data::InstallationPaths& paths);  // bench_editions.cpp
@@ -241,6 +243,12 @@ int main(int argc, char** argv) {
     // The document lines: the available-units table and the commit of a tracked line.
     run_lines_bench(paths);
     run_editions_bench(paths);
+    // The document lines: the available-units table and the commit of a tracked line.
+    kv::bench::bench_lines(paths);
+    // The client documents: the list, the searches and the opening of the documents window.
+    kv::bench::bench_documents(paths);
+    kv::bench::bench_numbering(paths);
+    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

@@ -60,6 +60,8 @@ const SchemaRegistry& registry() {
         declare_lots(reg);
         declare_documents(reg);
         declare_shipping(reg);
+        declare_purchasing(reg);
+        declare_accounting(reg);
         declare_pricing(reg);
         return reg;
     }();

@@ -36,3 +36,11 @@ void declare_documents(SchemaRegistry& r);  // headers and lines of every docume
 void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), units work table of "tri.mdb"
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_accounting(SchemaRegistry& r);  // journal and export staging tables of "compta.mdb"
+}  // namespace kv::data
+
+namespace kv::data {
+void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
+}  // namespace kv::data

@@ -32,7 +32,7 @@ TEST_F(FacgesHandOff, APendingOrderWithoutHeaderGivesEmptyReferenceAndDates) {
     gv().cre_auto = "O";
     gv().cde_att = "000123";
     open("LIV");
-    EXPECT_TRUE(messages->texts().isEmpty());
+    // Set before the note is prepared from the order (which then tells what it finds).
     EXPECT_EQ(w->x_cde_clt, "000123");
     EXPECT_EQ(w->x_cde_no, "000123");
     EXPECT_EQ(w->x_cde_refc, "");

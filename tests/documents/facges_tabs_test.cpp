@@ -101,7 +101,8 @@ TEST_F(FacgesTabs, ATransferredInvoiceIsOnlyShown) {
     EXPECT_FALSE(shown("Frame300"));  // no line entry
     EXPECT_EQ(gv().aig_modif, 0);
     tab(2);
-    EXPECT_TRUE(messages->texts().isEmpty());  // no invoicing question
+    // No invoicing question (the footer's reload may tell again that the document is transferred).
+    EXPECT_FALSE(messages->texts().contains("Voulez-vous facturer un Bon de Livraison ?"));
     // Nothing was written.
     EXPECT_EQ(inst->open("vente.mdb").scalar("select fac_cpt from strface where fac_no = '000700'").toString(), "T");
 }

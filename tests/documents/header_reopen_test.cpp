@@ -52,6 +52,20 @@ TEST_F(HeaderReopen, AChangedHeaderIsWrittenWithoutANewNumber) {
     EXPECT_EQ(counterValue("DEV", this_year()), "000001");
 }
 
+TEST_F(HeaderReopen, AHeaderChangedRightAfterTheOpeningKeepsTheTotalOfItsLines) {
+    const QString number = create(QStringLiteral("LIV"), QStringLiteral("1"));
+    kindDb("LIV").execute(QStringLiteral("insert into strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_ht) "
+                                         "values (?, ?, '003', '000001', 'ART', 150.75)"),
+                          {this_year(), number});
+    kindDb("LIV").execute(QStringLiteral("update strface set fac_ht = 150.75 where fac_no = ?"), {number});
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("LIV"), number, msgs);
+    type_into(w, QStringLiteral("Txtfrn"), QStringLiteral("BL CORRIGE"));
+    toLines();
+    EXPECT_EQ(headerField("LIV", number, "fac_refc").toString(), "BL CORRIGE");
+    EXPECT_DOUBLE_EQ(headerField("LIV", number, "fac_ht").toDouble(), 150.75);
+}
+
 TEST_F(HeaderReopen, AHeaderRemovedMeanwhileIsRefusedWhenWritten) {
     const QString number = create(QStringLiteral("CDE"), QStringLiteral("1"));
     ScriptedMessages msgs;
@@ -141,6 +155,27 @@ TEST_F(HeaderReopen, AnAmountThatIsNotANumberIsToldAndNothingIsWritten) {
     EXPECT_TRUE(msgs.texts().front().contains("douze")) << msgs.texts().front().toStdString();
     EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_port").toDouble(), 0);
     EXPECT_FALSE(w.isNull());
+}
+
+TEST_F(HeaderReopen, TheCumulatedHtOfTheLinesIsShownAndWritten) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    const QString number = text("txtno");
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "0,00");
+    // Two lines written as the line entry writes them, then the header re-read.
+    for (const auto& [line, ht] : {std::pair{"003", 1000.25}, std::pair{"006", 234.25}})
+        kindDb("DEV").execute(QStringLiteral("insert into strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_ht) "
+                                             "values (?, ?, ?, '000001', 'ART', ?)"),
+                              {this_year(), number, QString::fromLatin1(line), ht});
+    w->relit_entete();
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "1 234,50");
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    w->close();
+    settle();
+    EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_ht").toDouble(), 1234.5);
 }
 
 }  // namespace
