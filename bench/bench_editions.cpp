@@ -83,7 +83,9 @@ void bench_editions_replay(const kv::print::Recording& rec, const QString& file)
 
 }  // namespace
 
-void run_editions_bench(const kv::data::InstallationPaths& paths) {
+namespace kv::bench {
+
+void bench_editions(const data::InstallationPaths& paths) {
     std::printf("\nÉdition des documents : 100 factures de 10 lignes dans un PDF\n");
     const kv::db::Database vente = kv::db::Database::open(QDir(paths.data).filePath(QStringLiteral("vente.mdb")));
     bench_editions_fill(vente);
@@ -137,3 +139,5 @@ void run_editions_bench(const kv::data::InstallationPaths& paths) {
     const long peak = bench_editions_peak_mb();
     std::printf("%-46s %9ld Mo   limite 150 Mo  %s\n", "  mémoire maximale après l'édition", peak, peak <= 150 ? "ok" : "DEPASSE");
 }
+
+}  // namespace kv::bench

@@ -32,9 +32,8 @@ void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
 void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 }  // namespace kv::bench
-void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
-void run_editions_bench(const kv::data::InstallationPaths& paths);  // bench_editions.cpp
 
 namespace {
 
@@ -237,18 +236,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
-    kv::bench::bench_numbering(paths);
-    // The client documents: list, searches, opening and numbering.
-    kv::bench::bench_documents(paths);
-    // The document lines: the available-units table and the commit of a tracked line.
-    run_lines_bench(paths);
-    run_editions_bench(paths);
     // The document lines: the available-units table and the commit of a tracked line.
     kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,
