@@ -44,9 +44,7 @@ void register_windows() {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
-    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
-    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
