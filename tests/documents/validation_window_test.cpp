@@ -109,6 +109,33 @@ TEST_F(ValidationWindow, DeliveryNoteFromEntryToInvoiceThenACreditNote) {
     EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001'"), 5);
 }
 
+TEST_F(ValidationWindow, AStoredDeliveryNotesNewPatientReachesItsUnitsWhenTheHeaderIsLeft) {
+    ScriptedMessages msgs;
+    openWindow("LIV");
+    startDocument("1");
+    toLines();
+    trackedLine(2, "LA");
+    toFooter();
+    closeWindow();
+    ASSERT_EQ(units("tes_vte = 'L' AND num_vte = '000001'"), 2);
+    // Another kind's document under the same number keeps its units.
+    unit("10000099", "LZ", "01/02/2020", "101", "O", "000001", "003");
+
+    msgs.clear();
+    auto* list = grid("DBGrid3");
+    focus_on(list);
+    list->setCurrentRecord(rowOf(list, "fac_no", "000001"));
+    list->activateRow(list->currentRecord());  // not printed: opened
+    settle();
+    ASSERT_TRUE(shown("Frame1")) << msgs.texts().join("|").toStdString();
+    type_into(w, "txtpat", "LEROY ANNE-SOPHIE");
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList{"Voulez-vous imprimer ce document ? (non-> modifer/supprimer)"});
+    EXPECT_EQ(headerField("LIV", "000001", "fac_pat").toString(), "LEROY ANNE-SOPHIE");
+    EXPECT_EQ(units("tes_vte = 'L' AND num_vte = '000001' AND ref_vte = 'LEROY ANNE' AND reg_pat = 'LEROY ANNE-SOPHIE'"), 2);
+    EXPECT_EQ(units("imm_art = '10000099' AND reg_pat IS NULL"), 1);
+}
+
 TEST_F(ValidationWindow, TransferNoteFromEntryToInvoice) {
     ScriptedMessages msgs;
     openWindow("BTR");
