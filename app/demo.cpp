@@ -4,6 +4,7 @@
 #include "data/numbering.h"
 #include "data/settings.h"
 #include "documents/QV_facges.h"
+#include "documents/validation_invoicing.h"
 #include "documents/facges_header_rules.h"
 #include "documents/QV_expedition.h"
 #include "editions/demo_letterheads.h"
@@ -63,6 +64,7 @@ QString create_demo(const QString& folder) {
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
     documents::fill_demo_lines(paths);
+    documents::fill_demo_validation(paths);  // a delivery note invoiced with its units
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);

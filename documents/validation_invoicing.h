@@ -47,3 +47,12 @@ IntegrationResult integrate_note(const db::Database& invoiceDb, const db::Databa
                                  const Integration& in);
 
 }  // namespace kv::documents
+
+namespace kv::data {
+struct InstallationPaths;
+}
+namespace kv::documents {
+// The demonstration company: its latest delivery note with tracked lines invoiced on a new
+// invoice of the same client, through the header write and the integration above.
+void fill_demo_validation(const data::InstallationPaths& paths);
+}  // namespace kv::documents
