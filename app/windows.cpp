@@ -8,6 +8,7 @@
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
 #include "purchasing/QV_gesfouliv.h"
+#include "purchasing/QV_gesbon.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -36,6 +37,7 @@ void register_windows() {
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
+    r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;

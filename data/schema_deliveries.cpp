@@ -6,6 +6,8 @@
 
 namespace kv::data {
 
+void declare_return_states(SchemaRegistry& r);
+
 void declare_deliveries(SchemaRegistry& r) {
     // One row per supplier delivery note registered; rows are only added.
     r.table(QStringLiteral("cptfou.mdb"), Location::DataFolder,
@@ -32,6 +34,22 @@ void declare_deliveries(SchemaRegistry& r) {
             if (const db::FieldDef* f = units->field(QString::fromLatin1(extra))) work.fields.push_back(*f);
     }
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder, work);
+    declare_return_states(r);
+}
+
+}  // namespace kv::data
+
+namespace kv::data {
+
+void declare_return_states(SchemaRegistry& r) {
+    // What a unit held before a return note took it: where it was and its last movement, so
+    // that giving the line back puts it back as it was.
+    r.table(QStringLiteral("bonfou.mdb"), Location::DataFolder,
+            {"strbonetat",
+             {text("eta_no", 8), text("eta_aa", 4), text("eta_lg", 3), text("imm_art", 8), text("pro_ann", 2),
+              text("num_dep", 3), text("num_vte", 10), text("dat_vte", 10), text("tri_vte", 8), text("clt_vte", 6),
+              text("ref_vte", 10), text("reg_pat", 30), text("reg_clt", 50), text("reg_dat", 10)},
+             {{"idx_strbonetat_line", {"eta_no", "eta_aa", "eta_lg"}, false}}});
 }
 
 }  // namespace kv::data
