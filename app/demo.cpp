@@ -9,6 +9,7 @@
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
 #include "purchasing/demo_orders.h"
+#include "purchasing/demo_deliveries.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -47,6 +48,7 @@ QString create_demo(const QString& folder) {
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
     purchasing::fill_demo_supplier_orders(paths);
+    purchasing::fill_demo_deliveries(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

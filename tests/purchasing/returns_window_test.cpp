@@ -152,3 +152,39 @@ TEST_F(ReturnNotes, NoUnitToReturnIsAPlainMessageAndWritesNothing) {
 
 }  // namespace
 }  // namespace kv::test::deliveries
+
+#include "master/QV_artges.h"
+#include "master/fouges_records.h"
+#include "purchasing/demo_deliveries.h"
+#include "purchasing/demo_orders.h"
+#include "reference/QV_parrgt.h"
+#include "reference/fixed_tables.h"
+
+namespace kv::test::deliveries {
+namespace {
+
+TEST(DemoDeliveries, APartlyDeliveredOrderAndAReturnNote) {
+    reset_context();
+    ScriptedMessages messages;
+    Installation inst;
+    inst.signIn();
+    reference::fill_demo_fixed(inst.paths());
+    reference::fill_demo_parrgt(inst.paths());
+    master::fill_demo_suppliers(inst.paths());
+    master::fill_demo_articles(inst.paths());
+    purchasing::fill_demo_supplier_orders(inst.paths());
+    purchasing::fill_demo_deliveries(inst.paths());
+    db::Database cdefou = inst.open("cdefou.mdb"), bonfou = inst.open("bonfou.mdb"), mondrel = inst.open("mondrel.mdb");
+    EXPECT_GT(cdefou.scalar("select count(*) from strcdel where fac_qliv > 0 and fac_qrel > 0").toInt(), 0);
+    EXPECT_EQ(inst.open("cptfou.mdb").scalar("select liv_num from strbonliv").toString(), "BL-DEMO-1");
+    EXPECT_EQ(bonfou.scalar("select fac_no from strcdee").toString(), "000001");
+    EXPECT_EQ(mondrel.scalar("select count(*) from strproduit where num_liv = 'BL-DEMO-1' and tes_vte = 'O' "
+                             "and num_dep = 'XXX'").toInt(), 1);
+    EXPECT_GT(mondrel.scalar("select count(*) from strproduit where num_liv = 'BL-DEMO-1' and tes_vte = 'N'").toInt(), 0);
+    purchasing::fill_demo_deliveries(inst.paths());  // once only
+    EXPECT_EQ(bonfou.scalar("select count(*) from strcdee").toInt(), 1);
+    reset_context();
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
