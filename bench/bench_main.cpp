@@ -30,6 +30,7 @@
 namespace kv::bench {
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -235,6 +236,7 @@ int main(int argc, char** argv) {
 
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

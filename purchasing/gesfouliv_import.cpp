@@ -190,7 +190,15 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
         const std::optional<QString> first = products::allocate_registration(
             products::company_product_databases(mondrel, context.dataFolder), prefix, static_cast<int>(rows.size()));
         if (!first) return false;
-        // The articles by their supplier reference (the first article of each, as stored).
+        // The articles by their supplier reference (the first article of each, as stored), read
+        // once; their stock and prices follow the rows in memory and are written at the end.
+        struct ArticleState {
+            qint64 row = 0;
+            QVariantMap fields;
+            std::optional<double> stock, average;
+            QVariant lastPrice;
+            bool touched = false;
+        };
         QHash<QString, qint64> bySupplierRef;
         {
             db::Recordset a = mondrel.openRecordset(QStringLiteral("select rowid, art_rfou from strarticle order by rowid"));
@@ -198,6 +206,36 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 const QString key = a.value(1).toString().toUpper();
                 if (!a.value(1).isNull() && !bySupplierRef.contains(key)) bySupplierRef.insert(key, a.value(0).toLongLong());
             }
+        }
+        QHash<qint64, ArticleState> articles;
+        auto articleOf = [&](qint64 row) -> ArticleState& {
+            auto it = articles.find(row);
+            if (it != articles.end()) return *it;
+            ArticleState st;
+            st.row = row;
+            db::Recordset a = mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row});
+            const QStringList names = a.fieldNames();
+            for (int i = 0; i < names.size(); ++i) st.fields.insert(names.at(i), a.value(i));
+            st.stock = import_optional(st.fields.value(QStringLiteral("art_stk")));
+            st.average = import_optional(st.fields.value(QStringLiteral("art_pam")));
+            return *articles.insert(row, st);
+        };
+        // The lines of the order still to deliver, in the order they are counted on.
+        struct OrderLine {
+            qint64 row;
+            QString ref;
+            double qrel, qliv;
+            bool touched = false;
+        };
+        std::vector<OrderLine> orderLines;
+        {
+            db::Recordset ol = mondrel.openRecordset(
+                QStringLiteral("select rowid, fac_ref, fac_qrel, fac_qliv from kv_fic_cde.strcdel where fac_no = ? "
+                               "order by fac_aa, fac_no, fac_lg"),
+                {d.order});
+            for (; !ol.eof(); ol.moveNext())
+                orderLines.push_back({ol.value(0).toLongLong(), ol.value(1).toString(), ol.value(2).toDouble(),
+                                      ol.value(3).toDouble()});
         }
         QStringList columns = {"imm_art", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste",
                                "dat_per", "pro_pac", "pro_ann", "nof_art", "pro_mon", "dat_cre", "mot_pas", "fou_imm",
@@ -220,9 +258,10 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                                    .arg(ref, r.v.value(QStringLiteral("imm_art")).toString());
                 continue;
             }
-            db::Recordset a = mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {*found});
-            const QString artRef = a.text(QStringLiteral("art_ref"));
-            const QString tariff = a.text(QStringLiteral("art_tar"));
+            ArticleState& st = articleOf(*found);
+            const QVariantMap& a = st.fields;
+            const QString artRef = a.value(QStringLiteral("art_ref")).toString();
+            const QString tariff = a.value(QStringLiteral("art_tar")).toString();
             const QVariant sale = a.value(tariff == QStringLiteral("H") ? QStringLiteral("art_pv1") : QStringLiteral("art_ttc"));
             const QVariant price = r.v.value(QStringLiteral("pro_vte"));
             const QString expiry = r.v.value(QStringLiteral("dat_per")).toString();
@@ -286,13 +325,11 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
             ++out.created;
 
             // The article: one more in stock, last and average purchase price.
-            const StockAfter after = stock_after_file_unit(import_optional(a.value(QStringLiteral("art_stk"))),
-                                                           import_optional(a.value(QStringLiteral("art_pam"))),
-                                                           import_optional(price));
-            a.close();
-            mondrel.execute(QStringLiteral("update strarticle set art_stk = ?, art_pam = ?, art_dpa = ? where rowid = ?"),
-                            {after.stock, after.average ? QVariant(*after.average) : import_null_double(),
-                             price.isNull() ? import_null_double() : price, *found});
+            const StockAfter after = stock_after_file_unit(st.stock, st.average, import_optional(price));
+            st.stock = after.stock;
+            st.average = after.average;
+            st.lastPrice = price;
+            st.touched = true;
             if (catalogue) {
                 const QVariant existing = mondrel.scalar(
                     QStringLiteral("select rowid from kv_fic_ach.strfouach where fouach_ref = ? and fouach_fou = ? "
@@ -308,15 +345,23 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                                     {artRef, d.supplier, d.supplierName.left(30), price, ref});
             }
             // Only now that the unit is written, one piece counts on the order.
-            const QVariant lineRow = mondrel.scalar(
-                QStringLiteral("select rowid from kv_fic_cde.strcdel where fac_no = ? and fac_ref = ? and fac_qrel > 0 "
-                               "order by fac_aa, fac_no, fac_lg limit 1"),
-                {d.order, ref});
-            if (lineRow.isValid() && !lineRow.isNull())
-                mondrel.execute(QStringLiteral("update kv_fic_cde.strcdel set fac_qrel = fac_qrel - 1, "
-                                               "fac_qliv = coalesce(fac_qliv, 0) + 1 where rowid = ?"),
-                                {lineRow});
+            for (OrderLine& ol : orderLines)
+                if (ol.ref.compare(ref, Qt::CaseInsensitive) == 0 && ol.qrel > 0) {
+                    ol.qrel -= 1;
+                    ol.qliv += 1;
+                    ol.touched = true;
+                    break;
+                }
         }
+        for (const ArticleState& st : articles)
+            if (st.touched)
+                mondrel.execute(QStringLiteral("update strarticle set art_stk = ?, art_pam = ?, art_dpa = ? where rowid = ?"),
+                                {*st.stock, st.average ? QVariant(*st.average) : import_null_double(),
+                                 st.lastPrice.isNull() ? import_null_double() : st.lastPrice, st.row});
+        for (const OrderLine& ol : orderLines)
+            if (ol.touched)
+                mondrel.execute(QStringLiteral("update kv_fic_cde.strcdel set fac_qrel = ?, fac_qliv = ? where rowid = ?"),
+                                {ol.qrel, ol.qliv, ol.row});
         return true;
     });
     if (!done) {
