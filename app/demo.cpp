@@ -1,6 +1,11 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "documents/facges_header_rules.h"
+#include "data/numbering.h"
+#include "documents/QV_expedition.h"
+#include "documents/QV_facges.h"
+#include "documents/line_commit.h"
 #include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
@@ -47,6 +52,14 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+    documents::fill_demo_headers(paths);
+
+    // Client documents of every kind.
+    documents::fill_demo_documents(paths);
+    documents::fill_demo_lines(paths);
+
+    // Shipping records of the demo's transfer and delivery notes.
+    documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
     purchasing::fill_demo_deliveries(paths);
 

@@ -1,5 +1,8 @@
 #include "app/windows.h"
 
+#include "documents/QV_expedition.h"
+#include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -19,6 +22,7 @@
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
+#include "statistics/QV_staedt.h"
 
 namespace kv::app {
 
@@ -36,6 +40,10 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
+    r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

@@ -137,8 +137,9 @@ NewLineNumber new_line_number(const kv::db::Database& kindDb, const QString& kin
     int highest = 0;
     if (!last.eof()) {
         highest = static_cast<int>(leading_number(last.text(QStringLiteral("fac_lg"))));
-        const QString nbl = last.text(QStringLiteral("fac_nbl"));
-        if (!nbl.isEmpty() && nbl != QStringLiteral("000000") && kind != QStringLiteral("BTR")) {
+        // A copied line carries its note's number; an empty text counts as one too.
+        const QVariant nbl = last.value(QStringLiteral("fac_nbl"));
+        if (!nbl.isNull() && nbl.toString() != QStringLiteral("000000") && kind != QStringLiteral("BTR")) {
             out.message = QStringLiteral("impossible d'ajouter des lignes après une intégration de BL ou de BT");
             return out;
         }

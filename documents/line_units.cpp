@@ -238,6 +238,10 @@ StockCheck check_new_tracked_line(const kv::db::Database& tri, const kv::db::Dat
 
 void add_order_proposal(const kv::db::Database& tri, const QString& confirmation, const QString& ref,
                         double quantity, const QString& supplier) {
+    if (!tri.hasTable(QStringLiteral("cdefrs"))) {
+        if (const kv::data::DatabaseSchema* schema = kv::data::registry().database(QStringLiteral("tri.mdb")))
+            kv::data::create_missing_tables(tri, *schema);
+    }
     tri.execute(QStringLiteral("INSERT INTO cdefrs (frs_confirm, frs_ref, frs_qte, frs_fourn) VALUES (?, ?, ?, ?)"),
                 {confirmation, ref, quantity, supplier});
 }
