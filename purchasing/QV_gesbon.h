@@ -58,6 +58,9 @@ private:
     void Mskdatf_LostFocus();
     void DBGrid1_RowActivated(int row);
     void cmdajout_Click();
+    void CmdModifier_Click();
+    void Cmdclt_Click();
+    void DBGrid3_RowActivated(int row);
     void cmdvalide_Click();
     void cmdannule_Click();
     void cmdsup_Click();
@@ -90,6 +93,7 @@ private:
     // Options.
     QGroupBox* Frmopt = nullptr;
     QPushButton *cmdFirst = nullptr, *CmdPrecede = nullptr, *CmdSuivant = nullptr, *cmdLast = nullptr;
+    QPushButton* CmdModifier = nullptr;
     QPushButton *cmdajout = nullptr, *Cmdrec = nullptr, *Cmdedt = nullptr, *cmdsup = nullptr, *CmdQuitte = nullptr;
     // Header.
     QGroupBox* Frame1 = nullptr;

@@ -167,12 +167,13 @@ void QV_gesbon::build() {
     CmdPrecede = gesbon_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
     CmdSuivant = gesbon_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
     cmdLast = gesbon_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
+    CmdModifier = gesbon_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
     cmdajout = gesbon_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
     Cmdrec = gesbon_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
     Cmdedt = gesbon_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
     cmdsup = gesbon_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
     CmdQuitte = gesbon_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
-    for (auto* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, cmdajout, Cmdrec, Cmdedt, cmdsup, CmdQuitte}) fo->addWidget(b);
+    for (auto* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdajout, Cmdrec, Cmdedt, cmdsup, CmdQuitte}) fo->addWidget(b);
     bottom->addWidget(Frmopt);
     v->addLayout(bottom);
     connectHandlers();
@@ -185,6 +186,7 @@ void QV_gesbon::connectHandlers() {
         {CmdSuivant, &QV_gesbon::CmdSuivant_Click},   {cmdLast, &QV_gesbon::cmdLast_Click},
         {Cmdrec, &QV_gesbon::Cmdrec_Click},           {CmdQuitte, &QV_gesbon::CmdQuitte_Click},
         {cmdajout, &QV_gesbon::cmdajout_Click},       {cmdvalide, &QV_gesbon::cmdvalide_Click},
+        {CmdModifier, &QV_gesbon::CmdModifier_Click}, {Cmdclt, &QV_gesbon::Cmdclt_Click},
         {cmdannule, &QV_gesbon::cmdannule_Click},     {cmdsup, &QV_gesbon::cmdsup_Click},
         {Cmdedt, &QV_gesbon::Cmdedt_Click},           {Cmdajoutlig, &QV_gesbon::Cmdajoutlig_Click},
         {cmdbl, &QV_gesbon::cmdbl_Click},             {cmdValidlig, &QV_gesbon::cmdValidlig_Click},
@@ -195,6 +197,7 @@ void QV_gesbon::connectHandlers() {
     using R = void (QV_gesbon::*)(int);
     const std::pair<ui::DataGrid*, R> rows[] = {{DBGrid1, &QV_gesbon::DBGrid1_RowActivated},
                                                 {DBGrid5, &QV_gesbon::DBGrid5_RowActivated},
+                                                {DBGrid3, &QV_gesbon::DBGrid3_RowActivated},
                                                 {DBGrid10, &QV_gesbon::DBGrid10_RowActivated}};
     for (const auto& [grid, h] : rows)
         connect(grid, &ui::DataGrid::rowActivated, this, [this, h = h](int r) { trapped([&] { (this->*h)(r); }); });

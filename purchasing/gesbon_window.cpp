@@ -67,7 +67,7 @@ void QV_gesbon::openList(const QString& order) {
 // The browsing buttons follow the list: a first note created makes them usable.
 void QV_gesbon::enableBrowsing() {
     const bool any = Rs1.recordCount() > 0;
-    for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, cmdsup}) b->setEnabled(any);
+    for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdsup}) b->setEnabled(any);
 }
 
 void QV_gesbon::setMode(bool adding, bool changing) {
@@ -247,6 +247,37 @@ void QV_gesbon::cmdajout_Click() {
     setMode(true, false);
     Lbltypdoc->setText(QStringLiteral("BON"));
     focusTo(Mskdatf);
+}
+
+void QV_gesbon::CmdModifier_Click() {
+    if (Rs1.eof() || Rs1.bof() || txtno->text().isEmpty()) return;
+    if (Rs1.text(QStringLiteral("fac_cpt")) == QStringLiteral("T")) {
+        ui::inform(QStringLiteral("Document transféré non modifiable"));
+        return;
+    }
+    setMode(false, true);
+    Frmopt->hide();
+    Frment->show();
+    ui::inform(QStringLiteral("modifs possibles : ref/lignes "));
+    focusTo(txtrefc);
+}
+
+void QV_gesbon::Cmdclt_Click() {
+    if (!modAjout && !modEdit) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, DBGrid2, DBGrid5, Frment}) w->hide();
+    Rs3 = Db2.openRecordset(QStringLiteral("select * from strfournis order by rowid"));
+    DBGrid3->bind(Rs3);
+    DBGrid3->show();
+}
+
+void QV_gesbon::DBGrid3_RowActivated(int row) {
+    Txtclt->setText(DBGrid3->valueAt(row, QStringLiteral("fou_cod")).toString());
+    const bool known = lit_fournisseur();
+    if (!modAjout && !modEdit) return;
+    DBGrid3->hide();
+    Frame1->show();
+    Frment->show();
+    focusTo(known ? static_cast<QWidget*>(txtrefc) : static_cast<QWidget*>(Txtclt));
 }
 
 void QV_gesbon::cmdvalide_Click() {

@@ -112,6 +112,36 @@ TEST_F(ReturnNotes, UnitsAreReturnedAndANoteDeletedPutsThemBack) {
     EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 10);
 }
 
+TEST_F(ReturnNotes, AChangeKeepsOnlyTheReferenceAndATransferredNoteStays) {
+    purchasing::ReturnHeader h{"20/03/2024", "000001", "ORTHOMED"};
+    h.currency = "EUR";
+    const QString no = purchasing::create_return_note(bonfou, h);
+    openReturns();
+    EXPECT_EQ(find<QLineEdit>(bw, "txtno")->text(), no);
+    click(bw, "CmdModifier");
+    EXPECT_EQ(messages->last(), "modifs possibles : ref/lignes ");
+    type_into(bw, "txtrefc", "NOUVELLE REF");
+    type_into(bw, "txtnom", "AUTRE NOM");
+    click(bw, "cmdvalide");
+    EXPECT_EQ(bonfou.scalar("select fac_refc || '|' || fac_nom from strcdee").toString(), "NOUVELLE REF|ORTHOMED");
+    click(bw, "Cmdquitlig");
+    bonfou.execute("update strcdee set fac_cpt = 'T'");
+    delete bw.data();
+    openReturns();
+    click(bw, "CmdModifier");
+    EXPECT_EQ(messages->last(), "Document transféré non modifiable");
+    // A supplier picked from the list fills a new note's header.
+    click(bw, "cmdajout");
+    click(bw, "Cmdclt");
+    auto* list = find<ui::DataGrid>(bw, "DBGrid3");
+    ASSERT_FALSE(list->isHidden());
+    list->activateRow(2);
+    settle();
+    EXPECT_EQ(find<QLineEdit>(bw, "Txtclt")->text(), "000003");
+    EXPECT_EQ(find<QLineEdit>(bw, "txtnom")->text(), "ARTICULA");
+    EXPECT_FALSE(find<QWidget>(bw, "Frame1")->isHidden());
+}
+
 TEST_F(ReturnNotes, ALineDeletedGivesItsOwnUnitBack) {
     const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED"});
     purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", "L1", "ST1", "002"};
