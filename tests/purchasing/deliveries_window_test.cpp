@@ -209,3 +209,26 @@ TEST_F(DeliveryWindow, AnOrderWithNothingLeftIsClosedOnDisplay) {
 
 }  // namespace
 }  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+TEST_F(DeliveryWindow, TheSwissCompanyStoresThePriceInFrancs) {
+    order("000530", {{"U300", 2}});
+    cdefou.execute("update strcdee set fac_eur = 95000 where fac_no = '000530'");
+    gv().cod_ste = "CH";
+    openDelivery();
+    chooseAndValidate("530", "BL5", "15/03/2024");
+    pickLine("U300");
+    type_into(lw, "Txtpa", "100");
+    EXPECT_EQ(ltext("txtpachf"), "105,26");
+    EXPECT_EQ(find<QLabel>(lw, "lblchange")->text(), "soit 105,26 CHF");
+    enter_and_leave(lw, "Txtpa");
+    EXPECT_EQ(ltext("txtpachf"), "105,26");
+    click(lw, "Cmdcrepro");
+    EXPECT_DOUBLE_EQ(mondrel.scalar("select pri_stk from strmvtstk").toDouble(), 105.26);
+    EXPECT_DOUBLE_EQ(article("U300", "art_dpa").toDouble(), 105.26);
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
