@@ -2,6 +2,7 @@
 
 #include "data/installation.h"
 #include "data/numbering.h"
+#include "documents/QV_facges.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -45,6 +46,9 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+
+    // Client documents of every kind.
+    documents::fill_demo_documents(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

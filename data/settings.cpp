@@ -32,4 +32,9 @@ void set_setting(const QString& programFolder, const QString& key, const QVarian
     s.sync();
 }
 
+QString support_contact(const QString& programFolder) {
+    return setting(programFolder, QString::fromLatin1(key::SupportContact), QStringLiteral("votre support informatique"))
+        .toString();
+}
+
 }  // namespace kv::data

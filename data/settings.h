@@ -13,6 +13,7 @@ inline constexpr const char* AccessValueHash = "securite/valeur_acces";
 inline constexpr const char* MasterPasswordHash = "securite/mot_de_passe_maitre";
 inline constexpr const char* AdminInitialPasswordHash = "securite/mot_de_passe_initial_admin";
 inline constexpr const char* SpreadsheetEnabled = "tableur/actif";
+inline constexpr const char* SupportContact = "support/contact";
 }  // namespace key
 
 // The hash of a secret in the form its setting compares it: the access value upper-cased and
@@ -25,5 +26,8 @@ QMap<QString, QString> setting_hash_lines(const QString& text);
 QString settings_file(const QString& programFolder);
 QVariant setting(const QString& programFolder, const QString& key, const QVariant& def = {});
 void set_setting(const QString& programFolder, const QString& key, const QVariant& value);
+
+// The support contact named in error reports ("... - Transmettre ce message à <name>").
+QString support_contact(const QString& programFolder);
 
 }  // namespace kv::data

@@ -1,0 +1,532 @@
+// The client-documents window: its load (databases, pick lists, initial state, hand-offs
+// from a placement confirmation or a pending order), the close request and the data controls.
+#include "documents/QV_facges.h"
+#include "data/settings.h"
+#include "documents/facges_rules.h"
+#include "master/cltges_units.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace kv::documents {
+
+// --- data controls
+
+void DataControl::set(const db::Database& d, const QString& source, const QVariantList& values) {
+    database = d;
+    recordSource = source;
+    params = values;
+}
+
+void DataControl::refresh() {
+    if (!database.isOpen() || recordSource.isEmpty()) return;
+    recordset = database.openRecordset(recordSource, params);
+    if (grid) grid->bind(recordset);
+}
+
+void DataControl::clear() {
+    recordset.close();
+    recordset = {};
+    if (grid) grid->clear();
+}
+
+QWidget* create_facges() { return new QV_facges; }
+
+QString support_contact() { return data::support_contact(gv().chemin_app); }
+
+namespace {
+
+// A database of the data or user folder that the window keeps when the installation has it.
+// The work and price-grid databases come with later parts of the system: without them the
+// window still lists and opens documents.
+db::Database facges_window_optional(const QString& path) {
+    if (!QFileInfo::exists(path)) return {};
+    return db::Database::open(path);
+}
+
+}  // namespace
+
+const DocKind* QV_facges::kind() const { return doc_kind(xtypdoc); }
+
+QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_facges"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto& g = gv();
+    xtypdoc = g.typ_doc;
+    build_ui();
+    Data3.grid = DBGrid3;
+    Data4.grid = DBGrid4;
+    Data5.grid = nullptr;
+    Data11.grid = DBGrid7;
+    Data12.grid = DBGrid1;
+    Data2.grid = DBGrid2;
+    connect_handlers();
+    init_feuille(this, QStringLiteral("Korvalis - Gestion des documents clients"));
+    try {
+        // 1 to 8: members and controls of a fresh window.
+        for (int i = 0; i <= 13; ++i) sens_col[static_cast<size_t>(i)] = QStringLiteral("DESC");
+        aig_affi = QStringLiteral("N");
+        txtmemo_clt->hide();
+        aig_option = 0;
+        for (QLineEdit* box : {selmontht, Selfac, selmontttc}) {
+            const QSignalBlocker b(box);
+            box->setText(QStringLiteral("0"));
+        }
+        selclt->setText(QStringLiteral("999999"));
+        bl_txtport = 0;
+        bl_txtexo = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame400, Frame100, Frame300, DBGrid2, DBGrid5, DBGrid6, cmdedit})
+            w->hide();
+        if (g.cod_ste == QLatin1String("ZK")) txtqtel2->setEnabled(false);
+        const bool zoneRight = g.droit_zone != QLatin1String("N");
+        Option1_[0]->setVisible(!zoneRight);
+        Option1_[2]->setVisible(zoneRight);
+        if (g.nom_ste == QLatin1String("TAMBRIX")) {
+            for (ui::DataGrid* grid : {DBGrid7, DBGrid1}) {
+                auto cols = grid->columns();
+                if (cols.size() > 4) {
+                    cols[4].caption = QStringLiteral("Péremption");
+                    grid->setColumns(cols);
+                }
+            }
+        }
+        CmdSupprime->setVisible(g.droit_supp_doc != QLatin1String("N"));
+        aig_clt = 0;
+        Txttyp = QStringLiteral("X");
+
+        // 9: the kind switch and the list's caption and colour.
+        {
+            const QSignalBlocker b(Combo10);
+            Combo10->clear();
+            for (const DocKind& k : doc_kinds())
+                if (k.entry >= 0 && Combo10->count() == k.entry) Combo10->addItem(k.entry_text);
+            Combo10->setCurrentIndex(0);
+            if (const DocKind* k = kind(); k && k->entry >= 0) Combo10->setCurrentIndex(k->entry);
+        }
+
+        // 10 to 16: databases and pick lists.
+        Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
+        remplir_listes();
+        Db4 = facges_window_optional(g.chemin_user + QStringLiteral("tri.mdb"));
+        if (Db4.isOpen()) {
+            Data11.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));
+            Data12.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));
+        }
+        Db7 = facges_window_optional(g.chemin_data + QStringLiteral("fouach.mdb"));
+        if (Db7.isOpen()) Data21.set(Db7, QStringLiteral("select * from strfouach"));
+        Db8 = facges_window_optional(g.chemin_data + QStringLiteral("grille.mdb"));
+        if (g.zone_profil != QLatin1String("X") && g.droit_zone != QLatin1String("N")) {
+            // The zone becomes a file name only when it is a zone code of the company.
+            const QString path = master::zone_database_path(Db1, g.chemin_data, g.user_abr);
+            if (path.isEmpty())
+                throw db::DbError(db::err::InvalidPath,
+                                  QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
+                                                 "la base des produits de la zone ne peut pas être ouverte.")
+                                      .arg(g.user_abr));
+            Db5 = db::Database::open(path);
+        } else {
+            Db5 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
+        }
+
+        // 17, 18: the frames of the kind, then the list.
+        show_kind_frames();
+        aig_option = 1;
+        Combo10->setEnabled(g.user_profil != QLatin1String("COM"));
+        pointeur_cmdtransfert = QStringLiteral("N");
+        charge_liste_doc();
+
+        // 20: the hand-offs.
+        take_hand_off();
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+}
+
+QV_facges::~QV_facges() {
+    for (db::Recordset* r : {&Rs1, &Rs3, &Rs4, &Rs7, &rs19, &rs20}) r->close();
+}
+
+// The pick lists of the load, each emptied first; every entry is its fields joined by " # ".
+void QV_facges::remplir_listes() {
+    auto& g = gv();
+    // 11, 12: the invoiceable clients; a zone-restricted profile sees the clients of its zone.
+    QString sql = QStringLiteral("select * from strclient where clt_fac = 'O'");
+    QVariantList params;
+    if (g.zone_profil != QLatin1String("X") && g.droit_zone == QLatin1String("O")) {
+        sql += QStringLiteral(" and clt_zone = ?");
+        params << g.zone_profil;
+    }
+    sql += QStringLiteral(" order by clt_nom");
+    Data1.set(Db1, sql, params);
+    Data1.refresh();
+    Rs1 = Data1.recordset;
+    {
+        const QSignalBlocker b1(Combo1), b2(Combo1b);
+        Combo1->clear();
+        Combo1b->clear();
+        Combo1->addItem(QStringLiteral("999999 # Tous les clients"));
+        Combo1b->addItem(QStringLiteral("999999 # Choisir un client"));
+        const int cod = Rs1.fieldIndex(QStringLiteral("clt_cod")), nom = Rs1.fieldIndex(QStringLiteral("clt_nom")),
+                  l5 = Rs1.fieldIndex(QStringLiteral("clt_l5")), fac = Rs1.fieldIndex(QStringLiteral("clt_fac"));
+        for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext()) {
+            const QString entry = facges::pick_entry(
+                {Rs1.value(cod).toString(), Rs1.value(nom).toString(), Rs1.value(l5).toString()});
+            Combo1->addItem(entry);
+            if (Rs1.value(fac).toString() == QLatin1String("O")) Combo1b->addItem(entry);
+        }
+        Combo1->setCurrentIndex(0);
+        Combo1b->setCurrentIndex(0);
+        nbre_combo1 = Combo1->count();
+        nbre_combo1b = Combo1b->count();
+    }
+    Rs1.close();
+    Rs1 = {};
+
+    // 13: articles, regulatory data, payment modes and VAT codes.
+    Data2.set(Db1, QStringLiteral("select * from strarticle"));
+    Data5.set(Db1, QStringLiteral("select * from strartlpp"));
+    Data6.set(Db1, QStringLiteral("Select * from strparrgt order by cde_rglt"));
+    Data6.refresh();
+    {
+        const QSignalBlocker b(Combo6);
+        Combo6->clear();
+        db::Recordset& r = Data6.recordset;
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            Combo6->addItem(facges::pick_entry({r.text(QStringLiteral("cde_rglt")), r.text(QStringLiteral("lib_rglt")),
+                                                r.text(QStringLiteral("A")) + r.text(QStringLiteral("B")) +
+                                                    r.text(QStringLiteral("C"))}));
+        nbre_combo6 = Combo6->count();
+        if (Combo6->count() > 0) Combo6->setCurrentIndex(0);
+    }
+    Data8.set(Db1, QStringLiteral("select * from strparfac"));
+
+    // 14: coded lists.
+    fill_coded_list(Combo16, QStringLiteral("R"), QStringLiteral("num_par"), {QStringLiteral("num_par"), QStringLiteral("lib_par")},
+                    &nbre_combo16);
+    fill_coded_list(Combo3, QStringLiteral("H"), QStringLiteral("lib_par"),
+                    {QStringLiteral("num_par"), QStringLiteral("lib_par"), QStringLiteral("fam_dep")}, &nbre_combo3);
+    fill_coded_list(Combo4, QStringLiteral("E"), QStringLiteral("num_par"), {QStringLiteral("num_par"), QStringLiteral("lib_par")},
+                    &nbre_combo4);
+    fill_coded_list(Combo8, QStringLiteral("Z"), QStringLiteral("num_par"), {QStringLiteral("num_par"), QStringLiteral("lib_par")},
+                    nullptr, QStringLiteral("X # toutes les zones"));
+    selzone->setText(QStringLiteral("X"));
+    fill_coded_list(Combo7, QStringLiteral("D"), QStringLiteral("num_par"), {QStringLiteral("num_par"), QStringLiteral("lib_par")},
+                    &nbre_combo7);
+    x_clt_zone_depart = QStringLiteral("000");
+
+    // 15: currencies, in table order; the box text is not set.
+    Data10.set(Db1, QStringLiteral("select * from strmonnaie order by rowid"));
+    Data10.refresh();
+    {
+        const QSignalBlocker b(Combo2);
+        Combo2->clear();
+        db::Recordset& r = Data10.recordset;
+        for (r.moveFirst(); !r.eof(); r.moveNext())
+            Combo2->addItem(facges::pick_entry({r.text(QStringLiteral("mon_cle")), r.text(QStringLiteral("mon_lib"))}));
+        nbre_combo2 = Combo2->count();
+        Combo2->setCurrentIndex(-1);
+        Combo2->setEditText(QString());
+    }
+}
+
+void QV_facges::fill_coded_list(QComboBox* box, const QString& list, const QString& order, const QStringList& fields,
+                                double* counter, const QString& first) {
+    // The order field comes from the fixed calls above, never from the screen.
+    Data16.set(Db1, QStringLiteral("select * from strparam where cod_par = ? order by ") + order, {list});
+    Data16.refresh();
+    rs16 = Data16.recordset;
+    const QSignalBlocker b(box);
+    box->clear();
+    if (!first.isEmpty()) box->addItem(first);
+    for (rs16.moveFirst(); !rs16.eof(); rs16.moveNext()) {
+        QStringList values;
+        for (const QString& f : fields) values << rs16.text(f);
+        box->addItem(facges::pick_entry(values));
+    }
+    if (box->count() > 0) box->setCurrentIndex(0);
+    if (counter) *counter = box->count();
+    rs16.close();
+    rs16 = {};
+}
+
+// Frames of the kind: the product source for invoices, the exit depot for transfer notes,
+// the planned delivery date for client orders.
+void QV_facges::show_kind_frames() {
+    const DocKind* k = kind();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame8, Frame7, Label32, mskldat}) w->hide();
+    if (!k) return;
+    Frame8->setVisible(k->is("FAC"));
+    Frame7->setVisible(k->is("BTR"));
+    Label32->setVisible(k->is("CDE"));
+    mskldat->setVisible(k->is("CDE"));
+}
+
+bool QV_facges::eventFilter(QObject* watched, QEvent* event) {
+    // The entry area takes the list area's place, whoever shows or hides it.
+    if (watched == Frame100) {
+        if (event->type() == QEvent::ShowToParent) Frame200->hide();
+        if (event->type() == QEvent::HideToParent) Frame200->show();
+        return false;
+    }
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
+void QV_facges::closeEvent(QCloseEvent* event) {
+    if (close_accepted_) {
+        event->accept();
+        return;
+    }
+    bool mayClose = true;
+    try {
+        mayClose = close_request();
+    } catch (const std::exception& e) {
+        mayClose = false;
+        aff_erreur(e);
+    }
+    if (mayClose)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void QV_facges::back_to_list() {
+    Frame100->hide();
+    charge_liste_doc();
+}
+
+bool QV_facges::close_request() {
+    auto& g = gv();
+    const auto closing = [&g] {
+        g.cre_auto.clear();
+        return true;
+    };
+    // 1: a transferred document shown read-only.
+    if (aig_affi == QLatin1String("O")) {
+        aig_affi = QStringLiteral("N");
+        back_to_list();
+        return false;
+    }
+    const bool picking = !Frame5->isHidden() || !DBGrid5->isHidden() || !DBGrid6->isHidden();
+    // 2: lines or pick grids open, or the lines tab selected.
+    if (picking || selected_tab() == 1) {
+        ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
+        return false;
+    }
+    // 3, 4: no entry in progress.
+    if (g.aig_ajout == 0 && g.aig_modif == 0) {
+        if (Frame100->isHidden()) return closing();
+        back_to_list();
+        return false;
+    }
+    if (Frame100->isHidden()) return closing();
+    // 5: the entry is abandoned on the header tab.
+    if (selected_tab() == 0) {
+        if (g.aig_ajout == -1) {
+            ui::inform(QStringLiteral("Création non effectuée"));
+            if (kind() && kind()->is("BTR") && !bt_txtno.isEmpty() && Db2.isOpen()) {
+                // The note that a depot transfer was replacing is open again.
+                Data3.set(Db2, QStringLiteral("select * from strface where fac_no = ?"), {bt_txtno});
+                Data3.refresh();
+                Rs3 = Data3.recordset;
+                if (Rs3.recordCount() > 0) {
+                    Rs3.moveFirst();
+                    Rs3.edit();
+                    Rs3.setValue(QStringLiteral("fac_cpt"), QStringLiteral("N"));
+                    Rs3.update();
+                }
+                pointeur_cmdtransfert = QStringLiteral("N");
+            }
+        } else {
+            ui::inform(QStringLiteral("Modification non effectuée"));
+        }
+        back_to_list();
+        return false;
+    }
+    // 6: something still open on the footer.
+    if (selected_tab() != 2) {
+        ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
+        return false;
+    }
+    // 7: the footer tab: commit (or print the note of a depot transfer).
+    if (kind() && kind()->is("BTR") && !txtno_bl_trs->text().isEmpty()) {
+        cmdedit_Click();
+    } else {
+        const HeaderCheck outcome = controle_entete();
+        if (outcome == HeaderCheck::Abandoned) return false;
+        if (outcome != HeaderCheck::Accepted) return false;
+        if (!g.num_orig.isEmpty()) return closing();
+    }
+    bl_txtport = 0;
+    bl_txtexo = 0;
+    back_to_list();
+    return false;
+}
+
+// --- hand-offs
+
+// The confirmation database of a hand-off; told in plain words when it is missing.
+bool QV_facges::confirmations_present(const QString& path) const {
+    if (QFileInfo::exists(path)) return true;
+    ui::inform(QStringLiteral("La base des confirmations de pose (%1) est introuvable : "
+                              "le bon de transfert ne peut pas être préparé.")
+                   .arg(QFileInfo(path).fileName()));
+    return false;
+}
+
+void QV_facges::take_hand_off() {
+    auto& g = gv();
+    if (g.cre_auto.isEmpty() && g.num_orig.isEmpty()) return;
+    if (!g.num_orig.isEmpty()) {
+        hand_off_confirmation();
+    } else if (xtypdoc == QLatin1String("LIV")) {
+        hand_off_delivery();
+    } else if (xtypdoc == QLatin1String("BTR")) {
+        hand_off_transfer();
+    }
+}
+
+void QV_facges::hand_off_confirmation() {
+    auto& g = gv();
+    QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
+    if (g.droit_zone != QLatin1String("N")) {
+        const QString zone = master::zone_database_path(Db1, g.chemin_data, g.user_abr);
+        if (zone.isEmpty()) {
+            ui::inform(QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
+                                      "la confirmation ne peut pas être lue.")
+                           .arg(g.user_abr));
+            return;
+        }
+        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.user_abr);
+    }
+    if (!confirmations_present(path)) return;
+    Db6 = db::Database::open(path);
+    Data19.set(Db6, QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
+                                   "(fac_rnv = 'O' or fac_rnv = 'X') order by fac_no, fac_lg"),
+               {g.num_orig});
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    if (Db4.isOpen() && Db4.hasTable(QStringLiteral("cdefrs"))) {
+        Db4.execute(QStringLiteral("delete from cdefrs"));
+        Data20.set(Db4, QStringLiteral("select * from cdefrs"));
+        Data20.refresh();
+        rs20 = Data20.recordset;
+    }
+    nouveau_document();
+}
+
+void QV_facges::hand_off_delivery() {
+    auto& g = gv();
+    Data7.set(Db1, QStringLiteral("select * from strproduit where tes_vte = 'A' and num_vte = ? order by rowid"),
+              {g.cde_att});
+    Data7.refresh();
+    Rs7 = Data7.recordset;
+    if (Rs7.recordCount() == 0) {
+        ui::default_pointer();
+        ui::inform(QStringLiteral("Aucun BL à générer"));
+        return;
+    }
+    Rs7.moveFirst();
+    x_cde_clt = Rs7.text(QStringLiteral("num_vte"));
+    Db6 = db::Database::open(g.chemin_data + QStringLiteral("commande.mdb"));
+    Data19.set(Db6, QStringLiteral("select * from strface where fac_no = ? order by rowid"), {x_cde_clt});
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    x_cde_refc.clear();
+    x_cde_datc.clear();
+    x_cde_datl.clear();
+    x_cde_no = x_cde_clt;
+    if (rs19.recordCount() > 0) {
+        rs19.moveFirst();
+        x_cde_refc = rs19.text(QStringLiteral("fac_refc"));
+        x_cde_datc = rs19.text(QStringLiteral("fac_datc"));
+        x_cde_datl = rs19.text(QStringLiteral("fac_datl"));
+    }
+    if (x_cde_datc.isEmpty()) x_cde_datc = QStringLiteral("__/__/____");
+    if (x_cde_datl.isEmpty()) x_cde_datl = QStringLiteral("__/__/____");
+    // The order lines still to deliver, in line order.
+    Data19.set(Db6, QStringLiteral("select * from strfacl where fac_no = ? and fac_ral > 0 order by fac_no, fac_lg"),
+               {x_cde_clt});
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    Rs7.moveFirst();
+    prepare_bl_commande();
+}
+
+void QV_facges::hand_off_transfer() {
+    auto& g = gv();
+    Db6 = db::Database::open(g.chemin_data + QStringLiteral("commande.mdb"));
+    Data19.set(Db6, QStringLiteral("select * from strface where fac_no = ?"), {g.cde_att});
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    if (rs19.recordCount() > 0) {
+        ui::inform(QStringLiteral("impossible, c'est une commande client et non une pose"));
+        return;
+    }
+    Data7.set(Db1, QStringLiteral("select * from strproduit where tes_vte = 'A' and num_vte = ? order by rowid"),
+              {g.cde_att});
+    Data7.refresh();
+    Rs7 = Data7.recordset;
+    if (Rs7.recordCount() == 0) {
+        ui::default_pointer();
+        ui::inform(QStringLiteral("Aucun BT à générer"));
+        return;
+    }
+    Rs7.moveFirst();
+    x_cde_clt = Rs7.text(QStringLiteral("num_vte"));
+    QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
+    if (g.droit_zone != QLatin1String("N")) {
+        // The confirmation's zone from the first digit of its number; a digit that names no
+        // zone, or a zone the company does not have, is refused before any file is named.
+        static const char* const zones[] = {nullptr, "KOD", "PEV", "TIR", "LAZ", "DUQ", "MUX", "ZOT", "WYN", nullptr};
+        const QChar first = x_cde_clt.isEmpty() ? QChar() : x_cde_clt.front();
+        const char* zone = first.isDigit() ? zones[first.digitValue()] : nullptr;
+        const QString zonePath =
+            zone ? master::zone_database_path(Db1, g.chemin_data, QString::fromLatin1(zone)) : QString();
+        if (zonePath.isEmpty()) {
+            ui::inform(QStringLiteral("Cette confirmation n'est dans aucune zone commerciale - voir ") +
+                       support_contact());
+            return;
+        }
+        user_zone = QString::fromLatin1(zone);
+        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(user_zone);
+    }
+    if (!confirmations_present(path)) return;
+    Db6 = db::Database::open(path);
+    Data19.set(Db6, QStringLiteral("select * from strcdee where fac_no = ?"), {x_cde_clt});
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    x_cde_refc.clear();
+    x_cde_datc.clear();
+    x_cde_datl.clear();
+    x_cde_no = x_cde_clt;
+    if (rs19.recordCount() == 0) {
+        ui::inform(QStringLiteral("Cette confirmation est inconnue - voir ") + support_contact());
+        return;
+    }
+    rs19.moveFirst();
+    x_cde_refc = rs19.text(QStringLiteral("fac_dos"));
+    x_cde_datc = rs19.text(QStringLiteral("fac_dat"));
+    g.clt_orig = rs19.text(QStringLiteral("fac_nclt"));
+    Data19.set(Db6, QStringLiteral("select * from strcdel order by rowid"));
+    Data19.refresh();
+    rs19 = Data19.recordset;
+    Rs7.moveFirst();
+    prepare_bt_pose();
+}
+
+}  // namespace kv::documents
