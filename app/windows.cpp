@@ -1,6 +1,7 @@
 #include "app/windows.h"
 
 #include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
@@ -32,7 +33,7 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
-    r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

@@ -30,6 +30,7 @@
 namespace kv::bench {
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 }  // namespace kv::bench
+void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
 
 namespace {
 
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
     }
 
     kv::bench::bench_numbering(paths);
+    // The document lines: the available-units table and the commit of a tracked line.
+    run_lines_bench(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

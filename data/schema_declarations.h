@@ -33,4 +33,5 @@ void declare_lots(SchemaRegistry& r);       // lot follow-up
 namespace kv::data {
 // Client documents.
 void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
+void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), units work table of "tri.mdb"
 }  // namespace kv::data

@@ -44,6 +44,9 @@ class DateEdit;
 
 namespace kv::documents {
 
+struct HeaderValues;
+struct HeaderWrite;
+
 // A data control: a record source on a database, refreshed into its recordset and shown by
 // the grid bound to it (when there is one).
 struct DataControl {
@@ -158,6 +161,39 @@ public:
     QButtonGroup* Option2 = nullptr;  // franco: 0 "oui", 1 "non"
     std::array<QRadioButton*, 2> Option2_{};
     QLabel* Label18 = nullptr;
+    QLabel* Label23 = nullptr;  // caption of the down payment
+
+    // --- further header controls
+    QLineEdit *Txtnic = nullptr, *txtfam_clt = nullptr;  // intra-community number, client family
+    QButtonGroup* Option4 = nullptr;  // line-entry choice "Ref+CR": 0 "Oui", 1 "Non"
+    std::array<QRadioButton*, 2> Option4_{};
+
+    // --- header routines
+    HeaderValues header_values() const;               // the boxes as the rules read them
+    void show_header_values(const HeaderValues& v);   // and back
+    HeaderWrite header_write() const;                 // what the header row is written with
+    void set_name_box(const QString& text);           // txtnom set by the program (aig_clt)
+    void position_list(QComboBox* box, const QString& code, bool carrierList = false);
+    QString exit_depot() const;                       // first three characters of Combo7
+    QString header_zone_limit() const;                // zone of the client look-ups, "" for all
+    void rebuild_client_chooser();
+    void header_error(const QString& tag, const std::exception& e);
+    void refuse_depot(const QString& depot);
+    void abandon_header();
+    void retour_liste();
+    void cumul_lignes();
+    QString current_document_number() const;
+    void charge_client(const QVariantMap& client);
+    void txtcde_GotFocus();
+    void txtcde_LostFocus();
+    void txtnom_GotFocus();
+    void txtnom_Change();
+    void txtnom_LostFocus();
+    void Combo1b_LostFocus();
+    void Combo16_LostFocus();
+    void Combo4_LostFocus();
+    void Combo3_LostFocus();
+    void Combo6_LostFocus();
     // ====================================================================================
 
     // --- members of the window, in their order of declaration

@@ -1,6 +1,7 @@
 #include "platform/ui/numbers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -21,22 +22,42 @@ std::optional<double> parse_number(const QString& text) {
     return v;
 }
 
-QString format_number(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    if (decimals > 9) decimals = 9;
-    if (!std::isfinite(value)) return QString::number(value);
+namespace {
+// The value times 10^decimals rounded half away from zero, as an exact integer; nullopt when
+// the value is too large for one (far beyond any amount of the system).
+std::optional<std::int64_t> numbers_scaled_units(double value, int decimals) {
     double scale = 1.0;
     for (int i = 0; i < decimals; ++i) scale *= 10.0;
     const double scaled = value * scale;
-    // Far beyond any amount of the system: no exact integer form, let Qt write it.
-    if (std::fabs(scaled) >= 9.0e15) {
-        return QString::number(value, 'f', decimals).replace(QChar(u'.'), QChar(u','));
-    }
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.0e15) return std::nullopt;
     // A value whose decimal form ends in 5 may be stored just below it (2.675 is
-    // 2.67499999...): a small tolerance lets it round up as it is written.
+    // 2.67499999...): a small tolerance lets it round up.
     const double tolerance = std::max(1e-9, std::fabs(scaled) * 1e-15);
-    const double rounded = std::round(scaled + std::copysign(tolerance, scaled));
-    const std::int64_t units = static_cast<std::int64_t>(rounded);
+    return static_cast<std::int64_t>(std::round(scaled + std::copysign(tolerance, scaled)));
+}
+
+int numbers_clamp_decimals(int decimals) {
+    return decimals < 0 ? 0 : (decimals > 9 ? 9 : decimals);
+}
+}  // namespace
+
+double round_half_away(double value, int decimals) {
+    decimals = numbers_clamp_decimals(decimals);
+    const auto units = numbers_scaled_units(value, decimals);
+    if (!units) return value;
+    double scale = 1.0;
+    for (int i = 0; i < decimals; ++i) scale *= 10.0;
+    const double r = static_cast<double>(*units) / scale;
+    return r == 0.0 ? 0.0 : r;  // never a negative zero
+}
+
+QString format_number(double value, int decimals) {
+    decimals = numbers_clamp_decimals(decimals);
+    if (!std::isfinite(value)) return QString::number(value);
+    const auto rounded = numbers_scaled_units(value, decimals);
+    // Far beyond any amount of the system: no exact integer form, let Qt write it.
+    if (!rounded) return QString::number(value, 'f', decimals).replace(QChar(u'.'), QChar(u','));
+    const std::int64_t units = *rounded;
     const bool negative = units < 0;
     QString digits = QString::number(negative ? -units : units);
     if (decimals > 0) {

@@ -12,8 +12,16 @@ namespace kv::ui {
 // "1.234,56" (two decimal marks), "1e3" are not.
 std::optional<double> parse_number(const QString& text);
 
-// The value rounded half away from zero to `decimals` places (with a tolerance so that
-// 2.675 gives "2,68"), written with a decimal comma and no grouping: 1234.5, 2 -> "1234,50".
+// The one rounding of money and of every value shown with a fixed number of decimals: half
+// away from zero to `decimals` places (0 to 9), with a tolerance so that a value whose decimal
+// form ends in 5 but is stored just below it rounds up: 2.675 -> 2.68, -2.675 -> -2.68,
+// 1.005 -> 1.01, 87.49125 -> 87.49. Every amount the system computes, stores or totals goes
+// through it at the points where its rules round.
+double round_half_away(double value, int decimals);
+// Money to the cent: round_half_away(value, 2).
+inline double round_money(double value) { return round_half_away(value, 2); }
+
+// The value rounded as round_half_away does, written with a decimal comma and no grouping: 1234.5, 2 -> "1234,50".
 QString format_number(double value, int decimals);
 
 }  // namespace kv::ui

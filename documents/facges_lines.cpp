@@ -1,0 +1,586 @@
+#include "documents/facges_lines.h"
+
+#include "data/schema.h"
+#include "documents/QV_facges.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+#include "shell/QV_variable.h"
+#include "shell/window_fit.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace kv::documents {
+
+namespace {
+
+const char* const kLinesEntryProperty = "kv_line_entry";
+
+QLabel* lines_label(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    return l;
+}
+
+QGroupBox* lines_group(const QString& name, const QString& caption, QWidget* parent) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(name);
+    return g;
+}
+
+QPushButton* lines_button(const QString& name, ui::Picture picture, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    ui::picture_button(b, picture, caption);
+    return b;
+}
+
+// A box filled by the program: no search starts from it.
+void lines_set(QLineEdit* box, const QString& text) {
+    const QSignalBlocker block(box);
+    box->setText(text);
+}
+
+// Watches the focus entering the boxes whose rules run "when the box gets the focus".
+class LinesFocusIn : public QObject {
+public:
+    LinesFocusIn(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            const auto reason = static_cast<QFocusEvent*>(event)->reason();
+            // Coming back from a message box or a menu is not entering the box.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) trapped(handler_);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> handler_;
+};
+
+void lines_on_focus_in(QWidget* box, std::function<void()> handler) {
+    box->installEventFilter(new LinesFocusIn(box, std::move(handler)));
+}
+
+}  // namespace
+
+FacgesLines::FacgesLines(QV_facges* window) : QObject(window), w_(window) {
+    setObjectName(QStringLiteral("FacgesLines"));
+    build();
+    connect_handlers();
+}
+
+void FacgesLines::build() {
+    QWidget* f5 = w_->Frame5;
+    auto* v = qobject_cast<QVBoxLayout*>(f5->layout());
+    auto* grid = new QGridLayout;
+    v->addLayout(grid);
+    Txtlg = ui::make_edit(QStringLiteral("Txtlg"), 3, f5);
+    Txtlg->setReadOnly(true);
+    txtref = ui::make_edit(QStringLiteral("txtref"), 13, f5);
+    Txtli1 = ui::make_edit(QStringLiteral("Txtli1"), 40, f5);
+    txtli2 = ui::make_edit(QStringLiteral("txtli2"), 40, f5);
+    grid->addWidget(lines_label(QStringLiteral("N° Ligne"), f5), 0, 0);
+    grid->addWidget(Txtlg, 0, 1);
+    grid->addWidget(lines_label(QStringLiteral("Référence "), f5), 0, 2);
+    grid->addWidget(txtref, 0, 3);
+    grid->addWidget(Txtli1, 1, 0, 1, 4);
+    grid->addWidget(txtli2, 2, 0, 1, 4);
+    // Hidden boxes the pricing and the commits read.
+    txtaig = ui::make_edit(QStringLiteral("txtaig"), 1, f5);
+    txtfam = ui::make_edit(QStringLiteral("txtfam"), 3, f5);
+    txttip = ui::make_edit(QStringLiteral("txttip"), 21, f5);
+    txtfou = ui::make_edit(QStringLiteral("txtfou"), 6, f5);
+    txtlot = ui::make_edit(QStringLiteral("txtlot"), 30, f5);
+    txtste = ui::make_edit(QStringLiteral("txtste"), 30, f5);
+    for (QLineEdit* hidden : {txtaig, txtfam, txttip, txtfou, txtlot, txtste}) hidden->hide();
+
+    // The choice "Ref+CR" of the header (Frame13) goes with the line.
+    if (w_->Frame13) v->addWidget(w_->Frame13);
+
+    Frame11 = lines_group(QStringLiteral("Frame11"), QStringLiteral("Prix de la fiche article exprimé en :"), f5);
+    auto* h11 = new QHBoxLayout(Frame11);
+    Option3 = new QButtonGroup(this);
+    Option3->setObjectName(QStringLiteral("Option3"));
+    const QString captions[] = {QStringLiteral("HT"), QStringLiteral("TTC"), QStringLiteral("TTC")};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(captions[i], Frame11);
+        r->setObjectName(QStringLiteral("Option3_%1").arg(i));
+        Option3->addButton(r, i);
+        Option3_[static_cast<size_t>(i)] = r;
+        h11->addWidget(r);
+    }
+    Option3_[2]->hide();  // selected by the pricing only
+    h11->addWidget(lines_label(QStringLiteral("Prix Fiche Article"), Frame11));
+    txttarif = ui::make_edit(QStringLiteral("txttarif"), 12, Frame11);
+    txttarif->setReadOnly(true);
+    h11->addWidget(txttarif);
+    v->addWidget(Frame11);
+
+    Frame12 = lines_group(QStringLiteral("Frame12"), QString(), f5);
+    auto* v12 = new QVBoxLayout(Frame12);
+    txtmemo = new QTextEdit(Frame12);
+    txtmemo->setObjectName(QStringLiteral("txtmemo"));
+    txtmemo->setAcceptRichText(false);
+    v12->addWidget(txtmemo);
+    v->addWidget(Frame12);
+
+    Frame4 = lines_group(QStringLiteral("Frame4"), QString(), f5);
+    auto* g4 = new QGridLayout(Frame4);
+    const struct {
+        QLineEdit** box;
+        const char* name;
+        const char* caption;
+        int size;
+    } prices[] = {{&Txtqtel, "Txtqtel", "Quantité", 12},      {&Txtpx, "Txtpx", "Prix Unitaire ", 12},
+                  {&Txtremx, "Txtremx", "% Rem ", 6},          {&Txtpv, "Txtpv", "Prix Unitaire Net ", 12},
+                  {&Txtht, "Txtht", "H.T. ligne ", 12},        {&Txtpa, "Txtpa", "P.Achat Unitaire", 12},
+                  {&Txttva, "Txttva", "Code Tva", 1},          {&txtttc, "txtttc", "TTC de la ligne", 12}};
+    int col = 0;
+    for (const auto& p : prices) {
+        *p.box = ui::make_edit(QString::fromLatin1(p.name), p.size, Frame4);
+        g4->addWidget(lines_label(QString::fromUtf8(p.caption), Frame4), 0, col);
+        g4->addWidget(*p.box, 1, col);
+        ++col;
+    }
+    v->addWidget(Frame4);
+
+    Frame7_l = lines_group(QStringLiteral("Frame7_l"), QString(), f5);
+    auto* h7 = new QHBoxLayout(Frame7_l);
+    cmdvalide_l = lines_button(QStringLiteral("cmdvalide_l"), ui::Picture::Validate, QStringLiteral("Valider la ligne"), Frame7_l);
+    cmdannul_l = lines_button(QStringLiteral("cmdannul_l"), ui::Picture::Cancel, QStringLiteral("Abandonner la ligne"), Frame7_l);
+    h7->addWidget(cmdvalide_l);
+    h7->addWidget(cmdannul_l);
+    h7->addStretch();
+    v->addWidget(Frame7_l);
+
+    // The choice of units.
+    QWidget* f400 = w_->Frame400;
+    auto* v400 = qobject_cast<QVBoxLayout*>(f400->layout());
+    auto* wanted = new QHBoxLayout;
+    Label35 = lines_label(QStringLiteral("Quantité souhaitée : "), f400);
+    Label35->setObjectName(QStringLiteral("Label35"));
+    Label39 = lines_label(QStringLiteral("Quantité sélectionnée : "), f400);
+    Label39->setObjectName(QStringLiteral("Label39"));
+    wanted->addWidget(Label35);
+    wanted->addWidget(w_->txtqtel2);
+    wanted->addWidget(Label39);
+    wanted->addStretch();
+    v400->addLayout(wanted);
+    Frame6 = lines_group(QStringLiteral("Frame6"), QString(), f400);
+    auto* h6 = new QHBoxLayout(Frame6);
+    Label17 = lines_label(QStringLiteral("Retour des marchandises au  dépôt :"), Frame6);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Combo5 = new QComboBox(Frame6);
+    Combo5->setObjectName(QStringLiteral("Combo5"));
+    h6->addWidget(Label17);
+    h6->addWidget(Combo5, 1);
+    v400->addWidget(Frame6);
+    Frame2 = lines_group(QStringLiteral("Frame2"), QString(), f400);
+    auto* h2 = new QHBoxLayout(Frame2);
+    cmdval_sel = lines_button(QStringLiteral("cmdval_sel"), ui::Picture::Validate, QStringLiteral("Valider la sélection"), Frame2);
+    cmdsup_sel = lines_button(QStringLiteral("cmdsup_sel"), ui::Picture::Cancel, QStringLiteral("Abandonner la sélection"), Frame2);
+    h2->addWidget(cmdval_sel);
+    h2->addWidget(cmdsup_sel);
+    h2->addStretch();
+    v400->addWidget(Frame2);
+    const auto unitColumns = [](const char* quantity) {
+        auto c = [](const char* field, const QString& caption) {
+            return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false};
+        };
+        return std::vector<ui::DataGrid::Column>{c("dep_tri", QStringLiteral("Dépot")),
+                                                 c("lib_tri", QStringLiteral("N° Facture")),
+                                                 c("ref_tri", QStringLiteral("Référence")),
+                                                 c(quantity, QStringLiteral("Quantité")),
+                                                 c("ste_tri", QStringLiteral("N° Stérilisation")),
+                                                 c("lot_tri", QStringLiteral("N° LOT"))};
+    };
+    w_->DBGrid7->setColumns(unitColumns("qte_tri"));
+    w_->DBGrid1->setColumns(unitColumns("sel_tri"));
+    auto c = [](const char* field, const QString& caption) {
+        return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false};
+    };
+    w_->DBGrid2->setColumns({c("art_ref", QStringLiteral("Référence")), c("art_li1", QStringLiteral("libellé")),
+                             c("art_aig", QStringLiteral("Type")), c("art_pv1", QStringLiteral("P.Vente")),
+                             c("art_fam", QStringLiteral("Famille")), c("art_tip", QStringLiteral("TIPS")),
+                             c("art_lpp", QStringLiteral("LPP"))});
+    w_->Frame5->hide();
+}
+
+void FacgesLines::connect_handlers() {
+    w_->cmdajout_l_Click = [this] { cmdajout_l_Click(); };
+    connect(cmdannul_l, &QPushButton::clicked, this, [this] { trapped([this] { cmdannul_l_Click(); }); });
+    connect(cmdvalide_l, &QPushButton::clicked, this, [this] { cmdvalide_l_Click(); });
+    connect(w_->Cmdsupprime_l, &QPushButton::clicked, this, [this] { trapped([this] { Cmdsupprime_l_Click(); }); });
+    connect(w_->DBGrid4, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { ouvre_ligne(); }); });
+
+    connect(txtref, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { txtref_Change(); }); });
+    ui::on_lost_focus(txtref, [this] { trapped([this] { txtref_LostFocus(); }); });
+    lines_on_focus_in(txtref, [this] { txtref->selectAll(); });
+    connect(Txtli1, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { Txtli1_Change(); }); });
+    lines_on_focus_in(Txtli1, [this] { free_text_line(false); });
+    ui::on_lost_focus(Txtli1, [this] { trapped([this] { free_text_line(true); }); });
+    connect(w_->DBGrid2, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid2_DblClick(); }); });
+    connect(w_->DBGrid2, &ui::DataGrid::headerClicked, this,
+            [this](int column, const QString&) { trapped([this, column] { DBGrid2_HeadClick(column); }); });
+    lines_on_focus_in(txtmemo, [this] { txtmemo->selectAll(); });
+
+    connect(Option3, &QButtonGroup::idClicked, this, [this](int id) { trapped([this, id] { Option3_Click(id); }); });
+    lines_on_focus_in(Txtpx, [this] { Txtpx_GotFocus(); });
+    ui::on_lost_focus(Txtpx, [this] { trapped([this] { Txtpx_LostFocus(); }); });
+    lines_on_focus_in(Txtremx, [this] { Txtremx->selectAll(); });
+    ui::on_lost_focus(Txtremx, [this] { trapped([this] { Txtremx_LostFocus(); }); });
+    ui::on_lost_focus(Txtpv, [this] { trapped([this] { calcul_ligne(); }); });
+    ui::on_lost_focus(Txtht, [this] { trapped([this] { calcul_ligne(); }); });
+
+    lines_on_focus_in(Txtqtel, [this] { Txtqtel_GotFocus(); });
+    ui::on_lost_focus(Txtqtel, [this] { trapped([this] { Txtqtel_LostFocus(); }); });
+    connect(w_->DBGrid7, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid7_DblClick(); }); });
+    connect(w_->DBGrid1, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid1_DblClick(); }); });
+    connect(w_->DBGrid7, &ui::DataGrid::headerClicked, this,
+            [this](int column, const QString&) { trapped([this, column] { DBGrid7_HeadClick(column); }); });
+    lines_on_focus_in(w_->txtqtel2, [this] { txtqtel2_GotFocus(); });
+    ui::on_lost_focus(w_->txtqtel2, [this] { trapped([this] { txtqtel2_LostFocus(); }); });
+    connect(cmdval_sel, &QPushButton::clicked, this, [this] { trapped([this] { cmdval_sel_Click(); }); });
+    connect(cmdsup_sel, &QPushButton::clicked, this, [this] { trapped([this] { cmdsup_sel_Click(); }); });
+
+    // The header's depot option: where the units of the lines are looked up. A selection made
+    // by the program runs the same rule as the operator's.
+    connect(w_->Option1, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (!on) return;
+        const auto& g = gv();
+        w_->x_clt_zone = zone_after_option(static_cast<DepotOption>(id), g.zone_profil, g.droit_zone, w_->xtypdoc,
+                                           w_->x_clt_zone_arrivee, w_->x_clt_zone.isEmpty() ? kMainZone : w_->x_clt_zone);
+    });
+}
+
+// ---- the entry as plain values -------------------------------------------------------------
+
+LineEntry FacgesLines::entry() const {
+    LineEntry e;
+    e.ref = txtref->text();
+    e.aig = txtaig->text();
+    e.li1 = Txtli1->text();
+    e.li2 = txtli2->text();
+    e.tva = Txttva->text();
+    e.fam = txtfam->text();
+    e.tarif = txttarif->text();
+    e.qtel = Txtqtel->text();
+    e.px = Txtpx->text();
+    e.remx = Txtremx->text();
+    e.pv = Txtpv->text();
+    e.ht = Txtht->text();
+    e.pa = Txtpa->text();
+    e.ttc = txtttc->text();
+    e.tip = txttip->text();
+    e.lot = txtlot->text();
+    e.ste = txtste->text();
+    e.tar = w_->Txttar;
+    const int basis = Option3->checkedId();
+    e.basis = basis == 0 ? PriceBasis::HT : basis == 1 ? PriceBasis::TTC : PriceBasis::Start;
+    e.ancPx = w_->anc_txtpx;
+    e.memo = txtmemo->toPlainText();
+    e.refCR = w_->Option4_[0] && w_->Option4_[0]->isChecked();
+    return e;
+}
+
+void FacgesLines::show_entry(const LineEntry& e) {
+    if (txtref->text() != e.ref) {
+        w_->aig_clt = 1;
+        lines_set(txtref, e.ref);
+        w_->aig_clt = 0;
+    }
+    lines_set(txtaig, e.aig);
+    lines_set(Txtli1, e.li1);
+    lines_set(txtli2, e.li2);
+    lines_set(Txttva, e.tva);
+    lines_set(txtfam, e.fam);
+    lines_set(txttarif, e.tarif);
+    lines_set(Txtqtel, e.qtel);
+    lines_set(Txtpx, e.px);
+    lines_set(Txtremx, e.remx);
+    lines_set(Txtpv, e.pv);
+    lines_set(Txtht, e.ht);
+    lines_set(Txtpa, e.pa);
+    lines_set(txtttc, e.ttc);
+    lines_set(txttip, e.tip);
+    lines_set(txtlot, e.lot);
+    lines_set(txtste, e.ste);
+    w_->Txttar = e.tar;
+    Option3_[static_cast<size_t>(static_cast<int>(e.basis))]->setChecked(true);
+    w_->anc_txtpx = e.ancPx;
+}
+
+LineContext FacgesLines::context() const {
+    return header().context();
+}
+
+DocumentHeader FacgesLines::header() const {
+    const auto& g = gv();
+    DocumentHeader h;
+    h.kind = w_->xtypdoc;
+    h.docNo = w_->current_document_number();
+    h.docDate = w_->Mskfdat->text();
+    h.client = w_->txtcde->text();
+    h.clientName = w_->txtnom->text();
+    h.patient = w_->txtpat->text();
+    h.depot = w_->txtdep->text();
+    h.currency = w_->txtsai.isEmpty() ? (g.cod_ste == QLatin1String("CH") ? QStringLiteral("CHF") : QStringLiteral("EUR"))
+                                      : w_->txtsai;
+    h.companyCode = g.cod_ste;
+    h.companyName = g.nom_ste;
+    h.exportFlag = w_->txtexp->text().isEmpty() ? QStringLiteral("N") : w_->txtexp->text();
+    h.clientDiscount = w_->txtremc->text().isEmpty() ? QStringLiteral("0") : w_->txtremc->text();
+    h.plannedDelivery = w_->mskldat ? w_->mskldat->text() : kEmptyDate;
+    return h;
+}
+
+UnitScope FacgesLines::scope() const {
+    UnitScope s;
+    s.dataFolder = gv().chemin_data;
+    s.droitZone = gv().droit_zone;
+    s.zone = w_->x_clt_zone.isEmpty() ? kMainZone : w_->x_clt_zone;
+    const int option = w_->Option1->checkedId();
+    s.option = option == 0 ? DepotOption::ClientAndMain : option == 1 ? DepotOption::ClientOnly : DepotOption::MainOnly;
+    return s;
+}
+
+db::Database FacgesLines::product_database() {
+    const QString path = product_database_path(w_->Db1, scope());
+    if (!w_->Db5.isOpen() || w_->Db5.path() != path) w_->Db5 = db::Database::open(path);
+    return w_->Db5;
+}
+
+db::Database FacgesLines::tri() {
+    if (!w_->Db4.isOpen()) {
+        const QString path = gv().chemin_user + QStringLiteral("tri.mdb");
+        if (!QFileInfo::exists(path)) {
+            if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))
+                data::create_database(path, *schema).close();
+        }
+        w_->Db4 = db::Database::open(path);
+    }
+    return w_->Db4;
+}
+
+bool FacgesLines::by_expiry() const {
+    return groups_by_expiry(gv().nom_ste);
+}
+
+void FacgesLines::line_error(const std::exception& e) {
+    w_->header_error(QStringLiteral("err:"), e);
+}
+
+// ---- new line, opening, cancel -------------------------------------------------------------
+
+void FacgesLines::cmdajout_l_Click() {
+    auto& g = gv();
+    w_->Option100_[2]->setEnabled(false);
+    w_->cumul_lignes();
+    const NewLineNumber n = new_line_number(w_->Db2, w_->xtypdoc, w_->current_document_number());
+    if (!n.ok) {
+        ui::inform(n.message);
+        cmdannul_l_Click();
+        return;
+    }
+    lines_set(Txtlg, line_number_text(n.number));
+    Txtlg->show();
+    g.aig_ajout = -1;
+    g.aig_modif = 0;
+    Frame12->hide();
+    w_->Frame300->hide();
+    Frame7_l->show();
+    cmdvalide_l->hide();
+    w_->Frame5->show();
+    Frame4->show();
+    Frame11->show();
+    txtref->setEnabled(true);
+    for (QLineEdit* box : {txtaig, txttip})
+        lines_set(box, QString());
+    w_->aig_clt = 1;
+    lines_set(txtref, QString());
+    w_->aig_clt = 0;
+    lines_set(Txtli1, QString());
+    lines_set(txtli2, QString());
+    txtmemo->clear();
+    for (QLineEdit* box : {Txtqtel, Txtpa, Txtpx, Txtremx, Txtpv, Txtht, txtttc, Txttva}) lines_set(box, QStringLiteral("0"));
+    lines_set(txtfam, QStringLiteral("000"));
+    w_->Txttar.clear();
+    w_->txtqtesel = 0;
+    if (w_->Option4_[1]) w_->Option4_[1]->setChecked(true);
+    if (w_->Frame13) w_->Frame13->show();
+
+    if (!g.cre_auto.isEmpty() || !g.num_orig.isEmpty()) {
+        QString ref;
+        if (!g.num_orig.isEmpty()) {
+            if (w_->rs19.isOpen() && !w_->rs19.eof()) ref = w_->rs19.text(QStringLiteral("fac_ref"));
+        } else if (w_->xtypdoc == QLatin1String("LIV")) {
+            if (w_->rs19.isOpen() && !w_->rs19.eof()) ref = w_->rs19.text(QStringLiteral("fac_ref"));
+        } else if (w_->xtypdoc == QLatin1String("BTR")) {
+            ref = w_->x_ref;
+        }
+        w_->aig_clt = 1;
+        lines_set(txtref, ref);
+        w_->aig_clt = 0;
+        txtref_LostFocus();
+        return;
+    }
+    show_article_grid(reference_search(QString()));
+    w_->Frame5->show();
+    txtref->setFocus(Qt::OtherFocusReason);
+}
+
+void FacgesLines::show_article_grid(const ArticleSearch& s) {
+    search_ = s;
+    w_->req_sql2 = s.where;
+    w_->req_sql = s.sql();
+    w_->Data2.set(w_->Db1, s.sql(), s.params);
+    w_->Data2.refresh();
+    w_->Rs2 = w_->Data2.recordset;
+    w_->DBGrid2->show();
+}
+
+void FacgesLines::ouvre_ligne() {
+    auto& g = gv();
+    const int row = w_->DBGrid4->currentRecord();
+    if (row < 0) return;
+    const QVariant lg = w_->DBGrid4->valueAt(row, QStringLiteral("fac_lg"));
+    if (lg.isNull() || !lg.isValid()) return;
+    Frame12->hide();
+    lines_set(Txtlg, lg.toString());
+    const QString number = w_->current_document_number();
+    const QVariant cpt = w_->Db2.scalar(
+        QStringLiteral("SELECT fac_cpt FROM strface WHERE fac_no = ? AND fac_lg = 'ENT' ORDER BY rowid LIMIT 1"), {number});
+    if (cpt.toString() == QLatin1String("T")) {
+        ui::inform(QStringLiteral("Cette facture est transférée en compta"));
+        return;
+    }
+    w_->Data4.set(w_->Db2, QStringLiteral("SELECT * FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {number, lg.toString()});
+    w_->Data4.refresh();
+    w_->Rs4 = w_->Data4.recordset;
+    g.aig_modif = -1;
+    g.aig_ajout = 0;
+    w_->aig_clt = 1;
+    Txtlg->hide();
+    w_->Frame5->show();
+    Frame4->show();
+    Frame7_l->show();
+    w_->Frame300->hide();
+    cmdvalide_l->hide();
+    txtref->setEnabled(false);
+    charge_ligne();
+}
+
+void FacgesLines::charge_ligne() {
+    const QString number = w_->current_document_number();
+    db::Recordset line = w_->Db2.openRecordset(
+        QStringLiteral("SELECT * FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"), {number, Txtlg->text()});
+    if (line.eof()) return;
+    lines_set(txtaig, QString());
+    lines_set(txttip, QString());
+    w_->aig_clt = 1;
+    lines_set(txtref, line.text(QStringLiteral("fac_ref")));
+    w_->aig_clt = 0;
+    if (read_article_card(w_->Db1, txtref->text())) tarif_ligne();
+    lines_set(Txtli1, line.text(QStringLiteral("fac_li1")));
+    lines_set(txtli2, line.text(QStringLiteral("fac_li2")));
+    if (txtaig->text() == QLatin1String("T")) txtmemo->setPlainText(line.text(QStringLiteral("fac_memo")));
+    lines_set(Txtqtel, shortest_number(line.number(QStringLiteral("fac_qte"))));
+    lines_set(Txtpa, shortest_number(line.number(QStringLiteral("fac_pa"))));
+    lines_set(Txtpx, shortest_number(line.number(QStringLiteral("fac_px"))));
+    lines_set(Txtremx, shortest_number(line.number(QStringLiteral("fac_remx"))));
+    lines_set(Txtpv, shortest_number(line.number(QStringLiteral("fac_pv"))));
+    lines_set(Txtht, shortest_number(line.number(QStringLiteral("fac_ht"))));
+    w_->Txttar = line.text(QStringLiteral("fac_tar"));
+    lines_set(Txttva, line.text(QStringLiteral("fac_tva")));
+    {
+        const QSignalBlocker block(w_->txtcde);
+        w_->txtcde->setText(line.text(QStringLiteral("fac_clt")));
+    }
+    const bool cr = line.text(QStringLiteral("fac_fref")) == QLatin1String("CR");
+    if (w_->Option4_[cr ? 0 : 1]) w_->Option4_[cr ? 0 : 1]->setChecked(true);
+    if (w_->xtypdoc != QLatin1String("CDE") && w_->xtypdoc != QLatin1String("DEV")) {
+        UnitLookup available;
+        available.ref = txtref->text();
+        available.state = QStringLiteral("N");
+        available.depots = depot_condition(w_->xtypdoc, scope().option, w_->txtdep->text(), w_->exit_depot());
+        available.byExpiry = by_expiry();
+        int found = static_cast<int>(w_->nb_pro);
+        db::Database t = tri();
+        db::Database product = product_database();
+        const double q = leading_number(Txtqtel->text());
+        const int selected = fill_for_modified_line(t, product, available, w_->xtypdoc, w_->txtdep->text(), number,
+                                                    Txtlg->text(), q, found);
+        if (q >= 0) {
+            w_->nb_pro = found;
+            w_->txtqtesel = selected;
+            lines_set(w_->txtqtel2, QString::number(selected));
+            refresh_units(true);
+        }
+    }
+    if (txtaig->text() == QLatin1String("T")) {
+        Frame12->show();
+        cmdvalide_l->show();
+        txtmemo->setFocus(Qt::OtherFocusReason);
+    } else if (txtref->text() != QLatin1String("TX")) {
+        Frame4->show();
+        Txtpx->setFocus(Qt::OtherFocusReason);
+    } else {
+        Frame4->hide();
+        cmdvalide_l->show();
+        Txtli1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FacgesLines::cmdannul_l_Click() {
+    auto& g = gv();
+    w_->Frame5->hide();
+    w_->Frame400->hide();
+    w_->relit_entete();
+    txtref->setEnabled(true);
+    Frame7_l->hide();
+    w_->Frame300->show();
+    w_->DBGrid2->hide();
+    if (!g.num_orig.isEmpty() && w_->rs19.isOpen()) {
+        w_->rs19.moveNext();
+        if (w_->rs19.eof()) {
+            w_->select_tab(2);
+        } else {
+            cmdajout_l_Click();
+        }
+    }
+}
+
+FacgesLines* attach_line_entry(QV_facges* window) {
+    if (FacgesLines* existing = line_entry_of(window)) return existing;
+    auto* lines = new FacgesLines(window);
+    window->setProperty(kLinesEntryProperty, QVariant::fromValue(static_cast<QObject*>(lines)));
+    return lines;
+}
+
+QWidget* with_line_entry(QWidget* window) {
+    if (auto* facges = qobject_cast<QV_facges*>(window)) attach_line_entry(facges);
+    return window;
+}
+
+FacgesLines* line_entry_of(QV_facges* window) {
+    return qobject_cast<FacgesLines*>(window->property(kLinesEntryProperty).value<QObject*>());
+}
+
+}  // namespace kv::documents

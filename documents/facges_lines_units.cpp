@@ -1,0 +1,411 @@
+// The quantity of the line, the choice of its units, the commit of the line and the deletion.
+#include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <cmath>
+
+namespace kv::documents {
+
+namespace {
+void units_set(QLineEdit* box, const QString& text) {
+    const QSignalBlocker block(box);
+    box->setText(text);
+}
+
+QString units_number(double v) {
+    return QString::number(v, 'g', 15);
+}
+
+bool units_kind_without_units(const QString& kind) {
+    return kind == QLatin1String("CDE") || kind == QLatin1String("DEV");
+}
+}  // namespace
+
+void FacgesLines::refresh_units(bool outgoing) {
+    db::Database t = tri();
+    w_->Data11.set(t, cumul_available_sql(by_expiry()));
+    w_->Data11.refresh();
+    w_->rs11 = w_->Data11.recordset;
+    w_->Data12.set(t, cumul_selected_sql(by_expiry()));
+    w_->Data12.refresh();
+    w_->Rs12 = w_->Data12.recordset;
+    w_->DBGrid1->show();
+    w_->DBGrid7->show();
+    Label39->setText(QStringLiteral("Quantité sélectionnée : ") + units_number(w_->txtqtesel));
+    if (outgoing)
+        w_->DBGrid7->setWindowTitle(QStringLiteral("QUANTITES EN STOCK : ") + units_number(w_->nb_pro - w_->txtqtesel));
+}
+
+void FacgesLines::Txtqtel_GotFocus() {
+    if (gv().aig_modif == -1) {
+        ui::inform(QStringLiteral("impossible de modifier la quantité"));
+        return;
+    }
+    if (w_->txtqtesel != 0) return;
+    if (Txtqtel->text().isEmpty()) units_set(Txtqtel, QStringLiteral("0"));
+    if (holds_number(Txtqtel->text())) {
+        calcul_ligne();
+        Txtqtel->selectAll();
+    }
+}
+
+void FacgesLines::Txtqtel_LostFocus() {
+    if (gv().aig_modif == -1 || w_->txtqtesel != 0) return;
+    if (Txtqtel->text().isEmpty()) units_set(Txtqtel, QStringLiteral("0"));
+    if (!holds_number(Txtqtel->text())) {
+        units_set(Txtqtel, QStringLiteral("0"));
+        Txtqtel->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    calcul_ligne();
+    if (units_kind_without_units(w_->xtypdoc) || txtaig->text() != QLatin1String("O")) return;
+    const double q = leading_number(Txtqtel->text());
+    if (q == 0) {
+        Txtqtel->setFocus(Qt::OtherFocusReason);
+    } else if (q > 0) {
+        charge_cumul_ajout();
+    } else {
+        liste_unites_vendues();
+    }
+}
+
+void FacgesLines::charge_cumul_ajout() {
+    const auto& g = gv();
+    StockCheckInput in;
+    in.lookup.ref = txtref->text();
+    in.lookup.state = g.cre_auto.isEmpty() ? QStringLiteral("N") : QStringLiteral("A");
+    in.lookup.depots = depot_condition(w_->xtypdoc, scope().option, w_->txtdep->text(), w_->exit_depot());
+    in.lookup.byExpiry = by_expiry();
+    if (w_->xtypdoc == QLatin1String("BTR") && !g.cre_auto.isEmpty()) {
+        in.lookup.oneLot = true;
+        in.lookup.lot = w_->x_lot;
+        in.lookup.ste = w_->x_ste;
+    }
+    in.wanted = leading_number(Txtqtel->text());
+    in.fromConfirmation = !g.num_orig.isEmpty();
+    in.outputDepot = w_->exit_depot();
+    in.zone = w_->x_clt_zone;
+    Label35->setText(QStringLiteral("Quantité souhaitée : "));
+    Label39->setText(QStringLiteral("Quantité sélectionnée : 0 "));
+    const StockCheck c = check_new_tracked_line(tri(), product_database(), in);
+    units_set(w_->txtqtel2, QString::number(c.wantedWhole));
+    const bool proposal = !g.num_orig.isEmpty() && w_->rs19.isOpen() && !w_->rs19.eof() &&
+                          w_->rs19.text(QStringLiteral("fac_rnv")) == QLatin1String("O");
+    switch (c.outcome) {
+    case StockCheck::Outcome::NoUnit:
+        ui::inform(c.message);
+        if (proposal) add_order_proposal(tri(), g.num_orig, txtref->text(), in.wanted, txtfou->text());
+        cmdannul_l_Click();
+        return;
+    case StockCheck::Outcome::Enough:
+        w_->nb_pro = c.found;
+        w_->DBGrid7->setWindowTitle(c.caption);
+        w_->Frame400->show();
+        Frame6->hide();
+        w_->Data11.set(tri(), QStringLiteral("SELECT * FROM cumul ORDER BY ") + cumul_order(by_expiry()));
+        w_->Data11.refresh();
+        w_->rs11 = w_->Data11.recordset;
+        w_->Data12.set(tri(), cumul_selected_sql(by_expiry()));
+        w_->Data12.refresh();
+        w_->DBGrid7->show();
+        w_->txtqtesel = 0;
+        return;
+    case StockCheck::Outcome::Lowered:
+        w_->nb_pro = c.found;
+        w_->DBGrid7->setWindowTitle(c.caption);
+        ui::inform(c.message);
+        if (proposal) add_order_proposal(tri(), g.num_orig, txtref->text(), in.wanted - c.found, txtfou->text());
+        units_set(Txtqtel, QString::number(c.found));
+        Txtqtel->setFocus(Qt::OtherFocusReason);
+        return;
+    case StockCheck::Outcome::Refused:
+        w_->nb_pro = c.found;
+        w_->DBGrid7->setWindowTitle(c.caption);
+        ui::inform(c.message);
+        Txtqtel->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+void FacgesLines::liste_unites_vendues() {
+    Label35->setText(QStringLiteral("Quantité souhaitée : "));
+    Label39->setText(QStringLiteral("Quantité sélectionnée : "));
+    // The sold units are those of the client's depot: its option is selected (its rule runs).
+    w_->Option1_[1]->setChecked(true);
+    const double q = leading_number(Txtqtel->text());
+    const ReturnListing r = list_sold_units(tri(), product_database(), txtref->text(), w_->current_document_number(),
+                                            w_->txtdep->text(), q, by_expiry());
+    units_set(w_->txtqtel2, QString::number(r.wantedWhole));
+    w_->nb_pro = r.found;
+    if (!r.enough) {
+        ui::inform(r.message);
+        return;
+    }
+    Combo5->clear();
+    const QStringList depots = return_depot_items(w_->Db1);
+    Combo5->addItems(depots);
+    w_->nbre_combo5 = depots.size();
+    if (!depots.isEmpty()) Combo5->setCurrentIndex(0);
+    Frame6->show();
+    w_->Frame400->show();
+    w_->txtqtesel = 0;
+    refresh_units(false);
+}
+
+namespace {
+CumulRow units_row(const ui::DataGrid* grid, bool selectedColumn) {
+    CumulRow r;
+    const int row = grid->currentRecord();
+    if (row < 0) return r;
+    r.depot = grid->valueAt(row, QStringLiteral("dep_tri")).toString();
+    r.doc = grid->valueAt(row, QStringLiteral("lib_tri")).toString();
+    r.ref = grid->valueAt(row, QStringLiteral("ref_tri")).toString();
+    r.ste = grid->valueAt(row, QStringLiteral("ste_tri")).toString();
+    r.lot = grid->valueAt(row, QStringLiteral("lot_tri")).toString();
+    r.qte = grid->valueAt(row, QStringLiteral("qte_tri")).toInt();
+    r.sel = grid->valueAt(row, QStringLiteral("sel_tri")).toInt();
+    if (selectedColumn) r.qte = 0;
+    return r;
+}
+}  // namespace
+
+void FacgesLines::DBGrid7_DblClick() {
+    if (gv().aig_modif == -1 || leading_number(w_->txtqtel2->text()) < 0) return;
+    if (w_->DBGrid7->currentRecord() < 0) return;
+    const CumulRow row = units_row(w_->DBGrid7, false);
+    w_->x_lot = row.lot;
+    const int remaining = static_cast<int>(leading_number(Txtqtel->text()) - w_->txtqtesel);
+    w_->txtqtesel += take_available(tri(), row, remaining);
+    refresh_units(true);
+}
+
+void FacgesLines::DBGrid1_DblClick() {
+    const auto& g = gv();
+    if (g.aig_modif == -1) {
+        ui::inform(QStringLiteral("impossible de modifier la quantité"));
+        return;
+    }
+    if (w_->DBGrid1->currentRecord() < 0) return;
+    const CumulRow row = units_row(w_->DBGrid1, true);
+    w_->x_lot = row.lot;
+    if (g.aig_ajout == -1 && leading_number(w_->txtqtel2->text()) < 0) {
+        w_->x_ref = row.ref;
+        w_->x_ste = row.ste;
+        const int remaining = static_cast<int>(w_->txtqtesel - leading_number(Txtqtel->text()));
+        w_->txtqtesel -= take_back_sold(tri(), row, remaining);
+        refresh_units(false);
+        return;
+    }
+    w_->txtqtesel -= give_back_selected(tri(), row);
+    refresh_units(true);
+}
+
+void FacgesLines::DBGrid7_HeadClick(int column) {
+    w_->Data11.set(tri(), cumul_sorted_sql(column, by_expiry()));
+    w_->Data11.refresh();
+    w_->rs11 = w_->Data11.recordset;
+}
+
+void FacgesLines::txtqtel2_GotFocus() {
+    if (gv().aig_modif == -1 || !holds_number(w_->txtqtel2->text())) {
+        units_set(w_->txtqtel2, Txtqtel->text());
+        return;
+    }
+    w_->txtqtel2->selectAll();
+}
+
+void FacgesLines::txtqtel2_LostFocus() {
+    const WantedQuantity q =
+        leave_wanted_quantity(Txtqtel->text(), w_->txtqtel2->text(), w_->txtqtesel, gv().aig_modif == -1);
+    units_set(Txtqtel, q.line);
+    units_set(w_->txtqtel2, q.wanted);
+    if (q.focusBack) w_->txtqtel2->setFocus(Qt::OtherFocusReason);
+}
+
+void FacgesLines::cmdval_sel_Click() {
+    units_set(Txtqtel, w_->txtqtel2->text());
+    if (leading_number(Txtqtel->text()) - w_->txtqtesel != 0) {
+        ui::inform(QStringLiteral("Sélection non terminée"));
+        return;
+    }
+    calcul_ligne();
+    w_->Frame400->hide();
+}
+
+void FacgesLines::cmdsup_sel_Click() {
+    w_->Frame400->hide();
+    cmdannul_l_Click();
+}
+
+// ---- the commit of the line ----------------------------------------------------------------
+
+void FacgesLines::cmdvalide_l_Click() {
+    try {
+        ui::busy_pointer();
+        if (txtref->text().trimmed().isEmpty()) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("la référence est obligatoire"));
+            ui::inform(QStringLiteral("Opération abandonnée"));
+            cmdannul_l_Click();
+            return;
+        }
+        calcul_ligne();
+        const QString refusal = confirmation_refusal(w_->Db2, w_->current_document_number(), txtref->text(),
+                                                     Txtlg->text(), gv().aig_ajout == -1);
+        if (!refusal.isEmpty()) {
+            ui::default_pointer();
+            ui::inform(refusal);
+            ui::inform(QStringLiteral("Opération abandonnée"));
+            cmdannul_l_Click();
+            return;
+        }
+        valide_ligne();
+    } catch (const std::exception& e) {
+        line_error(e);
+    }
+}
+
+void FacgesLines::valide_ligne() {
+    auto& g = gv();
+    ui::busy_pointer();
+    // Only the units placed by this line count for the pending order.
+    w_->tot_qte_liv = 0;
+    const DocumentHeader h = header();
+    const int lineNo = static_cast<int>(leading_number(Txtlg->text()));
+    LineEntry e = entry();
+    const bool added = g.aig_ajout == -1;
+    if (g.aig_modif == -1) {
+        modify_line(w_->Db2, w_->Db1, scope(), h, lineNo, e);
+        show_entry(e);
+    } else if (added) {
+        const bool tracked = e.aig == QLatin1String("O") && !units_kind_without_units(h.kind);
+        if (e.aig == QLatin1String("T")) {
+            add_text_line(w_->Db2, h, lineNo, e);
+        } else if (tracked) {
+            TrackedLineInput in;
+            in.lineNo = lineNo;
+            in.entry = e;
+            in.returnDepot = Combo5->currentText().left(3);
+            in.order.active = !g.cre_auto.isEmpty();
+            in.order.orderNo = w_->x_cde_no;
+            in.order.plannedDate = w_->x_cde_datl.isEmpty() ? kEmptyDate : w_->x_cde_datl;
+            // A delivery built from an order line may leave a remainder line after the lots.
+            if (in.order.active && h.kind == QLatin1String("LIV") && w_->rs19.isOpen() && !w_->rs19.eof() &&
+                w_->rs19.number(QStringLiteral("fac_ral")) > leading_number(e.qtel))
+                in.followingLines = 1;
+            const TrackedLineResult r =
+                commit_tracked_line(w_->Db2, tri(), w_->Db1, product_database_path(w_->Db1, scope()), h, in);
+            if (r.outcome == TrackedLineResult::Outcome::Refused) {
+                ui::default_pointer();
+                ui::inform(r.message);
+                cmdannul_l_Click();
+                return;
+            }
+            show_entry(r.entry);
+            units_set(Txtlg, QString::number(r.nextLineNo));
+            w_->tot_qte_liv = r.placed;
+        } else {
+            add_untracked_line(w_->Db2, h, lineNo, e);
+        }
+    }
+
+    // The ending.
+    g.aig_modif = 0;
+    g.aig_ajout = 0;
+    ui::default_pointer();
+    w_->Frame5->hide();
+    w_->Frame400->hide();
+    Frame4->show();
+    w_->relit_entete();
+    txtref->setEnabled(true);
+    Frame7_l->hide();
+    w_->Frame300->show();
+    if (!added) return;
+    if (!g.num_orig.isEmpty() && w_->rs19.isOpen()) {
+        w_->rs19.moveNext();
+        if (w_->rs19.eof())
+            w_->select_tab(2);
+        else
+            cmdajout_l_Click();
+        return;
+    }
+    if (!g.cre_auto.isEmpty() && h.kind == QLatin1String("LIV") && w_->rs19.isOpen() && !w_->rs19.eof()) {
+        const double ral = w_->rs19.number(QStringLiteral("fac_ral")) - w_->tot_qte_liv;
+        w_->rs19.edit();
+        w_->rs19.setValue(QStringLiteral("fac_liv"), w_->rs19.number(QStringLiteral("fac_liv")) + w_->tot_qte_liv);
+        w_->rs19.setValue(QStringLiteral("fac_ral"), ral);
+        w_->rs19.update();
+        w_->x_cde_qte = ral;
+        if (ral > 0) {
+            add_remainder_line(w_->Db2, h, static_cast<int>(leading_number(Txtlg->text())), txtref->text(), ral);
+            w_->relit_entete();
+        }
+        w_->rs19.moveNext();
+        w_->lit_reserves_ligne();
+        return;
+    }
+    if (!g.cre_auto.isEmpty() && h.kind == QLatin1String("BTR")) w_->lit_reserves_cde();
+}
+
+// ---- deletion ------------------------------------------------------------------------------
+
+void FacgesLines::Cmdsupprime_l_Click() {
+    auto& g = gv();
+    // The right to delete in documents is checked here, not only by hiding the button.
+    if (g.droit_supp_doc == QLatin1String("N") && g.aig_ajout == 0) {
+        ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer une ligne de document"));
+        return;
+    }
+    g.aig_modif = 0;
+    g.aig_ajout = 0;
+    const int row = w_->DBGrid4->currentRecord();
+    if (row < 0) return;
+    const QVariant lg = w_->DBGrid4->valueAt(row, QStringLiteral("fac_lg"));
+    if (!lg.isValid() || lg.isNull()) return;
+    units_set(Txtlg, lg.toString());
+    const QString number = w_->current_document_number();
+    w_->Data4.set(w_->Db2, QStringLiteral("SELECT * FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {number, lg.toString()});
+    w_->Data4.refresh();
+    if (!ui::ask_yes_no(QStringLiteral("êtes-vous sûr de vouloir supprimer cette ligne ?"))) {
+        ui::default_pointer();
+        cmdannul_l_Click();
+        return;
+    }
+    const QVariant nbl = w_->Db2.scalar(
+        QStringLiteral("SELECT coalesce(fac_nbl, '') FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        {number, lg.toString()});
+    if (!nbl.toString().isEmpty() && nbl.toString() != QLatin1String("000000")) {
+        ui::inform(QStringLiteral("Suppression impossible, ligne d'un BL ou d'un BT facturé/transféré"));
+    } else {
+        w_->x_ref = w_->Db2.scalar(QStringLiteral("SELECT coalesce(fac_ref, '') FROM strfacl WHERE fac_no = ? AND "
+                                                  "fac_lg = ? ORDER BY rowid LIMIT 1"),
+                                   {number, lg.toString()})
+                        .toString();
+        const QString question = deletion_question(w_->xtypdoc, w_->btr_depot_depart);
+        if (!question.isEmpty() && !ui::ask_yes_no(question)) {
+            ui::default_pointer();
+            cmdannul_l_Click();
+            return;
+        }
+        w_->Option1_[1]->setChecked(true);
+        const LineDeletion d = delete_line(w_->Db2, w_->Db1, scope(), header(), lg.toString(), w_->btr_depot_depart);
+        if (d.outcome == LineDeletion::Outcome::CopiedLine) ui::inform(d.message);
+    }
+    ui::default_pointer();
+    cmdannul_l_Click();
+}
+
+}  // namespace kv::documents

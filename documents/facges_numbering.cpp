@@ -1,0 +1,136 @@
+// The header checks of a client document, the number of a new one, and the header write:
+// the move from the header tab to the lines, and the commit from the footer tab.
+#include "documents/QV_facges.h"
+#include "documents/facges_header_rules.h"
+#include "data/numbering.h"
+#include "platform/ui/dates.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace kv::documents {
+
+// The abandonment of a header: "Opération abandonnée" has been said; the depot transfer in
+// hand, if any, is over, and the window shows its list.
+void QV_facges::abandon_header() {
+    ui::default_pointer();
+    pointeur_cmdtransfert = QStringLiteral("N");
+    retour_liste();
+}
+
+HeaderCheck QV_facges::controle_entete() {
+    auto& g = gv();
+    ui::busy_pointer();
+    try {
+        HeaderValues v = header_values();
+        const QString rules = kind() ? kind()->rules : xtypdoc;
+        const HeaderCheckResult check = check_header(v, rules, exit_depot(), g.droit_dep);
+        if (check.outcome != CheckOutcome::Accepted) {
+            ui::default_pointer();
+            for (const QString& m : check.messages) ui::inform(m);
+            if (check.outcome == CheckOutcome::RefusedOnDepot) return HeaderCheck::Stay;
+            abandon_header();
+            return HeaderCheck::Abandoned;
+        }
+        // Amounts typed in the footer are read as they are shown; a wrong one is said before
+        // anything (a number included) is taken.
+        QString amountError;
+        if (!footer_amounts(v, &amountError)) {
+            ui::default_pointer();
+            ui::inform(amountError);
+            return HeaderCheck::Stay;
+        }
+
+        const bool creating = g.aig_ajout == -1 && !entete_ecrit;
+        if (creating) {
+            QString number;
+            try {
+                number = data::take_number(data::NumberRequest{
+                    g.chemin_data, kind()->numbering, document_year(v.Mskfdat),
+                    g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
+            } catch (const data::NumberingError& e) {
+                if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;
+                ui::default_pointer();
+                ui::inform(data::missing_counter_text(xtypdoc, document_year(v.Mskfdat)));
+                ui::inform(QStringLiteral("Opération abandonnée"));
+                abandon_header();
+                return HeaderCheck::Abandoned;
+            }
+            txtno->setText(number);
+            v.txtno = number;
+            if (document_exists(Db2, v.txtno, kind()->header_table)) {
+                ui::default_pointer();
+                ui::inform(QStringLiteral("cette facture existe déjà"));
+                ui::inform(QStringLiteral("Opération abandonnée"));
+                abandon_header();
+                return HeaderCheck::Abandoned;
+            }
+        } else if (!document_exists(Db2, v.txtno, kind()->header_table)) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("cette facture n'existe pas"));
+            ui::inform(QStringLiteral("Opération abandonnée"));
+            abandon_header();
+            return HeaderCheck::Abandoned;
+        }
+
+        txtdatf = ui::date_sort_key(v.Mskfdat);
+        // The tax territory as the client's card holds it now.
+        if (const auto client = find_client(Db1, v.txtcde, QString())) {
+            QString exp = QStringLiteral("N");
+            const QVariant stored = client->value(QStringLiteral("clt_exp"));
+            if (stored.isValid() && !stored.isNull()) exp = document_tax_territory(stored.toString());
+            txtexp->setText(exp);
+            v.txtexp = exp;
+        }
+
+        const HeaderWrite w = header_write();
+        if (creating) {
+            // The note a depot transfer moves on is marked in the same transaction as the new
+            // note is written: one never exists without the other.
+            const QString source = (kind()->is("BTR") && pointeur_cmdtransfert == QLatin1String("O"))
+                                       ? txtno_bl_trs->text()
+                                       : QString();
+            add_document_header(Db2, Db1, v, w, source);
+            if (!source.isEmpty()) bt_txtno = source;
+            entete_ecrit = true;
+        } else {
+            update_document_header(Db2, v, w);
+        }
+        if (kind()->is("BTR")) {
+            btr_depot_depart = w.exitDepot;
+            Option1_[btr_depot_depart == QLatin1String("001") ? 2 : 1]->setChecked(true);
+        }
+
+        // The header of the document in hand, for the lines and the re-reading.
+        Data3.set(Db2, QStringLiteral("select * from %1 where fac_no = ?").arg(kind()->header_table),
+                  {v.txtno});
+        Data3.refresh();
+        Rs3 = Data3.recordset;
+        const bool completing = Frame9->isVisible() || (kind()->is("BTR") && selected_tab() == 2);
+        if (completing) {
+            if (valide_document) valide_document();
+            g.aig_ajout = 0;
+            g.aig_modif = 0;
+        } else {
+            g.aig_modif = 0;
+            ui::default_pointer();
+            DBGrid4->show();
+            relit_entete();
+        }
+        ui::default_pointer();
+        return HeaderCheck::Accepted;
+    } catch (const std::exception& e) {
+        header_error(QStringLiteral("err_1:"), e);
+        return HeaderCheck::Failed;
+    }
+}
+
+}  // namespace kv::documents

@@ -1,0 +1,607 @@
+#include "documents/line_commit.h"
+
+#include "platform/db/db.h"
+#include "platform/ui/numbers.h"
+
+#include <QFileInfo>
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <optional>
+
+namespace kv::documents {
+
+namespace {
+
+using CommitFields = QList<QPair<QString, QVariant>>;
+
+const QString kCommitProduct = QStringLiteral("kv_lines_prod");
+const QString kCommitMain = QStringLiteral("kv_lines_main");
+const QVariant kCommitNull;
+
+void commit_insert(const kv::db::Database& d, const QString& table, const CommitFields& fields) {
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto& [name, value] : fields) {
+        names << name;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    d.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")),
+                                                                   marks.join(QStringLiteral(", "))),
+              values);
+}
+
+// "SET a = ?, b = ?" of the fields, values appended to `values`.
+QString commit_set(const CommitFields& fields, QVariantList& values) {
+    QStringList parts;
+    for (const auto& [name, value] : fields) {
+        parts << name + QStringLiteral(" = ?");
+        values << value;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void commit_update_line(const kv::db::Database& kindDb, const QString& docNo, int lineNo, const CommitFields& fields) {
+    QVariantList values;
+    const QString set = commit_set(fields, values);
+    values << docNo << line_number_text(lineNo);
+    kindDb.execute(QStringLiteral("UPDATE strfacl SET %1 WHERE fac_no = ? AND fac_lg = ?").arg(set), values);
+}
+
+// Updates the rows of a units table by rowid, a few hundred at a time.
+void commit_update_units(const kv::db::Database& d, const QString& table, const QList<qint64>& ids,
+                         const CommitFields& fields) {
+    constexpr int kChunk = 400;
+    for (int i = 0; i < ids.size(); i += kChunk) {
+        QVariantList values;
+        const QString set = commit_set(fields, values);
+        QStringList marks;
+        for (int k = i; k < std::min<int>(ids.size(), i + kChunk); ++k) {
+            marks << QStringLiteral("?");
+            values << ids[k];
+        }
+        d.execute(QStringLiteral("UPDATE %1 SET %2 WHERE rowid IN (%3)").arg(table, set, marks.join(QStringLiteral(","))),
+                  values);
+    }
+}
+
+QString commit_year(const DocumentHeader& h) {
+    return h.docDate.right(4);
+}
+
+double commit_number(const QString& text) {
+    return leading_number(text);
+}
+
+// The family of a depot (companies CH and QX write it on the units placed in it).
+QVariant commit_depot_family(const kv::db::Database& mondrel, const DocumentHeader& h, const QString& depot) {
+    if (h.companyCode != QStringLiteral("CH") && h.companyCode != QStringLiteral("QX")) return {};
+    const QVariant v = mondrel.scalar(
+        QStringLiteral("SELECT fam_dep FROM strparam WHERE cod_par = 'D' AND num_par = ? ORDER BY rowid LIMIT 1"),
+        {depot});
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+bool commit_same_file(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// The fields that bind a unit to the document and its client.
+CommitFields commit_sale_marks(const DocumentHeader& h, const QString& lg, double unitPrice, bool notesLine) {
+    CommitFields f{{QStringLiteral("nbl_dep"), h.docNo},
+                   {QStringLiteral("num_vte"), h.docNo},
+                   {QStringLiteral("clt_dep"), h.client},
+                   {QStringLiteral("clt_vte"), h.client},
+                   {QStringLiteral("nom_dep"), h.clientName.left(10)},
+                   {QStringLiteral("dat_vte"), h.docDate},
+                   {QStringLiteral("reg_dat"), h.docDate},
+                   {QStringLiteral("tri_vte"), date_sort_key(h.docDate)},
+                   {QStringLiteral("ref_vte"), h.patient.left(10)},
+                   {QStringLiteral("reg_pat"), h.patient.left(30)},
+                   {QStringLiteral("reg_clt"), h.clientName.left(50)},
+                   {QStringLiteral("pro_vte"), unitPrice},
+                   {QStringLiteral("pro_mon"), h.currency},
+                   {QStringLiteral("fou_sam"), lg}};
+    if (notesLine) f << qMakePair(QStringLiteral("imm_sam"), QVariant(lg));
+    return f;
+}
+
+bool commit_is_notes(const QString& kind) {
+    return kind == QStringLiteral("LIV") || kind == QStringLiteral("BTR");
+}
+
+}  // namespace
+
+LineContext DocumentHeader::context() const {
+    LineContext c;
+    c.client = client;
+    c.clientDiscount = clientDiscount;
+    c.exportFlag = exportFlag;
+    c.documentDate = docDate;
+    c.kind = kind;
+    c.companyCode = companyCode;
+    return c;
+}
+
+QString line_number_text(int number) {
+    return QStringLiteral("%1").arg(number, 3, 10, QChar(u'0'));
+}
+
+NewLineNumber new_line_number(const kv::db::Database& kindDb, const QString& kind, const QString& docNo) {
+    NewLineNumber out;
+    kv::db::Recordset last = kindDb.openRecordset(
+        QStringLiteral("SELECT fac_lg, fac_nbl FROM strfacl WHERE fac_no = ? AND fac_lg <> '000' ORDER BY fac_lg DESC "
+                       "LIMIT 1"),
+        {docNo});
+    int highest = 0;
+    if (!last.eof()) {
+        highest = static_cast<int>(leading_number(last.text(QStringLiteral("fac_lg"))));
+        // A copied line carries its note's number; an empty text counts as one too.
+        const QVariant nbl = last.value(QStringLiteral("fac_nbl"));
+        if (!nbl.isNull() && nbl.toString() != QStringLiteral("000000") && kind != QStringLiteral("BTR")) {
+            out.message = QStringLiteral("impossible d'ajouter des lignes après une intégration de BL ou de BT");
+            return out;
+        }
+    }
+    out.number = highest + 3;
+    if (out.number > kLastLineNumber) {
+        out.message = kDocumentFull;
+        return out;
+    }
+    out.ok = true;
+    return out;
+}
+
+QString confirmation_refusal(const kv::db::Database& kindDb, const QString& docNo, const QString& ref,
+                             const QString& lineNo, bool adding) {
+    if (ref.trimmed().isEmpty()) return QStringLiteral("la référence est obligatoire");
+    if (adding && kindDb.scalar(QStringLiteral("SELECT 1 FROM strfacl WHERE fac_no = ? AND fac_lg = ? LIMIT 1"),
+                                {docNo, lineNo})
+                      .isValid())
+        return QStringLiteral("cette ligne existe déjà");
+    return {};
+}
+
+void add_text_line(const kv::db::Database& kindDb, const DocumentHeader& h, int lineNo, const LineEntry& e) {
+    if (lineNo > kLastLineNumber) throw std::runtime_error(kDocumentFull.toStdString());
+    const QString empty;
+    commit_insert(kindDb, QStringLiteral("strfacl"),
+                  {{"fac_aa", commit_year(h)},  {"fac_no", h.docNo},     {"fac_lg", line_number_text(lineNo)},
+                   {"fac_imm", empty},          {"fac_ref", "TX"},       {"fac_li1", e.li1},
+                   {"fac_li2", empty},          {"fac_id1", empty},      {"fac_id2", empty},
+                   {"fac_pvt", empty},          {"fac_typ", empty},      {"fac_ste", empty},
+                   {"fac_dst", empty},          {"fac_dpr", empty},      {"fac_qte", 0.0},
+                   {"fac_pa", 0.0},             {"fac_px", 0.0},         {"fac_remx", 0.0},
+                   {"fac_pv", 0.0},             {"fac_ht", 0.0},         {"fac_tva", "0"},
+                   {"fac_clt", h.client},       {"fac_nho", empty},      {"fac_tip", empty},
+                   {"fac_dep", empty},          {"fac_tar", empty},      {"fac_ttc", 0.0},
+                   {"fac_nbl", "000000"},       {"fac_cpt", empty},      {"fac_fimm", empty},
+                   {"fac_fref", empty},         {"fac_lot", empty},      {"fac_memo", e.memo}});
+}
+
+namespace {
+// The fields of an untracked line that the entry carries (added or modified alike).
+CommitFields commit_untracked_fields(const DocumentHeader& h, int lineNo, const LineEntry& e, const QString& kindOfArticle) {
+    return {{"fac_aa", commit_year(h)},
+            {"fac_no", h.docNo},
+            {"fac_lg", line_number_text(lineNo)},
+            {"fac_ref", e.ref},
+            {"fac_li1", e.li1},
+            {"fac_li2", e.li2},
+            {"fac_typ", kindOfArticle},
+            {"fac_ste", e.ste},
+            {"fac_qte", commit_number(e.qtel)},
+            {"fac_pa", commit_number(e.pa)},
+            {"fac_px", commit_number(e.px)},
+            {"fac_remx", commit_number(e.remx)},
+            {"fac_pv", commit_number(e.pv)},
+            {"fac_ht", commit_number(e.ht)},
+            {"fac_tva", e.tva},
+            {"fac_clt", h.client},
+            {"fac_tip", e.tip},
+            {"fac_dep", h.depot},
+            {"fac_tar", e.tar},
+            {"fac_ttc", commit_number(e.ttc)},
+            {"fac_fref", e.refCR ? QStringLiteral("CR") : QString()},
+            {"fac_lot", e.lot}};
+}
+}  // namespace
+
+void add_untracked_line(const kv::db::Database& kindDb, const DocumentHeader& h, int lineNo, const LineEntry& e) {
+    if (lineNo > kLastLineNumber) throw std::runtime_error(kDocumentFull.toStdString());
+    // In a client order or a proforma a tracked article is an untracked line: no unit moves.
+    QString kindOfArticle = e.aig;
+    if ((h.kind == QStringLiteral("CDE") || h.kind == QStringLiteral("DEV")) && kindOfArticle == QStringLiteral("O"))
+        kindOfArticle = QStringLiteral("X");
+    CommitFields f = commit_untracked_fields(h, lineNo, e, kindOfArticle);
+    f << qMakePair(QStringLiteral("fac_imm"), QVariant(QString())) << qMakePair(QStringLiteral("fac_fimm"), QVariant(QString()))
+      << qMakePair(QStringLiteral("fac_memo"), QVariant(QString()));
+    if (h.kind == QStringLiteral("CDE")) {
+        f << qMakePair(QStringLiteral("fac_ral"), QVariant(commit_number(e.qtel)))
+          << qMakePair(QStringLiteral("fac_liv"), QVariant(0.0)) << qMakePair(QStringLiteral("fac_cpt"), QVariant(QStringLiteral("N")))
+          << qMakePair(QStringLiteral("fac_datl"), QVariant(h.plannedDelivery))
+          << qMakePair(QStringLiteral("fac_datl_tri"), QVariant(date_sort_key(h.plannedDelivery)));
+    }
+    commit_insert(kindDb, QStringLiteral("strfacl"), f);
+}
+
+void modify_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
+                 const DocumentHeader& h, int lineNo, LineEntry& e) {
+    if (e.aig == QStringLiteral("T")) {
+        commit_update_line(kindDb, h.docNo, lineNo,
+                           {{"fac_aa", commit_year(h)}, {"fac_li1", e.li1}, {"fac_clt", h.client}, {"fac_memo", e.memo}});
+        return;
+    }
+    if (e.aig != QStringLiteral("O")) {
+        commit_update_line(kindDb, h.docNo, lineNo, commit_untracked_fields(h, lineNo, e, e.aig));
+        return;
+    }
+    // A tracked line keeps its quantity: its units are the line.
+    const QVariant stored = kindDb.scalar(
+        QStringLiteral("SELECT fac_qte FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {h.docNo, line_number_text(lineNo)});
+    e.qtel = shortest_number(stored.toDouble());
+    calcul_ligne(e, h.context(), mondrel);
+    const CommitFields lineFields{{"fac_pa", commit_number(e.pa)},   {"fac_px", commit_number(e.px)},
+                                  {"fac_remx", commit_number(e.remx)}, {"fac_pv", commit_number(e.pv)},
+                                  {"fac_ht", commit_number(e.ht)},   {"fac_tva", e.tva},
+                                  {"fac_dep", h.depot},              {"fac_tar", e.tar},
+                                  {"fac_ttc", commit_number(e.ttc)}};
+    const QString state = unit_state_of_kind(h.kind);
+    if (state.isEmpty()) {
+        commit_update_line(kindDb, h.docNo, lineNo, lineFields);
+        return;
+    }
+    const QString productPath = product_database_path(mondrel, scope);
+    const QVariant family = commit_depot_family(mondrel, h, h.depot);
+    const QString lg = line_number_text(lineNo);
+    const double qty = commit_number(e.qtel);
+    kv::db::Attached product(kindDb, productPath, kCommitProduct);
+    const QString units = kCommitProduct + QStringLiteral(".strproduit");
+    kv::db::in_transaction(kindDb, [&] {
+        commit_update_line(kindDb, h.docNo, lineNo, lineFields);
+        kv::db::Recordset rs = kindDb.openRecordset(
+            QStringLiteral("SELECT rowid AS kv_id FROM %1 WHERE tes_vte = ? AND ref_art = ? AND num_dep = ? AND "
+                           "num_vte = ? AND substr(fou_sam, 1, 3) = ? ORDER BY rowid")
+                .arg(units),
+            {state, e.ref, h.depot, h.docNo, lg});
+        QList<qint64> ids;
+        for (; !rs.eof(); rs.moveNext()) ids << rs.value(0).toLongLong();
+        CommitFields f = commit_sale_marks(h, lg, qty != 0 ? commit_number(e.ht) / qty : 0.0, commit_is_notes(h.kind));
+        f << qMakePair(QStringLiteral("num_dep"), QVariant(h.depot)) << qMakePair(QStringLiteral("tes_vte"), QVariant(state));
+        // An invoice keeps the delivery note number its units may carry.
+        if (h.kind == QStringLiteral("FAC")) f.removeIf([](const auto& p) { return p.first == QStringLiteral("nbl_dep"); });
+        if (family.isValid()) f << qMakePair(QStringLiteral("fam_dep"), family);
+        commit_update_units(kindDb, units, ids, f);
+    });
+}
+
+namespace {
+
+// The first unit of a group: it describes the whole group on its line.
+struct CommitFirstUnit {
+    QString supplier, sterilisationDate, sterilisationNumber, expiry, type, homologation, donor, tissue, graft, lot;
+};
+
+struct CommitGroup {
+    CumulRow row;
+    int quantity = 0;
+    QList<qint64> units;  // the units it takes, in order
+    CommitFirstUnit first;
+};
+
+QString commit_text(const kv::db::Recordset& rs, const char* field) {
+    return rs.text(QString::fromLatin1(field));
+}
+
+}  // namespace
+
+TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::db::Database& tri,
+                                      const kv::db::Database& mondrel, const QString& productPath,
+                                      const DocumentHeader& h, const TrackedLineInput& in) {
+    TrackedLineResult out;
+    out.entry = in.entry;
+    out.nextLineNo = in.lineNo;
+    const double quantity = leading_number(in.entry.qtel);
+    if (quantity == 0) return out;
+    const bool outgoing = quantity > 0;
+    const bool byExpiry = groups_by_expiry(h.companyName);
+    const QString problem = QStringLiteral("un problème est survenu, veuillez ressaisir votre ligne");
+
+    // The groups of the line, in the company order.
+    std::vector<CommitGroup> groups;
+    for (const CumulRow& r : read_cumul(tri, outgoing ? cumul_selected_sql(byExpiry) : cumul_available_sql(byExpiry))) {
+        CommitGroup g;
+        g.row = r;
+        g.quantity = outgoing ? r.sel : r.qte;
+        if (g.quantity > 0) groups.push_back(g);
+    }
+    if (groups.empty()) {
+        out.outcome = TrackedLineResult::Outcome::Refused;
+        out.message = outgoing
+                          ? QStringLiteral("l'ensemble des produits n'est plus disponibles, veuillez ressaisir votre ligne")
+                          : problem;
+        return out;
+    }
+    // Every line of the entry, and the line the caller adds after them, stays within 998.
+    const int last = in.lineNo + static_cast<int>(groups.size()) - 1 + in.followingLines;
+    if (last > kLastLineNumber) {
+        out.outcome = TrackedLineResult::Outcome::Refused;
+        out.message = kDocumentFull;
+        return out;
+    }
+
+    const QString unitState = outgoing ? unit_state_of_kind(h.kind) : QStringLiteral("N");
+    const QString unitDepot = outgoing ? h.depot : in.returnDepot.left(3);
+    const QVariant family = commit_depot_family(mondrel, h, unitDepot);
+    const QString candidateState = outgoing ? (in.order.active ? QStringLiteral("A") : QStringLiteral("N"))
+                                            : QStringLiteral("O");
+    const QString steField = byExpiry ? QStringLiteral("dat_per") : QStringLiteral("num_ste");
+    const QString units = kCommitProduct + QStringLiteral(".strproduit");
+    const LineContext ctx = h.context();
+
+    kv::db::Attached product(kindDb, productPath, kCommitProduct);
+    return kv::db::in_transaction(kindDb, [&] {
+        // First every group's units, under the write lock: a group that lost units to another
+        // workstation refuses the whole line before anything is written.
+        QSet<qint64> taken;
+        for (CommitGroup& g : groups) {
+            QString sql = QStringLiteral(
+                              "SELECT rowid AS kv_id, ref_art, num_dep, lot_art, num_ste, dat_per, dat_ste, fou_cde, "
+                              "pro_typ, pro_nho, ino_cer, pee_cer, reg_art FROM %1 WHERE ref_art = ? AND tes_vte = ? AND "
+                              "num_dep = ? AND coalesce(%2, '') = ? AND coalesce(lot_art, '') = ?")
+                              .arg(units, steField);
+            QVariantList params{in.entry.ref.toUpper(), candidateState, g.row.depot, g.row.ste, g.row.lot};
+            if (!outgoing) {
+                sql += QStringLiteral(" AND num_vte = ?");
+                params << g.row.doc.left(6);
+            }
+            sql += outgoing ? QStringLiteral(" ORDER BY rowid") : QStringLiteral(" ORDER BY imm_art, rowid");
+            kv::db::Recordset rs = kindDb.openRecordset(sql, params);
+            for (; !rs.eof() && g.units.size() < g.quantity; rs.moveNext()) {
+                const qint64 id = rs.value(0).toLongLong();
+                if (taken.contains(id)) continue;
+                // The exact values of the group (the query compares without regard to case).
+                if (commit_text(rs, "num_dep") != g.row.depot || commit_text(rs, "lot_art") != g.row.lot ||
+                    commit_text(rs, byExpiry ? "dat_per" : "num_ste") != g.row.ste ||
+                    commit_text(rs, "ref_art").compare(in.entry.ref, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (g.units.isEmpty()) {
+                    g.first.supplier = commit_text(rs, "fou_cde");
+                    g.first.sterilisationDate = commit_text(rs, "dat_ste");
+                    g.first.sterilisationNumber = commit_text(rs, "num_ste");
+                    g.first.expiry = commit_text(rs, "dat_per");
+                    g.first.type = commit_text(rs, "pro_typ");
+                    g.first.homologation = commit_text(rs, "pro_nho");
+                    g.first.donor = commit_text(rs, "ino_cer");
+                    g.first.tissue = commit_text(rs, "pee_cer");
+                    g.first.graft = commit_text(rs, "reg_art");
+                    g.first.lot = commit_text(rs, "lot_art");
+                }
+                g.units << id;
+                taken.insert(id);
+            }
+            if (g.units.size() < g.quantity) {
+                TrackedLineResult refused = out;
+                refused.outcome = TrackedLineResult::Outcome::Refused;
+                refused.message = problem;
+                return refused;
+            }
+        }
+
+        // Then the lines and the marks of their units.
+        int lineNo = in.lineNo;
+        LineEntry e = in.entry;
+        for (const CommitGroup& g : groups) {
+            e.qtel = QString::number(g.quantity);
+            calcul_ligne(e, ctx, mondrel);
+            const QString lg = line_number_text(lineNo);
+            const double sign = outgoing ? 1.0 : -1.0;
+            QVariant id1, id2, pvt;
+            if (g.first.type == QStringLiteral("G")) {
+                id1 = g.first.donor;
+                id2 = g.first.tissue;
+                pvt = g.first.graft;
+            } else if (g.first.type == QStringLiteral("F") || g.first.type == QStringLiteral("N")) {
+                id1 = g.first.lot.left(10);
+                id2 = g.first.lot.mid(10);
+            }
+            CommitFields line{{"fac_aa", commit_year(h)},
+                              {"fac_no", h.docNo},
+                              {"fac_lg", lg},
+                              {"fac_imm", "99999999"},
+                              {"fac_ref", e.ref},
+                              {"fac_li1", e.li1},
+                              {"fac_li2", e.li2},
+                              {"fac_id1", id1},
+                              {"fac_id2", id2},
+                              {"fac_pvt", pvt},
+                              {"fac_typ", g.first.type},
+                              {"fac_ste", byExpiry ? g.first.sterilisationNumber : g.row.ste},
+                              {"fac_dpr", byExpiry ? g.row.ste : g.first.expiry},
+                              {"fac_dst", g.first.sterilisationDate},
+                              {"fac_qte", sign * g.quantity},
+                              {"fac_pa", commit_number(e.pa)},
+                              {"fac_px", commit_number(e.px)},
+                              {"fac_remx", commit_number(e.remx)},
+                              {"fac_pv", commit_number(e.pv)},
+                              {"fac_tva", e.tva},
+                              {"fac_ht", sign * commit_number(e.ht)},
+                              {"fac_ttc", sign * commit_number(e.ttc)},
+                              {"fac_clt", h.client},
+                              {"fac_nho", g.first.homologation},
+                              {"fac_tip", e.tip},
+                              {"fac_dep", h.depot},
+                              {"fac_tar", e.tar},
+                              {"fac_nbl", "000000"},
+                              {"fac_fimm", QString()},
+                              {"fac_fref", e.refCR ? QStringLiteral("CR") : QString()},
+                              {"fac_lot", g.row.lot},
+                              {"fac_memo", QString()}};
+            if (h.companyCode == QStringLiteral("QX")) line << qMakePair(QStringLiteral("fac_fou"), QVariant(g.first.supplier));
+            commit_insert(kindDb, QStringLiteral("strfacl"), line);
+
+            CommitFields marks = commit_sale_marks(h, lg, commit_number(e.ht) / g.quantity, commit_is_notes(h.kind));
+            marks << qMakePair(QStringLiteral("num_dep"), QVariant(unitDepot))
+                  << qMakePair(QStringLiteral("tes_vte"), QVariant(unitState));
+            if (family.isValid()) marks << qMakePair(QStringLiteral("fam_dep"), family);
+            if (outgoing) {
+                if (in.order.active) {
+                    const QString planned = in.order.plannedDate.isEmpty() ? kEmptyDate : in.order.plannedDate;
+                    marks << qMakePair(QStringLiteral("fac_datl"), QVariant(h.docDate))
+                          << qMakePair(QStringLiteral("fac_datl_tri"), QVariant(date_sort_key(h.docDate)))
+                          << qMakePair(QStringLiteral("fac_datlp"), QVariant(planned))
+                          << qMakePair(QStringLiteral("fac_datlp_tri"), QVariant(date_sort_key(planned)))
+                          << qMakePair(QStringLiteral("num_cde_clt"), QVariant(in.order.orderNo));
+                } else {
+                    marks << qMakePair(QStringLiteral("fac_datl"), QVariant(kEmptyDate))
+                          << qMakePair(QStringLiteral("fac_datl_tri"), QVariant(kEmptyDateKey))
+                          << qMakePair(QStringLiteral("num_cde_clt"), QVariant(QString()));
+                }
+            }
+            commit_update_units(kindDb, units, g.units, marks);
+            if (outgoing) out.placed += g.quantity;
+            ++out.linesWritten;
+            ++lineNo;
+        }
+        out.outcome = TrackedLineResult::Outcome::Written;
+        out.nextLineNo = lineNo;
+        out.entry = e;
+        return out;
+    });
+}
+
+void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h, int lineNo, const QString& ref,
+                        double remaining) {
+    if (lineNo > kLastLineNumber) throw std::runtime_error(kDocumentFull.toStdString());
+    const QString empty;
+    commit_insert(kindDb, QStringLiteral("strfacl"),
+                  {{"fac_aa", commit_year(h)},
+                   {"fac_no", h.docNo},
+                   {"fac_lg", line_number_text(lineNo)},
+                   {"fac_imm", empty},
+                   {"fac_ref", "TX"},
+                   {"fac_li1", QStringLiteral("Référence : ") + ref},
+                   {"fac_li2", QStringLiteral("Reste à livrer : ") + kv::ui::format_number(remaining, 2)},
+                   {"fac_id1", empty},   {"fac_id2", empty},   {"fac_pvt", empty},  {"fac_typ", empty},
+                   {"fac_ste", empty},   {"fac_dst", empty},   {"fac_dpr", empty},  {"fac_qte", 0.0},
+                   {"fac_pa", 0.0},      {"fac_px", 0.0},      {"fac_remx", 0.0},   {"fac_pv", 0.0},
+                   {"fac_ht", 0.0},      {"fac_tva", "0"},     {"fac_clt", h.client}, {"fac_nho", empty},
+                   {"fac_tip", empty},   {"fac_dep", empty},   {"fac_tar", empty},  {"fac_ttc", 0.0},
+                   {"fac_nbl", "000000"}, {"fac_cpt", empty},  {"fac_fimm", empty}, {"fac_fref", empty},
+                   {"fac_lot", empty},   {"fac_memo", " "}});
+}
+
+QString deletion_question(const QString& kind, const QString& transferDepartureDepot) {
+    if (kind == QStringLiteral("LIV") || kind == QStringLiteral("FAC"))
+        return QStringLiteral("les produits vont retourner en stock au dépôt 001, le confirmez-vous ?");
+    if (kind == QStringLiteral("BTR"))
+        return QStringLiteral("les produits vont retourner en stock au dépôt : ") + transferDepartureDepot +
+               QStringLiteral(", le confirmez-vous ?");
+    return {};
+}
+
+namespace {
+// The 62 fields a unit row carries from one product database to another, in their order.
+const char* const kCommitMovedFields[] = {
+    "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv",
+    "tri_dlv", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste", "dat_per", "num_dep",
+    "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte", "dat_vte", "tri_vte", "clt_vte", "ref_vte", "pro_pac",
+    "pro_vte", "pro_li1", "pro_tip", "pro_nho", "pro_typ", "pro_tar", "reg_pat", "reg_clt", "reg_dat", "fab_con",
+    "fab_cau", "fou_imm", "fou_ref", "pro_ann", "nof_art", "dat_cre", "mot_pas", "pro_mon", "pro_lpp", "ind_ste",
+    "fam_dep", "num_conf", "imm_sam", "fou_sam", "ann_sam", "etat_chrono", "etat_num", "fac_datl", "fac_datl_tri",
+    "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
+}  // namespace
+
+LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    LineDeletion out;
+    kv::db::Recordset line = kindDb.openRecordset(
+        QStringLiteral("SELECT fac_nbl, fac_ref, fac_dep FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        {h.docNo, lineNo});
+    if (line.eof()) return out;
+    const QString nbl = line.text(QStringLiteral("fac_nbl"));
+    if (!nbl.isEmpty() && nbl != QStringLiteral("000000")) {
+        out.outcome = LineDeletion::Outcome::CopiedLine;
+        out.message = QStringLiteral("Suppression impossible, ligne d'un BL ou d'un BT facturé/transféré");
+        return out;
+    }
+    const QString ref = line.text(QStringLiteral("fac_ref"));
+    const QString depot = line.text(QStringLiteral("fac_dep"));
+    line.close();
+
+    const QString state = unit_state_of_kind(h.kind);
+    const bool tracked = !state.isEmpty() &&
+                         mondrel.scalar(QStringLiteral("SELECT 1 FROM strarticle WHERE art_ref = ? AND art_aig = 'O' LIMIT 1"), {ref})
+                             .isValid();
+    const QString returnDepot = h.kind == QStringLiteral("BTR") ? transferDepartureDepot : kMainDepot;
+    // The deletion looks the units up with the client's depot selected.
+    UnitScope scope = scopeIn;
+    scope.option = DepotOption::ClientOnly;
+
+    std::optional<kv::db::Attached> product, main;
+    bool moveBack = false;
+    if (tracked) {
+        const QString productPath = product_database_path(mondrel, scope);
+        product.emplace(kindDb, productPath, kCommitProduct);
+        moveBack = uses_zone_database(scope) && scope.droitZone == QStringLiteral("O") &&
+                   !commit_same_file(productPath, mondrel.path());
+        if (moveBack) main.emplace(kindDb, mondrel.path(), kCommitMain);
+    }
+    const QString units = kCommitProduct + QStringLiteral(".strproduit");
+
+    kv::db::in_transaction(kindDb, [&] {
+        QList<qint64> ids;
+        if (tracked) {
+            kv::db::Recordset rs = kindDb.openRecordset(
+                QStringLiteral("SELECT rowid AS kv_id FROM %1 WHERE ref_art = ? AND num_vte = ? AND num_dep = ? AND "
+                               "tes_vte = ? AND trim(coalesce(fou_sam, '')) = ? ORDER BY rowid")
+                    .arg(units),
+                {ref, h.docNo, depot, state, lineNo.trimmed()});
+            for (; !rs.eof(); rs.moveNext()) ids << rs.value(0).toLongLong();
+            const QString empty;
+            commit_update_units(kindDb, units, ids,
+                                {{"num_dep", returnDepot}, {"tes_vte", "N"},   {"clt_dep", empty}, {"num_vte", empty},
+                                 {"clt_vte", empty},       {"nom_dep", empty}, {"tri_vte", empty}, {"imm_sam", empty},
+                                 {"fou_sam", empty},       {"dat_vte", empty}, {"ref_vte", empty}, {"reg_pat", empty},
+                                 {"reg_clt", empty},       {"reg_dat", empty}, {"nbl_dep", empty}});
+        }
+        kindDb.execute(QStringLiteral("DELETE FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {h.docNo, lineNo});
+        if (moveBack && !ids.isEmpty()) {
+            QStringList names, values;
+            for (const char* f : kCommitMovedFields) {
+                const QString n = QString::fromLatin1(f);
+                names << n;
+                if (n == QStringLiteral("fac_datlp"))
+                    values << QStringLiteral("CASE WHEN coalesce(fac_datlp, '') = '' THEN '%1' ELSE fac_datlp END").arg(kEmptyDate);
+                else if (n == QStringLiteral("fac_datlp_tri"))
+                    values << QStringLiteral("CASE WHEN coalesce(fac_datlp, '') = '' THEN '%1' ELSE fac_datlp_tri END")
+                                  .arg(kEmptyDateKey);
+                else
+                    values << n;
+            }
+            QStringList marks;
+            QVariantList params;
+            for (qint64 id : ids) {
+                marks << QStringLiteral("?");
+                params << id;
+            }
+            const QString in = marks.join(QStringLiteral(","));
+            const int added = kindDb.execute(
+                QStringLiteral("INSERT INTO %1.strproduit (%2) SELECT %3 FROM %4 WHERE rowid IN (%5) ORDER BY rowid")
+                    .arg(kCommitMain, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), units, in),
+                params);
+            const int removed =
+                kindDb.execute(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(units, in), params);
+            if (added != removed)
+                throw kv::db::DbError(kv::db::err::Generic,
+                                      QStringLiteral("Le retour des produits dans la base principale a été annulé."));
+            out.unitsMoved = added;
+        }
+        out.unitsReturned = ids.size();
+    });
+    out.outcome = LineDeletion::Outcome::Deleted;
+    return out;
+}
+
+}  // namespace kv::documents

@@ -1,0 +1,147 @@
+// A stored document reopened and its header changed; the footer and its payment terms.
+#include "tests/documents/header_fixture.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dates.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace kv::test::header {
+namespace {
+
+class HeaderReopen : public HeaderFixture {
+protected:
+    // A document made through the window, then the window closed.
+    QString create(const QString& kind, const QString& clientCode) {
+        ScriptedMessages msgs;
+        open(kind);
+        startDocument(clientCode);
+        if (kind == "BTR") chooseExitDepot(QStringLiteral("101"));
+        toLines();
+        const QString number = text("txtno");
+        delete w.data();
+        return number;
+    }
+    void reopen(const QString& kind, const QString& number, ScriptedMessages& msgs) {
+        open(kind);
+        auto* grid = find<ui::DataGrid>(w, QStringLiteral("DBGrid3"));
+        focus_on(grid);
+        for (int r = 0; r < grid->rowCountShown(); ++r)
+            if (grid->valueAt(r, QStringLiteral("fac_no")).toString() == number) grid->setCurrentRecord(r);
+        msgs.answer(ui::Answer::No);  // not printed
+        if (kind == "DEV" || kind == "CDE") msgs.answer(ui::Answer::No);  // not deleted
+        grid->activateRow(grid->currentRecord());
+        settle();
+    }
+};
+
+TEST_F(HeaderReopen, AChangedHeaderIsWrittenWithoutANewNumber) {
+    const QString number = create(QStringLiteral("DEV"), QStringLiteral("1"));
+    ASSERT_EQ(number, "000001");
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("DEV"), number, msgs);
+    EXPECT_EQ(text("txtno"), number);
+    EXPECT_EQ(text("txtnom"), "CLINIQUE DU PARC");
+    type_into(w, QStringLiteral("Txtfrn"), QStringLiteral("REF MODIFIEE"));
+    type_into(w, QStringLiteral("txtpat"), QStringLiteral("PATIENT X"));
+    toLines();
+    EXPECT_EQ(headerField("DEV", number, "fac_refc").toString(), "REF MODIFIEE");
+    EXPECT_EQ(headerField("DEV", number, "fac_pat").toString(), "PATIENT X");
+    EXPECT_EQ(headers("DEV"), 1);
+    EXPECT_EQ(counterValue("DEV", this_year()), "000001");
+}
+
+TEST_F(HeaderReopen, AHeaderRemovedMeanwhileIsRefusedWhenWritten) {
+    const QString number = create(QStringLiteral("CDE"), QStringLiteral("1"));
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("CDE"), number, msgs);
+    kindDb("CDE").execute(QStringLiteral("delete from strface"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList({"cette facture n'existe pas", "Opération abandonnée"}));
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+}
+
+TEST_F(HeaderReopen, TheDueDateFollowsAChangedPaymentModeOnly) {
+    const QString number = create(QStringLiteral("FAC"), QStringLiteral("2"));  // mode 01
+    kindDb("FAC").execute(QStringLiteral("update strface set fac_ech = '05/05/2040' where fac_no = ?"), {number});
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("FAC"), number, msgs);
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskedat")->text(), "05/05/2040");  // the stored due date
+    auto* modes = find<QComboBox>(w, "Combo6");
+    const auto choose = [&](const QString& code) {
+        for (int i = 0; i < modes->count(); ++i)
+            if (modes->itemText(i).startsWith(code + " # ")) modes->setCurrentIndex(i);
+        focus_on(modes);
+        leave_focus(modes);
+    };
+    choose(QStringLiteral("03"));
+    const QDate d = ui::parse_french_date(find<ui::DateEdit>(w, "Mskfdat")->text()).addMonths(1);
+    EXPECT_EQ(text("Txtrglt"), "03");
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskedat")->text(),
+              QDate(d.year(), d.month(), d.daysInMonth()).toString("dd/MM/yyyy"));
+    EXPECT_EQ(find<QLabel>(w, "Label18")->text(), "TRAITE 30 J FIN DE MOIS");
+    // Back to the stored mode: the due date shown stays.
+    const QString shown = find<ui::DateEdit>(w, "Mskedat")->text();
+    choose(QStringLiteral("01"));
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskedat")->text(), shown);
+}
+
+TEST_F(HeaderReopen, TheFooterOfADeliveryNoteHidesItsPaymentFields) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    ASSERT_EQ(text("txtno"), "000001");
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame9")->isHidden());
+    for (const char* hidden : {"Combo6", "Txtrem", "Txtesc", "Txtacpt", "Txtrglt", "Label18"})
+        EXPECT_TRUE(find<QWidget>(w, hidden)->isHidden()) << hidden;
+    for (const char* shown : {"Mskedat", "Txtport", "Txtexo"})
+        EXPECT_FALSE(find<QWidget>(w, shown)->isHidden()) << shown;
+    EXPECT_FALSE(find<QRadioButton>(w, "Option100_1")->isEnabled());
+    EXPECT_EQ(gv().aig_modif, -1);
+}
+
+TEST_F(HeaderReopen, FooterAmountsAreWrittenAsShownWithTheDecimalComma) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    const QString number = text("txtno");
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    type_into(w, QStringLiteral("Txtport"), QStringLiteral("12,50"));
+    type_into(w, QStringLiteral("Txtrem"), QStringLiteral("2,5"));
+    click(w, QStringLiteral("Option2_0"));
+    msgs.clear();
+    w->close();  // the close request on the footer commits the header
+    settle();
+    EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_port").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_rem").toDouble(), 2.5);
+    EXPECT_EQ(headerField("DEV", number, "fac_fco").toString(), "O");
+    EXPECT_EQ(headerField("DEV", number, "fac_clt").toString(), "000001");
+}
+
+TEST_F(HeaderReopen, AnAmountThatIsNotANumberIsToldAndNothingIsWritten) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    const QString number = text("txtno");
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    type_into(w, QStringLiteral("Txtport"), QStringLiteral("douze"));
+    msgs.clear();
+    w->close();
+    settle();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().contains("douze")) << msgs.texts().front().toStdString();
+    EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_port").toDouble(), 0);
+    EXPECT_FALSE(w.isNull());
+}
+
+}  // namespace
+}  // namespace kv::test::header

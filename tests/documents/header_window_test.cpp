@@ -1,0 +1,318 @@
+// The header of a client document through the window: new documents of every kind, their
+// client, checks and numbers, across a year change and for a zone user; refusals and failures
+// that leave the counter and the documents as they were.
+#include "tests/documents/header_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace kv::test::header {
+namespace {
+
+class HeaderWindow : public HeaderFixture {};
+
+TEST_F(HeaderWindow, EveryKindIsCreatedAndNumberedThroughTheHeader) {
+    for (const char* k : {"DEV", "BTR", "CDE", "LIV", "FAC"}) {
+        const QString kind = QString::fromLatin1(k);
+        SCOPED_TRACE(k);
+        ScriptedMessages msgs;
+        open(kind);
+        startDocument(QStringLiteral("2"));
+        EXPECT_EQ(text("txtcde"), "000002");
+        EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
+        if (kind == "BTR") chooseExitDepot(QStringLiteral("101"));
+        if (kind == "CDE") type_into(w, QStringLiteral("mskldat"), QStringLiteral("15/09/2031"));
+        type_into(w, QStringLiteral("Txtfrn"), QStringLiteral("CMD-") + kind);
+        toLines();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(text("txtno"), "000001");
+        EXPECT_EQ(counterValue(kind, this_year()), "000001");
+        EXPECT_EQ(headers(kind), 1);
+        EXPECT_EQ(headerField(kind, "000001", "fac_clt").toString(), "000002");
+        EXPECT_EQ(headerField(kind, "000001", "fac_aa").toString(), this_year());
+        EXPECT_EQ(headerField(kind, "000001", "fac_refc").toString(), "CMD-" + kind);
+        EXPECT_EQ(headerField(kind, "000001", "fac_cpt").toString(), "N");
+        EXPECT_EQ(headerField(kind, "000001", "fac_blv").toString(), "000000");
+        EXPECT_EQ(headerField(kind, "000001", "fac_exp").toString(), "N");  // "M" is national
+        EXPECT_EQ(headerField(kind, "000001", "fac_mon").toString(), kind == "BTR" ? "101" : "EUR");
+        EXPECT_EQ(headerField(kind, "000001", "fac_eur").toDouble(), 655957);
+        EXPECT_EQ(headerField(kind, "000001", "tri_datf").toString(),
+                  QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+        // The placeholder line is written with the header.
+        EXPECT_EQ(kindDb(kind).scalar("select count(*) from strfacl where fac_no = '000001' and fac_lg = '000'").toInt(), 1);
+        if (kind == "CDE") EXPECT_EQ(headerField(kind, "000001", "fac_datl").toString(), "15/09/2031");
+        // The header is locked once written.
+        EXPECT_FALSE(find<QLineEdit>(w, "txtcde")->isEnabled());
+        EXPECT_FALSE(find<QRadioButton>(w, "Option100_0")->isEnabled());
+        delete w.data();
+    }
+}
+
+TEST_F(HeaderWindow, ASecondMoveToTheLinesNeverTakesASecondNumber) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    ASSERT_EQ(text("txtno"), "000001");
+    // The footer: Yes to the first question (no note to invoice here), then back to the lines.
+    msgs.answer(ui::Answer::Yes);
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    EXPECT_TRUE(msgs.texts().contains("Voulez-vous facturer un Bon de Livraison ?"));
+    toLines();
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000001");
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
+TEST_F(HeaderWindow, RefusalsLeaveTheCounterAndTheDocumentsAsTheyWere) {
+    struct Case {
+        const char* kind;
+        const char* client;  // typed into the code box ("" leaves it)
+        const char* date;    // typed into the date box (nullptr leaves today)
+        const char* depot;   // exit depot (nullptr leaves the list as it is)
+        QStringList messages;
+        bool onList;  // the window shows its list again
+    } cases[] = {
+        {"FAC", "", nullptr, nullptr, {"N° Client obligatoire", "Opération abandonnée"}, true},
+        {"DEV", "1", "__/__/____", nullptr, {"date obligatoire", "Opération abandonnée"}, true},
+        {"LIV", "1", "03/04/2019", nullptr,
+         {"la numérotation de ces documents : 'LIV' pour l'année '2019' n'est pas paramétrée",
+          "Opération abandonnée"},
+         true},
+        {"BTR", "1", nullptr, "", {"Dépot non sélectionné"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.client);
+        ScriptedMessages msgs;
+        open(QString::fromLatin1(c.kind));
+        startDocument(QString::fromLatin1(c.client));
+        if (c.date) type_into(w, QStringLiteral("Mskfdat"), QString::fromLatin1(c.date));
+        if (c.depot) find<QComboBox>(w, "Combo7")->setEditText(QString::fromLatin1(c.depot));
+        msgs.clear();
+        toLines();
+        EXPECT_EQ(msgs.texts(), c.messages);
+        EXPECT_EQ(counterValue(c.kind, this_year()), "000000");
+        EXPECT_EQ(headers(c.kind), 0);
+        EXPECT_EQ(find<QGroupBox>(w, "Frame100")->isHidden(), c.onList);
+        if (!c.onList) {
+            // Refused on the depot: still on the header tab, which stays editable.
+            EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+            EXPECT_TRUE(find<QLineEdit>(w, "txtcde")->isEnabled());
+            chooseExitDepot(QStringLiteral("101"));
+            msgs.clear();
+            toLines();
+            EXPECT_EQ(msgs.texts(), QStringList());
+            EXPECT_EQ(text("txtno"), "000001");
+        }
+        delete w.data();
+    }
+}
+
+TEST_F(HeaderWindow, ADepotWithoutTheRightIsRefusedForEveryKind) {
+    gv().droit_dep = QStringLiteral("N");
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    find<QComboBox>(w, "Combo7")->setEditText(QStringLiteral("999 # DEPOT 999"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList({"Vous n'avez pas d'habilitation sur ce dépôt"}));
+    EXPECT_EQ(counterValue("LIV", this_year()), "000000");
+    EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+}
+
+TEST_F(HeaderWindow, AcrossAYearChangeEachYearHasItsCounter) {
+    const int y = QDate::currentDate().year();
+    const QString last = QString::number(y - 1);
+    counter("FAC", last, QString(), "000041");
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("31/12/") + last);
+    toLines();
+    EXPECT_EQ(text("txtno"), "000042");
+    EXPECT_EQ(headerField("FAC", "000042", "fac_aa").toString(), last);
+    delete w.data();
+
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("01/01/") + this_year());
+    toLines();
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(counterValue("FAC", last), "000042");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000001");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(HeaderWindow, ANumberAlreadyStoredIsRefusedAndConsumed) {
+    counter("DEV", this_year(), QString(), "000006");
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    ASSERT_EQ(text("txtno"), "000007");
+    delete w.data();
+    // The counter set back (as a restore would): the next number is one that exists.
+    counter("DEV", this_year(), QString(), "000006");
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("2"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList({"cette facture existe déjà", "Opération abandonnée"}));
+    EXPECT_EQ(counterValue("DEV", this_year()), "000007");
+    EXPECT_EQ(headers("DEV"), 1);
+    EXPECT_EQ(headerField("DEV", "000007", "fac_clt").toString(), "000001");
+}
+
+TEST_F(HeaderWindow, AFailedHeaderWriteLeavesNothingAndTheCounterReleased) {
+    // The lines table is gone: the header cannot be written with its placeholder line.
+    kindDb("LIV").execute(QStringLiteral("drop table strfacl"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    msgs.clear();
+    toLines();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().startsWith("err_1:")) << msgs.texts().front().toStdString();
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno = 000001 - Transmettre ce message à "));
+    EXPECT_EQ(headers("LIV"), 0);  // no header without its line
+    EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+    // The counter file is free again: another workstation takes the next number at once.
+    db::set_busy_timeout(0);
+    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000002");
+    db::set_busy_timeout(5000);
+}
+
+TEST_F(HeaderWindow, ACounterHeldByAnotherWorkstationIsReportedAndNothingIsWritten) {
+    db::Database held = db::Database::open(dataPath(data::numbering_file("FAC")), db::OpenMode::Exclusive);
+    db::set_busy_timeout(0);
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    msgs.clear();
+    toLines();
+    db::set_busy_timeout(5000);
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().startsWith("err_1:"));
+    EXPECT_EQ(headers("FAC"), 0);
+    held.close();
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+    // Tried again once the file is free: the number is taken.
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(text("txtno"), "000001");
+}
+
+TEST_F(HeaderWindow, AZoneUserNumbersInsideItsBandAndSeesOnlyItsClients) {
+    auto& g = gv();
+    g.droit_zone = QStringLiteral("O");
+    g.zone_profil = QStringLiteral("KOD");
+    g.user_abr = QStringLiteral("KOD");
+    counter("FAC", this_year(), QStringLiteral("KOD"), "110000");
+    zoneDatabase(QStringLiteral("KOD"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("2"));  // a client of another zone
+    EXPECT_EQ(msgs.texts(), QStringList({"ce code client n'existe pas"}));
+    auto* chooser = find<QComboBox>(w, "Combo1b");
+    QStringList entries;
+    for (int i = 0; i < chooser->count(); ++i) entries << chooser->itemText(i);
+    EXPECT_EQ(entries, QStringList({"999999 # Choisir un client", "000001 # CLINIQUE DU PARC # LYON"}));
+    msgs.clear();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("1"));
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "110001");
+    EXPECT_EQ(counterValue("FAC", this_year(), "KOD"), "110001");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");  // the company's counter untouched
+}
+
+TEST_F(HeaderWindow, AnUnrestrictedZoneUserNumbersFromItsZoneFile) {
+    auto& g = gv();
+    g.droit_zone = QStringLiteral("O");
+    g.zone_profil = QStringLiteral("X");
+    g.user_abr = QStringLiteral("PEV");
+    counter("LIV", this_year(), QStringLiteral("PEV"), "210000");
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));  // a client of KOD: every zone is reachable
+    EXPECT_EQ(text("txtnom"), "CLINIQUE DU PARC");
+    toLines();
+    EXPECT_EQ(text("txtno"), "210001");
+}
+
+TEST_F(HeaderWindow, LoadingAClientFillsTheHeaderAndASecondOneClearsTheFirst) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    EXPECT_EQ(text("txtnom_fac"), "CLINIQUE DU PARC");
+    EXPECT_EQ(text("txtl1"), "1 RUE DU PARC");
+    EXPECT_EQ(text("Txtrep"), "012");
+    EXPECT_EQ(text("txtexp"), "O");  // European Union: outside the country
+    EXPECT_EQ(text("Txtrglt"), "03");
+    EXPECT_EQ(text("Txtnic"), "FR0001");
+    EXPECT_EQ(find<QTextEdit>(w, "txtmemoc")->toPlainText(), "livrer le matin");
+    EXPECT_TRUE(find<QComboBox>(w, "Combo16")->currentText().startsWith("012 # "));
+    EXPECT_TRUE(find<QComboBox>(w, "Combo6")->currentText().startsWith("03 # "));
+    // 30 days end of month from today.
+    const QDate today = QDate::currentDate();
+    const QDate month = today.addMonths(1);
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskedat")->text(),
+              QDate(month.year(), month.month(), month.daysInMonth()).toString("dd/MM/yyyy"));
+
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
+    EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
+    EXPECT_EQ(text("txtl1"), "");
+    EXPECT_EQ(text("txtl5"), "NICE");
+    EXPECT_EQ(text("Txtrep"), "000");
+    EXPECT_EQ(text("txtexp"), "N");
+    EXPECT_EQ(text("Txtrglt"), "01");
+    EXPECT_EQ(text("Txtnic"), "");
+    EXPECT_EQ(find<QTextEdit>(w, "txtmemoc")->toPlainText(), "");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(HeaderWindow, ClientCodeRefusals) {
+    client("000004", "ANCIENNE CLINIQUE", "KOD", "000", {{"clt_resp", "FICHE SUPPRIMEE"}});
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("3"));
+    EXPECT_EQ(msgs.texts(), QStringList({"ce code client n'est pas autorisé en facturation"}));
+    EXPECT_EQ(text("txtcde"), "000003");
+    msgs.clear();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("4"));
+    EXPECT_EQ(msgs.texts(), QStringList({"Impossible cette fiche est supprimée"}));
+    EXPECT_EQ(text("txtcde"), "");
+    msgs.clear();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("77"));
+    EXPECT_EQ(msgs.texts(), QStringList({"ce code client n'existe pas"}));
+    EXPECT_EQ(text("txtcde"), "000077");
+}
+
+TEST_F(HeaderWindow, TheNameSearchLoadsTheOnlyClientItFinds) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_EQ(text("txtcde"), "999999");
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("%nord"));
+    EXPECT_EQ(text("txtcde"), "000002");
+    EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {
+    open(QStringLiteral("LIV"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_EQ(text("txttrs"), "FP ");
+    EXPECT_TRUE(find<QComboBox>(w, "Combo4")->currentText().startsWith("FP # "));
+    EXPECT_EQ(text("txtcde"), "999999");
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskfdat")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+}  // namespace
+}  // namespace kv::test::header

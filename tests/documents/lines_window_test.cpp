@@ -1,0 +1,258 @@
+// The line entry of the client-documents window driven as the operator does: an untracked
+// line priced and discounted, a free text line, a tracked line whose units are chosen group by
+// group, the modification and deletion of lines, and a line that takes sold units back.
+#include "tests/documents/header_fixture.h"
+
+#include "documents/facges_lines.h"
+#include "platform/ui/datagrid.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kv::test::header {
+namespace {
+
+class LinesWindow : public HeaderFixture {
+protected:
+    LinesWindow() {
+        db.execute("DELETE FROM strparfac");
+        db.execute("INSERT INTO strparfac (par1_cde, par1_tx) VALUES ('1', 20)");
+        article("ANC-GUI-01", "K", 99.99);
+        article("HAN-CUP-52", "O", 100);
+        for (int i = 0; i < 3; ++i) unit(QString("0000000%1").arg(i + 1), "LA", "01/02/2020", "001", "N");
+        for (int i = 0; i < 4; ++i) unit(QString("0000001%1").arg(i), "LB", "01/02/2021", "001", "N");
+        // Two units sold to the client on another invoice, in its depot.
+        for (int i = 0; i < 2; ++i) unit(QString("0000005%1").arg(i), "LS", "01/02/2019", "101", "O", "000050", "003");
+    }
+    void article(const char* ref, const char* aig, double price) {
+        db.execute("INSERT INTO strarticle (art_ref, art_li1, art_aig, art_tar, art_pv1, art_tva, art_fam, art_cat, "
+                   "art_typste) VALUES (?, ?, ?, 'H', ?, '1', 'FA1', 'T', '0')",
+                   {QString::fromLatin1(ref), QStringLiteral("LIBELLE ") + ref, QString::fromLatin1(aig), price});
+    }
+    void unit(const QString& imm, const char* lot, const char* ste, const char* depot, const char* state,
+              const char* doc = nullptr, const char* line = nullptr) {
+        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                   "fou_sam, pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'HAN-CUP-52', ?, ?, ?, ?, ?, ?, 'N', '00', '00')",
+                   {imm, QString::fromLatin1(lot), QString::fromLatin1(ste), QString::fromLatin1(depot),
+                    QString::fromLatin1(state), doc ? QVariant(QString::fromLatin1(doc)) : QVariant(),
+                    line ? QVariant(QString::fromLatin1(line)) : QVariant()});
+    }
+    void openInvoice() {
+        open("FAC");
+        lines = documents::attach_line_entry(w);
+        startDocument("1");
+        toLines();
+        ASSERT_EQ(text("txtno"), "000001");
+    }
+    bool shown(const char* name) { return find<QWidget>(w, QString::fromLatin1(name))->isVisible(); }
+    ui::DataGrid* grid(const char* name) { return find<ui::DataGrid>(w, QString::fromLatin1(name)); }
+    QVariant lineField(const char* lg, const char* field) {
+        return kindDb("FAC").scalar(QStringLiteral("SELECT %1 FROM strfacl WHERE fac_no = '000001' AND fac_lg = ?")
+                                        .arg(QString::fromLatin1(field)),
+                                    {QString::fromLatin1(lg)});
+    }
+    int units(const QString& where) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE ") + where).toInt();
+    }
+    // The row of a grid whose field holds the value.
+    int rowOf(ui::DataGrid* g, const char* field, const QString& value) {
+        for (int r = 0; r < g->rowCountShown(); ++r)
+            if (g->valueAt(r, QString::fromLatin1(field)).toString() == value) return r;
+        return -1;
+    }
+    void untrackedLine() {
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", "2");
+        type_into(w, "Txtremx", "12,5");
+        enter_and_leave(w, "Txtpx");
+        click(w, "cmdvalide_l");
+        settle();
+    }
+
+    documents::FacgesLines* lines = nullptr;
+};
+
+TEST_F(LinesWindow, UntrackedLinePricedDiscountedAndTotalled) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_TRUE(shown("DBGrid2"));
+    EXPECT_FALSE(shown("Frame300"));
+    EXPECT_EQ(text("Txtlg"), "003");
+    type_into(w, "txtref", "anc-gui-01");
+    EXPECT_EQ(text("txtref"), "ANC-GUI-01");
+    EXPECT_EQ(text("Txtpx"), "99,99");
+    EXPECT_EQ(text("Txtremx"), "0,00");
+    EXPECT_EQ(text("Txtqtel"), "0,00");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    type_into(w, "Txtqtel", "2");
+    type_into(w, "Txtremx", "12,5");
+    EXPECT_EQ(text("Txtpv"), "87,49");
+    EXPECT_EQ(text("Txtht"), "174,98");
+    EXPECT_EQ(text("txtttc"), "209,98");
+    EXPECT_FALSE(find<QPushButton>(w, "cmdvalide_l")->isVisible());
+    enter_and_leave(w, "Txtpx");
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_TRUE(shown("Frame300"));
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 174.98);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 209.98);
+    EXPECT_EQ(lineField("003", "fac_typ").toString(), "K");
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "174,98");
+}
+
+TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "tx");
+    type_into(w, "Txtli1", "Livraison urgente");
+    EXPECT_FALSE(shown("Frame4"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(lineField("003", "fac_ref").toString(), "TX");
+    EXPECT_EQ(lineField("003", "fac_li1").toString(), "Livraison urgente");
+    // A line whose reference was emptied is refused and nothing is written.
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "tx");
+    enter_and_leave(w, "Txtli1");
+    type_into(w, "txtref", "");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"la référence est obligatoire", "Opération abandonnée"}));
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 1);
+}
+
+TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "5");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    EXPECT_FALSE(shown("Frame6"));
+    auto* g7 = grid("DBGrid7");
+    EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 7");
+    ASSERT_EQ(g7->rowCountShown(), 2);
+    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LA"));
+    g7->activateRow(g7->currentRecord());
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 3");
+    EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 4");
+    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LB"));
+    g7->activateRow(g7->currentRecord());
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 5");
+    click(w, "cmdval_sel");
+    settle();
+    EXPECT_FALSE(shown("Frame400"));
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(lineField("004", "fac_qte").toDouble(), 2);
+    EXPECT_EQ(lineField("004", "fac_lot").toString(), "LB");
+    EXPECT_EQ(units("tes_vte = 'O' AND num_vte = '000001' AND num_dep = '101'"), 5);
+    EXPECT_EQ(units("fou_sam = '004' AND num_vte = '000001'"), 2);
+    EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001'"), 2);
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "500,00");
+
+    // Opening the line 003: its quantity cannot change, its price can.
+    auto* g4 = grid("DBGrid4");
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
+    g4->activateRow(g4->currentRecord());
+    settle();
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_FALSE(find<QLineEdit>(w, "txtref")->isEnabled());
+    EXPECT_EQ(g4->rowCountShown(), 1);
+    type_into(w, "Txtpx", "80");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 240);
+    EXPECT_EQ(units("fou_sam = '003' AND pro_vte = 80"), 3);
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "440,00");
+
+    // Deleting the line 004 gives its two units back to the main depot.
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    msgs.answer(ui::Answer::Yes);
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "004"));
+    click(w, "Cmdsupprime_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                         "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?"}));
+    EXPECT_FALSE(lineField("004", "fac_qte").isValid());
+    EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND coalesce(num_vte, '') = ''"), 4);
+    EXPECT_EQ(units("fou_sam = '003' AND tes_vte = 'O' AND num_vte = '000001'"), 3);
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "240,00");
+}
+
+TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "9");
+    EXPECT_EQ(msgs.texts(), QStringList{"La quantité disponible en stock : 7 n'est pas suffisante"});
+    EXPECT_FALSE(shown("Frame400"));
+    EXPECT_EQ(text("Txtqtel"), "9,000");
+}
+
+TEST_F(LinesWindow, NegativeLineTakesSoldUnitsBackIntoTheChosenDepot) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "-1");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    EXPECT_TRUE(shown("Frame6"));
+    EXPECT_TRUE(find<QComboBox>(w, "Combo5")->currentText().startsWith("001 # "));
+    auto* g1 = grid("DBGrid1");
+    ASSERT_EQ(g1->rowCountShown(), 1);
+    EXPECT_EQ(g1->valueAt(0, "lib_tri").toString(), "000050");
+    g1->setCurrentRecord(0);
+    g1->activateRow(0);
+    settle();
+    EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : -1");
+    click(w, "cmdval_sel");
+    settle();
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), -100);
+    EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND num_vte = '000001'"), 1);
+    EXPECT_EQ(units("tes_vte = 'O' AND num_vte = '000050'"), 1);
+}
+
+TEST_F(LinesWindow, CancelAndAFullDocument) {
+    ScriptedMessages msgs;
+    openInvoice();
+    kindDb("FAC").execute("INSERT INTO strfacl (fac_no, fac_lg, fac_ref, fac_nbl) VALUES ('000001', '996', 'TX', '000000')");
+    click(w, "cmdajout_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Document plein.. Saisie terminée"});
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_TRUE(shown("Frame300"));
+}
+
+}  // namespace
+}  // namespace kv::test::header
