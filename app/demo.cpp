@@ -9,6 +9,7 @@
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -46,6 +47,7 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
+    purchasing::fill_demo_supplier_orders(paths);
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);

@@ -7,6 +7,7 @@
 #include "master/QV_fouges.h"
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
+#include "purchasing/QV_gesfoucde.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -34,6 +35,7 @@ void register_windows() {
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
+    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

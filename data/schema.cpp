@@ -60,6 +60,7 @@ const SchemaRegistry& registry() {
         declare_lots(reg);
         declare_documents(reg);
         declare_pricing(reg);
+        declare_purchasing(reg);
         return reg;
     }();
     return r;

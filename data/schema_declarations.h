@@ -35,3 +35,7 @@ namespace kv::data {
 void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
 void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), units work table of "tri.mdb"
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
+}  // namespace kv::data

@@ -1,0 +1,238 @@
+#pragma once
+// "Gestion des Commandes Fournisseurs": supplier orders browsed, created and changed, one at a
+// time (header, lines, footer), numbered from the yearly counter, and generated one per
+// supplier from a client order or from the proposals of a placement confirmation. The
+// constructor is the load.
+
+#include "platform/db/db.h"
+#include "purchasing/order_rules.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kv::ui {
+class DataGrid;
+class DateEdit;
+}  // namespace kv::ui
+
+namespace kv::purchasing {
+
+class QV_gesfoucde : public QWidget {
+    Q_OBJECT
+public:
+    explicit QV_gesfoucde(QWidget* parent = nullptr);
+    ~QV_gesfoucde() override;
+
+    // Opens the print window of supplier orders (set by the window registry).
+    std::function<void()> open_print;
+
+    // The list of orders the window browses.
+    db::Recordset& orders() { return Rs1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout (gesfoucde_layout.cpp).
+    void build();
+    QWidget* buildHeader();
+    QWidget* buildLines();
+    QWidget* buildFooter();
+    void buildOptions(QWidget* parent);
+    void connectHandlers();
+
+    // Window, browsing, creation and change (gesfoucde_window.cpp).
+    void load();
+    void openList();
+    void cmdFirst_Click();
+    void CmdPrecede_Click();
+    void CmdSuivant_Click();
+    void cmdLast_Click();
+    void Cmdrec_Click();
+    void cmdajout_Click();
+    void CmdModifier_Click();
+    void CmdQuitte_Click();
+    void setMode(bool adding, bool changing);
+    bool generating() const;
+    bool mayDeleteDocuments() const;
+
+    // Header (gesfoucde_header.cpp).
+    void aff_commande();
+    void raz_entete();
+    void rech_commande();
+    void liste_doc_fou();
+    void lit_fournisseur();
+    void txtno_GotFocus();
+    void txtno_LostFocus();
+    void Mskdatf_GotFocus();
+    void Mskdatf_LostFocus();
+    void Txtclt_LostFocus();
+    void txtnom_LostFocus();
+    void txtpat_LostFocus();
+    void Cmdclt_Click();
+    void DBGrid3_DblClick(int row);
+    void DBGrid1_DblClick(int row);
+    void txtmon_GotFocus();
+    void txtmon_LostFocus();
+    void Cmdmon_Click();
+    void DBGrid7_DblClick(int row);
+    void Option1_Click();
+    void Option3_Click();
+    void bindCurrencies();
+    void selectOption(QRadioButton* option);
+
+    // Header validation and numbering (gesfoucde_validation.cpp).
+    void cmdvalide_Click();
+    void cmdannule_Click();
+    bool writeNewHeader();
+    void writeChange();
+
+    // Lines (gesfoucde_lines.cpp).
+    void Cmdajoutlig_Click();
+    void Cmdinsertlig_Click();
+    void txtlg_LostFocus();
+    void txtref_LostFocus();
+    void Cmdref_Click();
+    void DBGrid5_DblClick(int row);
+    void takeArticle();
+    void txtqte_LostFocus();
+    void Txtpx_LostFocus();
+    void Txtremx_LostFocus();
+    void DBGrid2_DblClick(int row);
+    void cmdvalid_maj_Click();
+    void cmannul_maj_Click();
+    void Cmdsuplig_Click();
+    void Cmdquitlig_Click();
+    void efface_ligne();
+    void openLines(const QString& sql, const QVariantList& params);
+    void writePlaceholder();
+    bool modifying() const;
+    void backToLineOptions();
+
+    // Line validation and write (gesfoucde_write.cpp).
+    void cmdValidlig_Click();
+    void cmdAnnlig_Click();
+    void ecrit_ligne();
+    QVariantMap lineRow(const QString& kind) const;
+
+    // Prices and amounts (gesfoucde_prices.cpp).
+    bool lit_article_ligne();
+    void calc_ligne();
+
+    // Totals, deletion and print (gesfoucde_delete.cpp).
+    void fin_lignes();
+    void deleteShownOrder(bool everyLine);
+    void cmdsup_Click();
+    void Cmdedt_Click();
+    double linesTotal() const;
+
+    // Footer (gesfoucde_footer.cpp).
+    void calc_echeance();
+    void Cmdrgt_Click();
+    void DBGrid8_DblClick(int row);
+    void Option2_Click();
+    void footerBox_LostFocus(QLineEdit* box);
+    void Cmdvalpied_Click();
+    void Cmdvisupied_Click();
+
+    // Generation (gesfoucde_generation.cpp).
+    void startGeneration();
+    void prepare_entete_auto();
+    void genere_depuis_commande();
+    void genere_depuis_propositions();
+    void selectSource();
+    bool sourceLeft() const;
+    void endGeneration();
+    void closeGeneratedOrder(const QString& number);
+
+    void focusTo(QWidget* w);
+
+    // Databases: the orders (with the master database, the client orders and the user's work
+    // database attached, so that one line and what it changes elsewhere commit together),
+    // the master data, the purchase catalogue, the client orders, the user's work database.
+    db::Database Db1, Db2, Db3, Db4, Db5;
+    db::Recordset Rs1, Rs2, Rs3, Rs4, Rs5, Rs7, Rs8, rs20;
+    db::Recordset RsList;  // the orders of one supplier (DBGrid1)
+    bool findNumber(const QString& number);
+    QString req_sql;
+    QVariantList req_params;
+    QString xdatjour, xjour, xcdat;
+    QString aig_frs;
+    QString tranche;
+    bool modAjout = false, modEdit = false;
+    double bl_ht = 0, bl_port = 0, bl_exo = 0;
+    std::optional<OrderBand> band_;
+    bool hasClientOrders_ = false, hasProposals_ = false;
+    // Marking of the source row of a generated line, run in the transaction of the line.
+    std::function<void(const db::Database&)> sourceMark_;
+    bool lineWritten_ = false;
+    bool inserting_ = false;  // the line was started with "Insérer"
+    bool orderRemoved_ = false;
+
+    // Header frame.
+    QWidget* headerArea = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Lbltypdoc = nullptr;
+    QLineEdit *txtno = nullptr, *Txtclt = nullptr, *txtnom = nullptr, *Txtl1 = nullptr,
+              *Txtl2 = nullptr, *txtl3 = nullptr, *txtl4 = nullptr, *txtl5 = nullptr,
+              *txtpat = nullptr, *txtrefc = nullptr, *txtmon = nullptr;
+    ui::DateEdit *Mskdatf = nullptr, *Mskdatc = nullptr;
+    QLabel *lblmon = nullptr, *Label6 = nullptr;
+    QPushButton *Cmdclt = nullptr, *Cmdmon = nullptr;
+    QLineEdit *txtaa = nullptr, *txtexp = nullptr, *txtclm = nullptr, *Txtrglt = nullptr,
+              *Txteur = nullptr, *Txtrep = nullptr, *txtdep = nullptr;
+    QGroupBox *Frame5 = nullptr, *Frame6 = nullptr, *Frame9 = nullptr;
+    QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr;
+    QRadioButton *Option3_0 = nullptr, *Option3_1 = nullptr, *Option3_2 = nullptr;
+    QGroupBox* Frment = nullptr;
+    QPushButton *cmdvalide = nullptr, *cmdannule = nullptr;
+
+    // Options frame.
+    QGroupBox* Frmopt = nullptr;
+    QPushButton *cmdFirst = nullptr, *CmdPrecede = nullptr, *CmdSuivant = nullptr,
+                *cmdLast = nullptr, *Cmdrec = nullptr, *cmdajout = nullptr,
+                *CmdModifier = nullptr, *Cmdedt = nullptr, *cmdsup = nullptr,
+                *CmdQuitte = nullptr, *Cmdvisupied = nullptr;
+
+    // Grids.
+    ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr,
+                 *DBGrid7 = nullptr, *DBGrid8 = nullptr;
+
+    // Lines.
+    QGroupBox* frmlig = nullptr;
+    QPushButton *Cmdajoutlig = nullptr, *Cmdinsertlig = nullptr, *Cmdsuplig = nullptr,
+                *Cmdquitlig = nullptr;
+    QGroupBox *Frame2 = nullptr, *Frame3 = nullptr;
+    QLabel* lbllg = nullptr;
+    QLineEdit *txtlg = nullptr, *txtref = nullptr, *txtli1 = nullptr, *txtli2 = nullptr,
+              *txtaig = nullptr, *txtfref = nullptr, *txtqte = nullptr, *Txtpx = nullptr,
+              *Txtremx = nullptr, *Txtpv = nullptr, *Txtht = nullptr, *txtttc = nullptr,
+              *Txttar = nullptr, *Txttva = nullptr, *Txtpa = nullptr, *txtnho = nullptr,
+              *txttip = nullptr, *txtnbl = nullptr;
+    QPlainTextEdit* txtmemo = nullptr;
+    QPushButton* Cmdref = nullptr;
+    QLabel *Lblid1 = nullptr, *lblid2 = nullptr, *lblpvt = nullptr, *lbltyp = nullptr,
+           *lblste = nullptr, *lbldst = nullptr, *lbldpr = nullptr;
+    QGroupBox *Frmmaj = nullptr, *frmmaj_maj = nullptr;
+    QPushButton *cmdValidlig = nullptr, *cmdAnnlig = nullptr, *cmdvalid_maj = nullptr,
+                *cmannul_maj = nullptr;
+
+    // Footer.
+    QGroupBox *Frame4 = nullptr, *Frame10 = nullptr;
+    QLabel *lblrgt = nullptr, *lbllibrgt = nullptr, *Label31 = nullptr;
+    ui::DateEdit* Mskedat = nullptr;
+    QLineEdit *Txtrem = nullptr, *Txtesc = nullptr, *Txtacpt = nullptr, *Txtexo = nullptr,
+              *Txtport = nullptr, *txtfco = nullptr;
+    QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
+    QPushButton *Cmdrgt = nullptr, *Cmdvalpied = nullptr;
+};
+
+}  // namespace kv::purchasing

@@ -1,0 +1,151 @@
+// An order as a whole: the end of its lines (footer, or removal of an empty order), its
+// deletion with the quantities on order it gives back, and its hand-off to printing.
+#include "purchasing/QV_gesfoucde.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "purchasing/order_store.h"
+#include "shell/QV_variable.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kv::purchasing {
+
+double QV_gesfoucde::linesTotal() const { return order_lines_total(Db1, txtno->text(), txtaa->text()); }
+
+void QV_gesfoucde::fin_lignes() {
+    openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),
+              {txtno->text(), txtaa->text()});
+    const int lines = Rs2.recordCount();
+    const bool creating = gv().aig_ajout_doc != 0;
+    if (lines == 0 && creating) {
+        ui::inform(QStringLiteral("Aucune ligne sur ce document, nous le supprimons"));
+        deleteShownOrder(true);
+        return;
+    }
+    // The total is the sum of the lines as they stand, after deletions and price changes.
+    bl_ht = linesTotal();
+    if (bl_ht == 0 && creating && !generating()) {
+        if (ui::ask_yes_no(QStringLiteral("Montant HT = 0 ,voulez-vous supprimer ce document ? "))) {
+            deleteShownOrder(true);
+            return;
+        }
+    }
+    Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
+    Txtexo->setText(QString::number(bl_exo).replace(u'.', u','));
+    Txtport->setText(QString::number(bl_port).replace(u'.', u','));
+    lblrgt->setText(Txtrglt->text());
+    calc_echeance();
+    QRadioButton* franco = txtfco->text() == QLatin1String("O") ? Option2_0 : (txtfco->text() == QLatin1String("N") ? Option2_1 : nullptr);
+    if (franco && !franco->isChecked()) {
+        franco->setChecked(true);
+        Option2_Click();
+    }
+    Frame4->show();
+    Cmdvalpied->show();
+    Cmdrgt->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid8, Txtrem, Txtesc, Txtacpt}) w->hide();
+    for (QLabel* l : Frame4->findChildren<QLabel*>())
+        if (l->buddy() == Txtrem || l->buddy() == Txtesc || l->buddy() == Txtacpt) l->hide();
+    if (!generating()) focusTo(Txtexo);
+}
+
+void QV_gesfoucde::deleteShownOrder(bool everyLine) {
+    ui::busy_pointer();
+    const QString number = txtno->text();
+    const QString year = txtaa->text();
+    db::in_transaction(Db1, [&] {
+        auto lines = Db1.openRecordset(QStringLiteral("select fac_lg, fac_ref, fac_qrel from strcdel where fac_no = ? "
+                                                      "and fac_aa = ? order by fac_lg, rowid"),
+                                       {number, year});
+        if (everyLine) {
+            for (; !lines.eof(); lines.moveNext())
+                if (lines.text(QStringLiteral("fac_lg")) != QLatin1String("000"))
+                    change_on_order(Db1, QStringLiteral("m.strarticle"), lines.text(QStringLiteral("fac_ref")),
+                                    -lines.number(QStringLiteral("fac_qrel")));
+        }
+        lines.close();
+        Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {number, year});
+        Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});
+    });
+    orderRemoved_ = true;
+    setMode(false, false);
+    Rs1.requery();
+    QVariantList params{number};
+    const QVariant next = Db1.scalar(QStringLiteral("select rowid from strcdee where fac_no > ?") +
+                                         band_condition(band_, params, QStringLiteral(" and ")) +
+                                         QStringLiteral(" order by fac_no, rowid limit 1"),
+                                     params);
+    ui::default_pointer();
+    Frmopt->show();
+    Cmdvisupied->show();
+    if (next.isValid() && Rs1.moveToRowId(next.toLongLong())) {
+        aff_commande();
+    } else if (Rs1.recordCount() > 0) {
+        Rs1.moveLast();
+        aff_commande();
+    } else {
+        raz_entete();
+        DBGrid2->hide();
+        for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdsup}) b->setEnabled(false);
+    }
+}
+
+void QV_gesfoucde::cmdsup_Click() {
+    // The right is checked here, whatever the company: hiding the button is not enough.
+    if (!mayDeleteDocuments()) {
+        ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer des documents"));
+        return;
+    }
+    if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette commande? "))) return;
+    const QString number = txtno->text();
+    const QString year = txtaa->text();
+    auto headers = Db1.openRecordset(QStringLiteral("select fac_cpt from strcdee where fac_no = ? and fac_aa = ? order by rowid"),
+                                     {number, year});
+    if (!headers.eof() && headers.text(QStringLiteral("fac_cpt")) == QLatin1String("T")) {
+        ui::inform(QStringLiteral("cde fourn transférée !!! impossible"));
+        return;
+    }
+    headers.close();
+    ui::busy_pointer();
+    db::in_transaction(Db1, [&] {
+        Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});
+        auto lines = Db1.openRecordset(QStringLiteral("select fac_lg, fac_ref, fac_qrel from strcdel where fac_no = ? "
+                                                      "and fac_aa = ? order by fac_lg, rowid"),
+                                       {number, year});
+        for (; !lines.eof(); lines.moveNext())
+            if (lines.text(QStringLiteral("fac_lg")) != QLatin1String("000"))
+                change_on_order(Db1, QStringLiteral("m.strarticle"), lines.text(QStringLiteral("fac_ref")),
+                                -lines.number(QStringLiteral("fac_qrel")));
+        lines.close();
+        Db1.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ?"), {number, year});
+    });
+    // The list stays within the user's number band.
+    openList();
+    ui::default_pointer();
+    if (Rs1.recordCount() > 0) {
+        cmdLast_Click();
+    } else {
+        raz_entete();
+        DBGrid2->hide();
+    }
+}
+
+void QV_gesfoucde::Cmdedt_Click() {
+    const QString number = Rs1.text(QStringLiteral("fac_no"));
+    GlobalContext& g = gv();
+    g.typ_doc = QStringLiteral("CDE");
+    g.mode_edt = QStringLiteral("EDT");
+    g.num_deb = number;
+    g.num_fin = number;
+    txtno->setText(number);
+    if (open_print) open_print();
+    rech_commande();
+}
+
+}  // namespace kv::purchasing

@@ -1,0 +1,168 @@
+// Supplier orders generated one per supplier, from the open lines of a client order or from
+// the proposals of a placement confirmation: the window prepares each header, the operator
+// validates it, and the window writes the supplier's lines through its own handlers, closes
+// the order and goes on with the next supplier; at the end it marks the source and opens the
+// print window on the range of the generated orders.
+#include "purchasing/QV_gesfoucde.h"
+
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QLineEdit>
+#include <QTimer>
+
+namespace kv::purchasing {
+
+void QV_gesfoucde::selectSource() {
+    if (!gv().num_orig.isEmpty()) {
+        if (!hasClientOrders_) throw db::DbError(db::err::FileNotFound, QStringLiteral("commande.mdb : commandes clients introuvables"));
+        Rs4 = Db4.openRecordset(QStringLiteral("select rowid as kv_row, * from strfacl where fac_no = ? and fac_lg <> '000' "
+                                               "and fac_ref <> 'TX' and fac_cpt = 'N' order by fac_ste, fac_lg, rowid"),
+                                {gv().num_orig});
+    } else {
+        rs20 = Db5.openRecordset(QStringLiteral("select rowid as kv_row, * from cdefrs order by frs_fourn, rowid"));
+    }
+}
+
+bool QV_gesfoucde::sourceLeft() const {
+    return !gv().num_orig.isEmpty() ? Rs4.isOpen() && Rs4.recordCount() > 0 : rs20.isOpen() && rs20.recordCount() > 0;
+}
+
+void QV_gesfoucde::startGeneration() {
+    GlobalContext& g = gv();
+    g.num_deb = QStringLiteral("000000");
+    g.num_fin = QStringLiteral("000000");
+    selectSource();
+    if (!g.num_orig.isEmpty()) {
+        if (!sourceLeft()) {
+            ui::inform(QStringLiteral("Aucune commande à générer"));
+            // The request is done with: a later opening is not a generation again.
+            g.num_orig.clear();
+            return;
+        }
+        Rs4.moveFirst();
+        cmdajout_Click();
+        return;
+    }
+    if (!sourceLeft()) {
+        g.cre_auto.clear();
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
+    rs20.moveFirst();
+    cmdajout_Click();
+}
+
+void QV_gesfoucde::prepare_entete_auto() {
+    show();
+    Mskdatf->setText(xdatjour);
+    Mskdatf_LostFocus();
+    QString supplier;
+    if (!gv().num_orig.isEmpty()) {
+        supplier = Rs4.text(QStringLiteral("fac_ste"));
+    } else {
+        txtrefc->setText(QStringLiteral("Confirmation ") + rs20.text(QStringLiteral("frs_confirm")));
+        supplier = rs20.text(QStringLiteral("frs_fourn"));
+    }
+    Txtclt->setText(supplier);
+    Txtclt_LostFocus();
+}
+
+void QV_gesfoucde::genere_depuis_commande() {
+    const QString number = txtno->text();
+    while (!Rs4.eof()) {
+        if (Rs4.text(QStringLiteral("fac_ste")) != Txtclt->text()) break;
+        Cmdajoutlig_Click();
+        txtref->setText(Rs4.text(QStringLiteral("fac_ref")));
+        txtref_LostFocus();
+        txtli1->setText(Rs4.text(QStringLiteral("fac_li1")).left(txtli1->maxLength()));
+        txtqte->setText(money_text(read_number(Rs4.text(QStringLiteral("fac_qte")))));
+        const double price = read_number(Txtpx->text());
+        Txtpx->setText(money_text(price));
+        const double discount = read_number(Txtremx->text());
+        Txtremx->setText(money_text(discount));
+        Txtpv->setText(money_text(price));
+        if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
+        // The client order line is marked ordered in the transaction of the line it gave.
+        const QVariant row = Rs4.value(QStringLiteral("kv_row"));
+        sourceMark_ = [row](const db::Database& d) {
+            d.execute(QStringLiteral("update c.strfacl set fac_cpt = 'T' where rowid = ?"), {row});
+        };
+        cmdValidlig_Click();
+        sourceMark_ = nullptr;
+        Rs4.moveNext();
+    }
+    closeGeneratedOrder(number);
+    selectSource();
+    if (sourceLeft()) {
+        Rs4.moveFirst();
+        cmdajout_Click();
+        return;
+    }
+    endGeneration();
+}
+
+void QV_gesfoucde::genere_depuis_propositions() {
+    const QString number = txtno->text();
+    while (!rs20.eof()) {
+        if (rs20.text(QStringLiteral("frs_fourn")) != Txtclt->text()) break;
+        Cmdajoutlig_Click();
+        txtref->setText(rs20.text(QStringLiteral("frs_ref")));
+        txtref_LostFocus();
+        txtqte->setText(money_text(read_number(rs20.text(QStringLiteral("frs_qte")))));
+        const double price = read_number(Txtpx->text());
+        Txtpx->setText(money_text(price));
+        const double discount = read_number(Txtremx->text());
+        Txtremx->setText(money_text(discount));
+        Txtpv->setText(money_text(price));
+        if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
+        // The proposal goes in the transaction of the line it gave.
+        const QVariant row = rs20.value(QStringLiteral("kv_row"));
+        sourceMark_ = [row](const db::Database& d) {
+            d.execute(QStringLiteral("delete from t.cdefrs where rowid = ?"), {row});
+        };
+        cmdValidlig_Click();
+        sourceMark_ = nullptr;
+        rs20.moveNext();
+    }
+    closeGeneratedOrder(number);
+    selectSource();
+    if (sourceLeft()) {
+        rs20.moveFirst();
+        cmdajout_Click();
+        return;
+    }
+    endGeneration();
+}
+
+void QV_gesfoucde::closeGeneratedOrder(const QString& number) {
+    orderRemoved_ = false;
+    Cmdquitlig_Click();
+    // An order removed for want of lines has no footer (no other order's is written) and
+    // stays out of the print range.
+    if (orderRemoved_) return;
+    GlobalContext& g = gv();
+    if (g.num_deb == QLatin1String("000000")) g.num_deb = number;
+    else g.num_fin = number;
+    Cmdvalpied_Click();
+}
+
+void QV_gesfoucde::endGeneration() {
+    GlobalContext& g = gv();
+    if (!g.num_orig.isEmpty()) {
+        const QVariant header = Db4.scalar(
+            QStringLiteral("select rowid from strface where fac_no = ? order by rowid limit 1"), {g.num_orig});
+        if (header.isValid())
+            Db4.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {header});
+        g.num_orig.clear();
+    } else {
+        g.cre_auto.clear();
+    }
+    g.mode_edt = QStringLiteral("RED");
+    g.typ_doc = QStringLiteral("CDE");
+    if (g.num_fin == QLatin1String("000000")) g.num_fin = g.num_deb;
+    if (open_print) open_print();
+}
+
+}  // namespace kv::purchasing

@@ -1,0 +1,321 @@
+// The lines stage of an order: a line started at the end or under a chosen number, the
+// article found from a typed reference or picked from the list, quantity, price and
+// discount, the change of a line's price, the deletion of a line and the end of the lines.
+#include "purchasing/QV_gesfoucde.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kv::purchasing {
+
+void QV_gesfoucde::openLines(const QString& sql, const QVariantList& params) {
+    Rs2 = Db1.openRecordset(sql, params);
+    DBGrid2->bind(Rs2);
+}
+
+bool QV_gesfoucde::modifying() const { return !frmmaj_maj->isHidden(); }
+
+void QV_gesfoucde::writePlaceholder() {
+    Db1.execute(QStringLiteral("insert into strcdel (fac_no, fac_aa, fac_lg) values (?, ?, '000')"),
+                {txtno->text(), Mskdatf->text().right(4)});
+}
+
+void QV_gesfoucde::efface_ligne() {
+    for (QLineEdit* e : {txtlg, txtref, txtli1, txtli2, txtnho, txttip, Txttar, txtaig, txtfref}) e->clear();
+    lbllg->clear();
+    for (QLabel* l : {Lblid1, lblid2, lblpvt, lbltyp, lblste, lbldst, lbldpr}) l->clear();
+    txtmemo->clear();
+    for (QLineEdit* e : {txtqte, Txtpa, Txtpx, Txtremx, Txtpv, Txtht, txtttc, Txttva}) e->setText(QStringLiteral("0"));
+    txtnbl->setText(QStringLiteral("000000"));
+}
+
+void QV_gesfoucde::Cmdajoutlig_Click() {
+    frmlig->hide();
+    efface_ligne();
+    Frame2->show();
+    Frame3->show();
+    Frame3->setTitle(QString());
+    txtmemo->hide();
+    Frmmaj->show();
+    txtlg->hide();
+    lbllg->show();
+    inserting_ = false;
+    openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and fac_aa = ? order by fac_lg, rowid"),
+              {txtno->text(), Rs1.text(QStringLiteral("fac_aa"))});
+    if (Rs2.recordCount() > 0) {
+        Rs2.moveLast();
+        txtlg->setText(Rs2.text(QStringLiteral("fac_lg")));
+    } else {
+        writePlaceholder();
+        txtlg->setText(QStringLiteral("000"));
+    }
+    lbllg->setText(QStringLiteral("%1").arg(txtlg->text().toInt(), 3, 10, QChar(u'0')));
+    tranche = QStringLiteral("N");
+    if (!generating()) focusTo(txtref);
+}
+
+void QV_gesfoucde::Cmdinsertlig_Click() {
+    tranche = QStringLiteral("N");
+    frmlig->hide();
+    efface_ligne();
+    Frame2->show();
+    Frame3->show();
+    Frame3->setTitle(QString());
+    txtmemo->hide();
+    Frmmaj->show();
+    txtlg->show();
+    lbllg->hide();
+    inserting_ = true;
+    int last = 1;
+    if (Rs2.isOpen() && Rs2.recordCount() > 0) {
+        Rs2.moveLast();
+        last = Rs2.text(QStringLiteral("fac_lg")).toInt();
+    } else {
+        writePlaceholder();
+    }
+    txtlg->setText(QString::number(last + 3));
+    lbllg->setText(QStringLiteral("%1").arg(last + 3, 3, 10, QChar(u'0')));
+    focusTo(txtlg);
+}
+
+void QV_gesfoucde::txtlg_LostFocus() {
+    if (modifying()) {
+        focusTo(Txtpx);
+        return;
+    }
+    if (txtlg->isHidden()) return;
+    bool ok = false;
+    const int n = txtlg->text().trimmed().toInt(&ok);
+    if (!ok || n <= 0 || n > 999) {
+        txtlg->clear();
+        focusTo(txtlg);
+        return;
+    }
+    const QString number = QStringLiteral("%1").arg(n, 3, 10, QChar(u'0'));
+    txtlg->setText(number);
+    openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? order by rowid"),
+              {txtno->text(), txtaa->text(), number});
+    if (!Rs2.eof()) {
+        ui::inform(QStringLiteral("Cette ligne existe deja"));
+        focusTo(txtlg);
+        return;
+    }
+    txtlg->hide();
+    txtlg->setText(QString::number(n - 3));
+    focusTo(txtref);
+}
+
+void QV_gesfoucde::txtref_LostFocus() {
+    if (modifying()) {
+        focusTo(Txtpx);
+        return;
+    }
+    if (txtref->text().isEmpty()) return;
+    txtref->setText(txtref->text().toUpper());
+    if (txtref->text() == QLatin1String("TX")) {
+        Frame3->hide();
+        txtaig->setText(QStringLiteral("T"));
+        if (!generating()) focusTo(txtli1);
+        return;
+    }
+    const QString t = txtref->text().trimmed();
+    const int n = static_cast<int>(t.size());
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where substr(art_ref, 1, ?) = ? collate nocase "
+                                           "and (art_fou = ? or art_aig = 'T') order by art_ref, rowid"),
+                            {n, t, Txtclt->text()});
+    if (Rs5.eof()) {
+        ui::inform(QStringLiteral("Référence inconnue chez ce fournisseur"));
+        if (!ui::ask_yes_no(QStringLiteral(
+                "Voulez-vous commander une référence habituellement commandée chez un autre fournisseur ? "))) {
+            if (!generating()) focusTo(txtref);
+            return;
+        }
+        Rs5 = Db2.openRecordset(
+            QStringLiteral("select * from strarticle where substr(art_ref, 1, ?) = ? collate nocase order by art_ref, rowid"),
+            {n, t});
+        if (Rs5.eof()) {
+            ui::inform(QStringLiteral("Référence inconnue"));
+            if (!generating()) focusTo(txtref);
+            return;
+        }
+    }
+    if (generating())
+        Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_ref = ? order by art_ref, rowid"), {t});
+    else
+        Rs5 = Db2.openRecordset(
+            QStringLiteral("select * from strarticle where substr(art_ref, 1, ?) = ? collate nocase order by art_ref, rowid"),
+            {n, t});
+    DBGrid5->bind(Rs5);
+    if (Rs5.eof()) {
+        ui::inform(QStringLiteral("Référence inconnue"));
+        if (!generating()) focusTo(txtref);
+        return;
+    }
+    if (Rs5.recordCount() > 1) {
+        for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frmmaj, DBGrid2}) w->hide();
+        DBGrid5->show();
+        return;
+    }
+    takeArticle();
+}
+
+void QV_gesfoucde::takeArticle() {
+    txtref->setText(Rs5.text(QStringLiteral("art_ref")));
+    txtaig->setText(Rs5.text(QStringLiteral("art_aig")));
+    if (txtaig->text() != QLatin1String("T")) {
+        lit_article_ligne();
+        return;
+    }
+    txtmemo->show();
+    txtmemo->setPlainText(Rs5.text(QStringLiteral("art_memo")));
+    Frame3->hide();
+    txtli1->setText(Rs5.text(QStringLiteral("art_li1")));
+    if (!generating()) focusTo(txtmemo);
+}
+
+void QV_gesfoucde::Cmdref_Click() {
+    if (modifying()) {
+        focusTo(Txtpx);
+        return;
+    }
+    DBGrid5->hide();
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_fou = ? or art_aig = 'T' order by rowid"),
+                            {Txtclt->text()});
+    DBGrid5->bind(Rs5);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frmmaj, DBGrid2}) w->hide();
+    DBGrid5->show();
+}
+
+void QV_gesfoucde::DBGrid5_DblClick(int row) {
+    const QString ref = DBGrid5->valueAt(row, QStringLiteral("art_ref")).toString();
+    txtref->setText(ref);
+    DBGrid5->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3, DBGrid2, Frmmaj}) w->show();
+    Frame3->setTitle(QString());
+    Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_ref = ? order by rowid"), {ref});
+    if (Rs5.eof()) return;
+    takeArticle();
+}
+
+void QV_gesfoucde::txtqte_LostFocus() { txtqte->setText(money_text(read_number(txtqte->text()))); }
+
+void QV_gesfoucde::Txtpx_LostFocus() { Txtpx->setText(money_text(read_number(Txtpx->text()))); }
+
+void QV_gesfoucde::Txtremx_LostFocus() {
+    const double discount = read_number(Txtremx->text());
+    Txtremx->setText(money_text(discount));
+    const double price = read_number(Txtpx->text());
+    Txtpv->setText(money_text(price));
+    if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
+    if (!generating()) focusTo(modifying() ? cmdvalid_maj : cmdValidlig);
+}
+
+void QV_gesfoucde::DBGrid2_DblClick(int row) {
+    if (row < 0 || row >= DBGrid2->rowCountShown()) return;
+    txtlg->setText(DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString());
+    openLines(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? order by rowid"),
+              {txtno->text(), txtaa->text(), txtlg->text()});
+    if (Rs2.eof()) return;
+    txtref->setText(Rs2.text(QStringLiteral("fac_ref")));
+    txtli1->setText(Rs2.text(QStringLiteral("fac_li1")));
+    txtfref->setText(Rs2.text(QStringLiteral("fac_fref")));
+    txtqte->setText(money_text(Rs2.number(QStringLiteral("fac_qrel"))));
+    Frame2->show();
+    Frame3->show();
+    Txtpa->setText(money_text(Rs2.number(QStringLiteral("fac_pa"))));
+    Txtpx->setText(money_text(Rs2.number(QStringLiteral("fac_px"))));
+    Txtremx->setText(money_text(Rs2.number(QStringLiteral("fac_remx"))));
+    Txtpv->setText(money_text(Rs2.number(QStringLiteral("fac_pv"))));
+    Txtht->setText(money_text(Rs2.number(QStringLiteral("fac_ht"))));
+    Txttar->setText(Rs2.text(QStringLiteral("fac_tar")));
+    Txttva->setText(Rs2.text(QStringLiteral("fac_tva")));
+    frmlig->hide();
+    Frmmaj->hide();
+    frmmaj_maj->show();
+    focusTo(Txtpx);
+}
+
+void QV_gesfoucde::cmdvalid_maj_Click() {
+    auto rs = Db1.openRecordset(
+        QStringLiteral("select rowid, * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? order by rowid"),
+        {txtno->text(), txtaa->text(), txtlg->text()});
+    if (rs.eof()) {
+        cmannul_maj_Click();
+        return;
+    }
+    txtref->setText(rs.text(QStringLiteral("fac_ref")));
+    txtli1->setText(rs.text(QStringLiteral("fac_li1")));
+    txtfref->setText(rs.text(QStringLiteral("fac_fref")));
+    txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
+    Txttar->setText(rs.text(QStringLiteral("fac_tar")));
+    Txttva->setText(rs.text(QStringLiteral("fac_tva")));
+    const QVariant row = rs.value(QStringLiteral("rowid"));
+    rs.close();
+    calc_ligne();
+    Db1.execute(QStringLiteral("update strcdel set fac_pa = ?, fac_px = ?, fac_remx = ?, fac_pv = ?, fac_ht = ?, "
+                               "fac_ttc = ? where rowid = ?"),
+                {read_number(Txtpa->text()), read_number(Txtpx->text()), read_number(Txtremx->text()),
+                 read_number(Txtpv->text()), read_number(Txtht->text()), read_number(txtttc->text()), row});
+    cmannul_maj_Click();
+}
+
+void QV_gesfoucde::cmannul_maj_Click() {
+    frmmaj_maj->hide();
+    backToLineOptions();
+}
+
+void QV_gesfoucde::backToLineOptions() {
+    aff_commande();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frmopt, Frame2, Frmmaj, frmmaj_maj}) w->hide();
+    frmlig->show();
+    if (!generating()) focusTo(Cmdajoutlig);
+}
+
+void QV_gesfoucde::Cmdsuplig_Click() {
+    // The right to delete lines: the user's, for an order that is not being created.
+    if (!mayDeleteDocuments() && gv().aig_ajout_doc == 0) {
+        ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer des lignes de documents"));
+        return;
+    }
+    if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette ligne ? "))) return;
+    const int current = DBGrid2->currentRecord();
+    if (current < 0) return;
+    const QString shownRef = DBGrid2->valueAt(current, QStringLiteral("fac_ref")).toString();
+    txtlg->setText(DBGrid2->valueAt(current, QStringLiteral("fac_lg")).toString());
+    auto rs = Db1.openRecordset(
+        QStringLiteral("select rowid, fac_ref, fac_qrel from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
+                       "order by rowid limit 1"),
+        {txtno->text(), txtaa->text(), txtlg->text()});
+    if (rs.eof()) return;
+    txtref->setText(rs.text(QStringLiteral("fac_ref")));
+    txtqte->setText(money_text(rs.number(QStringLiteral("fac_qrel"))));
+    const QVariant row = rs.value(QStringLiteral("rowid"));
+    const double remaining = rs.number(QStringLiteral("fac_qrel"));
+    rs.close();
+    db::in_transaction(Db1, [&] {
+        change_on_order(Db1, QStringLiteral("m.strarticle"), txtref->text(), -remaining);
+        Db1.execute(QStringLiteral("delete from strcdel where rowid = ?"), {row});
+    });
+    if (shownRef.isEmpty()) {
+        rech_commande();
+        return;
+    }
+    backToLineOptions();
+}
+
+void QV_gesfoucde::Cmdquitlig_Click() {
+    DBGrid5->hide();
+    Frame1->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frmopt, Frmmaj, Frment, frmlig}) w->hide();
+    fin_lignes();
+}
+
+}  // namespace kv::purchasing

@@ -1,0 +1,37 @@
+#pragma once
+// The numbers of new supplier orders: the yearly counter "FRS" of the user's counter file,
+// "numerotation_frs.mdb", or "numerotation_frs_<user>.mdb" for a user who works by zone,
+// taken through the system's one numbering; and the header row of a new order.
+
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace kv::purchasing {
+
+struct OrderNumber {
+    enum class Status {
+        Given,       // number holds the new number, already stored in the counter
+        NotSet,      // the counter file has no row for the kind and year
+        Refused,     // no number: message says why (file missing or held, zone not valid)
+        Duplicate,   // the number given is already the number of an order of some year
+    };
+    Status status = Status::NotSet;
+    QString number;   // "000000"
+    QString message;  // for NotSet and Refused
+};
+
+// The refusal of a year without its counter row.
+QString missing_order_counter_text(const QString& year);
+
+// Takes the next number of the year from the user's counter file (the main one when
+// droitZone is "N", else the file of the zone userAbr), then checks that no order of "cdefou"
+// already has it, whatever its year. The counter keeps the number it gave in every case.
+OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                              const QString& userAbr, const QString& year);
+
+// Appends a header row of strcdee with the given fields (names from the order record).
+void append_order_row(const db::Database& d, const QString& table, const QVariantMap& row);
+
+}  // namespace kv::purchasing

@@ -1,0 +1,158 @@
+#include "purchasing/order_rules.h"
+
+#include "platform/ui/numbers.h"
+#include "products/suivilot_list.h"
+#include "reference/due_date.h"
+
+#include <cmath>
+
+namespace kv::purchasing {
+
+double read_number(const QString& text) { return products::leading_number(text); }
+
+QString money_text(double value) { return ui::format_number(value, 2); }
+
+double rounded(double value) { return ui::parse_number(money_text(value)).value_or(0); }
+
+QString six_digits(const QString& text) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return text;
+    return QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
+}
+
+std::optional<OrderBand> order_band(const QString& droitZone, const QString& zoneProfil) {
+    if (droitZone != QLatin1String("O")) return std::nullopt;
+    static const std::pair<const char*, OrderBand> bands[] = {
+        {"KOD", {"160000", "260000"}}, {"PEV", {"260000", "360000"}}, {"TIR", {"360000", "460000"}},
+        {"LAZ", {"460000", "560000"}}, {"DUQ", {"560000", "660000"}}, {"MUX", {"660000", "760000"}},
+        {"WYN", {"810000", "910000"}},
+    };
+    for (const auto& [zone, band] : bands)
+        if (zoneProfil == QLatin1String(zone)) return band;
+    return std::nullopt;
+}
+
+QString band_condition(const std::optional<OrderBand>& band, QVariantList& params, const QString& join) {
+    if (!band) return {};
+    params << band->above << band->below;
+    return join + QStringLiteral("fac_no > ? and fac_no < ?");
+}
+
+bool in_band(const std::optional<OrderBand>& band, const QString& number) {
+    return !band || (number > band->above && number < band->below);
+}
+
+QString regime_code(bool subject, int which) {
+    if (subject) return QStringLiteral("ONNN");
+    if (which == 0) return QStringLiteral("NONN");
+    if (which == 1) return QStringLiteral("NNON");
+    return QStringLiteral("NNNO");
+}
+
+QString displayed_regime(const QVariant& clm, const QString& exp) {
+    if (!clm.isNull()) return clm.toString();
+    return exp == QLatin1String("N") ? QStringLiteral("ONNN") : QStringLiteral("NONN");
+}
+
+QString regime_text(const QString& exp, const QString& clm) {
+    if (exp == QLatin1String("N")) return QStringLiteral("Cette commande est soumise à TVA");
+    QString t = QStringLiteral("Cette commande n'est pas soumise à TVA");
+    const auto letter = [&clm](int i) { return clm.size() > i && clm.at(i) == u'O'; };
+    if (letter(1)) t += QStringLiteral(" /  CEE");
+    if (letter(2)) t += QStringLiteral(" /  Hors CEE");
+    if (letter(3)) t += QStringLiteral(" / Art.275");
+    return t;
+}
+
+double line_vat_rate(bool orderBearsVat, const std::optional<double>& codeRate, int orderYear) {
+    if (!orderBearsVat) return 0;
+    if (codeRate) return *codeRate;
+    return orderYear >= 2014 ? 20.0 : 19.6;
+}
+
+double net_price(double price, double discount) { return rounded(price - price * discount / 100.0); }
+
+LineAmounts line_amounts(double price, double discount, double quantity, const QString& priceKind,
+                         bool orderBearsVat, double rate) {
+    LineAmounts a;
+    const double pv = net_price(price, discount);
+    if (priceKind != QLatin1String("T")) {
+        a.pv = pv;
+        a.ht = rounded(quantity * pv);
+        a.ttc = orderBearsVat ? rounded(a.ht + a.ht * rate / 100.0) : a.ht;
+    } else {
+        const double pe = rounded(pv / (100.0 + rate) * 100.0);
+        a.ht = rounded(quantity * pe);
+        if (orderBearsVat) {
+            a.ttc = rounded(quantity * pv);
+            a.pv = pe;
+        } else {
+            a.ttc = a.ht;
+            a.pv = pv;
+        }
+    }
+    return a;
+}
+
+int next_line_number(int base) { return base == 0 ? 1 : base + 3; }
+
+QStringList memo_pieces(const QString& memo) {
+    QStringList pieces;
+    int start = 0;
+    int p = memo.indexOf(u'\r', start);
+    if (p < 0) {
+        pieces << memo.left(30);
+        return pieces;
+    }
+    while (p >= 0) {
+        pieces << memo.mid(start, p - start).left(30);
+        start = p + 2;
+        p = memo.indexOf(u'\r', start);
+    }
+    const QString rest = memo.mid(start);
+    if (!rest.isEmpty()) pieces << rest.left(30);
+    return pieces;
+}
+
+QDate order_due_date(const QDate& orderDate, double a, double b, double c) {
+    if (!orderDate.isValid()) return {};
+    const double whole = std::floor(b);
+    QDate d = reference::due_date(orderDate, 0, static_cast<int>(whole), 0);
+    if (b - whole > 0) d = d.addDays(15);
+    return reference::due_date(d, static_cast<int>(a), 0, static_cast<int>(c));
+}
+
+std::optional<CataloguePrice> catalogue_price(const db::Database& fouach, const QString& supplier,
+                                              const QString& reference, const QString& companyCode,
+                                              const QString& orderCurrency) {
+    auto rs = fouach.openRecordset(
+        QStringLiteral("select fouach_pa, fouach_mon from strfouach where fouach_fou = ? and "
+                       "fouach_ref = ? order by rowid"),
+        {supplier, reference});
+    if (rs.eof()) return std::nullopt;
+    CataloguePrice first{rs.number(QStringLiteral("fouach_pa")), rs.text(QStringLiteral("fouach_mon")), false};
+    if (rs.value(QStringLiteral("fouach_pa")).isNull()) first.price = std::nan("");
+    if (companyCode != QLatin1String("CH")) return first;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (rs.text(QStringLiteral("fouach_mon")).compare(orderCurrency, Qt::CaseInsensitive) == 0) {
+            CataloguePrice p{rs.number(QStringLiteral("fouach_pa")), rs.text(QStringLiteral("fouach_mon")), false};
+            if (rs.value(QStringLiteral("fouach_pa")).isNull()) p.price = std::nan("");
+            return p;
+        }
+    }
+    first.otherCurrency = true;
+    return first;
+}
+
+void change_on_order(const db::Database& d, const QString& table, const QString& reference,
+                     double delta) {
+    const QVariant row = d.scalar(
+        QStringLiteral("select rowid from %1 where art_ref = ? order by rowid limit 1").arg(table), {reference});
+    if (!row.isValid()) return;
+    const double now = d.scalar(QStringLiteral("select coalesce(art_cdef, 0) from %1 where rowid = ?").arg(table),
+                                {row}).toDouble();
+    d.execute(QStringLiteral("update %1 set art_cdef = ? where rowid = ?").arg(table), {rounded(now + delta), row});
+}
+
+}  // namespace kv::purchasing

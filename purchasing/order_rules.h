@@ -1,0 +1,104 @@
+#pragma once
+// The rules of supplier orders that are not about the screen: number bands of the zones,
+// VAT regime codes and texts, the amounts of an order line, the pieces of a text article,
+// the due date, the purchase price from the catalogue and the quantity on order.
+
+#include "platform/db/db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kv::purchasing {
+
+// ---- Numbers as the order boxes show and read them.
+
+// The number at the start of a text, a comma or a point as decimal mark (0 when none).
+double read_number(const QString& text);
+// Rounded half away from zero to two decimals, written with a decimal comma ("9,50").
+QString money_text(double value);
+// The value of money_text read back (the amount as shown).
+double rounded(double value);
+// "000000": a number padded with zeros to six digits; any other text left as typed.
+QString six_digits(const QString& text);
+
+// ---- Number bands: the orders a zone-restricted user sees.
+
+struct OrderBand {
+    QString above;  // lowest number excluded
+    QString below;  // highest number excluded
+};
+// The band of a user: only when the right droit_zone is "O" and the profile's zone has one.
+std::optional<OrderBand> order_band(const QString& droitZone, const QString& zoneProfil);
+// " where fac_no > ? and fac_no < ?" (with its two values) or nothing; `join` is " where " or
+// " and " depending on the query it completes.
+QString band_condition(const std::optional<OrderBand>& band, QVariantList& params,
+                       const QString& join = QStringLiteral(" where "));
+bool in_band(const std::optional<OrderBand>& band, const QString& number);
+
+// ---- VAT regime of an order ("ONNN", "NONN", "NNON", "NNNO").
+
+// subject: "Soumis à TVA"; otherwise which = 0 "CEE", 1 "Hors CEE", 2 "Art 275".
+QString regime_code(bool subject, int which);
+// The regime code of a displayed order: fac_clm, or derived from the flag when it has none.
+QString displayed_regime(const QVariant& clm, const QString& exp);
+// The text of Label6 for a displayed order.
+QString regime_text(const QString& exp, const QString& clm);
+
+// ---- Amounts of a line.
+
+struct LineAmounts {
+    double pv = 0;   // net unit price (excluding VAT after a price including VAT)
+    double ht = 0;   // line amount excluding VAT
+    double ttc = 0;  // line amount including VAT
+};
+// VAT rate of a line: the VAT code's rate when the order bears VAT and the code is known,
+// 20 (2014 on) or 19.6 (before) when the code is unknown, 0 when the order bears no VAT.
+double line_vat_rate(bool orderBearsVat, const std::optional<double>& codeRate, int orderYear);
+// Net price, amount excluding and including VAT; each shown intermediate rounded to the cent
+// before it is used. A price kind "T" means the unit price includes VAT.
+LineAmounts line_amounts(double price, double discount, double quantity, const QString& priceKind,
+                         bool orderBearsVat, double rate);
+// Net price of a price after a discount in percent (rounded to the cent).
+double net_price(double price, double discount);
+
+// ---- Line numbers.
+
+// The number of a new line from its base: "000" gives 1, otherwise the base plus 3.
+int next_line_number(int base);
+// The pieces of a text article's memo, one per line (CR LF), each at most 30 characters: a
+// trailing break gives no empty last piece, two breaks in a row an empty one, an empty memo
+// one empty piece.
+QStringList memo_pieces(const QString& memo);
+
+// ---- Due date of an order from its payment mode (a, B, c) and its date.
+
+// Whole months of B as the payment-mode table defines them (8 is ten days, 9 forty-five days),
+// a fractional B adding fifteen days, then the end of month (a = 1) and the fixed day (c):
+// always a real date.
+QDate order_due_date(const QDate& orderDate, double a, double b, double c);
+
+// ---- Purchase price from the supplier catalogue.
+
+struct CataloguePrice {
+    double price = 0;
+    QString currency;      // fouach_mon of the row taken
+    bool otherCurrency = false;  // company CH without a row in the order currency
+};
+// The catalogue rows of a supplier and reference in stored order: the first one's price, or
+// for the company "CH" the first row in the order currency when there is one.
+std::optional<CataloguePrice> catalogue_price(const db::Database& fouach, const QString& supplier,
+                                              const QString& reference, const QString& companyCode,
+                                              const QString& orderCurrency);
+
+// ---- Quantity on order.
+
+// Adds `delta` to art_cdef of the article (nothing when no article has that reference),
+// rounded to two decimals; an empty quantity counts as 0. `table` names the article table
+// on the connection ("strarticle", or "m.strarticle" for an attached master database).
+void change_on_order(const db::Database& d, const QString& table, const QString& reference,
+                     double delta);
+
+}  // namespace kv::purchasing

@@ -1,0 +1,177 @@
+// Supplier orders generated one per supplier from the open lines of a client order and from
+// the proposals of a placement confirmation.
+#include "tests/purchasing/orders_fixture.h"
+
+#include <QDate>
+
+namespace kv::test::orders {
+namespace {
+
+class Generation : public OrderCompany {
+protected:
+    void SetUp() override {
+        OrderCompany::SetUp();
+        year = QString::number(QDate::currentDate().year());
+        inst->open("numerotation_frs.mdb").execute(
+            "update strnumero set doc_num = '000300' where doc_typ = 'FRS' and doc_aa = ?", {year});
+        clientOrders = inst->open("commande.mdb");
+        tri = db::Database::open(kv::gv().chemin_user + "tri.mdb");
+    }
+    void clientOrder() {
+        clientOrders.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values "
+                             "('2026', '000500', 'ENT', '000010', 'N')");
+        const char* rows[][6] = {{"001", "000001", "A100", "PROTHESE SUR MESURE", "2", "N"},
+                                 {"004", "", "TX", "POUR LE DR MARTIN", "0", "N"},
+                                 {"007", "000002", "B300", "IMPLANT B", "1", "N"},
+                                 {"010", "000001", "A101", "VIS DE FIXATION", "3", "N"},
+                                 {"013", "000003", "C400", "DEJA COMMANDE", "4", "T"}};
+        for (const auto& r : rows)
+            clientOrders.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_ste, fac_ref, fac_li1, fac_qte, fac_cpt) "
+                                 "values ('2026', '000500', ?, ?, ?, ?, ?, ?)",
+                                 {r[0], r[1], r[2], r[3], QString(r[4]).toDouble(), r[5]});
+    }
+    QString sourceState(const QString& lg) {
+        return clientOrders.scalar("select fac_cpt from strfacl where fac_no = '000500' and fac_lg = ?", {lg}).toString();
+    }
+    QString year;
+    db::Database clientOrders, tri;
+};
+
+TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
+    clientOrder();
+    kv::gv().num_orig = "000500";
+    open();
+    // The first supplier's header is prepared; the operator validates it.
+    EXPECT_EQ(text("Txtclt"), "000001");
+    EXPECT_EQ(text("txtnom"), "ORTHOMED");
+    EXPECT_EQ(text("Mskdatf"), QDate::currentDate().toString("dd/MM/yyyy"));
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000301", "fac_ref"), (QStringList{"A100", "A101"}));
+    EXPECT_EQ(lines("000301", "fac_li1"), (QStringList{"PROTHESE SUR MESURE", "VIS DE FIXATION"}));
+    EXPECT_EQ(line("000301", "001", "fac_qte").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(line("000301", "001", "fac_px").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(line("000301", "004", "fac_ht").toDouble(), 36);
+    EXPECT_EQ(header("000301", "fac_blv"), "000500");
+    EXPECT_DOUBLE_EQ(header("000301", "fac_ht").toDouble(), 61);
+    EXPECT_FALSE(header("000301", "fac_ech").isEmpty());
+    EXPECT_EQ(sourceState("001"), "T");
+    EXPECT_EQ(sourceState("010"), "T");
+    EXPECT_EQ(sourceState("007"), "N");
+    EXPECT_EQ(onOrder("A100"), 4);
+    // The next supplier's header waits for its validation.
+    EXPECT_EQ(text("Txtclt"), "000002");
+    EXPECT_EQ(kv::gv().aig_ajout_doc, -1);
+    EXPECT_FALSE(WindowRegistry::instance().requests().contains("QV_edtfou"));
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000302", "fac_ref"), QStringList{"B300"});
+    EXPECT_EQ(line("000302", "001", "fac_tva").toString(), "0");  // a supplier not subject to VAT
+    EXPECT_EQ(header("000302", "fac_clm"), "NONN");
+    EXPECT_EQ(sourceState("007"), "T");
+    EXPECT_EQ(sourceState("004"), "N");  // text lines are never ordered
+    EXPECT_EQ(clientOrders.scalar("select fac_cpt from strface where fac_no = '000500'").toString(), "T");
+    EXPECT_EQ(kv::gv().num_orig, "");
+    EXPECT_EQ(kv::gv().mode_edt, "RED");
+    EXPECT_EQ(kv::gv().typ_doc, "CDE");
+    EXPECT_EQ(kv::gv().num_deb, "000301");
+    EXPECT_EQ(kv::gv().num_fin, "000302");
+    EXPECT_EQ(WindowRegistry::instance().requests().count("QV_edtfou"), 1);
+    EXPECT_EQ(kv::gv().aig_ajout_doc, 0);
+    // No question about a zero total and no message on the way.
+    EXPECT_EQ(messages->texts(), QStringList{});
+}
+
+TEST_F(Generation, ARunBrokenOffGoesOnWithWhatRemains) {
+    clientOrder();
+    kv::gv().num_orig = "000500";
+    open();
+    click(w, "cmdvalide");
+    w->close();
+    settle();
+    open();
+    EXPECT_EQ(text("Txtclt"), "000002");
+    click(w, "cmdvalide");
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 2);
+    EXPECT_EQ(kv::gv().num_deb, "000302");
+    EXPECT_EQ(kv::gv().num_fin, "000302");  // a single order: the range of that number
+}
+
+TEST_F(Generation, AClientOrderWithNothingLeftToOrderClearsItsRequest) {
+    clientOrders.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_ste, fac_ref, fac_qte, fac_cpt) values "
+                         "('2026', '000501', '001', '000001', 'A100', 1, 'T')");
+    kv::gv().num_orig = "000501";
+    open();
+    EXPECT_EQ(messages->texts(), QStringList{"Aucune commande à générer"});
+    EXPECT_EQ(kv::gv().num_orig, "");
+    click(w, "cmdajout");  // a later creation is a plain one
+    EXPECT_EQ(text("Txtclt"), "");
+}
+
+TEST_F(Generation, ProposalsOfAConfirmationGiveOrdersAndGoAway) {
+    tri.execute("insert into cdefrs (frs_confirm, frs_fourn, frs_ref, frs_qte) values "
+                "('000123', '000002', 'B300', 2), ('000123', '000001', 'A100', 1), ('000123', '000001', 'A200', 4)");
+    kv::gv().cre_auto = "000123";
+    open();
+    EXPECT_EQ(text("Txtclt"), "000001");
+    EXPECT_EQ(text("txtrefc"), "Confirmation 000123");
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000301", "fac_ref"), (QStringList{"A100", "A200"}));
+    EXPECT_EQ(lines("000301", "fac_li1"), (QStringList{"ARTICLE A100", "ARTICLE A200"}));
+    EXPECT_EQ(line("000301", "004", "fac_qte").toDouble(), 4);
+    EXPECT_EQ(header("000301", "fac_blv"), "000123");
+    EXPECT_EQ(header("000301", "fac_refc"), "Confirmation 000123");
+    EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 1);
+    EXPECT_EQ(text("Txtclt"), "000002");
+    click(w, "cmdvalide");
+    EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 0);
+    EXPECT_DOUBLE_EQ(line("000302", "001", "fac_px").toDouble(), 90);
+    EXPECT_EQ(kv::gv().cre_auto, "");
+    EXPECT_EQ(kv::gv().num_deb, "000301");
+    EXPECT_EQ(kv::gv().num_fin, "000302");
+    EXPECT_EQ(WindowRegistry::instance().requests().count("QV_edtfou"), 1);
+}
+
+TEST_F(Generation, NoProposalClosesTheWindowAndClearsTheRequest) {
+    kv::gv().cre_auto = "000124";
+    open();
+    settle();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(kv::gv().cre_auto, "");
+}
+
+TEST_F(Generation, AnUnknownReferenceIsStillOrderedAtZero) {
+    tri.execute("insert into cdefrs (frs_confirm, frs_fourn, frs_ref, frs_qte) values ('000125', '000001', 'A10', 2)");
+    kv::gv().cre_auto = "000125";
+    open();
+    click(w, "cmdvalide");
+    // A prefix of a reference is no article in a generation.
+    EXPECT_EQ(messages->texts(), QStringList{"Référence inconnue"});
+    EXPECT_EQ(lines("000301", "fac_ref"), QStringList{"A10"});
+    EXPECT_EQ(line("000301", "001", "fac_px").toDouble(), 0);
+    EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 0);
+}
+
+}  // namespace
+}  // namespace kv::test::orders
+
+namespace kv::test::orders {
+namespace {
+
+TEST_F(Generation, AHeaderGivenAnotherSupplierIsRemovedAndTheSourceOfferedAgain) {
+    tri.execute("insert into cdefrs (frs_confirm, frs_fourn, frs_ref, frs_qte) values ('000126', '000001', 'A100', 2)");
+    kv::gv().cre_auto = "000126";
+    open();
+    type_into(w, "Txtclt", "000003");  // the operator changes the supplier
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Aucune ligne sur ce document, nous le supprimons");
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 1);
+    // The same proposal is prepared again; this time it is ordered, alone in the print range.
+    EXPECT_EQ(text("Txtclt"), "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000302", "fac_ref"), QStringList{"A100"});
+    EXPECT_EQ(kv::gv().num_deb, "000302");
+    EXPECT_EQ(kv::gv().num_fin, "000302");
+}
+
+}  // namespace
+}  // namespace kv::test::orders
