@@ -1,7 +1,9 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "documents/facges_header_rules.h"
 #include "data/numbering.h"
+#include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
@@ -48,9 +50,13 @@ QString create_demo(const QString& folder) {
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
     purchasing::fill_demo_supplier_orders(paths);
+    documents::fill_demo_headers(paths);
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+
+    // Shipping records of the demo's transfer and delivery notes.
+    documents::fill_demo_shipping(paths);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

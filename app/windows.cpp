@@ -1,5 +1,6 @@
 #include "app/windows.h"
 
+#include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "documents/facges_lines.h"
 #include "master/QV_artges.h"
@@ -36,6 +37,8 @@ void register_windows() {
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

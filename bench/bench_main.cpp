@@ -2,6 +2,7 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
+#include "bench/bench_documents.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -233,6 +234,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // The client documents: list, searches, opening and numbering.
+    kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     // The document lines: the available-units table and the commit of a tracked line.
     run_lines_bench(paths);

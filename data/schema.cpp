@@ -61,6 +61,7 @@ const SchemaRegistry& registry() {
         declare_documents(reg);
         declare_pricing(reg);
         declare_purchasing(reg);
+        declare_shipping(reg);
         return reg;
     }();
     return r;

@@ -38,4 +38,5 @@ void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), 
 
 namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
+void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 }  // namespace kv::data

@@ -13,7 +13,14 @@
 #include <optional>
 #include <vector>
 
+namespace kv::data {
+struct InstallationPaths;
+}
+
 namespace kv::documents {
+
+// The demo company's documents of every kind, written through the functions below.
+void fill_demo_headers(const data::InstallationPaths& paths);
 
 // The texts of the header and footer boxes, named after the boxes.
 struct HeaderValues {

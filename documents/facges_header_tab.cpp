@@ -45,7 +45,7 @@ QLabel* header_tab_label(const QString& caption, QWidget* parent,
     return l;
 }
 
-QComboBox* header_tab_combo(const char* name, QWidget* parent, int width = 24) {
+QComboBox* header_tab_combo(const char* name, QWidget* parent, int width = 18) {
     auto* c = new QComboBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
@@ -55,9 +55,15 @@ QComboBox* header_tab_combo(const char* name, QWidget* parent, int width = 24) {
     return c;
 }
 
+// A box no wider than its longest text.
+void header_tab_narrow(QLineEdit* e) {
+    if (e->maxLength() > 0 && e->maxLength() < 32767) e->setMaximumWidth(box_width_for(e) + 8);
+}
+
 ui::DateEdit* header_tab_date(const char* name, QWidget* parent) {
     auto* d = new ui::DateEdit(parent);
     d->setObjectName(QString::fromLatin1(name));
+    d->setMaximumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     return d;
 }
 
@@ -65,6 +71,7 @@ ui::DateEdit* header_tab_date(const char* name, QWidget* parent) {
 QLineEdit* header_tab_edit(const char* name, const char* field, QWidget* parent) {
     auto* e = ui::make_edit(QString::fromLatin1(name), 0, parent);
     if (field) bind_box(e, QStringLiteral("strface"), QString::fromLatin1(field));
+    if (e->maxLength() <= 10) header_tab_narrow(e);
     return e;
 }
 
@@ -155,8 +162,10 @@ void QV_facges::build_header_tab(QWidget* page) {
 
     txtremc = header_tab_edit("txtremc", nullptr, page);
     txtremc->setMaxLength(1);
+    header_tab_narrow(txtremc);
     txtfam_clt = header_tab_edit("txtfam_clt", nullptr, page);
     txtfam_clt->setMaxLength(3);
+    header_tab_narrow(txtfam_clt);
     txtfam_clt->setReadOnly(true);
     pair(QStringLiteral("Remise client"), txtremc);
     grid->addWidget(header_tab_label(QStringLiteral("Famille"), page), row, 3);
@@ -181,6 +190,7 @@ void QV_facges::build_header_tab(QWidget* page) {
     grid->addWidget(Label27, row, 0, 1, 6);
     ++row;
 
+    grid->setColumnStretch(6, 1);
     // The exit depot and the product selection take each other's place.
     auto* frames = new QHBoxLayout;
     outer->addLayout(frames);
@@ -208,6 +218,7 @@ void QV_facges::build_header_tab(QWidget* page) {
     Option1_[2]->setChecked(true);
     txtdep = header_tab_edit("txtdep", nullptr, Frame8);
     txtdep->setMaxLength(3);
+    header_tab_narrow(txtdep);
     h8->addWidget(txtdep);
     frames->addWidget(Frame8);
 
@@ -227,6 +238,7 @@ void QV_facges::build_header_tab(QWidget* page) {
     Option4_[1]->setChecked(true);
     frames->addWidget(Frame13);
     frames->addStretch();
+    outer->addStretch();
 
     // Hidden boxes that carry a depot transfer.
     txtno_bl_trs = ui::make_edit(QStringLiteral("txtno_bl_trs"), 8, page);
@@ -270,6 +282,7 @@ void QV_facges::build_footer_tab(QWidget* page) {
 
     auto amount = [&](QLineEdit*& box, const char* name, QLabel* label, int column) {
         box = ui::make_edit(QString::fromLatin1(name), 13, page);
+        header_tab_narrow(box);
         grid->addWidget(label, row, column);
         grid->addWidget(box, row, column + 1);
     };
@@ -283,10 +296,12 @@ void QV_facges::build_footer_tab(QWidget* page) {
     port->setObjectName(QStringLiteral("Frame_port"));
     auto* hp = new QHBoxLayout(port);
     Txtport = ui::make_edit(QStringLiteral("Txtport"), 13, port);
+    header_tab_narrow(Txtport);
     hp->addWidget(header_tab_label(QStringLiteral("Montant HT"), port));
     hp->addWidget(Txtport);
     grid->addWidget(port, row, 0, 1, 3);
     Txtexo = ui::make_edit(QStringLiteral("Txtexo"), 13, page);
+    header_tab_narrow(Txtexo);
     grid->addWidget(header_tab_label(QStringLiteral("Montant Exonéré"), page), row, 3);
     grid->addWidget(Txtexo, row, 4);
     ++row;
@@ -306,6 +321,7 @@ void QV_facges::build_footer_tab(QWidget* page) {
     Option2_[1]->setChecked(true);
     franco->addStretch();
     grid->addLayout(franco, row, 0, 1, 6);
+    grid->setColumnStretch(6, 1);
 
     connect(Combo6, &QComboBox::activated, this, [this] { trapped([this] { Combo6_LostFocus(); }); });
     ui::on_lost_focus(Combo6, [this] { trapped([this] { Combo6_LostFocus(); }); });

@@ -143,5 +143,26 @@ TEST_F(HeaderReopen, AnAmountThatIsNotANumberIsToldAndNothingIsWritten) {
     EXPECT_FALSE(w.isNull());
 }
 
+TEST_F(HeaderReopen, TheCumulatedHtOfTheLinesIsShownAndWritten) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    const QString number = text("txtno");
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "0,00");
+    // Two lines written as the line entry writes them, then the header re-read.
+    for (const auto& [line, ht] : {std::pair{"003", 1000.25}, std::pair{"006", 234.25}})
+        kindDb("DEV").execute(QStringLiteral("insert into strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_ht) "
+                                             "values (?, ?, ?, '000001', 'ART', ?)"),
+                              {this_year(), number, QString::fromLatin1(line), ht});
+    w->relit_entete();
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "1 234,50");
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    w->close();
+    settle();
+    EXPECT_DOUBLE_EQ(headerField("DEV", number, "fac_ht").toDouble(), 1234.5);
+}
+
 }  // namespace
 }  // namespace kv::test::header
