@@ -62,6 +62,7 @@ const SchemaRegistry& registry() {
         declare_pricing(reg);
         declare_purchasing(reg);
         declare_shipping(reg);
+        declare_confirmations(reg);
         return reg;
     }();
     return r;

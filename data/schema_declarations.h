@@ -40,3 +40,7 @@ namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
 void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_confirmations(SchemaRegistry& r);  // "cdekstr.mdb", its zone template, "cdepose.mdb"
+}  // namespace kv::data
