@@ -90,6 +90,7 @@ protected:
                         {ref, label, supplier, pam});
     }
 
+public:
     static void addUnits(const db::Database& d, const QString& first, const QString& ref, const QString& lot,
                          const QString& month, const QString& depot, int count) {
         for (int i = 0; i < count; ++i)
@@ -100,6 +101,7 @@ protected:
                        month, depot, ref});
     }
 
+protected:
     void counters(const QString& file, const QString& year, const QString& last) {
         db::Database c = inst->open(file);
         if (c.execute("update strnumero set doc_num = ? where doc_typ = 'CDP' and doc_aa = ?", {last, year}) == 0)
