@@ -1,4 +1,5 @@
 #include "app/demo.h"
+#include "confirmations/demo_confirmations.h"
 
 #include "data/installation.h"
 #include "documents/facges_header_rules.h"
@@ -57,6 +58,7 @@ QString create_demo(const QString& folder) {
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
+    confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");
