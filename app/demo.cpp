@@ -6,6 +6,8 @@
 #include "data/numbering.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "documents/line_commit.h"
+#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -55,6 +57,7 @@ QString create_demo(const QString& folder) {
 
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
+    documents::fill_demo_lines(paths);
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);

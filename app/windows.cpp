@@ -6,6 +6,7 @@
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "documents/facges_lines.h"
+#include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
@@ -21,6 +22,7 @@
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
+#include "statistics/QV_staedt.h"
 
 namespace kv::app {
 
@@ -45,6 +47,12 @@ void register_windows() {
     r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
     r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
     r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
+    r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
+    r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

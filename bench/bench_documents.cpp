@@ -1,5 +1,8 @@
-#include "bench/bench_documents.h"
+// The measurements of the client documents: a company with 20,000 invoices (100,000 lines)
+// and the documents window's list, searches and opening, each beside the same queries run
+// alone through Qt Sql. (The taking of a number is bench_numbering.cpp's figure.)
 
+#include "data/installation.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
 #include "platform/db/db.h"

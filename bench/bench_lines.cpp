@@ -99,7 +99,9 @@ void bench_lines_plain_fill(QSqlDatabase& units, QSqlDatabase& tri) {
 
 }  // namespace
 
-void run_lines_bench(const kv::data::InstallationPaths& paths) {
+namespace kv::bench {
+
+void bench_lines(const kv::data::InstallationPaths& paths) {
     namespace kd = kv::documents;
     const QString mondrelPath = paths.data + QStringLiteral("mondrel.mdb");
     const QString ventePath = paths.data + QStringLiteral("vente.mdb");
@@ -221,3 +223,5 @@ void run_lines_bench(const kv::data::InstallationPaths& paths) {
                 mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_vte = ?"), {h.docNo}).toInt());
     undo();
 }
+
+}  // namespace kv::bench

@@ -2,7 +2,6 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
-#include "bench/bench_documents.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -29,9 +28,12 @@
 #include <sys/resource.h>
 
 namespace kv::bench {
+void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
+void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
+void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 }  // namespace kv::bench
-void run_lines_bench(const kv::data::InstallationPaths& paths);  // bench_lines.cpp
 
 namespace {
 
@@ -234,11 +236,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
-    // The client documents: list, searches, opening and numbering.
+    // The document lines: the available-units table and the commit of a tracked line.
+    kv::bench::bench_lines(paths);
+    // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
-    // The document lines: the available-units table and the commit of a tracked line.
-    run_lines_bench(paths);
+    kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

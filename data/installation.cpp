@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <stdexcept>
 
+#include <tuple>
+
 namespace kv::data {
 namespace {
 
@@ -91,6 +93,12 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
         "insert into strspecif (spe_cod, spe_nom, spe_pied, spe_mon, spe_btl, spe_cdc, spe_csg, "
         "spe_cns, spe_lic, spe_cpt) values (?, ?, ?, ?, 'N', 'N', 'N', 'N', '', ?)",
         {company.code, company.name, company.footer, company.currency, company.currency});
+    // No window writes the currencies: they come with the company database.
+    for (const auto& [code, label, rate] : {std::tuple{"EUR", "Euro", 1.0}, std::tuple{"CHF", "Franc suisse", 0.9415},
+                                            std::tuple{"GBP", "Livre sterling", 0.8573},
+                                            std::tuple{"USD", "Dollar US", 1.0850}})
+        master.execute("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)",
+                       {QString::fromUtf8(code), QString::fromUtf8(label), rate});
     master.close();
 
     db::Database users = db::Database::open(paths.data + "droits_users.mdb");

@@ -63,6 +63,11 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_shipping(reg);
         declare_confirmations(reg);
+        declare_statistics(reg);
+        declare_shipping(reg);
+        declare_purchasing(reg);
+        declare_accounting(reg);
+        declare_pricing(reg);
         return reg;
     }();
     return r;

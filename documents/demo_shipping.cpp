@@ -14,7 +14,7 @@ namespace kv::documents {
 namespace {
 
 // The record of one note: waiting, or with the dates of a note its operator did not send.
-void demo_shipping_record(const db::Database& expedition, const QString& type, const db::Recordset& header,
+void expedition_demo_record(const db::Database& expedition, const QString& type, const db::Recordset& header,
                           bool sent) {
     const QString date = sent ? kShippingNoDate : QStringLiteral("01/01/2999");
     const QString key = sent ? kShippingNoDateKey : QStringLiteral("29990101");
@@ -43,16 +43,18 @@ void fill_demo_shipping(const data::InstallationPaths& paths) {
             db::Recordset headers = notes.openRecordset(
                 QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no, rowid"));
             // Of the notes in number order: the first waits, the second was taken in charge the
-            // day after its date, the third was not sent; then again.
+            // day after its date (today at the latest), the third was not sent; then again.
             int i = 0;
             for (; !headers.eof(); headers.moveNext(), ++i) {
-                demo_shipping_record(expedition, QString::fromLatin1(type), headers, i % 3 != 2);
+                expedition_demo_record(expedition, QString::fromLatin1(type), headers, i % 3 != 2);
                 if (i % 3 != 1) continue;
                 db::Recordset record = expedition.openRecordset(
                     QStringLiteral("select * from strexpedition where rowid = last_insert_rowid()"));
                 const QDate day =
                     QDate::fromString(headers.text(QStringLiteral("fac_datf")), QStringLiteral("dd/MM/yyyy"));
-                if (!record.eof() && day.isValid()) write_take_in_charge(record, day.addDays(1));
+                // Never dated after today.
+                if (!record.eof() && day.isValid())
+                    write_take_in_charge(record, std::min(day.addDays(1), QDate::currentDate()));
             }
         }
     });

@@ -33,7 +33,7 @@ db::Database open_control_work_database(const QString& userFolder) {
 namespace {
 
 // One pass of the control over a note database: its headers of the day, in number order.
-int control_pass(const db::Database& tri, const db::Database& expedition, const QString& path,
+int expedition_control_pass(const db::Database& tri, const db::Database& expedition, const QString& path,
                  const QString& type, const QString& day) {
     db::Database notes = db::Database::open(path);
     db::Recordset headers = notes.openRecordset(
@@ -78,9 +78,9 @@ int rebuild_control(const db::Database& tri, const db::Database& expedition, con
                     const QString& day) {
     return db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from tracadoc"));
-        int written = control_pass(tri, expedition, QDir(dataFolder).filePath(QStringLiteral("bontrs.mdb")),
+        int written = expedition_control_pass(tri, expedition, QDir(dataFolder).filePath(QStringLiteral("bontrs.mdb")),
                                    QStringLiteral("BT"), day);
-        written += control_pass(tri, expedition, QDir(dataFolder).filePath(QStringLiteral("bonliv.mdb")),
+        written += expedition_control_pass(tri, expedition, QDir(dataFolder).filePath(QStringLiteral("bonliv.mdb")),
                                 QStringLiteral("BL"), day);
         return written;
     });

@@ -83,6 +83,8 @@ void QV_facges::charge_client(const ClientRecord& client) {
     position_list(Combo6, Txtrglt->text());
     if (g.aig_ajout == -1) calcul_echeance();
     position_list(Combo16, Txtrep->text());
+    // The chooser shows the client loaded, so that passing through it keeps that client.
+    position_list(Combo1b, txtcde->text());
     txtmemo_clt->setPlainText(txtmemoc->toPlainText());
     x_distri = QStringLiteral("N");
 

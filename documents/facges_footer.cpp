@@ -24,7 +24,12 @@ HeaderWrite QV_facges::header_write() const {
     w.companyCode = gv().cod_ste;
     w.exitDepot = exit_depot();
     w.footerShown = Frame9->isVisible();
-    w.ht = cumul_value(lblht->text());
+    // The total of the lines as "Cumul HT" shows it once re-read: read from the lines, so that
+    // a header written right after an opening (which does not re-read them) keeps its total.
+    const QString number = txtno->text();
+    w.ht = (Db2.isOpen() && kind() && !number.isEmpty())
+               ? cumul_value(format_cumul(lines_total(Db2, number, kind()->line_table)))
+               : cumul_value(lblht->text());
     if (kind()) {
         w.headerTable = kind()->header_table;
         w.lineTable = kind()->line_table;

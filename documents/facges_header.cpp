@@ -135,7 +135,7 @@ QString QV_facges::exit_depot() const { return Combo7->currentText().left(3); }
 
 QString QV_facges::header_zone_limit() const {
     const auto& g = gv();
-    return client_zone_limit(g.zone_profil, g.droit_zone, g.user_abr);
+    return client_zone_limit(g.zone_profil, g.droit_zone);
 }
 
 void QV_facges::rebuild_client_chooser() {
@@ -191,7 +191,13 @@ void QV_facges::nouveau_document() {
         auto& g = gv();
         txtno->clear();
         const DocKind* k = kind();
-        if (!k || k->archive || !kind_can_be_created(k->rules)) return;
+        if (!k || k->archive) return;  // no document is created in an archive
+        if (!kind_can_be_created(k->rules)) {
+            // A kind the window lists without a numbering of its own.
+            ui::inform(QStringLiteral("Les %1 ne se créent pas dans cette fenêtre : aucun document n'a été créé.")
+                           .arg(k->caption.mid(4).toLower()));
+            return;
+        }
 
         txtcde->setEnabled(true);
         txtnom->setEnabled(true);

@@ -98,9 +98,8 @@ QString document_tax_territory(const QString& t) {
 
 // ---- Clients ---------------------------------------------------------------------------------
 
-QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight,
-                          const QString& userCode) {
-    if (zoneProfile != QLatin1String("X") && zoneRight == QLatin1String("O")) return userCode;
+QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight) {
+    if (zoneProfile != QLatin1String("X") && zoneRight == QLatin1String("O")) return zoneProfile;
     return {};
 }
 

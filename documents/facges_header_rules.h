@@ -69,10 +69,10 @@ QString document_tax_territory(const QString& clientTerritory);
 // A client row as read: field -> value, a null field as an invalid QVariant.
 using ClientRecord = QVariantMap;
 
-// The zone a user's client look-ups are limited to: the user's code when the profile is
-// restricted to a zone and works by zone; empty for no limit.
-QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight,
-                          const QString& userCode);
+// The zone a user's client look-ups are limited to: the profile's zone when the profile is
+// restricted to a zone and works by zone; empty for no limit. It is the zone the document list
+// restricts the same user to, so that what the header offers and what the list shows agree.
+QString client_zone_limit(const QString& zoneProfile, const QString& zoneRight);
 
 // The client of a code, within the zone when one is given (every field of strclient).
 std::optional<ClientRecord> find_client(const db::Database& mondrel, const QString& code,

@@ -84,6 +84,7 @@ FacgesLines::FacgesLines(QV_facges* window) : QObject(window), w_(window) {
     setObjectName(QStringLiteral("FacgesLines"));
     build();
     connect_handlers();
+    connect_footer();
 }
 
 void FacgesLines::build() {
@@ -497,7 +498,11 @@ void FacgesLines::charge_ligne() {
     w_->aig_clt = 1;
     lines_set(txtref, line.text(QStringLiteral("fac_ref")));
     w_->aig_clt = 0;
-    if (read_article_card(w_->Db1, txtref->text())) tarif_ligne();
+    if (read_article_card(w_->Db1, txtref->text())) {
+        in_pricing_ = true;
+        tarif_ligne();
+        in_pricing_ = false;
+    }
     lines_set(Txtli1, line.text(QStringLiteral("fac_li1")));
     lines_set(txtli2, line.text(QStringLiteral("fac_li2")));
     if (txtaig->text() == QLatin1String("T")) txtmemo->setPlainText(line.text(QStringLiteral("fac_memo")));
@@ -571,6 +576,8 @@ FacgesLines* attach_line_entry(QV_facges* window) {
     if (FacgesLines* existing = line_entry_of(window)) return existing;
     auto* lines = new FacgesLines(window);
     window->setProperty(kLinesEntryProperty, QVariant::fromValue(static_cast<QObject*>(lines)));
+    // The window fits again with the controls of the line entry.
+    fit_window(window);
     return lines;
 }
 

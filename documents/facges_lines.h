@@ -8,6 +8,7 @@
 //   facges_lines.cpp         controls, the new line, the opening of a line, the cancel
 //   facges_lines_price.cpp   article search and pick, price frame
 //   facges_lines_units.cpp   the quantity, the choice of units, the commit, the deletion
+//   facges_lines_footer.cpp  the footer fields of the document
 
 #include "documents/line_commit.h"
 #include "documents/line_pricing.h"
@@ -99,6 +100,7 @@ public:
 private:
     void build();
     void connect_handlers();
+    void connect_footer();  // facges_lines_footer.cpp
     void select_basis(PriceBasis basis);
     void line_error(const std::exception& e);
     void show_article_grid(const ArticleSearch& s);

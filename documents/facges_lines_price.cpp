@@ -145,7 +145,8 @@ void FacgesLines::tarif_ligne() {
     const PricingDatabases dbs{&w_->Db1, w_->Db7.isOpen() ? &w_->Db7 : nullptr, w_->Db8.isOpen() ? &w_->Db8 : nullptr};
     documents::tarif_ligne(e, *card, ctx, dbs);
     show_entry(e);
-    Txtqtel->setFocus(Qt::OtherFocusReason);
+    // An opened line puts the focus on its price itself: its quantity cannot change.
+    if (!in_pricing_) Txtqtel->setFocus(Qt::OtherFocusReason);
 }
 
 void FacgesLines::Option3_Click(int member) {

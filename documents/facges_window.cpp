@@ -322,8 +322,9 @@ bool QV_facges::close_request() {
         return false;
     }
     const bool picking = !Frame5->isHidden() || !DBGrid5->isHidden() || !DBGrid6->isHidden();
-    // 2: lines or pick grids open, or the lines tab selected.
-    if (picking || selected_tab() == 1) {
+    // 2: lines or pick grids open, or the lines tab selected, in an entry on screen (what an
+    // earlier entry left selected never keeps the list from closing).
+    if (!Frame100->isHidden() && (picking || selected_tab() == 1)) {
         ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
         return false;
     }

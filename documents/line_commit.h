@@ -17,6 +17,9 @@
 namespace kv::db {
 class Database;
 }
+namespace kv::data {
+struct InstallationPaths;
+}
 
 namespace kv::documents {
 
@@ -126,5 +129,9 @@ struct LineDeletion {
 // all in one transaction. The scope's option is the client's depot (the deletion selects it).
 LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot);
+
+// The demonstration company: a text line and a tracked line with its units on the latest open
+// invoice and delivery note (line_demo.cpp).
+void fill_demo_lines(const kv::data::InstallationPaths& paths);
 
 }  // namespace kv::documents

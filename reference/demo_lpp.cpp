@@ -90,8 +90,6 @@ void fill_demo_fixed(const data::InstallationPaths& paths) {
         rows("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, ?)",
              {{"1", 20.0, "445710"}, {"2", 5.5, "445712"}, {"3", 10.0, "445713"}, {"8", 0.0, "411000"},
               {"A", 0.0, "707200"}, {"B", 0.0, "708500"}, {"C", 0.0, "445710"}, {"D", 0.0, "665000"}});
-        rows("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)",
-             {{"EUR", "Euro", 1.0}, {"CHF", "Franc suisse", 0.94150}, {"GBP", "Livre sterling", 0.85730}});
         rows("insert into strparrem (rem_clt, rem_art, rem_rem) values (?, ?, ?)",
              {{"0", "0", 0.0}, {"0", "1", 0.0}, {"0", "2", 0.0},  // class "0": no discount
               {"1", "1", 5.0}, {"1", "2", 10.0}, {"2", "1", 8.0}, {"2", "2", 12.5}});

@@ -257,3 +257,19 @@ TEST(FacgesListRules, BoundsBelongToNoBand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacgesList, ANameWithAQuoteIsSearchedAsTyped) {
+    client("000004", "CLINIQUE DE L'ANJOU", "ANGERS");
+    client("000005", "CLINIQUE DES CEVENNES", "ALES");
+    open("DEV");
+    const int beeps = kv::ui::beep_count();
+    type_into(w, "selnom", "clinique de l'");
+    EXPECT_EQ(find<QComboBox>(w, "Combo1")->currentText(), "000004 # CLINIQUE DE L'ANJOU # ANGERS");
+    EXPECT_EQ(text("selclt"), "000004");
+    EXPECT_EQ(kv::ui::beep_count(), beeps);
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+}  // namespace

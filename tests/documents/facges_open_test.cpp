@@ -264,3 +264,20 @@ TEST_F(FacgesOpen, AnOpenedDocumentOfAnotherBandIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacgesOpen, AQxDocumentPrintedForAConfirmationClosesTheWindow) {
+    doc("bontrs.mdb", number("000031"));
+    open("BTR");
+    gv().num_orig = QStringLiteral("000777");
+    gv().cre_auto = QStringLiteral("O");
+    list()->setCurrentRecord(0);
+    w->cmdedit_Click();
+    kv::test::settle();
+    EXPECT_EQ(kv::WindowRegistry::instance().requests().last(), "QV_docedt");
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(gv().cre_auto.isEmpty());
+}
+
+}  // namespace

@@ -201,3 +201,21 @@ TEST_F(FacgesWindow, ClosingATransferredDocumentGoesBackToTheListSilently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacgesWindow, TheListClosesWhateverTabAnEarlierEntryLeftSelected) {
+    doc("bonliv.mdb", number("000500"));
+    open("LIV");
+    activate("000500");
+    tab(1);
+    ASSERT_EQ(w->selected_tab(), 1);
+    // The entry ends back on the list by another way than the close request.
+    w->Frame100->hide();
+    w->charge_liste_doc();
+    messages->clear();
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(messages->texts().isEmpty());
+}
+
+}  // namespace

@@ -52,6 +52,20 @@ TEST_F(HeaderReopen, AChangedHeaderIsWrittenWithoutANewNumber) {
     EXPECT_EQ(counterValue("DEV", this_year()), "000001");
 }
 
+TEST_F(HeaderReopen, AHeaderChangedRightAfterTheOpeningKeepsTheTotalOfItsLines) {
+    const QString number = create(QStringLiteral("LIV"), QStringLiteral("1"));
+    kindDb("LIV").execute(QStringLiteral("insert into strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_ht) "
+                                         "values (?, ?, '003', '000001', 'ART', 150.75)"),
+                          {this_year(), number});
+    kindDb("LIV").execute(QStringLiteral("update strface set fac_ht = 150.75 where fac_no = ?"), {number});
+    ScriptedMessages msgs;
+    reopen(QStringLiteral("LIV"), number, msgs);
+    type_into(w, QStringLiteral("Txtfrn"), QStringLiteral("BL CORRIGE"));
+    toLines();
+    EXPECT_EQ(headerField("LIV", number, "fac_refc").toString(), "BL CORRIGE");
+    EXPECT_DOUBLE_EQ(headerField("LIV", number, "fac_ht").toDouble(), 150.75);
+}
+
 TEST_F(HeaderReopen, AHeaderRemovedMeanwhileIsRefusedWhenWritten) {
     const QString number = create(QStringLiteral("CDE"), QStringLiteral("1"));
     ScriptedMessages msgs;

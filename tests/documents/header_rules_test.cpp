@@ -96,9 +96,9 @@ TEST(HeaderRules, ClientCodesArePaddedWhenNumeric) {
 }
 
 TEST(HeaderRules, ZoneLimitOnlyForARestrictedProfileWorkingByZone) {
-    EXPECT_EQ(client_zone_limit("KOD", "O", "KOD"), "KOD");
-    EXPECT_EQ(client_zone_limit("X", "O", "KOD"), "");
-    EXPECT_EQ(client_zone_limit("KOD", "N", "KOD"), "");
+    EXPECT_EQ(client_zone_limit("KOD", "O"), "KOD");
+    EXPECT_EQ(client_zone_limit("X", "O"), "");
+    EXPECT_EQ(client_zone_limit("KOD", "N"), "");
 }
 
 ClientRecord rec(std::initializer_list<std::pair<const char*, QVariant>> fields) {

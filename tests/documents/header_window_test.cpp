@@ -275,6 +275,19 @@ TEST_F(HeaderWindow, LoadingAClientFillsTheHeaderAndASecondOneClearsTheFirst) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+TEST_F(HeaderWindow, PassingThroughTheChooserKeepsTheClientLoadedByCode) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("2"));
+    enter_and_leave(w, QStringLiteral("txtnom"));
+    enter_and_leave(w, QStringLiteral("Combo1b"));
+    EXPECT_EQ(text("txtcde"), "000002");
+    EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
+}
+
 TEST_F(HeaderWindow, ClientCodeRefusals) {
     client("000004", "ANCIENNE CLINIQUE", "KOD", "000", {{"clt_resp", "FICHE SUPPRIMEE"}});
     ScriptedMessages msgs;
@@ -302,6 +315,63 @@ TEST_F(HeaderWindow, TheNameSearchLoadsTheOnlyClientItFinds) {
     EXPECT_EQ(text("txtcde"), "000002");
     EXPECT_EQ(text("txtnom"), "HOPITAL NORD");
     EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(HeaderWindow, LeavingTheNameBoxLoadsTheClientTheListShows) {
+    client("000004", "CLINIQUE DES ALPES", "KOD", "000");
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("clin"));  // two clinics found
+    // Leaving the box loads the first of the list, in name order.
+    EXPECT_EQ(text("txtcde"), "000004");
+    EXPECT_EQ(text("txtnom"), "CLINIQUE DES ALPES");
+    // A search that finds only a client that may not be invoiced leaves the list empty, and the
+    // pick empties the name again.
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("centre"));
+    EXPECT_EQ(text("txtcde"), "999999");
+    EXPECT_EQ(text("txtnom"), "");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(HeaderWindow, NoDocumentIsStartedInAnArchiveOrAKindWithoutNumbering) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAH"));
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(gv().aig_ajout, 0);
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("CSG"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(w->xtypdoc, "CSG");
+    msgs.clear();
+    // The new-document routine itself: the kind switch, which holds the focus at the opening,
+    // has no entry for this kind.
+    w->nouveau_document();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList({"Les bons de consignation ne se créent pas dans cette fenêtre : "
+                                         "aucun document n'a été créé."}));
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+}
+
+TEST_F(HeaderWindow, AFailureWhileStartingADocumentIsReported) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    db.execute(QStringLiteral("alter table strclient rename to strclient_old"));
+    msgs.clear();
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().startsWith("cmdajout/err:")) << msgs.texts().front().toStdString();
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = DEV / txtno =  - Transmettre ce message à "));
+    db.execute(QStringLiteral("alter table strclient_old rename to strclient"));
+    EXPECT_EQ(counterValue("DEV", this_year()), "000000");
 }
 
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace kv::test::header {
 namespace {
@@ -179,6 +180,8 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_TRUE(shown("Frame5"));
     EXPECT_FALSE(find<QLineEdit>(w, "txtref")->isEnabled());
     EXPECT_EQ(g4->rowCountShown(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtpx"));
+    EXPECT_EQ(msgs.texts(), QStringList());
     type_into(w, "Txtpx", "80");
     click(w, "cmdvalide_l");
     settle();
@@ -200,6 +203,87 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND coalesce(num_vte, '') = ''"), 4);
     EXPECT_EQ(units("fou_sam = '003' AND tes_vte = 'O' AND num_vte = '000001'"), 3);
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "240,00");
+}
+
+TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
+    ScriptedMessages msgs;
+    db.execute("INSERT INTO strarticle (art_ref, art_li1, art_aig, art_memo, art_typste) VALUES "
+               "('CONDIT', 'CONDITIONS DE VENTE', 'T', 'Paiement à 30 jours', '0')");
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "condit");
+    EXPECT_TRUE(shown("Frame12"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    EXPECT_EQ(find<QTextEdit>(w, "txtmemo")->toPlainText(), "Paiement à 30 jours");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtmemo"));
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(lineField("003", "fac_ref").toString(), "TX");
+    EXPECT_EQ(lineField("003", "fac_li1").toString(), "CONDITIONS DE VENTE");
+    EXPECT_EQ(lineField("003", "fac_memo").toString(), "Paiement à 30 jours");
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 0);
+    // Opened again it is a text line: its labels change, its memo stays.
+    auto* g4 = grid("DBGrid4");
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
+    g4->activateRow(g4->currentRecord());
+    settle();
+    EXPECT_FALSE(shown("Frame4"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtli1"));
+    type_into(w, "Txtli1", "CONDITIONS GENERALES");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(lineField("003", "fac_li1").toString(), "CONDITIONS GENERALES");
+    EXPECT_EQ(lineField("003", "fac_memo").toString(), "Paiement à 30 jours");
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRemainder) {
+    article("PROTH-A", "O", 200);
+    kindDb("CDE").execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
+                          "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
+    kindDb("CDE").execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
+                          "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
+    for (const char* imm : {"16030001", "16030002", "16030003"})
+        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
+                   "'00', '00')",
+                   {QString::fromLatin1(imm)});
+    auto& g = gv();
+    g.cre_auto = "O";
+    g.cde_att = "500010";
+    ScriptedMessages msgs;
+    open("LIV");
+    lines = documents::attach_line_entry(w);
+    toLines();
+    // The line of the order is proposed with its reserved units, priced with its discount.
+    ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(text("txtref"), "PROTH-A");
+    EXPECT_EQ(text("Txtqtel"), "3");
+    EXPECT_EQ(text("Txtremx"), "10,00");
+    enter_and_leave(w, "Txtqtel");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 1);
+    g7->setCurrentRecord(0);
+    g7->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    const auto liv = kindDb("LIV");
+    EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_qte FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_ht FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 540);
+    EXPECT_EQ(liv.scalar("SELECT fac_li2 FROM strfacl WHERE fac_no = '000001' AND fac_lg = '004'").toString(),
+              "Reste à livrer : 2,00");
+    EXPECT_EQ(units("tes_vte = 'L' AND num_vte = '000001' AND num_cde_clt = '500010' AND fac_datlp = '30/03/2026'"), 3);
+    const auto order = kindDb("CDE");
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_ral FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_liv FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 3);
+    g.cre_auto.clear();
+    g.cde_att.clear();
 }
 
 TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
@@ -252,6 +336,77 @@ TEST_F(LinesWindow, CancelAndAFullDocument) {
     EXPECT_EQ(msgs.texts(), QStringList{"Document plein.. Saisie terminée"});
     EXPECT_FALSE(shown("Frame5"));
     EXPECT_TRUE(shown("Frame300"));
+}
+
+TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
+    ScriptedMessages msgs;
+    gv().droit_zone = "O";
+    gv().zone_profil = "X";
+    gv().user_abr = "PEV";
+    counter("FAC", this_year(), "PEV", "000000");
+    zoneDatabase("KOD");
+    db::Database zone = db::Database::open(dataPath("produit_KOD.mdb"));
+    for (int i = 0; i < 3; ++i)
+        zone.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, pro_typ, "
+                     "etat_chrono, etat_num) VALUES (?, '20', 'HAN-CUP-52', 'LZ', '01/01/2022', '101', 'N', 'N', '00', '00')",
+                     {QString("0000070%1").arg(i)});
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    click(w, "Option1_1");
+    settle();
+    toLines();
+    EXPECT_EQ(w->x_clt_zone, "KOD");
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "2");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 1);
+    EXPECT_EQ(g7->valueAt(0, "lot_tri").toString(), "LZ");
+    g7->setCurrentRecord(0);
+    g7->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'O' AND num_vte = '000001' AND fou_sam = '003'").toInt(), 2);
+    EXPECT_EQ(units("num_vte = '000001'"), 0);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+}
+
+TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
+    ScriptedMessages msgs;
+    open("DEV");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    click(w, "Option100_2");
+    settle();
+    ASSERT_TRUE(shown("Frame9"));
+    msgs.clear();
+    type_into(w, "Txtesc", "50");
+    EXPECT_EQ(msgs.texts(), QStringList());
+    type_into(w, "Txtesc", "50,5");
+    EXPECT_EQ(msgs.texts(), QStringList{"Attention au taux de remise"});
+    EXPECT_EQ(text("Txtesc"), "50,5");
+    type_into(w, "Txtrem", "");
+    EXPECT_EQ(text("Txtrem"), "0");
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtrem"));
+    type_into(w, "Txtacpt", "-100");
+    EXPECT_EQ(text("Txtacpt"), "-100");
+    type_into(w, "Txtport", "abc");
+    EXPECT_EQ(text("Txtport"), "0");
+    type_into(w, "Txtport", "25");
+    click(w, "Option2_0");
+    settle();
+    EXPECT_EQ(text("Txtport"), "0");
+    click(w, "Option2_1");
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtport"));
+    EXPECT_EQ(msgs.texts().size(), 1);
 }
 
 }  // namespace

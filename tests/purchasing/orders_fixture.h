@@ -47,6 +47,7 @@ protected:
         mondrel.execute("insert into strparrgt (cde_rglt, lib_rglt, A, B, C) values "
                         "('01', 'Comptant', 0, 0, 0), ('02', '30 jours fin de mois', 1, 1, 0), "
                         "('03', '45J fin de Mois', 1, 1, 15), ('04', '10 jours', 0, 8, 0)");
+        mondrel.execute("delete from strmonnaie");  // the rates these tests work with
         mondrel.execute("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values "
                         "('EUR', 'Euro', 1), ('CHF', 'Franc suisse', 0.95), ('USD', 'Dollar US', 1.1)");
         mondrel.execute("insert into strparfac (par1_cde, par1_tx) values ('1', 20), ('2', 5.5)");

@@ -115,6 +115,13 @@ TEST_F(ZoneUser, WithoutTheRightNoOrderIsDeletedWhateverTheCompany) {
     click(w, "CmdModifier");
     click(w, "cmdvalide");
     EXPECT_FALSE(shown("Cmdsuplig"));
+    find<QWidget>(w, "Cmdsuplig")->show();
+    find<ui::DataGrid>(w, "DBGrid2")->setCurrentRecord(0);
+    messages->answer(ui::Answer::Yes);
+    click(w, "Cmdsuplig");
+    EXPECT_EQ(messages->last(), "Vous n'avez pas le droit de supprimer des lignes de documents");
+    EXPECT_EQ(lines("200000"), QStringList{"001"});
+    EXPECT_EQ(onOrder("A100"), 2);
 }
 
 TEST_F(OrderNumbers, AnUnrestrictedUserSeesEveryOrderInNumberOrder) {
@@ -173,6 +180,11 @@ TEST_F(OrderNumbers, AClosedOrderIsNeitherDeletedNorChangedButForItsDeliveryDate
     EXPECT_FALSE(shown("frmlig"));
     EXPECT_TRUE(shown("Frmopt"));
     EXPECT_EQ(kv::gv().aig_modif_doc, 0);
+    // A new order right afterwards still opens its lines.
+    typeHeader("21/03/2024", "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(text("txtno"), "000101");
+    EXPECT_TRUE(shown("frmlig"));
 }
 
 TEST_F(OrderNumbers, ThePrintHandOffNamesTheShownOrder) {

@@ -32,7 +32,14 @@ TEST_F(FixedTables, EveryTableIsDeclaredInTheCompanyDatabase) {
     EXPECT_FALSE(master_.tableDef("strlpp").hasField("lpp_201905"));
 }
 
+TEST_F(FixedTables, ANewCompanyHasItsCurrencies) {
+    ASSERT_TRUE(r::find_currency(master_, "EUR"));
+    EXPECT_DOUBLE_EQ(r::find_currency(master_, "EUR")->perEuro, 1.0);
+    EXPECT_TRUE(r::find_currency(master_, "CHF"));
+}
+
 TEST_F(FixedTables, AnEmptyTableFindsNothing) {
+    master_.execute("delete from strmonnaie");  // a company whose currencies were removed
     EXPECT_TRUE(r::currencies(master_).empty());
     EXPECT_FALSE(r::find_currency(master_, "EUR"));
     EXPECT_FALSE(r::find_vat_code(master_, "1"));
@@ -42,6 +49,7 @@ TEST_F(FixedTables, AnEmptyTableFindsNothing) {
 }
 
 TEST_F(FixedTables, KeysIgnoreLetterCaseAndTheFirstStoredRowWins) {
+    master_.execute("delete from strmonnaie");
     insert("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)", {"CHF", "Franc suisse", 0.9415});
     insert("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)", {"EUR", "Euro", 1.0});
     insert("insert into strmonnaie (mon_cle, mon_lib, mon_euro) values (?, ?, ?)", {"chf", "Doublon", 2.0});

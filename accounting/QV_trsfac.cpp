@@ -1,0 +1,484 @@
+#include "accounting/QV_trsfac.h"
+
+#include "accounting/trsfac_copy.h"
+#include "accounting/trsfac_print.h"
+#include "data/settings.h"
+#include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/pickers.h"
+#include "shell/QV_imprime.h"
+#include "shell/QV_variable.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv::accounting {
+namespace {
+
+QPushButton* trsfac_button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* trsfac_label(const QString& name, const QString& caption, QWidget* parent) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    l->setWordWrap(true);
+    return l;
+}
+
+// Busy pointer for the length of a step, put back however the step ends.
+struct TrsfacBusy {
+    TrsfacBusy() { ui::busy_pointer(); }
+    ~TrsfacBusy() { ui::default_pointer(); }
+};
+
+}  // namespace
+
+QV_trsfac::QV_trsfac(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("QV_trsfac"));
+    setWindowTitle(QStringLiteral("Transfert "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const GlobalContext& g = gv();
+    codSte_ = g.cod_ste;
+    nomSte_ = g.nom_ste;
+    monCpt_ = g.mon_cpt;
+    dataFolder_ = g.chemin_data;
+    userFolder_ = g.chemin_user;
+    programFolder_ = g.chemin_app;
+    build();
+    try {
+        load();
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+}
+
+QV_trsfac::~QV_trsfac() {
+    Db1.close();
+    Db2.close();
+    Db3.close();
+}
+
+void QV_trsfac::build() {
+    auto* root = new QVBoxLayout(this);
+
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* choice = new QVBoxLayout(Frame3);
+    cmdnew = trsfac_button(QStringLiteral("cmdnew"), QStringLiteral("&Nouveau transfert"), Frame3);
+    Cmdciel = trsfac_button(QStringLiteral("Cmdciel"),
+                            QStringLiteral("&Refaire fichier Ciel à partir du dernier transfert existant"), Frame3);
+    cmdccmx = trsfac_button(QStringLiteral("cmdccmx"),
+                            QStringLiteral("&Refaire fichier CCMX à partir du dernier transfert existant"), Frame3);
+    cmdsage = trsfac_button(QStringLiteral("cmdsage"),
+                            QStringLiteral("&Refaire fichier SAGE à partir du dernier transfert existant"), Frame3);
+    cmdsam = trsfac_button(QStringLiteral("cmdsam"),
+                           QStringLiteral("&Refaire fichier SAGE à partir du dernier transfert existant"), Frame3);
+    Cmdfin = trsfac_button(QStringLiteral("Cmdfin"), QStringLiteral("&Abandon"), Frame3);
+    for (QPushButton* b : {cmdnew, Cmdciel, cmdccmx, cmdsage, cmdsam, Cmdfin}) choice->addWidget(b);
+    root->addWidget(Frame3);
+
+    Frame1 = new QGroupBox(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* dateFrame = new QVBoxLayout(Frame1);
+    Label1 = trsfac_label(QStringLiteral("Label1"), QStringLiteral("TRANSFERT DE LA FACTURATION EN COMPTABILITE"), Frame1);
+    Label2 = trsfac_label(QStringLiteral("Label2"),
+                          QStringLiteral("Nous allons transférer les factures dont la date est inférieure ou égale à "),
+                          Frame1);
+    Label5 = trsfac_label(QStringLiteral("Label5"),
+                          QStringLiteral("Nous allons retransférer toutes les ventes du mois/année de la date saisie"),
+                          Frame1);
+    Mskdat = new ui::DateEdit(Frame1);
+    Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setMaximumWidth(140);
+    Cmdok = trsfac_button(QStringLiteral("Cmdok"), QStringLiteral("&Ok"), Frame1);
+    cmdannule = trsfac_button(QStringLiteral("cmdannule"), QStringLiteral("&Abandon"), Frame1);
+    dateFrame->addWidget(Label1);
+    dateFrame->addWidget(Label2);
+    dateFrame->addWidget(Label5);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Mskdat);
+    dateRow->addWidget(Cmdok);
+    dateRow->addWidget(cmdannule);
+    dateRow->addStretch();
+    dateFrame->addLayout(dateRow);
+    root->addWidget(Frame1);
+
+    Frame4 = new QGroupBox(this);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    auto* printFrame = new QVBoxLayout(Frame4);
+    Label6 = trsfac_label(QStringLiteral("Label6"), QStringLiteral("Veuillez les imprimer avant de faire le transfert"),
+                          Frame4);
+    printFrame->addWidget(Label6);
+    root->addWidget(Frame4);
+
+    // The invoices are shown only: their amounts and codes reach accounting as the documents
+    // hold them.
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
+                         {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
+                         {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
+                         {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
+                         {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}});
+    DBGrid1->setEditable(false);
+    DBGrid1->setAllowAddNew(false);
+    DBGrid1->setMinimumWidth(640);  // the five columns side by side
+    root->addWidget(DBGrid1, 1);
+
+    Frame2 = new QGroupBox(QStringLiteral("TOTAUX DU TRANSFERT :"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* totals = new QVBoxLayout(Frame2);
+    Label3 = trsfac_label(QStringLiteral("Label3"), QString(), Frame2);
+    Label4 = trsfac_label(QStringLiteral("Label4"), QString(), Frame2);
+    totals->addWidget(Label3);
+    totals->addWidget(Label4);
+    root->addWidget(Frame2);
+
+    auto* bottom = new QHBoxLayout;
+    cmdabandon = trsfac_button(QStringLiteral("cmdabandon"), QStringLiteral("&Abandon"), this);
+    cmdvalide = trsfac_button(QStringLiteral("cmdvalide"), QStringLiteral("&Transfert"), this);
+    bottom->addStretch();
+    bottom->addWidget(cmdabandon);
+    bottom->addWidget(cmdvalide);
+    root->addLayout(bottom);
+
+    // The frames keep their own height; the grid takes what is left.
+    for (QGroupBox* f : {Frame1, Frame2, Frame3, Frame4})
+        f->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    root->addStretch();
+    Frame1->hide();
+    Frame2->hide();
+    cmdabandon->hide();
+    cmdvalide->hide();
+
+    auto trapped_click = [this](QPushButton* b, std::function<void()> f) {
+        connect(b, &QPushButton::clicked, this, [f] { kv::trapped(f); });
+    };
+    trapped_click(cmdnew, [this] { nouveau(); });
+    trapped_click(Cmdciel, [this] { rebuild(Package::Ciel); });
+    trapped_click(cmdccmx, [this] { rebuild(Package::Ccmx); });
+    trapped_click(cmdsage, [this] { rebuild(codSte_ == QLatin1String("ZK") ? Package::Sage : Package::Ciel); });
+    trapped_click(cmdsam, [this] { rebuild(Package::Sam); });
+    trapped_click(Cmdfin, [this] { abandon(QStringLiteral("Traitement abandonné")); });
+    trapped_click(cmdannule, [this] { abandon(QStringLiteral("Transfert terminé")); });
+    trapped_click(cmdabandon, [this] { abandon(QStringLiteral("Transfert terminé")); });
+    trapped_click(Cmdok, [this] { selection(); });
+    trapped_click(cmdvalide, [this] { transfert(); });
+    ui::on_lost_focus(Mskdat, [this] { dateLeft(); });
+}
+
+void QV_trsfac::load() {
+    Db1 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("vente.mdb")));
+    Db2 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("mondrel.mdb")));
+    Db3 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("compta.mdb")));
+    Frame2->hide();
+    Frame4->hide();
+    Frame1->hide();
+    Label5->hide();
+    accounts_ = load_footer_accounts(Db2);
+
+    if (codSte_ != QLatin1String("KQ") && codSte_ != QLatin1String("CH")) choix_imprimante(this, 0);
+    Y = begin_unbalanced_list(print::current_printer());
+    jobOpen_ = true;
+
+    cmdabandon->hide();
+    cmdvalide->hide();
+    DBGrid1->hide();
+    for (QPushButton* b : {Cmdciel, cmdccmx, cmdsage, cmdsam}) b->hide();
+    Frame3->show();
+    if (codSte_ == QLatin1String("JX") || codSte_ == QLatin1String("JV") || codSte_ == QLatin1String("ZK"))
+        cmdsage->show();
+    else if (codSte_ == QLatin1String("KJ"))
+        cmdccmx->show();
+    else if (codSte_ == QLatin1String("QX"))
+        cmdsam->show();
+    else
+        Frame1->show();
+}
+
+void QV_trsfac::nouveau() {
+    Frame3->hide();
+    Frame1->show();
+    if (codSte_ == QLatin1String("ZK")) Label5->show();
+    Mskdat->setFocus();
+}
+
+void QV_trsfac::rebuild(Package p) {
+    Frame3->hide();
+    run_export(p, false);
+}
+
+void QV_trsfac::dateLeft() {
+    if (Mskdat->isEmpty()) return;
+    if (!Mskdat->isValidDate()) Mskdat->setFocus();
+}
+
+void QV_trsfac::end_print_job() {
+    print::current_printer().endDoc();
+    jobOpen_ = false;
+}
+
+void QV_trsfac::abandon(const QString& message) {
+    ui::inform(message);
+    end_print_job();
+    close();
+}
+
+void QV_trsfac::closeEvent(QCloseEvent* event) {
+    // The page of the run goes out with the window rather than into the next print job.
+    if (jobOpen_) {
+        try {
+            end_print_job();
+        } catch (const std::exception& e) {
+            aff_erreur(e);
+        }
+    }
+    DBGrid1->clear();
+    QWidget::closeEvent(event);
+}
+
+void QV_trsfac::showInvoices(const QString& sql, const QVariantList& params) {
+    DBGrid1->bind(Db1.openRecordset(sql, params));
+    DBGrid1->show();
+}
+
+void QV_trsfac::showInvoices(const std::vector<InvoiceKey>& keys) {
+    QStringList marks;
+    QVariantList rows;
+    for (const InvoiceKey& k : keys) {
+        marks << QStringLiteral("?");
+        rows << k.rowid;
+    }
+    showInvoices(QStringLiteral("select * from strface where rowid in (") +
+                     (marks.isEmpty() ? QStringLiteral("null") : marks.join(QLatin1Char(','))) +
+                     QStringLiteral(") order by fac_aa, fac_no, rowid"),
+                 rows);
+}
+
+void QV_trsfac::selection() {
+    // A transfer goes up to a real date: an empty or impossible one stops here.
+    if (Mskdat->isEmpty()) {
+        ui::inform(QStringLiteral("date obligatoire"));
+        Mskdat->setFocus();
+        return;
+    }
+    const std::optional<Selection> s = make_selection(codSte_, Mskdat->text());
+    if (!s) {
+        ui::inform(QStringLiteral("date non valide"));
+        Mskdat->setFocus();
+        return;
+    }
+    selection_ = *s;
+    TrsfacBusy busy;
+
+    const Query noTotal = selection_query(selection_, TotalFilter::NoTotal);
+    if (!selected_invoices(Db1, selection_, TotalFilter::NoTotal).empty()) {
+        Frame1->hide();
+        showInvoices(noTotal.sql, noTotal.params);
+        Frame4->show();
+        return;
+    }
+
+    const std::vector<InvoiceKey> zero = selected_invoices(Db1, selection_, TotalFilter::ZeroTotal);
+    if (!zero.empty()) {
+        Frame1->hide();
+        const Query q = selection_query(selection_, TotalFilter::ZeroTotal);
+        showInvoices(q.sql, q.params);
+        ui::default_pointer();
+        if (ui::ask_yes_no(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "))) {
+            const ZeroTotalResult r = mark_zero_total_invoices(Db1, zero);
+            if (!r.pricedInvoice.isEmpty()) {
+                ui::inform(QStringLiteral("la facture ") + r.pricedInvoice + QStringLiteral(" doit être rééditée et valorisée"));
+                end_print_job();
+                close();
+                return;
+            }
+        }
+        ui::busy_pointer();
+    }
+
+    selected_ = selected_invoices(Db1, selection_, TotalFilter::NonZeroTotal);
+    if (selected_.empty()) {
+        ui::default_pointer();
+        ui::inform(QStringLiteral("Aucune facture à transférer en compta"));
+        return;
+    }
+    // The journal of the last transfer stays until "&Transfert" starts the new one.
+    Frame1->hide();
+    const Query q = selection_query(selection_, TotalFilter::NonZeroTotal);
+    showInvoices(q.sql, q.params);
+    cmdabandon->show();
+    cmdvalide->show();
+}
+
+void QV_trsfac::transfert() {
+    cmdvalide->hide();  // one transfer per selection
+    const JournalContext ctx{codSte_, monCpt_, accounts_};
+    std::vector<InvoiceKey> left;
+    {
+        TrsfacBusy busy;
+        result_ = write_transfer(Db1, Db2, Db3, ctx, selection_, selected_);
+        left = invoices_left(Db1, selection_, selected_);
+    }
+    for (const QString& client : result_.deletedClients)
+        ui::inform(QStringLiteral("le client ") + client + QStringLiteral(" a été supprimé "));
+
+    print::Printer& p = print::current_printer();
+    QStringList leftOut;
+    for (const UnbalancedPiece& u : result_.unbalanced) {
+        print_unbalanced(p, Y, u.entries);
+        leftOut << u.invoice;
+    }
+    QStringList leftNumbers;
+    for (const InvoiceKey& k : left) leftNumbers << k.no;
+    print_left_over(p, Y, leftNumbers);
+    showInvoices(left);
+
+    if (!leftOut.isEmpty())
+        ui::inform(QStringLiteral("Les factures suivantes ne sont pas transférées, leur écriture n'est pas équilibrée : ") +
+                   leftOut.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));
+    if (!result_.notConvertible.isEmpty())
+        ui::inform(QStringLiteral("Les factures suivantes ne sont pas transférées, leur devise n'a pas de taux de change : ") +
+                   result_.notConvertible.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));
+    p.newPage();
+
+    const Package package = package_of(codSte_);
+    if (package == Package::None) {
+        mark_transferred(Db1, result_);
+        abandon(QStringLiteral("Transfert terminé"));
+        return;
+    }
+    run_export(package, true);
+}
+
+bool QV_trsfac::run_export(Package p, bool fromTransfer) {
+    std::vector<JournalEntry> entries = read_journal(Db3);
+    std::set<int> skipped;
+    auto none = [&] {
+        ui::inform(QStringLiteral("Aucune ecriture"));
+        // The invoices without anything to post are transferred all the same.
+        if (fromTransfer) {
+            for (const auto& [piece, key] : result_.pieceInvoice) skipped.insert(piece);
+            mark_transferred(Db1, result_, skipped);
+            result_ = TransferResult{};
+        }
+        return false;
+    };
+    if (entries.empty()) return none();
+
+    if (p == Package::Ccmx) {
+        for (const RemovedPiece& r : remove_negative_pieces(Db3)) {
+            ui::inform(QStringLiteral("la piece comptable ") + r.label + QStringLiteral(" n'est pas enregistrée en compta"));
+            skipped.insert(r.piece);
+        }
+        entries = read_journal(Db3);
+        if (entries.empty()) return none();
+    }
+
+    print::Printer& printer = print::current_printer();
+    if (ui::ask_yes_no(QStringLiteral("Voulez-vous éditer le journal à transférer ? "))) {
+        TrsfacBusy busy;
+        if (p == Package::Ciel ||
+            ui::ask_yes_no(QStringLiteral("edition détaillée ? (si NON édition d'un récap) ")))
+            edition_journal(printer, Y, entries, nomSte_);
+        else
+            edition_recap(printer, Y, read_journal(Db3, JournalOrder::Recap), Db3, nomSte_);
+        jobOpen_ = false;
+    }
+
+    std::vector<StagingRow> rows;
+    {
+        TrsfacBusy busy;
+        write_staging(Db3, p, staging_rows(p, entries, nomSte_));
+        rows = read_staging(Db3, p);
+    }
+    const Totals totals = staging_totals(p, rows);
+    Frame2->show();
+    Label3->setText(QStringLiteral("DEBIT  : ") + grouped_number(totals.debit));
+    Label4->setText(QStringLiteral("CREDIT : ") + grouped_number(totals.credit));
+
+    const QString path = QDir(userFolder_).filePath(export_file_name(p));
+    QString problem;
+    bool written = false;
+    {
+        TrsfacBusy busy;
+        written = write_text_file(path, file_lines(p, rows), &problem);
+    }
+    if (!written) {
+        ui::msg_box(problem + (fromTransfer ? QStringLiteral("\nLes factures restent à transférer.") : QString()),
+                    ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
+    // The invoices are transferred once their pieces are in the file.
+    if (fromTransfer) mark_transferred(Db1, result_, skipped);
+
+    ui::inform(export_end_message(p));
+    if (p == Package::Sage) {
+        printer.newPage();
+    } else if (p == Package::Sam) {
+        printer.newPage();
+        printer.setCurrentX(0);
+        printer.setCurrentY(Y);
+        printer.print(QString());
+    }
+    end_print_job();
+    if (p != Package::Ciel) copie_fichier_compta(p);
+    close();
+    return true;
+}
+
+void QV_trsfac::copie_fichier_compta(Package p) {
+    const bool sam = p == Package::Sam;
+    if (!ui::ask_yes_no(sam ? QStringLiteral("Voulez-vous exporté le fichier généré ? ")
+                            : QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? ")))
+        return;
+    DBGrid1->clear();
+    Db1.close();
+    Db2.close();
+    Db3.close();
+    const QString source = QDir(userFolder_).filePath(export_file_name(p));
+    QString folder;
+    QString problem;
+    if (!sam) {
+        ui::inform(QStringLiteral("Mettre la disquette dans le lecteur"));
+        // The disk is the folder where it is mounted.
+        const QString last = data::setting(programFolder_, QLatin1String(kRemovableDiskSetting)).toString();
+        folder = ui::pick_folder(this, QStringLiteral("Choisir le disque amovible"), last);
+        if (folder.isEmpty()) {
+            ui::inform(QStringLiteral("Le fichier n'a pas été copié."));
+            return;
+        }
+        data::set_setting(programFolder_, QLatin1String(kRemovableDiskSetting), folder);
+    } else {
+        folder = accounting_folder(programFolder_, &problem);
+        if (folder.isEmpty()) {
+            ui::msg_box(problem + QStringLiteral("\nLe fichier n'a pas été copié."), ui::Buttons::Ok, ui::Icon::Warning);
+            return;
+        }
+        ui::inform(QStringLiteral("Nous copier SAM.TXT sous ") + QDir::toNativeSeparators(folder) +
+                   QStringLiteral(" pour la comptabilité"));
+    }
+    bool copied = false;
+    {
+        TrsfacBusy busy;
+        copied = copy_into_folder(source, folder, &problem);
+    }
+    if (!copied) {
+        ui::msg_box(problem, ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    ui::inform(QStringLiteral("Copie terminée"));
+}
+
+}  // namespace kv::accounting

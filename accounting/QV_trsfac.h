@@ -1,0 +1,94 @@
+#pragma once
+// "Transfert ": the accounting transfer of the invoices. A date (for company ZK, a month),
+// the selection of the invoices of "vente.mdb", then "&Transfert": the sales account of every
+// line, one balanced piece of the sales journal "02" per invoice in "compta.mdb", the export
+// file of the company's accounting package, the marking of the invoices and the optional copy
+// of the file. The export can also be made again from the journal of the last transfer.
+
+#include "accounting/trsfac_export.h"
+#include "accounting/trsfac_transfer.h"
+#include "platform/db/db.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace kv::ui {
+class DataGrid;
+class DateEdit;
+}  // namespace kv::ui
+
+namespace kv::accounting {
+
+// Controls: Frame3 with cmdnew "&Nouveau transfert", Cmdfin "&Abandon" and the rebuild buttons
+// Cmdciel, cmdccmx, cmdsage, cmdsam; Frame1 with Label1, Label2, Label5, the date Mskdat, Cmdok
+// "&Ok" and cmdannule "&Abandon"; Frame4 with Label6; DBGrid1 (the invoices, read-only);
+// Frame2 "TOTAUX DU TRANSFERT :" with Label3 and Label4; cmdabandon "&Abandon" and cmdvalide
+// "&Transfert".
+class QV_trsfac : public QWidget {
+    Q_OBJECT
+public:
+    explicit QV_trsfac(QWidget* parent = nullptr);
+    ~QV_trsfac() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void nouveau();
+    void rebuild(Package p);
+    void selection();
+    void transfert();
+    void abandon(const QString& message);
+    void dateLeft();
+
+    // The export of a package over the journal now in strecrit; fromTransfer marks the
+    // invoices of the run once the file is written. False when nothing was exported.
+    bool run_export(Package p, bool fromTransfer);
+    void copie_fichier_compta(Package p);
+    void end_print_job();
+    void showInvoices(const QString& sql, const QVariantList& params);
+    void showInvoices(const std::vector<InvoiceKey>& keys);
+
+    // Company and folders, as the window was opened.
+    QString codSte_, nomSte_, monCpt_, dataFolder_, userFolder_, programFolder_;
+
+    db::Database Db1;  // "vente.mdb"
+    db::Database Db2;  // "mondrel.mdb"
+    db::Database Db3;  // "compta.mdb"
+    FooterAccounts accounts_;
+    Selection selection_;
+    std::vector<InvoiceKey> selected_;
+    TransferResult result_;
+    double Y = 500;
+    bool jobOpen_ = false;
+
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    ui::DateEdit* Mskdat = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    QPushButton* cmdnew = nullptr;
+    QPushButton* Cmdfin = nullptr;
+    QPushButton* Cmdciel = nullptr;
+    QPushButton* cmdccmx = nullptr;
+    QPushButton* cmdsage = nullptr;
+    QPushButton* cmdsam = nullptr;
+    QPushButton* Cmdok = nullptr;
+    QPushButton* cmdannule = nullptr;
+    QPushButton* cmdabandon = nullptr;
+    QPushButton* cmdvalide = nullptr;
+};
+
+}  // namespace kv::accounting

@@ -1,1 +1,0 @@
-// Accounting transfer of the invoices.

@@ -1,0 +1,49 @@
+#include "accounting/trsfac_copy.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace kv::accounting {
+
+QString accounting_folder(const QString& programFolder, QString* problem) {
+    const QString path = QDir(programFolder).filePath(QStringLiteral("chemin_compta.txt"));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        if (problem) *problem = QStringLiteral("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(path));
+        return QString();
+    }
+    QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
+    line.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (line.isEmpty() && problem)
+        *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
+    return line;
+}
+
+bool copy_into_folder(const QString& source, const QString& folder, QString* problem) {
+    const QString name = QFileInfo(source).fileName();
+    const QString target = QDir(folder).filePath(name);
+    auto fail = [&](const QString& why) {
+        if (problem)
+            *problem = QStringLiteral("La copie de %1 vers %2 a échoué : %3")
+                           .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), why);
+        return false;
+    };
+    if (!QFileInfo::exists(source)) return fail(QStringLiteral("le fichier n'existe pas."));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return fail(QStringLiteral("le dossier est introuvable."));
+    const QString temporary = target + QStringLiteral(".copie");
+    QFile::remove(temporary);
+    if (!QFile::copy(source, temporary)) return fail(QStringLiteral("le fichier ne peut pas être écrit."));
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("le fichier déjà présent ne peut pas être remplacé."));
+    }
+    if (!QFile::rename(temporary, target)) {
+        QFile::remove(temporary);
+        return fail(QStringLiteral("le fichier ne peut pas être renommé."));
+    }
+    return true;
+}
+
+}  // namespace kv::accounting

@@ -1,0 +1,231 @@
+#include "accounting/trsfac_export.h"
+
+#include "accounting/trsfac_formats.h"
+#include "accounting/trsfac_transfer.h"
+#include "data/csv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <set>
+
+namespace kv::accounting {
+
+namespace formats {
+
+qint64 staging_cents(const QString& text) {
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);  // C locale: the point
+    return ok ? to_cents(v) : 0;
+}
+
+bool has_date(const QString& date) {
+    const QString d = date.trimmed();
+    return !d.isEmpty() && d != QLatin1String("__/__/____");
+}
+
+}  // namespace formats
+
+Package package_of(const QString& codSte) {
+    if (codSte == QLatin1String("JX") || codSte == QLatin1String("JV")) return Package::Ciel;
+    if (codSte == QLatin1String("KJ")) return Package::Ccmx;
+    if (codSte == QLatin1String("ZK")) return Package::Sage;
+    if (codSte == QLatin1String("QX")) return Package::Sam;
+    return Package::None;
+}
+
+QString export_file_name(Package p) {
+    switch (p) {
+    case Package::Ciel: return QStringLiteral("ExportecrituresAPI.txt");
+    case Package::Ccmx: return QStringLiteral("ECRIT.TXT");
+    case Package::Sage: return QStringLiteral("sage.TXT");
+    case Package::Sam: return QStringLiteral("sam.TXT");
+    case Package::None: break;
+    }
+    return QString();
+}
+
+QString staging_table(Package p) {
+    switch (p) {
+    case Package::Ciel: return QStringLiteral("strciel");
+    case Package::Ccmx: return QStringLiteral("strccmx");
+    case Package::Sage: return QStringLiteral("strsage");
+    case Package::Sam: return QStringLiteral("strsam");
+    case Package::None: break;
+    }
+    return QString();
+}
+
+QString export_end_message(Package p) {
+    switch (p) {
+    case Package::Ciel: return QStringLiteral("FICHIER ExportecrituresAPI.txt TERMINE");
+    case Package::Ccmx: return QStringLiteral("FICHIER CCMX TERMINE");
+    case Package::Sage:
+    case Package::Sam: return QStringLiteral("FICHIER sage TERMINE");
+    case Package::None: break;
+    }
+    return QString();
+}
+
+namespace {
+int export_columns(Package p) {
+    switch (p) {
+    case Package::Ciel: return 13;
+    case Package::Ccmx: return 8;
+    case Package::Sage: return 8;
+    case Package::Sam: return 9;
+    case Package::None: break;
+    }
+    return 0;
+}
+}  // namespace
+
+std::vector<StagingRow> staging_rows(Package p, const std::vector<JournalEntry>& entries, const QString& nomSte) {
+    switch (p) {
+    case Package::Ciel: return formats::ciel_rows(entries);
+    case Package::Ccmx: return formats::ccmx_rows(entries);
+    case Package::Sage: return formats::sage_rows(entries);
+    case Package::Sam: return formats::sam_rows(entries, nomSte);
+    case Package::None: break;
+    }
+    return {};
+}
+
+QStringList file_lines(Package p, const std::vector<StagingRow>& rows) {
+    QStringList out;
+    if (p == Package::Sage) out = formats::sage_head();
+    for (const StagingRow& r : rows) {
+        switch (p) {
+        case Package::Ciel: out << formats::ciel_line(r); break;
+        case Package::Ccmx: out << formats::ccmx_line(r); break;
+        case Package::Sage: out << formats::sage_line(r); break;
+        case Package::Sam: out << formats::sam_line(r); break;
+        case Package::None: break;
+        }
+    }
+    return out;
+}
+
+Totals staging_totals(Package p, const std::vector<StagingRow>& rows) {
+    switch (p) {
+    case Package::Ciel: return formats::ciel_totals(rows);
+    case Package::Ccmx: return formats::ccmx_totals(rows);
+    case Package::Sage: return formats::sage_totals(rows);
+    case Package::Sam: return formats::sam_totals(rows);
+    case Package::None: break;
+    }
+    return {};
+}
+
+void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows) {
+    const QString table = staging_table(p);
+    const int n = export_columns(p);
+    QStringList names, marks;
+    for (int i = 1; i <= n; ++i) {
+        names << QStringLiteral("c%1").arg(i);
+        marks << QStringLiteral("?");
+    }
+    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
+                           QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    db::in_transaction(compta, [&] {
+        compta.execute(QStringLiteral("delete from ") + table);
+        for (const StagingRow& r : rows) {
+            QVariantList values;
+            for (int i = 0; i < n; ++i) values << r.value(i);
+            compta.execute(insert, values);
+        }
+    });
+}
+
+std::vector<StagingRow> read_staging(const db::Database& compta, Package p) {
+    const int n = export_columns(p);
+    db::Recordset rs = compta.openRecordset(QStringLiteral("select * from ") + staging_table(p) +
+                                            QStringLiteral(" order by rowid"));
+    std::vector<int> cols;
+    for (int i = 1; i <= n; ++i) cols.push_back(rs.fieldIndex(QStringLiteral("c%1").arg(i)));
+    std::vector<StagingRow> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        StagingRow r;
+        for (int c : cols) r << rs.value(c).toString();
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::vector<RemovedPiece> remove_negative_pieces(const db::Database& compta) {
+    std::vector<RemovedPiece> removed;
+    std::set<int> pieces;
+    for (const JournalEntry& e : read_journal(compta)) {
+        if (e.mon < 0 && to_cents(e.mon) != 0 && !pieces.count(e.pie)) {
+            pieces.insert(e.pie);
+            removed.push_back({e.pie, e.lib});
+        }
+    }
+    if (removed.empty()) return removed;
+    db::in_transaction(compta, [&] {
+        for (const RemovedPiece& r : removed)
+            compta.execute(QStringLiteral("delete from strecrit where mvt_num = '02' and mvt_pie = ?"), {r.piece});
+    });
+    return removed;
+}
+
+bool write_text_file(const QString& path, const QStringList& lines, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = QStringLiteral("Le fichier %1 ne peut pas être créé : %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    QByteArray bytes;
+    for (const QString& l : lines) {
+        bytes += data::csv::encode_windows1252(l);
+        bytes += "\r\n";
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error) *error = QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+QString comma_amount(qint64 cents) {
+    const bool negative = cents < 0;
+    const QString t = QString::number(negative ? -cents : cents);
+    QString s;
+    if (t.size() == 1)
+        s = QStringLiteral("0,0") + t;
+    else if (t.size() == 2)
+        s = QStringLiteral("0,") + t;
+    else
+        s = t.left(t.size() - 2) + QLatin1Char(',') + t.right(2);
+    return negative ? QStringLiteral("-") + s : s;
+}
+
+QString zero_padded_amount(double v, int digits, QChar mark) {
+    const qint64 c = to_cents(v);
+    const bool negative = c < 0;
+    const qint64 a = negative ? -c : c;
+    const QString s = QStringLiteral("%1").arg(a / 100, digits, 10, QLatin1Char('0')) + mark +
+                      QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return negative ? QStringLiteral("-") + s : s;
+}
+
+ExportResult export_journal(const db::Database& compta, Package p, const QString& userFolder, const QString& nomSte) {
+    ExportResult r;
+    if (p == Package::None) return r;
+    if (p == Package::Ccmx) r.removed = remove_negative_pieces(compta);
+    const std::vector<JournalEntry> entries = read_journal(compta);
+    if (entries.empty()) return r;
+    write_staging(compta, p, staging_rows(p, entries, nomSte));
+    const std::vector<StagingRow> rows = read_staging(compta, p);
+    r.totals = staging_totals(p, rows);
+    const QStringList lines = file_lines(p, rows);
+    const QString path = QDir(userFolder).filePath(export_file_name(p));
+    QString problem;
+    if (!write_text_file(path, lines, &problem)) throw db::DbError(db::err::Generic, problem);
+    r.path = path;
+    r.lines = static_cast<int>(lines.size());
+    return r;
+}
+
+}  // namespace kv::accounting

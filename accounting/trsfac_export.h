@@ -1,0 +1,75 @@
+#pragma once
+// The export files of the accounting packages, apart from the window. Each export turns the
+// journal entries of the last transfer into rows of its staging table of "compta.mdb" (text
+// columns c1, c2 ...), then writes its file from those rows, read back in the order they were
+// added: "ExportecrituresAPI.txt" for Ciel (companies JX, JV), "ECRIT.TXT" for CCMX (KJ),
+// "sage.TXT" for Sage (ZK) and the fixed-column "sam.TXT" (QX). Files are Windows-1252 text,
+// every line ended by CR LF, written whole or not at all.
+//
+// Staging amounts carry a point; the files write them as each package reads them. A negative
+// amount, which the Sage layouts cannot carry, is written as a positive amount on the other
+// side; the CCMX export leaves out the pieces that hold one (their invoices stay to transfer).
+
+#include "accounting/trsfac_journal.h"
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv::accounting {
+
+enum class Package { None, Ciel, Ccmx, Sage, Sam };
+
+// The package of a company: "JX", "JV" Ciel, "KJ" CCMX, "ZK" Sage, "QX" fixed-column Sage.
+Package package_of(const QString& codSte);
+QString export_file_name(Package p);  // "ExportecrituresAPI.txt", "ECRIT.TXT", "sage.TXT", "sam.TXT"
+QString staging_table(Package p);     // strciel, strccmx, strsage, strsam
+QString export_end_message(Package p);  // "FICHIER ExportecrituresAPI.txt TERMINE", ...
+
+using StagingRow = QStringList;
+
+// One staging row per entry, in the entries' order. nomSte decides the journal code of sam.
+std::vector<StagingRow> staging_rows(Package p, const std::vector<JournalEntry>& entries,
+                                     const QString& nomSte = QString());
+// The lines of the file (without their CR LF), from the staging rows.
+QStringList file_lines(Package p, const std::vector<StagingRow>& rows);
+
+struct Totals {
+    double debit = 0, credit = 0;
+};
+// Debit and credit totals of the run, read from the staging rows.
+Totals staging_totals(Package p, const std::vector<StagingRow>& rows);
+
+// Empties the staging table and adds the rows, in one transaction; reads them back in the
+// order they were added.
+void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
+std::vector<StagingRow> read_staging(const db::Database& compta, Package p);
+
+// CCMX: the pieces that hold an entry with a negative amount, in journal order, with the
+// label of that entry; removes all their entries from the journal, in one transaction.
+struct RemovedPiece {
+    int piece = 0;
+    QString label;
+};
+std::vector<RemovedPiece> remove_negative_pieces(const db::Database& compta);
+
+// Writes a text file in Windows-1252 with CR LF after every line, replacing the file once the
+// new one is complete. False with a French description in *error when it cannot be written.
+bool write_text_file(const QString& path, const QStringList& lines, QString* error = nullptr);
+
+// Amount texts of the files, from hundredths.
+QString comma_amount(qint64 cents);              // Ciel and Sage: "0,05", "1234,50", "-12,34"
+QString zero_padded_amount(double v, int digits, QChar mark);  // "0000001234.50", "0000001234,50"
+
+// The whole export without the window (the demo and the measures): journal, staging rows,
+// file in the folder. Returns the path written, empty when the journal holds no entry.
+struct ExportResult {
+    QString path;
+    int lines = 0;
+    Totals totals;
+    std::vector<RemovedPiece> removed;
+};
+ExportResult export_journal(const db::Database& compta, Package p, const QString& userFolder, const QString& nomSte);
+
+}  // namespace kv::accounting

@@ -1,0 +1,201 @@
+#include "accounting/trsfac_print.h"
+
+#include "platform/print/printer.h"
+
+namespace kv::accounting {
+namespace {
+
+void jp_at(print::Printer& p, double x, double y, const QString& text) {
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+    p.printInline(text);
+}
+
+// An amount whose right edge is at x in the current font.
+void jp_right(print::Printer& p, double x, double y, const QString& text) { jp_at(p, x - p.textWidth(text), y, text); }
+
+void jp_title_page(print::Printer& p) {
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(12);
+    p.setFontBold(false);
+    jp_at(p, 0, 200, kUnbalancedTitle);
+}
+
+// The page header of both printouts.
+void entete_journal(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
+    p.setFontBold(true);
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(15);
+    jp_at(p, 600, 200, nomSte);
+    p.setFontSize(8);
+    jp_at(p, 6000, 200,
+          QStringLiteral("Edition du : ") + now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
+              now.time().toString(QStringLiteral("HH:mm")));
+    jp_at(p, 10000, 200, QStringLiteral("Page : "));
+    jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page()));
+    const QString rule(120, QLatin1Char('_'));
+    jp_at(p, 0, 500, rule);
+    jp_at(p, 0, 800, rule);
+    p.setFontSize(8);
+    y = 1000;
+}
+
+void traits_journal(print::Printer& p, double y) {
+    for (double x : {400.0, 1500.0, 4500.0, 6900.0, 8000.0, 9600.0}) {
+        jp_at(p, x, y - 100, QStringLiteral("|"));
+        jp_at(p, x, y, QStringLiteral("|"));
+    }
+}
+
+void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
+    entete_journal(p, y, nomSte, now);
+    y = 1200;
+    p.setFontBold(true);
+    p.setFontSize(8);
+    jp_at(p, 500, y, QStringLiteral("N° COMPTE"));
+    jp_at(p, 5500, y, QStringLiteral("DEBIT"));
+    jp_at(p, 7500, y, QStringLiteral("CREDIT"));
+    jp_at(p, 9500, y, QStringLiteral("SOLDES"));
+    jp_at(p, 0, 1400, QString(120, QLatin1Char('_')));
+    p.setFontBold(false);
+    p.setFontSize(8);
+    y = 1600;
+}
+
+}  // namespace
+
+double begin_unbalanced_list(print::Printer& p) {
+    p.setOrientation(1);
+    jp_title_page(p);
+    return 500;
+}
+
+void print_unbalanced(print::Printer& p, double& y, const std::vector<JournalEntry>& entries) {
+    for (const JournalEntry& e : entries) {
+        if (y > 14000) {
+            p.newPage();
+            jp_title_page(p);
+            y = 500;
+        }
+        p.setFontName(QStringLiteral("Courier New"));
+        p.setFontSize(12);
+        p.setFontBold(false);
+        y += 200;
+        jp_at(p, 0, y,
+              e.lib + QLatin1Char(' ') + e.dte + QLatin1Char(' ') + e.cod + QLatin1Char(' ') + plain_number(e.mon));
+    }
+}
+
+void print_left_over(print::Printer& p, double& y, const QStringList& invoiceNumbers) {
+    if (invoiceNumbers.isEmpty()) return;
+    QStringList lines = {QStringLiteral("LES FACTURES SUIVANTES NE SONT PAS TRANSFEREES"),
+                         QStringLiteral("SOIT LEURS MONTANTS SONT NULS, SOIT VOUS DEVEZ LES REEDITER"),
+                         QStringLiteral("VOUS DEVEZ LES VERIFIER, ET SI BESOIN LES PASSER MANUELLEMENT EN COMPTA")};
+    for (const QString& no : invoiceNumbers) lines << QStringLiteral("FACTURE N° ") + no;
+    p.setFontName(QStringLiteral("Courier New"));
+    p.setFontSize(12);
+    p.setFontBold(false);
+    for (const QString& l : lines) {
+        // A full page goes on on the next one rather than below its edge.
+        if (y > 14000) {
+            p.newPage();
+            y = 300;
+        }
+        y += 200;
+        jp_at(p, 0, y, l);
+    }
+}
+
+void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const QString& nomSte,
+                     const QDateTime& now) {
+    p.newPage();
+    double deb = 0, cre = 0;
+    entete_journal(p, y, nomSte, now);
+    int piece = 0;
+    const QString dashes(150, QLatin1Char('-'));
+    for (const JournalEntry& e : entries) {
+        y += 200;
+        if (e.pie != piece) {
+            jp_at(p, 0, y, dashes);
+            traits_journal(p, y);
+            y += 200;
+            piece = e.pie;
+            jp_at(p, 100, y, QString::number(e.pie));
+            jp_at(p, 500, y, e.dte);
+            jp_at(p, 1600, y, e.lib);
+        }
+        jp_at(p, 7000, y, e.cpt);
+        if (e.cod == QLatin1String("D")) {
+            jp_right(p, 9000, y, fixed_number(e.mon));
+            deb += e.mon;
+        } else {
+            jp_right(p, 10800, y, fixed_number(e.mon));
+            cre += e.mon;
+        }
+        traits_journal(p, y);
+        if (y > 14000) {
+            p.newPage();
+            entete_journal(p, y, nomSte, now);
+        }
+    }
+    p.setFontBold(true);
+    y += 200;
+    jp_at(p, 0, y, dashes);
+    traits_journal(p, y);
+    y += 200;
+    jp_at(p, 1600, y, QStringLiteral("TOTAUX DU JOURNAL"));
+    jp_right(p, 9000, y, fixed_number(deb));
+    jp_right(p, 10800, y, fixed_number(cre));
+    traits_journal(p, y);
+    y += 200;
+    jp_at(p, 0, y, dashes);
+    traits_journal(p, y);
+    p.endDoc();
+}
+
+void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const db::Database& compta,
+                   const QString& nomSte, const QDateTime& now) {
+    p.newPage();
+    recap_heads(p, y, nomSte, now);
+    double deb = 0, cre = 0;
+    for (size_t i = 0; i < entries.size();) {
+        QString account = entries[i].cpt;
+        const bool clients = account.left(3) == QLatin1String("411");
+        if (clients) account = QStringLiteral("411000000");
+        qint64 d = 0, c = 0;
+        size_t j = i;
+        do {
+            const qint64 cents = to_cents(entries[j].mon);
+            (entries[j].cod == QLatin1String("D") ? d : c) += cents;
+            ++j;
+        } while (j < entries.size() &&
+                 (clients ? entries[j].cpt.left(3) == QLatin1String("411") : entries[j].cpt == entries[i].cpt));
+        i = j;
+        y += 200;
+        jp_at(p, 600, y, account);
+        const QVariant label = compta.scalar(
+            QStringLiteral("select cpt_lib from strplan where cpt_aff = ? order by rowid limit 1"), {account});
+        if (label.isValid()) jp_at(p, 2000, y, label.toString());
+        jp_right(p, 6000, y, fixed_number(from_cents(d)));
+        jp_right(p, 8000, y, fixed_number(from_cents(c)));
+        deb += from_cents(d);
+        cre += from_cents(c);
+        if (d > c)
+            jp_right(p, 10000, y, fixed_number(from_cents(d - c)));
+        else
+            jp_right(p, 11000, y, fixed_number(from_cents(c - d)));
+        if (y > 14000) {
+            p.newPage();
+            recap_heads(p, y, nomSte, now);
+        }
+    }
+    y += 200;
+    jp_at(p, 0, y, QString(150, QLatin1Char('-')));
+    y += 200;
+    jp_at(p, 1000, y, QStringLiteral("TOTAUX DU JOURNAL"));
+    jp_right(p, 6000, y, fixed_number(deb));
+    jp_right(p, 8000, y, fixed_number(cre));
+    p.endDoc();
+}
+
+}  // namespace kv::accounting

@@ -1,0 +1,328 @@
+#include "accounting/trsfac_transfer.h"
+
+#include "platform/ui/dates.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+
+namespace kv::accounting {
+namespace {
+
+const QString kHeaderFields = QStringLiteral(
+    "rowid as rid, fac_aa, fac_no, fac_clt, fac_nom, fac_datf, fac_ech, tri_datf, fac_ht, fac_ttc, fac_tv1, fac_tv2, "
+    "fac_tv3, fac_port, fac_tvp, fac_exo, fac_ffa, fac_esc, fac_mes, fac_rem, fac_mon, fac_eur");
+
+QString transfer_base(const Selection& s, bool unmarkedOnly, const QString& t = QString()) {
+    if (s.monthMode) {
+        QString w = QStringLiteral(" where substr(%1tri_datf, 1, 6) = ?").arg(t);
+        if (unmarkedOnly) w += QStringLiteral(" and %1fac_cpt = 'N'").arg(t);
+        return w;
+    }
+    return QStringLiteral(" where %1tri_datf <= ? and %1fac_cpt = 'N'").arg(t);
+}
+
+QVariant transfer_key(const Selection& s) { return s.monthMode ? s.datfac.left(6) : s.datfac; }
+
+QString transfer_total(TotalFilter f) {
+    switch (f) {
+    case TotalFilter::NoTotal: return QStringLiteral(" and fac_ttc is null");
+    case TotalFilter::ZeroTotal: return QStringLiteral(" and fac_ttc = 0");
+    case TotalFilter::NonZeroTotal: break;
+    }
+    return QStringLiteral(" and fac_ttc <> 0");
+}
+
+const QString kOrder = QStringLiteral(" and fac_lg = 'ENT' order by fac_aa, fac_no, rowid");
+
+struct TransferLine {
+    qint64 rowid = 0;
+    QVariant ht;
+    QString ref;
+    QString imp;
+};
+
+}  // namespace
+
+std::optional<Selection> make_selection(const QString& codSte, const QString& dateText) {
+    const QDate d = ui::parse_french_date(dateText);
+    if (!d.isValid()) return std::nullopt;
+    Selection s;
+    s.datfac = ui::date_sort_key(dateText);
+    s.monthMode = codSte == QLatin1String("ZK");
+    return s;
+}
+
+Query selection_query(const Selection& s, TotalFilter filter, bool unmarkedOnly) {
+    return {QStringLiteral("select * from strface") + transfer_base(s, unmarkedOnly) + transfer_total(filter) + kOrder,
+            {transfer_key(s)}};
+}
+
+std::vector<InvoiceKey> selected_invoices(const db::Database& vente, const Selection& s, TotalFilter filter,
+                                          bool unmarkedOnly) {
+    std::vector<InvoiceKey> out;
+    db::Recordset rs = vente.openRecordset(QStringLiteral("select rowid as rid, fac_aa, fac_no from strface") +
+                                               transfer_base(s, unmarkedOnly) + transfer_total(filter) + kOrder,
+                                           {transfer_key(s)});
+    const int rid = rs.fieldIndex(QStringLiteral("rid"));
+    const int aa = rs.fieldIndex(QStringLiteral("fac_aa"));
+    const int no = rs.fieldIndex(QStringLiteral("fac_no"));
+    for (; !rs.eof(); rs.moveNext())
+        out.push_back({rs.value(rid).toLongLong(), rs.value(aa).toString(), rs.value(no).toString()});
+    return out;
+}
+
+ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::vector<InvoiceKey>& invoices) {
+    ZeroTotalResult r;
+    std::vector<qint64> rows;
+    for (const InvoiceKey& k : invoices) {
+        const QVariant priced = vente.scalar(
+            QStringLiteral("select count(*) from strfacl where fac_aa = ? and fac_no = ? and fac_cpt = 'N' and "
+                           "fac_lg <> '000' and fac_pv is not null and fac_pv > 0"),
+            {k.aa, k.no});
+        if (priced.toInt() > 0) {
+            r.pricedInvoice = k.no;
+            break;
+        }
+        rows.push_back(k.rowid);
+    }
+    db::in_transaction(vente, [&] {
+        for (qint64 row : rows)
+            vente.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {row});
+    });
+    r.marked = static_cast<int>(rows.size());
+    return r;
+}
+
+TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
+                              const JournalContext& ctx, const Selection& selection,
+                              const std::vector<InvoiceKey>& invoices) {
+    TransferResult result;
+
+    // Reads first, writes after: nothing is written until every piece is known.
+    QHash<QString, std::optional<ArticleAccounts>> articles;
+    QHash<QString, std::optional<ClientRow>> clients;
+    auto article_of = [&](const QString& ref) -> const ArticleAccounts* {
+        const QString key = ref.toUpper();
+        auto it = articles.find(key);
+        if (it == articles.end()) {
+            std::optional<ArticleAccounts> a;
+            db::Recordset rs = mondrel.openRecordset(
+                QStringLiteral("select art_cpt, art_cpte, art_cpts, art_cptm from strarticle where art_ref = ? "
+                               "order by rowid"),
+                {ref});
+            if (!rs.eof())
+                a = ArticleAccounts{rs.value(QStringLiteral("art_cpt")), rs.value(QStringLiteral("art_cpte")),
+                                    rs.value(QStringLiteral("art_cpts")), rs.value(QStringLiteral("art_cptm"))};
+            it = articles.insert(key, a);
+        }
+        return it->has_value() ? &**it : nullptr;
+    };
+    auto client_of = [&](const QString& code) -> const ClientRow* {
+        const QString key = code.toUpper();
+        auto it = clients.find(key);
+        if (it == clients.end()) {
+            std::optional<ClientRow> c;
+            db::Recordset rs = mondrel.openRecordset(
+                QStringLiteral("select clt_cod, clt_exp, clt_cpt, clt_ccmx from strclient where clt_cod = ? "
+                               "order by rowid"),
+                {code});
+            if (!rs.eof())
+                c = ClientRow{rs.text(QStringLiteral("clt_cod")), rs.value(QStringLiteral("clt_exp")),
+                              rs.value(QStringLiteral("clt_cpt")), rs.value(QStringLiteral("clt_ccmx"))};
+            it = clients.insert(key, c);
+        }
+        return it->has_value() ? &**it : nullptr;
+    };
+
+    std::vector<std::pair<qint64, QString>> lineAccounts;
+    std::vector<JournalEntry> journal;
+    int pieceNumber = 0;
+
+    // The headers and the lines of the selection, each read in one query.
+    std::set<qint64> wanted;
+    for (const InvoiceKey& k : invoices) wanted.insert(k.rowid);
+    QHash<QString, std::vector<TransferLine>> linesOf;
+    {
+        db::Recordset rl = vente.openRecordset(
+            QStringLiteral("select l.rowid as rid, l.fac_aa as aa, l.fac_no as no, l.fac_ht as ht, l.fac_ref as ref "
+                           "from strface h join strfacl l on l.fac_aa = h.fac_aa and l.fac_no = h.fac_no") +
+                transfer_base(selection, false, QStringLiteral("h.")) +
+                QStringLiteral(" and h.fac_ttc <> 0 and h.fac_lg = 'ENT' and l.fac_lg <> '000' "
+                               "order by l.fac_aa, l.fac_no, l.fac_lg, l.rowid"),
+            {transfer_key(selection)});
+        const int rid = rl.fieldIndex(QStringLiteral("rid"));
+        const int aa = rl.fieldIndex(QStringLiteral("aa"));
+        const int no = rl.fieldIndex(QStringLiteral("no"));
+        const int ht = rl.fieldIndex(QStringLiteral("ht"));
+        const int ref = rl.fieldIndex(QStringLiteral("ref"));
+        QString lastKey;
+        std::vector<TransferLine>* bucket = nullptr;
+        for (; !rl.eof(); rl.moveNext()) {
+            const QString key = rl.value(aa).toString().toUpper() + QLatin1Char('|') + rl.value(no).toString().toUpper();
+            if (!bucket || key != lastKey) {
+                bucket = &linesOf[key];
+                lastKey = key;
+            }
+            TransferLine l;
+            l.rowid = rl.value(rid).toLongLong();
+            l.ht = rl.value(ht);
+            l.ref = rl.value(ref).toString();
+            bucket->push_back(std::move(l));
+        }
+    }
+    db::Recordset h = vente.openRecordset(QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface") +
+                                              transfer_base(selection, false) + transfer_total(TotalFilter::NonZeroTotal) +
+                                              kOrder,
+                                          {transfer_key(selection)});
+    const int hRid = h.fieldIndex(QStringLiteral("rid"));
+    for (; !h.eof(); h.moveNext()) {
+        // Only the invoices selected at "&Ok": one entered since waits for the next transfer.
+        const qint64 row = h.value(hRid).toLongLong();
+        if (!wanted.count(row)) continue;
+        InvoiceHeader inv;
+        inv.aa = h.text(QStringLiteral("fac_aa"));
+        inv.no = h.text(QStringLiteral("fac_no"));
+        inv.clt = h.text(QStringLiteral("fac_clt"));
+        inv.nom = h.text(QStringLiteral("fac_nom"));
+        inv.datf = h.text(QStringLiteral("fac_datf"));
+        inv.ech = h.text(QStringLiteral("fac_ech"));
+        inv.tri = h.text(QStringLiteral("tri_datf"));
+        inv.ht = h.value(QStringLiteral("fac_ht"));
+        inv.ttc = h.value(QStringLiteral("fac_ttc"));
+        inv.tv1 = h.value(QStringLiteral("fac_tv1"));
+        inv.tv2 = h.value(QStringLiteral("fac_tv2"));
+        inv.tv3 = h.value(QStringLiteral("fac_tv3"));
+        inv.port = h.value(QStringLiteral("fac_port"));
+        inv.tvp = h.value(QStringLiteral("fac_tvp"));
+        inv.exo = h.value(QStringLiteral("fac_exo"));
+        inv.ffa = h.value(QStringLiteral("fac_ffa"));
+        inv.esc = h.value(QStringLiteral("fac_esc"));
+        inv.mes = h.value(QStringLiteral("fac_mes"));
+        inv.rem = h.value(QStringLiteral("fac_rem"));
+        inv.mon = h.value(QStringLiteral("fac_mon"));
+        inv.eur = h.value(QStringLiteral("fac_eur"));
+        const InvoiceKey current{row, inv.aa, inv.no};
+
+        const ClientRow* client = client_of(inv.clt);
+        if (!client) result.deletedClients << inv.clt;
+
+        std::vector<TransferLine> lines = linesOf.take(inv.aa.toUpper() + QLatin1Char('|') + inv.no.toUpper());
+        for (TransferLine& l : lines) {
+            const bool noAmount = !l.ht.isValid() || l.ht.isNull() || l.ht.toDouble() == 0.0;
+            l.imp = line_account(l.ht, noAmount ? nullptr : article_of(l.ref), client);
+            lineAccounts.emplace_back(l.rowid, l.imp);
+        }
+
+        std::vector<ValuedLine> valued;
+        for (const TransferLine& l : lines)
+            if (l.imp != kNoAmountAccount) valued.push_back({l.imp, l.ht.toDouble()});
+        std::stable_sort(valued.begin(), valued.end(), [](const ValuedLine& a, const ValuedLine& b) {
+            return a.imp.compare(b.imp, Qt::CaseInsensitive) < 0;
+        });
+        if (valued.empty()) {
+            // Nothing to post: the invoice counts as transferred, as one of total zero.
+            result.toMark.push_back(current);
+            continue;
+        }
+
+        Piece piece = build_piece(ctx, inv, valued, client, pieceNumber + 1);
+        if (piece.outcome == PieceOutcome::NotConvertible) {
+            result.notConvertible << inv.no;
+            continue;
+        }
+        ++pieceNumber;  // an unbalanced piece keeps its number: the next one leaves a gap
+        if (!piece.kept()) {
+            result.unbalanced.push_back({inv.no, piece.entries});
+            continue;
+        }
+        result.pieceInvoice[pieceNumber] = current;
+        result.toMark.push_back(current);
+        for (JournalEntry& e : piece.entries) journal.push_back(std::move(e));
+        ++result.pieces;
+    }
+
+    // One transaction over the journal and the invoice lines.
+    db::Attached sales(compta, vente.path(), QStringLiteral("vte"));
+    db::in_transaction(compta, [&] {
+        compta.execute(QStringLiteral("delete from strecrit"));
+        for (const auto& [row, imp] : lineAccounts)
+            compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
+        for (const JournalEntry& e : journal)
+            compta.execute(
+                QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, "
+                               "mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt) values "
+                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
+                 e.dech, e.tri});
+    });
+    result.entries = static_cast<int>(journal.size());
+    return result;
+}
+
+std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection& s,
+                                      const std::vector<InvoiceKey>& selected) {
+    std::set<qint64> taken;
+    for (const InvoiceKey& k : selected) taken.insert(k.rowid);
+    std::vector<InvoiceKey> out;
+    for (const InvoiceKey& k : selected_invoices(vente, s, TotalFilter::NonZeroTotal, true))
+        if (!taken.count(k.rowid)) out.push_back(k);
+    return out;
+}
+
+int mark_transferred(const db::Database& vente, const TransferResult& result, const std::set<int>& skipPieces) {
+    std::set<qint64> skip;
+    for (int p : skipPieces) {
+        auto it = result.pieceInvoice.find(p);
+        if (it != result.pieceInvoice.end()) skip.insert(it->second.rowid);
+    }
+    int marked = 0;
+    db::in_transaction(vente, [&] {
+        for (const InvoiceKey& k : result.toMark) {
+            if (skip.count(k.rowid)) continue;
+            marked += vente.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
+        }
+    });
+    return marked;
+}
+
+std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order) {
+    const QString sql =
+        QStringLiteral("select * from strecrit where mvt_num = '02' order by ") +
+        (order == JournalOrder::Journal ? QStringLiteral("substr(tri_mvt, 1, 6), mvt_pie, mvt_mvt, rowid")
+                                        : QStringLiteral("mvt_cpcl, mvt_cpt, rowid"));
+    db::Recordset rs = compta.openRecordset(sql);
+    const int num = rs.fieldIndex(QStringLiteral("mvt_num"));
+    const int pie = rs.fieldIndex(QStringLiteral("mvt_pie"));
+    const int mvt = rs.fieldIndex(QStringLiteral("mvt_mvt"));
+    const int lib = rs.fieldIndex(QStringLiteral("mvt_lib"));
+    const int licp = rs.fieldIndex(QStringLiteral("mvt_licp"));
+    const int cpt = rs.fieldIndex(QStringLiteral("mvt_cpt"));
+    const int cpcl = rs.fieldIndex(QStringLiteral("mvt_cpcl"));
+    const int mon = rs.fieldIndex(QStringLiteral("mvt_mon"));
+    const int cod = rs.fieldIndex(QStringLiteral("mvt_cod"));
+    const int dte = rs.fieldIndex(QStringLiteral("dte_mvt"));
+    const int dech = rs.fieldIndex(QStringLiteral("dech_mvt"));
+    const int tri = rs.fieldIndex(QStringLiteral("tri_mvt"));
+    std::vector<JournalEntry> out;
+    out.reserve(static_cast<size_t>(std::max(0, rs.recordCount())));
+    for (; !rs.eof(); rs.moveNext()) {
+        JournalEntry e;
+        e.num = rs.value(num).toString();
+        e.pie = rs.value(pie).toInt();
+        e.mvt = rs.value(mvt).toInt();
+        e.lib = rs.value(lib).toString();
+        e.licp = rs.value(licp).toString();
+        e.cpt = rs.value(cpt).toString();
+        e.cpcl = rs.value(cpcl).toString();
+        e.mon = rs.value(mon).toDouble();
+        e.cod = rs.value(cod).toString();
+        e.dte = rs.value(dte).toString();
+        e.dech = rs.value(dech).toString();
+        e.tri = rs.value(tri).toString();
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+}  // namespace kv::accounting

@@ -1,0 +1,102 @@
+#pragma once
+// The selection of the invoices to transfer and the transfer run, apart from the window: the
+// invoices of "vente.mdb" up to a date (for company ZK, those of a month), the sales account of
+// every line, the journal pieces written into "compta.mdb" and the marking of the invoices.
+//
+// A run writes in this order: the line accounts and the whole journal in one transaction over
+// both files (the previous journal is emptied in the same transaction, so that a failure
+// leaves it as it was); then, once the export file of the company is written, the marking of
+// the invoices whose piece was kept, in one transaction. An invoice whose piece is unbalanced
+// or cannot be converted keeps "N" and is reported.
+
+#include "accounting/trsfac_journal.h"
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+namespace kv::accounting {
+
+// The selection typed at "&Ok": a date key "yyyymmdd" and its mode.
+struct Selection {
+    QString datfac;          // "yyyymmdd"
+    bool monthMode = false;  // company ZK: every invoice of the month of the date
+};
+// The selection of a company for a date typed "dd/mm/yyyy"; nothing when the text is not a
+// real date (an empty box included).
+std::optional<Selection> make_selection(const QString& codSte, const QString& dateText);
+
+enum class TotalFilter { NoTotal, ZeroTotal, NonZeroTotal };
+// The query of the headers of a selection with a condition on fac_ttc, in fac_aa, fac_no
+// order, and its parameters. unmarkedOnly adds fac_cpt = 'N' in the month mode too.
+struct Query {
+    QString sql;
+    QVariantList params;
+};
+Query selection_query(const Selection& s, TotalFilter filter, bool unmarkedOnly = false);
+
+// An invoice header by its row.
+struct InvoiceKey {
+    qint64 rowid = 0;
+    QString aa, no;
+    bool operator<(const InvoiceKey& o) const { return rowid < o.rowid; }
+    bool operator==(const InvoiceKey& o) const { return rowid == o.rowid; }
+};
+std::vector<InvoiceKey> selected_invoices(const db::Database& vente, const Selection& s, TotalFilter filter,
+                                          bool unmarkedOnly = false);
+
+// Invoices of total zero: marked "T" without entries unless one has a priced line (fac_pv
+// above 0), which stops the marking there. The invoices before it are marked, in one
+// transaction.
+struct ZeroTotalResult {
+    int marked = 0;
+    QString pricedInvoice;  // number of the invoice that must be printed again, empty when none
+};
+ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::vector<InvoiceKey>& invoices);
+
+// What a transfer run did.
+struct UnbalancedPiece {
+    QString invoice;  // fac_no
+    std::vector<JournalEntry> entries;  // printed on the list, not kept
+};
+struct TransferResult {
+    QStringList deletedClients;             // fac_clt of each invoice whose client is gone
+    std::vector<UnbalancedPiece> unbalanced;
+    QStringList notConvertible;             // invoice numbers without an exchange rate
+    std::vector<InvoiceKey> toMark;         // kept pieces and invoices without valued lines
+    std::map<int, InvoiceKey> pieceInvoice; // invoice of each kept piece
+    int pieces = 0;                         // pieces written
+    int entries = 0;                        // journal lines written
+};
+
+struct TransferContext {
+    JournalContext journal;
+};
+
+// The transfer of the invoices selected at "&Ok" that still meet the selection (read again:
+// one that has gone or been transferred since is skipped). Empties the journal and writes the
+// line accounts and the pieces, in one transaction. Piece numbers start at 1 and an
+// unbalanced piece leaves a gap at its number.
+TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
+                              const JournalContext& ctx, const Selection& selection,
+                              const std::vector<InvoiceKey>& invoices);
+
+// The invoices that meet the selection, unmarked and of non-zero total, but were not selected
+// at "&Ok" (entered or changed since): they wait for the next transfer.
+std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection& s,
+                                      const std::vector<InvoiceKey>& selected);
+
+// Marks the invoices "T", in one transaction; the invoices whose piece is in skipPieces (a
+// piece the export left out) keep "N". Returns the count marked.
+int mark_transferred(const db::Database& vente, const TransferResult& result, const std::set<int>& skipPieces = {});
+
+// Journal entries of journal "02": in journal order (month of the entry date, piece, line) or
+// in the order of the recap by account (collective account, account).
+enum class JournalOrder { Journal, Recap };
+std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order = JournalOrder::Journal);
+
+}  // namespace kv::accounting

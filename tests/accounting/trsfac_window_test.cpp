@@ -1,0 +1,532 @@
+// The transfer window driven as the operator does: a date, "&Ok", "&Transfert", the questions
+// of the export; the journal, the marks, the export files and the printed pages are checked.
+#include "tests/accounting/trsfac_fixture.h"
+
+#include "accounting/trsfac_copy.h"
+#include "accounting/trsfac_print.h"
+#include "accounting/trsfac_transfer.h"
+#include "data/settings.h"
+#include "platform/ui/datagrid.h"
+
+#include <QPointer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <map>
+
+using namespace kv::test;
+namespace acc = kv::accounting;
+namespace print = kv::print;
+
+namespace {
+
+class TrsfacWindow : public ::testing::Test {
+protected:
+    void open(const QString& code, const QString& name = QStringLiteral("SOCIETE TEST")) {
+        co_ = std::make_unique<AccountingCompany>(code, name);
+    }
+    void start() {
+        w_ = new acc::QV_trsfac;
+        w_->show();
+        settle();
+    }
+    // From the window's first state to the ready state with the date typed.
+    void select(const QString& digits = QStringLiteral("31032024")) {
+        if (find<QWidget>(w_, QStringLiteral("cmdnew"))->isVisible() &&
+            !find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible())
+            click(w_, QStringLiteral("cmdnew"));
+        type_into(w_, QStringLiteral("Mskdat"), digits);
+        click(w_, QStringLiteral("Cmdok"));
+    }
+    void transfer() {
+        click(w_, QStringLiteral("cmdvalide"));
+        settle();
+    }
+    // Every piece of the journal balances to the cent.
+    void expectBalancedPieces() {
+        std::map<int, qint64> gap;
+        for (const acc::JournalEntry& e : acc::read_journal(co_->compta))
+            gap[e.pie] += (e.cod == QLatin1String("D") ? 1 : -1) * acc::to_cents(e.mon);
+        for (const auto& [piece, g] : gap) EXPECT_EQ(g, 0) << "piece " << piece;
+    }
+    std::vector<int> pieces() {
+        std::vector<int> out;
+        for (const acc::JournalEntry& e : acc::read_journal(co_->compta))
+            if (out.empty() || out.back() != e.pie) out.push_back(e.pie);
+        return out;
+    }
+
+    std::unique_ptr<AccountingCompany> co_;
+    print::RecordingScope recording_;
+    print::ScriptedPrintDialog dialog_;
+    AnswersByText messages_;
+    QPointer<acc::QV_trsfac> w_;
+};
+
+struct PackageCase {
+    const char* code;
+    const char* file;
+    const char* expected;
+    const char* endMessage;
+};
+
+class TrsfacPackages : public TrsfacWindow, public ::testing::WithParamInterface<PackageCase> {};
+
+TEST_P(TrsfacPackages, TransferWritesBalancedPiecesMarksAndTheFileWorkedByHand) {
+    const PackageCase& c = GetParam();
+    open(QLatin1String(c.code));
+    co_->fillStandard();
+    start();
+    select();
+    ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    // The grid lists the invoices up to the date and leaves them as they are.
+    auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
+    EXPECT_FALSE(grid->editable());
+    EXPECT_EQ(grid->rowCountShown(), 4);
+    transfer();
+
+    EXPECT_EQ(co_->userFile(QLatin1String(c.file)), expected_file(QLatin1String(c.expected)));
+    expectBalancedPieces();
+    EXPECT_EQ(pieces(), (std::vector<int>{1, 2, 3}));  // the unbalanced piece 4 is not kept
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    EXPECT_EQ(co_->mark(QStringLiteral("000104")), "N");  // unbalanced: waits, reported
+    EXPECT_EQ(co_->mark(QStringLiteral("000105")), "N");  // after the date
+    const QStringList texts = messages_.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Les factures suivantes ne sont pas transférées, leur écriture n'est pas "
+                                              "équilibrée : 000104. Elles restent à transférer.")))
+        << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(QLatin1String(c.endMessage)));
+    EXPECT_TRUE(texts.contains(kAskJournal));
+
+    // The lines of the unbalanced piece are on the first page, under the title.
+    const print::Recording& rec = recording_.recording();
+    const print::PrintOp* title = rec.findText(acc::kUnbalancedTitle);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->y, 200);
+    EXPECT_EQ(title->font.name, "Courier New");
+    EXPECT_EQ(title->font.size, 12);
+    const print::PrintOp* first = rec.findTextContaining(QStringLiteral("000104"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->y, 700);
+    EXPECT_EQ(first->x, 0);
+    EXPECT_TRUE(first->text.endsWith(QStringLiteral(" 28/03/2024 D 130"))) << first->text.toStdString();
+    settle();
+    EXPECT_TRUE(w_.isNull());  // the export closes the window
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exports, TrsfacPackages,
+    ::testing::Values(PackageCase{"JX", "ExportecrituresAPI.txt", "ciel_JX.txt", "FICHIER ExportecrituresAPI.txt TERMINE"},
+                      PackageCase{"KJ", "ECRIT.TXT", "ccmx_KJ.txt", "FICHIER CCMX TERMINE"},
+                      PackageCase{"ZK", "sage.TXT", "sage_ZK.txt", "FICHIER sage TERMINE"},
+                      PackageCase{"QX", "sam.TXT", "sam_QX.txt", "FICHIER sage TERMINE"}),
+    [](const ::testing::TestParamInfo<PackageCase>& i) { return std::string(i.param.code); });
+
+TEST_F(TrsfacWindow, RedoRebuildsTheSameFileFromTheLastJournal) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    QFile::remove(QDir(kv::gv().chemin_user).filePath(QStringLiteral("ExportecrituresAPI.txt")));
+    start();
+    click(w_, QStringLiteral("cmdsage"));  // captioned SAGE, the Ciel file for JX
+    settle();
+    EXPECT_EQ(co_->userFile(QStringLiteral("ExportecrituresAPI.txt")), expected_file(QStringLiteral("ciel_JX.txt")));
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strciel")).toInt(), 16);
+}
+
+TEST_F(TrsfacWindow, ASelectionLeftWithAbandonKeepsTheLastJournal) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    const int entries = co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt();
+    ASSERT_EQ(entries, 16);
+    // A new selection finds 000104 and 000105; the operator leaves.
+    start();
+    select(QStringLiteral("30042024"));
+    EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 2);
+    click(w_, QStringLiteral("cmdabandon"));
+    settle();
+    EXPECT_TRUE(w_.isNull());
+    EXPECT_EQ(messages_.last(), "Transfert terminé");
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), entries);
+}
+
+TEST_F(TrsfacWindow, AnEmptyOrImpossibleDateStopsTheSelection) {
+    open(QStringLiteral("KQ"));
+    co_->fillStandard();
+    start();
+    EXPECT_EQ(dialog_.shown(), 0);  // KQ and CH print on the current printer
+    ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible());
+    click(w_, QStringLiteral("Cmdok"));
+    EXPECT_EQ(messages_.last(), "date obligatoire");
+    select(QStringLiteral("31022024"));
+    EXPECT_EQ(messages_.last(), "date non valide");
+    EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible());
+}
+
+TEST_F(TrsfacWindow, CompanyWithoutPackageKeepsTheJournalAndEndsTheTransfer) {
+    open(QStringLiteral("KQ"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    EXPECT_EQ(messages_.last(), "Transfert terminé");
+    EXPECT_TRUE(w_.isNull());
+    expectBalancedPieces();
+    EXPECT_EQ(pieces(), (std::vector<int>{1, 2, 3}));
+    // Every company posts its client line on an account: here the client's code.
+    const QVariant client =
+        co_->compta.scalar(QStringLiteral("select mvt_cpt from strecrit where mvt_pie = 1 and mvt_mvt = 1"));
+    EXPECT_EQ(client.toString(), "000001");
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000104")), "N");
+    for (const char* f : {"ExportecrituresAPI.txt", "ECRIT.TXT", "sage.TXT", "sam.TXT"})
+        EXPECT_TRUE(co_->userFile(QLatin1String(f)).isEmpty());
+    EXPECT_EQ(recording_.recording().opsOf(print::OpKind::EndDoc).size(), 1u);
+}
+
+TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    TestInvoice f;
+    f.no = QStringLiteral("000099");
+    f.datf = QStringLiteral("01/03/2024");
+    f.ech = QStringLiteral("01/03/2024");
+    f.clt = QStringLiteral("000001");
+    f.nom = QStringLiteral("CLINIQUE SUD");
+    f.ht = 10.0;  // fac_ttc left Null: never printed
+    co_->addInvoice(f);
+    start();
+    select();
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 1);
+}
+
+TEST_F(TrsfacWindow, ZeroTotalInvoicesAreMarkedUnlessOneHasAPricedLine) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    TestInvoice z;
+    z.no = QStringLiteral("000090");
+    z.datf = QStringLiteral("01/03/2024");
+    z.ech = QStringLiteral("01/03/2024");
+    z.clt = QStringLiteral("000001");
+    z.nom = QStringLiteral("CLINIQUE SUD");
+    z.ht = 0.0;
+    z.ttc = 0.0;
+    co_->addInvoice(z);  // only its "000" line
+    z.no = QStringLiteral("000091");
+    z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 12.5}};
+    co_->addInvoice(z);
+    start();
+    messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
+                 kv::ui::Answer::Yes);
+    select();
+    EXPECT_EQ(co_->mark(QStringLiteral("000090")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000091")), "N");
+    EXPECT_EQ(messages_.last(), "la facture 000091 doit être rééditée et valorisée");
+    settle();
+    EXPECT_TRUE(w_.isNull());
+}
+
+TEST_F(TrsfacWindow, InvoicesEnteredAfterTheSelectionWaitForTheNextTransfer) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    select();
+    TestInvoice late;
+    late.no = QStringLiteral("000106");
+    late.datf = QStringLiteral("29/03/2024");
+    late.ech = QStringLiteral("29/04/2024");
+    late.clt = QStringLiteral("000001");
+    late.nom = QStringLiteral("CLINIQUE SUD");
+    late.ht = 100.0;
+    late.tv1 = 20.0;
+    late.ttc = 120.0;
+    late.lines = {{QStringLiteral("PROT01"), 100.0}};
+    co_->addInvoice(late);
+    transfer();
+    EXPECT_EQ(co_->mark(QStringLiteral("000106")), "N");
+    const QStringList printed = recording_.recording().texts();
+    EXPECT_TRUE(printed.contains(QStringLiteral("LES FACTURES SUIVANTES NE SONT PAS TRANSFEREES")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("FACTURE N° 000106")));
+    EXPECT_FALSE(printed.contains(QStringLiteral("FACTURE N° 000104")));
+}
+
+TEST_F(TrsfacWindow, CcmxLeavesOutPiecesWithANegativeAmountAndTheirInvoicesWait) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    TestInvoice n;  // a returned article on an invoice: a negative sales run
+    n.no = QStringLiteral("000100");
+    n.datf = QStringLiteral("10/03/2024");
+    n.ech = QStringLiteral("10/04/2024");
+    n.clt = QStringLiteral("000001");
+    n.nom = QStringLiteral("CLINIQUE SUD");
+    n.ht = 50.0;
+    n.tv1 = 10.0;
+    n.ttc = 60.0;
+    n.lines = {{QStringLiteral("PROT01"), 100.0}, {QStringLiteral("VIS02"), -50.0}};
+    co_->addInvoice(n);
+    start();
+    select();
+    transfer();
+    EXPECT_TRUE(messages_.texts().contains(
+        QStringLiteral("la piece comptable FACTURE 000100/CLINIQUE SUD n'est pas enregistrée en compta")));
+    EXPECT_EQ(co_->mark(QStringLiteral("000100")), "N");
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    // The other pieces are exported as in the file worked by hand.
+    EXPECT_EQ(co_->userFile(QStringLiteral("ECRIT.TXT")), expected_file(QStringLiteral("ccmx_KJ.txt")));
+}
+
+TEST_F(TrsfacWindow, QxCopiesSamIntoTheAccountingFolderJoined) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    QTemporaryDir target;
+    {
+        QFile f(QDir(kv::gv().chemin_app).filePath(QStringLiteral("chemin_compta.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("  " + target.path() + "  \r\n").toUtf8());  // no final separator
+    }
+    messages_.on(QStringLiteral("Voulez-vous exporté le fichier généré ? "), kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    QFile copy(QDir(target.path()).filePath(QStringLiteral("sam.TXT")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), expected_file(QStringLiteral("sam_QX.txt")));
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Nous copier SAM.TXT sous ") + target.path() +
+                                           QStringLiteral(" pour la comptabilité")));
+    EXPECT_EQ(messages_.last(), "Copie terminée");
+}
+
+TEST_F(TrsfacWindow, AFailedCopyIsReported) {
+    open(QStringLiteral("ZK"));
+    co_->fillStandard();
+    ScriptedPickers pickers;
+    pickers.answer(QStringLiteral("/nonexistent/disk"));
+    messages_.on(QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? "), kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Mettre la disquette dans le lecteur")));
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("La copie de "))) << messages_.last().toStdString();
+    EXPECT_NE(messages_.texts().last(), "Copie terminée");
+}
+
+TEST_F(TrsfacWindow, ZkCopiesSageToTheRemovableDiskFolder) {
+    open(QStringLiteral("ZK"));
+    co_->fillStandard();
+    QTemporaryDir disk;
+    ScriptedPickers pickers;
+    pickers.answer(disk.path());
+    messages_.on(QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? "), kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    QFile copy(QDir(disk.path()).filePath(QStringLiteral("sage.TXT")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), expected_file(QStringLiteral("sage_ZK.txt")));
+    EXPECT_EQ(messages_.last(), "Copie terminée");
+    EXPECT_EQ(kv::data::setting(kv::gv().chemin_app, QLatin1String(acc::kRemovableDiskSetting)).toString(), disk.path());
+}
+
+TEST_F(TrsfacWindow, TheDetailedJournalPrintsOnTheRecordingPrinter) {
+    open(QStringLiteral("KJ"), QStringLiteral("SOCIETE TEST"));
+    co_->fillStandard();
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    const print::Recording& rec = recording_.recording();
+    // The list of the run on page 1, the journal from a new page of the same job.
+    EXPECT_EQ(rec.documentCount(), 1);
+    const print::PrintOp* company = rec.findText(QStringLiteral("SOCIETE TEST"));
+    ASSERT_NE(company, nullptr);
+    EXPECT_EQ(company->page, 2);
+    EXPECT_EQ(rec.opsOf(print::OpKind::EndDoc).size(), 1u);
+    EXPECT_EQ(company->x, 600);
+    EXPECT_EQ(company->font.size, 15);
+    EXPECT_TRUE(company->font.bold);
+    const print::PrintOp* piece = rec.findText(QStringLiteral("FACTURE 000101/CLINIQUE SUD"));
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->x, 1600);
+    EXPECT_EQ(piece->y, 1400);  // after the rule of the piece
+    const print::PrintOp* amount = rec.findText(QStringLiteral("1833,90"));
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->y, 1400);
+    EXPECT_NEAR(amount->x + recording_.printer().textWidth(QStringLiteral("1833,90")), 9000, 1);
+    const print::PrintOp* totals = rec.findText(QStringLiteral("TOTAUX DU JOURNAL"));
+    ASSERT_NE(totals, nullptr);
+    // Debit and credit totals of the journal: 1833.90 + 80 + 100 + 300 + 259.41 + 5.29 + 0.01.
+    const print::PrintOp* debit = rec.findText(QStringLiteral("2578,61"));
+    ASSERT_NE(debit, nullptr);
+    EXPECT_EQ(debit->y, totals->y);
+    int both = 0;
+    for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, 2))
+        if (op.text == QLatin1String("2578,61") && op.y == totals->y) ++both;
+    EXPECT_EQ(both, 2);
+    // Six rules on each line of an entry.
+    int rules = 0;
+    for (const print::PrintOp& op : rec.opsOf(print::OpKind::Text, 2))
+        if (op.text == QLatin1String("|") && op.y == amount->y) ++rules;
+    EXPECT_EQ(rules, 6);
+}
+
+TEST_F(TrsfacWindow, TheRecapGroupsTheClientAccountsAndLabelsFromTheChart) {
+    open(QStringLiteral("ZK"));
+    co_->fillStandard();
+    co_->compta.execute(QStringLiteral("insert into strplan (cpt_aff, cpt_lib) values ('445710000', 'TVA COLLECTEE 20')"));
+    co_->compta.execute(QStringLiteral("insert into strplan (cpt_aff, cpt_lib) values ('411000000', 'CLIENTS')"));
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::No);
+    start();
+    select();
+    transfer();
+    const print::Recording& rec = recording_.recording();
+    const print::PrintOp* head = rec.findText(QStringLiteral("N° COMPTE"));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->y, 1200);
+    // 445710000: debit 80 (credit note), credit 270: a credit balance of 190.
+    const print::PrintOp* vat = rec.findText(QStringLiteral("445710000"));
+    ASSERT_NE(vat, nullptr);
+    const print::PrintOp* label = rec.findText(QStringLiteral("TVA COLLECTEE 20"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->y, vat->y);
+    EXPECT_EQ(label->x, 2000);
+    const print::PrintOp* balance = rec.findText(QStringLiteral("190,00"));
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->y, vat->y);
+    EXPECT_NEAR(balance->x + recording_.printer().textWidth(QStringLiteral("190,00")), 11000, 1);
+    // The client lines of the collective account 411 come last, "CLISUD" and "411000003" as
+    // one line 411000000 (the credit note's client "000002" has no collective account).
+    const print::PrintOp* clients = rec.findText(QStringLiteral("411000000"));
+    ASSERT_NE(clients, nullptr);
+    EXPECT_EQ(rec.findText(QStringLiteral("CLIENTS"))->y, clients->y);
+}
+
+TEST_F(TrsfacWindow, TheJournalPrintsOnceToPdf) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("journal.pdf"));
+    kv::print::set_current_printer(kv::print::Printer::makePdf(pdf));
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    const QString keep = qEnvironmentVariable("KV_KEEP_PDF");
+    if (!keep.isEmpty()) QFile::copy(pdf, keep);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    // The list of the run on page 1, the journal on page 2.
+    if (info.waitForFinished(10000) && info.exitCode() == 0) {
+        const QString text = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Pages:\\s+2")))) << text.toStdString();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrsfacWindow, ADeletedClientIsToldAndARateMissingLeavesItsInvoiceToTransfer) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    TestInvoice gone;
+    gone.no = QStringLiteral("000095");
+    gone.datf = QStringLiteral("02/03/2024");
+    gone.ech = QStringLiteral("02/04/2024");
+    gone.clt = QStringLiteral("000777");  // no such client any more
+    gone.nom = QStringLiteral("ANCIEN CLIENT");
+    gone.ht = 100.0;
+    gone.tv1 = 20.0;
+    gone.ttc = 120.0;
+    gone.lines = {{QStringLiteral("PROT01"), 100.0}};
+    co_->addInvoice(gone);
+    TestInvoice norate = gone;
+    norate.no = QStringLiteral("000096");
+    norate.clt = QStringLiteral("000003");
+    norate.mon = QStringLiteral("USD");
+    norate.eur = 0;
+    co_->addInvoice(norate);
+    start();
+    select();
+    transfer();
+    const QStringList texts = messages_.texts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("le client 000777 a été supprimé ")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Les factures suivantes ne sont pas transférées, leur devise n'a pas de "
+                                              "taux de change : 000096. Elles restent à transférer.")));
+    EXPECT_EQ(co_->mark(QStringLiteral("000095")), "T");
+    EXPECT_EQ(co_->mark(QStringLiteral("000096")), "N");
+    // The deleted client's line is on its code; its known article gets the default account.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select mvt_cpt from strecrit where mvt_pie = 1 and mvt_mvt = 1")).toString(),
+              "000777");
+    EXPECT_EQ(co_->vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000095' and fac_lg = '001'"))
+                  .toString(),
+              "700000000");
+    expectBalancedPieces();
+}
+
+TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
+    print::RecordingScope scope;
+    double y = acc::begin_unbalanced_list(scope.printer());
+    std::vector<acc::JournalEntry> entries(69);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].lib = QStringLiteral("LIGNE %1").arg(i + 1);
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cod = QStringLiteral("D");
+        entries[i].mon = 1.5;
+    }
+    acc::print_unbalanced(scope.printer(), y, entries);
+    const print::Recording& rec = scope.recording();
+    EXPECT_EQ(rec.pageCount(), 2);
+    EXPECT_EQ(rec.findText(QStringLiteral("LIGNE 68 01/03/2024 D 1,5"))->page, 1);
+    EXPECT_EQ(rec.findText(QStringLiteral("LIGNE 68 01/03/2024 D 1,5"))->y, 14100);
+    const print::PrintOp* next = rec.findText(QStringLiteral("LIGNE 69 01/03/2024 D 1,5"));
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->page, 2);
+    EXPECT_EQ(next->y, 700);
+    EXPECT_EQ(rec.texts(2).count(acc::kUnbalancedTitle), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    // The work folder is a file: the export cannot be created there.
+    const QString blocked = QDir(co_->inst.users()).filePath(QStringLiteral("bloque"));
+    QFile f(blocked);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    kv::gv().chemin_user = blocked + QLatin1Char('/');
+    start();
+    select();
+    transfer();
+    ASSERT_FALSE(w_.isNull());  // the window stays with the totals of the run
+    EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("Les factures restent à transférer."))) << messages_.last().toStdString();
+    EXPECT_FALSE(messages_.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame2"))->isVisible());
+    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label3"))->text(), "DEBIT  : 2 578,61");
+    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label4"))->text(), "CREDIT : 2 578,61");
+    // The journal stays for a redo once the folder is put right.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strsam")).toInt(), 16);
+    w_->close();
+    settle();
+}
+
+}  // namespace
