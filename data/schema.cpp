@@ -59,15 +59,12 @@ const SchemaRegistry& registry() {
         declare_products(reg);
         declare_lots(reg);
         declare_documents(reg);
-        declare_pricing(reg);
-        declare_purchasing(reg);
-        declare_shipping(reg);
-        declare_confirmations(reg);
         declare_statistics(reg);
         declare_shipping(reg);
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);
+        declare_confirmations(reg);
         return reg;
     }();
     return r;

@@ -44,7 +44,6 @@ void declare_accounting(SchemaRegistry& r);  // journal and export staging table
 
 namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
-void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 }  // namespace kv::data
 
 namespace kv::data {
