@@ -403,3 +403,28 @@ TEST_F(PoseEntry, ASurgeonCodeIsLookedUpAsTypedAndPickedFromTheList) {
 
 }  // namespace
 }  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+TEST_F(PoseEntry, ANegativeOrNonNumericQuantityIsRefused) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    click(w, "Cmdajoutlig");
+    type_into(w, "txtref", "IMP100");
+    grid(w, "DBGrid11")->activateRow(0);
+    type_into(w, "txtqte", "-2");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+    find<QLineEdit>(w, "txtqte")->setText("abc");
+    click(w, "cmdValidlig");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+    EXPECT_TRUE(shown(w, "Frame2"));
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 0);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
+    find<QLineEdit>(w, "txtqte")->setText("0");  // zero means one
+    click(w, "cmdValidlig");
+    EXPECT_EQ(confirmations().scalar("select fac_qte from strcdel where fac_lg = '001'").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace kv::test::pose
