@@ -115,7 +115,7 @@ void fill_demo_confirmations(const data::InstallationPaths& paths) {
                 stock.quantity = QStringLiteral("2");
                 stock.order = QStringLiteral("CF2450");
                 stock.purchasePrice = 188.40;
-                create_placed_stock(mondrel, context, stock);
+                entree_stock_auto(mondrel, context, stock);
                 demo_pose_lines(f.confirmations, f.products, h, {{"HAN-TET-32", "O", 2}});
                 PoseLine text;
                 text.aa = h.aa;

@@ -84,7 +84,7 @@ void QV_gespose::cmdval_stk_Click() {
     stock.quantity = stk_qte->text();
     stock.order = stk_cde->text();
     stock.purchasePrice = ui::parse_number(stk_pa->text().trimmed()).value_or(0);
-    const products::EntryResult r = create_placed_stock(Db2, context, stock);
+    const products::EntryResult r = entree_stock_auto(Db2, context, stock);
     if (!r.ok) {
         ui::inform(r.message);
         return;

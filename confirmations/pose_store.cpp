@@ -436,8 +436,8 @@ QString checked_expiry(const QString& text) {
     return t;
 }
 
-products::EntryResult create_placed_stock(const db::Database& mondrel, const products::EntryContext& context,
-                                          const PlacedStock& stock) {
+products::EntryResult entree_stock_auto(const db::Database& mondrel, const products::EntryContext& context,
+                                        const PlacedStock& stock) {
     db::Recordset art = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ? order by rowid"),
                                               {stock.reference});
     if (art.eof()) {

@@ -165,11 +165,12 @@ struct PlacedStock {
 // "date péremption incorrecte" unless the expiry is "mm/yyyy" with a month from 01 to 12;
 // a one-digit month gets its leading zero first. Returns the checked text, or empty.
 QString checked_expiry(const QString& text);
-// Creates the units in the clinic's depot, in stock, through the stock entry of the units
-// (one transaction, registration numbers of the confirmation date's month unique across the
-// company), with the confirmation as their delivery ("CDP " + number).
-products::EntryResult create_placed_stock(const db::Database& mondrel, const products::EntryContext& context,
-                                          const PlacedStock& stock);
+// Creates the frame's quantity of units (exactly that whole number) in the clinic's depot, in
+// stock, through the stock entry of the units (one transaction, registration numbers of the
+// confirmation date's month unique across the company), with the confirmation as their
+// delivery ("CDP " + number).
+products::EntryResult entree_stock_auto(const db::Database& mondrel, const products::EntryContext& context,
+                                        const PlacedStock& stock);
 
 // Cross-zone list --------------------------------------------------------------------------
 
