@@ -22,6 +22,7 @@
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
 #include "purchasing/demo_orders.h"
+#include "purchasing/demo_deliveries.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
 #include "reference/QV_parrgt.h"
@@ -69,6 +70,7 @@ QString create_demo(const QString& folder) {
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
+    purchasing::fill_demo_deliveries(paths);
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

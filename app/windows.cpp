@@ -15,6 +15,9 @@
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
+#include "purchasing/QV_gesfouliv.h"
+#include "purchasing/QV_gesbon.h"
+#include "purchasing/QV_edtfou.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -49,6 +52,9 @@ void register_windows() {
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
+    r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
+    r.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
     r.add("QV_affipose", [] { return new confirmations::QV_affipose; });

@@ -65,6 +65,7 @@ const SchemaRegistry& registry() {
         declare_accounting(reg);
         declare_pricing(reg);
         declare_confirmations(reg);
+        declare_deliveries(reg);
         return reg;
     }();
     return r;
