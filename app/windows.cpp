@@ -1,5 +1,8 @@
 #include "app/windows.h"
 
+#include "confirmations/QV_affipose.h"
+#include "confirmations/QV_affiposesuite.h"
+#include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "documents/facges_lines.h"
@@ -41,6 +44,12 @@ void register_windows() {
     r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
+    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
+    r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
+    r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

@@ -63,6 +63,10 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);
+        declare_pricing(reg);
+        declare_purchasing(reg);
+        declare_shipping(reg);
+        declare_confirmations(reg);
         return reg;
     }();
     return r;
