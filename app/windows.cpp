@@ -2,6 +2,7 @@
 
 #include "confirmations/QV_affipose.h"
 #include "confirmations/QV_affiposesuite.h"
+#include "confirmations/QV_facpose.h"
 #include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
@@ -50,6 +51,7 @@ void register_windows() {
     r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
     r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
     r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
+    r.add("QV_facpose", [] { return new confirmations::QV_facpose; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

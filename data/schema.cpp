@@ -67,6 +67,7 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_shipping(reg);
         declare_confirmations(reg);
+        declare_confirmation_invoicing(reg);
         return reg;
     }();
     return r;

@@ -48,3 +48,7 @@ void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records
 namespace kv::data {
 void declare_confirmations(SchemaRegistry& r);  // "cdekstr.mdb", its zone template, "cdepose.mdb"
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_confirmation_invoicing(SchemaRegistry& r);  // "tri.mdb" strcahier, the daily book of confirmations
+}  // namespace kv::data
