@@ -63,9 +63,6 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);
-        declare_pricing(reg);
-        declare_purchasing(reg);
-        declare_shipping(reg);
         declare_confirmations(reg);
         declare_confirmation_invoicing(reg);
         return reg;
