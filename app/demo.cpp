@@ -52,7 +52,6 @@ QString create_demo(const QString& folder) {
     products::fill_demo_units(paths);
     products::fill_demo_lots(paths);
     products::fill_demo_proges(paths);
-    purchasing::fill_demo_supplier_orders(paths);
     documents::fill_demo_headers(paths);
 
     // Client documents of every kind.
@@ -61,6 +60,7 @@ QString create_demo(const QString& folder) {
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
+    purchasing::fill_demo_supplier_orders(paths);
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),

@@ -25,6 +25,7 @@
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
+#include "statistics/QV_staedt.h"
 
 namespace kv::app {
 
@@ -42,14 +43,12 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_staedt", [] { return new statistics::QV_staedt; });
     r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
-    r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
-    r.add("QV_expedition", [] { return new documents::QV_expedition; });
-    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
     r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
     r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });

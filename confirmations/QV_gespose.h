@@ -197,6 +197,7 @@ private:
     // Header.
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame4 = nullptr;
+    QWidget* addressInvoiced_ = nullptr;  // the invoiced client's address lines, under Frame4
     QLabel *Lbltypdoc = nullptr, *Lbldep = nullptr, *lblchr = nullptr;
     QLineEdit *txtno = nullptr, *txtaa = nullptr, *txtdep = nullptr, *txtdos = nullptr, *txtdem = nullptr,
               *txtchr = nullptr, *txtpat = nullptr, *txthor = nullptr, *txttext1 = nullptr, *txttext2 = nullptr,

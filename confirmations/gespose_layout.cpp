@@ -171,16 +171,14 @@ QWidget* QV_gespose::buildHeader() {
     g->addWidget(Cmdclt, row, 2);
     g->addWidget(txtnom_aff, row, 3, 1, 3);
     g->addWidget(txtnom, row++, 6, 1, 2);
-    cmdaclt = pose_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
-    Cmdlclt = pose_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
-    g->addWidget(cmdaclt, row, 0);
-    g->addWidget(Cmdlclt, row + 1, 0);
 
     // The depot client's address lies over the invoiced client's.
     auto* addresses = new QWidget(Frame1);
     auto* stack = new QGridLayout(addresses);
     stack->setContentsMargins(0, 0, 0, 0);
     auto* invoiced = new QWidget(addresses);
+    invoiced->setObjectName(QStringLiteral("invoicedAddress"));
+    addressInvoiced_ = invoiced;
     auto* iv = new QVBoxLayout(invoiced);
     iv->setContentsMargins(0, 0, 0, 0);
     Txtl1 = pose_edit("Txtl1", 25, invoiced);
@@ -199,8 +197,16 @@ QWidget* QV_gespose::buildHeader() {
     for (QLineEdit* e : {Txtliv1, Txtliv2, Txtliv3, Txtliv4, Txtliv5}) dv->addWidget(e);
     stack->addWidget(invoiced, 0, 0);
     stack->addWidget(Frame4, 0, 0);
+    // Only one of the two addresses shows at a time.
+    Frame4->installEventFilter(this);
+    invoiced->hide();
     g->addWidget(addresses, row, 1, 5, 7);
     row += 5;
+    // The two buttons that switch the address shown.
+    cmdaclt = pose_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
+    Cmdlclt = pose_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
+    g->addWidget(cmdaclt, row, 1);
+    g->addWidget(Cmdlclt, row++, 2);
 
     // Values the save and the lines read, not shown.
     txtnclt = pose_edit("txtnclt", 6, Frame1);

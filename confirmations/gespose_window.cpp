@@ -228,6 +228,10 @@ void QV_gespose::closeEvent(QCloseEvent* event) {
 }
 
 bool QV_gespose::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Frame4 && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (addressInvoiced_) addressInvoiced_->setVisible(Frame4->isHidden());
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::FocusIn) {
         trapped([&] {
             if (watched == txtno) {

@@ -59,6 +59,7 @@ const SchemaRegistry& registry() {
         declare_products(reg);
         declare_lots(reg);
         declare_documents(reg);
+        declare_statistics(reg);
         declare_shipping(reg);
         declare_purchasing(reg);
         declare_accounting(reg);

@@ -33,6 +33,8 @@ void declare_lots(SchemaRegistry& r);       // lot follow-up
 namespace kv::data {
 // Client documents.
 void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
+void declare_statistics(SchemaRegistry& r);  // the statistics work table of "tri.mdb"
+void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), units work table of "tri.mdb"
 }  // namespace kv::data
 
@@ -42,7 +44,6 @@ void declare_accounting(SchemaRegistry& r);  // journal and export staging table
 
 namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
-void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc
 }  // namespace kv::data
 
 namespace kv::data {

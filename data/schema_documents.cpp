@@ -22,6 +22,7 @@ constexpr DocumentsFile documents_files[] = {
     {"devis.mdb", false, false},    {"bontrs.mdb", false, false},  {"commande.mdb", true, false},
     {"bonliv.mdb", false, false},   {"vente.mdb", false, true},    {"histobtr.mdb", false, false},
     {"histoliv.mdb", false, false}, {"historic.mdb", false, true},
+    {"histofac.mdb", false, true},  // the invoice archive the statistics read
 };
 
 // Index names are unique in a database file, hence the table name in each of them.

@@ -151,6 +151,7 @@ private:
     void selectSource();
     bool sourceLeft() const;
     void endGeneration();
+    void showGeneratedPrice();
     void closeGeneratedOrder(const QString& number);
 
     void focusTo(QWidget* w);

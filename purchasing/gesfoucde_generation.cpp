@@ -78,12 +78,7 @@ void QV_gesfoucde::genere_depuis_commande() {
         txtref_LostFocus();
         txtli1->setText(Rs4.text(QStringLiteral("fac_li1")).left(txtli1->maxLength()));
         txtqte->setText(money_text(read_number(Rs4.text(QStringLiteral("fac_qte")))));
-        const double price = read_number(Txtpx->text());
-        Txtpx->setText(money_text(price));
-        const double discount = read_number(Txtremx->text());
-        Txtremx->setText(money_text(discount));
-        Txtpv->setText(money_text(price));
-        if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
+        showGeneratedPrice();
         // The client order line is marked ordered in the transaction of the line it gave.
         const QVariant row = Rs4.value(QStringLiteral("kv_row"));
         sourceMark_ = [row](const db::Database& d) {
@@ -111,12 +106,7 @@ void QV_gesfoucde::genere_depuis_propositions() {
         txtref->setText(rs20.text(QStringLiteral("frs_ref")));
         txtref_LostFocus();
         txtqte->setText(money_text(read_number(rs20.text(QStringLiteral("frs_qte")))));
-        const double price = read_number(Txtpx->text());
-        Txtpx->setText(money_text(price));
-        const double discount = read_number(Txtremx->text());
-        Txtremx->setText(money_text(discount));
-        Txtpv->setText(money_text(price));
-        if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
+        showGeneratedPrice();
         // The proposal goes in the transaction of the line it gave.
         const QVariant row = rs20.value(QStringLiteral("kv_row"));
         sourceMark_ = [row](const db::Database& d) {
@@ -134,6 +124,16 @@ void QV_gesfoucde::genere_depuis_propositions() {
         return;
     }
     endGeneration();
+}
+
+// The price and discount that the reference's lookup proposed, shown with two decimals, and
+// the net price they give.
+void QV_gesfoucde::showGeneratedPrice() {
+    const double price = read_number(Txtpx->text());
+    Txtpx->setText(money_text(price));
+    const double discount = read_number(Txtremx->text());
+    Txtremx->setText(money_text(discount));
+    Txtpv->setText(money_text(discount != 0 ? net_price(price, discount) : price));
 }
 
 void QV_gesfoucde::closeGeneratedOrder(const QString& number) {

@@ -1,0 +1,35 @@
+#include "data/schema.h"
+#include "data/schema_declarations.h"
+
+namespace kv::data {
+
+// The statistics work table of each user's "tri.mdb": one row per invoice line of the period
+// last built, in the order the builds fill it. The commissions fill the same layout. No key:
+// it is rebuilt whole. Codes, numbers and dates are texts; amounts are numbers.
+void declare_statistics(SchemaRegistry& r) {
+    db::TableDef t;
+    t.name = QStringLiteral("statd");
+    for (const char* f : {"sta_aa", "sta_no", "sta_lg", "sta_imm", "sta_ref", "sta_li1", "sta_li2",
+                          "sta_id1", "sta_id2", "sta_pvt", "sta_typ", "sta_ste", "sta_dst", "sta_dpr"})
+        t.fields.push_back(text(QString::fromLatin1(f), 0));
+    for (const char* f : {"sta_qte", "sta_pa", "sta_px", "sta_remx", "sta_pv", "sta_ht"})
+        t.fields.push_back(dbl(QString::fromLatin1(f)));
+    for (const char* f : {"sta_tva", "sta_clt", "sta_nho", "sta_tip", "sta_dep", "sta_tar"})
+        t.fields.push_back(text(QString::fromLatin1(f), 0));
+    t.fields.push_back(dbl(QStringLiteral("sta_ttc")));
+    for (const char* f : {"sta_nbl", "sta_cpt", "sta_fimm", "sta_fref", "sta_imp", "sta_fou",
+                          "sta_datf", "sta_mon"})
+        t.fields.push_back(text(QString::fromLatin1(f), 0));
+    t.fields.push_back(dbl(QStringLiteral("sta_eur")));
+    t.fields.push_back(text(QStringLiteral("sta_rep"), 0));
+    t.fields.push_back(text(QStringLiteral("sta_mac"), 0));
+    t.fields.push_back(dbl(QStringLiteral("sta_rem")));
+    for (const char* f : {"sta_chr", "sta_fam", "sta_crp", "sta_regf", "sta_cdf", "sta_nom",
+                          "sta_cp", "sta_vil"})
+        t.fields.push_back(text(QString::fromLatin1(f), 0));
+    for (const char* f : {"sta_net", "sta_brut", "sta_achat", "sta_marge", "sta_pourc"})
+        t.fields.push_back(dbl(QString::fromLatin1(f)));
+    r.table(QStringLiteral("tri.mdb"), Location::UserFolder, std::move(t));
+}
+
+}  // namespace kv::data

@@ -1,0 +1,234 @@
+#include "statistics/staedt_build.h"
+
+#include "data/schema.h"
+#include "master/vat_rule.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <memory>
+#include <vector>
+
+namespace kv::statistics {
+
+namespace {
+
+bool staedt_catalogue_company(const QString& company) {
+    return company == QLatin1String("CH") || company == QLatin1String("QX");
+}
+
+bool staedt_grouping_company(const QString& company) {
+    return company == QLatin1String("CH") || company == QLatin1String("JX") || company == QLatin1String("QX") ||
+           company == QLatin1String("JV");
+}
+
+// The value rounded half away from zero to `decimals` places, in SQL, with the tolerance of
+// the system's money rounding (a value stored just below a final 5 rounds up).
+QString staedt_round(const QString& x, int decimals) {
+    const QString s = decimals == 3 ? QStringLiteral("1000") : QStringLiteral("100");
+    return QStringLiteral(
+               "(CASE WHEN (%1) IS NULL THEN NULL "
+               "WHEN (%1) < 0 THEN -CAST(-(%1) * %2 + 0.5 + max(1e-9, -(%1) * %2 * 1e-15) AS INTEGER) "
+               "ELSE CAST((%1) * %2 + 0.5 + max(1e-9, (%1) * %2 * 1e-15) AS INTEGER) END * 1.0 / %2)")
+        .arg(x, s);
+}
+
+// A text that counts as empty when it is NULL or "".
+QString staedt_or(const QString& x, const QString& def) {
+    return QStringLiteral("coalesce(nullif(%1, ''), '%2')").arg(x, def);
+}
+
+}  // namespace
+
+QString source_file(Source source) {
+    switch (source) {
+    case Source::Current: return QStringLiteral("vente.mdb");
+    case Source::Archive: return QStringLiteral("histofac.mdb");
+    case Source::Second: return QStringLiteral("doranel.mdb");
+    }
+    return {};
+}
+
+QString build_statement(const BuildRequest& r, Source source, const QString& S) {
+    const bool catalogue = staedt_catalogue_company(r.company) && source != Source::Second;
+    const bool kind5 = r.kind == QLatin1String("5") && source != Source::Second;
+    const int dec = r.company == QLatin1String("CH") ? 3 : 2;
+    const QString found = QStringLiteral("a.rowid IS NOT NULL");
+
+    // The catalogue price of the line's reference: the first row of the catalogue for it (for
+    // CH, in Swiss francs), joined once.
+    const QString cat = QStringLiteral("fc.pa");
+    const QString catJoin =
+        catalogue ? QStringLiteral("LEFT JOIN (SELECT fouach_ref AS ref, fouach_pa AS pa FROM stat_f.strfouach WHERE rowid IN "
+                                   "(SELECT min(rowid) FROM stat_f.strfouach%1 GROUP BY fouach_ref)) fc ON fc.ref = l.fac_ref ")
+                        .arg(r.company == QLatin1String("CH") ? QStringLiteral(" WHERE fouach_mon = 'CHF'") : QString())
+                  : QString();
+
+    // The unit purchase price before rounding.
+    QString pu = QStringLiteral("l.fac_pa");
+    if (catalogue) {
+        if (r.purchase.catalogueOnly) {
+            pu = QStringLiteral("coalesce(%1, 0)").arg(cat);
+        } else {
+            // A line whose article is missing has no last known price: 0.
+            const QString base = r.purchase.lastKnownPrice
+                                     ? QStringLiteral("(CASE WHEN %1 THEN a.art_dpa ELSE 0 END)").arg(found)
+                                     : QStringLiteral("l.fac_pa");
+            pu = r.purchase.zeroTakesCatalogue
+                     ? QStringLiteral("(CASE WHEN %1 = 0 AND %2 IS NOT NULL THEN %2 ELSE %1 END)").arg(base, cat)
+                     : base;
+        }
+    }
+
+    // The supplier: the line's, "000000" when empty or blanks only; for QX the article's then.
+    QString fou = QStringLiteral("(CASE WHEN trim(coalesce(l.fac_fou, '')) = '' THEN '000000' ELSE l.fac_fou END)");
+    if (r.company == QLatin1String("QX") && source != Source::Second)
+        fou = QStringLiteral("(CASE WHEN %1 = '000000' COLLATE BINARY AND %2 AND coalesce(a.art_fou, '') <> '' "
+                             "THEN a.art_fou ELSE %1 END)")
+                  .arg(fou, found);
+
+    const QString l5 = QStringLiteral("c.clt_l5");
+    const QString level1 =
+        QStringLiteral(
+            "SELECT h.fac_aa AS ha, h.fac_no AS hno, l.rowid AS lrow, "
+            "l.fac_aa AS aa, l.fac_no AS no, l.fac_lg AS lg, l.fac_imm AS imm, l.fac_ref AS ref, "
+            "l.fac_li1 AS li1, l.fac_li2 AS li2, l.fac_id1 AS id1, l.fac_id2 AS id2, "
+            "%1 AS pvt, l.fac_typ AS typ, l.fac_ste AS ste, l.fac_dst AS dst, l.fac_dpr AS dpr, "
+            "l.fac_qte AS qte, l.fac_pa AS pa, l.fac_px AS px, l.fac_remx AS remx, l.fac_pv AS pv, "
+            "l.fac_ht AS lht, l.fac_tva AS tva, l.fac_clt AS clt, l.fac_nho AS nho, l.fac_dep AS dep, "
+            "l.fac_tar AS tar, l.fac_ttc AS ttc, l.fac_cpt AS cpt, l.fac_fimm AS fimm, l.fac_fref AS fref, "
+            "%2 AS imp, %3 AS fou, h.tri_datf AS datf, h.fac_mon AS mon, h.fac_eur AS eur, "
+            "%4 AS rep, h.fac_rem AS rem, %5 AS chr, "
+            "(CASE WHEN %6 THEN %7 ELSE '000' END) AS fam, (CASE WHEN %6 THEN %8 ELSE '000' END) AS crp, "
+            "(CASE WHEN c.rowid IS NOT NULL THEN %9 ELSE '000' END) AS cdf, "
+            "(CASE WHEN c.rowid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END) AS nom, "
+            "(CASE WHEN c.rowid IS NULL OR coalesce(%10, '') = '' THEN '00000' "
+            "WHEN length(%10) > 4 THEN substr(%10, 1, 5) ELSE %10 END) AS cp, "
+            "(CASE WHEN c.rowid IS NULL OR coalesce(%10, '') = '' OR length(%10) <= 4 THEN '' "
+            "ELSE substr(%10, 7) END) AS vil, "
+            "t.taux AS taux, %11 AS pu_raw "
+            "FROM %12.strface h JOIN %12.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+            "LEFT JOIN stat_m.strarticle a ON a.art_ref = l.fac_ref "
+            "LEFT JOIN stat_m.strclient c ON c.clt_cod = h.fac_clt "
+            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %13"
+            "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
+            "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
+            .arg(kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found)
+                       : QStringLiteral("l.fac_pvt"),
+                 kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_lpp ELSE %2 END)")
+                             .arg(found, staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")))
+                       : staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")),
+                 fou, staedt_or(QStringLiteral("h.fac_rep"), QStringLiteral("000")),
+                 staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), found,
+                 staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")),
+                 staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")),
+                 staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")))
+            .arg(l5, pu, S, catJoin);
+
+    // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into the
+    // next one, which would repeat its expressions inside every rounding of the next level).
+    // The family grouping, and the rounded net, unit price excluding VAT and purchase price.
+    const QString regf = staedt_grouping_company(r.company) && source != Source::Second
+                             ? QStringLiteral("(CASE WHEN p.rowid IS NOT NULL THEN p.fam_dep ELSE '' END)")
+                             : QStringLiteral("NULL");
+    const QString netRaw = QStringLiteral(
+        "(CASE WHEN coalesce(k.rem, 0) = 0 THEN k.lht WHEN k.lht <> 0 THEN k.lht * (100 - k.rem) / 100 "
+        "ELSE k.lht END)");
+    const QString level2 =
+        QStringLiteral("SELECT k.*, %1 AS regf, %2 AS net, %3 AS unit, %4 AS pu FROM (%5) k "
+                       "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = k.fam LIMIT -1 OFFSET 0")
+            .arg(regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("k.px * 100 / (100 + k.taux)"), 2),
+                 staedt_round(QStringLiteral("k.pu_raw"), dec), level1);
+    const QString level3 =
+        QStringLiteral(
+            "SELECT k2.*, (CASE WHEN k2.tar = 'H' COLLATE BINARY THEN %1 WHEN k2.px = 0 THEN 0 ELSE %2 END) AS brut, "
+            "(CASE WHEN k2.pu = 0 THEN 0 ELSE %3 END) AS achat FROM (%4) k2 LIMIT -1 OFFSET 0")
+            .arg(staedt_round(QStringLiteral("k2.px * k2.qte"), 2), staedt_round(QStringLiteral("k2.qte * k2.unit"), 2),
+                 staedt_round(QStringLiteral("k2.qte * k2.pu"), dec), level2);
+    const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3 LIMIT -1 OFFSET 0")
+                               .arg(staedt_round(QStringLiteral("k3.net - k3.achat"), dec), level3);
+    const QString pourc = QStringLiteral("(CASE WHEN k4.net = 0 OR k4.marge = 0 THEN 0 ELSE %1 END)")
+                              .arg(staedt_round(QStringLiteral("100 * k4.marge / k4.net"), 2));
+
+    return QStringLiteral(
+               "INSERT INTO main.statd (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, "
+               "sta_id2, sta_pvt, sta_typ, sta_ste, sta_dst, sta_dpr, sta_qte, sta_pa, sta_px, sta_remx, sta_pv, "
+               "sta_ht, sta_tva, sta_clt, sta_nho, sta_tip, sta_dep, sta_tar, sta_ttc, sta_nbl, sta_cpt, sta_fimm, "
+               "sta_fref, sta_imp, sta_fou, sta_datf, sta_mon, sta_eur, sta_rep, sta_mac, sta_rem, sta_chr, "
+               "sta_fam, sta_crp, sta_regf, sta_cdf, sta_nom, sta_cp, sta_vil, sta_net, sta_brut, sta_achat, "
+               "sta_marge, sta_pourc) "
+               "SELECT aa, no, lg, imm, ref, li1, li2, id1, id2, pvt, typ, ste, dst, dpr, qte, pa, px, remx, pv, "
+               "lht, tva, clt, nho, '', dep, tar, ttc, no, cpt, fimm, fref, imp, fou, datf, mon, eur, rep, 'EUR', "
+               "rem, chr, fam, crp, regf, cdf, nom, cp, vil, net, brut, achat, marge, %1 "
+               "FROM (%2) k4 ORDER BY ha, hno, lrow")
+        .arg(pourc, level4);
+}
+
+db::Database open_work_database(const QString& userFolder) {
+    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
+    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
+    db::Database d = db::Database::open(path);
+    if (!d.hasTable(QStringLiteral("statd"))) data::create_missing_tables(d, *schema);
+    return d;
+}
+
+int regenerate(const db::Database& tri, const BuildRequest& r) {
+    std::vector<Source> sources = {Source::Current, Source::Archive};
+    if (r.company == QLatin1String("ZJ")) sources.push_back(Source::Second);
+
+    // Every file is attached before the transaction (SQLite's rule), detached at the end.
+    std::vector<std::unique_ptr<db::Attached>> attached;
+    auto attach = [&](const QString& file, const QString& name) {
+        attached.push_back(std::make_unique<db::Attached>(tri, r.dataFolder + file, name));
+    };
+    attach(QStringLiteral("mondrel.mdb"), QStringLiteral("stat_m"));
+    if (staedt_catalogue_company(r.company)) attach(QStringLiteral("fouach.mdb"), QStringLiteral("stat_f"));
+    QStringList schemas;
+    for (Source s : sources) {
+        const QString name = s == Source::Current ? QStringLiteral("stat_v")
+                             : s == Source::Archive ? QStringLiteral("stat_h")
+                                                    : QStringLiteral("stat_d");
+        attach(source_file(s), name);
+        schemas << name;
+    }
+
+    // The VAT rate of every code and invoice date of the period, by the rule of the lines.
+    tri.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stat_taux (code TEXT, datf TEXT, taux REAL)"));
+    tri.execute(QStringLiteral("DELETE FROM temp.stat_taux"));
+    {
+        db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+        const master::VatRates rates(mondrel);
+        QSet<QString> seen;
+        for (const QString& S : schemas) {
+            db::Recordset pairs = tri.openRecordset(
+                QStringLiteral("SELECT DISTINCT l.fac_tva AS code, h.fac_datf AS datf FROM %1.strface h "
+                               "JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+                               "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT'")
+                    .arg(S),
+                {r.deb, r.fin});
+            for (; !pairs.eof(); pairs.moveNext()) {
+                const QVariant code = pairs.value(0);
+                const QVariant datf = pairs.value(1);
+                const QString key = (code.isNull() ? QStringLiteral("\x01") : code.toString()) + QLatin1Char('\x1f') +
+                                    (datf.isNull() ? QStringLiteral("\x01") : datf.toString());
+                if (seen.contains(key)) continue;
+                seen.insert(key);
+                const double rate = rates.rate(code.toString(), datf.toString(), r.company);
+                tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
+                            {code.isNull() ? QVariant() : QVariant(code.toString()),
+                             datf.isNull() ? QVariant() : QVariant(datf.toString()), rate});
+            }
+        }
+    }
+
+    int built = 0;
+    db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("DELETE FROM main.statd"));
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            built += tri.execute(build_statement(r, sources[i], schemas[static_cast<int>(i)]), {r.deb, r.fin});
+    });
+    return built;
+}
+
+}  // namespace kv::statistics

@@ -1,0 +1,62 @@
+#pragma once
+// The statistics work table "statd" built from the invoices of a period: one row per invoice
+// line with a quantity, with the invoice's date, client, representative and surgeon, the
+// article's family, the supplier, and the line's net and gross sales, purchase amount and
+// margin already computed.
+//
+// The build is one grouped statement per invoice database (insert ... select over the
+// headers joined to their lines, the articles, clients, families, purchase catalogue and VAT
+// rates), equal line by line to the rules below:
+//   - headers of the period (tri_datf from deb to fin, both included) with fac_lg "ENT", their
+//     lines (same year and number) other than the placeholder "000", lines without quantity
+//     or with 0 left out; rows appended by year, number, then the lines' stored order;
+//   - net = fac_ht less the invoice's discount, gross = unit price excluding VAT times the
+//     quantity (the VAT rate of the line by the one dated rule of the document lines),
+//     purchase amount = quantity times the unit purchase price the options choose, margin and
+//     its percentage; every value rounded half away from zero where the rules round;
+//   - the current invoices "vente.mdb", then the archive "histofac.mdb" and, for company ZJ,
+//     the second sales database "doranel.mdb".
+// The whole regeneration (emptying and the builds) is one transaction: on an error the table
+// keeps the rows it had.
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+namespace kv::statistics {
+
+// The options of the frame "Prix d'Achat" (companies CH and QX).
+struct PurchaseOptions {
+    bool catalogueOnly = false;      // "Le Catalogue Achats" = "Oui"
+    bool lastKnownPrice = false;     // "Dernier Prix Achat connu " rather than the line's price
+    bool zeroTakesCatalogue = true;  // "Si Prix Achat = 0": "Oui"
+};
+
+struct BuildRequest {
+    QString company;     // cod_ste
+    QString kind;        // num_choix: kind "5" keeps the article's LPP code and price
+    QString deb, fin;    // "yyyymmdd", both included
+    QString dataFolder;  // chemin_data, ending with "/"
+    PurchaseOptions purchase;
+};
+
+// Which invoice database a build reads.
+enum class Source { Current, Archive, Second };
+
+// The file of a source in the data folder.
+QString source_file(Source source);
+
+// The statement that appends the lines of one source to main.statd, over a connection to
+// "tri.mdb" to which the source is attached as `schema`, "mondrel.mdb" as "stat_m", for CH
+// and QX "fouach.mdb" as "stat_f", with the rates in temp.stat_taux. Its parameters are deb
+// and fin.
+QString build_statement(const BuildRequest& request, Source source, const QString& schema);
+
+// Empties statd of `tri` and fills it again from the invoices of the period. Returns the
+// number of rows built. A missing invoice database is a DbError (FileNotFound).
+int regenerate(const db::Database& tri, const BuildRequest& request);
+
+// Opens the user's "tri.mdb" (created when missing) with its statistics table.
+db::Database open_work_database(const QString& userFolder);
+
+}  // namespace kv::statistics

@@ -1,0 +1,322 @@
+#include "statistics/staedt_pages.h"
+
+#include "statistics/staedt_kinds.h"
+
+#include <QStringList>
+
+namespace kv::statistics {
+
+const DrawItem* ScreenPage::find(const QString& text) const {
+    for (const DrawItem& i : items)
+        if (i.text == text) return &i;
+    return nullptr;
+}
+
+QStringList ScreenPage::texts() const {
+    QStringList out;
+    for (const DrawItem& i : items) out << i.text;
+    return out;
+}
+
+namespace {
+
+struct StaedtPen {
+    ScreenPage& page;
+    bool bold = false;
+    void text(double x, double y, const QString& t) { page.items.push_back({x, y, t, bold, false}); }
+    void amounts(double y, double net, double qte, double netEdge = 7000, double qteEdge = 8000) {
+        page.items.push_back({netEdge, y, amount(net), bold, true});
+        page.items.push_back({qteEdge, y, amount(qte), bold, true});
+    }
+};
+
+// The one-level kinds: the key of a line and its text at X 0 (kind "2" adds the label).
+struct StaedtOneLevel {
+    Key key;
+    bool passOver;
+};
+
+StaedtOneLevel staedt_one_level(const QString& kind) {
+    static const QHash<QString, StaedtOneLevel> kinds = {
+        {"1", {Key::clt, false}},  {"2", {Key::ref, false}},  {"3", {Key::fam, false}},
+        {"4", {Key::cdf, false}},  {"9", {Key::rep, false}},  {"13", {Key::chr, true}},
+        {"15", {Key::dept, true}}, {"97", {Key::fou, false}}, {"98", {Key::imp, false}},
+        {"99", {Key::month, false}},
+    };
+    return kinds.value(kind, {Key::clt, false});
+}
+
+// The text at X 0 of a one-level line, and the label at X 2000 of kind "2".
+struct StaedtLineText {
+    QString line, label2;
+};
+
+StaedtLineText staedt_one_level_text(const QString& kind, const QString& code, const QString& name, Labels& labels) {
+    if (kind == QLatin1String("1")) return {code + QStringLiteral("  ") + name, {}};
+    if (kind == QLatin1String("2")) return {code, name.isNull() ? QStringLiteral("") : name};
+    if (kind == QLatin1String("3")) return {QStringLiteral("Famille : ") + code + labels.list_label(QStringLiteral("A"), code), {}};
+    if (kind == QLatin1String("4"))
+        return {QStringLiteral("Famille Client : ") + code + labels.list_label(QStringLiteral("C"), code), {}};
+    if (kind == QLatin1String("9"))
+        return {QStringLiteral("Représentant : ") + code + labels.list_label(QStringLiteral("R"), code), {}};
+    if (kind == QLatin1String("13")) return {code + QStringLiteral("  ") + labels.surgeon(code), {}};
+    if (kind == QLatin1String("15")) return {code + QStringLiteral("  "), {}};
+    if (kind == QLatin1String("97")) return {code + QStringLiteral("  ") + labels.supplier(code), {}};
+    if (kind == QLatin1String("99")) return {code.mid(4, 2) + QLatin1Char('/') + code.left(4), {}};
+    return {code, {}};  // "98": the account alone
+}
+
+void staedt_one_level_line(const StaedtLineText& text, double net, double qte, StaedtPen& pen, int& y) {
+    y += 300;
+    pen.text(0, y, text.line);
+    if (!text.label2.isNull()) pen.text(2000, y, text.label2);
+    pen.amounts(y, net, qte);
+}
+
+void staedt_one_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, Labels& labels, StaedtPen& pen,
+                           int& y) {
+    const StaedtOneLevel k = staedt_one_level(kind);
+    if (k.passOver)
+        while (!c.eof() && key_null(c, k.key)) c.next();
+    while (!c.eof()) {
+        const QString code = key_of(c, k.key);
+        const StaedtLineText text =
+            staedt_one_level_text(kind, code, kind == QLatin1String("2") ? c.text(F::li1) : c.text(F::nom), labels);
+        if (y >= 6000) break;
+        t.x_tot = 0;
+        t.x_qte = 0;
+        do {
+            t.x_tot += c.number(F::net);
+            t.x_qte += c.number(F::qte);
+            c.next();
+        } while (!c.eof() && key_of(c, k.key) == code);
+        staedt_one_level_line(text, t.x_tot, t.x_qte, pen, y);
+        t.totgene += t.x_tot;
+        t.totgqte += t.x_qte;
+    }
+}
+
+// The two-level kinds: group key and heading, line key and label, group total.
+struct StaedtTwoLevel {
+    Key group;
+    Key line;
+    QString total;
+    bool passOver;
+};
+
+StaedtTwoLevel staedt_two_level(const QString& kind) {
+    static const QHash<QString, StaedtTwoLevel> kinds = {
+        {"5", {Key::clt, Key::ref, "CA TOTAL DE CE CLIENT ", false}},
+        {"51", {Key::clt, Key::fam, "CA TOTAL DE CE CLIENT ", false}},
+        {"6", {Key::ref, Key::clt, "CA TOTAL DE CET ARTICLE", false}},
+        {"7", {Key::fam, Key::ref, "CA TOTAL DE CETTE FAMILLE ", false}},
+        {"8", {Key::cdf, Key::clt, "CA TOTAL DE CETTE FAMILLE ", false}},
+        {"10", {Key::rep, Key::clt, "CA TOTAL DE REPRESENTANT", false}},
+        {"11", {Key::cdf, Key::ref, "CA TOTAL DE CETTE FAMILLE ", false}},
+        {"12", {Key::fam, Key::clt, "CA TOTAL DE CETTE FAMILLE ", false}},
+        {"14", {Key::chr, Key::ref, "CA TOTAL DE CE CHIRURGIEN ", true}},
+        {"16", {Key::dept, Key::ref, "CA TOTAL DE CE DEPARTEMENT ", true}},
+        {"17", {Key::dept, Key::clt, "CA TOTAL DE CE DEPARTEMENT ", false}},
+        {"96", {Key::fou, Key::ref, "CA TOTAL DE CE FOURNISSEUR ", false}},
+    };
+    return kinds.value(kind);
+}
+
+QString staedt_group_heading(const StatCursor& c, const QString& kind, const QString& code, Labels& labels) {
+    if (kind == QLatin1String("5") || kind == QLatin1String("51") || kind == QLatin1String("52"))
+        return QStringLiteral("Client ") + code + QLatin1Char(' ') + c.text(F::nom);
+    if (kind == QLatin1String("6")) return code + QLatin1Char(' ') + c.text(F::li1);
+    if (kind == QLatin1String("7") || kind == QLatin1String("12"))
+        return QStringLiteral("Famille ") + code + labels.list_label(QStringLiteral("A"), code);
+    if (kind == QLatin1String("8") || kind == QLatin1String("11"))
+        return QStringLiteral("Famille ") + code + labels.list_label(QStringLiteral("C"), code);
+    if (kind == QLatin1String("10"))
+        return QStringLiteral("Représentant : ") + code + labels.list_label(QStringLiteral("R"), code);
+    if (kind == QLatin1String("14")) return QStringLiteral("Chirurgien ") + code + QLatin1Char(' ') + labels.surgeon(code);
+    if (kind == QLatin1String("16")) return QStringLiteral("Département ") + code + QLatin1Char(' ');
+    if (kind == QLatin1String("17")) return QStringLiteral("Département ") + code;
+    if (kind == QLatin1String("96")) return QStringLiteral("Fournis ") + code + QLatin1Char(' ') + labels.supplier(code);
+    return code;
+}
+
+QString staedt_line_label(const StatCursor& c, Key line, const QString& code, Labels& labels) {
+    switch (line) {
+    case Key::ref: return c.text(F::li1);
+    case Key::clt: return c.text(F::nom);
+    case Key::fam: return labels.list_label(QStringLiteral("A"), code);
+    default: return {};
+    }
+}
+
+void staedt_group_total(StatCursor& c, ScreenTotals& t, Key group, const QString& code, const QString& text,
+                        StaedtPen& pen, int& y) {
+    pen.bold = true;
+    if (c.eof() || key_of(c, group) != code) {
+        y += 600;
+        pen.text(0, y, text);
+        pen.amounts(y, t.x_tot, t.x_qte);
+        t.totgene += t.x_tot;
+        t.totgqte += t.x_qte;
+        t.x_tot = 0;
+        t.x_qte = 0;
+    }
+}
+
+void staedt_two_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, Labels& labels, StaedtPen& pen,
+                           int& y) {
+    const StaedtTwoLevel k = staedt_two_level(kind);
+    if (k.passOver)
+        while (!c.eof() && key_null(c, k.group)) c.next();
+    if (c.eof()) return;
+    const QString code = key_of(c, k.group);
+    pen.text(5300, 500, staedt_group_heading(c, kind, code, labels));
+    y = 1000;
+    while (!c.eof() && key_of(c, k.group) == code && y < 6000) {
+        const QString lineCode = key_of(c, k.line);
+        const QString label = staedt_line_label(c, k.line, lineCode, labels);
+        y += 200;
+        pen.text(0, y, lineCode);
+        pen.text(2000, y, label);
+        double net = 0, qte = 0;
+        while (!c.eof() && key_of(c, k.line) == lineCode && key_of(c, k.group) == code) {
+            net += c.number(F::net);
+            qte += c.number(F::qte);
+            c.next();
+        }
+        t.x_tot += net;
+        t.x_qte += qte;
+        pen.amounts(y, net, qte);
+    }
+    staedt_group_total(c, t, k.group, code, k.total, pen, y);
+}
+
+// Kind "52": client, article family, invoice (its year and number).
+void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, StaedtPen& pen, int& y) {
+    if (c.eof()) return;
+    const QString client = key_of(c, Key::clt);
+    pen.text(5300, 500, staedt_group_heading(c, QStringLiteral("52"), client, labels));
+    y = 1000;
+    while (!c.eof() && key_of(c, Key::clt) == client && y < 6000) {
+        pen.bold = false;
+        const QString fam = key_of(c, Key::fam);
+        const QString label = labels.list_label(QStringLiteral("A"), fam);
+        y += 200;
+        pen.text(0, y, fam);
+        pen.text(2000, y, label);
+        double fnet = 0, fqte = 0;
+        while (!c.eof() && key_of(c, Key::fam) == fam && key_of(c, Key::clt) == client) {
+            const QString invoice = key_of(c, Key::invoice);
+            const QString number = c.text(F::no);
+            double inet = 0, iqte = 0;
+            while (!c.eof() && key_of(c, Key::invoice) == invoice && key_of(c, Key::fam) == fam &&
+                   key_of(c, Key::clt) == client) {
+                inet += c.number(F::net);
+                iqte += c.number(F::qte);
+                c.next();
+            }
+            y += 200;
+            pen.text(3000, y, number);
+            pen.amounts(y, inet, iqte);
+            fnet += inet;
+            fqte += iqte;
+        }
+        t.x_tot += fnet;
+        t.x_qte += fqte;
+        y += 300;
+        pen.bold = true;
+        pen.text(0, y, QStringLiteral("TOTAUX"));
+        pen.text(2000, y, label);
+        pen.amounts(y, fnet, fqte, 9000, 10000);
+    }
+    staedt_group_total(c, t, Key::clt, client, QStringLiteral("CA TOTAL DE CE CLIENT "), pen, y);
+}
+
+}  // namespace
+
+namespace {
+
+void staedt_page_frame(const PageFrame& frame, StaedtPen& pen) {
+    pen.bold = true;
+    const KindTexts& texts = kind_texts(frame.kind);
+    pen.text(5300, 0, texts.screenTitle);
+    pen.text(5300, 20, QString(31, QLatin1Char('_')));
+    pen.text(5300, 200, QStringLiteral("Du ") + frame.mskdeb + QStringLiteral(" au ") + frame.mskfin);
+    pen.text(0, 900, texts.screenHeading);
+    pen.bold = false;
+}
+
+void staedt_grand_total(const ScreenTotals& t, StaedtPen& pen, int y) {
+    pen.bold = true;
+    y += 600;
+    pen.text(0, y, QStringLiteral("CA TOTAL REALISE "));
+    pen.amounts(y, t.totgene, t.totgqte);
+    pen.bold = false;
+}
+
+}  // namespace
+
+bool draw_next_page(StatCursor& c, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (c.eof()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    int y = 1000;
+    switch (page_shape(frame.kind)) {
+    case PageShape::OneLevel: staedt_one_level_body(c, t, frame.kind, labels, pen, y); break;
+    case PageShape::TwoLevel: staedt_two_level_body(c, t, frame.kind, labels, pen, y); break;
+    case PageShape::ThreeLevel: staedt_three_level_body(c, t, labels, pen, y); break;
+    case PageShape::None:
+        // A kind without pages shows its frame and runs through the selection.
+        while (!c.eof()) c.next();
+        break;
+    }
+    if (c.eof()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params) {
+    static const QHash<QString, QString> keys = {
+        {"1", "sta_clt"}, {"2", "sta_ref"}, {"3", "sta_fam"}, {"4", "sta_cdf"}, {"9", "sta_rep"},
+        {"13", "sta_chr"}, {"15", "substr(sta_cp, 1, 2)"}, {"97", "sta_fou"}, {"98", "sta_imp"},
+        {"99", "substr(sta_datf, 1, 6)"}};
+    const QString key = keys.value(kind, QStringLiteral("sta_clt"));
+    QStringList cond;
+    if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+    if (kind == QLatin1String("13")) cond << QStringLiteral("sta_chr IS NOT NULL");
+    if (kind == QLatin1String("15")) cond << QStringLiteral("sta_cp IS NOT NULL");
+    const QString name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
+    const QString sql =
+        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte FROM ("
+                       "SELECT coalesce(%2, '') AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd%3 GROUP BY 1 ORDER BY 1) g")
+            .arg(name, key, cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")));
+    OneLevelGroups out;
+    db::Recordset rs = tri.openRecordset(sql, params);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QVariant n = rs.value(1);
+        out.groups.push_back({rs.value(0).toString(), n.isNull() ? QString() : n.toString(), rs.value(2).toDouble(),
+                              rs.value(3).toDouble()});
+    }
+    return out;
+}
+
+bool draw_next_page(OneLevelGroups& g, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (g.atEnd()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    int y = 1000;
+    while (!g.atEnd() && y < 6000) {
+        const OneLevelGroup& group = g.groups[g.next++];
+        t.x_tot = group.net;
+        t.x_qte = group.qte;
+        staedt_one_level_line(staedt_one_level_text(frame.kind, group.key, group.name, labels), t.x_tot, t.x_qte, pen, y);
+        t.totgene += t.x_tot;
+        t.totgqte += t.x_qte;
+    }
+    if (g.atEnd()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+}  // namespace kv::statistics

@@ -1,0 +1,63 @@
+#pragma once
+// The statistics shown as screen pages: each page is the frame of the kind (title, period,
+// column heading), one group per line (one-level kinds) or one first-level group with a line
+// per second-level group (two-level kinds; kind "52" adds the invoices of each family), and
+// the grand total once the selection is at its end. A page is kept as a list of texts at
+// positions in twips, which the window paints.
+
+#include "statistics/staedt_rows.h"
+
+#include <QString>
+#include <vector>
+
+namespace kv::statistics {
+
+struct DrawItem {
+    double x = 0;        // left edge, or right edge when rightAligned
+    double y = 0;
+    QString text;
+    bool bold = false;
+    bool rightAligned = false;
+};
+
+struct ScreenPage {
+    std::vector<DrawItem> items;
+    // The first item whose text is exactly `text`, or nullptr.
+    const DrawItem* find(const QString& text) const;
+    QStringList texts() const;
+};
+
+// The running totals of the pages, cleared by debut_edition only.
+struct ScreenTotals {
+    double totgene = 0, totgqte = 0;  // groups drawn since the first page
+    double x_tot = 0, x_qte = 0;      // the current group, carried over a page break
+};
+
+struct PageFrame {
+    QString kind;
+    QString mskdeb, mskfin;  // the period as "dd/mm/yyyy"
+};
+
+// Draws the page that follows the last one drawn, from the current row of the selection.
+// Returns false, leaving the page as it was, when the selection is at its end.
+bool draw_next_page(StatCursor& c, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
+// The lines of a one-level kind read at once, each group summed by the database: its key
+// (an empty field groups as the empty text), the name of its first row, its sums. The rows
+// that the kind passes over are left out. The same pages as the walk over the rows, without
+// reading every row for a page that holds a few large groups.
+struct OneLevelGroup {
+    QString key, name;
+    double net = 0, qte = 0;
+};
+struct OneLevelGroups {
+    std::vector<OneLevelGroup> groups;
+    std::size_t next = 0;  // the first group not yet drawn
+    bool atEnd() const { return next >= groups.size(); }
+};
+// The groups of a one-level kind over the selection (its condition and parameters).
+OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params);
+bool draw_next_page(OneLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
+}  // namespace kv::statistics

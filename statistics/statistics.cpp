@@ -1,1 +1,0 @@
-// Sales statistics: the work table built from invoices and its outputs.

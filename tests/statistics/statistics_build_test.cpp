@@ -1,0 +1,196 @@
+// The statistics work table built from the invoices of a small company worked by hand.
+#include "data/schema.h"
+#include "platform/db/db.h"
+#include "shell/QV_variable.h"
+#include "statistics/staedt_build.h"
+#include "tests/statistics/stat_fixture.h"
+#include "tests/support/support.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <memory>
+
+using kv::gv;
+namespace st = kv::statistics;
+namespace fx = kv::test::stat;
+
+namespace {
+
+class StatisticsBuild : public ::testing::Test {
+protected:
+    void company(const QString& code) {
+        inst = std::make_unique<kv::test::Installation>(code, "SOCIETE " + code);
+        inst->signIn();
+        fx::fill_company(*inst);
+        tri = st::open_work_database(gv().chemin_user);
+    }
+    void TearDown() override { kv::test::reset_context(); }
+
+    int build(const QString& kind = "1", const QString& deb = "20240101", const QString& fin = "20250131",
+              st::PurchaseOptions purchase = {}) {
+        st::BuildRequest r;
+        r.company = gv().cod_ste;
+        r.kind = kind;
+        r.deb = deb;
+        r.fin = fin;
+        r.dataFolder = gv().chemin_data;
+        r.purchase = purchase;
+        return st::regenerate(tri, r);
+    }
+    // One field of every row, in the order the rows were built.
+    QVariantList column(const QString& field) {
+        QVariantList out;
+        kv::db::Recordset rs = tri.openRecordset("SELECT " + field + " FROM statd ORDER BY rowid");
+        for (; !rs.eof(); rs.moveNext()) out << rs.value(0);
+        return out;
+    }
+    QStringList texts(const QString& field) {
+        QStringList out;
+        for (const QVariant& v : column(field)) out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+        return out;
+    }
+    std::vector<double> numbers(const QString& field) {
+        std::vector<double> out;
+        for (const QVariant& v : column(field)) out.push_back(v.isNull() ? -99999.0 : v.toDouble());
+        return out;
+    }
+
+    std::unique_ptr<kv::test::Installation> inst;
+    kv::db::Database tri;
+};
+
+TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
+    company("JX");
+    EXPECT_EQ(build(), 6);
+    EXPECT_EQ(texts("sta_aa || '/' || sta_no || '/' || sta_lg"),
+              QStringList({"2024/000001/001", "2024/000001/003", "2024/000002/001", "2024/000003/001",
+                           "2025/000001/001", "2023/000040/001"}));
+    EXPECT_EQ(texts("sta_clt"), QStringList({"000101", "000101", "000102", "000999", "000101", "000103"}));
+    EXPECT_EQ(texts("sta_ref"), QStringList({"A100", "B200", "C300", "ZZZ", "A100", "B200"}));
+    EXPECT_EQ(numbers("sta_qte"), (std::vector<double>{2, 1, 3, 1, -1, 1}));
+    EXPECT_EQ(numbers("sta_net"), (std::vector<double>{180, 89.70, 30, 40, -100, 50}));
+    EXPECT_EQ(numbers("sta_brut"), (std::vector<double>{200, 99.67, 30, 40, -100, 50}));
+    EXPECT_EQ(numbers("sta_achat"), (std::vector<double>{120, 50, 12, 10, -60, -99999}));
+    EXPECT_EQ(numbers("sta_marge"), (std::vector<double>{60, 39.70, 18, 30, -40, -99999}));
+    EXPECT_EQ(numbers("sta_pourc"), (std::vector<double>{33.33, 44.26, 60, 75, 40, -99999}));
+    // Defaults of the record.
+    EXPECT_EQ(texts("sta_fam"), QStringList({"HAN", "GEN", "000", "000", "HAN", "GEN"}));
+    EXPECT_EQ(texts("sta_crp"), QStringList({"C1", "000", "000", "000", "C1", "000"}));
+    EXPECT_EQ(texts("sta_cdf"), QStringList({"002", "002", "001", "000", "002", "002"}));
+    EXPECT_EQ(texts("sta_nom"), QStringList({"CLINIQUE DU PARC", "CLINIQUE DU PARC", "HOPITAL NORD", "",
+                                             "CLINIQUE DU PARC", "CENTRE SUD"}));
+    EXPECT_EQ(texts("sta_cp"), QStringList({"75001", "75001", "69003", "00000", "75001", "13008"}));
+    EXPECT_EQ(texts("sta_vil"), QStringList({"PARIS", "PARIS", "LYON", "", "PARIS", "MARSEILLE"}));
+    EXPECT_EQ(texts("sta_rep"), QStringList({"R01", "R01", "000", "000", "R01", "R01"}));
+    EXPECT_EQ(texts("sta_chr"), QStringList({"H01", "H01", "000", "000", "H01", "000"}));
+    EXPECT_EQ(texts("sta_imp"), QStringList({"000000000", "000000000", "000000000", "706100000", "000000000",
+                                             "000000000"}));
+    EXPECT_EQ(texts("sta_fou"), QStringList({"000000", "000000", "000012", "000000", "000000", "000000"}));
+    EXPECT_EQ(texts("sta_datf"), QStringList({"20240315", "20240315", "20240328", "20240101", "20250110", "20240102"}));
+    EXPECT_EQ(texts("sta_regf"), QStringList({"ORT", "ORT", "", "", "ORT", "ORT"}));
+    EXPECT_EQ(texts("sta_mac || '|' || sta_tip || '|' || sta_nbl"),
+              QStringList({"EUR||000001", "EUR||000001", "EUR||000002", "EUR||000003", "EUR||000001", "EUR||000040"}));
+}
+
+TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
+    company("JX");
+    build();
+    EXPECT_EQ(build("1", "20240315", "20240315"), 2);  // one day: both bounds included
+    EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
+    // An archive that cannot be read: the error goes to the caller, the table is as it was.
+    QFile::remove(gv().chemin_data + "histofac.mdb");
+    EXPECT_THROW(build(), kv::db::DbError);
+    EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
+}
+
+TEST_F(StatisticsBuild, KindFiveKeepsTheArticleLppCodeAndPrice) {
+    company("JX");
+    build("5");
+    EXPECT_EQ(texts("sta_imp"), QStringList({"3101234", "<null>", "<null>", "706100000", "3101234", "<null>"}));
+    EXPECT_EQ(texts("sta_pvt").at(0), "263.75");
+    EXPECT_EQ(texts("sta_pvt").at(3), "<null>");  // unknown article: the line's own value
+}
+
+TEST_F(StatisticsBuild, CompanyRulesForSupplierAndGrouping) {
+    company("QX");
+    build();
+    // QX: a line without supplier takes the article's.
+    EXPECT_EQ(texts("sta_fou"), QStringList({"000012", "000000", "000012", "000000", "000012", "000000"}));
+    EXPECT_EQ(texts("sta_regf").at(0), "ORT");
+    company("ZK");
+    build();
+    EXPECT_EQ(texts("sta_fou").at(0), "000000");
+    EXPECT_EQ(texts("sta_regf").at(0), "<null>");  // not written for ZK
+}
+
+TEST_F(StatisticsBuild, PurchasePriceChoicesOfTheCatalogueCompanies) {
+    company("CH");
+    kv::db::Database f = inst->open("fouach.mdb");
+    fx::insert(f, "strfouach", {{"fouach_ref", "A100"}, {"fouach_pa", 9.0}, {"fouach_mon", "EUR"}});
+    fx::insert(f, "strfouach", {{"fouach_ref", "A100"}, {"fouach_pa", 10.1234}, {"fouach_mon", "CHF"}});
+    fx::insert(f, "strfouach", {{"fouach_ref", "C300"}, {"fouach_pa", 3.0}, {"fouach_mon", "EUR"}});
+    struct Case {
+        const char* what;
+        st::PurchaseOptions options;
+        std::vector<double> achat;
+    };
+    const Case cases[] = {
+        // CHF catalogue only: A100 10.123 x 2; C300 has euros only: 0.
+        {"catalogue only", {true, false, true}, {20.246, 0, 0, 0, -10.123, 0}},
+        {"line price", {false, false, true}, {120, 50, 12, 10, -60, -99999}},
+        // The last known price of the article; an article that is missing counts 0.
+        {"last known", {false, true, false}, {110, -99999, -99999, 0, -55, -99999}},
+    };
+    for (const Case& c : cases) {
+        build("1", "20240101", "20250131", c.options);
+        EXPECT_EQ(numbers("sta_achat"), c.achat) << c.what;
+    }
+    build("1", "20240101", "20250131", {true, false, true});
+    EXPECT_EQ(numbers("sta_marge").at(0), 159.754);  // three decimals for CH
+}
+
+TEST_F(StatisticsBuild, ZeroPurchasePriceTakesTheCatalogueForQx) {
+    company("QX");
+    kv::db::Database v = inst->open("vente.mdb");
+    v.execute("UPDATE strfacl SET fac_pa = 0 WHERE fac_ref = 'C300'");
+    fx::insert(inst->open("fouach.mdb"), "strfouach", {{"fouach_ref", "C300"}, {"fouach_pa", 45.5}});
+    build();
+    EXPECT_EQ(numbers("sta_achat").at(2), 136.5);  // 3 x 45.50
+    build("1", "20240101", "20250131", {false, false, false});
+    EXPECT_EQ(numbers("sta_achat").at(2), 0);
+    EXPECT_EQ(numbers("sta_pourc").at(2), 100);
+}
+
+TEST_F(StatisticsBuild, TheLinesVatRuleGivesTheGross) {
+    company("JX");
+    kv::db::Database v = inst->open("vente.mdb");
+    // A code without a row: 19.6 before 2014, 20 after.
+    fx::header(v, "2013", "000007", "31/12/2013", "000101");
+    fx::line(v, "2013", "000007", "001", "B200", 2, 119.6, "T", 200.0, 0.0, "3");
+    fx::header(v, "2014", "000007", "01/01/2014", "000101");
+    fx::line(v, "2014", "000007", "001", "B200", 2, 120, "T", 200.0, 0.0, "3");
+    build("1", "20131231", "20140101");
+    EXPECT_EQ(numbers("sta_brut"), (std::vector<double>{200, 200}));
+    EXPECT_EQ(numbers("sta_pourc"), (std::vector<double>{100, 100}));  // purchase price 0
+}
+
+TEST_F(StatisticsBuild, SecondSalesDatabaseForZj) {
+    company("ZJ");
+    const QString doranel = gv().chemin_data + "doranel.mdb";
+    EXPECT_THROW(build(), kv::db::DbError);  // ZJ without its second database
+    kv::data::create_database(doranel, *kv::data::registry().database("vente.mdb"));
+    kv::db::Database d = kv::db::Database::open(doranel);
+    fx::header(d, "2024", "000001", "31/01/2025", "000102", {{"fac_chr", QVariant()}});
+    fx::line(d, "2024", "000001", "001", "A100", 1, 70, "H", 70.0, 20.0, "2", {{"fac_pvt", "X"}});
+    d.close();
+    build("5");
+    EXPECT_EQ(texts("sta_aa || sta_no || sta_clt").last(), "2024000001000102");
+    EXPECT_EQ(texts("sta_imp").last(), "000000000");  // not the LPP code
+    EXPECT_EQ(texts("sta_pvt").last(), "X");
+    EXPECT_EQ(texts("sta_chr").last(), "000");
+    EXPECT_EQ(numbers("sta_marge").back(), 50);
+    EXPECT_EQ(texts("sta_imp").first(), "3101234");  // the current invoices keep it
+}
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The statistics window driven as a user does: the table it covers, the rebuild question and
+// the period, the selection boxes, the pages, the print, the CSV file and the text files.
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "shell/QV_variable.h"
+#include "statistics/QV_staedt.h"
+#include "tests/statistics/stat_fixture.h"
+#include "tests/support/support.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+using kv::gv;
+using kv::statistics::QV_staedt;
+using kv::test::click;
+using kv::test::find;
+using kv::test::type_into;
+using kv::ui::Answer;
+namespace fx = kv::test::stat;
+
+namespace {
+
+class StatisticsWindow : public ::testing::Test {
+protected:
+    void company(const QString& code) {
+        delete w.data();
+        inst = std::make_unique<kv::test::Installation>(code, "SOCIETE " + code);
+        inst->signIn();
+        fx::fill_company(*inst);
+    }
+    void SetUp() override { company("JX"); }
+    void TearDown() override {
+        delete w.data();
+        kv::test::settle();
+        kv::test::reset_context();
+    }
+    QV_staedt* open(const QString& kind) {
+        gv().num_choix = kind;
+        w = new QV_staedt;
+        w->show();
+        kv::test::settle();
+        return w;
+    }
+    bool shown(const char* name) { return find<QWidget>(w, name)->isVisible(); }
+    QString text(const char* name) { return find<QLineEdit>(w, name)->text(); }
+    // Opens on an empty table, rebuilds it for the fixture's period and comes to the selection.
+    void rebuild(const QString& kind, const QString& deb = "01012024", const QString& fin = "31012025") {
+        messages.answer(Answer::Yes);
+        open(kind);
+        type_into(w, "Mskdeb", deb);
+        type_into(w, "Mskfin", fin);
+        click(w, "cmdvalide");
+    }
+    bool closed() {
+        kv::test::settle();
+        return w.isNull();
+    }
+
+    kv::test::ScriptedMessages messages;
+    std::unique_ptr<kv::test::Installation> inst;
+    QPointer<QV_staedt> w;
+};
+
+TEST_F(StatisticsWindow, EmptyTableAsksAtOnceAndNoFindsNothing) {
+    messages.answer(Answer::No);
+    open("1");
+    EXPECT_EQ(messages.texts(), QStringList{"Voulez-vous regénérer le fichiers des statistiques ? "});
+    EXPECT_EQ(w->windowTitle(), "Edition des Statistiques");
+    EXPECT_TRUE(shown("Frame3"));
+    EXPECT_TRUE(shown("Frame8"));
+    EXPECT_FALSE(shown("Frame30"));
+    EXPECT_FALSE(shown("Frame2"));
+    click(w, "cmdval");
+    EXPECT_EQ(messages.last(), "Edition vide");
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(StatisticsWindow, PeriodChecksInOrderThenAbandon) {
+    struct Case {
+        const char* deb;
+        const char* fin;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"", "", {"date obligatoire", "Opération abandonnée"}},
+        {"", "31012025", {"date obligatoire", "date fin < date début", "Opération abandonnée"}},
+        {"01012024", "", {"date obligatoire", "Opération abandonnée"}},
+        {"30022021", "31012025", {"date début non valide", "Opération abandonnée"}},
+        {"31012025", "01012024", {"date fin < date début", "Opération abandonnée"}},
+    };
+    for (const Case& c : cases) {
+        messages.clear();
+        rebuild("1", c.deb, c.fin);
+        QStringList got = messages.texts();
+        got.removeFirst();  // the question
+        EXPECT_EQ(got, c.messages) << c.deb << " " << c.fin;
+        EXPECT_TRUE(closed());
+    }
+    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
+    EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd").toInt(), 0);
+}
+
+TEST_F(StatisticsWindow, RebuildSelectAndPageThrough) {
+    rebuild("10");
+    EXPECT_FALSE(shown("Frame1"));
+    EXPECT_TRUE(shown("Frame3"));
+    EXPECT_FALSE(shown("Frame10"));
+    click(w, "Option1_1");
+    EXPECT_TRUE(shown("Frame10"));
+    type_into(w, "txtselcltdeb", "101");
+    EXPECT_EQ(text("txtselcltdeb"), "000101");
+    type_into(w, "Txtselcltfin", "102");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    EXPECT_EQ(messages.texts(), QStringList({"le fichier des statistiques est la table STATD dans " + gv().chemin_user +
+                                                 "tri.mdb",
+                                             "Voulez-vous générer un fichier EXECL ? "}));
+    EXPECT_TRUE(w->query().contains("where sta_clt >= ?"));
+    EXPECT_TRUE(shown("FrmVisu"));
+    EXPECT_FALSE(shown("Frame3"));
+    ASSERT_NE(w->page().find("Représentant : 000 Inconnu"), nullptr);
+    EXPECT_EQ(w->page().find("000999"), nullptr);  // beyond the last client of the range
+    click(w, "Cmdsuite");
+    ASSERT_NE(w->page().find("Représentant : R01 DUPONT"), nullptr);
+    ASSERT_NE(w->page().find("CA TOTAL REALISE "), nullptr);
+    EXPECT_TRUE(w->grab().save(QDir::tempPath() + "/korvalis-staedt-page.png"));
+    EXPECT_DOUBLE_EQ(w->totals().totgene, 199.70);
+    click(w, "CmdDébut");
+    ASSERT_NE(w->page().find("Représentant : 000 Inconnu"), nullptr);
+    EXPECT_DOUBLE_EQ(w->totals().totgene, 30);
+    click(w, "Cmdfin");
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(StatisticsWindow, ReopenedWindowNamesTheFirstAndLastInvoices) {
+    rebuild("1");
+    delete w.data();
+    open("2");
+    EXPECT_TRUE(messages.unanswered() == 0);
+    EXPECT_TRUE(shown("Frame2"));
+    EXPECT_EQ(find<QLabel>(w, "Label4")->text(), "Facture n° 000003 du 01/01/2024");
+    EXPECT_EQ(find<QLabel>(w, "Label5")->text(), "Facture n° 000001 du 10/01/2025");
+    EXPECT_EQ(text("Mskdeb"), "01/01/2024");
+    messages.answer(Answer::No);
+    click(w, "cmdsuit");
+    EXPECT_TRUE(shown("Frame3"));
+}
+
+TEST_F(StatisticsWindow, OptionButtonsShowHideAndEmptyTheirBoxes) {
+    rebuild("97");
+    EXPECT_TRUE(shown("Frame30"));
+    click(w, "Option1_3");
+    type_into(w, "txtselfam", "002");
+    click(w, "Option1_12");
+    type_into(w, "txtselmon", "eur");
+    EXPECT_EQ(text("txtselmon"), "EUR");
+    click(w, "Option1_16");
+    EXPECT_TRUE(shown("Frame31"));
+    type_into(w, "txtselfrs", "12");
+    EXPECT_EQ(text("txtselfrs"), "000012");
+    // "Tous" empties its box, the suppliers' too.
+    click(w, "Option1_2");
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_EQ(text("txtselfam"), "");
+    EXPECT_EQ(text("txtselmon"), "EUR");
+    click(w, "Option1_17");
+    EXPECT_FALSE(shown("Frame31"));
+    EXPECT_EQ(text("txtselfrs"), "");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    EXPECT_TRUE(w->query().endsWith("where sta_mon = ? order by sta_fou,rowid"));
+    ASSERT_NE(w->page().find("000012  ORTHO IMPLANTS SA"), nullptr);
+}
+
+TEST_F(StatisticsWindow, PurchaseOptionsForCatalogueCompanies) {
+    company("CH");
+    messages.answer(Answer::Yes);
+    open("1");
+    EXPECT_TRUE(shown("Frame24"));
+    EXPECT_TRUE(find<QRadioButton>(w, "Option2_0")->isChecked());
+    EXPECT_FALSE(find<QRadioButton>(w, "Option2_1")->isEnabled());
+    click(w, "Option4_0");
+    EXPECT_FALSE(shown("Frame25"));
+    EXPECT_FALSE(shown("Frame27"));
+    click(w, "Option4_1");
+    EXPECT_TRUE(shown("Frame25"));
+    company("JX");
+    messages.answer(Answer::Yes);
+    open("1");
+    EXPECT_FALSE(shown("Frame24"));
+}
+
+TEST_F(StatisticsWindow, CsvThenTheFirstPage) {
+    rebuild("5");
+    messages.clear();
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::Yes);
+    click(w, "cmdval");
+    const QString path = gv().chemin_user + "Statistiques_" + QDate::currentDate().toString("yyyyMMdd") + ".csv";
+    EXPECT_EQ(messages.last(), "le fichier des statistiques EXcel est " + path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readLine().endsWith("dept;lpp;pv lpp;\r\n"));
+    EXPECT_TRUE(f.readLine().endsWith(";75;3101234;263.75;\r\n"));
+    click(w, "Cmdsuite");
+    ASSERT_NE(w->page().find("Client 000101 CLINIQUE DU PARC"), nullptr);
+}
+
+TEST_F(StatisticsWindow, PrintRunThenTheFirstPageAgain) {
+    kv::print::RecordingScope scope;
+    kv::print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    rebuild("1");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    click(w, "Cmdsuite");  // the pages have reached the end: the print starts from the first row
+    click(w, "cmdimp");
+    EXPECT_TRUE(shown("Frame28"));
+    EXPECT_FALSE(find<QRadioButton>(w, "Option5_2")->isVisible());
+    click(w, "Option5_1");
+    click(w, "cmdchxedt");
+    EXPECT_EQ(dialog.shown(), 1);
+    EXPECT_EQ(dialog.presets()[0].orientation, 2);
+    EXPECT_NE(scope.recording().findText("000101  CLINIQUE DU PARC"), nullptr);
+    EXPECT_NE(scope.recording().findText("PU/NET"), nullptr);
+    EXPECT_TRUE(shown("FrmVisu"));
+    EXPECT_FALSE(shown("Frame28"));
+    ASSERT_NE(w->page().find("000101  CLINIQUE DU PARC"), nullptr);
+}
+
+TEST_F(StatisticsWindow, CancelledPrinterDialogClosesQuietly) {
+    kv::print::RecordingScope scope;
+    kv::print::ScriptedPrintDialog dialog;
+    dialog.cancel();
+    rebuild("97");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    click(w, "cmdimp");
+    EXPECT_TRUE(shown("Frame29"));
+    EXPECT_FALSE(shown("Frame28"));
+    type_into(w, "lbltitre", "FOURNISSEURS 2024");
+    click(w, "cmdval_titre");
+    EXPECT_TRUE(shown("Frame28"));
+    messages.clear();
+    click(w, "cmdchxedt");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(scope.recording().pageCount(), 0);  // the job ended with nothing printed
+    EXPECT_TRUE(scope.recording().opsOf(kv::print::OpKind::Text).empty());
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(StatisticsWindow, TextFilesFromTheButton) {
+    company("KJ");
+    rebuild("2");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    messages.clear();
+    click(w, "cmdfic");
+    EXPECT_EQ(messages.texts(), QStringList{"FICHIERS CASTAT.TXT CADATA.TXT TERMINES"});
+    QFile castat(gv().chemin_app + "/CASTAT.TXT");
+    ASSERT_TRUE(castat.open(QIODevice::ReadOnly));
+    EXPECT_EQ(castat.readLine(), "   ,Statistiques par Articles\r\n");
+    EXPECT_TRUE(QFile::exists(gv().chemin_app + "/CADATA.TXT"));
+    EXPECT_TRUE(shown("FrmVisu"));
+    ASSERT_NE(w->page().find("Statistiques par Article"), nullptr);
+}
+
+TEST_F(StatisticsWindow, TextFilesRefusedForOtherKinds) {
+    rebuild("51");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    messages.clear();
+    click(w, "cmdfic");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_FALSE(QFile::exists(gv().chemin_app + "/CASTAT.TXT"));
+    EXPECT_FALSE(closed());
+}
+
+}  // namespace
