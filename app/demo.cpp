@@ -1,5 +1,6 @@
 #include "app/demo.h"
 #include "confirmations/demo_confirmations.h"
+#include "confirmations/demo_facpose.h"
 
 #include "data/installation.h"
 #include "documents/facges_header_rules.h"
@@ -62,6 +63,7 @@ QString create_demo(const QString& folder) {
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
+    confirmations::fill_demo_facpose(paths);        // one of them invoiced
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");
