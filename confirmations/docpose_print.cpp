@@ -4,6 +4,9 @@
 #include "platform/print/printer.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <vector>
 
 namespace kv::confirmations {
@@ -73,6 +76,7 @@ private:
             out_.newPage();
         }
         ++page_;
+        letterhead();
         out_.setFontName(QStringLiteral("Arial Narrow"));
         out_.setFontBold(true);
         out_.setFontSize(14);
@@ -126,6 +130,33 @@ private:
         out_.setFontBold(false);
         out_.setFontSize(10);
         y_ = 5350;
+    }
+
+    // The company's pictures, placed and sized by company.
+    void letterhead() {
+        const bool zk = job_.companyCode == QLatin1String("ZK");
+        const bool tambrix = job_.companyName == QLatin1String("TAMBRIX");
+        const bool veldrin = !job_.consultationLayout && job_.companyName == QLatin1String("VELDRIN");
+        const auto natural = [](const QString& path) {
+            return path.isEmpty() ? QSizeF() : print::Printer::pictureSize(path);
+        };
+        const auto paint = [&](const QString& path, double x, double y, QSizeF size) {
+            if (!path.isEmpty()) out_.paintPicture(path, x, y, size.width(), size.height());
+        };
+        const QString& head = job_.headerPicture;
+        const QString& foot = job_.footerPicture;
+        if (!head.isEmpty()) {
+            if (zk) paint(head, 0, 0, natural(head));
+            else if (tambrix) paint(head, 50, 600, natural(head));
+            else if (veldrin && !foot.isEmpty()) paint(head, 0, 0, natural(foot) / 1.1);
+            else paint(head, 4000, 500, natural(head) / 3.4);
+        }
+        if (!foot.isEmpty()) {
+            if (zk) paint(foot, 300, 15100, natural(foot) / 3);
+            else if (tambrix) paint(foot, 0, 14800, natural(foot));
+            else if (veldrin) paint(foot, 0, 14900, natural(foot) / 1.1);
+            else paint(foot, 20, job_.consultationLayout ? 14300 : 14800, natural(foot) / 3.3);
+        }
     }
 
     void printLine(const DocposeLine& l) {
@@ -228,6 +259,20 @@ private:
 };
 
 }  // namespace
+
+PoseLetterhead pose_letterhead(const QString& programFolder, const QString& companyCode) {
+    PoseLetterhead l;
+    static const QRegularExpression code(QStringLiteral("^[A-Za-z0-9]{1,3}$"));
+    if (!code.match(companyCode).hasMatch()) return l;
+    const QDir dir(programFolder);
+    for (const char* ext : {".BMP", ".JPG"}) {
+        const QString head = dir.filePath(QStringLiteral("ent_") + companyCode + QLatin1String(ext));
+        const QString foot = dir.filePath(QStringLiteral("pied_") + companyCode + QLatin1String(ext));
+        if (QFileInfo::exists(head)) l.header = head;
+        if (QFileInfo::exists(foot)) l.footer = foot;
+    }
+    return l;
+}
 
 QString pose_day_and_date(const QString& stored) {
     const QDate d = QDate::fromString(stored, QStringLiteral("dd/MM/yyyy"));

@@ -21,7 +21,16 @@ struct PosePrintJob {
     int copies = 1;
     QString companyCode, companyName;
     QString droitZone, userZone;      // the signature of the header block
+    // The letterhead pictures printed on every page (empty: none).
+    QString headerPicture, footerPicture;
 };
+
+// The letterhead pictures of a company in the program folder: "ent_" / "pied_" + code, a
+// ".JPG" file in place of a ".BMP" one. A code that cannot name a file gives none.
+struct PoseLetterhead {
+    QString header, footer;
+};
+PoseLetterhead pose_letterhead(const QString& programFolder, const QString& companyCode);
 
 // "Mardi 13/03/2018" for a stored date; the stored text alone when it is not a date.
 QString pose_day_and_date(const QString& stored);

@@ -168,6 +168,13 @@ void QV_docpose::lance_edition() {
         job.companyName = g.nom_ste;
         job.droitZone = g.droit_zone;
         job.userZone = g.user_abr;
+        const PoseLetterhead letterhead = pose_letterhead(g.chemin_app, g.cod_ste);
+        job.headerPicture = letterhead.header;
+        job.footerPicture = letterhead.footer;
+        if (g.cod_ste == QLatin1String("ZK") && !ui::ask_yes_no(QStringLiteral("Edition avec Entete ? "))) {
+            job.headerPicture.clear();
+            job.footerPicture.clear();
+        }
         print::Printer& out = print::current_printer();
         ui::busy_pointer();
         const int printed = print_pose_range(out, Db1, Db2, job, &g.num_doc);

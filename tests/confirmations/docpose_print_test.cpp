@@ -6,6 +6,7 @@
 #include "platform/print/printer.h"
 #include "tests/confirmations/facpose_fixture.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -185,6 +186,61 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     EXPECT_TRUE(pdf.contains("Patient(e) :"));
     EXPECT_TRUE(pdf.contains("SANS RENOUVELLEMENT"));
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+TEST_F(DocposePrint, LetterheadPicturesAndTheConsultationLayout) {
+    QImage image(340, 330, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(QDir(inst->program()).filePath("ent_QX.BMP")));
+    ASSERT_TRUE(image.save(QDir(inst->program()).filePath("ent_QX.JPG")));
+    ASSERT_TRUE(image.save(QDir(inst->program()).filePath("pied_QX.BMP")));
+    const PoseLetterhead l = pose_letterhead(inst->program(), "QX");
+    EXPECT_TRUE(l.header.endsWith("ent_QX.JPG"));  // the JPG file replaces the BMP one
+    EXPECT_TRUE(l.footer.endsWith("pied_QX.BMP"));
+    EXPECT_TRUE(pose_letterhead(inst->program(), "../QX").header.isEmpty());
+
+    print::RecordingScope rec;
+    PosePrintJob j = job("000032", "000032");
+    j.headerPicture = l.header;
+    j.footerPicture = l.footer;
+    j.consultationLayout = true;
+    print_pose_range(print::current_printer(), conf, mondrel, j);
+    print::current_printer().endDoc();
+    const auto pictures = rec.recording().opsOf(OpKind::Picture);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].x, 4000);
+    EXPECT_EQ(pictures[0].y, 500);
+    EXPECT_NEAR(pictures[0].x2, 340 * 15 / 3.4, 1e-6);
+    EXPECT_EQ(pictures[1].x, 20);
+    EXPECT_EQ(pictures[1].y, 14300);  // the consultation's footer
+    const print::Recording& r = rec.recording();
+    ASSERT_NE(r.findText("Quantité"), nullptr);
+    EXPECT_EQ(r.findText("Quantité")->x, 2200);
+    EXPECT_EQ(r.findText("IMP100")->x, 3800);
+    EXPECT_EQ(r.findText("L2")->x, 6200);
+    EXPECT_EQ(r.findText("LIGNE"), nullptr);  // no designation
+    for (const print::PrintOp& op : r.opsOf(OpKind::Line)) EXPECT_LE(op.x2, 9000);
+}
+
+TEST_F(DocposePrint, ACancelledDialogPrintsNothingAndClosesTheWindow) {
+    print::ScriptedPrintDialog dialog;
+    print::RecordingScope rec;
+    gv().typ_doc = "EDT";
+    gv().num_deb = gv().num_fin = "000030";
+    auto* w = new QV_docpose;
+    QPointer<QV_docpose> alive(w);
+    windows.push_back(w);
+    w->show();
+    settle();
+    EXPECT_TRUE(find<QWidget>(w, "Frame1")->isHidden());
+    EXPECT_EQ(text(w, "txtexpfa"), "1");
+    dialog.cancel();
+    click(w, "Cmdok");
+    settle();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(rec.recording().documentCount(), 0);
+    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_EQ(print::current_printer().orientation(), 1);
 }
 
 }  // namespace
