@@ -2,6 +2,8 @@
 // run over a company, with a failure in the middle of a run completed by a second run.
 #include "tests/confirmations/facpose_fixture.h"
 
+#include <QComboBox>
+
 namespace kv::test::pose {
 namespace {
 
@@ -301,6 +303,31 @@ TEST_F(FacposeWindow, AnEarlierTariffUserChoosesTheVintage) {
     click(w, "cmdvalfac");
     settle();
     EXPECT_DOUBLE_EQ(line("000042", "002", "fac_px").toDouble(), 95);
+}
+
+TEST_F(FacposeWindow, AZoneUserInvoicesTheZoneFromItsListWithItsOwnCounter) {
+    makeZone();
+    zoneFile("numerotation_fac_zone.mdb", "numerotation_fac_KOD.mdb").close();
+    invoiceCounter("2026", "110500", "numerotation_fac_KOD.mdb");
+    db::Database kod = confirmations("KOD");
+    addConfirmation(kod, zoneProducts, "2026", "110001", "000200", "16/03/2026", {{"001", "IMP100", "K1", "26010101", 2}});
+    signInZone();
+    ASSERT_EQ(gv().droit_zone, "O");
+    QV_facpose* w = openInvoicing();
+    EXPECT_FALSE(find<QWidget>(w, "Frame4")->isHidden());
+    auto* zones = find<QComboBox>(w, "Combo1");
+    EXPECT_FALSE(zones->isEditable());  // only the zones of the list name a file
+    ASSERT_EQ(zones->count(), 2);
+    EXPECT_EQ(zones->itemText(0), "KOD # ZONE KOD");
+    click(w, "cmdzone_ok");
+    ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    EXPECT_EQ(w->selection().recordCount(), 1);
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
+    EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");
+    EXPECT_EQ(zoneProducts.scalar("select count(*) from strproduit where tes_vte = 'O' and num_vte = '110501'").toInt(), 2);
+    EXPECT_EQ(counterValue(), "000041");  // the company's counter is not touched
+    EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "N");
 }
 
 }  // namespace
