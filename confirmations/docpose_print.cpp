@@ -233,8 +233,7 @@ private:
                    surgeon.isValid() ? QStringLiteral("Docteur ") + surgeon.toString() : QStringLiteral("N° ") + h.chr);
         out_.setFontSize(10);
         out_.setFontBold(true);
-        // No contact name per zone is configured: the signature names the zone's follow-up alone.
-        at(8000, y_, job_.droitZone == QLatin1String("O") ? QStringLiteral("Suivi par ")
+        at(8000, y_, job_.droitZone == QLatin1String("O") ? QStringLiteral("Suivi par ") + job_.zoneContact
                                                             : QStringLiteral("Le Service Commercial"));
         out_.setFontBold(false);
         out_.setFontSize(12);

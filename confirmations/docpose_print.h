@@ -21,6 +21,7 @@ struct PosePrintJob {
     int copies = 1;
     QString companyCode, companyName;
     QString droitZone, userZone;      // the signature of the header block
+    QString zoneContact;              // " " + the name of the user's zone contact, or empty
     // The letterhead pictures printed on every page (empty: none).
     QString headerPicture, footerPicture;
 };

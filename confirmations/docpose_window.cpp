@@ -3,6 +3,7 @@
 
 #include "confirmations/docpose_print.h"
 #include "confirmations/pose_store.h"
+#include "data/settings.h"
 #include "platform/print/printer.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
@@ -168,6 +169,8 @@ void QV_docpose::lance_edition() {
         job.companyName = g.nom_ste;
         job.droitZone = g.droit_zone;
         job.userZone = g.user_abr;
+        // The contact of each zone is a setting of the installation ("suivi_zones/<zone>").
+        job.zoneContact = data::setting(g.chemin_app, QStringLiteral("suivi_zones/") + g.user_abr).toString();
         const PoseLetterhead letterhead = pose_letterhead(g.chemin_app, g.cod_ste);
         job.headerPicture = letterhead.header;
         job.footerPicture = letterhead.footer;

@@ -222,6 +222,20 @@ TEST_F(DocposePrint, LetterheadPicturesAndTheConsultationLayout) {
     for (const print::PrintOp& op : r.opsOf(OpKind::Line)) EXPECT_LE(op.x2, 9000);
 }
 
+TEST_F(DocposePrint, AZoneUserSignsWithTheContactOfItsZone) {
+    print::RecordingScope rec;
+    PosePrintJob j = job("000032", "000032");
+    j.droitZone = "O";
+    j.userZone = "KOD";
+    j.zoneContact = " M. DURAND";
+    j.companyName = "KESTRAN";
+    print_pose_range(print::current_printer(), conf, mondrel, j);
+    const print::Recording& r = rec.recording();
+    ASSERT_NE(r.findText("Suivi par  M. DURAND"), nullptr);
+    EXPECT_EQ(r.findText("Suivi par  M. DURAND")->x, 8000);
+    EXPECT_NE(r.findText("SUR VOTRE BON DE LIVRAISON.            A NOUS FAXER IMPERATIVEMENT."), nullptr);
+}
+
 TEST_F(DocposePrint, ACancelledDialogPrintsNothingAndClosesTheWindow) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
