@@ -291,15 +291,8 @@ void QV_gespose::txtqte_LostFocus() {
 void QV_gespose::cmdValidlig_Click() {
     if (!entryWindow() || Frame2->isHidden()) return;
     const bool text = txtref->text() == QLatin1String("TX");
-    if (!text) {
-        const std::optional<int> q = lines_quantity(txtqte->text());
-        if (!q) {
-            ui::inform(kLinesBadQuantity);
-            focusTo(txtqte);
-            return;
-        }
-        txtqte->setText(QString::number(*q));
-    }
+    const std::optional<int> q = lines_quantity(txtqte->text());
+    if (q) txtqte->setText(QString::number(*q));
     if (txtlg->text().isEmpty()) {
         ui::inform(QStringLiteral("veuillez ressaisir votre ligne"));
         affiche_confirmation();
@@ -313,6 +306,12 @@ void QV_gespose::cmdValidlig_Click() {
     }
     if (!text && txtlot->text().isEmpty()) {
         ui::inform(QStringLiteral("N° Lot "));
+        return;
+    }
+    // An article line places a whole number of units, at least one.
+    if (!text && !q) {
+        ui::inform(kLinesBadQuantity);
+        focusTo(txtqte);
         return;
     }
     txtrnv->setText(QStringLiteral("N"));

@@ -84,6 +84,8 @@ void QV_gespose::cmdvalide_Click() {
         update_header(Db1, h);
     }
     ui::default_pointer();
+    // The set reads the header as it is now written.
+    Rs1.requery();
     cherche_confirmation();
     toLineEntry();
 }

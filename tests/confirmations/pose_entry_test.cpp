@@ -340,3 +340,91 @@ TEST_F(PoseEntry, ATextLineAndLineNumbersInsertedAndFull) {
 
 }  // namespace
 }  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+TEST_F(PoseEntry, AChangeRewritesTheEditableFieldsOnlyAndNewLinesKeepTheHeadersYear) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    enterLine(w, "IMP100", 1, "1");
+    click(w, "Cmdquitlig");
+    delete w;
+    w = open();
+    click(w, "CmdModifier");
+    EXPECT_TRUE(shown(w, "Frment"));
+    EXPECT_TRUE(shown(w, "Frmopt"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtdos"));
+    type_into(w, "txtdos", "DOS-78");
+    type_into(w, "Txtclt", "000900");  // not looked up in a change
+    type_into(w, "Mskdat", "05/01/2027");
+    click(w, "cmdvalide");
+    db::Recordset h = confirmations().openRecordset("select * from strcdee");
+    EXPECT_EQ(h.text("fac_dos"), "DOS-78");
+    EXPECT_EQ(h.text("fac_dat"), "05/01/2027");
+    EXPECT_EQ(h.text("fac_aa"), "2026");
+    EXPECT_EQ(h.text("fac_no"), "000011");
+    EXPECT_EQ(h.text("fac_clt"), "000100");
+    h.close();
+    EXPECT_FALSE(messages->texts().contains("Voulez-vous émettre la facture à un distributeur ? ") &&
+                 messages->texts().count("Voulez-vous émettre la facture à un distributeur ? ") > 1);
+    // A line added afterwards is found under the header's year, its units given back with it.
+    enterLine(w, "IMP100", 0, "1");
+    EXPECT_EQ(confirmations().scalar("select fac_aa from strcdel where fac_lg = '004'").toString(), "2026");
+    EXPECT_EQ(grid(w, "DBGrid2")->rowCountShown(), 2);
+    EXPECT_EQ(units(mondrel, "imm_sam = '004' and dat_vte = '05/01/2027'"), 1) << unit(mondrel, "26010001", "imm_sam").toStdString() << unit(mondrel, "26010004", "dat_vte").toStdString();
+    grid(w, "DBGrid2")->setCurrentRecord(1);
+    messages->answer(ui::Answer::Yes);
+    click(w, "Cmdsuplig");
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 1);
+    EXPECT_EQ(unit(mondrel, "26010001", "tes_vte"), "N");
+}
+
+TEST_F(PoseEntry, ASurgeonCodeIsLookedUpAsTypedAndPickedFromTheList) {
+    QV_gespose* w = open();
+    click(w, "cmdajout");
+    focus_on(find<QWidget>(w, "txtchr"));
+    find<QLineEdit>(w, "txtchr")->setText("5");
+    leave_focus(find<QWidget>(w, "txtchr"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtchr"));  // refused silently
+    EXPECT_TRUE(messages->texts().isEmpty());
+    type_into(w, "txtchr", "007");
+    EXPECT_EQ(find<QLabel>(w, "lblchr")->text(), "DR DURAND");
+    click(w, "cmdchr");
+    ASSERT_TRUE(shown(w, "DBGrid6"));
+    EXPECT_FALSE(shown(w, "Frame1"));
+    EXPECT_EQ(grid(w, "DBGrid6")->valueAt(0, "lib_par").toString(), "DR DURAND");  // by name
+    grid(w, "DBGrid6")->activateRow(1);
+    EXPECT_EQ(text(w, "txtchr"), "005");
+    EXPECT_EQ(find<QLabel>(w, "lblchr")->text(), "DR MARTIN");
+    EXPECT_TRUE(shown(w, "Frame1"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtpat"));
+}
+
+}  // namespace
+}  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+TEST_F(PoseEntry, ANegativeOrNonNumericQuantityIsRefused) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    click(w, "Cmdajoutlig");
+    type_into(w, "txtref", "IMP100");
+    grid(w, "DBGrid11")->activateRow(0);
+    type_into(w, "txtqte", "-2");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+    find<QLineEdit>(w, "txtqte")->setText("abc");
+    click(w, "cmdValidlig");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+    EXPECT_TRUE(shown(w, "Frame2"));
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 0);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
+    find<QLineEdit>(w, "txtqte")->setText("0");  // zero means one
+    click(w, "cmdValidlig");
+    EXPECT_EQ(confirmations().scalar("select fac_qte from strcdel where fac_lg = '001'").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace kv::test::pose
