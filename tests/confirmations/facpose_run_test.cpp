@@ -108,6 +108,32 @@ TEST_F(FacposeRules, LinePricingOfTheVintagesAndWarnings) {
     EXPECT_EQ(r.get("fac_imm").toString(), "99999999");
 }
 
+TEST_F(FacposeRules, MissingPriceWarningsOfOneCompanySpareTheAllowedUsers) {
+    mondrel.execute("update strarticle set art_ttc = 0, art_pv1 = 0 where art_ref = 'IMP200'");
+    db::Database grille = inst->open("grille.mdb");
+    const PricingFiles files{&mondrel, &grille, inst->data()};
+    PoseLineInput in;
+    in.invoiceDate = "20/03/2026";
+    in.invoiceNo = "000042";
+    in.lineNo = 3;
+    in.ref = "IMP200";
+    in.qte = 1;
+    in.client = *read_invoice_client(mondrel, "000100");
+    in.companyName = "KESTRAN SAM";
+    QStringList warnings;
+    price_pose_line(files, in, warnings);
+    EXPECT_EQ(warnings, (QStringList{"Attention la référence IMP200 n'a pas de PV d'enregistré ",
+                                     "ATTENTION TTC=0   Référence  IMP200 - FN° 000042"}));
+    warnings.clear();
+    in.silenceWarnings = true;
+    price_pose_line(files, in, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+    in.silenceWarnings = false;
+    in.companyName = "KESTRAN";  // only the exact name
+    price_pose_line(files, in, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
 TEST_F(FacposeRules, OlderTariffUsersAreASetting) {
     EXPECT_TRUE(data::may_use_older_tariffs(inst->program(), "BEX"));
     EXPECT_FALSE(data::may_use_older_tariffs(inst->program(), "ADM"));
@@ -303,6 +329,44 @@ TEST_F(FacposeWindow, AnEarlierTariffUserChoosesTheVintage) {
     click(w, "cmdvalfac");
     settle();
     EXPECT_DOUBLE_EQ(line("000042", "002", "fac_px").toDouble(), 95);
+}
+
+TEST_F(FacposeWindow, AnEmptyRereadSaysSoAndTakesNoNumber) {
+    QV_facpose* w = openInvoicing();
+    type_into(w, "mskdatcon", "16/03/2026");
+    click(w, "cmdvalide");
+    type_into(w, "Mskdatfac", "20/03/2026");
+    // Another workstation invoices them meanwhile.
+    conf.execute("update strcdee set fac_cpt = 'T' where fac_dat = '16/03/2026'");
+    messages->clear();
+    click(w, "cmdvalfac");
+    settle();
+    EXPECT_EQ(messages->texts(), QStringList{"Aucune confirmation à facturer "});
+    EXPECT_EQ(counterValue(), "000041");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+}
+
+TEST_F(FacposeWindow, ThePrintedNameOfTheThreeInstitutionClients) {
+    for (const char* company : {"SOCIETE TEST", "TAMBRIX"}) {
+        gv().nom_ste = company;
+        mondrel.execute("delete from strclient where clt_cod = '005102'");
+        addClient("005102", "HOPITAUX REUNIS", "510", "000", "002", "O");
+        const QString no = QString(company) == "TAMBRIX" ? "000051" : "000050";
+        addConfirmation(conf, mondrel, "2026", no, "005102", "19/03/2026", {});
+        messages->clear();
+        QV_facpose* w = openInvoicing();
+        invoiceDay(w, "19/03/2026", "20/03/2026");
+        const QString invoice = confField("2026", no, "numero_fac");
+        if (QString(company) == "TAMBRIX") {
+            EXPECT_EQ(header(invoice, "fac_nom_edt"), "HOPITAUX REUNIS");
+            EXPECT_EQ(header(invoice, "fac_l1"), "1 RUE DE LA GARE");
+        } else {
+            EXPECT_EQ(header(invoice, "fac_nom_edt"), "1 RUE DE LA GARE");
+            EXPECT_EQ(header(invoice, "fac_l1"), " ");
+        }
+        // A confirmation without lines still gets its opening lines.
+        EXPECT_EQ(vente.scalar("select count(*) from strfacl where fac_no = ?", {invoice}).toInt(), 2);
+    }
 }
 
 TEST_F(FacposeWindow, AZoneUserInvoicesTheZoneFromItsListWithItsOwnCounter) {
