@@ -1,5 +1,6 @@
 #include "app/demo.h"
 #include "confirmations/demo_confirmations.h"
+#include "confirmations/demo_facpose.h"
 
 #include "data/installation.h"
 #include "data/numbering.h"
@@ -68,6 +69,7 @@ QString create_demo(const QString& folder) {
     purchasing::fill_demo_supplier_orders(paths);
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
     purchasing::fill_demo_deliveries(paths);
+    confirmations::fill_demo_facpose(paths);        // one of them invoiced
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

@@ -2,6 +2,10 @@
 
 #include "confirmations/QV_affipose.h"
 #include "confirmations/QV_affiposesuite.h"
+#include "confirmations/QV_facpose.h"
+#include "confirmations/QV_cahier.h"
+#include "confirmations/QV_affiposeedt.h"
+#include "confirmations/QV_docpose.h"
 #include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
@@ -61,6 +65,10 @@ void register_windows() {
     r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
     r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
     r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
+    r.add("QV_facpose", [] { return new confirmations::QV_facpose; });
+    r.add("QV_cahier", [] { return new confirmations::QV_cahier; });
+    r.add("QV_docpose", [] { return new confirmations::QV_docpose; });
+    r.add("QV_affiposeedt", [] { return new confirmations::QV_affiposeedt; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

@@ -66,6 +66,7 @@ const SchemaRegistry& registry() {
         declare_pricing(reg);
         declare_confirmations(reg);
         declare_deliveries(reg);
+        declare_confirmation_invoicing(reg);
         return reg;
     }();
     return r;
