@@ -67,7 +67,7 @@ QString create_demo(const QString& folder) {
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
-    confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
+    confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone KOD
     purchasing::fill_demo_deliveries(paths);
     confirmations::fill_demo_facpose(paths);        // one of them invoiced
 
@@ -79,10 +79,10 @@ QString create_demo(const QString& folder) {
     data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
                       QStringLiteral("www.mediortho-diffusion.fr"));
 
-    data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
+    data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("KOD"),
                       "O", "N", "N", "N", "N", "N");
     data::add_account(paths, QStringLiteral("sophie"), QStringLiteral("sophie26"),
-                      QStringLiteral("Sophie LEROUX"), QStringLiteral("sophie"), QStringLiteral("LYO"),
+                      QStringLiteral("Sophie LEROUX"), QStringLiteral("sophie"), QStringLiteral("KOD"),
                       QStringLiteral("COM"));
     data::add_account(paths, QStringLiteral("claire"), QStringLiteral("claire26"),
                       QStringLiteral("Claire DUMONT"), QStringLiteral("claire"), QStringLiteral("CDU"),

@@ -128,9 +128,9 @@ void fill_demo_confirmations(const data::InstallationPaths& paths) {
         }
     }
 
-    // The zone LYO: the CLINIQUE DU PARC places a cup and two inserts of its consigned stock.
+    // The zone KOD: the CLINIQUE DU PARC places a cup and two inserts of its consigned stock.
     {
-        const PoseFiles f = pose_files(mondrel, paths.data, QStringLiteral("LYO"));
+        const PoseFiles f = pose_files(mondrel, paths.data, QStringLiteral("KOD"));
         if (f.refusal.isEmpty()) {
             db::Database cdp = db::Database::open(f.confirmations);
             PoseHeader h;
@@ -138,7 +138,7 @@ void fill_demo_confirmations(const data::InstallationPaths& paths) {
             h.pat = QStringLiteral("MOREAU ANNE");
             h.dos = QStringLiteral("PARC-0412");
             h.dem = QStringLiteral("Dr MARTIN");
-            if (demo_pose_header(mondrel, cdp, paths.data, QStringLiteral("LYO"), QStringLiteral("000001"), h))
+            if (demo_pose_header(mondrel, cdp, paths.data, QStringLiteral("KOD"), QStringLiteral("000001"), h))
                 demo_pose_lines(f.confirmations, f.products, h, {{"HAN-CUP-52", "O", 1}, {"HAN-INS-32", "X", 2}});
         }
     }

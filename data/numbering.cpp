@@ -1,5 +1,7 @@
 #include "data/numbering.h"
 
+#include "data/zone_bands.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -153,17 +155,17 @@ bool add_counter_row(const QString& path, const QString& kind, const QString& ye
 }
 
 void fill_demo_numbering(const QString& dataFolder) {
-    const struct {
-        const char* zone;
-        const char* lastNumber;
-    } starts[] = {{"LYO", "300000"}, {"MAR", "600000"}};
-    for (const auto& z : starts) {
+    // The demo's two zones number their client documents and confirmations inside their bands,
+    // so a zone user's documents stay apart from the company's and show in his list.
+    for (const char* zone : {"KOD", "PEV"}) {
+        const std::optional<NumberBand> band = zone_band(QLatin1String(zone));
+        if (!band) continue;
         for (const QString& kind : numbered_kinds()) {
-            const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(z.zone)));
+            if (kind == QLatin1String("FRS") || kind == QLatin1String("RES")) continue;  // bands of their own
+            const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(zone)));
             if (!QFileInfo::exists(path)) continue;
             db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
-            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"),
-                            {QLatin1String(z.lastNumber), kind});
+            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"), {band->above, kind});
             counter.close();
         }
     }

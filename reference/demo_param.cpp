@@ -30,8 +30,8 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         {"K", "001", "Stock principal", nullptr},
         {"K", "LIB", "Lots libérés", nullptr},
         {"K", "QUA", "Quarantaine", nullptr},
-        {"Z", "LYO", "Rhône-Alpes", nullptr},
-        {"Z", "MAR", "Provence", nullptr},
+        {"Z", "KOD", "Rhône-Alpes", nullptr},
+        {"Z", "PEV", "Provence", nullptr},
         {"C", "CLI", "Cliniques privées", nullptr},
         {"C", "HOP", "Hôpitaux publics", nullptr},
         {"A", "HAN", "Prothèses de hanche", "ORT"},
@@ -95,7 +95,7 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
     }
     // The zones' databases, from the administrator's templates (a missing template is left for
     // a later validation of the zone to complete).
-    for (const char* zone : {"LYO", "MAR"})
+    for (const char* zone : {"KOD", "PEV"})
         param::copy_zone_files(paths.data, paths.users + QStringLiteral("admin/"), QString::fromLatin1(zone));
 }
 

@@ -43,7 +43,7 @@ TEST(FacposeDemo, TheCompanyConfirmationIsInvoicedWithItsUnitsSold) {
                   .toInt(),
               2);
     // The zone's confirmation is left to invoice.
-    EXPECT_EQ(inst.open("cdekstr_LYO.mdb").scalar("select fac_cpt from strcdee").toString(), "N");
+    EXPECT_EQ(inst.open("cdekstr_KOD.mdb").scalar("select fac_cpt from strcdee").toString(), "N");
     reset_context();
 }
 

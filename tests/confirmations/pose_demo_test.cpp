@@ -1,5 +1,5 @@
 // The demonstration company's placement confirmations: one in the company's database whose
-// implants were entered on the spot, one in the zone LYO consuming its consigned units.
+// implants were entered on the spot, one in the zone KOD consuming its consigned units.
 #include "confirmations/demo_confirmations.h"
 #include "data/numbering.h"
 #include "master/QV_artges.h"
@@ -40,12 +40,12 @@ TEST(PoseDemo, ConfirmationsInTheMainDatabaseAndInAZoneWithTheirUnitsPlaced) {
                   .toInt(),
               2);
 
-    db::Database lyo = inst.open("cdekstr_LYO.mdb");
-    ASSERT_EQ(lyo.scalar("select count(*) from strcdee").toInt(), 1);
-    const QString no = lyo.scalar("select fac_no from strcdee").toString();
-    EXPECT_EQ(no, "300001");
-    EXPECT_EQ(lyo.scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 2);
-    db::Database units = inst.open("produit_LYO.mdb");
+    db::Database zone = inst.open("cdekstr_KOD.mdb");
+    ASSERT_EQ(zone.scalar("select count(*) from strcdee").toInt(), 1);
+    const QString no = zone.scalar("select fac_no from strcdee").toString();
+    EXPECT_EQ(no, "110001");  // inside the band of its zone
+    EXPECT_EQ(zone.scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 2);
+    db::Database units = inst.open("produit_KOD.mdb");
     EXPECT_EQ(units.scalar("select count(*) from strproduit where tes_vte = 'L' and nbl_dep = ?", {no}).toInt(), 3);
     EXPECT_EQ(units.scalar("select count(*) from strproduit where tes_vte = 'L' and imm_sam = '004'").toInt(), 2);
 

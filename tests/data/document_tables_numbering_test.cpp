@@ -1,6 +1,7 @@
 // The tables of the client documents and of their number counters, as a new installation
 // creates them.
 #include "data/numbering.h"
+#include "data/zone_bands.h"
 #include "data/schema.h"
 #include "data/schema_documents.h"
 #include "data/upgrade.h"
@@ -170,13 +171,13 @@ TEST(DocumentTables, TheUpgradeCreatesMissingDocumentDatabases) {
     EXPECT_EQ(inst.open("commande.mdb").scalar("select count(*) from strface").toInt(), 1);
 }
 
-// The demo's zones number apart from the company and from each other.
+// The demo's zones number inside their bands, apart from the company and from each other.
 TEST(DocumentTables, DemoZonesNumberApart) {
     test::Installation inst;
     const QString year = QDate::currentDate().toString("yyyy");
-    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'LYO', 'L'), "
-                                     "('Z', 'MAR', 'M')");
-    for (const char* zone : {"LYO", "MAR"})
+    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'K'), "
+                                     "('Z', 'PEV', 'P')");
+    for (const char* zone : {"KOD", "PEV"})
         for (const QString& kind : data::numbered_kinds())
             ASSERT_TRUE(QFile::copy(inst.users() + "admin/numerotation_" + kind.toLower() + "_zone.mdb",
                                     inst.data() + data::numbering_file(kind, zone)));
@@ -186,11 +187,12 @@ TEST(DocumentTables, DemoZonesNumberApart) {
     r.kind = "FAC";
     r.year = year;
     EXPECT_EQ(data::take_number(r), "000001");
-    r.zone = "LYO";
-    EXPECT_EQ(data::take_number(r), "300001");
-    r.zone = "MAR";
+    r.zone = "KOD";
+    EXPECT_EQ(data::take_number(r), "110001");
+    EXPECT_TRUE(data::zone_band("KOD")->contains("110001"));
+    r.zone = "PEV";
     r.kind = "LIV";
-    EXPECT_EQ(data::take_number(r), "600001");
+    EXPECT_EQ(data::take_number(r), "210001");
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST(DemoClients, ADozenClientsWithTheirZonesAndZoneDatabases) {
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from strclient")).toInt(), 12);
     EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct clt_zone) from strclient")).toInt(), 3);
     EXPECT_GE(db.scalar(QStringLiteral("select count(*) from strclient where clt_dep <> '000'")).toInt(), 5);
-    for (const char* zone : {"LYO", "MAR"})
+    for (const char* zone : {"KOD", "PEV"})
         EXPECT_TRUE(QFile::exists(QDir(inst.data()).filePath(QStringLiteral("produit_%1.mdb").arg(QLatin1String(zone))))) << zone;
 }
 
