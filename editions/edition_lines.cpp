@@ -29,7 +29,7 @@ void EditionEngine::printPriceColumns(const EditionRow& l) {
 void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
     fontSize(8);
-    if (kindIs({"CSG", "FAC", "FAH"}) && l.hasText(QStringLiteral("fac_nbl")) &&
+    if (profile_.subHeaderKinds.contains(ctx_.kind) && l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv")))
         sous_entete(l.text(QStringLiteral("fac_nbl")));
@@ -171,7 +171,7 @@ void EditionEngine::ligne_recap() {
         if (valued()) {
             text(8800, Y, fmt_amount(edt_px));
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(9950, Y, fmt_amount(ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
+            text(9950, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
             text(profile_.recapVatX, Y, edt_tva);
         }
         xreport += to_cent(amount);

@@ -96,7 +96,8 @@ void EditionEngine::entete_page() {
     actuel = current().text(QStringLiteral("fac_lg"));
 
     // Pictures first.
-    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_,
+                            imgpied_.isNull() ? QSizeF() : print::Printer::pictureSize(imgpied_)};
     if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
         const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
         out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());

@@ -27,8 +27,14 @@ struct PictureContext {
     Company company;
     int option1 = 0;  // letterhead option chosen
     QString cod1;     // letterhead code chosen for the run ("TRV"...), empty when none
+    QSizeF footerOwn; // own size of the footer picture, empty when there is none
 };
 using PicturePlacement = std::function<QRectF(const PictureContext&, const QSizeF& own)>;
+
+// The copy counts a window proposes for a kind: delivery notes, pro formas, copies.
+struct CopyCounts {
+    QString bl, fp, fa;
+};
 
 struct EditionProfile {
     QString windowName;  // objectName of the window
@@ -74,6 +80,15 @@ struct EditionProfile {
     QString referenceOrder;  // ORDER BY of the lines sorted by reference
     PicturePlacement letterheadPlacement;
     PicturePlacement footerPlacement;
+
+    // Seams of the company variants; the defaults keep the standard edition as it is.
+    // The copy counts proposed for a kind; empty: delivery notes deliveryCopies, others 1.
+    std::function<CopyCounts(const QString& kind, const Company&)> copyCounts;
+    bool proFormaBox = true;  // the pro-forma count is shown beside the delivery-note counts
+    // The kinds whose lines taken over from a note print that note's sub-header.
+    QStringList subHeaderKinds{QStringLiteral("CSG"), QStringLiteral("FAC"), QStringLiteral("FAH")};
+    // The recap row of company QX shows one line's amount instead of the group's.
+    bool recapSingleAmountQX = true;
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -187,20 +187,23 @@ void EditionWindow::load() {
 void EditionWindow::init_exemplaires() {
     Cmdok->show();
     const Company company{gv().cod_ste, gv().nom_ste};
-    if (kind_ == QLatin1String("LIV") || kind_ == QLatin1String("LIH")) {
+    const bool delivery = kind_ == QLatin1String("LIV") || kind_ == QLatin1String("LIH");
+    const CopyCounts counts = profile_.copyCounts ? profile_.copyCounts(kind_, company)
+                              : delivery ? CopyCounts{profile_.deliveryCopies(company), QStringLiteral("0"), QStringLiteral("0")}
+                                         : CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")};
+    Txtexpbl->setText(counts.bl);
+    txtexpfp->setText(counts.fp);
+    txtexpfa->setText(counts.fa);
+    Label5->setVisible(profile_.proFormaBox);
+    txtexpfp->setVisible(profile_.proFormaBox);
+    if (delivery) {
         Frame3->show();
         Frame4->hide();
-        Txtexpbl->setText(profile_.deliveryCopies(company));
-        txtexpfp->setText(QStringLiteral("0"));
-        txtexpfa->setText(QStringLiteral("0"));
         Txtval->setText(QStringLiteral("O"));
         Txtval->setFocus();
     } else {
         Frame3->hide();
         Frame4->show();
-        Txtexpbl->setText(QStringLiteral("0"));
-        txtexpfp->setText(QStringLiteral("0"));
-        txtexpfa->setText(QStringLiteral("1"));
         txtexpfa->setFocus();
     }
 }
