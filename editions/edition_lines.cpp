@@ -11,7 +11,7 @@
 namespace kv::editions {
 
 void EditionEngine::printReferenceCell(const EditionRow& l) {
-    fontSize(7);
+    fontSize(profile_.refSize);
     QString ref = l.text(QStringLiteral("fac_ref"));
     if (ctx_.codSte != QLatin1String("ZK") && !l.isNull(QStringLiteral("fac_fref"))) ref += l.text(QStringLiteral("fac_fref"));
     text(100, Y, ref);
@@ -21,7 +21,7 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
 void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (!valued()) return;
     text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
-    if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+    if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
     text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
 }
@@ -75,12 +75,12 @@ void EditionEngine::ligne_document() {
         printReferenceCell(l);
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const bool whole = qte == std::floor(qte);
-        if (whole && l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip"))));
+        if (whole && l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip")), profile_.maxCodeGroups));
         if (whole && cde) {
             text(8200, Y, fmt_whole(qte));
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
         } else if (whole) {
-            text(10700, Y, fmt_whole(qte));
+            text(profile_.lineQtyX, Y, fmt_whole(qte));
         } else {
             text(4800, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
         }
@@ -125,14 +125,14 @@ void EditionEngine::ligne_document() {
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
         } else {
             if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
-            text(10700, Y, fmt_whole(qte));
+            text(profile_.lineQtyX, Y, fmt_whole(qte));
         }
         printPriceColumns(l);
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         Y += 200;
         trace_colonnes();
         text(1200, Y, l.text(QStringLiteral("fac_li2")));
-        if (l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip"))));
+        if (l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip")), profile_.maxCodeGroups));
         if (l.hasText(QStringLiteral("fac_pvt"))) {
             Y += 200;
             trace_colonnes();
