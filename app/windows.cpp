@@ -5,6 +5,8 @@
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
 #include "editions/QV_docedtKstr.h"
+#include "editions/QV_docCH.h"
+#include "editions/QV_docZK.h"
 #include "documents/facges_lines.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
@@ -47,6 +49,8 @@ void register_windows() {
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });
+    r.add("QV_docCH", [] { return new editions::QV_docCH; });
+    r.add("QV_docZK", [] { return new editions::QV_docZK; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
