@@ -52,7 +52,9 @@ void EditionEngine::ligne_document() {
     if (textLine) {
         const QString memo = l.text(QStringLiteral("fac_memo"));
         const QString trimmed = memo.trimmed();
-        if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
+        if (profile_.textLineDesignationOnly) {
+            text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        } else if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
             const QString label = l.isNull(QStringLiteral("fac_id1"))
                                       ? l.text(QStringLiteral("fac_li1"))
                                       : l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ") + l.text(QStringLiteral("fac_li1"));

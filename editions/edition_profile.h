@@ -168,6 +168,7 @@ struct EditionProfile {
     double lineRemX = 9450, lineQtyX = 10700;
     int maxCodeGroups = 4;          // groups of seven of a reimbursement code before the rest
     bool transferSubTitle = true;   // "Bon de Transfert N° " for a transfer note taken over
+    bool textLineDesignationOnly = false;  // a text line prints fac_li1 alone, no memo
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top

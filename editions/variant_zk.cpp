@@ -115,6 +115,7 @@ EditionProfile make_factoring_profile() {
     p.recapVatX = 11000;
     p.lineQtyX = 10700;
     p.maxCodeGroups = 2;
+    p.textLineDesignationOnly = true;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("CSG")};
     p.transferSubTitle = false;
     p.recapSingleAmountQX = false;

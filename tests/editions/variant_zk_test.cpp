@@ -94,6 +94,18 @@ TEST_F(FactoringEdition, AnswersOfTheFactoringAndTheBankReferences) {
     EXPECT_NE(rec().findTextContaining("Pour être libératoire", 0), nullptr);
 }
 
+TEST_F(FactoringEdition, TextLinePrintsItsDesignationAlone) {
+    document("vente.mdb", edition_header("000570"),
+             {edition_line("000570", 1, "TX", 0, 0, "0", 0,
+                           {{"fac_li1", "Livraison urgente"}, {"fac_li2", "Second texte"}, {"fac_memo", "Memo\r\nDeux"}})});
+    factoring("FAC", "000570");
+    const print::PrintOp* t = printed("Livraison urgente");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->x, 1200);
+    EXPECT_EQ(printed("Second texte"), nullptr);
+    EXPECT_EQ(printed("Memo"), nullptr);
+}
+
 TEST_F(FactoringEdition, CreditNoteIsNotAnsweredButCarriesTheNotice) {
     creditNote("vente.mdb", "000530");
     factoring("FAC", "000530");
