@@ -77,7 +77,16 @@ void EditionEngine::ligne_document() {
         printReferenceCell(l);
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const bool whole = qte == std::floor(qte);
-        if (whole && l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip")), profile_.maxCodeGroups));
+        const QString tip = l.text(QStringLiteral("fac_tip"));
+        const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS"));
+        if (code) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+        const QString lot = l.text(QStringLiteral("fac_id1")) + l.text(QStringLiteral("fac_id2"));
+        if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !lot.isEmpty()) {
+            // The lot of a reimbursed article on a row of its own, with the quantity.
+            Y += 200;
+            trace_colonnes();
+            text(4800, Y, QStringLiteral("N° Lot : ") + lot);
+        }
         if (whole && cde) {
             text(8200, Y, fmt_whole(qte));
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
@@ -126,7 +135,8 @@ void EditionEngine::ligne_document() {
             text(8200, Y, fmt_whole(qte));
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
         } else {
-            if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
+            if (!l.isNull(QStringLiteral("fac_dpr")))
+                text(8000, Y, profile_.expiryAsStored ? l.text(QStringLiteral("fac_dpr")) : expiry_text(l.text(QStringLiteral("fac_dpr"))));
             text(profile_.lineQtyX, Y, fmt_whole(qte));
         }
         printPriceColumns(l);
@@ -134,7 +144,19 @@ void EditionEngine::ligne_document() {
         Y += 200;
         trace_colonnes();
         text(1200, Y, l.text(QStringLiteral("fac_li2")));
-        if (l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip")), profile_.maxCodeGroups));
+        const QString tip = l.text(QStringLiteral("fac_tip"));
+        if (profile_.unsubmittedCodes) {
+            // The approval on the second row, the code on a third unless it is not submitted.
+            const QString nho = l.text(QStringLiteral("fac_nho"));
+            if (!nho.isEmpty() && nho != QLatin1String("NON SOUMIS")) text(4800, Y, QStringLiteral("Homologation : ") + nho);
+            if (!tip.isEmpty() && tip != QLatin1String("NSOUMIS")) {
+                Y += 200;
+                trace_colonnes();
+                text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+            }
+        } else if (!tip.isEmpty()) {
+            text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+        }
         if (l.hasText(QStringLiteral("fac_pvt"))) {
             Y += 200;
             trace_colonnes();

@@ -169,6 +169,11 @@ struct EditionProfile {
     int maxCodeGroups = 4;          // groups of seven of a reimbursement code before the rest
     bool transferSubTitle = true;   // "Bon de Transfert N° " for a transfer note taken over
     bool textLineDesignationOnly = false;  // a text line prints fac_li1 alone, no memo
+    // Codes "NSOUMIS" and approvals "NON SOUMIS" are not printed; a unit's approval takes the
+    // second row ("Homologation : ") and its code a third.
+    bool unsubmittedCodes = false;
+    bool untrackedLotRow = false;  // "N° Lot : " row of a reimbursed article without registration
+    bool expiryAsStored = false;   // fac_dpr as stored, not month/year
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top

@@ -102,6 +102,9 @@ EditionProfile make_swiss_profile() {
     p.recapVatX = 11000;
     p.lineQtyX = 10600;
     p.maxCodeGroups = 2;
+    p.unsubmittedCodes = true;
+    p.untrackedLotRow = true;
+    p.expiryAsStored = true;
     p.subHeaderKinds = {QStringLiteral("FAC")};
     p.transferSubTitle = false;
     p.transferUnvalued = false;  // every copy after the delivery-note series is valued

@@ -112,6 +112,34 @@ TEST_F(SwissEdition, DeliveryNoteValuedIsAProFormaInvoice) {
     EXPECT_EQ(rec().findTextContaining("GARANTIE", 0), nullptr);
 }
 
+TEST_F(SwissEdition, ArticleAndUnitLinesWithTheirLotApprovalAndCode) {
+    document("vente.mdb", edition_header("000460"),
+             {edition_line("000460", 1, "P", 2, 10.00, "2", 20.0, {{"fac_tip", "1234567"}, {"fac_id1", "L9"}}),
+              edition_line("000460", 2, "Q", 1, 10.00, "2", 20.0, {{"fac_tip", "NSOUMIS"}, {"fac_id1", "L8"}}),
+              edition_line("000460", 3, "U", 1, 50.00, "2", 20.0,
+                           {{"fac_imm", "00000001"}, {"fac_id1", "LOT5"}, {"fac_dpr", "202712"}, {"fac_nho", "CE0123"},
+                            {"fac_tip", "NSOUMIS"}}),
+              edition_line("000460", 4, "V", 1, 50.00, "2", 20.0,
+                           {{"fac_imm", "00000002"}, {"fac_id1", "LOT6"}, {"fac_nho", "NON SOUMIS"}, {"fac_tip", "7654321"}})});
+    swiss("FAC", "000460");
+    const double p = printed("Article P")->y;
+    EXPECT_EQ(at(4800, p), "LPP : 1234567");
+    EXPECT_EQ(at(4800, p + 250), "N° Lot : L9");
+    EXPECT_EQ(at(10600, p + 250), "2");  // the quantity on the lot row
+    EXPECT_EQ(at(9900, p + 250), "20,00");
+    const double q = printed("Article Q")->y;
+    EXPECT_EQ(at(4800, q), "");  // a code not submitted is not printed
+    EXPECT_EQ(at(4800, q + 250), "N° Lot : L8");
+    const double u = printed("Article U")->y;
+    EXPECT_EQ(at(4800, u), "Lot N° : LOT5");
+    EXPECT_EQ(at(8000, u), "202712");  // as stored
+    EXPECT_EQ(at(4800, u + 250), "Homologation : CE0123");
+    EXPECT_EQ(rec().findTextContaining("NSOUMIS", 0), nullptr);
+    const double v = printed("Article V")->y;
+    EXPECT_EQ(at(4800, v + 250), "");
+    EXPECT_EQ(at(4800, v + 500), "LPP : 7654321");
+}
+
 TEST_F(SwissEdition, RatesBefore2011AndTheOriginChoices) {
     document("vente.mdb", edition_header("000430", {{"fac_datf", "31/12/2010"}, {"tri_datf", "20101231"}}),
              {edition_line("000430", 1, "A", 1, 100.00)});
