@@ -28,6 +28,7 @@ void EditionEngine::printPriceColumns(const EditionRow& l) {
 
 void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
+    if (profile_.breakAtLineStart && Y > bottom()) entete_page();
     fontSize(8);
     if (profile_.subHeaderKinds.contains(ctx_.kind) && l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
@@ -161,6 +162,32 @@ void EditionEngine::ligne_document() {
             Y += 200;
             trace_colonnes();
             text(4800, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+        }
+    } else if (profile_.textBlocks) {
+        // A row without quantity or registration number opens a block of designations under
+        // its reference; the block ends at the first row that has a quantity or a registration
+        // number, which then prints and counts as the line it is.
+        if (recap_) ligne_recap();
+        Y += 200;
+        trace_colonnes();
+        edt_qte = 0;
+        fontSize(8);
+        if (!l.isNull(QStringLiteral("fac_remx")) && Y + 200 * l.num(QStringLiteral("fac_remx")) > 13000) entete_page();
+        const bool keyed = !l.isNull(QStringLiteral("fac_ref"));
+        const QString blockRef = ref;
+        Y -= 200;
+        for (;;) {
+            const EditionRow& row = lines_[static_cast<size_t>(rs2_)];
+            Y += 200;
+            text(1200, Y, row.text(QStringLiteral("fac_li1")));
+            trace_colonnes();
+            const size_t next = static_cast<size_t>(rs2_) + 1;
+            if (!keyed || next >= lines_.size()) break;
+            const EditionRow& n = lines_[next];
+            if (n.isNull(QStringLiteral("fac_ref")) || n.text(QStringLiteral("fac_ref")) != blockRef ||
+                n.hasText(QStringLiteral("fac_imm")) || n.num(QStringLiteral("fac_qte")) != 0)
+                break;
+            ++rs2_;
         }
     }
     fin_de_page();

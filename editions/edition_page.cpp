@@ -54,7 +54,8 @@ void EditionEngine::trace_colonnes() {
 
 void EditionEngine::fin_de_page() {
     if (Y > bottom()) {
-        entete_page();
+        // At the line's end, or by the next line when the page breaks at a line's start.
+        if (!profile_.breakAtLineStart) entete_page();
         return;
     }
     Y += 200;

@@ -174,6 +174,8 @@ struct EditionProfile {
     bool unsubmittedCodes = false;
     bool untrackedLotRow = false;  // "N° Lot : " row of a reimbursed article without registration
     bool expiryAsStored = false;   // fac_dpr as stored, not month/year
+    bool breakAtLineStart = false; // the page breaks before a line that starts below the bottom
+    bool textBlocks = false;       // a row without quantity or registration opens a block of designations
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top

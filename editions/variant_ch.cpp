@@ -105,6 +105,8 @@ EditionProfile make_swiss_profile() {
     p.unsubmittedCodes = true;
     p.untrackedLotRow = true;
     p.expiryAsStored = true;
+    p.breakAtLineStart = true;
+    p.textBlocks = true;
     p.subHeaderKinds = {QStringLiteral("FAC")};
     p.transferSubTitle = false;
     p.transferUnvalued = false;  // every copy after the delivery-note series is valued

@@ -116,6 +116,8 @@ EditionProfile make_factoring_profile() {
     p.lineQtyX = 10700;
     p.maxCodeGroups = 2;
     p.textLineDesignationOnly = true;
+    p.breakAtLineStart = true;
+    p.textBlocks = true;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("CSG")};
     p.transferSubTitle = false;
     p.recapSingleAmountQX = false;

@@ -140,6 +140,37 @@ TEST_F(SwissEdition, ArticleAndUnitLinesWithTheirLotApprovalAndCode) {
     EXPECT_EQ(at(4800, v + 500), "LPP : 7654321");
 }
 
+TEST_F(SwissEdition, PageBreaksBeforeALineStartingBelowTheBottom) {
+    std::vector<QVariantMap> lines;
+    for (int i = 1; i <= 16; ++i) lines.push_back(edition_line("000470", i, QStringLiteral("R%1").arg(i), 1, 1.0));
+    document("vente.mdb", edition_header("000470"), lines);
+    swiss("FAC", "000470");
+    int onFirst = 0;
+    for (int i = 1; i <= 16; ++i) onFirst += printed(QStringLiteral("Article R%1").arg(i))->page == 1;
+    EXPECT_EQ(onFirst, 11);  // the 11th at 11350 is closed by its rule at 11550; the 12th starts the page
+    const double last = printed("Article R11")->y;
+    EXPECT_EQ(at(0, last + 200, 1), QString(155, u'_'));
+    EXPECT_EQ(at(10000, last + 650, 1), "Page : 1");  // 400 below the position the line left
+    EXPECT_EQ(printed("Article R12")->y, 6350);
+}
+
+TEST_F(SwissEdition, TextBlockEndsAtAPricedLine) {
+    document("vente.mdb", edition_header("000480"),
+             {edition_line("000480", 1, "KIT", 0, 0, "2", 20.0, {{"fac_li1", "Composition du kit :"}, {"fac_remx", 3.0}}),
+              edition_line("000480", 2, "KIT", 0, 0, "2", 20.0, {{"fac_li1", "- une vis"}}),
+              edition_line("000480", 3, "KIT", 1, 40.00),
+              edition_line("000480", 4, "B", 1, 10.00)});
+    swiss("FAC", "000480");
+    const double head = printed("Composition du kit :")->y;
+    EXPECT_EQ(printed("- une vis")->y, head + 250);
+    // The priced row of the same reference prints and counts as an article line.
+    const double kit = printed("Article KIT")->y;
+    EXPECT_GT(kit, head + 250);
+    EXPECT_EQ(at(9900, kit), "40,00");
+    EXPECT_EQ(at(2300, 13900), "50,00");
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000480", "fac_ht").toDouble(), 50.0);
+}
+
 TEST_F(SwissEdition, RatesBefore2011AndTheOriginChoices) {
     document("vente.mdb", edition_header("000430", {{"fac_datf", "31/12/2010"}, {"tri_datf", "20101231"}}),
              {edition_line("000430", 1, "A", 1, 100.00)});

@@ -106,6 +106,31 @@ TEST_F(FactoringEdition, TextLinePrintsItsDesignationAlone) {
     EXPECT_EQ(printed("Memo"), nullptr);
 }
 
+TEST_F(FactoringEdition, LinesGoDownTo12500AndTextBlocksEndAtAPricedLine) {
+    std::vector<QVariantMap> lines{
+        edition_line("000580", 1, "KIT", 0, 0, "2", 20.0, {{"fac_li1", "Composition du kit :"}}),
+        edition_line("000580", 2, "KIT", 0, 0, "2", 20.0, {{"fac_li1", "- une vis"}}),
+        edition_line("000580", 3, "KIT", 1, 40.00)};
+    for (int i = 4; i <= 18; ++i) lines.push_back(edition_line("000580", i, QStringLiteral("R%1").arg(i), 1, 1.0));
+    document("vente.mdb", edition_header("000580"), lines);
+    factoring("FAC", "000580");
+    EXPECT_EQ(printed("- une vis")->y, printed("Composition du kit :")->y + 250);
+    EXPECT_EQ(at(10100, printed("Article KIT")->y), "40,00");
+    int onFirst = 0;
+    double lastY = 0;
+    for (int i = 4; i <= 18; ++i) {
+        const print::PrintOp* op = printed(QStringLiteral("Article R%1").arg(i));
+        if (op->page == 1) {
+            ++onFirst;
+            lastY = std::max(lastY, op->y);
+        }
+    }
+    EXPECT_GT(lastY, 12000);  // below the standard edition's bottom
+    EXPECT_LE(lastY, 12500 + 250);
+    EXPECT_LT(onFirst, 15);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000580", "fac_ht").toDouble(), 55.0);
+}
+
 TEST_F(FactoringEdition, CreditNoteIsNotAnsweredButCarriesTheNotice) {
     creditNote("vente.mdb", "000530");
     factoring("FAC", "000530");
