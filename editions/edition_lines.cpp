@@ -120,7 +120,7 @@ void EditionEngine::ligne_document() {
         }
         Y += 200;
         trace_colonnes();
-        printReferenceCell(l);
+        if (!profile_.unitRefOnSecondRow) printReferenceCell(l);
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const QString typ = l.text(QStringLiteral("fac_typ"));
         const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
@@ -128,6 +128,8 @@ void EditionEngine::ligne_document() {
             text(4800, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
         } else if (typ == QLatin1String("N")) {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1 + id2);
+        } else if (profile_.unitRefOnSecondRow) {
+            text(4800, Y, QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2));
         } else {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1);
             if (!id2.isEmpty()) text(6800, Y, QStringLiteral("Pièce : ") + id2);
@@ -144,13 +146,17 @@ void EditionEngine::ligne_document() {
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         Y += 200;
         trace_colonnes();
+        if (profile_.unitRefOnSecondRow) printReferenceCell(l);
+        fontSize(8);
         text(1200, Y, l.text(QStringLiteral("fac_li2")));
         const QString tip = l.text(QStringLiteral("fac_tip"));
-        if (profile_.unsubmittedCodes) {
-            // The approval on the second row, the code on a third unless it is not submitted.
+        if (profile_.unsubmittedCodes || profile_.approvalRow) {
+            // The approval on the second row, the code on a third (unless not submitted).
+            const bool skip = profile_.unsubmittedCodes;
             const QString nho = l.text(QStringLiteral("fac_nho"));
-            if (!nho.isEmpty() && nho != QLatin1String("NON SOUMIS")) text(4800, Y, QStringLiteral("Homologation : ") + nho);
-            if (!tip.isEmpty() && tip != QLatin1String("NSOUMIS")) {
+            if (!nho.isEmpty() && !(skip && nho == QLatin1String("NON SOUMIS")))
+                text(4800, Y, QStringLiteral("Homologation : ") + nho);
+            if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS"))) {
                 Y += 200;
                 trace_colonnes();
                 text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));

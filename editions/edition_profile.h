@@ -173,6 +173,8 @@ struct EditionProfile {
     // second row ("Homologation : ") and its code a third.
     bool unsubmittedCodes = false;
     bool untrackedLotRow = false;  // "N° Lot : " row of a reimbursed article without registration
+    bool approvalRow = false;      // a unit's approval on its second row and its code on a third
+    bool unitRefOnSecondRow = false;  // a unit's reference on its second row; "Lot : ... -- Pièce : " 
     bool expiryAsStored = false;   // fac_dpr as stored, not month/year
     bool breakAtLineStart = false; // the page breaks before a line that starts below the bottom
     bool textBlocks = false;       // a row without quantity or registration opens a block of designations

@@ -116,6 +116,9 @@ EditionProfile make_factoring_profile() {
     p.lineQtyX = 10700;
     p.maxCodeGroups = 2;
     p.textLineDesignationOnly = true;
+    p.approvalRow = true;
+    p.unitRefOnSecondRow = true;
+    p.expiryAsStored = true;
     p.breakAtLineStart = true;
     p.textBlocks = true;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("CSG")};

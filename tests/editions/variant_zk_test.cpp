@@ -131,6 +131,24 @@ TEST_F(FactoringEdition, LinesGoDownTo12500AndTextBlocksEndAtAPricedLine) {
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000580", "fac_ht").toDouble(), 55.0);
 }
 
+TEST_F(FactoringEdition, UnitLineWithItsReferenceOnTheSecondRow) {
+    document("vente.mdb", edition_header("000590"),
+             {edition_line("000590", 1, "U", 1, 50.00, "2", 20.0,
+                           {{"fac_imm", "00000001"}, {"fac_id1", "LOT5"}, {"fac_id2", "P2"}, {"fac_dpr", "202712"},
+                            {"fac_nho", "CE0123"}, {"fac_tip", "1234567"}, {"fac_li2", "Stérile"}})});
+    factoring("FAC", "000590");
+    const double u = printed("Article U")->y;
+    EXPECT_EQ(at(100, u), "");
+    EXPECT_EQ(at(4800, u), "Lot : LOT5 -- Pièce : P2");
+    EXPECT_EQ(at(8000, u), "202712");
+    EXPECT_EQ(at(10700, u), "1");
+    EXPECT_EQ(at(10100, u), "50,00");
+    EXPECT_EQ(at(100, u + 250), "U");
+    EXPECT_EQ(at(1200, u + 250), "Stérile");
+    EXPECT_EQ(at(4800, u + 250), "Homologation : CE0123");
+    EXPECT_EQ(at(4800, u + 500), "LPP : 1234567");
+}
+
 TEST_F(FactoringEdition, CreditNoteIsNotAnsweredButCarriesTheNotice) {
     creditNote("vente.mdb", "000530");
     factoring("FAC", "000530");
