@@ -290,6 +290,8 @@ void EditionEngine::edite_document() {
         edt_remx = first.num(QStringLiteral("fac_remx"));
         edt_ht = first.num(QStringLiteral("fac_ht"));
         edt_tva = first.text(QStringLiteral("fac_tva"));
+        edt_id1 = first.text(QStringLiteral("fac_id1"));
+        edt_id2 = first.text(QStringLiteral("fac_id2"));
         edt_qte = 0;
         edt_sum = 0;
     }

@@ -175,6 +175,7 @@ private:
     bool firstCopy_ = true;
     EditionChoices choices_;
     bool negative_ = false;  // a line of the document has a negative quantity
+    QString edt_id1, edt_id2;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     PageContext pageContext(double y) const;

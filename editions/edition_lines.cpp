@@ -110,7 +110,9 @@ void EditionEngine::ligne_document() {
             const bool amounts = !l.isNull(QStringLiteral("fac_px")) && !l.isNull(QStringLiteral("fac_remx")) &&
                                  !l.isNull(QStringLiteral("fac_ht"));
             if (amounts && ref == edt_ref && l.num(QStringLiteral("fac_px")) == edt_px &&
-                l.num(QStringLiteral("fac_remx")) == edt_remx && l.num(QStringLiteral("fac_ht")) == edt_ht) {
+                l.num(QStringLiteral("fac_remx")) == edt_remx && l.num(QStringLiteral("fac_ht")) == edt_ht &&
+                (!profile_.recapByLot ||
+                 (l.text(QStringLiteral("fac_id1")) == edt_id1 && l.text(QStringLiteral("fac_id2")) == edt_id2))) {
                 edt_qte += qte;
                 edt_sum += l.num(QStringLiteral("fac_ht"));
             } else {
@@ -211,6 +213,8 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_remx = l.num(QStringLiteral("fac_remx"));
     edt_ht = l.num(QStringLiteral("fac_ht"));
     edt_tva = l.text(QStringLiteral("fac_tva"));
+    edt_id1 = l.text(QStringLiteral("fac_id1"));
+    edt_id2 = l.text(QStringLiteral("fac_id2"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
 }
@@ -222,13 +226,14 @@ void EditionEngine::ligne_recap() {
         fontSize(8);
         text(100, Y, edt_ref);
         text(1200, Y, edt_li1);
-        text(10650, Y, fmt_whole(edt_qte));
+        if (profile_.recapByLot) text(4800, Y, QStringLiteral("Lot N° : ") + edt_id1 + edt_id2);
+        text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;
         if (valued()) {
             text(8800, Y, fmt_amount(edt_px));
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(9950, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
+            text(profile_.recapAmountX, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
             text(profile_.recapVatX, Y, edt_tva);
         }
         xreport += to_cent(amount);

@@ -174,6 +174,8 @@ struct EditionProfile {
     bool unsubmittedCodes = false;
     bool untrackedLotRow = false;  // "N° Lot : " row of a reimbursed article without registration
     bool approvalRow = false;      // a unit's approval on its second row and its code on a third
+    bool recapByLot = false;       // recap groups also by lot (fac_id1, fac_id2), printed at 4800
+    double recapQtyX = 10650, recapAmountX = 9950;
     bool unitRefOnSecondRow = false;  // a unit's reference on its second row; "Lot : ... -- Pièce : " 
     bool expiryAsStored = false;   // fac_dpr as stored, not month/year
     bool breakAtLineStart = false; // the page breaks before a line that starts below the bottom

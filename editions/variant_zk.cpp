@@ -116,6 +116,9 @@ EditionProfile make_factoring_profile() {
     p.lineQtyX = 10700;
     p.maxCodeGroups = 2;
     p.textLineDesignationOnly = true;
+    p.recapByLot = true;
+    p.recapQtyX = 10800;
+    p.recapAmountX = 10100;
     p.approvalRow = true;
     p.unitRefOnSecondRow = true;
     p.expiryAsStored = true;

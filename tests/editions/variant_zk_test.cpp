@@ -149,6 +149,23 @@ TEST_F(FactoringEdition, UnitLineWithItsReferenceOnTheSecondRow) {
     EXPECT_EQ(at(4800, u + 500), "LPP : 1234567");
 }
 
+TEST_F(FactoringEdition, RecapGroupsUnitsByReferenceAndLot) {
+    auto unit = [](int lg, const char* lot) {
+        return edition_line("000595", lg, "R", 1, 100, "2", 20.0,
+                            {{"fac_imm", QStringLiteral("%1").arg(lg, 8, 10, QChar(u'0'))}, {"fac_id1", lot}});
+    };
+    document("vente.mdb", edition_header("000595"), {unit(1, "L1"), unit(2, "L2"), unit(3, "L1"), unit(4, "L1")});
+    editions::EditionChoices c;
+    c.option3 = 1;
+    factoring("FAC", "000595", c);
+    QStringList rows;
+    for (const print::PrintOp& op : rec().ops())
+        if (op.kind == print::OpKind::Text && op.x == 10800 && op.y > 6100)
+            rows << at(4800, op.y) + " x" + op.text + " " + at(10100, op.y);
+    // Ordered by lot within the reference; the amount of the group, not of one line.
+    EXPECT_EQ(rows, (QStringList{"Lot N° : L1 x3 300,00", "Lot N° : L2 x1 100,00"}));
+}
+
 TEST_F(FactoringEdition, CreditNoteIsNotAnsweredButCarriesTheNotice) {
     creditNote("vente.mdb", "000530");
     factoring("FAC", "000530");
