@@ -1,5 +1,12 @@
 #include "app/windows.h"
 
+#include "confirmations/QV_affipose.h"
+#include "confirmations/QV_affiposesuite.h"
+#include "confirmations/QV_facpose.h"
+#include "confirmations/QV_cahier.h"
+#include "confirmations/QV_affiposeedt.h"
+#include "confirmations/QV_docpose.h"
+#include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "editions/QV_docedt.h"
@@ -8,6 +15,7 @@
 #include "editions/QV_docCH.h"
 #include "editions/QV_docZK.h"
 #include "documents/facges_lines.h"
+#include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -15,6 +23,9 @@
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
+#include "purchasing/QV_gesfouliv.h"
+#include "purchasing/QV_gesbon.h"
+#include "purchasing/QV_edtfou.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -42,17 +53,28 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_facges", [] {
+        return documents::with_validation(documents::with_line_entry(documents::create_facges()));
+    });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
-    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
-    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });
     r.add("QV_docCH", [] { return new editions::QV_docCH; });
     r.add("QV_docZK", [] { return new editions::QV_docZK; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
+    r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
+    r.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
+    r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
+    r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
+    r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
+    r.add("QV_facpose", [] { return new confirmations::QV_facpose; });
+    r.add("QV_cahier", [] { return new confirmations::QV_cahier; });
+    r.add("QV_docpose", [] { return new confirmations::QV_docpose; });
+    r.add("QV_affiposeedt", [] { return new confirmations::QV_affiposeedt; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.
