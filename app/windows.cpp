@@ -11,6 +11,9 @@
 #include "documents/QV_facges.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
+#include "editions/QV_docedtKstr.h"
+#include "editions/QV_docCH.h"
+#include "editions/QV_docZK.h"
 #include "documents/facges_lines.h"
 #include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
@@ -57,6 +60,9 @@ void register_windows() {
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
+    r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });
+    r.add("QV_docCH", [] { return new editions::QV_docCH; });
+    r.add("QV_docZK", [] { return new editions::QV_docZK; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

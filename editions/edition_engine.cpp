@@ -39,6 +39,8 @@ EditionContext context_from_globals(const EditionProfile& profile) {
     c.userAbr = g.user_abr;
     c.cheminApp = g.chemin_app;
     c.cheminData = g.chemin_data;
+    c.aigSuivi = g.aig_suivi;
+    c.codInst = g.cod_inst;
     if (!g.chemin_app.isEmpty())
         c.webAddress = data::setting(g.chemin_app, QLatin1String(kWebAddressSetting)).toString();
     return c;
@@ -75,7 +77,7 @@ EditionEngine::EditionEngine(const EditionProfile& profile, EditionContext conte
     : profile_(profile), ctx_(std::move(context)) {}
 
 void EditionEngine::open() {
-    const QString file = edition_file(ctx_.kind);
+    const QString file = profile_.fileOf ? profile_.fileOf(ctx_.kind, ctx_) : edition_file(ctx_.kind);
     if (file.isEmpty())
         throw db::DbError(db::err::ItemNotFound,
                           QStringLiteral("Les documents de type « %1 » ne sont pas imprimés par cette édition.")
@@ -83,13 +85,22 @@ void EditionEngine::open() {
     Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
     Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
     loadLetterheads(ctx_.codSte);
+    trailing_.clear();
+    for (const auto& [prefix, kinds] : profile_.trailingPictures) {
+        const QImage img = find_letterhead(ctx_.cheminApp, prefix, ctx_.codSte, profile_.jpgLetterheads);
+        if (!img.isNull() && kinds.contains(ctx_.kind)) trailing_.emplace_back(img, kinds);
+    }
 }
 
 void EditionEngine::loadLetterheads(const QString& code) {
     xent_ = QStringLiteral("N");
     xpied_ = QStringLiteral("N");
-    imgent_ = find_letterhead(ctx_.cheminApp, QStringLiteral("ent_"), code, profile_.jpgLetterheads);
-    imgpied_ = find_letterhead(ctx_.cheminApp, QStringLiteral("pied_"), code, profile_.jpgLetterheads);
+    imgent_ = profile_.letterheadName.isEmpty()
+                  ? find_letterhead(ctx_.cheminApp, QStringLiteral("ent_"), code, profile_.jpgLetterheads)
+                  : find_letterhead(ctx_.cheminApp, QString(), profile_.letterheadName, profile_.jpgLetterheads);
+    imgpied_ = profile_.footerName.isEmpty()
+                   ? find_letterhead(ctx_.cheminApp, QStringLiteral("pied_"), code, profile_.jpgLetterheads)
+                   : find_letterhead(ctx_.cheminApp, QString(), profile_.footerName, profile_.jpgLetterheads);
     if (!imgent_.isNull()) xent_ = QStringLiteral("O");
     if (!imgpied_.isNull()) xpied_ = QStringLiteral("O");
 }
@@ -153,12 +164,13 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
 
 int EditionEngine::edition_plage(const EditionChoices& choices) {
     printer_ = &print::current_printer();
+    choices_ = choices;
     option1_ = choices.option1;
     option3_ = choices.option3;
     recap_ = profile_.recapMode && profile_.recapMode(option3_);
     p().setOrientation(1);
     const Company company{ctx_.codSte, ctx_.nomSte};
-    if (profile_.headingQuestionZK && ctx_.codSte == QLatin1String("ZK")) {
+    if ((profile_.headingQuestionZK && ctx_.codSte == QLatin1String("ZK")) || profile_.headingQuestionEvery) {
         const bool with = ui::ask_yes_no(QStringLiteral("Edition avec Entete ? "));
         xent_ = with ? QStringLiteral("O") : QStringLiteral("N");
         xpied_ = xent_;
@@ -201,7 +213,9 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
         const int series[3] = {choices.nbBl, choices.nbFp, choices.nbFa};
         for (int s = 0; s < 3; ++s) {
-            txtval_ = s == 0 ? choices.txtval : transfer ? QStringLiteral("N") : QStringLiteral("O");
+            txtval_ = s == 0                                   ? choices.txtval
+                      : transfer && profile_.transferUnvalued ? QStringLiteral("N")
+                                                              : QStringLiteral("O");
             for (xnbedt = 0; xnbedt < series[s]; ++xnbedt) {
                 if (!firstCopy_) p().newPage();
                 firstCopy_ = false;
@@ -229,6 +243,9 @@ void EditionEngine::loadDocument(const QString& number) {
         row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
         lines_.push_back(std::move(row));
     }
+    negative_ = false;
+    for (const EditionRow& l : lines_)
+        if (l.num(QStringLiteral("fac_qte")) < 0) negative_ = true;
 }
 
 bool EditionEngine::kindIs(std::initializer_list<const char*> kinds) const {
@@ -273,6 +290,8 @@ void EditionEngine::edite_document() {
         edt_remx = first.num(QStringLiteral("fac_remx"));
         edt_ht = first.num(QStringLiteral("fac_ht"));
         edt_tva = first.text(QStringLiteral("fac_tva"));
+        edt_id1 = first.text(QStringLiteral("fac_id1"));
+        edt_id2 = first.text(QStringLiteral("fac_id2"));
         edt_qte = 0;
         edt_sum = 0;
     }
@@ -287,7 +306,25 @@ void EditionEngine::edite_document() {
     }
     if (recap_) ligne_recap();  // Rs2 past its end: the last group, no new one
     pied_document();
+    for (const auto& [img, kinds] : trailing_) {
+        p().newPage();
+        p().paintPicture(img, 0, 0);
+    }
 }
+
+void EditionEngine::printItems(const std::vector<PrintItem>& items) {
+    for (const PrintItem& it : items) {
+        const double size = p().fontSize();
+        const bool wasBold = p().fontBold();
+        if (it.size > 0) fontSize(it.size);
+        bold(it.bold);
+        text(it.x, it.y, it.text);
+        fontSize(size);
+        bold(wasBold);
+    }
+}
+
+PageContext EditionEngine::pageContext(double y) const { return PageContext{ctx_, header(), choices_, valued(), y}; }
 
 void EditionEngine::shippingStep() {
     const db::Database Db4 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("expedition.mdb")));

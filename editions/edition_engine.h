@@ -47,6 +47,8 @@ struct EditionContext {
     QString userAbr;
     QString cheminApp, cheminData;
     QString webAddress;  // the company's web address of the general-terms mention
+    QString aigSuivi;    // aig_suivi: the second sales database is read
+    QString codInst;     // cod_inst
 };
 EditionContext context_from_globals(const EditionProfile& profile);
 
@@ -56,6 +58,13 @@ struct EditionChoices {
     int nbBl = 0, nbFp = 0, nbFa = 1;      // Txtexpbl, txtexpfp, txtexpfa
     int option1 = 1;                       // letterhead option
     int option3 = 0;                       // line order
+    // The Swiss edition's choices: material text (0 implantable, 1 instrumental, 2 none),
+    // origin (3 France, 2 USA), the euro total and its rate for one franc.
+    int material = 0;
+    int origin = 3;
+    bool euroTotal = false;
+    double euroRate = 0;
+    QString factoring = QStringLiteral("O");  // the factoring answer of company ZK
 };
 
 // The database file of a document kind; empty for a kind the edition does not print.
@@ -164,6 +173,12 @@ private:
     int copies_ = 0;
     bool started_ = false;
     bool firstCopy_ = true;
+    EditionChoices choices_;
+    bool negative_ = false;  // a line of the document has a negative quantity
+    QString edt_id1, edt_id2;  // the lot of the recap group, for the editions that group by lot
+    std::vector<std::pair<QImage, QStringList>> trailing_;
+    void printItems(const std::vector<PrintItem>& items);
+    PageContext pageContext(double y) const;
 };
 
 }  // namespace kv::editions

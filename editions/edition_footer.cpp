@@ -11,7 +11,8 @@
 namespace kv::editions {
 
 void EditionEngine::closeMarksToBottom() {
-    while (Y < bottom()) {
+    const double end = profile_.marksBottom > 0 ? profile_.marksBottom : bottom();
+    while (Y < end) {
         marks(Y);
         Y += 100;
     }
@@ -19,6 +20,7 @@ void EditionEngine::closeMarksToBottom() {
 
 void EditionEngine::pageBottom() {
     text(10000, Y, QStringLiteral("Page : ") + QString::number(xpage));
+    if (!profile_.pageFooterText) return;
     bold(true);
     text(2400, 15000, ctx_.piedSte);
     bold(false);
@@ -48,6 +50,7 @@ void EditionEngine::pied_document() {
         Y += 450;
         if (!ship.isEmpty()) text(1200, Y, ship);
         pageBottom();
+        if (profile_.unvaluedEnd) printItems(profile_.unvaluedEnd(pageContext(Y)).items);
         return;
     }
 
@@ -81,24 +84,31 @@ void EditionEngine::pied_document() {
     }
     Y -= 100;
     closeMarksToBottom();
-    Y += 200;
+    Y += profile_.closingRuleGap;
     rule(Y);
     trace_colonnes();
     Y += 200;
     pageBottom();
+    if (profile_.tableClosed) {
+        const PageAddition a = profile_.tableClosed(pageContext(Y));
+        printItems(a.items);
+        Y = a.y;
+    }
 
-    // VAT summary frame.
+    // VAT summary frame, 12000 on the standard page.
+    const double B = profile_.vatBoxTop ? profile_.vatBoxTop(Y) : 12000;
+    const double shift = B - 12000;
     const QString rule117(117, QLatin1Char('_'));
-    text(0, 12000, rule117);
+    text(0, B, rule117);
     const std::pair<double, const char*> heads[] = {{100, "Code TVA"},     {1100, "Taux TVA"},    {2100, "Base Taxable"},
                                                     {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
-    for (const auto& [x, s] : heads) text(x, 12300, QString::fromUtf8(s));
-    text(0, 12500, rule117);
-    text(0, 13350, rule117);
-    for (double y = 12150; y <= 13350; y += 150)
+    for (const auto& [x, s] : heads) text(x, B + 300, QString::fromUtf8(s));
+    text(0, B + 500, rule117);
+    text(0, B + 1350, rule117);
+    for (double y = B + 150; y <= B + 1350; y += 150)
         for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
 
-    Y = 12500;
+    Y = B + 500;
     auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
         Y += 200;
         text(300, Y, code);
@@ -117,21 +127,24 @@ void EditionEngine::pied_document() {
         Y += 200;
         text(300, Y, QStringLiteral("FRANCO"));
     }
-    if (in.exo != 0) text(5900, 12800, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
-    if (in.acpt != 0) text(5900, 13000, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
+    const double exoY = B + profile_.boxOffsets[0], acptY = B + profile_.boxOffsets[1], netY = B + profile_.boxOffsets[2];
+    if (in.exo != 0) text(5900, exoY, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
+    if (in.acpt != 0) text(5900, acptY, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
     bold(true);
     fontSize(9);
-    text(7600, 13100, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
-    if (t.foreign && !t.euro && !euroWarned_.contains(num_doc)) {
+    text(7600, netY, fmt_amount(t.net) + (profile_.netSuffix.isEmpty() ? QStringLiteral("  ") + in.mon : profile_.netSuffix));
+    std::optional<double> euro = t.euro;
+    if (profile_.euroAmount) euro = profile_.euroAmount(t.net, pageContext(netY));
+    if (!profile_.euroAmount && t.foreign && !t.euro && !euroWarned_.contains(num_doc)) {
         // No division by a missing rate: the copy is printed without its euro amount.
         euroWarned_.insert(num_doc);
         ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
                                   "n'est pas imprimé.")
                        .arg(num_doc, in.mon));
     }
-    if (t.euro) {
-        const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
-        text(x, 13100, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));
+    if (euro) {
+        const double x = 9900 - p().textWidth(fmt_no_int(*euro));
+        text(x, netY, QStringLiteral("Soit :     ") + fmt_amount(*euro) + QStringLiteral(" Euros"));
     }
     bold(false);
 
@@ -144,7 +157,8 @@ void EditionEngine::pied_document() {
         }
         const QString ech = h.text(QStringLiteral("fac_ech"));
         if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
-        text(0, profile_.paymentY, pay);
+        text(0, profile_.paymentY + shift, pay);
+        if (profile_.paymentAddition) printItems(profile_.paymentAddition(pageContext(profile_.paymentY + shift)).items);
         if (profile_.legalMentions) {
             text(0, 13700,
                  QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
@@ -159,7 +173,8 @@ void EditionEngine::pied_document() {
     // the free end of the payment terms' row instead of printing over the mention.
     const bool mentions = profile_.legalMentions && !kindIs({"LIV", "LIH"});
     const QString ship = shippingText(h);
-    if (!ship.isEmpty()) text(7000, mentions ? profile_.paymentY : 13700, ship);
+    const double shipY = mentions ? profile_.paymentY : (profile_.legalMentions ? 13700 : profile_.paymentY) + shift;
+    if (!ship.isEmpty()) text(7000, shipY, ship);
 
     // The totals of the copy go back to the document's header row.
     Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
@@ -167,6 +182,8 @@ void EditionEngine::pied_document() {
                 {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
                  in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
                  to_cent(t.totTtc), h.rowid});
+    if (profile_.writeEuroRate && choices_.euroRate > 0)
+        Db1.execute(QStringLiteral("update strface set fac_eur = ? where rowid = ?"), {choices_.euroRate, h.rowid});
 }
 
 }  // namespace kv::editions

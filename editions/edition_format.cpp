@@ -1,5 +1,7 @@
 #include "editions/edition_format.h"
 
+#include <algorithm>
+
 #include "platform/ui/numbers.h"
 
 #include <cmath>
@@ -27,7 +29,7 @@ double cut_cent(double value) {
     return whole / 100.0;
 }
 
-QString reimbursement_text(const QString& tip) {
+QString reimbursement_text(const QString& tip, int maxGroups) {
     const QString t = tip.trimmed();
     for (const QChar c : t)
         if (!c.isDigit()) return QStringLiteral("Code TIPS : ") + tip;
@@ -36,7 +38,7 @@ QString reimbursement_text(const QString& tip) {
     if (n <= 7) return out + t;
     if (n <= 14) return out + t.left(7) + QLatin1Char('/') + t.mid(7);
     // Groups of seven joined by " / ", at most four groups before the rest.
-    const int groups = n <= 21 ? 2 : n <= 28 ? 3 : 4;
+    const int groups = std::min(n <= 21 ? 2 : n <= 28 ? 3 : 4, std::max(maxGroups, 1));
     QStringList parts;
     for (int i = 0; i < groups; ++i) parts << t.mid(i * 7, 7);
     parts << t.mid(groups * 7);

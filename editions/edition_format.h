@@ -21,7 +21,7 @@ double to_cent(double value);
 double cut_cent(double value);
 // The reimbursement-code text of a line: "LPP : " and the seven-digit codes, or
 // "Code TIPS : " and the text as stored when it holds anything but digits.
-QString reimbursement_text(const QString& tip);
+QString reimbursement_text(const QString& tip, int maxGroups = 4);
 // The expiry "yyyy/mm" of a unit printed as "mm/yyyy".
 QString expiry_text(const QString& dpr);
 // The rows of a free text: cut at each carriage return, the next row two characters later;

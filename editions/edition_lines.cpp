@@ -11,7 +11,7 @@
 namespace kv::editions {
 
 void EditionEngine::printReferenceCell(const EditionRow& l) {
-    fontSize(7);
+    fontSize(profile_.refSize);
     QString ref = l.text(QStringLiteral("fac_ref"));
     if (ctx_.codSte != QLatin1String("ZK") && !l.isNull(QStringLiteral("fac_fref"))) ref += l.text(QStringLiteral("fac_fref"));
     text(100, Y, ref);
@@ -21,15 +21,16 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
 void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (!valued()) return;
     text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
-    if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+    if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
     text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
 }
 
 void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
+    if (profile_.breakAtLineStart && Y > bottom()) entete_page();
     fontSize(8);
-    if (kindIs({"CSG", "FAC", "FAH"}) && l.hasText(QStringLiteral("fac_nbl")) &&
+    if (profile_.subHeaderKinds.contains(ctx_.kind) && l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv")))
         sous_entete(l.text(QStringLiteral("fac_nbl")));
@@ -52,7 +53,9 @@ void EditionEngine::ligne_document() {
     if (textLine) {
         const QString memo = l.text(QStringLiteral("fac_memo"));
         const QString trimmed = memo.trimmed();
-        if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
+        if (profile_.textLineDesignationOnly) {
+            text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        } else if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
             const QString label = l.isNull(QStringLiteral("fac_id1"))
                                       ? l.text(QStringLiteral("fac_li1"))
                                       : l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ") + l.text(QStringLiteral("fac_li1"));
@@ -75,12 +78,21 @@ void EditionEngine::ligne_document() {
         printReferenceCell(l);
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const bool whole = qte == std::floor(qte);
-        if (whole && l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip"))));
+        const QString tip = l.text(QStringLiteral("fac_tip"));
+        const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS"));
+        if (code) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+        const QString lot = l.text(QStringLiteral("fac_id1")) + l.text(QStringLiteral("fac_id2"));
+        if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !lot.isEmpty()) {
+            // The lot of a reimbursed article on a row of its own, with the quantity.
+            Y += 200;
+            trace_colonnes();
+            text(4800, Y, QStringLiteral("N° Lot : ") + lot);
+        }
         if (whole && cde) {
             text(8200, Y, fmt_whole(qte));
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
         } else if (whole) {
-            text(10700, Y, fmt_whole(qte));
+            text(profile_.lineQtyX, Y, fmt_whole(qte));
         } else {
             text(4800, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
         }
@@ -98,7 +110,9 @@ void EditionEngine::ligne_document() {
             const bool amounts = !l.isNull(QStringLiteral("fac_px")) && !l.isNull(QStringLiteral("fac_remx")) &&
                                  !l.isNull(QStringLiteral("fac_ht"));
             if (amounts && ref == edt_ref && l.num(QStringLiteral("fac_px")) == edt_px &&
-                l.num(QStringLiteral("fac_remx")) == edt_remx && l.num(QStringLiteral("fac_ht")) == edt_ht) {
+                l.num(QStringLiteral("fac_remx")) == edt_remx && l.num(QStringLiteral("fac_ht")) == edt_ht &&
+                (!profile_.recapByLot ||
+                 (l.text(QStringLiteral("fac_id1")) == edt_id1 && l.text(QStringLiteral("fac_id2")) == edt_id2))) {
                 edt_qte += qte;
                 edt_sum += l.num(QStringLiteral("fac_ht"));
             } else {
@@ -108,7 +122,7 @@ void EditionEngine::ligne_document() {
         }
         Y += 200;
         trace_colonnes();
-        printReferenceCell(l);
+        if (!profile_.unitRefOnSecondRow) printReferenceCell(l);
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const QString typ = l.text(QStringLiteral("fac_typ"));
         const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
@@ -116,6 +130,8 @@ void EditionEngine::ligne_document() {
             text(4800, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
         } else if (typ == QLatin1String("N")) {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1 + id2);
+        } else if (profile_.unitRefOnSecondRow) {
+            text(4800, Y, QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2));
         } else {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1);
             if (!id2.isEmpty()) text(6800, Y, QStringLiteral("Pièce : ") + id2);
@@ -124,19 +140,62 @@ void EditionEngine::ligne_document() {
             text(8200, Y, fmt_whole(qte));
             text(10700, Y, fmt_whole(l.num(QStringLiteral("fac_ral"))));
         } else {
-            if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
-            text(10700, Y, fmt_whole(qte));
+            if (!l.isNull(QStringLiteral("fac_dpr")))
+                text(8000, Y, profile_.expiryAsStored ? l.text(QStringLiteral("fac_dpr")) : expiry_text(l.text(QStringLiteral("fac_dpr"))));
+            text(profile_.lineQtyX, Y, fmt_whole(qte));
         }
         printPriceColumns(l);
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         Y += 200;
         trace_colonnes();
+        if (profile_.unitRefOnSecondRow) printReferenceCell(l);
+        fontSize(8);
         text(1200, Y, l.text(QStringLiteral("fac_li2")));
-        if (l.hasText(QStringLiteral("fac_tip"))) text(4800, Y, reimbursement_text(l.text(QStringLiteral("fac_tip"))));
+        const QString tip = l.text(QStringLiteral("fac_tip"));
+        if (profile_.unsubmittedCodes || profile_.approvalRow) {
+            // The approval on the second row, the code on a third (unless not submitted).
+            const bool skip = profile_.unsubmittedCodes;
+            const QString nho = l.text(QStringLiteral("fac_nho"));
+            if (!nho.isEmpty() && !(skip && nho == QLatin1String("NON SOUMIS")))
+                text(4800, Y, QStringLiteral("Homologation : ") + nho);
+            if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS"))) {
+                Y += 200;
+                trace_colonnes();
+                text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+            }
+        } else if (!tip.isEmpty()) {
+            text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+        }
         if (l.hasText(QStringLiteral("fac_pvt"))) {
             Y += 200;
             trace_colonnes();
             text(4800, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+        }
+    } else if (profile_.textBlocks) {
+        // A row without quantity or registration number opens a block of designations under
+        // its reference; the block ends at the first row that has a quantity or a registration
+        // number, which then prints and counts as the line it is.
+        if (recap_) ligne_recap();
+        Y += 200;
+        trace_colonnes();
+        edt_qte = 0;
+        fontSize(8);
+        if (!l.isNull(QStringLiteral("fac_remx")) && Y + 200 * l.num(QStringLiteral("fac_remx")) > 13000) entete_page();
+        const bool keyed = !l.isNull(QStringLiteral("fac_ref"));
+        const QString blockRef = ref;
+        Y -= 200;
+        for (;;) {
+            const EditionRow& row = lines_[static_cast<size_t>(rs2_)];
+            Y += 200;
+            text(1200, Y, row.text(QStringLiteral("fac_li1")));
+            trace_colonnes();
+            const size_t next = static_cast<size_t>(rs2_) + 1;
+            if (!keyed || next >= lines_.size()) break;
+            const EditionRow& n = lines_[next];
+            if (n.isNull(QStringLiteral("fac_ref")) || n.text(QStringLiteral("fac_ref")) != blockRef ||
+                n.hasText(QStringLiteral("fac_imm")) || n.num(QStringLiteral("fac_qte")) != 0)
+                break;
+            ++rs2_;
         }
     }
     fin_de_page();
@@ -154,6 +213,8 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_remx = l.num(QStringLiteral("fac_remx"));
     edt_ht = l.num(QStringLiteral("fac_ht"));
     edt_tva = l.text(QStringLiteral("fac_tva"));
+    edt_id1 = l.text(QStringLiteral("fac_id1"));
+    edt_id2 = l.text(QStringLiteral("fac_id2"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
 }
@@ -165,13 +226,14 @@ void EditionEngine::ligne_recap() {
         fontSize(8);
         text(100, Y, edt_ref);
         text(1200, Y, edt_li1);
-        text(10650, Y, fmt_whole(edt_qte));
+        if (profile_.recapByLot) text(4800, Y, QStringLiteral("Lot N° : ") + edt_id1 + edt_id2);
+        text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;
         if (valued()) {
             text(8800, Y, fmt_amount(edt_px));
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(9950, Y, fmt_amount(ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
+            text(profile_.recapAmountX, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
             text(profile_.recapVatX, Y, edt_tva);
         }
         xreport += to_cent(amount);

@@ -23,7 +23,7 @@ void EditionEngine::text(double x, double y, const QString& s) {
 void EditionEngine::fontSize(double size) { p().setFontSize(size); }
 void EditionEngine::bold(bool on) { p().setFontBold(on); }
 
-void EditionEngine::rule(double y) { text(0, y, QString(153, QLatin1Char('_'))); }
+void EditionEngine::rule(double y) { text(0, y, QString(profile_.ruleChars, QLatin1Char('_'))); }
 
 void EditionEngine::marks(double y) {
     for (double x : profile_.marks) text(x, y, QStringLiteral("|"));
@@ -40,7 +40,7 @@ void EditionEngine::subMarks(double printed) {
     Y -= 50;
 }
 
-double EditionEngine::bottom() const { return kindIs({"BTR", "BTH"}) ? 13000 : 11500; }
+double EditionEngine::bottom() const { return kindIs({"BTR", "BTH"}) ? 13000 : profile_.linesBottom; }
 
 void EditionEngine::trace_colonnes() {
     X = 0;
@@ -54,7 +54,8 @@ void EditionEngine::trace_colonnes() {
 
 void EditionEngine::fin_de_page() {
     if (Y > bottom()) {
-        entete_page();
+        // At the line's end, or by the next line when the page breaks at a line's start.
+        if (!profile_.breakAtLineStart) entete_page();
         return;
     }
     Y += 200;
@@ -83,12 +84,14 @@ void EditionEngine::entete_page() {
         rule(B + 200);
         fontSize(9);
         text(10000, B + 400, QStringLiteral("Page : ") + QString::number(xpage));
-        if (valued())
+        if (profile_.reportOnClose ? profile_.reportOnClose(ctx_.kind, valued()) : valued())
             text(9500, B + 1000,
                  QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + h.text(QStringLiteral("fac_mon")));
-        bold(true);
-        text(2400, 15000, ctx_.piedSte);
-        bold(false);
+        if (profile_.pageFooterText) {
+            bold(true);
+            text(2400, 15000, ctx_.piedSte);
+            bold(false);
+        }
         out.newPage();
     }
     if (num_doc != ctx_.numDeb) out.newPage();
@@ -96,15 +99,26 @@ void EditionEngine::entete_page() {
     actuel = current().text(QStringLiteral("fac_lg"));
 
     // Pictures first.
-    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_,
+                            imgpied_.isNull() ? QSizeF() : print::Printer::pictureSize(imgpied_)};
     if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
         const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
-        out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
+        if (!r.isEmpty()) out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
     }
     if (xpied_ == QLatin1String("O") && !imgpied_.isNull()) {
         const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
-        out.paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
+        if (!r.isEmpty()) out.paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
     }
+    if (profile_.factoringAnswer && kindIs({"FAC"}) && !negative_ && ctx_.codSte == QLatin1String("ZK")) {
+        // The operator's factoring answer on an invoice (not a credit note), kept apart from
+        // the answers "Z" and "T".
+        const QString clm = h.text(QStringLiteral("fac_clm"));
+        if (clm != QLatin1String("Z") && clm != QLatin1String("T")) {
+            Db1.execute(QStringLiteral("update strface set fac_clm = ? where rowid = ?"), {choices_.factoring, h.rowid});
+            rows_.front().values.insert(QStringLiteral("fac_clm"), choices_.factoring);
+        }
+    }
+    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
     // Address block.
     fontSize(12);
@@ -117,8 +131,8 @@ void EditionEngine::entete_page() {
 
     // Client and intra-EU VAT number.
     fontSize(11);
-    text(0, 4550, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
-    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+    text(profile_.clientX, 4550, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    if (profile_.intraEuNumber && ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ?"),
                                             {h.text(QStringLiteral("fac_clt"))});
         if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
@@ -135,19 +149,21 @@ void EditionEngine::entete_page() {
     else if (kindIs({"CSG"}))
         title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON CONSIGNATION N° ");
     else if (kindIs({"BTR", "BTH"})) title = QStringLiteral("BON DE TRANSFERT ");
+    if (profile_.title) title = profile_.title(TitleContext{ctx_.kind, h, valued(), negative_});
     if (!title.isEmpty()) {
         title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
         if (kindIs({"LIV", "LIH"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
             title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
-        text(0, 5050, title);
+        text(profile_.titleX, 5050, title);
     }
 
     // Second line of delivery and transfer notes.
     bold(false);
     fontSize(9);
-    const bool second = kindIs({"LIV", "LIH", "BTR", "BTH"});
-    if (kindIs({"LIV", "LIH"})) {
-        text(0, 5300, QStringLiteral("Les produits sortent du dépôt principal"));
+    const bool second = profile_.depotLine ? profile_.depotLine(ctx_.kind, valued()) : kindIs({"LIV", "LIH", "BTR", "BTH"});
+    if (!second) {
+    } else if (kindIs({"LIV", "LIH"})) {
+        text(profile_.titleX, 5300, QStringLiteral("Les produits sortent du dépôt principal"));
     } else if (kindIs({"BTR", "BTH"})) {
         const QString depot = h.text(QStringLiteral("fac_mon"));
         QString s = QStringLiteral("Les produits sortent du dépôt : ") + depot;
@@ -158,7 +174,7 @@ void EditionEngine::entete_page() {
                 QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ?"), {depot});
             if (!d.eof()) s += QLatin1Char(' ') + d.text(QStringLiteral("lib_par"));
         }
-        text(0, 5300, s);
+        text(profile_.titleX, 5300, s);
     }
 
     // Order reference and patient.
@@ -175,7 +191,7 @@ void EditionEngine::entete_page() {
         order += QStringLiteral(" du ") + datc;
         appended = true;
     }
-    if (appended) text(0, L, order);
+    if (appended || profile_.orderLineAlways) text(profile_.titleX, L, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, L, QStringLiteral("Patient : "));
         bold(true);
@@ -206,10 +222,20 @@ void EditionEngine::entete_page() {
         {"Quantité", 8000, 7, cde},
         {"TVA", profile_.headTvaX, cde ? 7.0 : 9.0, true},
     };
-    for (const Head& hd : heads) {
-        if (!hd.shown) continue;
+    if (profile_.heads.empty()) {
+        for (const Head& hd : heads) {
+            if (!hd.shown) continue;
+            fontSize(hd.size);
+            text(hd.x, L + 500, QString::fromUtf8(hd.text));
+        }
+    }
+    for (const ColumnHead& hd : profile_.heads) {
+        using W = ColumnHead::When;
+        const bool shown = hd.when == W::Always || (hd.when == W::Discount && aig_rem && valued()) ||
+                           (hd.when == W::NotOrder && !cde) || (hd.when == W::Order && cde);
+        if (!shown) continue;
         fontSize(hd.size);
-        text(hd.x, L + 500, QString::fromUtf8(hd.text));
+        text(hd.x, L + 500, hd.text);
     }
     fontSize(8);
     rule(L + 700);
@@ -240,7 +266,8 @@ void EditionEngine::sous_entete(const QString& nbl) {
     const EditionRow& s = current();
     Y += 150;
     const QString mon = s.text(QStringLiteral("fac_mon"));
-    QString title = mon == QLatin1String("BTR") ? QStringLiteral("Bon de Transfert N° ") : QStringLiteral("Bon de Livraison N° ");
+    QString title = profile_.transferSubTitle && mon == QLatin1String("BTR") ? QStringLiteral("Bon de Transfert N° ")
+                                                                            : QStringLiteral("Bon de Livraison N° ");
     title += s.text(QStringLiteral("fac_blv")) + QStringLiteral(" du ") + s.text(QStringLiteral("fac_datf"));
     if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
     const QString datc = s.text(QStringLiteral("fac_datc"));

@@ -9,12 +9,18 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kv {
 struct GlobalContext;
 }
 
 namespace kv::editions {
+
+struct EditionRow;
+struct EditionContext;
+struct EditionChoices;
 
 // What the company tests of a window read: the company code and name.
 struct Company {
@@ -27,8 +33,55 @@ struct PictureContext {
     Company company;
     int option1 = 0;  // letterhead option chosen
     QString cod1;     // letterhead code chosen for the run ("TRV"...), empty when none
+    QSizeF footerOwn; // own size of the footer picture, empty when there is none
 };
 using PicturePlacement = std::function<QRectF(const PictureContext&, const QSizeF& own)>;
+
+// The copy counts a window proposes for a kind: delivery notes, pro formas, copies.
+struct CopyCounts {
+    QString bl, fp, fa;
+};
+
+// One text a profile adds to a page, at (x, y), in the size given (0: the size in use).
+struct PrintItem {
+    double x = 0, y = 0;
+    QString text;
+    double size = 0;
+    bool bold = false;
+};
+
+// What a profile's additions to a page read.
+struct PageContext {
+    const EditionContext& context;
+    const EditionRow& header;
+    const EditionChoices& choices;
+    bool valued = true;
+    double y = 0;  // where the addition starts
+};
+// The texts added and the position reached after them.
+struct PageAddition {
+    std::vector<PrintItem> items;
+    double y = 0;
+};
+using PageHook = std::function<PageAddition(const PageContext&)>;
+
+// What the title of a document reads: its kind, header row, the copy's valuation and whether
+// one of its lines has a negative quantity (a credit note for the editions that say so).
+struct TitleContext {
+    const QString& kind;
+    const EditionRow& header;
+    bool valued = true;
+    bool negativeLine = false;
+};
+
+// One column head of the lines area.
+struct ColumnHead {
+    enum class When { Always, Discount, NotOrder, Order };
+    QString text;
+    double x = 0;
+    double size = 9;
+    When when = When::Always;
+};
 
 struct EditionProfile {
     QString windowName;  // objectName of the window
@@ -74,6 +127,69 @@ struct EditionProfile {
     QString referenceOrder;  // ORDER BY of the lines sorted by reference
     PicturePlacement letterheadPlacement;
     PicturePlacement footerPlacement;
+
+    // Seams of the company variants; the defaults keep the standard edition as it is.
+    // The copy counts proposed for a kind; empty: delivery notes deliveryCopies, others 1.
+    std::function<CopyCounts(const QString& kind, const Company&)> copyCounts;
+    bool proFormaBox = true;  // the pro-forma count is shown beside the delivery-note counts
+    QString txtvalOnFocus = QStringLiteral("O");  // "Edition valorisée" when the box takes the focus
+    std::function<QString(const QString& kind)> captionOf;  // the caption by kind; empty: caption
+    bool headingQuestionEvery = false;
+    bool letterheadControls = true;     // the letterhead choice Frame5 / Option1 of the window  // "Edition avec Entete ? " for every company
+    bool transferUnvalued = true;       // the copies after the delivery-note series of a transfer note carry no values
+    // The kinds whose lines taken over from a note print that note's sub-header.
+    QStringList subHeaderKinds{QStringLiteral("CSG"), QStringLiteral("FAC"), QStringLiteral("FAH")};
+    // The recap row of company QX shows one line's amount instead of the group's.
+    bool recapSingleAmountQX = true;
+
+    // The database file of a kind (empty: the standard files).
+    std::function<QString(const QString& kind, const EditionContext&)> fileOf;
+    // Fixed picture names of the program folder instead of "ent_"/"pied_" + company code.
+    QString letterheadName, footerName;
+    // Pictures printed full size on a page of their own after each copy of the kinds given:
+    // the prefix of the picture, followed by the company code.
+    std::vector<std::pair<QString, QStringList>> trailingPictures;
+    int ruleChars = 153;            // underscores of a rule across the lines area
+    double linesBottom = 11500;     // page break below this (transfer notes 13000)
+    double marksBottom = 0;         // column marks closing the table end here; 0: linesBottom
+    double closingRuleGap = 200;    // from the last marks to the closing rule
+    bool pageFooterText = true;     // pied_ste at the bottom of every page
+    std::function<bool(const QString& kind, bool valued)> reportOnClose;  // empty: valued copies
+    double clientX = 0, titleX = 0; // client line; title, depot and order lines
+    bool intraEuNumber = true;
+    std::function<QString(const TitleContext&)> title;  // with its "N° "; empty: standard titles
+    std::function<bool(const QString& kind, bool valued)> depotLine;  // empty: delivery and transfer notes
+    bool orderLineAlways = false;   // "Commande : " printed with nothing after it
+    std::vector<ColumnHead> heads;  // empty: the standard heads
+    bool factoringAnswer = false;   // the factoring answer written to fac_clm of ZK invoices
+    PageHook headerAddition;        // every page, after the pictures
+    // Lines.
+    double refSize = 7;
+    double lineRemX = 9450, lineQtyX = 10700;
+    int maxCodeGroups = 4;          // groups of seven of a reimbursement code before the rest
+    bool transferSubTitle = true;   // "Bon de Transfert N° " for a transfer note taken over
+    bool textLineDesignationOnly = false;  // a text line prints fac_li1 alone, no memo
+    // Codes "NSOUMIS" and approvals "NON SOUMIS" are not printed; a unit's approval takes the
+    // second row ("Homologation : ") and its code a third.
+    bool unsubmittedCodes = false;
+    bool untrackedLotRow = false;  // "N° Lot : " row of a reimbursed article without registration
+    bool approvalRow = false;      // a unit's approval on its second row and its code on a third
+    bool recapByLot = false;       // recap groups also by lot (fac_id1, fac_id2), printed at 4800
+    double recapQtyX = 10650, recapAmountX = 9950;
+    bool unitRefOnSecondRow = false;  // a unit's reference on its second row; "Lot : ... -- Pièce : " 
+    bool expiryAsStored = false;   // fac_dpr as stored, not month/year
+    bool breakAtLineStart = false; // the page breaks before a line that starts below the bottom
+    bool textBlocks = false;       // a row without quantity or registration opens a block of designations
+    // Totals.
+    std::function<double(double y)> vatBoxTop;  // empty: 12000
+    std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top
+    QString netSuffix;                          // empty: two blanks and fac_mon
+    // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
+    std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
+    bool writeEuroRate = false;     // the rate typed for the run written to fac_eur
+    PageHook tableClosed;           // valued copy, after the page number of the closed table
+    PageHook paymentAddition;       // valued copy, after the payment row
+    PageHook unvaluedEnd;           // copy without values, after its page number
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -95,14 +95,16 @@ void EditionWindow::build() {
     root->addWidget(Frame2);
 
     auto* options = new QHBoxLayout;
-    Frame5 = new QGroupBox(QStringLiteral("Sélectionner l'entête"), this);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    auto* f5 = new QVBoxLayout(Frame5);
-    const char* letterheads[5] = {"", "Kestran", "Nuveth", "Teravel", "Halderwyn"};
-    for (int i = 0; i < 5; ++i) {
-        Option1[i] = new QRadioButton(QString::fromUtf8(letterheads[i]), Frame5);
-        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
-        f5->addWidget(Option1[i]);
+    if (profile_.letterheadControls) {
+        Frame5 = new QGroupBox(QStringLiteral("Sélectionner l'entête"), this);
+        Frame5->setObjectName(QStringLiteral("Frame5"));
+        auto* f5 = new QVBoxLayout(Frame5);
+        const char* letterheads[5] = {"", "Kestran", "Nuveth", "Teravel", "Halderwyn"};
+        for (int i = 0; i < 5; ++i) {
+            Option1[i] = new QRadioButton(QString::fromUtf8(letterheads[i]), Frame5);
+            Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+            f5->addWidget(Option1[i]);
+        }
     }
     Frame8 = new QGroupBox(QStringLiteral("Type d'edition"), this);
     Frame8->setObjectName(QStringLiteral("Frame8"));
@@ -113,7 +115,7 @@ void EditionWindow::build() {
         f8->addWidget(Option3[i]);
     }
     Option3[0]->setChecked(true);
-    options->addWidget(Frame5);
+    if (Frame5) options->addWidget(Frame5);
     options->addWidget(Frame8);
     root->addLayout(options);
 
@@ -138,23 +140,26 @@ void EditionWindow::load() {
     const GlobalContext& g = gv();
     mode_ = g.mode_edt;
     numOrig_ = g.num_orig;
-    Frame5->hide();
+    if (Frame5) Frame5->hide();
     Frame1->hide();
     frmmaj->hide();
     Frame3->hide();
     Frame4->hide();
     Frame8->hide();
     Cmdok->hide();
-    init_feuille(this, profile_.caption);
+    init_feuille(this, profile_.captionOf ? profile_.captionOf(profile_.kindFromTypDoc2 ? g.typ_doc2 : g.typ_doc)
+                                          : profile_.caption);
     try {
         engine_ = std::make_unique<EditionEngine>(profile_, context_from_globals(profile_));
         kind_ = engine_->context().kind;
         engine_->open();
         const Company company{g.cod_ste, g.nom_ste};
         Frame2->show();
-        Option1[0]->setText(profile_.option0Caption(company));
-        Frame5->setVisible(profile_.showLetterheadFrame(company));
-        Option1[profile_.defaultLetterhead(company)]->setChecked(true);
+        if (Frame5) {
+            Option1[0]->setText(profile_.option0Caption(company));
+            Frame5->setVisible(profile_.showLetterheadFrame(company));
+            Option1[profile_.defaultLetterhead(company)]->setChecked(true);
+        }
         Frame8->setVisible(profile_.showLineOrderFrame(company));
         loaded_ = true;
     } catch (const std::exception& e) {
@@ -187,26 +192,29 @@ void EditionWindow::load() {
 void EditionWindow::init_exemplaires() {
     Cmdok->show();
     const Company company{gv().cod_ste, gv().nom_ste};
-    if (kind_ == QLatin1String("LIV") || kind_ == QLatin1String("LIH")) {
+    const bool delivery = kind_ == QLatin1String("LIV") || kind_ == QLatin1String("LIH");
+    const CopyCounts counts = profile_.copyCounts ? profile_.copyCounts(kind_, company)
+                              : delivery ? CopyCounts{profile_.deliveryCopies(company), QStringLiteral("0"), QStringLiteral("0")}
+                                         : CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")};
+    Txtexpbl->setText(counts.bl);
+    txtexpfp->setText(counts.fp);
+    txtexpfa->setText(counts.fa);
+    Label5->setVisible(profile_.proFormaBox);
+    txtexpfp->setVisible(profile_.proFormaBox);
+    if (delivery) {
         Frame3->show();
         Frame4->hide();
-        Txtexpbl->setText(profile_.deliveryCopies(company));
-        txtexpfp->setText(QStringLiteral("0"));
-        txtexpfa->setText(QStringLiteral("0"));
-        Txtval->setText(QStringLiteral("O"));
+        Txtval->setText(profile_.txtvalOnFocus);
         Txtval->setFocus();
     } else {
         Frame3->hide();
         Frame4->show();
-        Txtexpbl->setText(QStringLiteral("0"));
-        txtexpfp->setText(QStringLiteral("0"));
-        txtexpfa->setText(QStringLiteral("1"));
         txtexpfa->setFocus();
     }
 }
 
 bool EditionWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Txtval && event->type() == QEvent::FocusIn) Txtval->setText(QStringLiteral("O"));
+    if (watched == Txtval && event->type() == QEvent::FocusIn) Txtval->setText(profile_.txtvalOnFocus);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -265,10 +273,11 @@ void EditionWindow::Cmdok_Click() {
         c.txtval = t;
     }
     for (int i = 0; i < 5; ++i)
-        if (Option1[i]->isChecked()) c.option1 = i;
+        if (Option1[i] && Option1[i]->isChecked()) c.option1 = i;
     c.option3 = 0;
     for (int i = 0; i < 3; ++i)
         if (Option3[i] && Option3[i]->isChecked()) c.option3 = i;
+    if (!fillChoices(c)) return;
     engine_->lance_edition(this, c);
     returnPath();
 }

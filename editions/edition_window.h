@@ -34,6 +34,10 @@ public:
     bool loaded() const { return loaded_; }
 
 protected:
+    // A window of a variant adds its own choices to a print request; false stops the request.
+    virtual bool fillChoices(EditionChoices&) { return true; }
+    const QString& kind() const { return kind_; }
+    const QString& mode() const { return mode_; }
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -1,0 +1,47 @@
+#include "editions/QV_docZK.h"
+
+#include "editions/variant_profiles.h"
+#include "platform/ui/widgets.h"
+#include "shell/QV_variable.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace kv::editions {
+
+QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent) {
+    Frame5 = new QGroupBox(this);
+    Frame5->setObjectName(QStringLiteral("Frame5"));
+    auto* f5 = new QHBoxLayout(Frame5);
+    auto* label = new QLabel(QStringLiteral("Edition Dureraro ?"), Frame5);
+    label->setObjectName(QStringLiteral("Label7"));
+    txtdureraro = ui::make_edit(QStringLiteral("txtdureraro"), 1, Frame5);
+    f5->addWidget(label);
+    f5->addWidget(txtdureraro);
+    if (auto* root = qobject_cast<QVBoxLayout*>(layout())) root->insertWidget(2, Frame5);
+    // The answer is asked of company ZK for its invoices and credit notes.
+    const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
+    txtdureraro->setText(asked ? QStringLiteral("O") : QString());
+    Frame5->setVisible(asked);
+}
+
+bool QV_docZK::fillChoices(EditionChoices& c) {
+    if (!Frame5->isVisible()) {
+        c.factoring = QStringLiteral("N");
+        return true;
+    }
+    // Only "O" or "N", as typed: anything else is "O" again and the answer is asked again.
+    const QString t = txtdureraro->text();
+    if (t != QLatin1String("O") && t != QLatin1String("N")) {
+        txtdureraro->setText(QStringLiteral("O"));
+        txtdureraro->setFocus();
+        return false;
+    }
+    c.factoring = t;
+    return true;
+}
+
+}  // namespace kv::editions

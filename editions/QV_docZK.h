@@ -1,0 +1,26 @@
+#pragma once
+// The factoring edition of the client documents: invoices and credit notes (from the second
+// sales database when the follow-up asks for it), delivery notes, with the factoring answer
+// "Edition Dureraro ?" of company ZK that prints the subrogation notice.
+
+#include "editions/edition_window.h"
+
+class QGroupBox;
+class QLineEdit;
+
+namespace kv::editions {
+
+class QV_docZK : public EditionWindow {
+    Q_OBJECT
+public:
+    explicit QV_docZK(QWidget* parent = nullptr);
+
+protected:
+    bool fillChoices(EditionChoices& c) override;
+
+private:
+    QGroupBox* Frame5 = nullptr;
+    QLineEdit* txtdureraro = nullptr;
+};
+
+}  // namespace kv::editions

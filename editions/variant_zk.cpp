@@ -1,0 +1,159 @@
+// The factoring edition (company ZK and the companies without an edition of their own): its
+// captions by kind, the second sales database, the factoring answer and the subrogation
+// notice, the lines area down to 12500 with rules of 155 underscores, its heads and columns,
+// the VAT box at 13200, the bank references of client 030003, and the delivery-file and
+// terms pages after each copy.
+#include "editions/variant_profiles.h"
+
+#include "data/settings.h"
+#include "editions/edition_engine.h"
+#include "editions/edition_format.h"
+
+namespace kv::editions {
+
+namespace {
+
+bool factoring_is(const QString& value, const char* text) { return value == QLatin1String(text); }
+
+QString factoring_setting(const PageContext& c, const char* key) {
+    if (c.context.cheminApp.isEmpty()) return {};
+    return data::setting(c.context.cheminApp, QLatin1String(key)).toString();
+}
+
+EditionProfile make_factoring_profile() {
+    EditionProfile p = standard_profile();
+    p.windowName = QStringLiteral("QV_docZK");
+    p.caption = QStringLiteral("Edition des Factures/Avoirs");
+    p.captionOf = [](const QString& kind) {
+        if (factoring_is(kind, "LIV") || factoring_is(kind, "LIH")) return QStringLiteral("Edition des Bons de Livraisons");
+        if (factoring_is(kind, "CSG")) return QStringLiteral("Edition des Bons de Consignation");
+        return QStringLiteral("Edition des Factures/Avoirs");
+    };
+    // Invoices from the second sales database when the follow-up asks for it; delivery notes
+    // from the delivery-note database, where the client documents keep them.
+    p.fileOf = [](const QString& kind, const EditionContext& c) {
+        if (factoring_is(kind, "FAC"))
+            return factoring_is(c.aigSuivi, "O") ? QStringLiteral("doranel.mdb") : QStringLiteral("vente.mdb");
+        return edition_file(kind);
+    };
+    p.copyCounts = [](const QString& kind, const Company&) {
+        if (factoring_is(kind, "LIV") || factoring_is(kind, "LIH"))
+            return CopyCounts{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")};
+        return CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")};
+    };
+    p.proFormaBox = false;
+    p.printerDialog = [](const Company&) { return true; };
+    p.editionEnCours = false;
+    p.headingQuestionZK = false;
+    p.headingQuestionEvery = true;
+    p.shippingStep = false;
+    p.jpgLetterheads = false;
+    p.option3Captions = {QStringLiteral("par immatriculation"), QStringLiteral("récap par référence")};
+    p.letterheadControls = false;  // Frame5 holds the factoring answer here
+    p.showLetterheadFrame = [](const Company&) { return false; };
+    p.showLineOrderFrame = [](const Company& c) { return factoring_is(c.code, "ZJ") || factoring_is(c.code, "KJ"); };
+    p.letterheadOverride = [](const Company&, int) { return false; };
+    p.recapMode = [](int option3) { return option3 == 1; };
+    p.sortByReference = [](int option3) { return option3 == 1; };
+    p.referenceOrder = QStringLiteral("fac_no, fac_nbl, fac_ref, fac_id1, fac_id2, rowid");
+    p.letterheadPlacement = [](const PictureContext&, const QSizeF& own) { return QRectF(QPointF(0, 0), own); };
+    p.footerPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (factoring_is(c.company.code, "ZK")) return QRectF(QPointF(300, 15100), own / 3.0);
+        if (factoring_is(c.company.code, "JX")) return QRectF(QPointF(0, 14200), own);
+        return QRectF();
+    };
+    p.trailingPictures = {{QStringLiteral("dosbl_"), {QStringLiteral("LIV")}}, {QStringLiteral("cgv_"), {QStringLiteral("FAC")}}};
+
+    p.marks = {0, 1100, 4700, 7900, 8600, 9400, 9900, 10600, 10900, 11100};
+    p.subMarks = {0, 7900, 8600, 9400, 9900, 10600, 10900, 11100};
+    p.traceRows = 2;
+    p.headingMarkRows = 3;
+    p.ruleChars = 155;
+    p.linesBottom = 12500;
+    p.marksBottom = 12300;
+    p.closingRuleGap = 300;
+    p.reportOnClose = [](const QString& kind, bool valued) {
+        return valued && (factoring_is(kind, "LIV") || factoring_is(kind, "LIH"));
+    };
+    p.clientX = 200;
+    p.titleX = 200;
+    p.title = [](const TitleContext& t) -> QString {
+        if (factoring_is(t.kind, "LIV") || factoring_is(t.kind, "LIH")) return QStringLiteral("BON DE LIVRAISON N° ");
+        if (factoring_is(t.kind, "FAC")) return t.negativeLine ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+        if (factoring_is(t.kind, "CSG")) return QStringLiteral("BON DE CONSIGNATION N° ");
+        return {};
+    };
+    p.depotLine = [](const QString& kind, bool) { return factoring_is(kind, "LIV") || factoring_is(kind, "LIH"); };
+    using W = ColumnHead::When;
+    p.heads = {{QStringLiteral("Référence"), 100},      {QStringLiteral("Désignation"), 2000},
+               {QStringLiteral("Identification"), 6000}, {QStringLiteral("Pérempt"), 8000},
+               {QStringLiteral("P.unit."), 8800},        {QStringLiteral("%"), 9600, 9, W::Discount},
+               {QStringLiteral("Prix"), 10100},          {QStringLiteral("Qté"), 10650},
+               {QStringLiteral("T"), 11000}};
+    p.factoringAnswer = true;
+    p.headerAddition = [](const PageContext& c) {
+        PageAddition a;
+        if (!factoring_is(c.context.codSte, "ZK") || !factoring_is(c.context.kind, "FAC") ||
+            !factoring_is(c.choices.factoring, "O"))
+            return a;
+        a.items = {
+            {5500, 1000, QString(80, QLatin1Char('_')), 9},
+            {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
+            {5500, 1400, QStringLiteral("NATEXIS DURERARO ") + factoring_setting(c, kFactorAddressSetting), 9},
+            {7500, 1600, QStringLiteral("Tél : ") + factoring_setting(c, kFactorPhoneSetting) + QLatin1Char(' '), 9},
+            {5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9},
+            {5500, 2000, QStringLiteral("d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation."), 9},
+            {5500, 2200, QStringLiteral("RIB : ") + factoring_setting(c, kFactorAccountSetting) + QStringLiteral("   Domiciliation : ") +
+                             factoring_setting(c, kFactorBankSetting), 9},
+            {5500, 2400, QString(75, QLatin1Char('_')), 9},
+        };
+        return a;
+    };
+    p.lineRemX = 9450;
+    p.lineAmountX = 10100;
+    p.lineVatX = 11000;
+    p.recapVatX = 11000;
+    p.lineQtyX = 10700;
+    p.maxCodeGroups = 2;
+    p.textLineDesignationOnly = true;
+    p.recapByLot = true;
+    p.recapQtyX = 10800;
+    p.recapAmountX = 10100;
+    p.approvalRow = true;
+    p.unitRefOnSecondRow = true;
+    p.expiryAsStored = true;
+    p.breakAtLineStart = true;
+    p.textBlocks = true;
+    p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("CSG")};
+    p.transferSubTitle = false;
+    p.recapSingleAmountQX = false;
+
+    p.legalMentions = false;
+    p.discountAmountX = 10100;
+    p.vatBoxTop = [](double) { return 13200.0; };
+    p.boxOffsets = {500, 700, 900};
+    p.paymentY = 13500;  // 14700 below the box at 13200
+    p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
+        const QString mon = c.header.text(QStringLiteral("fac_mon"));
+        const double eur = c.header.num(QStringLiteral("fac_eur"));
+        if (mon.isEmpty() || factoring_is(mon, "EUR") || eur <= 1) return std::nullopt;
+        return to_cent(to_cent(net) / (eur / 100000.0));
+    };
+    p.paymentAddition = [](const PageContext& c) {
+        PageAddition a;
+        if (factoring_is(c.header.text(QStringLiteral("fac_clt")), "030003"))
+            a.items.push_back({0, c.y + 200, QStringLiteral("Références bancaires : IBAN ") + factoring_setting(c, kIbanSetting) +
+                                                 QStringLiteral(" - BIC ") + factoring_setting(c, kBicSetting)});
+        return a;
+    };
+    return p;
+}
+
+}  // namespace
+
+const EditionProfile& factoring_profile() {
+    static const EditionProfile p = make_factoring_profile();
+    return p;
+}
+
+}  // namespace kv::editions
