@@ -1,6 +1,13 @@
 #include "app/demo.h"
 
 #include "data/installation.h"
+#include "data/numbering.h"
+#include "data/settings.h"
+#include "documents/QV_facges.h"
+#include "documents/facges_header_rules.h"
+#include "documents/QV_expedition.h"
+#include "editions/demo_letterheads.h"
+#include "editions/edition_engine.h"
 #include "documents/facges_header_rules.h"
 #include "data/numbering.h"
 #include "documents/QV_expedition.h"
@@ -60,6 +67,14 @@ QString create_demo(const QString& folder) {
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
+
+    // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
+    editions::make_demo_letterheads(
+        paths.program, {company.code, company.name, QStringLiteral("Dispositifs médicaux - Orthopédie - Implants"),
+                        QStringLiteral("12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 00 - contact@mediortho-diffusion.fr"),
+                        QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")});
+    data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
+                      QStringLiteral("www.mediortho-diffusion.fr"));
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("LYO"),
                       "O", "N", "N", "N", "N", "N");

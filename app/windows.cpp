@@ -2,6 +2,8 @@
 
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "editions/QV_docedt.h"
+#include "editions/ZRB_docedt.h"
 #include "documents/facges_lines.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
@@ -41,6 +43,8 @@ void register_windows() {
     r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_facges", [] { return documents::create_facges(); });
+    r.add("QV_docedt", [] { return new editions::QV_docedt; });
+    r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {

@@ -219,3 +219,17 @@ TEST_F(FacgesWindow, TheListClosesWhateverTabAnEarlierEntryLeftSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FacgesWindow, WithoutClientsTheFixedEntriesStayAndCount) {
+    open("LIV");
+    EXPECT_EQ(find<QComboBox>(w, "Combo1")->count(), 1);
+    EXPECT_EQ(w->nbre_combo1, 1);
+    EXPECT_EQ(w->nbre_combo1b, 1);
+    EXPECT_EQ(find<QComboBox>(w, "Combo1b")->currentText(), "999999 # Choisir un client");
+    // All zones: the product database is the main one.
+    EXPECT_TRUE(w->Db5.path().endsWith("mondrel.mdb"));
+}
+
+}  // namespace

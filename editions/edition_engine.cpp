@@ -1,0 +1,327 @@
+// The print run of the edition engine: the load, the checks of a print request, the printer
+// dialog, the walk over the range with the copy series, and one copy of a document.
+#include "editions/edition_engine.h"
+
+#include "data/settings.h"
+#include "platform/print/printer.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_imprime.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace kv::editions {
+
+bool EditionRow::isNull(const QString& f) const {
+    const auto it = values.constFind(f);
+    return it == values.constEnd() || it->isNull();
+}
+
+QString EditionRow::text(const QString& f) const { return isNull(f) ? QString() : values.value(f).toString(); }
+
+double EditionRow::num(const QString& f) const { return isNull(f) ? 0.0 : values.value(f).toDouble(); }
+
+EditionContext context_from_globals(const EditionProfile& profile) {
+    const GlobalContext& g = gv();
+    EditionContext c;
+    c.kind = profile.kindFromTypDoc2 ? g.typ_doc2 : g.typ_doc;
+    c.mode = g.mode_edt;
+    c.numDeb = g.num_deb;
+    c.numFin = g.num_fin;
+    c.numOrig = g.num_orig;
+    c.codSte = g.cod_ste;
+    c.nomSte = g.nom_ste;
+    c.piedSte = g.pied_ste;
+    c.cdcSte = g.cdc_ste;
+    c.cnsSte = g.cns_ste;
+    c.userAbr = g.user_abr;
+    c.cheminApp = g.chemin_app;
+    c.cheminData = g.chemin_data;
+    if (!g.chemin_app.isEmpty())
+        c.webAddress = data::setting(g.chemin_app, QLatin1String(kWebAddressSetting)).toString();
+    return c;
+}
+
+QString edition_file(const QString& kind) {
+    static const QHash<QString, QString> files{
+        {QStringLiteral("FAC"), QStringLiteral("vente.mdb")},   {QStringLiteral("FAH"), QStringLiteral("historic.mdb")},
+        {QStringLiteral("LIV"), QStringLiteral("bonliv.mdb")},  {QStringLiteral("LIH"), QStringLiteral("histoliv.mdb")},
+        {QStringLiteral("DEV"), QStringLiteral("devis.mdb")},   {QStringLiteral("BTR"), QStringLiteral("bontrs.mdb")},
+        {QStringLiteral("BTH"), QStringLiteral("histobtr.mdb")}, {QStringLiteral("CDE"), QStringLiteral("commande.mdb")}};
+    return files.value(kind);
+}
+
+QImage find_letterhead(const QString& folder, const QString& prefix, const QString& code, bool jpg) {
+    if (folder.isEmpty() || code.isEmpty()) return {};
+    const QDir dir(folder);
+    const QStringList names = dir.entryList(QDir::Files);
+    QImage found;
+    for (const char* ext : {".bmp", ".jpg"}) {
+        if (!jpg && QLatin1String(ext) == QLatin1String(".jpg")) break;
+        const QString wanted = prefix + code + QLatin1String(ext);
+        for (const QString& n : names) {
+            if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
+            QImage img(dir.filePath(n));
+            if (!img.isNull()) found = img;  // a JPG found replaces the BMP
+            break;
+        }
+    }
+    return found;
+}
+
+EditionEngine::EditionEngine(const EditionProfile& profile, EditionContext context)
+    : profile_(profile), ctx_(std::move(context)) {}
+
+void EditionEngine::open() {
+    const QString file = edition_file(ctx_.kind);
+    if (file.isEmpty())
+        throw db::DbError(db::err::ItemNotFound,
+                          QStringLiteral("Les documents de type « %1 » ne sont pas imprimés par cette édition.")
+                              .arg(ctx_.kind));
+    Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
+    Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
+    loadLetterheads(ctx_.codSte);
+}
+
+void EditionEngine::loadLetterheads(const QString& code) {
+    xent_ = QStringLiteral("N");
+    xpied_ = QStringLiteral("N");
+    imgent_ = find_letterhead(ctx_.cheminApp, QStringLiteral("ent_"), code, profile_.jpgLetterheads);
+    imgpied_ = find_letterhead(ctx_.cheminApp, QStringLiteral("pied_"), code, profile_.jpgLetterheads);
+    if (!imgent_.isNull()) xent_ = QStringLiteral("O");
+    if (!imgpied_.isNull()) xpied_ = QStringLiteral("O");
+}
+
+print::Printer& EditionEngine::p() const { return printer_ ? *printer_ : print::current_printer(); }
+
+int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) {
+    // A request that cannot print anything says so before any dialog or page.
+    if (choices.nbBl + choices.nbFp + choices.nbFa <= 0) {
+        ui::inform(QStringLiteral("Aucun exemplaire n'est demandé : aucun document n'est imprimé."));
+        return 0;
+    }
+    if (ctx_.numDeb.isEmpty() || ctx_.numFin.isEmpty()) {
+        ui::inform(QStringLiteral("Le numéro du premier et du dernier document doivent être donnés : "
+                                  "aucun document n'est imprimé."));
+        return 0;
+    }
+    if (ctx_.numFin < ctx_.numDeb) {
+        ui::inform(QStringLiteral("N° FIN > N° DEBUT ??? "));
+        return 0;
+    }
+    const QVariant first = Db1.scalar(
+        QStringLiteral("select count(*) from strface where fac_no = ?"), {ctx_.numDeb});
+    if (first.toInt() == 0) {
+        ui::inform(QStringLiteral("Le document N° %1 n'existe pas : aucun document n'est imprimé.").arg(ctx_.numDeb));
+        return 0;
+    }
+    const Company company{ctx_.codSte, ctx_.nomSte};
+    try {
+        if (profile_.printerDialog && profile_.printerDialog(company)) {
+            gv().imp_ok = QStringLiteral("N");
+            choix_imprimante(owner, 0);
+            if (current_error().number == print::err::Cancel) {
+                // Cancelled: nothing printed, nothing said.
+                print::Printer& out = print::current_printer();
+                out.endDoc();
+                out.setOrientation(1);
+                return 0;
+            }
+            if (profile_.editionEnCours) ui::inform(QStringLiteral("Edition en cours"));
+            if (gv().imp_ok != QLatin1String("O")) return 0;
+        } else {
+            gv().imp_ok = QStringLiteral("O");
+        }
+        edition_plage(choices);
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+    // The pages made so far go to the printer, also after an error.
+    try {
+        print::Printer& out = print::current_printer();
+        out.endDoc();
+        out.setOrientation(1);
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+    printer_ = nullptr;
+    ui::default_pointer();
+    return copies_;
+}
+
+int EditionEngine::edition_plage(const EditionChoices& choices) {
+    printer_ = &print::current_printer();
+    option1_ = choices.option1;
+    option3_ = choices.option3;
+    recap_ = profile_.recapMode && profile_.recapMode(option3_);
+    p().setOrientation(1);
+    const Company company{ctx_.codSte, ctx_.nomSte};
+    if (profile_.headingQuestionZK && ctx_.codSte == QLatin1String("ZK")) {
+        const bool with = ui::ask_yes_no(QStringLiteral("Edition avec Entete ? "));
+        xent_ = with ? QStringLiteral("O") : QStringLiteral("N");
+        xpied_ = xent_;
+    }
+    cod1_.clear();
+    if (profile_.letterheadOverride && profile_.letterheadOverride(company, option1_)) {
+        cod1_ = letterhead_code(option1_);
+        loadLetterheads(cod1_);
+    }
+    ui::busy_pointer();
+
+    // The header rows of the range, each document's main row first and its sub-header rows in
+    // the order of the take-overs.
+    db::Recordset rs = Db1.openRecordset(
+        QStringLiteral("select rowid as kv_rowid, * from strface where fac_no >= ? and fac_no <= ? "
+                       "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid"),
+        {ctx_.numDeb, ctx_.numFin});
+    const QStringList names = rs.fieldNames();
+    std::vector<std::vector<EditionRow>> documents;
+    for (; !rs.eof(); rs.moveNext()) {
+        EditionRow row;
+        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
+        row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
+        const QString no = row.text(QStringLiteral("fac_no"));
+        if (documents.empty() || documents.back().front().text(QStringLiteral("fac_no")) != no)
+            documents.emplace_back();
+        documents.back().push_back(std::move(row));
+    }
+    rs.close();
+    if (documents.empty() || documents.front().front().text(QStringLiteral("fac_no")) != ctx_.numDeb) return 0;
+
+    started_ = true;
+    firstCopy_ = true;
+    const bool transfer = kindIs({"BTR", "BTH"});
+    for (auto& doc : documents) {
+        rows_ = std::move(doc);
+        loadDocument(rows_.front().text(QStringLiteral("fac_no")));
+        aig_rem = false;
+        for (const EditionRow& l : lines_)
+            if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
+        const int series[3] = {choices.nbBl, choices.nbFp, choices.nbFa};
+        for (int s = 0; s < 3; ++s) {
+            txtval_ = s == 0 ? choices.txtval : transfer ? QStringLiteral("N") : QStringLiteral("O");
+            for (xnbedt = 0; xnbedt < series[s]; ++xnbedt) {
+                if (!firstCopy_) p().newPage();
+                firstCopy_ = false;
+                edite_document();
+                ++copies_;
+            }
+        }
+    }
+    return copies_;
+}
+
+void EditionEngine::loadDocument(const QString& number) {
+    num_doc = number;
+    gv().num_doc = number;
+    const bool byRef = profile_.sortByReference && profile_.sortByReference(option3_);
+    db::Recordset rs = Db1.openRecordset(
+        QStringLiteral("select rowid as kv_rowid, * from strfacl where fac_no = ? and fac_lg <> '000' order by ") +
+            (byRef ? profile_.referenceOrder : QStringLiteral("fac_no, fac_lg, rowid")),
+        {number});
+    const QStringList names = rs.fieldNames();
+    lines_.clear();
+    for (; !rs.eof(); rs.moveNext()) {
+        EditionRow row;
+        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
+        row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
+        lines_.push_back(std::move(row));
+    }
+}
+
+bool EditionEngine::kindIs(std::initializer_list<const char*> kinds) const {
+    for (const char* k : kinds)
+        if (ctx_.kind == QLatin1String(k)) return true;
+    return false;
+}
+
+const EditionRow& EditionEngine::header() const { return rows_.front(); }
+const EditionRow& EditionEngine::current() const { return rows_[static_cast<size_t>(rs1_)]; }
+
+void EditionEngine::edite_document() {
+    mht = {};
+    ttc = {};
+    xreport = 0;
+    edt_px = edt_remx = edt_ht = edt_qte = edt_sum = 0;
+    xpage = 0;
+    edt_ref.clear();
+    edt_li1.clear();
+    edt_li2.clear();
+    edt_tva.clear();
+    rs1_ = 0;
+    rs2_ = 0;
+
+    if (profile_.shippingStep && ctx_.nomSte == QLatin1String("KESTRAN SAM") && kindIs({"LIV", "BTR"}) &&
+        ctx_.userAbr != QLatin1String("ZOT") && xnbedt == 0 && !shipped_.contains(num_doc)) {
+        // Once per document and run: a second series must not undo the record of the first.
+        shipped_.insert(num_doc);
+        shippingStep();
+    }
+    entete_page();
+    if (lines_.empty() && profile_.emptyDocumentQuestion &&
+        ui::ask_yes_no(QStringLiteral("Ce document est vide, voulez-vous l'annuler ? "))) {
+        Db1.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {header().rowid});
+    }
+    if (!lines_.empty()) {
+        const EditionRow& first = lines_.front();
+        edt_ref = first.text(QStringLiteral("fac_ref"));
+        edt_li1 = first.text(QStringLiteral("fac_li1"));
+        edt_li2 = first.text(QStringLiteral("fac_li2"));
+        edt_px = first.num(QStringLiteral("fac_px"));
+        edt_remx = first.num(QStringLiteral("fac_remx"));
+        edt_ht = first.num(QStringLiteral("fac_ht"));
+        edt_tva = first.text(QStringLiteral("fac_tva"));
+        edt_qte = 0;
+        edt_sum = 0;
+    }
+    for (rs2_ = 0; rs2_ < static_cast<int>(lines_.size()); ++rs2_) {
+        ligne_document();
+        const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
+        if (l.text(QStringLiteral("fac_ref")) == QLatin1String("TX")) continue;
+        if (!l.hasText(QStringLiteral("fac_imm")) && l.num(QStringLiteral("fac_qte")) == 0) continue;
+        const int k = vat_bucket(l.text(QStringLiteral("fac_tva")));
+        mht[static_cast<size_t>(k)] += l.num(QStringLiteral("fac_ht"));
+        ttc[static_cast<size_t>(k)] += l.num(QStringLiteral("fac_ttc"));
+    }
+    if (recap_) ligne_recap();  // Rs2 past its end: the last group, no new one
+    pied_document();
+}
+
+void EditionEngine::shippingStep() {
+    const db::Database Db4 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("expedition.mdb")));
+    const QString type = ctx_.kind == QLatin1String("LIV") ? QStringLiteral("BL") : QStringLiteral("BT");
+    db::Recordset rs4 = Db4.openRecordset(
+        QStringLiteral("select rowid as kv_rowid, exp_date_exp, exp_date_charge from strexpedition "
+                       "where exp_type = ? and exp_numero = ? order by rowid"),
+        {type, num_doc});
+    const QString none = QStringLiteral("__/__/____");
+    if (!rs4.eof()) {
+        const QString shipped = rs4.text(QStringLiteral("exp_date_exp"));
+        const QString charged = rs4.text(QStringLiteral("exp_date_charge"));
+        const qint64 rowid = rs4.value(QStringLiteral("kv_rowid")).toLongLong();
+        rs4.close();
+        if (shipped != none) {
+            ui::inform(QStringLiteral("ce document a déjà été expédié, il ne sera pas renvoyé à l'expédition, "
+                                      "veuillez le traiter manuellement."));
+        } else if (charged != none) {
+            ui::inform(QStringLiteral("ce document a déjà été pris en charge mais pas expédié, il ne sera pas "
+                                      "renvoyé à l'expédition, veuillez le traiter manuellement."));
+        } else {
+            Db4.execute(QStringLiteral("delete from strexpedition where rowid = ?"), {rowid});
+        }
+        return;
+    }
+    rs4.close();
+    if (!ui::ask_yes_no(QStringLiteral("Voulez-vous envoyer ce document au service des expéditions ? "))) return;
+    const EditionRow& h = header();
+    Db4.execute(QStringLiteral("insert into strexpedition (exp_type, exp_numero, exp_client, exp_nom, exp_l5, "
+                               "exp_date_fac, exp_date_fac_tri, exp_date_charge, exp_date_charge_tri, exp_date_exp, "
+                               "exp_date_exp_tri, exp_zone, exp_abr) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                {type, h.text(QStringLiteral("fac_no")), h.text(QStringLiteral("fac_clt")), h.text(QStringLiteral("fac_nom")),
+                 h.text(QStringLiteral("fac_l5")), h.text(QStringLiteral("fac_datf")), h.text(QStringLiteral("tri_datf")),
+                 none, QStringLiteral("________"), none, QStringLiteral("________"), ctx_.userAbr, QStringLiteral("GUV")});
+}
+
+}  // namespace kv::editions

@@ -1,0 +1,169 @@
+#pragma once
+// The edition engine of the client documents: the print run over a range of numbers, one
+// copy of a document (page header, lines with their sub-headers, column rules and page
+// breaks, recap by reference, totals and VAT summary with the write-back, page bottom), and
+// the shipping record of delivery and transfer notes. Everything is laid out in twips on the
+// current printer (kv::print::current_printer()), so the same run prints to a printer, to a
+// PDF file and to the recording back end. A window is a profile of differences
+// (edition_profile.h) over this one engine.
+
+#include "editions/edition_profile.h"
+#include "editions/edition_totals.h"
+#include "platform/db/db.h"
+
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <vector>
+
+class QWidget;
+
+namespace kv::print {
+class Printer;
+}
+
+namespace kv::editions {
+
+// One row of a header or line table, read whole; a field missing or Null reads as absent.
+struct EditionRow {
+    qint64 rowid = -1;
+    QHash<QString, QVariant> values;
+
+    bool isNull(const QString& f) const;
+    QString text(const QString& f) const;  // "" for Null
+    double num(const QString& f) const;    // 0 for Null
+    bool hasText(const QString& f) const { return !text(f).isEmpty(); }
+};
+
+// What the print run reads of the global context, copied at the window's load.
+struct EditionContext {
+    QString kind;  // typ_doc (or typ_doc2 for the older window)
+    QString mode;  // mode_edt
+    QString numDeb, numFin, numOrig;
+    QString codSte, nomSte, piedSte, cdcSte, cnsSte;
+    QString userAbr;
+    QString cheminApp, cheminData;
+    QString webAddress;  // the company's web address of the general-terms mention
+};
+EditionContext context_from_globals(const EditionProfile& profile);
+
+// The operator's choices of the copy entry.
+struct EditionChoices {
+    QString txtval = QStringLiteral("O");  // "Edition valorisée" of the delivery-note series
+    int nbBl = 0, nbFp = 0, nbFa = 1;      // Txtexpbl, txtexpfp, txtexpfa
+    int option1 = 1;                       // letterhead option
+    int option3 = 0;                       // line order
+};
+
+// The database file of a document kind; empty for a kind the edition does not print.
+QString edition_file(const QString& kind);
+
+// The setting of the installation holding the company's web address.
+inline constexpr const char* kWebAddressSetting = "editions/site_web";
+
+// The letterhead picture "ent_<code>" or "pied_<code>" of the program folder, found without
+// regard to case: the ".BMP" file, replaced by the ".JPG" one when jpg is true and it exists.
+// A null image when there is none.
+QImage find_letterhead(const QString& folder, const QString& prefix, const QString& code, bool jpg);
+
+class EditionEngine {
+public:
+    EditionEngine(const EditionProfile& profile, EditionContext context);
+
+    // The load: the kind's database and "mondrel.mdb" (DbError for a kind without a database),
+    // and the company's own letterhead pictures.
+    void open();
+    const EditionProfile& profile() const { return profile_; }
+    const EditionContext& context() const { return ctx_; }
+
+    // The whole print request after OK: checks the counts and the range, the printer dialog
+    // and its cancel, the run under its error trap. owner is the dialog's owner.
+    // Returns the number of copies printed.
+    int lance_edition(QWidget* owner, const EditionChoices& choices);
+
+    // The run itself (no dialog, no trap): every document of the range in its copies.
+    int edition_plage(const EditionChoices& choices);
+
+    // The procedures, public for the tests that drive one of them.
+    void edite_document();
+    void entete_page();
+    void trace_colonnes();
+    void fin_de_page();
+    void sous_entete(const QString& nbl);
+    void ligne_document();
+    void ligne_recap();
+    void pied_document();
+
+    // What tests read back.
+    int copiesPrinted() const { return copies_; }
+    bool letterheadLoaded() const { return xent_ == QLatin1String("O"); }
+    bool footerLoaded() const { return xpied_ == QLatin1String("O"); }
+    bool runStarted() const { return started_; }
+
+private:
+    print::Printer& p() const;
+    void text(double x, double y, const QString& s);
+    void fontSize(double size);
+    void bold(bool on);
+    void rule(double y);              // 153 underscores at x 0
+    void marks(double y);             // one row of the lines' column marks
+    void subMarks(double printed);    // the marks beside a sub-header row
+    void closeMarksToBottom();        // column marks down to the bottom of the lines area
+    double bottom() const;            // 13000 for transfer notes, else 11500
+    bool valued() const { return txtval_ == QLatin1String("O"); }
+    bool kindIs(std::initializer_list<const char*> kinds) const;
+    const EditionRow& header() const;   // the document's main header row
+    const EditionRow& current() const;  // the header row Rs1 stands on
+    void loadLetterheads(const QString& code);
+    void loadDocument(const QString& number);
+    void shippingStep();
+    void startGroup(const EditionRow& line);
+    void printReferenceCell(const EditionRow& line);
+    void printPriceColumns(const EditionRow& line);
+    QString shippingText(const EditionRow& row) const;
+    QString lookupLabel(const QString& sql, const QVariant& code) const;
+    double vatRate(int code, const QString& date) const;
+    void pageBottom();                // closing rule, page number, footer text
+
+    const EditionProfile& profile_;
+    EditionContext ctx_;
+    db::Database Db1, Db2;
+    print::Printer* printer_ = nullptr;
+
+    // The document being printed: its header rows (main first, sub-headers in the order of
+    // the take-overs), the header row in use, its lines in print order, the current line.
+    QString num_doc;
+    std::vector<EditionRow> rows_;
+    int rs1_ = 0;
+    std::vector<EditionRow> lines_;
+    int rs2_ = 0;
+
+    // Members of one copy.
+    QString txtval_ = QStringLiteral("O");
+    int option1_ = 1, option3_ = 0;
+    bool recap_ = false;
+    int xpage = 0;
+    double X = 0, Y = 0;
+    double xreport = 0;
+    bool aig_rem = false;
+    std::array<double, 4> mht{}, ttc{};
+    QString actuel, x_derniere, cod1_;
+    QString edt_ref, edt_li1, edt_li2, edt_tva;
+    double edt_px = 0, edt_remx = 0, edt_ht = 0, edt_qte = 0;
+    double edt_sum = 0;  // the summed amounts of the grouped lines
+    bool edt_nullAmounts = false;
+    int xnbedt = 0;
+
+    QImage imgent_, imgpied_;
+    QString xent_ = QStringLiteral("N"), xpied_ = QStringLiteral("N");
+    QSet<QString> shipped_;  // documents whose shipping step was taken in this run
+    QSet<QString> euroWarned_;  // documents told to have no conversion rate
+    int copies_ = 0;
+    bool started_ = false;
+    bool firstCopy_ = true;
+};
+
+}  // namespace kv::editions

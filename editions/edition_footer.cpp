@@ -1,0 +1,172 @@
+// The end of one printed copy: discount lines, the lines area closed down to its bottom, the
+// page number and the company footer, the VAT summary with the net to pay, the payment terms
+// and legal mentions, the shipping line, and the write-back of the totals to the header row.
+#include "editions/edition_engine.h"
+#include "editions/edition_format.h"
+
+#include "master/vat_rule.h"
+#include "platform/print/printer.h"
+#include "platform/ui/messages.h"
+
+namespace kv::editions {
+
+void EditionEngine::closeMarksToBottom() {
+    while (Y < bottom()) {
+        marks(Y);
+        Y += 100;
+    }
+}
+
+void EditionEngine::pageBottom() {
+    text(10000, Y, QStringLiteral("Page : ") + QString::number(xpage));
+    bold(true);
+    text(2400, 15000, ctx_.piedSte);
+    bold(false);
+}
+
+double EditionEngine::vatRate(int code, const QString& date) const {
+    if (code == 0) return 0;
+    const QString c = QString::number(code);
+    if (code == 2 && profile_.vatCode2Before2014 && master::document_year(date) < 2014) return 19.6;
+    const QVariant v = Db2.scalar(QStringLiteral("select par1_tx from strparfac where par1_cde = ? order by rowid"), {c});
+    // A code without its row takes the legal rate of the document's year, as the lines did.
+    const std::optional<double> row = v.isValid() ? std::optional<double>(v.isNull() ? 0.0 : v.toDouble()) : std::nullopt;
+    return master::line_vat_rate(row, date, ctx_.codSte);
+}
+
+void EditionEngine::pied_document() {
+    const EditionRow& h = header();
+    actuel = current().text(QStringLiteral("fac_lg"));
+    if (!valued()) {
+        Y -= 100;
+        closeMarksToBottom();
+        Y += 200;
+        trace_colonnes();
+        rule(Y);
+        Y += 200;
+        const QString ship = shippingText(h);
+        Y += 450;
+        if (!ship.isEmpty()) text(1200, Y, ship);
+        pageBottom();
+        return;
+    }
+
+    const QString date = h.text(QStringLiteral("fac_datf"));
+    TotalsInput in;
+    in.mht = mht;
+    in.ttc = ttc;
+    for (int k = 1; k < 4; ++k) in.rate[static_cast<size_t>(k)] = vatRate(k, date);
+    in.rem = h.num(QStringLiteral("fac_rem"));
+    in.esc = h.num(QStringLiteral("fac_esc"));
+    in.port = h.num(QStringLiteral("fac_port"));
+    in.exo = h.num(QStringLiteral("fac_exo"));
+    in.acpt = h.num(QStringLiteral("fac_acpt"));
+    in.mon = h.text(QStringLiteral("fac_mon"));
+    in.eur = h.num(QStringLiteral("fac_eur"));
+    const Totals t = compute_totals(in);
+
+    if (in.rem != 0) {
+        Y += 200;
+        trace_colonnes();
+        fontSize(8);
+        text(1200, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
+        text(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
+    }
+    if (in.esc != 0) {
+        Y += 200;
+        trace_colonnes();
+        fontSize(8);
+        text(1200, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
+        text(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
+    }
+    Y -= 100;
+    closeMarksToBottom();
+    Y += 200;
+    rule(Y);
+    trace_colonnes();
+    Y += 200;
+    pageBottom();
+
+    // VAT summary frame.
+    const QString rule117(117, QLatin1Char('_'));
+    text(0, 12000, rule117);
+    const std::pair<double, const char*> heads[] = {{100, "Code TVA"},     {1100, "Taux TVA"},    {2100, "Base Taxable"},
+                                                    {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
+    for (const auto& [x, s] : heads) text(x, 12300, QString::fromUtf8(s));
+    text(0, 12500, rule117);
+    text(0, 13350, rule117);
+    for (double y = 12150; y <= 13350; y += 150)
+        for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
+
+    Y = 12500;
+    auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
+        Y += 200;
+        text(300, Y, code);
+        text(1300, Y, fmt_amount(rate));
+        text(2300, Y, fmt_amount(base));
+        text(3500, Y, fmt_amount(tva));
+        text(4800, Y, fmt_amount(ttcv));
+    };
+    if (t.base[0] != 0) row(QStringLiteral("0"), 0, t.base[0], t.tva[0], t.ttc[0]);
+    for (int k = 1; k < 4; ++k)
+        if (t.base[static_cast<size_t>(k)] != 0)
+            row(QString::number(k), in.rate[static_cast<size_t>(k)], t.base[static_cast<size_t>(k)],
+                t.tva[static_cast<size_t>(k)], t.ttc[static_cast<size_t>(k)]);
+    if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
+    if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
+        Y += 200;
+        text(300, Y, QStringLiteral("FRANCO"));
+    }
+    if (in.exo != 0) text(5900, 12800, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
+    if (in.acpt != 0) text(5900, 13000, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
+    bold(true);
+    fontSize(9);
+    text(7600, 13100, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
+    if (t.foreign && !t.euro && !euroWarned_.contains(num_doc)) {
+        // No division by a missing rate: the copy is printed without its euro amount.
+        euroWarned_.insert(num_doc);
+        ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
+                                  "n'est pas imprimé.")
+                       .arg(num_doc, in.mon));
+    }
+    if (t.euro) {
+        const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
+        text(x, 13100, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));
+    }
+    bold(false);
+
+    if (!kindIs({"LIV", "LIH"})) {
+        QString pay = QStringLiteral("Mode de Règlement : ");
+        if (h.hasText(QStringLiteral("fac_rglt"))) {
+            const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
+                                            {h.text(QStringLiteral("fac_rglt"))});
+            if (!lib.isNull()) pay += lib.toString();
+        }
+        const QString ech = h.text(QStringLiteral("fac_ech"));
+        if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
+        text(0, profile_.paymentY, pay);
+        if (profile_.legalMentions) {
+            text(0, 13700,
+                 QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
+                     ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
+            text(0, 13900,
+                 QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
+                                "Intérêt forftaire pour frais de recouvrement: 40Euros."));
+            text(0, 14100, QStringLiteral("Escompte pour paiement anticipé : néant."));
+        }
+    }
+    // The first legal mention runs across the whole row 13700: the shipping line then takes
+    // the free end of the payment terms' row instead of printing over the mention.
+    const bool mentions = profile_.legalMentions && !kindIs({"LIV", "LIH"});
+    const QString ship = shippingText(h);
+    if (!ship.isEmpty()) text(7000, mentions ? profile_.paymentY : 13700, ship);
+
+    // The totals of the copy go back to the document's header row.
+    Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
+                               "fac_ht = ?, fac_ttc = ? where rowid = ?"),
+                {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
+                 in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
+                 to_cent(t.totTtc), h.rowid});
+}
+
+}  // namespace kv::editions

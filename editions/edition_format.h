@@ -1,0 +1,31 @@
+#pragma once
+// The texts an edition prints: amounts in their masks (French comma, no grouping, half away
+// from zero), whole quantities, the VAT cut to the cent, the reimbursement-code text and the
+// expiry of a unit.
+
+#include <QString>
+#include <QStringList>
+
+namespace kv::editions {
+
+// "####0.00", "#####0.00", "######0.00", "#0.00": two decimals, at least one integer digit.
+QString fmt_amount(double value);
+// "##0", "###0": the value rounded to a whole number.
+QString fmt_whole(double value);
+// "#######.00": no integer digit below 1 (",50"); serves only to measure the euro amount.
+QString fmt_no_int(double value);
+// A value rounded to the cent as a mask shows it and read back.
+double to_cent(double value);
+// Cut to the cent: the greatest multiple of 0.01 not above the value (12.349 -> 12.34,
+// -12.341 -> -12.35), with a tolerance against binary error (0.29 stays 0.29).
+double cut_cent(double value);
+// The reimbursement-code text of a line: "LPP : " and the seven-digit codes, or
+// "Code TIPS : " and the text as stored when it holds anything but digits.
+QString reimbursement_text(const QString& tip);
+// The expiry "yyyy/mm" of a unit printed as "mm/yyyy".
+QString expiry_text(const QString& dpr);
+// The rows of a free text: cut at each carriage return, the next row two characters later;
+// the last row is the rest (empty when the text ends with a line break).
+QStringList memo_rows(const QString& memo);
+
+}  // namespace kv::editions

@@ -1,0 +1,282 @@
+// The page of a printed document: the page header (closing the full page first), the column
+// marks of the lines area, the end of a printed line with its page break, and the sub-header
+// of a delivery or transfer note taken over into an invoice.
+#include "editions/edition_engine.h"
+#include "editions/edition_format.h"
+
+#include "platform/print/printer.h"
+
+namespace kv::editions {
+
+namespace {
+const QString kEditionFont = QStringLiteral("Arial Narrow");
+const QString kEditionNoDate = QStringLiteral("__/__/____");
+}  // namespace
+
+void EditionEngine::text(double x, double y, const QString& s) {
+    print::Printer& out = p();
+    out.setCurrentX(x);
+    out.setCurrentY(y);
+    out.print(s);
+}
+
+void EditionEngine::fontSize(double size) { p().setFontSize(size); }
+void EditionEngine::bold(bool on) { p().setFontBold(on); }
+
+void EditionEngine::rule(double y) { text(0, y, QString(153, QLatin1Char('_'))); }
+
+void EditionEngine::marks(double y) {
+    for (double x : profile_.marks) text(x, y, QStringLiteral("|"));
+    X = 0;
+}
+
+void EditionEngine::subMarks(double printed) {
+    X = 0;
+    Y = printed - 100;
+    for (int r = 0; r < 2; ++r) {
+        for (double x : profile_.subMarks) text(x, Y, QStringLiteral("|"));
+        Y += 100;
+    }
+    Y -= 50;
+}
+
+double EditionEngine::bottom() const { return kindIs({"BTR", "BTH"}) ? 13000 : 11500; }
+
+void EditionEngine::trace_colonnes() {
+    X = 0;
+    Y -= (profile_.traceRows - 1) * 100.0;
+    for (int r = 0; r < profile_.traceRows; ++r) {
+        marks(Y);
+        Y += 100;
+    }
+    Y -= 50;
+}
+
+void EditionEngine::fin_de_page() {
+    if (Y > bottom()) {
+        entete_page();
+        return;
+    }
+    Y += 200;
+    rule(Y);
+    trace_colonnes();
+}
+
+QString EditionEngine::lookupLabel(const QString& sql, const QVariant& code) const {
+    const QVariant v = Db2.scalar(sql, {code});
+    return v.isNull() ? QString() : v.toString();
+}
+
+void EditionEngine::entete_page() {
+    print::Printer& out = p();
+    out.setFontName(kEditionFont);
+    out.setFontBold(false);
+    fontSize(9);
+    const EditionRow& h = header();
+
+    if (xpage != 0) {
+        // Closing the full page.
+        const double B = Y;
+        marks(B - 100);
+        marks(B);
+        fontSize(8);
+        rule(B + 200);
+        fontSize(9);
+        text(10000, B + 400, QStringLiteral("Page : ") + QString::number(xpage));
+        if (valued())
+            text(9500, B + 1000,
+                 QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + h.text(QStringLiteral("fac_mon")));
+        bold(true);
+        text(2400, 15000, ctx_.piedSte);
+        bold(false);
+        out.newPage();
+    }
+    if (num_doc != ctx_.numDeb) out.newPage();
+    ++xpage;
+    actuel = current().text(QStringLiteral("fac_lg"));
+
+    // Pictures first.
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
+    if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
+        const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
+        out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
+    }
+    if (xpied_ == QLatin1String("O") && !imgpied_.isNull()) {
+        const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
+        out.paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
+    }
+
+    // Address block.
+    fontSize(12);
+    bold(true);
+    const QString nameField = profile_.addressUsesFacNom ? QStringLiteral("fac_nom") : QStringLiteral("fac_nom_edt");
+    const QString address[6] = {nameField, QStringLiteral("fac_l1"), QStringLiteral("fac_l2"),
+                                QStringLiteral("fac_l3"), QStringLiteral("fac_l4"), QStringLiteral("fac_l5")};
+    for (int i = 0; i < 6; ++i)
+        if (!h.isNull(address[i])) text(6500, 2900 + 250 * i, h.text(address[i]));
+
+    // Client and intra-EU VAT number.
+    fontSize(11);
+    text(0, 4550, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ?"),
+                                            {h.text(QStringLiteral("fac_clt"))});
+        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
+            text(6500, 4550, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+    }
+
+    // Title.
+    QString title;
+    const bool credit = h.num(QStringLiteral("fac_ht")) < 0;
+    if (kindIs({"DEV"})) title = QStringLiteral("PROFORMA N° ");
+    else if (kindIs({"CDE"})) title = QStringLiteral("COMMANDE N° ");
+    else if (kindIs({"LIV", "LIH"})) title = QStringLiteral("BON DE LIVRAISON N° ");
+    else if (kindIs({"FAC", "FAH"})) title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+    else if (kindIs({"CSG"}))
+        title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON CONSIGNATION N° ");
+    else if (kindIs({"BTR", "BTH"})) title = QStringLiteral("BON DE TRANSFERT ");
+    if (!title.isEmpty()) {
+        title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
+        if (kindIs({"LIV", "LIH"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
+            title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
+        text(0, 5050, title);
+    }
+
+    // Second line of delivery and transfer notes.
+    bold(false);
+    fontSize(9);
+    const bool second = kindIs({"LIV", "LIH", "BTR", "BTH"});
+    if (kindIs({"LIV", "LIH"})) {
+        text(0, 5300, QStringLiteral("Les produits sortent du dépôt principal"));
+    } else if (kindIs({"BTR", "BTH"})) {
+        const QString depot = h.text(QStringLiteral("fac_mon"));
+        QString s = QStringLiteral("Les produits sortent du dépôt : ") + depot;
+        if (depot == QLatin1String("001")) {
+            s += QStringLiteral("(Renouvellement de dépot)");
+        } else {
+            db::Recordset d = Db2.openRecordset(
+                QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ?"), {depot});
+            if (!d.eof()) s += QLatin1Char(' ') + d.text(QStringLiteral("lib_par"));
+        }
+        text(0, 5300, s);
+    }
+
+    // Order reference and patient.
+    x_derniere = h.text(QStringLiteral("fac_no"));
+    const double L = second ? 5550 : 5300;
+    QString order = QStringLiteral("Commande : ");
+    bool appended = false;
+    if (h.hasText(QStringLiteral("fac_refc"))) {
+        order += h.text(QStringLiteral("fac_refc"));
+        appended = true;
+    }
+    const QString datc = h.text(QStringLiteral("fac_datc"));
+    if (!datc.isEmpty() && datc != kEditionNoDate) {
+        order += QStringLiteral(" du ") + datc;
+        appended = true;
+    }
+    if (appended) text(0, L, order);
+    if (h.hasText(QStringLiteral("fac_pat"))) {
+        text(6500, L, QStringLiteral("Patient : "));
+        bold(true);
+        text(7100, L, h.text(QStringLiteral("fac_pat")));
+        bold(false);
+    }
+
+    // Column heads between two rules.
+    fontSize(8);
+    rule(L + 200);
+    const bool cde = kindIs({"CDE"});
+    struct Head {
+        const char* text;
+        double x;
+        double size;
+        bool shown;
+    };
+    const Head heads[] = {
+        {"Référence", 100, 9, true},
+        {"Désignation", 2000, 9, true},
+        {"Identification", 6000, 9, true},
+        {"P.U. HT", 8800, 9, true},
+        {"%", 9600, 9, aig_rem && valued()},
+        {"Montant HT", 9950, 7, true},
+        {"Qté", 10650, 9, !cde},
+        {"Pérempt", 8000, 9, !cde},
+        {"RAL", 10650, 7, cde},
+        {"Quantité", 8000, 7, cde},
+        {"TVA", profile_.headTvaX, cde ? 7.0 : 9.0, true},
+    };
+    for (const Head& hd : heads) {
+        if (!hd.shown) continue;
+        fontSize(hd.size);
+        text(hd.x, L + 500, QString::fromUtf8(hd.text));
+    }
+    fontSize(8);
+    rule(L + 700);
+    fontSize(9);
+    for (int r = 0; r < profile_.headingMarkRows; ++r) marks(L + 350 + 150 * r);
+    Y = L + 800;
+    X = 0;
+}
+
+void EditionEngine::sous_entete(const QString& nbl) {
+    // The sub-header of the note the line comes from, found among the document's own rows.
+    int found = -1;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].text(QStringLiteral("fac_blv")) == nbl) {
+            found = static_cast<int>(i);
+            break;
+        }
+    if (found < 0) return;
+    if (found == 0) {  // a line entered on the document itself, after the notes
+        rs1_ = 0;
+        return;
+    }
+    if (edt_qte != 0) {
+        ligne_recap();
+        edt_qte = 0;
+    }
+    rs1_ = found;
+    const EditionRow& s = current();
+    Y += 150;
+    const QString mon = s.text(QStringLiteral("fac_mon"));
+    QString title = mon == QLatin1String("BTR") ? QStringLiteral("Bon de Transfert N° ") : QStringLiteral("Bon de Livraison N° ");
+    title += s.text(QStringLiteral("fac_blv")) + QStringLiteral(" du ") + s.text(QStringLiteral("fac_datf"));
+    if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
+    const QString datc = s.text(QStringLiteral("fac_datc"));
+    if (!datc.isEmpty() && datc != kEditionNoDate) title += QStringLiteral(" du ") + datc;
+    text(100, Y, title);
+    subMarks(Y);
+    if (s.hasText(QStringLiteral("fac_pat"))) {
+        Y += 200;
+        text(100, Y, QStringLiteral("Patient : ") + s.text(QStringLiteral("fac_pat")));
+        subMarks(Y);
+    }
+    QString ship = shippingText(s);
+    if (s.num(QStringLiteral("fac_port")) != 0)
+        ship += QStringLiteral(" Port ht: ") + fmt_amount(s.num(QStringLiteral("fac_port"))) + QStringLiteral("  ") + mon;
+    if (s.num(QStringLiteral("fac_exo")) != 0)
+        ship += QStringLiteral(" Port exo : ") + fmt_amount(s.num(QStringLiteral("fac_exo"))) + QStringLiteral("  ") + mon;
+    if (!ship.isEmpty()) {
+        Y += 200;
+        text(100, Y, ship);
+        subMarks(Y);
+    }
+    Y += 200;
+    rule(Y);
+    subMarks(Y);
+}
+
+QString EditionEngine::shippingText(const EditionRow& row) const {
+    QString s;
+    if (row.hasText(QStringLiteral("fac_trs"))) {
+        s = QStringLiteral("Mode Expédition : ");
+        db::Recordset e = Db2.openRecordset(
+            QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ?"), {row.text(QStringLiteral("fac_trs"))});
+        if (!e.eof()) s += QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
+    }
+    if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
+    return s;
+}
+
+}  // namespace kv::editions

@@ -1,0 +1,70 @@
+#pragma once
+// The edition window of the client documents, one class for every edition that is a profile
+// of the engine (edition_engine.h): the range entry of a reprint, the copy counts, the
+// letterhead and line-order choices, OK that runs the print, and the return path that shows
+// the calling window again. QV_docedt and ZRB_docedt are this window with their profiles.
+
+#include "editions/edition_engine.h"
+
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kv::editions {
+
+class EditionWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit EditionWindow(const EditionProfile& profile, QWidget* parent = nullptr);
+    ~EditionWindow() override;
+
+    // Handlers and procedures, named as the window's own.
+    void cmdvalide_Click();
+    void Cmdok_Click();
+    void cmdannule_Click();
+    void init_exemplaires();
+
+    EditionEngine* engine() const { return engine_.get(); }
+    bool loaded() const { return loaded_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void load();
+    void returnPath();
+    void checkTxtval();
+    static QString six_digits(const QString& text);
+
+    const EditionProfile& profile_;
+    std::unique_ptr<EditionEngine> engine_;
+    QString mode_, kind_, numOrig_;
+    bool xxvisible_ = false;
+    bool loaded_ = false;
+    bool returned_ = false;
+
+    QGroupBox* Frame1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QLineEdit *txtfirstfac = nullptr, *txtlastfac = nullptr;
+    QFrame* frmmaj = nullptr;
+    QPushButton *cmdvalide = nullptr, *cmdannule = nullptr;
+    QFrame* Frame2 = nullptr;
+    QGroupBox *Frame3 = nullptr, *Frame4 = nullptr;
+    QLabel *Label3 = nullptr, *Label4 = nullptr, *Label5 = nullptr, *Label6 = nullptr;
+    QLineEdit *Txtval = nullptr, *Txtexpbl = nullptr, *txtexpfp = nullptr, *txtexpfa = nullptr;
+    QPushButton* Cmdok = nullptr;
+    QGroupBox* Frame5 = nullptr;
+    QRadioButton* Option1[5] = {};
+    QGroupBox* Frame8 = nullptr;
+    QRadioButton* Option3[3] = {};
+};
+
+}  // namespace kv::editions

@@ -1,1 +1,0 @@
-// Editions of the client documents: the edition engine and its company profiles.

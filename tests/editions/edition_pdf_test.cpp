@@ -1,0 +1,67 @@
+// End to end: an invoice of 40 lines printed to a PDF file through the PDF printer, read back
+// with pdfinfo and pdftotext.
+#include "edition_fixture.h"
+#include "platform/pdf/pdf_driver.h"
+
+#include <QProcess>
+
+namespace kv::test {
+namespace {
+
+QString edition_run_tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+using EditionPdf = EditionFixture;
+
+TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
+    std::vector<QVariantMap> lines;
+    double ht = 0;
+    for (int i = 1; i <= 40; ++i) {
+        lines.push_back(edition_line("000200", i, QStringLiteral("REF%1").arg(i, 3, 10, QChar(u'0')), i % 3 + 1, 12.5 * i));
+        ht += lines.back().value("fac_ht").toDouble();
+    }
+    document("vente.mdb", edition_header("000200"), lines);
+    const QString file = inst.program() + "/facture.pdf";
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file);
+    driver.writeSettings();
+    gv().cod_ste = QStringLiteral("AB");  // no printer dialog: the PDF printer stays current
+    auto e = engine("FAC", "000200", "000200");
+    EXPECT_EQ(e->lance_edition(nullptr, {}), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    EXPECT_EQ(driver.pageCount(), 4);  // 12 lines a page, the totals under the last four
+
+    const QString info = edition_run_tool("pdfinfo", {file});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("A4") || info.contains("595")) << info.toStdString();
+    const QString text = edition_run_tool("pdftotext", {"-layout", file, "-"});
+    EXPECT_TRUE(text.contains("FACTURE N° 000200 du 15/03/2026"));
+    EXPECT_TRUE(text.contains("Article REF001"));
+    EXPECT_TRUE(text.contains("Article REF040"));
+    for (int page = 1; page <= 4; ++page) EXPECT_TRUE(text.contains(QStringLiteral("Page : %1").arg(page))) << page;
+    EXPECT_TRUE(text.contains("Report : "));
+    const QString net = editions::fmt_amount(editions::to_cent(ht * 1.2));
+    EXPECT_TRUE(text.contains(QRegularExpression(QRegularExpression::escape(net) + "\\s+EUR"))) << net.toStdString();
+    EXPECT_TRUE(text.contains("NET A PAYER"));
+    EXPECT_TRUE(text.contains("Escompte pour paiement anticipé : néant."));
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000200", "fac_ht").toDouble(), editions::to_cent(ht));
+    // The pages read in order: the last line and the totals on the last page.
+    const QStringList pages = text.split(u'\f');
+    ASSERT_GE(pages.size(), 4);
+    EXPECT_TRUE(pages[3].contains("Article REF040"));
+    EXPECT_TRUE(pages[3].contains("NET A PAYER"));
+    EXPECT_FALSE(pages[0].contains("NET A PAYER"));
+    // Kept for a look at the pages when asked for.
+    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_EDITION_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(file, keep);
+    }
+}
+
+}  // namespace
+}  // namespace kv::test

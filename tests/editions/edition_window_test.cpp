@@ -1,0 +1,189 @@
+// The edition window driven as an operator does: range entry of a reprint, copy counts,
+// the priced-edition box, OK, and the return path to the calling window.
+#include "edition_fixture.h"
+#include "editions/QV_docedt.h"
+#include "editions/ZRB_docedt.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace kv::test {
+namespace {
+
+class EditionWindowTest : public EditionFixture {
+protected:
+    EditionWindowTest() = default;
+    explicit EditionWindowTest(const QString& name) : EditionFixture(QStringLiteral("QX"), name) {}
+    void SetUp() override {
+        EditionFixture::SetUp();
+        auto& r = WindowRegistry::instance();
+        for (const char* name : {"QV_facges", "QV_expedition", "QV_gespose"})
+            r.add(QLatin1String(name), [name] {
+                auto* w = new QWidget;
+                w->setObjectName(QLatin1String(name));
+                return w;
+            });
+        document("vente.mdb", edition_header("000012"), {edition_line("000012", 1, "A", 1, 10.00)});
+        document("vente.mdb", edition_header("000015"), {edition_line("000015", 1, "A", 1, 10.00)});
+        document("bonliv.mdb", edition_header("000080"), {edition_line("000080", 1, "A", 1, 10.00)});
+    }
+    void TearDown() override {
+        if (window) delete window.data();
+        WindowRegistry::instance().closeAll();
+        WindowRegistry::instance().clearFactories();
+    }
+    template <typename W = editions::QV_docedt>
+    W* open(const QString& kind, const QString& mode, const QString& deb = {}, const QString& fin = {}) {
+        gv().typ_doc = kind;
+        gv().typ_doc2 = kind;
+        gv().mode_edt = mode;
+        gv().num_deb = deb;
+        gv().num_fin = fin;
+        auto* w = new W;
+        window = w;
+        settle();
+        return w;
+    }
+    bool shown(const char* name) const {
+        QWidget* w = find<QWidget>(window, QLatin1String(name));
+        return w->isVisibleTo(window);
+    }
+    QPointer<QWidget> window;
+};
+
+TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
+    auto* w = open("FAC", "RED");
+    EXPECT_EQ(w->objectName(), "QV_docedt");
+    EXPECT_EQ(w->windowTitle(), "Korvalis -  Edition des documents de vente");
+    EXPECT_TRUE(shown("Frame1"));
+    EXPECT_TRUE(shown("frmmaj"));
+    EXPECT_FALSE(shown("Cmdok"));
+    type_into(w, "txtfirstfac", "15");
+    type_into(w, "txtlastfac", "12");
+    EXPECT_EQ(find<QLineEdit>(w, "txtfirstfac")->text(), "000015");
+    EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000012");
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
+    EXPECT_TRUE(shown("frmmaj"));
+    type_into(w, "txtfirstfac", "12");
+    type_into(w, "txtlastfac", "15");
+    click(w, "cmdvalide");
+    EXPECT_FALSE(shown("frmmaj"));
+    EXPECT_TRUE(shown("Cmdok"));
+    EXPECT_TRUE(shown("Frame4"));
+    EXPECT_FALSE(shown("Frame3"));
+    EXPECT_EQ(find<QLineEdit>(w, "txtexpfa")->text(), "1");
+    EXPECT_EQ(gv().num_deb, "000012");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    EXPECT_TRUE(window.isNull());  // closed after the run
+    EXPECT_EQ(pages(), 2);
+    EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
+    EXPECT_EQ(gv().num_doc, "000015");
+    EXPECT_FALSE(WindowRegistry::instance().requests().contains("QV_gespose"));  // RED shows nothing
+}
+
+TEST_F(EditionWindowTest, DeliveryNoteCopiesAndThePricedEditionBox) {
+    QWidget* facges = WindowRegistry::instance().open("QV_facges");
+    auto* w = open("LIV", "EDT", "000080", "000080");
+    EXPECT_FALSE(facges->isVisible());  // hidden while the edition runs
+    EXPECT_FALSE(shown("Frame1"));
+    EXPECT_TRUE(shown("Frame3"));
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "1");
+    EXPECT_EQ(find<QLineEdit>(w, "txtexpfp")->text(), "0");
+    auto* val = find<QLineEdit>(w, "Txtval");
+    type_into(w, "Txtval", "x");
+    settle();
+    EXPECT_EQ(val->text(), "O");
+    type_into(w, "Txtval", "n");
+    EXPECT_EQ(val->text(), "N");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(facges->isVisible());  // the return path shows the documents window again
+    EXPECT_EQ(rec().findText("NET A PAYER", 0), nullptr);  // unvalued copy
+}
+
+TEST_F(EditionWindowTest, ShippingFollowUpModeShowsBothWindowsAgain) {
+    QWidget* facges = WindowRegistry::instance().open("QV_facges");
+    QWidget* expedition = WindowRegistry::instance().open("QV_expedition");
+    open("LIV", "XXX", "000080", "000080");
+    EXPECT_FALSE(facges->isVisible());
+    EXPECT_FALSE(expedition->isVisible());
+    click(window, "cmdannule");  // hidden, yet the window's own close runs the same path
+    window->close();
+    settle();
+    EXPECT_TRUE(facges->isVisible());
+    EXPECT_TRUE(expedition->isVisible());
+}
+
+TEST_F(EditionWindowTest, DocumentFromAPlacementConfirmationReturnsToIt) {
+    gv().num_orig = QStringLiteral("000123");
+    open("FAC", "EDT", "000012", "000012");
+    window->close();
+    settle();
+    EXPECT_TRUE(WindowRegistry::instance().requests().contains("QV_gespose"));
+}
+
+TEST_F(EditionWindowTest, KindWithoutDatabaseEndsTheLoadWithTheReport) {
+    QWidget* facges = WindowRegistry::instance().open("QV_facges");
+    facges->hide();
+    gv().typ_doc = "CSG";
+    gv().mode_edt = "EDT";
+    auto* w = new editions::QV_docedt;
+    window = w;
+    EXPECT_FALSE(w->loaded());
+    settle();
+    EXPECT_TRUE(window.isNull());      // closed at once
+    EXPECT_TRUE(facges->isVisible());  // by the return path
+    EXPECT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().contains("CSG"));
+}
+
+class KestranWindow : public EditionWindowTest {
+protected:
+    KestranWindow() : EditionWindowTest(QStringLiteral("KESTRAN SAM")) {}
+};
+
+TEST_F(KestranWindow, LetterheadChoiceAndTwoDeliveryCopies) {
+    auto* w = open("LIV", "EDT", "000080", "000080");
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
+    EXPECT_EQ(find<QRadioButton>(w, "Option1_0")->text(), "Zodero");
+    EXPECT_FALSE(shown("Frame8"));
+    EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "2");
+}
+
+TEST_F(EditionWindowTest, OlderEditionReadsTypDoc2AndAsksAboutAnEmptyDocument) {
+    document("bonliv.mdb", edition_header("000090"), {});
+    gv().typ_doc = QStringLiteral("FAC");
+    auto* w = open<editions::ZRB_docedt>("LIV", "EDT", "000090", "000090");
+    gv().typ_doc = QStringLiteral("FAC");
+    EXPECT_EQ(w->objectName(), "ZRB_docedt");
+    EXPECT_EQ(w->windowTitle(), "Edition des documents de vente");
+    EXPECT_TRUE(shown("Frame5"));  // every QX company but NUVETH
+    EXPECT_EQ(find<QRadioButton>(w, "Option1_0")->text(), "Veldrin");
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_0")->isChecked());
+    find<QLineEdit>(w, "Txtexpbl")->setText("2");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    messages.answer(ui::Answer::Yes);  // first copy: cancel the empty document
+    messages.answer(ui::Answer::No);
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(messages.texts(), (QStringList{"Ce document est vide, voulez-vous l'annuler ? ",
+                                             "Ce document est vide, voulez-vous l'annuler ? "}));
+    EXPECT_EQ(headerField("bonliv.mdb", "000090", "fac_cpt").toString(), "T");
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(at(11000, 6050), "TVA");  // the older layout's head
+    EXPECT_EQ(at(11300, 5900), "|");
+    EXPECT_EQ(at(11400, 5900), "");
+}
+
+}  // namespace
+}  // namespace kv::test
