@@ -217,6 +217,7 @@ void EditionEngine::entete_page() {
     for (int r = 0; r < profile_.headingMarkRows; ++r) marks(L + 350 + 150 * r);
     Y = L + 800;
     X = 0;
+    pageTop_ = Y;
 }
 
 void EditionEngine::sous_entete(const QString& nbl) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <utility>
 
 namespace kv {
 struct GlobalContext;
@@ -74,6 +75,13 @@ struct EditionProfile {
     QString referenceOrder;  // ORDER BY of the lines sorted by reference
     PicturePlacement letterheadPlacement;
     PicturePlacement footerPlacement;
+
+    // Barcode editions: each line tests the page break with the height its reimbursement codes
+    // need, is ruled off from the previous one and prints its codes as Code 128 symbols with
+    // their labels in a column of their own (barcode_lines.cpp).
+    bool barcodeLines = false;
+    // Captions of the window and of its range frame for a kind; none keeps the window's own.
+    std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.
