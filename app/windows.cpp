@@ -4,6 +4,9 @@
 #include "documents/QV_facges.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
+#include "editions/QV_docbarre.h"
+#include "editions/QV_docbarreKstr.h"
+#include "editions/ZRB_docbarre.h"
 #include "documents/facges_lines.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
@@ -45,6 +48,9 @@ void register_windows() {
     r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
+    r.add("QV_docbarre", [] { return new editions::QV_docbarre; });
+    r.add("ZRB_docbarre", [] { return new editions::ZRB_docbarre; });
+    r.add("QV_docbarreKstr", [] { return new editions::QV_docbarreKstr; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
