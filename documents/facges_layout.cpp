@@ -234,6 +234,7 @@ void QV_facges::set_line_columns() {
 
 void QV_facges::connect_handlers() {
     Frame100->installEventFilter(this);
+    DBGrid4->installEventFilter(this);
     // Search boxes: the whole text selected on entry; the list filled again on leaving.
     for (QLineEdit* box : {Selfac, selmontht, selmontttc}) {
         box->installEventFilter(this);

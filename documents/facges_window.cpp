@@ -169,6 +169,7 @@ void QV_facges::remplir_listes() {
         sql += QStringLiteral(" and clt_zone = ?");
         params << g.zone_profil;
     }
+    const QString filter = sql;
     sql += QStringLiteral(" order by clt_nom");
     Data1.set(Db1, sql, params);
     Data1.refresh();
@@ -177,16 +178,24 @@ void QV_facges::remplir_listes() {
         const QSignalBlocker b1(Combo1), b2(Combo1b);
         Combo1->clear();
         Combo1b->clear();
-        Combo1->addItem(QStringLiteral("999999 # Tous les clients"));
-        Combo1b->addItem(QStringLiteral("999999 # Choisir un client"));
-        const int cod = Rs1.fieldIndex(QStringLiteral("clt_cod")), nom = Rs1.fieldIndex(QStringLiteral("clt_nom")),
-                  l5 = Rs1.fieldIndex(QStringLiteral("clt_l5")), fac = Rs1.fieldIndex(QStringLiteral("clt_fac"));
-        for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext()) {
+        // The entries are gathered first and added at once: a company has thousands of clients.
+        QStringList all{QStringLiteral("999999 # Tous les clients")};
+        QStringList invoiceable{QStringLiteral("999999 # Choisir un client")};
+        // Only the fields of the entries are read, in one query (the data control keeps the
+        // whole rows).
+        db::Recordset entries = Db1.openRecordset(
+            QStringLiteral("select clt_cod, clt_nom, clt_l5, clt_fac from (") + filter + QStringLiteral(") order by clt_nom"),
+            params);
+        const int cod = entries.fieldIndex(QStringLiteral("clt_cod")), nom = entries.fieldIndex(QStringLiteral("clt_nom")),
+                  l5 = entries.fieldIndex(QStringLiteral("clt_l5")), fac = entries.fieldIndex(QStringLiteral("clt_fac"));
+        for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
             const QString entry = facges::pick_entry(
-                {Rs1.value(cod).toString(), Rs1.value(nom).toString(), Rs1.value(l5).toString()});
-            Combo1->addItem(entry);
-            if (Rs1.value(fac).toString() == QLatin1String("O")) Combo1b->addItem(entry);
+                {entries.value(cod).toString(), entries.value(nom).toString(), entries.value(l5).toString()});
+            all << entry;
+            if (entries.value(fac).toString() == QLatin1String("O")) invoiceable << entry;
         }
+        Combo1->addItems(all);
+        Combo1b->addItems(invoiceable);
         Combo1->setCurrentIndex(0);
         Combo1b->setCurrentIndex(0);
         nbre_combo1 = Combo1->count();
@@ -276,6 +285,13 @@ void QV_facges::show_kind_frames() {
 
 bool QV_facges::eventFilter(QObject* watched, QEvent* event) {
     // The entry area takes the list area's place, whoever shows or hides it.
+    // The lines total stands beside the lines grid and goes with it.
+    if (watched == DBGrid4 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+        const bool on = event->type() == QEvent::ShowToParent;
+        lblht->setVisible(on);
+        if (QWidget* caption = findChild<QWidget*>(QStringLiteral("Label_lblht"))) caption->setVisible(on);
+        return false;
+    }
     if (watched == Frame100) {
         if (event->type() == QEvent::ShowToParent) Frame200->hide();
         if (event->type() == QEvent::HideToParent) Frame200->show();

@@ -111,14 +111,14 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
         ui::inform(QStringLiteral("N° FIN > N° DEBUT ??? "));
         return 0;
     }
-    const QVariant first = Db1.scalar(
-        QStringLiteral("select count(*) from strface where fac_no = ?"), {ctx_.numDeb});
-    if (first.toInt() == 0) {
-        ui::inform(QStringLiteral("Le document N° %1 n'existe pas : aucun document n'est imprimé.").arg(ctx_.numDeb));
-        return 0;
-    }
     const Company company{ctx_.codSte, ctx_.nomSte};
     try {
+        const QVariant first =
+            Db1.scalar(QStringLiteral("select count(*) from strface where fac_no = ?"), {ctx_.numDeb});
+        if (first.toInt() == 0) {
+            ui::inform(QStringLiteral("Le document N° %1 n'existe pas : aucun document n'est imprimé.").arg(ctx_.numDeb));
+            return 0;
+        }
         if (profile_.printerDialog && profile_.printerDialog(company)) {
             gv().imp_ok = QStringLiteral("N");
             choix_imprimante(owner, 0);

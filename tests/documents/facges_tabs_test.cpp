@@ -26,6 +26,7 @@ TEST_F(FacgesTabs, TheLinesLockTheHeader) {
     activate("000500");  // one question, No: opened
     EXPECT_TRUE(enabled("Option100_1"));
     EXPECT_FALSE(enabled("Option100_2"));
+    EXPECT_FALSE(shown("lblht"));  // the lines total goes with the lines
     tab(1);
     EXPECT_EQ(w->selected_tab(), 1);
     EXPECT_FALSE(enabled("txtcde"));
@@ -38,6 +39,7 @@ TEST_F(FacgesTabs, TheLinesLockTheHeader) {
     // A stored document changed without the deletion right: no line deletion.
     EXPECT_FALSE(shown("Cmdsupprime_l"));
     EXPECT_TRUE(shown("DBGrid4"));
+    EXPECT_TRUE(shown("lblht"));
 }
 
 TEST_F(FacgesTabs, AnInvoiceOnTheFooterIsOfferedTheNotesToInvoice) {

@@ -2,6 +2,8 @@
 // the older edition's own layout.
 #include "edition_fixture.h"
 
+#include <QImage>
+
 namespace kv::test {
 namespace {
 
@@ -186,6 +188,38 @@ TEST_F(ZkRecap, TextLineAfterAPendingGroupHasARowOfItsOwn) {
     ASSERT_NE(group, nullptr);
     const print::PrintOp* note = printed("Note");
     EXPECT_GE(note->y - group->y, 400);  // below the group's row and its rule, not over them
+}
+
+}  // namespace
+}  // namespace kv::test
+
+namespace kv::test {
+namespace {
+
+class ZkLetterhead : public EditionFixture {
+protected:
+    ZkLetterhead() : EditionFixture(QStringLiteral("ZK"), QStringLiteral("FACTOR SA")) {}
+};
+
+TEST_F(ZkLetterhead, YesToTheLetterheadQuestionPrintsBothPictures) {
+    QImage img(600, 90, QImage::Format_RGB32);
+    img.fill(Qt::darkBlue);
+    img.save(inst.program() + "/ent_ZK.bmp");
+    img.save(inst.program() + "/pied_ZK.bmp");
+    document("vente.mdb", edition_header("000150"), {edition_line("000150", 1, "A", 1, 10.00)});
+    messages.answer(ui::Answer::Ok);   // "Edition en cours"
+    messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+    print("FAC", "000150", "000150");
+    const auto pictures = rec().opsOf(print::OpKind::Picture, 0, 0);
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].x, 0);
+    EXPECT_EQ(pictures[0].y, 0);
+    EXPECT_EQ(pictures[0].x2, 600 * 15);  // its own size
+    EXPECT_EQ(pictures[1].x, 300);
+    EXPECT_EQ(pictures[1].y, 15100);
+    EXPECT_NEAR(pictures[1].x2, 600 * 15 / 3.0, 0.01);
+    // Frame8 and the line orders belong to this company only; the dialog is shown.
+    EXPECT_EQ(dialog.shown(), 1);
 }
 
 }  // namespace

@@ -68,8 +68,6 @@ TEST_F(EditionRun, ErrorInTheRunIsReportedAndThePagesMadeAreDelivered) {
 }
 
 TEST_F(EditionRun, CompanyWithoutPrinterDialogPrintsAtOnce) {
-    EditionFixture* self = this;
-    (void)self;
     mondrel.execute("update strspecif set spe_cod = 'AB'");
     gv().cod_ste = QStringLiteral("AB");
     document("vente.mdb", edition_header("000010"), {edition_line("000010", 1, "A", 1, 10.00)});
