@@ -196,7 +196,7 @@ void EditionEngine::entete_page() {
     const Head heads[] = {
         {"Référence", 100, 9, true},
         {"Désignation", 2000, 9, true},
-        {"Identification", 6000, 9, true},
+        {nullptr, profile_.identificationHeadX, 9, true},  // the identification column
         {"P.U. HT", 8800, 9, true},
         {"%", 9600, 9, aig_rem && valued()},
         {"Montant HT", 9950, 7, true},
@@ -209,7 +209,7 @@ void EditionEngine::entete_page() {
     for (const Head& hd : heads) {
         if (!hd.shown) continue;
         fontSize(hd.size);
-        text(hd.x, L + 500, QString::fromUtf8(hd.text));
+        text(hd.x, L + 500, hd.text ? QString::fromUtf8(hd.text) : profile_.identificationHead);
     }
     fontSize(8);
     rule(L + 700);

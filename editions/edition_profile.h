@@ -80,6 +80,9 @@ struct EditionProfile {
     // need, is ruled off from the previous one and prints its codes as Code 128 symbols with
     // their labels in a column of their own (barcode_lines.cpp).
     bool barcodeLines = false;
+    // The head of the identification column.
+    QString identificationHead = QStringLiteral("Identification");
+    double identificationHeadX = 6000;
     // Captions of the window and of its range frame for a kind; none keeps the window's own.
     std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
 };
