@@ -26,6 +26,8 @@ EditionProfile make_barcode_profile() {
     p.windowName = QStringLiteral("QV_docbarre");
     p.caption = QStringLiteral("Korvalis - Edition avec codes barre");
     p.barcodeLines = true;
+    p.identificationHead = QStringLiteral("Codification TIPS / LPP");
+    p.identificationHeadX = 5500;
     p.kindCaptions = barcode_kind_captions;
     p.shippingStep = false;
     p.editionEnCours = false;
@@ -57,6 +59,8 @@ EditionProfile make_older_barcode_profile() {
     p.windowName = QStringLiteral("ZRB_docbarre");
     p.caption = QStringLiteral("Edition avec codes barre");
     p.barcodeLines = true;
+    p.identificationHead = QStringLiteral("Codification TIPS / LPP");
+    p.identificationHeadX = 5500;
     p.kindCaptions = barcode_kind_captions;
     p.emptyDocumentQuestion = false;
     p.option3Captions = {QStringLiteral("par immatriculation")};

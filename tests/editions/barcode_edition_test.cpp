@@ -115,6 +115,9 @@ TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     EXPECT_EQ(at(8800, first), "100,00");
     EXPECT_EQ(at(100, first + 200), "HANCHE");
     EXPECT_EQ(at(1200, first + 400), "Lot : LOT0001 -- Pièce : P1");
+    ASSERT_TRUE(text("Codification TIPS / LPP"));
+    EXPECT_EQ(text("Codification TIPS / LPP")->x, 5500);
+    EXPECT_EQ(text("Identification"), nullptr);
     // One symbol at x 5800 on the first row, its readable code under the bars, its label 500 lower.
     const auto s = symbols();
     ASSERT_EQ(s.size(), 4u);
