@@ -228,7 +228,11 @@ TEST_F(BarcodeEdition, EmptyAndZeroCodesAndAnUntrackedFraction) {
              {edition_line("000320", 1, "GEL", 2.5, 4.0, "2", 20.0, {{"fac_tip", "3183410"}}),
               barcode_unit("000320", 2, "Z", "0021", "0000000"),
               edition_line("000320", 3, "VIDE", 0, 0, "2", 20.0, {{"fac_ht", 0.0}, {"fac_tip", "3183410"}})});
-    print("FAC", "000320", "000320", {}, editions::barcode_profile());
+    // A code whose row has no label prints its symbol without a label; the run goes on.
+    mondrel.execute("insert into strlpp (lpp_code, lpp_lib) values ('0000000', NULL)");
+    EXPECT_EQ(print("FAC", "000320", "000320", {}, editions::barcode_profile()), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    EXPECT_TRUE(text("NET A PAYER"));
     // 2.5 units: the quantity as text at 4800, no codes.
     const print::PrintOp* gel = text("Article GEL");
     ASSERT_TRUE(gel);
