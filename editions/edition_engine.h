@@ -100,6 +100,11 @@ public:
     void edite_ligne_barre();
     void codes_lpp(const QString& tip);
     void libelle_lpp();
+    // The page header and the footer of the barcode editions (barcode_page.cpp).
+    void entete_barre();
+    void pied_barre();
+    void footerPicture();
+    void sous_entete_barre(const QString& nbl);
 
     // What tests read back.
     int copiesPrinted() const { return copies_; }

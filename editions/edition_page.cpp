@@ -68,6 +68,10 @@ QString EditionEngine::lookupLabel(const QString& sql, const QVariant& code) con
 }
 
 void EditionEngine::entete_page() {
+    if (profile_.barcodePage) {
+        entete_barre();
+        return;
+    }
     print::Printer& out = p();
     out.setFontName(kEditionFont);
     out.setFontBold(false);

@@ -80,6 +80,9 @@ struct EditionProfile {
     // need, is ruled off from the previous one and prints its codes as Code 128 symbols with
     // their labels in a column of their own (barcode_lines.cpp).
     bool barcodeLines = false;
+    // The page of the barcode editions: the lines table drawn as a frame with column rules,
+    // the first line at 6400, and their own footer and totals box (barcode_page.cpp).
+    bool barcodePage = false;
     // The head of the identification column.
     QString identificationHead = QStringLiteral("Identification");
     double identificationHeadX = 6000;
