@@ -33,7 +33,7 @@ void EditionEngine::edite_ligne_barre() {
     // note's sub-header first; the sub-header is found among the document's own rows.
     if (kindIs({"FAC", "CSG"}) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
-        sous_entete(l.text(QStringLiteral("fac_nbl")));
+        sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
         if (Y > maxLg) entete_page();
     }
 

@@ -26,6 +26,7 @@ EditionProfile make_barcode_profile() {
     p.windowName = QStringLiteral("QV_docbarre");
     p.caption = QStringLiteral("Korvalis - Edition avec codes barre");
     p.barcodeLines = true;
+    p.barcodePage = true;
     p.identificationHead = QStringLiteral("Codification TIPS / LPP");
     p.identificationHeadX = 5500;
     p.kindCaptions = barcode_kind_captions;

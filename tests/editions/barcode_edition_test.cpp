@@ -68,6 +68,8 @@ QVariantMap barcode_unit(const QString& no, int lg, const QString& ref, const QS
 
 class BarcodeEdition : public EditionFixture {
 protected:
+    BarcodeEdition() = default;
+    BarcodeEdition(const QString& code, const QString& name) : EditionFixture(code, name) {}
     void SetUp() override {
         EditionFixture::SetUp();
         mondrel.execute("delete from strlpp");
@@ -93,7 +95,8 @@ protected:
     const print::PrintOp* text(const QString& t) const { return rec().findText(t, 0); }
 };
 
-const double kPen = 1440.0 / 600 / 2;
+// Half the pen of width 3 the page header leaves: the bars are drawn inside their edges.
+const double kPen = 3 * 1440.0 / 600 / 2;
 
 TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     document("vente.mdb", edition_header("000300"),
@@ -109,6 +112,7 @@ TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     const print::PrintOp* hanche = text("Article HANCHE");
     ASSERT_TRUE(hanche);
     const double first = hanche->y;
+    EXPECT_EQ(first, 6600);  // the page header leaves Y at 6400
     EXPECT_EQ(hanche->x, 1200);
     EXPECT_EQ(at(8000, first), "03/2027");
     EXPECT_EQ(at(10700, first), "1");
@@ -165,6 +169,84 @@ TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     EXPECT_EQ(text("Livré au bloc")->x, 1200);
     // Totals written back as the standard edition does.
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000300", "fac_ht").toDouble(), 310.0);
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000300", "fac_ttc").toDouble(), 372.0);
+}
+
+// The page of company QX ends higher: frame to 12000, totals box from 12000, page number at
+// 12300, payment terms and mentions from 13500.
+TEST_F(BarcodeEdition, PageHeaderFrameAndFooterOfTheBarcodeEdition) {
+    document("vente.mdb", edition_header("000330", {{"fac_refc", "CDE-77"}, {"fac_pat", "Mme MARTIN"}}),
+             {barcode_unit("000330", 1, "HANCHE", "0031", "3183410")});
+    print("FAC", "000330", "000330", {}, editions::barcode_profile());
+    EXPECT_EQ(at(6500, 2900), "CLINIQUE DU PARC - BLOC");
+    EXPECT_EQ(at(0, 4550), "CLIENT N° : 000001");
+    EXPECT_EQ(at(6500, 4550), " N° Intracommunautaire : FR40123456789");
+    EXPECT_EQ(at(0, 5050), "FACTURE N° 000330 du 15/03/2026");
+    EXPECT_EQ(at(0, 5300), "Commande : CDE-77");
+    EXPECT_EQ(at(7100, 5300), "Mme MARTIN");
+    for (auto [x, head] : {std::pair{100.0, "Référence"}, {5500.0, "Codification TIPS / LPP"}, {8000.0, "Pérempt"},
+                           {8800.0, "P.U. HT"}, {9950.0, "Montant HT"}, {10650.0, "Qté"}, {11100.0, "Tva"}})
+        EXPECT_EQ(at(x, 6200), QString::fromUtf8(head)) << head;
+    bool frame = false, totals = false;
+    for (const auto& op : rec().opsOf(print::OpKind::Box, 0, 0)) {
+        if (op.x == 0 && op.y == 6000 && op.x2 == 11400 && op.y2 == 12000 && op.draw_width == 3) frame = true;
+        if (op.x == 0 && op.y == 12000 && op.x2 == 9000 && op.y2 == 13200) totals = true;
+    }
+    EXPECT_TRUE(frame);
+    EXPECT_TRUE(totals);
+    EXPECT_EQ(at(10000, 12300), "Page : 1");
+    EXPECT_EQ(at(7700, 12100), "NET A PAYER");
+    EXPECT_EQ(at(7600, 12600), "120,00  EUR");
+    EXPECT_EQ(at(300, 12400), "2");
+    EXPECT_EQ(at(0, 13500), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    EXPECT_EQ(at(0, 14100), "Escompte pour paiement anticipé : néant.");
+    // The company footer text under the mentions, not over them.
+    ASSERT_TRUE(text(gv().pied_ste));
+    EXPECT_EQ(text(gv().pied_ste)->y, 14400 + 250);
+}
+
+class BarcodeEditionOther : public BarcodeEdition {
+protected:
+    BarcodeEditionOther() : BarcodeEdition(QStringLiteral("AB"), QStringLiteral("SOCIETE TEST")) {}
+};
+
+// Elsewhere the box stands from 13200 to 14400: the payment terms and mentions go under it
+// instead of over its rows and the net to pay.
+TEST_F(BarcodeEditionOther, PaymentTermsStandUnderTheTotalsBox) {
+    document("vente.mdb", edition_header("000340", {{"fac_trs", "COL"}, {"fac_btr", "B123"}}),
+             {barcode_unit("000340", 1, "HANCHE", "0031", "3183410")});
+    EXPECT_EQ(print("FAC", "000340", "000340", {}, editions::barcode_profile()), 1);
+    EXPECT_EQ(at(10000, 13500), "Page : 1");
+    EXPECT_EQ(at(7600, 13800), "120,00  EUR");
+    EXPECT_EQ(at(0, 14500), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    EXPECT_EQ(at(0, 15100), "Escompte pour paiement anticipé : néant.");
+    EXPECT_EQ(at(7000, 15400), "Mode Expédition :  Colissimo     N° Bon : B123");
+    const print::PrintOp* pay = text("Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    ASSERT_TRUE(pay);
+    EXPECT_GE(pay->y, 14400);
+    ASSERT_TRUE(text(gv().pied_ste));
+    EXPECT_EQ(text(gv().pied_ste)->y, 15400 + 250);
+}
+
+// A copy without amounts: the shipping line under the closing rule, the page number and the
+// company footer text at their rows, no totals and nothing written back.
+TEST_F(BarcodeEdition, DeliveryCopyWithoutAmounts) {
+    document("bonliv.mdb", edition_header("000710", {{"fac_trs", "COL"}, {"fac_ht", 0.0}}),
+             {barcode_unit("000710", 1, "HANCHE", "0071", "3183410")});
+    editions::EditionChoices c;
+    c.txtval = "N";
+    c.nbBl = 1;
+    c.nbFa = 0;
+    print("LIV", "000710", "000710", c, editions::barcode_profile());
+    EXPECT_EQ(text("NET A PAYER"), nullptr);
+    EXPECT_EQ(at(8800, 6600), "");
+    EXPECT_EQ(at(10700, 6600), "1");
+    const print::PrintOp* ship = text("Mode Expédition :  Colissimo");
+    ASSERT_TRUE(ship);
+    EXPECT_EQ(ship->x, 1200);
+    EXPECT_EQ(at(10000, 12300), "Page : 1");
+    EXPECT_EQ(text(gv().pied_ste)->y, 14000);
+    EXPECT_DOUBLE_EQ(headerField("bonliv.mdb", "000710", "fac_ht").toDouble(), 0.0);
 }
 
 TEST_F(BarcodeEdition, InvoiceFromTwoDeliveryNotesPrintsEachSubHeader) {
