@@ -3,23 +3,20 @@
 #include "data/installation.h"
 #include "data/numbering.h"
 #include "data/settings.h"
-#include "documents/QV_facges.h"
-#include "documents/facges_header_rules.h"
 #include "documents/QV_expedition.h"
+#include "documents/QV_facges.h"
+#include "documents/validation_invoicing.h"
+#include "documents/facges_header_rules.h"
+#include "documents/line_commit.h"
 #include "editions/demo_letterheads.h"
 #include "editions/edition_engine.h"
-#include "documents/facges_header_rules.h"
-#include "data/numbering.h"
-#include "documents/QV_expedition.h"
-#include "documents/QV_facges.h"
-#include "documents/line_commit.h"
-#include "data/numbering.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
 #include "products/QV_suivilot.h"
 #include "products/proges_placement.h"
 #include "products/stock_entry.h"
+#include "purchasing/demo_deliveries.h"
 #include "purchasing/demo_orders.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -63,10 +60,12 @@ QString create_demo(const QString& folder) {
     // Client documents of every kind.
     documents::fill_demo_documents(paths);
     documents::fill_demo_lines(paths);
+    documents::fill_demo_validation(paths);  // a delivery note invoiced with its units
 
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
+    purchasing::fill_demo_deliveries(paths);
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

@@ -8,6 +8,7 @@
 #include "editions/QV_docbarreKstr.h"
 #include "editions/ZRB_docbarre.h"
 #include "documents/facges_lines.h"
+#include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -15,6 +16,9 @@
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
+#include "purchasing/QV_gesfouliv.h"
+#include "purchasing/QV_gesbon.h"
+#include "purchasing/QV_edtfou.h"
 #include "products/QV_suivilot.h"
 #include "reference/QV_param.h"
 #include "reference/QV_parlpp.h"
@@ -42,16 +46,20 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_facges", [] {
+        return documents::with_validation(documents::with_line_entry(documents::create_facges()));
+    });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
-    r.add("QV_facges", [] { return documents::with_line_entry(documents::create_facges()); });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
-    r.add("QV_facges", [] { return documents::create_facges(); });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_docbarre", [] { return new editions::QV_docbarre; });
     r.add("ZRB_docbarre", [] { return new editions::ZRB_docbarre; });
     r.add("QV_docbarreKstr", [] { return new editions::QV_docbarreKstr; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
+    r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
+    r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
+    r.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;

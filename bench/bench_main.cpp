@@ -32,6 +32,8 @@ void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
 void bench_documents(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.cpp
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
+void bench_validation(const data::InstallationPaths& paths);  // bench_validation.cpp
+void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 }  // namespace kv::bench
@@ -243,6 +245,8 @@ int main(int argc, char** argv) {
     kv::bench::bench_documents(paths);
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
+    kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
 

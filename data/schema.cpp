@@ -64,6 +64,7 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);
+        declare_deliveries(reg);
         return reg;
     }();
     return r;

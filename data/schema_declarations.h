@@ -45,3 +45,7 @@ void declare_accounting(SchemaRegistry& r);  // journal and export staging table
 namespace kv::data {
 void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and "bonfou.mdb", proposals of "tri.mdb"
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_deliveries(SchemaRegistry& r);  // "cptfou.mdb" delivery-note register, stock movements, delivery-file work rows
+}  // namespace kv::data

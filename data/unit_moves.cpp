@@ -62,28 +62,36 @@ int count_units(const db::Database& connection, const QString& path, const UnitS
     return d.scalar(QStringLiteral("select count(*) from strproduit where ") + c.sql, c.values).toInt();
 }
 
-UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
-                          const QString& destinationPath, const UnitSelection& selection) {
-    if (same_file(sourcePath, destinationPath)) return {};
-    std::optional<db::Attached> source, destination;
-    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
-    if (!same_file(sourcePath, connection.path())) {
-        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
-        src = source->name();
-    }
-    if (!same_file(destinationPath, connection.path())) {
-        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
-        dst = destination->name();
-    }
+const QStringList& moved_unit_fields() {
+    static const QStringList fields{
+        "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv",
+        "tri_dlv", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste", "dat_per", "num_dep",
+        "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte", "dat_vte", "tri_vte", "clt_vte", "ref_vte", "pro_pac",
+        "pro_vte", "pro_li1", "pro_tip", "pro_nho", "pro_typ", "pro_tar", "reg_pat", "reg_clt", "reg_dat", "fab_con",
+        "fab_cau", "fou_imm", "fou_ref", "pro_ann", "nof_art", "dat_cre", "mot_pas", "pro_mon", "pro_lpp", "ind_ste",
+        "fam_dep", "num_conf", "imm_sam", "fou_sam", "ann_sam", "etat_chrono", "etat_num", "fac_datl", "fac_datl_tri",
+        "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
+    return fields;
+}
 
+UnitMoveResult move_units_in(const db::Database& connection, const QString& src, const QString& dst,
+                             const UnitSelection& selection, const QString& destinationName) {
+    if (src.compare(dst, Qt::CaseInsensitive) == 0) return {};
+    const QString shownName = destinationName.isEmpty() ? dst : destinationName;
     const QStringList columns = columns_of(connection, src);
     const QStringList target = columns_of(connection, dst);
-    for (const QString& c : columns)
+    for (const QString& c : moved_unit_fields()) {
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("La base d'origine n'a pas la colonne %1 des produits : aucun produit n'a "
+                                             "été déplacé.")
+                                  .arg(c));
         if (!target.contains(c, Qt::CaseInsensitive))
             throw db::DbError(db::err::ItemNotFound,
                               QStringLiteral("La base %1 n'a pas la colonne %2 des produits : aucun produit n'a été "
                                              "déplacé.")
-                                  .arg(QFileInfo(destinationPath).fileName(), c));
+                                  .arg(shownName, c));
+    }
     const Condition s = condition(selection, columns, QStringLiteral("s"));
     const Condition d = condition(selection, columns, QStringLiteral("d"));
     const Condition plain = condition(selection, columns, {});
@@ -101,7 +109,7 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
             throw db::DbError(db::err::DuplicateKey,
                               QStringLiteral("La base %1 contient déjà d'autres produits sous les numéros "
                                              "d'immatriculation %2 : aucun produit n'a été déplacé.")
-                                  .arg(QFileInfo(destinationPath).fileName(), list_of(taken)));
+                                  .arg(shownName, list_of(taken)));
         // Copies left in the destination by an earlier, interrupted move give way to the source.
         result.replaced = connection.execute(
             QStringLiteral("delete from %1.strproduit where rowid in (select d.rowid from %1.strproduit d join "
@@ -109,7 +117,7 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
                 .arg(dst, src, s.sql),
             s.values);
         QStringList quoted;
-        for (const QString& c : columns) quoted << QLatin1Char('"') + c + QLatin1Char('"');
+        for (const QString& c : moved_unit_fields()) quoted << QLatin1Char('"') + c + QLatin1Char('"');
         const QString list = quoted.join(QStringLiteral(", "));
         const int added = connection.execute(
             QStringLiteral("insert into %1.strproduit (%2) select %2 from %3.strproduit s where %4 order by s.rowid")
@@ -125,6 +133,22 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
                                   .arg(result.moved));
         return result;
     });
+}
+
+UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
+                          const QString& destinationPath, const UnitSelection& selection) {
+    if (same_file(sourcePath, destinationPath)) return {};
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    if (!same_file(sourcePath, connection.path())) {
+        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
+        src = source->name();
+    }
+    if (!same_file(destinationPath, connection.path())) {
+        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
+        dst = destination->name();
+    }
+    return move_units_in(connection, src, dst, selection, QFileInfo(destinationPath).fileName());
 }
 
 }  // namespace kv::data

@@ -2,7 +2,9 @@
 // Moves of tracked units (strproduit rows) from one product database file to another: the
 // master database and the zone databases. A move is one transaction over both files (the
 // files are attached to one connection, which commits them atomically), so that a stop at any
-// moment leaves every unit in exactly one of them.
+// moment leaves every unit in exactly one of them. A move writes the 62 fields of a unit
+// (moved_unit_fields) in their order, each with its value unchanged; any other field of the
+// destination's unit table takes that table's default.
 //
 // The connection given is the master database's: its write lock is the lock every creation
 // or move of units takes, so that registration numbers stay unique across the company.
@@ -26,6 +28,9 @@ struct UnitMoveResult {
     int replaced = 0;  // copies of them that the destination held (left by an interrupted move)
 };
 
+// The fields a move writes, in their order.
+const QStringList& moved_unit_fields();
+
 // Units of the selection in a product database (0 when the file does not exist).
 int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection);
 
@@ -37,5 +42,14 @@ int count_units(const db::Database& connection, const QString& path, const UnitS
 // destination without a column of the source (ItemNotFound). Nothing is written when refused.
 UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
                           const QString& destinationPath, const UnitSelection& selection);
+
+// The same move between two schemas of one connection ("main" or the names of files attached
+// to it), inside the caller's transaction: for work that writes other files in the same
+// transaction (a document commit attaches its product databases and moves their units with
+// its own rows). Schemas naming one file (the same name) move nothing. Refusals as above; a
+// refusal thrown here leaves the caller's transaction to be rolled back.
+UnitMoveResult move_units_in(const db::Database& connection, const QString& sourceSchema,
+                             const QString& destinationSchema, const UnitSelection& selection,
+                             const QString& destinationName = QString());
 
 }  // namespace kv::data

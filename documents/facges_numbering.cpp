@@ -2,6 +2,7 @@
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
 #include "documents/facges_header_rules.h"
+#include "documents/validation_window.h"
 #include "data/numbering.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/datagrid.h"
@@ -91,6 +92,7 @@ HeaderCheck QV_facges::controle_entete() {
             v.txtexp = exp;
         }
 
+        if (creating) creation_defaults(*this, v);
         const HeaderWrite w = header_write();
         if (creating) {
             // The note a depot transfer moves on is marked in the same transaction as the new
@@ -102,7 +104,9 @@ HeaderCheck QV_facges::controle_entete() {
             if (!source.isEmpty()) bt_txtno = source;
             entete_ecrit = true;
         } else {
-            update_document_header(Db2, v, w);
+            // The header with what its changes carry into lines and units, and the zone moves of
+            // a final commit: one transaction.
+            rewrite_from_window(*this, v, w);
         }
         if (kind()->is("BTR")) {
             btr_depot_depart = w.exitDepot;
@@ -115,8 +119,9 @@ HeaderCheck QV_facges::controle_entete() {
         Data3.refresh();
         Rs3 = Data3.recordset;
         const bool completing = Frame9->isVisible() || (kind()->is("BTR") && selected_tab() == 2);
-        if (completing) {
-            if (valide_document) valide_document();
+        if (valide_document) {
+            valide_document();  // the end of the commit: final stage, take-overs, re-reading
+        } else if (completing) {
             g.aig_ajout = 0;
             g.aig_modif = 0;
         } else {

@@ -54,7 +54,7 @@ int count_client_units(const db::Database& mondrel, const QString& path,
                        const QString& clientCode, const QString& depot);
 
 // Moves the client's units (whatever their state) from the source database to the
-// destination with every column, in one transaction over both files (data::move_units): a copy
+// destination (the 62 fields of a unit, data::move_units), in one transaction over both files: a copy
 // left in the destination by an earlier interrupted move is replaced; another unit of the
 // destination under one of the numbers refuses the move. Returns the units moved.
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,

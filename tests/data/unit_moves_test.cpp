@@ -160,3 +160,37 @@ TEST_F(UnitMoves, AStopAtAnyMomentLeavesEveryUnitInExactlyOneDatabase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A move writes the 62 fields of a unit, in their order; a field of the table outside them
+// takes the destination's default. Inside a caller's transaction the move rolls back with it.
+TEST_F(UnitMoves, TheSixtyTwoFieldsMoveAndTheOthersTakeTheDestinationDefault) {
+    ASSERT_EQ(data::moved_unit_fields().size(), 62);
+    EXPECT_EQ(data::moved_unit_fields().front(), "imm_art");
+    EXPECT_EQ(data::moved_unit_fields().back(), "num_cde_clt");
+    units("produit_KOD.mdb", 1, 2, "000001", "101");
+    Database kod = Database::open(path("produit_KOD.mdb"));
+    kod.execute("update strproduit set pro_ean = '3700000000001', num_cde_clt = '000042', fac_datlp = '01/02/2026'");
+    Database main = Database::open(path("mondrel.mdb"));
+    EXPECT_EQ(data::move_units(main, path("produit_KOD.mdb"), path("produit_PEV.mdb"), {{"num_dep", "101"}}).moved, 2);
+    Database pev = Database::open(path("produit_PEV.mdb"));
+    EXPECT_EQ(pev.scalar("select count(*) from strproduit where num_cde_clt = '000042' and fac_datlp = '01/02/2026' "
+                         "and pro_ean is null and lot_art like 'LOT%'")
+                  .toInt(),
+              2);
+
+    // Within an outer transaction over attached files: rolled back with it.
+    {
+        db::Attached a(main, path("produit_PEV.mdb"), "pev");
+        main.beginTrans();
+        EXPECT_EQ(data::move_units_in(main, "pev", "main", {{"num_dep", "101"}}).moved, 2);
+        EXPECT_EQ(main.scalar("select count(*) from strproduit").toInt(), 2);
+        main.rollback();
+    }
+    EXPECT_EQ(count("produit_PEV.mdb"), 2);
+    EXPECT_EQ(count("mondrel.mdb"), 0);
+    EXPECT_EQ(data::move_units_in(main, "main", "main", {{"num_dep", "101"}}).moved, 0);
+}
+
+}  // namespace

@@ -1,8 +1,10 @@
 // A change of a client's depot or zone, through the card: confirmations, the relabel of the
-// depot's units, the move of the units between the zone databases with every column, and the
-// refusals that come before anything is written.
+// depot's units, the move of the units between the zone databases with the 62 fields of a unit
+// (the other columns take the destination's default), and the refusals that come before
+// anything is written.
 #include "tests/master/clients_fixture.h"
 
+#include "data/unit_moves.h"
 #include "master/cltges_units.h"
 
 #include <QFile>
@@ -55,6 +57,14 @@ protected:
         for (const QString& f : rs.fieldNames()) out << f + QLatin1Char('=') + rs.value(f).toString();
         return out;
     }
+    // A row as a move writes it: the fields outside the 62 of a unit empty (the default).
+    static QStringList asMoved(QStringList r) {
+        for (QString& entry : r) {
+            const QString name = entry.section(QLatin1Char('='), 0, 0);
+            if (!data::moved_unit_fields().contains(name)) entry = name + QLatin1Char('=');
+        }
+        return r;
+    }
     void changeZone(const QString& code, const QString& zone, std::vector<Answer> answers = {Answer::Yes, Answer::Yes}) {
         modify(code);
         type_into(w, QStringLiteral("txtzone"), zone);
@@ -83,13 +93,13 @@ TEST_F(ZoneChange, MovesEveryUnitWithEveryColumnToTheNewZoneAndBack) {
     EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
     EXPECT_TRUE(units("KOD", "000001").isEmpty());
     EXPECT_EQ(units("KOD", "000002"), QStringList{"16030003"});
-    EXPECT_EQ(row("PEV", "16030002"), before);
+    EXPECT_EQ(row("PEV", "16030002"), asMoved(before));
 
     changeZone(QStringLiteral("000001"), QStringLiteral("000"));
     EXPECT_EQ(msgs.last(), QStringLiteral("il y a 2 produits à déplacer"));
     EXPECT_EQ(units("000", "000001"), (QStringList{"16030001", "16030002"}));
     EXPECT_TRUE(units("PEV", "000001").isEmpty());
-    EXPECT_EQ(row("000", "16030002"), before);
+    EXPECT_EQ(row("000", "16030002"), asMoved(before));
 
     changeZone(QStringLiteral("000001"), QStringLiteral("KOD"));
     EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002"}));
@@ -194,7 +204,7 @@ TEST_F(ZoneChange, AMoveInterruptedAfterItsCopyIsCompletedWithoutDuplicates) {
     EXPECT_EQ(master::move_client_units(db, kod, pev, QStringLiteral("000001"), QStringLiteral("101")), 2);
     EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
     EXPECT_TRUE(units("KOD", "000001").isEmpty());
-    EXPECT_EQ(row("PEV", "16030001"), current);
+    EXPECT_EQ(row("PEV", "16030001"), asMoved(current));
 }
 
 // Units entered into the client's consignment depot have no clt_dep: the depot finds them.

@@ -1,0 +1,189 @@
+// The figures of the supplier deliveries: a delivery of 1,000 units over 20 order lines, and
+// the import of a 5,000-row delivery file, each beside the same inserts done alone through
+// Qt Sql on the same files.
+
+#include "data/installation.h"
+#include "data/schema.h"
+#include "purchasing/gesfouliv_import.h"
+#include "purchasing/gesfouliv_stock.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+#include <cstdio>
+#include <functional>
+
+namespace kv::bench {
+
+namespace {
+
+constexpr int kDeliveryLines = 20;
+constexpr int kPerLine = 50;
+constexpr int kFileRows = 5000;
+
+double deliveries_ms(const std::function<void()>& work) {
+    QElapsedTimer t;
+    t.start();
+    work();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+void deliveries_report(const char* what, double mine, double plain, double limit) {
+    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, mine, plain,
+                plain > 0 ? mine / plain : 0, limit, mine <= limit ? "ok" : "DEPASSE");
+}
+
+QString deliveries_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+// The same unit rows, article and order-line updates through Qt Sql alone.
+double deliveries_plain(const QString& mondrel, const QString& cdefou, const QString& prefix, int lines, int perLine,
+                        bool workRows, const QString& tri) {
+    double elapsed = 0;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_deliveries"));
+        d.setDatabaseName(mondrel);
+        d.open();
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS c").arg(cdefou));
+        if (workRows) q.exec(QStringLiteral("ATTACH DATABASE '%1' AS t").arg(tri));
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery ins(d), art(d), line(d), work(d);
+        // Numbers of a month no one else uses, deleted again below.
+        ins.prepare(QStringLiteral("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_dep, tes_vte, num_cde, "
+                                   "fou_cde, num_liv, dat_liv, tri_liv, pro_pac) values (?, '20', ?, 'L', '001', 'N', 'B', "
+                                   "'F00001', 'BL', '15/01/2025', '20250115', 10)"));
+        art.prepare(QStringLiteral("update strarticle set art_stk = coalesce(art_stk, 0) + ?, art_dpa = 10 where art_ref = ?"));
+        line.prepare(QStringLiteral("update c.strcdel set fac_qrel = fac_qrel - ? where fac_no = 'B00001' and fac_ref = ?"));
+        work.prepare(QStringLiteral("insert into t.tripro (pro_ann, imm_art, ref_art, lot_art, pro_vte) values ('20', ?, ?, 'L', 10)"));
+        int n = 0;
+        if (workRows) q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        for (int l = 0; l < lines; ++l) {
+            // A delivered line is one transaction of its own; a file is one transaction.
+            if (!workRows) q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            for (int u = 0; u < perLine; ++u) {
+                const QString imm = prefix + QStringLiteral("%1").arg(++n, 4, 10, QLatin1Char('0'));
+                if (workRows) {
+                    work.addBindValue(imm);
+                    work.addBindValue(deliveries_ref(l));
+                    work.exec();
+                }
+                ins.addBindValue(imm);
+                ins.addBindValue(deliveries_ref(l));
+                ins.exec();
+                if (workRows) {
+                    art.addBindValue(1);
+                    art.addBindValue(deliveries_ref(l));
+                    art.exec();
+                }
+            }
+            art.addBindValue(perLine);
+            art.addBindValue(deliveries_ref(l));
+            art.exec();
+            line.addBindValue(perLine);
+            line.addBindValue(deliveries_ref(l));
+            line.exec();
+            if (!workRows) q.exec(QStringLiteral("COMMIT"));
+        }
+        if (workRows) q.exec(QStringLiteral("COMMIT"));
+        elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
+        q.exec(QStringLiteral("delete from strproduit where imm_art like '%1%'").arg(prefix));
+        if (workRows) q.exec(QStringLiteral("delete from t.tripro"));
+        q.exec(QStringLiteral("update strarticle set art_stk = 10 where art_ref like 'ART0000%'"));
+        q.exec(QStringLiteral("update c.strcdel set fac_qrel = fac_qte where fac_no = 'B00001'"));
+        ins.finish();
+        art.finish();
+        line.finish();
+        work.finish();
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_deliveries"));
+    return elapsed;
+}
+
+}  // namespace
+
+void bench_deliveries(const data::InstallationPaths& paths) {
+    const QDir data(paths.data);
+    db::Database mondrel = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
+    db::Database cdefou = db::Database::open(data.filePath(QStringLiteral("cdefou.mdb")));
+    const QString triPath = QDir(paths.users).filePath(QStringLiteral("bench_tri.mdb"));
+    QFile::remove(triPath);
+    db::Database tri = data::create_database(triPath, *data::registry().database(QStringLiteral("tri.mdb")));
+
+    // Twenty tracked articles on one order of 50 pieces each (1,000 units), and as many again
+    // for the file (250 rows of each reference).
+    cdefou.execute(QStringLiteral("insert into strcdee (fac_no, fac_aa, fac_lg, fac_clt, fac_nom, fac_datf, fac_rep, fac_blv, "
+                                  "fac_cpt) values ('B00001', '2025', 'ENT', 'F00001', 'FOURNISSEUR 1', '02/01/2025', 'CDE', "
+                                  "'000000', 'N')"));
+    for (int l = 0; l < kDeliveryLines; ++l) {
+        mondrel.execute(QStringLiteral("update strarticle set art_aig = 'O', art_typ = 'N', art_rfou = ?, art_stk = 10, "
+                                       "art_pam = 9 where art_ref = ?"),
+                        {deliveries_ref(l), deliveries_ref(l)});
+        cdefou.execute(QStringLiteral("insert into strcdel (fac_no, fac_aa, fac_lg, fac_ref, fac_qte, fac_qliv, fac_qrel, fac_pv) "
+                                      "values ('B00001', '2025', ?, ?, ?, 0, ?, 10)"),
+                       {QStringLiteral("%1").arg(l * 3 + 1, 3, 10, QLatin1Char('0')), deliveries_ref(l),
+                        kPerLine + kFileRows / kDeliveryLines, kPerLine + kFileRows / kDeliveryLines});
+    }
+    products::EntryContext context;
+    context.dataFolder = paths.data;
+    context.companyCode = QStringLiteral("QX");
+    context.currency = QStringLiteral("EUR");
+    context.user = QStringLiteral("ADM");
+
+    const double plainDelivery = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"), kDeliveryLines,
+                                                  kPerLine, false, QString());
+    int created = 0;
+    const double delivery = deliveries_ms([&] {
+        for (int l = 0; l < kDeliveryLines; ++l) {
+            purchasing::DeliveredLine line;
+            line.order = QStringLiteral("B00001");
+            line.year = QStringLiteral("2025");
+            line.line = QStringLiteral("%1").arg(l * 3 + 1, 3, 10, QLatin1Char('0'));
+            line.orderDate = QStringLiteral("02/01/2025");
+            line.supplier = QStringLiteral("F00001");
+            line.supplierName = QStringLiteral("FOURNISSEUR 1");
+            line.note = QStringLiteral("BL-BENCH");
+            line.date = QStringLiteral("15/01/2025");
+            line.reference = deliveries_ref(l);
+            line.quantity = QString::number(kPerLine);
+            line.price = line.typedPrice = 10;
+            line.lot = QStringLiteral("LOT-BENCH");
+            created += static_cast<int>(purchasing::deliver_line(mondrel, context, line).numbers.size());
+        }
+    });
+    deliveries_report("Livraison : 1 000 produits (20 lignes)", delivery, plainDelivery, 1000);
+
+    // The delivery file: 5,000 unit rows, read, written to the work table and integrated.
+    QByteArray file = "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,"
+                      "nom-client,P-Vente,tarif\r\n";
+    for (int i = 0; i < kFileRows; ++i)
+        file += QStringLiteral("S%1,,%2,LOTF,,,2028/02,,BL,BLF,15/02/2025,,,12.5,H\r\n")
+                    .arg(i)
+                    .arg(deliveries_ref(i % kDeliveryLines))
+                    .toLatin1();
+    const double plainImport = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"), kDeliveryLines,
+                                                kFileRows / kDeliveryLines, true, triPath);
+    purchasing::FileIntegration result;
+    const double import = deliveries_ms([&] {
+        const purchasing::DeliveryFile parsed = purchasing::parse_delivery_file(file);
+        purchasing::load_work_rows(tri, parsed.rows);
+        purchasing::FileDelivery d;
+        d.order = QStringLiteral("B00001");
+        d.orderDate = QStringLiteral("02/01/2025");
+        d.supplier = QStringLiteral("F00001");
+        d.note = QStringLiteral("BLF");
+        d.date = QStringLiteral("15/02/2025");
+        result = purchasing::integrate_work_rows(mondrel, tri, context, d);
+    });
+    deliveries_report("Fichier BL : intégration de 5 000 lignes", import, plainImport, 3000);
+    std::printf("  (%d produits livrés, %d produits du fichier, %d lignes refusées)\n", created, result.created,
+                static_cast<int>(result.refused.size()));
+}
+
+}  // namespace kv::bench

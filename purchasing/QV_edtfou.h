@@ -1,0 +1,57 @@
+#pragma once
+// "Edition des commandes" / "Edition des bons de retours": supplier orders or supplier return
+// notes printed for a range of numbers (all suppliers or one), complete or as remainder, in
+// copies. Called from the menu (range chosen here) or from an entry window ("EDT": the range
+// handed over). The constructor is the load.
+
+#include "platform/db/db.h"
+
+#include <QWidget>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace kv::purchasing {
+
+class QV_edtfou : public QWidget {
+    Q_OBJECT
+public:
+    explicit QV_edtfou(QWidget* parent = nullptr);
+    ~QV_edtfou() override;
+
+private:
+    void build();
+    void load();
+    void txtnumfou_LostFocus();
+    void txtfirstfac_LostFocus();
+    void txtlastfac_LostFocus();
+    void cmdvalide_Click();
+    void cmdannule_Click();
+    void Cmdok_Click();
+    void lance_edition(int copies);
+    void resetRange();
+
+    QString kind_, first_, last_;
+    db::Database Db1, Db2;
+    QString imgent, imgpied;
+
+    QGroupBox* Frame1 = nullptr;
+    QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
+    QGroupBox* Frame6 = nullptr;
+    QLineEdit *txtnumfou = nullptr, *txtfirstfac = nullptr, *txtlastfac = nullptr;
+    QLabel* txtnomfou = nullptr;
+    QGroupBox* frmmaj = nullptr;
+    QPushButton *cmdvalide = nullptr, *cmdannule = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr;
+    QGroupBox* Frame9 = nullptr;
+    QRadioButton *Option3_0 = nullptr, *Option3_1 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QLineEdit* txtexpfa = nullptr;
+    QPushButton* Cmdok = nullptr;
+};
+
+}  // namespace kv::purchasing

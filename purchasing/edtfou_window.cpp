@@ -1,0 +1,292 @@
+// The print window of supplier orders and return notes: the choice of the range, the copies,
+// the printer dialog and the run.
+#include "purchasing/QV_edtfou.h"
+
+#include "platform/print/printer.h"
+#include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
+#include "purchasing/edtfou_print.h"
+#include "purchasing/order_rules.h"
+#include "shell/QV_imprime.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace kv::purchasing {
+
+namespace {
+
+QGroupBox* edtfou_frame(const char* name, const QString& caption, QWidget* parent) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+QRadioButton* edtfou_option(const char* name, const QString& caption, QWidget* parent) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    return r;
+}
+
+QPushButton* edtfou_button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+}  // namespace
+
+QV_edtfou::QV_edtfou(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_edtfou"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    kind_ = gv().typ_doc == QStringLiteral("CDE") ? QStringLiteral("CDE") : QStringLiteral("BON");
+    build();
+    init_feuille(this, kind_ == QStringLiteral("CDE") ? QStringLiteral("Edition des commandes")
+                                                      : QStringLiteral("Edition des bons de retours"));
+    trapped([this] { load(); });
+}
+
+QV_edtfou::~QV_edtfou() = default;
+
+// The range handed over serves one run only: the next opening chooses its own.
+void QV_edtfou::resetRange() {
+    gv().num_deb = QStringLiteral("000000");
+    gv().num_fin = QStringLiteral("000000");
+}
+
+void QV_edtfou::build() {
+    auto* v = new QVBoxLayout(this);
+    Frame1 = edtfou_frame("Frame1", QString(), this);
+    auto* g = new QGridLayout(Frame1);
+    Option2_0 = edtfou_option("Option2_0", QStringLiteral("Tous les fournisseurs"), Frame1);
+    Option2_1 = edtfou_option("Option2_1", QStringLiteral("Un seul fournisseur"), Frame1);
+    Option2_0->setChecked(true);
+    g->addWidget(Option2_0, 0, 0);
+    g->addWidget(Option2_1, 0, 1);
+    Frame6 = edtfou_frame("Frame6", QString(), Frame1);
+    auto* f6 = new QHBoxLayout(Frame6);
+    txtnumfou = ui::make_edit(QStringLiteral("txtnumfou"), 6, Frame6);
+    txtnomfou = new QLabel(Frame6);
+    txtnomfou->setObjectName(QStringLiteral("txtnomfou"));
+    f6->addWidget(txtnumfou);
+    f6->addWidget(txtnomfou);
+    g->addWidget(Frame6, 1, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Du N° :"), Frame1), 2, 0);
+    txtfirstfac = ui::make_edit(QStringLiteral("txtfirstfac"), 6, Frame1);
+    g->addWidget(txtfirstfac, 2, 1);
+    g->addWidget(new QLabel(QStringLiteral("Au N° :"), Frame1), 3, 0);
+    txtlastfac = ui::make_edit(QStringLiteral("txtlastfac"), 6, Frame1);
+    g->addWidget(txtlastfac, 3, 1);
+    v->addWidget(Frame1);
+    frmmaj = edtfou_frame("frmmaj", QString(), this);
+    auto* fm = new QHBoxLayout(frmmaj);
+    cmdvalide = edtfou_button("cmdvalide", QStringLiteral("&Valider"), frmmaj);
+    fm->addWidget(cmdvalide);
+    v->addWidget(frmmaj);
+    Frame3 = edtfou_frame("Frame3", QStringLiteral("Type d'édition"), this);
+    auto* f3 = new QHBoxLayout(Frame3);
+    Option1_0 = edtfou_option("Option1_0", QStringLiteral("Complète"), Frame3);
+    Option1_1 = edtfou_option("Option1_1", QStringLiteral("Reliquat"), Frame3);
+    Option1_0->setChecked(true);
+    f3->addWidget(Option1_0);
+    f3->addWidget(Option1_1);
+    v->addWidget(Frame3);
+    Frame9 = edtfou_frame("Frame9", QString(), this);
+    auto* f9 = new QHBoxLayout(Frame9);
+    Option3_0 = edtfou_option("Option3_0", QStringLiteral("Plentar"), Frame9);
+    Option3_1 = edtfou_option("Option3_1", QStringLiteral("ZID"), Frame9);
+    Option3_0->setChecked(true);
+    f9->addWidget(Option3_0);
+    f9->addWidget(Option3_1);
+    v->addWidget(Frame9);
+    Frame4 = edtfou_frame("Frame4", QString(), this);
+    auto* f4 = new QHBoxLayout(Frame4);
+    f4->addWidget(new QLabel(QStringLiteral("Nombre d'exemplaires :"), Frame4));
+    txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 2, Frame4);
+    f4->addWidget(txtexpfa);
+    v->addWidget(Frame4);
+    auto* buttons = new QHBoxLayout;
+    Cmdok = edtfou_button("Cmdok", QStringLiteral("&Imprimer"), this);
+    cmdannule = edtfou_button("cmdannule", QStringLiteral("&Annuler"), this);
+    buttons->addWidget(Cmdok);
+    buttons->addWidget(cmdannule);
+    v->addLayout(buttons);
+
+    connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
+    connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([&] { cmdannule_Click(); }); });
+    connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([&] { Cmdok_Click(); }); });
+    connect(Option2_0, &QRadioButton::clicked, this, [this] { Frame6->hide(); });
+    connect(Option2_1, &QRadioButton::clicked, this, [this] { Frame6->show(); });
+    ui::on_lost_focus(txtnumfou, [this] { trapped([&] { txtnumfou_LostFocus(); }); });
+    ui::on_lost_focus(txtfirstfac, [this] { trapped([&] { txtfirstfac_LostFocus(); }); });
+    ui::on_lost_focus(txtlastfac, [this] { trapped([&] { txtlastfac_LostFocus(); }); });
+}
+
+void QV_edtfou::load() {
+    GlobalContext& g = gv();
+    const QDir data(g.chemin_data);
+    Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
+    const bool orders = kind_ == QStringLiteral("CDE");
+    Db1 = db::Database::open(data.filePath(orders ? QStringLiteral("cdefou.mdb") : QStringLiteral("bonfou.mdb")));
+    Frame1->setTitle(orders ? QStringLiteral("SELECTION DES COMMANDES FOURNISSEURS A EDITER")
+                            : QStringLiteral("SELECTION DES BONS RETOUR FOURNISSEURS A EDITER"));
+    // Letterheads of the company: a JPG replaces a BMP of the same role.
+    static const QRegularExpression codeRe(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    if (codeRe.match(g.cod_ste).hasMatch()) {
+        const QDir app(g.chemin_app);
+        for (const QString& ext : {QStringLiteral(".BMP"), QStringLiteral(".JPG")}) {
+            const QString ent = app.filePath(QStringLiteral("ent_") + g.cod_ste + ext);
+            const QString pied = app.filePath(QStringLiteral("pied_") + g.cod_ste + ext);
+            if (QFileInfo::exists(ent)) imgent = ent;
+            if (QFileInfo::exists(pied)) imgpied = pied;
+        }
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, frmmaj, Frame4, Frame6, Frame9}) w->hide();
+    Frame9->setVisible(g.cod_ste == QStringLiteral("CH"));
+    Frame3->setVisible(orders);
+    if (g.mode_edt == QStringLiteral("EDT")) {
+        first_ = g.num_deb;
+        last_ = g.num_fin;
+        Cmdok->show();
+        Frame4->show();
+        txtexpfa->setText(QStringLiteral("1"));
+        txtexpfa->setFocus();
+        return;
+    }
+    Cmdok->hide();
+    Frame1->show();
+    frmmaj->show();
+    if (!g.num_deb.isEmpty() && g.num_deb != QStringLiteral("000000")) {
+        txtfirstfac->setText(g.num_deb);
+        txtlastfac->setText(g.num_fin);
+        g.num_deb = QStringLiteral("000000");
+        g.num_fin = QStringLiteral("000000");
+        cmdvalide_Click();
+    } else {
+        txtfirstfac->setFocus();
+    }
+}
+
+void QV_edtfou::txtnumfou_LostFocus() {
+    if (txtnumfou->text().trimmed().isEmpty()) return;
+    txtnumfou->setText(six_digits(txtnumfou->text()));
+    const QVariant name = Db2.scalar(QStringLiteral("select fou_nom from strfournis where fou_cod = ?"), {txtnumfou->text()});
+    txtnomfou->setText(name.isValid() ? name.toString() : QStringLiteral("INCONNU"));
+}
+
+void QV_edtfou::txtfirstfac_LostFocus() {
+    txtfirstfac->setText(six_digits(txtfirstfac->text()));
+    txtlastfac->setText(txtfirstfac->text());
+}
+
+void QV_edtfou::txtlastfac_LostFocus() { txtlastfac->setText(six_digits(txtlastfac->text())); }
+
+void QV_edtfou::cmdvalide_Click() {
+    if (Option2_1->isChecked() && txtnumfou->text().trimmed().isEmpty()) {
+        ui::inform(QStringLiteral("saisir un N° Fournisseur"));
+        return;
+    }
+    if (!txtnumfou->text().trimmed().isEmpty()) txtnumfou_LostFocus();
+    frmmaj->hide();
+    if (txtfirstfac->text().trimmed().isEmpty()) txtfirstfac->setText(QStringLiteral("000000"));
+    if (txtlastfac->text().trimmed().isEmpty()) txtlastfac->setText(QStringLiteral("999999"));
+    GlobalContext& g = gv();
+    g.num_deb = six_digits(txtfirstfac->text());
+    g.num_fin = six_digits(txtlastfac->text());
+    first_ = g.num_deb;
+    last_ = g.num_fin;
+    if (g.num_fin < g.num_deb) {
+        ui::inform(QStringLiteral("N° FIN > N° DEBUT ??? "));
+        frmmaj->show();
+        txtfirstfac->setFocus();
+        return;
+    }
+    Cmdok->show();
+    Frame4->show();
+    txtexpfa->setText(QStringLiteral("1"));
+    txtexpfa->setFocus();
+}
+
+void QV_edtfou::cmdannule_Click() {
+    ui::default_pointer();
+    resetRange();
+    close();
+}
+
+void QV_edtfou::Cmdok_Click() {
+    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}\\s*$"));
+    const int copies = whole.match(txtexpfa->text()).hasMatch() ? txtexpfa->text().trimmed().toInt() : 0;
+    if (copies < 1) {
+        ui::inform(QStringLiteral("Nombre d'exemplaires incorrect : 1 au moins"));
+        txtexpfa->setFocus();
+        return;
+    }
+    if (gv().cod_ste == QStringLiteral("CH")) {
+        const QDir app(gv().chemin_app);
+        const bool plentar = Option3_0->isChecked();
+        const QString ent = app.filePath(plentar ? QStringLiteral("pln_ent.BMP") : QStringLiteral("zid_ent.BMP"));
+        const QString pied = app.filePath(plentar ? QStringLiteral("pln_pied.BMP") : QStringLiteral("zid_pied.BMP"));
+        imgent = QFileInfo::exists(ent) ? ent : QString();
+        imgpied = QFileInfo::exists(pied) ? pied : QString();
+    }
+    lance_edition(copies);
+    ui::default_pointer();
+    resetRange();
+    close();
+}
+
+void QV_edtfou::lance_edition(int copies) {
+    print::Printer* p = nullptr;
+    try {
+        gv().imp_ok = QStringLiteral("N");
+        clear_error();
+        choix_imprimante(this, 0);
+        p = &print::current_printer();
+        if (current_error().number == print::err::Cancel) {
+            p->endDoc();
+            p->setOrientation(1);
+            return;
+        }
+        SupplierPrintRun run;
+        run.kind = kind_;
+        run.complete = kind_ != QStringLiteral("CDE") || Option1_0->isChecked();
+        run.first = first_;
+        run.last = last_;
+        if (Option2_1->isChecked()) run.supplier = txtnumfou->text();
+        run.copies = copies;
+        run.companyCode = gv().cod_ste;
+        run.companyName = gv().nom_ste;
+        run.footerText = gv().pied_ste;
+        run.headerPicture = imgent;
+        run.footerPicture = imgpied;
+        ui::busy_pointer();
+        const int printed = print_supplier_documents(*p, Db1, Db2, run);
+        ui::default_pointer();
+        if (printed == 0) ui::inform(QStringLiteral("Aucune commande"));
+        p->endDoc();
+        p->setOrientation(1);
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        if (current_error().number != print::err::Cancel) aff_erreur(e);
+        if (p) {
+            try {
+                p->endDoc();
+                p->setOrientation(1);
+            } catch (...) {
+            }
+        }
+    }
+}
+
+}  // namespace kv::purchasing

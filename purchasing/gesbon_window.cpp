@@ -1,0 +1,378 @@
+// The return-note window: load, browsing over the notes, search by number and by supplier,
+// display, the header of a new note, deletion of a note and the hand-off to printing.
+#include "purchasing/QV_gesbon.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dates.h"
+#include "platform/ui/messages.h"
+#include "purchasing/gesbon_store.h"
+#include "purchasing/order_rules.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+
+#include <QDate>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kv::purchasing {
+
+QV_gesbon::QV_gesbon(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_gesbon"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    open_print = [] { WindowRegistry::instance().open(QStringLiteral("QV_edtfou")); };
+    build();
+    init_feuille(this, QStringLiteral("Gestion des Bons de retour Fournisseurs"));
+    trapped([this] { load(); });
+}
+
+QV_gesbon::~QV_gesbon() = default;
+
+void QV_gesbon::focusTo(QWidget* w) {
+    if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
+}
+
+bool QV_gesbon::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == Mskdatf) trapped([&] { Mskdatf_GotFocus(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+void QV_gesbon::load() {
+    const QDir data(gv().chemin_data);
+    Db1 = db::Database::open(data.filePath(QStringLiteral("bonfou.mdb")));
+    Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
+    gv().typ_doc = QStringLiteral("BON");
+    xdatjour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    openList(QStringLiteral("fac_aa, fac_no"));
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid10, Frame2, Frmmaj, Frment,
+                                                      frmlig})
+        w->hide();
+    Frame1->show();
+    Frmopt->show();
+    setMode(false, false);
+    efface_entete();
+    if (Rs1.recordCount() > 0) cmdLast_Click();
+    ui::default_pointer();
+}
+
+void QV_gesbon::openList(const QString& order) {
+    Rs1 = Db1.openRecordset(QStringLiteral("select * from strcdee where fac_lg = 'ENT' order by %1, rowid").arg(order));
+    enableBrowsing();
+}
+
+// The browsing buttons follow the list: a first note created makes them usable.
+void QV_gesbon::enableBrowsing() {
+    const bool any = Rs1.recordCount() > 0;
+    for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdsup}) b->setEnabled(any);
+}
+
+void QV_gesbon::setMode(bool adding, bool changing) {
+    gv().aig_ajout_doc = adding ? -1 : 0;
+    gv().aig_modif_doc = changing ? -1 : 0;
+    modAjout = adding;
+    modEdit = changing;
+}
+
+void QV_gesbon::cmdFirst_Click() {
+    if (Rs1.recordCount() <= 0) return;
+    Rs1.moveFirst();
+    affiche_bon();
+}
+
+void QV_gesbon::CmdPrecede_Click() {
+    if (Rs1.recordCount() <= 0 || Rs1.bof()) return;
+    Rs1.movePrevious();
+    if (Rs1.bof()) Rs1.moveFirst();
+    affiche_bon();
+}
+
+void QV_gesbon::CmdSuivant_Click() {
+    if (Rs1.recordCount() <= 0 || Rs1.eof()) return;
+    Rs1.moveNext();
+    if (Rs1.eof()) Rs1.moveLast();
+    affiche_bon();
+}
+
+void QV_gesbon::cmdLast_Click() {
+    if (Rs1.recordCount() <= 0) return;
+    Rs1.moveLast();
+    affiche_bon();
+}
+
+void QV_gesbon::Cmdrec_Click() {
+    DBGrid2->hide();
+    efface_entete();
+    focusTo(txtno);
+}
+
+void QV_gesbon::CmdQuitte_Click() { close(); }
+
+void QV_gesbon::efface_entete() {
+    for (QLineEdit* e : {txtno, Txtclt, txtnom, Txtl1, Txtl2, txtl3, txtl4, txtl5, txtrefc, txtexp}) e->clear();
+    lblmon->clear();
+    Mskdatf->setText(QString());
+    txtmon->setText(gv().mon_ste);
+}
+
+void QV_gesbon::affiche_bon() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid10, Frame2, Cmdclt}) w->hide();
+    Frame1->show();
+    efface_entete();
+    if (Rs1.eof() || Rs1.bof()) return;
+    auto put = [this](QLineEdit* e, const char* f) {
+        const QVariant v = Rs1.value(QString::fromLatin1(f));
+        if (!v.isNull()) e->setText(v.toString());
+    };
+    txtno->setText(Rs1.text(QStringLiteral("fac_no")));
+    txtaa->setText(Rs1.text(QStringLiteral("fac_aa")));
+    put(Txtclt, "fac_clt");
+    put(txtnom, "fac_nom");
+    put(Txtl1, "fac_l1");
+    put(Txtl2, "fac_l2");
+    put(txtl3, "fac_l3");
+    put(txtl4, "fac_l4");
+    put(txtl5, "fac_l5");
+    put(txtrefc, "fac_refc");
+    put(txtexp, "fac_exp");
+    put(txtmon, "fac_mon");
+    const QString date = Rs1.text(QStringLiteral("fac_datf"));
+    if (ui::parse_french_date(date).isValid()) {
+        Mskdatf->setText(date);
+        xjour = ui::date_sort_key(date);
+    }
+    lblmon->setText(Db2.scalar(QStringLiteral("select mon_lib from strmonnaie where mon_cle = ?"), {txtmon->text()}).toString());
+    Rs2 = Db1.openRecordset(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
+                                           "order by fac_no, fac_lg, rowid"),
+                            {txtno->text(), txtaa->text()});
+    DBGrid2->bind(Rs2);
+    DBGrid2->show();
+    if (!modAjout && !modEdit) Frmopt->show();
+}
+
+void QV_gesbon::cherche_bon() {
+    for (Rs1.moveFirst(); !Rs1.eof(); Rs1.moveNext())
+        if (Rs1.text(QStringLiteral("fac_no")) == txtno->text()) {
+            affiche_bon();
+            return;
+        }
+    ui::inform(QStringLiteral("N° inconnu"));
+    cmdLast_Click();
+}
+
+void QV_gesbon::txtno_LostFocus() {
+    if (modAjout || modEdit) return;
+    if (txtno->text().trimmed().isEmpty()) {
+        focusTo(Txtclt);
+        return;
+    }
+    txtno->setText(six_digits(txtno->text()));
+    cherche_bon();
+}
+
+void QV_gesbon::liste_bons_fou() {
+    db::Recordset rs = Db1.openRecordset(
+        QStringLiteral("select * from strcdee where fac_lg = 'ENT' and fac_clt = ? order by rowid"), {Txtclt->text()});
+    if (rs.recordCount() == 0) {
+        ui::inform(QStringLiteral(" Aucun document pour ce fournisseur"));
+        cmdLast_Click();
+        return;
+    }
+    DBGrid1->bind(rs);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frmopt, Frmmaj, Frment, frmlig, DBGrid2}) w->hide();
+    DBGrid1->show();
+}
+
+void QV_gesbon::DBGrid1_RowActivated(int row) {
+    txtno->setText(DBGrid1->valueAt(row, QStringLiteral("fac_no")).toString());
+    cherche_bon();
+}
+
+bool QV_gesbon::lit_fournisseur() {
+    db::Recordset f = Db2.openRecordset(QStringLiteral("select * from strfournis where fou_cod = ? order by rowid"), {Txtclt->text()});
+    if (f.eof()) {
+        Txtclt->clear();
+        ui::inform(QStringLiteral("Ce code n'existe pas"));
+        return false;
+    }
+    if (!modAjout && !modEdit) {
+        liste_bons_fou();
+        return true;
+    }
+    txtexp->setText(QStringLiteral("N"));
+    const std::pair<QLineEdit*, const char*> fields[] = {{txtnom, "fou_nom"}, {Txtl1, "fou_l1"}, {Txtl2, "fou_l2"},
+                                                         {txtl3, "fou_l3"},   {txtl4, "fou_l4"}, {txtl5, "fou_l5"},
+                                                         {txtexp, "fou_exp"}};
+    for (const auto& [e, name] : fields) {
+        const QVariant v = f.value(QString::fromLatin1(name));
+        if (!v.isNull()) e->setText(v.toString());
+    }
+    return true;
+}
+
+void QV_gesbon::Txtclt_LostFocus() {
+    if (modEdit || Txtclt->text().trimmed().isEmpty()) return;
+    Txtclt->setText(six_digits(Txtclt->text()));
+    if (modAjout) {
+        if (lit_fournisseur()) focusTo(txtrefc);
+        else focusTo(Txtclt);
+        return;
+    }
+    lit_fournisseur();
+}
+
+void QV_gesbon::Mskdatf_GotFocus() {
+    if (modAjout && Mskdatf->isEmpty()) Mskdatf->setText(xdatjour);
+    Mskdatf->selectAll();
+}
+
+void QV_gesbon::Mskdatf_LostFocus() {
+    if (!Mskdatf->isValidDate()) {
+        focusTo(Mskdatf);
+        return;
+    }
+    xjour = ui::date_sort_key(Mskdatf->text());
+}
+
+void QV_gesbon::cmdajout_Click() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frmopt, Frmmaj, frmlig})
+        w->hide();
+    Frame1->show();
+    Frment->show();
+    Cmdclt->show();
+    efface_entete();
+    setMode(true, false);
+    Lbltypdoc->setText(QStringLiteral("BON"));
+    focusTo(Mskdatf);
+}
+
+void QV_gesbon::CmdModifier_Click() {
+    if (Rs1.eof() || Rs1.bof() || txtno->text().isEmpty()) return;
+    if (Rs1.text(QStringLiteral("fac_cpt")) == QStringLiteral("T")) {
+        ui::inform(QStringLiteral("Document transféré non modifiable"));
+        return;
+    }
+    setMode(false, true);
+    Frmopt->hide();
+    Frment->show();
+    ui::inform(QStringLiteral("modifs possibles : ref/lignes "));
+    focusTo(txtrefc);
+}
+
+void QV_gesbon::Cmdclt_Click() {
+    if (!modAjout && !modEdit) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, DBGrid2, DBGrid5, Frment}) w->hide();
+    Rs3 = Db2.openRecordset(QStringLiteral("select * from strfournis order by rowid"));
+    DBGrid3->bind(Rs3);
+    DBGrid3->show();
+}
+
+void QV_gesbon::DBGrid3_RowActivated(int row) {
+    Txtclt->setText(DBGrid3->valueAt(row, QStringLiteral("fou_cod")).toString());
+    const bool known = lit_fournisseur();
+    if (!modAjout && !modEdit) return;
+    DBGrid3->hide();
+    Frame1->show();
+    Frment->show();
+    focusTo(known ? static_cast<QWidget*>(txtrefc) : static_cast<QWidget*>(Txtclt));
+}
+
+void QV_gesbon::cmdvalide_Click() {
+    if (Txtclt->text().trimmed().isEmpty()) {
+        ui::inform(QStringLiteral("Fournisseur obligatoire"));
+        focusTo(Txtclt);
+        return;
+    }
+    if (!Mskdatf->isValidDate()) {
+        ui::inform(QStringLiteral("Date invalide"));
+        focusTo(Mskdatf);
+        return;
+    }
+    // The currency must be known: its rate is the note's counter-value.
+    const bool swissEuro = gv().cod_ste == QStringLiteral("CH") && txtmon->text() == QStringLiteral("EUR");
+    const QVariant rate = Db2.scalar(QStringLiteral("select mon_euro from strmonnaie where mon_cle = ?"),
+                                     {swissEuro ? QStringLiteral("CHF") : txtmon->text()});
+    if (!rate.isValid()) {
+        ui::inform(QStringLiteral("Monnaie inconnue : %1").arg(txtmon->text()));
+        focusTo(txtmon);
+        return;
+    }
+    if (modAjout) {
+        ReturnHeader h;
+        h.date = Mskdatf->text();
+        h.supplier = Txtclt->text();
+        h.name = txtnom->text();
+        h.l1 = Txtl1->text();
+        h.l2 = Txtl2->text();
+        h.l3 = txtl3->text();
+        h.l4 = txtl4->text();
+        h.l5 = txtl5->text();
+        h.reference = txtrefc->text();
+        h.vatCode = txtexp->text().isEmpty() ? QStringLiteral("N") : txtexp->text();
+        h.currency = txtmon->text();
+        h.rate = rate.toDouble() * 100000;
+        txtno->setText(create_return_note(Db1, h));
+        openList(QStringLiteral("fac_aa, fac_no"));
+    } else if (modEdit) {
+        Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
+                    {txtrefc->text(), txtno->text(), txtaa->text()});
+    }
+    cherche_bon();
+    showLineOptions();
+}
+
+void QV_gesbon::showLineOptions() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid10, Frame2, Frmopt, Frment, Frmmaj, Cmdclt})
+        w->hide();
+    frmlig->show();
+    DBGrid2->show();
+    focusTo(Cmdajoutlig);
+}
+
+void QV_gesbon::cmdannule_Click() {
+    efface_entete();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frmmaj, Frment}) w->hide();
+    Frame1->show();
+    Frmopt->show();
+    setMode(false, false);
+    cmdLast_Click();
+    focusTo(cmdajout);
+}
+
+void QV_gesbon::cmdsup_Click() {
+    // The right to delete documents is checked here, whatever the buttons shown.
+    if (gv().droit_supp_doc == QStringLiteral("N")) {
+        ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer un document"));
+        return;
+    }
+    if (txtno->text().isEmpty()) return;
+    if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer ce bon ? "))) return;
+    ui::busy_pointer();
+    const std::optional<QString> refused =
+        delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text());
+    ui::default_pointer();
+    if (refused) {
+        ui::inform(*refused);
+        return;
+    }
+    openList(QStringLiteral("fac_no"));
+    efface_entete();
+    DBGrid2->hide();
+    cmdLast_Click();
+}
+
+void QV_gesbon::Cmdedt_Click() {
+    if (Rs1.recordCount() <= 0 || txtno->text().isEmpty()) return;
+    GlobalContext& g = gv();
+    g.typ_doc = QStringLiteral("BON");
+    g.mode_edt = QStringLiteral("EDT");
+    g.num_deb = txtno->text();
+    g.num_fin = txtno->text();
+    if (open_print) open_print();
+    cherche_bon();
+}
+
+}  // namespace kv::purchasing

@@ -1,0 +1,197 @@
+// The supplier's delivery file: read into the work rows, shown, and integrated as units of the
+// order on display; refused rows listed and the file kept; malformed files refused whole.
+#include "purchasing/gesfouliv_import.h"
+#include "tests/purchasing/deliveries_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kv::test::deliveries {
+namespace {
+
+const char* const kHeader =
+    "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,nom-client,"
+    "P-Vente,tarif\r\n";
+
+class DeliveryFileTest : public DeliveryCompany {
+protected:
+    void SetUp() override {
+        DeliveryCompany::SetUp();
+        folder = inst->program() + "/echange/";
+        QDir().mkpath(folder);
+        QFile chemin(inst->program() + "/CHEMIN.BL");
+        ASSERT_TRUE(chemin.open(QIODevice::WriteOnly));
+        chemin.write((folder + "\r\n").toUtf8());
+    }
+    QString writeFile(const QString& number, const QByteArray& body) {
+        const QString path = folder + "MVTBL" + number + ".csv";
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kHeader);
+        f.write(body);
+        return path;
+    }
+    // The operator picks "Fichier BL", the order, the file, reads it and validates the note.
+    void readFile(const QString& order, const QString& number) {
+        openDelivery();
+        click(lw, "Option1_1");
+        EXPECT_TRUE(lshown("Frame6"));
+        type_into(lw, "txtcde", order);
+        type_into(lw, "txtchoix", number);
+        click(lw, "cmdok2");
+    }
+    QString folder;
+};
+
+TEST_F(DeliveryFileTest, AFileWithARefusedRowIsIntegratedAndKept) {
+    order("000600", {{"F200", 2}});
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art) values ('24030041', '20', 'X')");
+    const QString path = writeFile("000012",
+                                   "S0001,,F200,LOTF,,,2026/08,,BL,BLF-9,15/03/2024,C1,CLINIQUE,20.5,H\r\n"
+                                   "S0002,,ZZZ9,LOTF,,,2026/08,,BL,BLF-9,15/03/2024,C1,CLINIQUE,20.5,H\r\n"
+                                   "S0003,,F200,LOTG,,,2026/09,,BL,BLF-9,15/03/2024,C1,CLINIQUE,21,H\r\n");
+    readFile("600", "12");
+    EXPECT_EQ(ltext("txtchoix"), "000012");
+    EXPECT_EQ(ltext("txtfic"), path);
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(ltext("txtnumliv"), "BLF-9");
+    EXPECT_EQ(ltext("mskdatliv"), "15/03/2024");
+    click(lw, "cmdvalide");
+    EXPECT_TRUE(lshown("DBGrid4"));
+    EXPECT_EQ(find<ui::DataGrid>(lw, "DBGrid4")->rowCountShown(), 3);
+    click(lw, "Cmdint");
+    settle();
+    EXPECT_TRUE(lw.isNull());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->last().contains("Référence FOURNISSEUR inconnue ZZZ9 impossible de créer : S0002"));
+    EXPECT_TRUE(messages->last().contains("conservé"));
+    // The refused row's number stays unused: the two units are two apart.
+    EXPECT_EQ(units("F200"), (QStringList{"24030042", "24030044"}));
+    EXPECT_EQ(units("F200", "lot_art || '|' || dat_per || '|' || dat_ste || '|' || num_ste || '|' || fou_imm || '|' || "
+                            "fou_ref || '|' || pro_pac || '|' || pro_mon || '|' || num_dep || '|' || tes_vte || '|' || "
+                            "num_liv || '|' || dat_dlv || '|' || num_cde"),
+              (QStringList{"LOTF|2026/08|2026/08|01/08/2026|S0001|F200|20.5|EUR|001|N|BLF-9|15/03/2024|000600",
+                           "LOTG|2026/09|2026/09|01/09/2026|S0003|F200|21.0|EUR|001|N|BLF-9|15/03/2024|000600"}));
+    // Both units counted on the order line, the refused one not.
+    EXPECT_DOUBLE_EQ(line("000600", "001", "fac_qrel").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(line("000600", "001", "fac_qliv").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(article("F200", "art_stk").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(article("F200", "art_pam").toDouble(), 20.75);
+    EXPECT_DOUBLE_EQ(article("F200", "art_dpa").toDouble(), 21);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(path + ".refus"));
+    EXPECT_EQ(cptfou.scalar("select liv_num || liv_dat from strbonliv").toString(), "BLF-915/03/2024");
+}
+
+TEST_F(DeliveryFileTest, AFileWhollyIntegratedIsDeleted) {
+    order("000601", {{"F200", 5}});
+    const QString path = writeFile("000013", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n");
+    readFile("601", "13");
+    click(lw, "cmdvalide");
+    click(lw, "Cmdint");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path + ".refus"));
+    EXPECT_EQ(units("F200"), QStringList{"24030001"});
+    EXPECT_DOUBLE_EQ(line("000601", "001", "fac_qrel").toDouble(), 4);
+}
+
+TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
+    order("000602", {{"F200", 5}});
+    struct Case {
+        const char* what;
+        QByteArray body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"too few columns", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,\r\n", "ligne 2"},
+        {"truncated last line", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\nS2,,F20", "ligne 3"},
+        {"binary content", QByteArray("S1,,F200,L,\0\0,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", 49), "caractère de contrôle"},
+        {"price not a number", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,dix,H\r\n", "prix"},
+        {"expiry not yyyy/mm", "S1,,F200,L,,,08/2026,,BL,B1,15/03/2024,,,10,H\r\n", "péremption"},
+        {"value too long", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H,X\r\n", "champ 15"},
+    };
+    int n = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QString::number(++n);
+        writeFile(number.rightJustified(6, '0'), c.body);
+        messages->clear();
+        readFile("602", number);
+        ASSERT_EQ(messages->texts().size(), 1);
+        EXPECT_TRUE(messages->last().contains(c.message)) << messages->last().toStdString();
+        EXPECT_TRUE(messages->last().contains("Rien n'a été intégré"));
+        EXPECT_FALSE(lw.isNull());
+        delete lw.data();
+    }
+    db::Database tri = db::Database::open(inst->users() + "admin/tri.mdb");
+    EXPECT_EQ(tri.scalar("select count(*) from tripro").toInt(), 0);
+    EXPECT_EQ(unitCount(), 0);
+}
+
+TEST_F(DeliveryFileTest, AnEmptyFileOrAMissingOneClosesTheWindow) {
+    order("000603", {{"F200", 5}});
+    writeFile("000030", "\r\n");
+    readFile("603", "30");
+    EXPECT_EQ(messages->last(), "fichier vide");
+    settle();
+    EXPECT_TRUE(lw.isNull());
+    readFile("603", "31");
+    EXPECT_EQ(messages->last(), "Ce fichier n'existe pas");
+}
+
+TEST_F(DeliveryFileTest, AFileNumberIsDigitsOnlyAndNeedsAnOrderOnDisplay) {
+    openDelivery();
+    click(lw, "Option1_1");
+    type_into(lw, "txtchoix", "../../etc");
+    EXPECT_EQ(messages->last(), "N° de fichier incorrect : six chiffres au plus");
+    EXPECT_EQ(ltext("txtchoix"), "");
+    messages->clear();
+    type_into(lw, "txtchoix", "0");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(ltext("txtchoix"), "");
+    type_into(lw, "txtchoix", "7");
+    writeFile("000007", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n");
+    click(lw, "cmdok2");
+    EXPECT_EQ(messages->last(), "Choisir d'abord la commande à livrer");
+    EXPECT_EQ(purchasing::delivery_file_path(folder, "000007"), folder + "MVTBL000007.csv");
+}
+
+TEST_F(DeliveryFileTest, ARunThatWouldPassTheMonthsLastNumberIsRefusedBeforeItStarts) {
+    order("000604", {{"F200", 5}});
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art) values ('24039998', '20', 'X')");
+    const QString path = writeFile("000040", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n"
+                                             "S2,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n");
+    readFile("604", "40");
+    click(lw, "cmdvalide");
+    click(lw, "Cmdint");
+    EXPECT_EQ(messages->last(), "Création impossible il y a deja 9999 entrees");
+    EXPECT_EQ(units("F200"), QStringList{});
+    EXPECT_DOUBLE_EQ(line("000604", "001", "fac_qrel").toDouble(), 5);
+    EXPECT_TRUE(QFileInfo::exists(path));
+}
+
+TEST(DeliveryFileNumber, DigitsOnly) {
+    EXPECT_EQ(purchasing::delivery_file_number("12").value_or("-"), "000012");
+    EXPECT_EQ(purchasing::delivery_file_number(" 000123 ").value_or("-"), "000123");
+    for (const char* bad : {"", "0", "000000", "1234567", "12a", "-1", "1/2", "..", "1.5"})
+        EXPECT_FALSE(purchasing::delivery_file_number(bad)) << bad;
+}
+
+TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
+    const auto f = purchasing::parse_delivery_file(QByteArray(kHeader) +
+                                                   "A,,R1,,L,N,2026/08,S,BL,B,01/02/2024,C,NOM,,H\nB,F,R2,L2,,,,,,,,,,1.5,\r\n");
+    ASSERT_EQ(f.error, "");
+    ASSERT_EQ(f.rows.size(), 2u);
+    EXPECT_EQ(f.rows[0].supplierImm, "");
+    EXPECT_EQ(f.rows[0].lot, "");
+    EXPECT_EQ(f.rows[0].price, "");
+    EXPECT_EQ(f.rows[0].note, "B");
+    EXPECT_EQ(f.rows[1].tariff, "");
+    EXPECT_EQ(f.rows[1].price, "1.5");
+    EXPECT_EQ(purchasing::parse_delivery_file(kHeader).error, "fichier vide");
+    EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries

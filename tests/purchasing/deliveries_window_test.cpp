@@ -1,0 +1,234 @@
+// A supplier order received into stock through the delivery window, as the operator does it:
+// the order chosen, the delivery note registered, the lines delivered in two parts, the order
+// closed; and an order balanced.
+#include "tests/purchasing/deliveries_fixture.h"
+
+namespace kv::test::deliveries {
+namespace {
+
+using DeliveryWindow = DeliveryCompany;
+
+TEST_F(DeliveryWindow, AnOrderIsDeliveredInTwoPartsAndClosed) {
+    order("000500", {{"T100", 5}, {"U300", 10}});
+    openDelivery();
+    EXPECT_EQ(lw->windowTitle(), "Gestion des Livraisons Fournisseurs");
+    chooseAndValidate("500", "BL-1", "15/03/2024");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(ltext("txtcde"), "000500");
+    EXPECT_EQ(lw->windowTitle(), "Livraison fournisseur pour le stock");
+    EXPECT_EQ(find<QLabel>(lw, "lblcommande")->text(), "Commande n°: 000500 /2024");
+    EXPECT_EQ(find<QLabel>(lw, "lbldatliv")->text(), "Date Livraison : 15/03/2024");
+    EXPECT_FALSE(lshown("cmdquitte"));
+    EXPECT_TRUE(lshown("cmdfin"));
+    EXPECT_EQ(cptfou.scalar("select liv_fou || '|' || liv_num || '|' || liv_dat || '|' || liv_trs || '|' || liv_lib "
+                            "from strbonliv").toString(),
+              "000001|BL-1|15/03/2024|N|Non transfere en compta");
+
+    // First part: 3 of the 5 implants, sterilised in March 2023.
+    pickLine("T100");
+    ASSERT_TRUE(lshown("Frame3"));
+    EXPECT_TRUE(lshown("Frame18"));
+    EXPECT_TRUE(lshown("Frame21"));
+    EXPECT_EQ(find<QLabel>(lw, "Label6")->text(), "Quantité reliquat : 5");
+    EXPECT_EQ(ltext("txtqteliv"), "5");
+    type_into(lw, "txtdepstk", "001");
+    type_into(lw, "txtqteliv", "3");
+    type_into(lw, "Txtpa", "15");
+    type_into(lw, "txtlotartstk", "LOT-A");
+    EXPECT_FALSE(find<QLineEdit>(lw, "txtdstestk")->isEnabled());  // a trading article: expiry only
+    // Company QX: the expiry is also the sterilisation month, numbered from its first day.
+    type_into(lw, "txtdperstk", "2/2028");
+    EXPECT_EQ(ltext("txtdperstk"), "02/2028");
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_FALSE(lshown("Frame3"));
+    EXPECT_EQ(units("T100"), (QStringList{"24030001", "24030002", "24030003"}));
+    EXPECT_EQ(units("T100", "lot_art || '|' || dat_ste || '|' || dat_per || '|' || num_ste || '|' || tes_vte || '|' || "
+                            "num_dep || '|' || num_liv || '|' || tri_liv || '|' || num_cde || '|' || fou_cde || '|' || "
+                            "pro_pac || '|' || pro_vte || '|' || etat_chrono || '|' || fac_datl")
+                  .first(),
+              "LOT-A|2028/02|2028/02|01/02/2028|N|001|BL-1|20240315|000500|000001|15.0|90.0|00|__/__/____");
+    EXPECT_EQ(gv().der_imm, "24030003");
+    EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 13);
+    EXPECT_DOUBLE_EQ(article("T100", "art_pam").toDouble(), 12.69);  // (10 × 12 + 3 × 15) / 13
+    EXPECT_DOUBLE_EQ(article("T100", "art_dpa").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(article("T100", "art_cdef").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(line("000500", "001", "fac_qliv").toDouble(), 3);
+    EXPECT_DOUBLE_EQ(line("000500", "001", "fac_qrel").toDouble(), 2);
+
+    // The article not followed unit by unit: one entry movement.
+    pickLine("U300");
+    EXPECT_TRUE(lshown("txtmemo"));
+    EXPECT_FALSE(lshown("Frame18"));
+    type_into(lw, "Txtpa", "2,5");
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(mondrel.scalar("select ref_stk || '|' || eta_stk || '|' || qte_stk || '|' || pri_stk || '|' || com_stk || "
+                             "'|' || dat_stk || '|' || tri_stk from strmvtstk").toString(),
+              "U300|E|10.0|2.5|BL : BL-1/ORTHOMED|15/03/2024|20240315");
+    EXPECT_DOUBLE_EQ(article("U300", "art_stk").toDouble(), 14);
+    EXPECT_DOUBLE_EQ(article("U300", "art_pam").toDouble(), 2.36);  // (4 × 2 + 10 × 2.5) / 14 = 2.357
+    EXPECT_DOUBLE_EQ(article("U300", "art_cdef").toDouble(), 0);
+    click(lw, "cmdfin");
+    settle();
+    EXPECT_TRUE(lw.isNull());
+    EXPECT_EQ(header("000500", "fac_cpt"), "N");  // a line is still partly to deliver
+
+    // Second part, another day: the two implants left; the numbers go on in March.
+    openDelivery();
+    chooseAndValidate("500", "BL-2", "20/03/2024");
+    pickLine("T100");
+    EXPECT_EQ(ltext("txtqteliv"), "2");
+    type_into(lw, "Txtpa", "18");
+    type_into(lw, "txtlotartstk", "LOT-B");
+    type_into(lw, "txtdperstk", "12/2028");
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(messages->texts(), QStringList{" Aucune ligne à livrer sur cette commande"});
+    EXPECT_EQ(units("T100").mid(3), (QStringList{"24030004", "24030005"}));
+    EXPECT_EQ(header("000500", "fac_cpt"), "T");
+    EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 15);
+    EXPECT_DOUBLE_EQ(article("T100", "art_pam").toDouble(), 13.4);  // (13 × 12.69 + 2 × 18) / 15 = 13.398
+    EXPECT_DOUBLE_EQ(article("T100", "art_cdef").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(line("000500", "001", "fac_qrel").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(line("000500", "001", "fac_qliv").toDouble(), 5);
+}
+
+TEST_F(DeliveryWindow, AnOrderForAClientOrderSetsItsUnitsApartInTheMainDepot) {
+    order("000501", {{"T100", 2}}, "000777");
+    openDelivery();
+    chooseAndValidate("501", "BL9", "15/03/2024");
+    EXPECT_EQ(lw->windowTitle(), "Livraison fournisseur pour la commande client N° 000777");
+    pickLine("T100");
+    type_into(lw, "txtdepstk", "002");
+    EXPECT_EQ(ltext("txtdepstk"), "001");
+    type_into(lw, "txtqteliv", "3");
+    EXPECT_EQ(messages->last(), "Cette commande correspondant à celle d'un client, vous devez rentrer les produits en "
+                                "sus par la gestion des stocks");
+    EXPECT_EQ(ltext("txtqteliv"), "2");
+    type_into(lw, "txtlotartstk", "L1");
+    type_into(lw, "txtdperstk", "05/2029");
+    messages->clear();
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(units("T100", "tes_vte || num_vte || num_dep"), (QStringList{"A000777001", "A000777001"}));
+}
+
+TEST_F(DeliveryWindow, ASterileManufacturedArticleTakesItsMonthsInLib) {
+    tracked("F210", "F", "O", 0, 0, 0, "F210");
+    order("000502", {{"F210", 2}});
+    gv().cod_ste = "FR";  // a company whose months keep to the last five years
+    openDelivery();
+    chooseAndValidate("502", "BL3", "15/03/2024");
+    pickLine("F210");
+    EXPECT_EQ(ltext("txtdepstk"), "LIB");
+    EXPECT_FALSE(find<QLineEdit>(lw, "txtdepstk")->isEnabled());
+    EXPECT_EQ(find<QLabel>(lw, "lbllibdep")->text(), "LIBERE");
+    type_into(lw, "txtlotartstk", "");
+    EXPECT_EQ(messages->last(), "N° Lot obligatoire");
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(messages->last(), "Le N° LOT est obligatoire en saisie");
+    type_into(lw, "txtlotartstk", "L1");
+    type_into(lw, "txtdstestk", "13/2023");
+    EXPECT_EQ(messages->last(), "date stérilisation incorrecte");
+    // Refused, emptied and the focus back in it: the box offers its preset again.
+    EXPECT_EQ(ltext("txtdstestk"), "00/" + QString::number(QDate::currentDate().year()));
+    click(lw, "Cmdcrepro");  // the months were never given: refused, not stored as "__/____"
+    EXPECT_EQ(messages->last(), "date stérilisation incorrecte");
+    type_into(lw, "txtdstestk", "62023");
+    EXPECT_EQ(ltext("txtdstestk"), "06/2023");
+    EXPECT_EQ(ltext("txtdperstk"), "5/2028");
+    type_into(lw, "txtdperstk", "01/2023");
+    EXPECT_EQ(messages->last(), "date péremption incorrecte");
+    EXPECT_EQ(unitCount(), 0);
+    type_into(lw, "txtdperstk", "1/2023");
+    type_into(lw, "txtdstestk", "01/2023");
+    EXPECT_EQ(ltext("txtdperstk"), "12/2027");
+    enter_and_leave(lw, "txtdperstk");
+    messages->clear();
+    click(lw, "Cmdcrepro");
+    EXPECT_EQ(messages->texts(), QStringList{" Aucune ligne à livrer sur cette commande"});
+    EXPECT_EQ(units("F210", "num_dep || '|' || dat_ste || '|' || dat_per || '|' || lot_art"),
+              (QStringList{"LIB|2023/01|2027/12|L1", "LIB|2023/01|2027/12|L1"}));
+}
+
+TEST_F(DeliveryWindow, ADateBeforeTheOrderOrAfterTodayKeepsTheFocus) {
+    order("000503", {{"T100", 2}});
+    openDelivery();
+    type_into(lw, "txtcde", "503");
+    type_into(lw, "mskdatliv", "09/03/2024");
+    EXPECT_EQ(messages->last(), "date de livraison < date de commande !!!");
+    type_into(lw, "mskdatliv", QDate::currentDate().addDays(1).toString("dd/MM/yyyy"));
+    EXPECT_EQ(messages->last(), "date de livraison > date du jour !!!");
+    messages->clear();
+    type_into(lw, "mskdatliv", "10/03/2024");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    find<ui::DateEdit>(lw, "mskdatliv")->setText("");
+    click(lw, "cmdvalide");
+    EXPECT_EQ(messages->last(), "date obligatoire");
+    EXPECT_EQ(cptfou.scalar("select count(*) from strbonliv").toInt(), 0);
+}
+
+TEST_F(DeliveryWindow, TheSameNoteAndDateAreRegisteredOnce) {
+    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "15/03/2024", "000001"));
+    EXPECT_FALSE(purchasing::register_delivery_note(cptfou, "BL1", "15/03/2024", "000002"));
+    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
+    // Compared with the first row of the number only.
+    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
+    EXPECT_EQ(cptfou.scalar("select count(*) from strbonliv").toInt(), 3);
+}
+
+TEST_F(DeliveryWindow, BalancingClosesTheOrderAndGivesUpWhatRemains) {
+    order("000510", {{"T100", 5}, {"U300", 2}, {"F200", 1}});
+    openDelivery("SOL");
+    EXPECT_FALSE(lshown("txtnumliv"));
+    EXPECT_FALSE(lshown("cmdvalide"));
+    type_into(lw, "txtcde", "510");
+    ASSERT_TRUE(lshown("Frame5"));
+    click(lw, "cmdsolde");
+    EXPECT_EQ(header("000510", "fac_cpt"), "T");
+    EXPECT_EQ(lines("000510", "fac_qrel"), (QStringList{"0", "0", "0"}));
+    EXPECT_EQ(lines("000510", "fac_qte"), (QStringList{"5", "2", "1"}));
+    EXPECT_DOUBLE_EQ(article("T100", "art_cdef").toDouble(), 5);  // quantity on order untouched
+    EXPECT_EQ(ltext("txtcde"), "");
+    EXPECT_EQ(unitCount(), 0);
+    // Closed orders are no longer listed among the open ones.
+    click(lw, "cmdcde");
+    EXPECT_EQ(messages->last(), " Aucune commande à livrer");
+}
+
+TEST_F(DeliveryWindow, AnOrderWithNothingLeftIsClosedOnDisplay) {
+    order("000520", {{"T100", 2}});
+    cdefou.execute("update strcdel set fac_qrel = 0 where fac_no = '000520'");
+    openDelivery();
+    type_into(lw, "txtcde", "520");
+    EXPECT_EQ(messages->last(), " Aucune ligne à livrer sur cette commande");
+    EXPECT_EQ(header("000520", "fac_cpt"), "T");
+    EXPECT_EQ(ltext("txtcde"), "");
+    type_into(lw, "txtcde", "999");
+    EXPECT_EQ(messages->last(), " N° Commande à livrer inconnu");
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+TEST_F(DeliveryWindow, TheSwissCompanyStoresThePriceInFrancs) {
+    order("000530", {{"U300", 2}});
+    cdefou.execute("update strcdee set fac_eur = 95000 where fac_no = '000530'");
+    gv().cod_ste = "CH";
+    openDelivery();
+    chooseAndValidate("530", "BL5", "15/03/2024");
+    pickLine("U300");
+    type_into(lw, "Txtpa", "100");
+    EXPECT_EQ(ltext("txtpachf"), "105,26");
+    EXPECT_EQ(find<QLabel>(lw, "lblchange")->text(), "soit 105,26 CHF");
+    enter_and_leave(lw, "Txtpa");
+    EXPECT_EQ(ltext("txtpachf"), "105,26");
+    click(lw, "Cmdcrepro");
+    EXPECT_DOUBLE_EQ(mondrel.scalar("select pri_stk from strmvtstk").toDouble(), 105.26);
+    EXPECT_DOUBLE_EQ(article("U300", "art_dpa").toDouble(), 105.26);
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries

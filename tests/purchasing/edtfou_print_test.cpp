@@ -1,0 +1,208 @@
+// Supplier orders and return notes printed: on the recording printer (header, lines, totals
+// written back, remainder prints, copies) and once to a PDF file read back.
+#include "purchasing/QV_edtfou.h"
+#include "purchasing/edtfou_print.h"
+#include "purchasing/gesbon_store.h"
+#include "tests/purchasing/deliveries_fixture.h"
+
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+
+#include <QProcess>
+
+namespace kv::test::deliveries {
+namespace {
+
+using purchasing::QV_edtfou;
+
+class SupplierPrints : public DeliveryCompany {
+protected:
+    void SetUp() override {
+        DeliveryCompany::SetUp();
+        gv().pied_ste = "SOCIETE TEST - 69000 LYON";
+        // An order of two lines, 3 x 10.00 (VAT 1) and 2 x 20.00 (VAT 2), one partly delivered.
+        order("000800", {{"T100", 3}, {"U300", 2}});
+        cdefou.execute("update strcdel set fac_tva = '1', fac_tip = '1234567', fac_ttc = fac_ht * 1.2 where fac_lg = '001'");
+        cdefou.execute("update strcdel set fac_tva = '2', fac_px = 20, fac_pv = 20, fac_ht = 40, fac_ttc = 42.2, "
+                       "fac_qrel = 1, fac_tip = 'TIPS9' where fac_lg = '004'");
+        cdefou.execute("update strcdee set fac_refc = 'REF-42', fac_rglt = '02', fac_ht = 999, fac_ttc = 999");
+    }
+    void TearDown() override {
+        delete pw.data();
+        DeliveryCompany::TearDown();
+    }
+    QV_edtfou* openPrint(const QString& kind, const QString& number) {
+        gv().typ_doc = kind;
+        gv().mode_edt = "EDT";
+        gv().num_deb = number;
+        gv().num_fin = number;
+        pw = new QV_edtfou;
+        pw->show();
+        settle();
+        return pw;
+    }
+    QPointer<QV_edtfou> pw;
+};
+
+TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("CDE", "000800");
+    EXPECT_EQ(pw->windowTitle(), "Edition des commandes");
+    EXPECT_EQ(find<QLineEdit>(pw, "txtexpfa")->text(), "1");
+    click(pw, "Cmdok");
+    settle();
+    EXPECT_TRUE(pw.isNull());
+    EXPECT_EQ(messages->texts(), QStringList{});
+    const auto& rec = printer.recording();
+    EXPECT_EQ(rec.pageCount(), 1);
+    const print::PrintOp* title = rec.findText("COMMANDE N° 000800 du 10/03/2024");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 0);
+    EXPECT_EQ(title->y, 5050);
+    EXPECT_TRUE(title->font.bold);
+    EXPECT_NE(rec.findText("FOURNISSEUR N° : 000001"), nullptr);
+    EXPECT_NE(rec.findText("Référence Commande : REF-42 -- Livraison prévue le 30/03/2024"), nullptr);
+    EXPECT_NE(rec.findText("LPP : 1234567"), nullptr);
+    EXPECT_NE(rec.findText("Code TIPS : TIPS9"), nullptr);
+    EXPECT_NE(rec.findText("30,00"), nullptr);
+    EXPECT_NE(rec.findText("Mode de Règlement : 30 jours fin de mois"), nullptr);
+    EXPECT_NE(rec.findText("SOCIETE TEST - 69000 LYON"), nullptr);
+    EXPECT_NE(rec.findText("78,20  EUR"), nullptr);  // 30 + 6 VAT + 40 + 2.20 VAT
+    EXPECT_DOUBLE_EQ(header("000800", "fac_ht").toDouble(), 70);
+    EXPECT_DOUBLE_EQ(header("000800", "fac_ttc").toDouble(), 78.2);
+    EXPECT_DOUBLE_EQ(header("000800", "fac_tv1").toDouble(), 6);
+    // The range handed over served this run only.
+    EXPECT_EQ(gv().num_deb, "000000");
+}
+
+TEST_F(SupplierPrints, ARemainderPrintShowsWhatRemainsAndKeepsTheOrdersTotals) {
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("CDE", "000800");
+    click(pw, "Option1_1");
+    click(pw, "Cmdok");
+    const auto& rec = printer.recording();
+    EXPECT_NE(rec.findTextContaining("RELIQUAT COMMANDE N° 000800 du 10/03/2024 (édition du : "), nullptr);
+    EXPECT_NE(rec.findText("20,00"), nullptr);  // 1 left at 20.00
+    EXPECT_DOUBLE_EQ(header("000800", "fac_ht").toDouble(), 999);
+    EXPECT_DOUBLE_EQ(header("000800", "fac_ttc").toDouble(), 999);
+}
+
+TEST_F(SupplierPrints, CopiesBelowOneAreRefused) {
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("CDE", "000800");
+    for (const char* bad : {"0", "", "x"}) {
+        type_into(pw, "txtexpfa", bad);
+        click(pw, "Cmdok");
+        EXPECT_EQ(messages->last(), "Nombre d'exemplaires incorrect : 1 au moins");
+        ASSERT_FALSE(pw.isNull());
+    }
+    EXPECT_EQ(dialog.shown(), 0);
+    type_into(pw, "txtexpfa", "2");
+    click(pw, "Cmdok");
+    EXPECT_EQ(printer.recording().pageCount(), 2);  // each copy its own sheet
+}
+
+TEST_F(SupplierPrints, AZeroRatePrintsNoCounterValue) {
+    cdefou.execute("update strcdee set fac_mon = 'USD', fac_eur = 0");
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("CDE", "000800");
+    click(pw, "Cmdok");
+    EXPECT_EQ(printer.recording().findTextContaining("Soit :"), nullptr);
+    EXPECT_NE(printer.recording().findText("78,20  USD"), nullptr);
+    cdefou.execute("update strcdee set fac_eur = 110000");
+    print::RecordingScope again;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("CDE", "000800");
+    click(pw, "Cmdok");
+    EXPECT_NE(again.recording().findTextContaining("86,02 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
+        << messages->texts().join("|").toStdString();
+}
+
+TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
+    db::Database bonfou = inst->open("bonfou.mdb");
+    for (const char* imm : {"24030001", "24030002"})
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values (?, '20', 'T100', 'LOT9', 'S', 'N', "
+                        "'001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT T100', 'N', '2028/02')",
+                        {imm});
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", "LOT9", "S", "001"};
+    r.quantity = 2;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    openPrint("BON", no);
+    EXPECT_EQ(pw->windowTitle(), "Edition des bons de retours");
+    click(pw, "Cmdok");
+    const auto& rec = printer.recording();
+    EXPECT_NE(rec.findText("BON RETOUR N° " + no + " du 20/03/2024"), nullptr);
+    EXPECT_NE(rec.findText("Bon Livraison: BL1 du 15/03/2024"), nullptr);
+    EXPECT_NE(rec.findText("Lot : LOT9 - Péremption : 2028/02"), nullptr);
+    const print::PrintOp* qty = rec.findText("2");
+    ASSERT_NE(qty, nullptr);
+    EXPECT_EQ(qty->x, 8200);
+    EXPECT_NE(rec.findText("50,00"), nullptr);
+    EXPECT_DOUBLE_EQ(bonfou.scalar("select fac_ht from strcdee").toDouble(), 50);
+    EXPECT_EQ(rec.findText("Mode de Règlement : "), nullptr);
+
+    // The same note to a PDF file, read back.
+    const QString file = inst->program() + "/bon.pdf";
+    dialog.confirmFile(file);
+    openPrint("BON", no);
+    click(pw, "Cmdok");
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("BON RETOUR N° " + no + " du 20/03/2024")) << out.toStdString() << messages->texts().join("|").toStdString()
+        << QFileInfo::exists(file);
+    EXPECT_TRUE(out.contains("FOURNISSEUR N° : 000001"));
+    EXPECT_TRUE(out.contains("Lot : LOT9 - Péremption : 2028/02"));
+    EXPECT_TRUE(out.contains("NET A PAYER"));
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+TEST_F(SupplierPrints, TheRangeChosenInTheWindowAndNothingInIt) {
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm("KORVALIS TEST");
+    gv().typ_doc = "CDE";
+    gv().mode_edt = "RED";
+    gv().num_deb = "000000";
+    pw = new QV_edtfou;
+    pw->show();
+    settle();
+    EXPECT_FALSE(find<QPushButton>(pw, "Cmdok")->isVisible());
+    type_into(pw, "txtfirstfac", "900");
+    EXPECT_EQ(find<QLineEdit>(pw, "txtlastfac")->text(), "000900");
+    type_into(pw, "txtlastfac", "100");
+    click(pw, "cmdvalide");
+    EXPECT_EQ(messages->last(), "N° FIN > N° DEBUT ??? ");
+    type_into(pw, "txtlastfac", "950");
+    click(pw, "cmdvalide");
+    click(pw, "Cmdok");
+    EXPECT_EQ(messages->last(), "Aucune commande");
+    EXPECT_EQ(printer.recording().pageCount(), 0);
+}
+
+TEST(ReimbursementText, CodesAsPrinted) {
+    EXPECT_EQ(purchasing::reimbursement_text(QVariant()), "");
+    EXPECT_EQ(purchasing::reimbursement_text(QString("")), "LPP : ");
+    EXPECT_EQ(purchasing::reimbursement_text(QString("1234567")), "LPP : 1234567");
+    EXPECT_EQ(purchasing::reimbursement_text(QString("12345671234567")), "LPP : 1234567/1234567");
+    EXPECT_EQ(purchasing::reimbursement_text(QString("123456712345671234567")), "LPP : 1234567 / 1234567 / 1234567");
+    EXPECT_EQ(purchasing::reimbursement_text(QString("MULTI")), "Code TIPS : MULTI");
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
