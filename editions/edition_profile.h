@@ -83,6 +83,10 @@ struct EditionProfile {
     // The page of the barcode editions: the lines table drawn as a frame with column rules,
     // the first line at 6400, and their own footer and totals box (barcode_page.cpp).
     bool barcodePage = false;
+    // Default of "Nbre d'exemplaires" for the kinds other than delivery notes; none gives "1".
+    std::function<QString(const Company&)> otherCopies;
+    // x of the company footer text at the foot of the barcode editions' pages.
+    double footerTextX = 100;
     // The head of the identification column.
     QString identificationHead = QStringLiteral("Identification");
     double identificationHeadX = 6000;

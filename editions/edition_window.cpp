@@ -205,7 +205,7 @@ void EditionWindow::init_exemplaires() {
         Frame4->show();
         Txtexpbl->setText(QStringLiteral("0"));
         txtexpfp->setText(QStringLiteral("0"));
-        txtexpfa->setText(QStringLiteral("1"));
+        txtexpfa->setText(profile_.otherCopies ? profile_.otherCopies(company) : QStringLiteral("1"));
         txtexpfa->setFocus();
     }
 }
