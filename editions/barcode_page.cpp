@@ -45,7 +45,7 @@ void EditionEngine::entete_barre() {
             text(9500, b + 600,
                  QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + current().text(QStringLiteral("fac_mon")));
         bold(true);
-        text(100, 14000, ctx_.piedSte);
+        text(profile_.footerTextX, 14000, ctx_.piedSte);
         bold(false);
         footerPicture();
         out.newPage();
@@ -167,7 +167,7 @@ void EditionEngine::pied_barre() {
     auto pageNumber = [&] { text(10000, shortPage ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage)); };
     auto footerText = [&](double y) {
         bold(true);
-        text(100, y, ctx_.piedSte);
+        text(profile_.footerTextX, y, ctx_.piedSte);
         bold(false);
     };
 

@@ -79,6 +79,19 @@ EditionProfile make_company_barcode_profile() {
     EditionProfile p = make_barcode_profile();
     p.windowName = QStringLiteral("QV_docbarreKstr");
     p.caption = QStringLiteral("Korvalis - Edition avec codes barre ");
+    p.editionEnCours = true;
+    p.deliveryCopies = [](const Company&) { return QStringLiteral("2"); };
+    p.otherCopies = [](const Company&) { return QStringLiteral("3"); };
+    p.footerTextX = 700;
+    p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(0, 0), own);
+        if (barcode_is(c.company.name, "VELDRIN")) return QRectF(QPointF(0, 0), own / 1.1);
+        return QRectF(QPointF(4000, 500), own / 3.4);
+    };
+    p.footerPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(300, 15100), own / 3.0);
+        return QRectF(QPointF(20, 14300), own / (barcode_is(c.company.name, "VELDRIN") ? 1.1 : 3.3));
+    };
     p.kindCaptions = [](const QString& kind) -> std::pair<QString, QString> {
         if (barcode_is(kind, "FAC"))
             return {QStringLiteral("Edition des Factures/Avoirs "), QStringLiteral("SELECTION DES FACTURES/AVOIRS A EDITER")};

@@ -381,7 +381,9 @@ protected:
         dialog.confirmFile(pdf);
         click(w, "Cmdok");
         settle();
-        EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+        QStringList said = messages.texts();
+        said.removeAll(QStringLiteral("Edition en cours"));  // the company variant says it
+        EXPECT_TRUE(said.isEmpty()) << said.join(" / ").toStdString();
         ASSERT_TRUE(QFile::exists(pdf));
         const QString text = barcode_tool("pdftotext", {"-layout", pdf, "-"});
         EXPECT_TRUE(text.contains(title)) << text.toStdString();
@@ -392,8 +394,11 @@ protected:
         for (const QString& f : QDir(inst.program()).entryList({name + "*.png"}))
             found << barcode_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
                          .split('\n', Qt::SkipEmptyParts);
+        // Copies print the same codes again on their own pages.
+        found.removeDuplicates();
         found.sort();
         QStringList want = codes;
+        want.removeDuplicates();
         want.sort();
         EXPECT_EQ(found, want);
         const QString keep = qEnvironmentVariable("KORVALIS_KEEP_BARCODE_PDF");
@@ -443,11 +448,21 @@ TEST_F(BarcodeWindows, CaptionsAndTheRecordingOfEachWindow) {
     {
         auto* w = open<editions::QV_docbarreKstr>("LIV", "EDT");
         EXPECT_EQ(w->windowTitle(), "Edition des Bons de Livraisons ");
-        EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "1");
+        EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "2");
         dialog.confirm(QStringLiteral("KORVALIS TEST"));
         click(w, "Cmdok");
         settle();
-        EXPECT_EQ(symbols().size(), 2u);
+        EXPECT_TRUE(messages.texts().contains("Edition en cours"));
+        EXPECT_EQ(symbols().size(), 4u);  // two copies of two codes
+        EXPECT_EQ(pages(), 2);
+        EXPECT_EQ(text(gv().pied_ste)->x, 700);
+    }
+    clearRecording();
+    {
+        auto* w = open<editions::QV_docbarreKstr>("FAC", "EDT");
+        EXPECT_EQ(w->windowTitle(), "Edition des Factures/Avoirs ");
+        EXPECT_EQ(find<QLineEdit>(w, "txtexpfa")->text(), "3");
+        delete w;
     }
     clearRecording();
     {
