@@ -1,4 +1,6 @@
 #include "app/demo.h"
+#include "confirmations/demo_confirmations.h"
+#include "confirmations/demo_facpose.h"
 
 #include "data/installation.h"
 #include "data/numbering.h"
@@ -65,7 +67,9 @@ QString create_demo(const QString& folder) {
     // Shipping records of the demo's transfer and delivery notes.
     documents::fill_demo_shipping(paths);
     purchasing::fill_demo_supplier_orders(paths);
+    confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone LYO
     purchasing::fill_demo_deliveries(paths);
+    confirmations::fill_demo_facpose(paths);        // one of them invoiced
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

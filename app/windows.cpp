@@ -1,5 +1,12 @@
 #include "app/windows.h"
 
+#include "confirmations/QV_affipose.h"
+#include "confirmations/QV_affiposesuite.h"
+#include "confirmations/QV_facpose.h"
+#include "confirmations/QV_cahier.h"
+#include "confirmations/QV_affiposeedt.h"
+#include "confirmations/QV_docpose.h"
+#include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "editions/QV_docedt.h"
@@ -61,6 +68,13 @@ void register_windows() {
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
     r.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
     r.add("QV_trsfac", [] { return new accounting::QV_trsfac; });
+    r.add("QV_gespose", [] { return new confirmations::QV_gespose; });
+    r.add("QV_affipose", [] { return new confirmations::QV_affipose; });
+    r.add("QV_affiposesuite", [] { return new confirmations::QV_affiposesuite; });
+    r.add("QV_facpose", [] { return new confirmations::QV_facpose; });
+    r.add("QV_cahier", [] { return new confirmations::QV_cahier; });
+    r.add("QV_docpose", [] { return new confirmations::QV_docpose; });
+    r.add("QV_affiposeedt", [] { return new confirmations::QV_affiposeedt; });
     r.add("QV_artges", [] {
         auto* w = new master::QV_artges;
         // The card opens its neighbours by name, like the menu.

@@ -83,6 +83,7 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
     set_setting(paths.program, key::AdminInitialPasswordHash, adminHash);
 
     create_databases(paths.data, Location::DataFolder);
+    create_database(QDir(paths.program).filePath("cdepose.mdb"), *registry().database("cdepose.mdb")).close();  // cross-zone list of confirmations
     QStringList counters;
     for (const QString& kind : numbered_kinds()) counters << numbering_file(kind);
     installation_counter_rows(paths.data, counters, installation_year());

@@ -64,7 +64,9 @@ const SchemaRegistry& registry() {
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);
+        declare_confirmations(reg);
         declare_deliveries(reg);
+        declare_confirmation_invoicing(reg);
         return reg;
     }();
     return r;

@@ -21,6 +21,7 @@ void declare_articles(SchemaRegistry& r) {
               dbl("art_pam"), dbl("art_dpa"), dbl("art_stk"), dbl("art_min"), dbl("art_cdec"),
               dbl("art_cdef"), text("art_aig", 1), text("art_crp", 0), memo("art_memo"),
               text("art_cat", 1),
+              dbl("art_pv1_201603"), dbl("art_ttc_201603"), dbl("art_pv1_201701"),  // earlier reimbursement tariffs
               // Fields the card does not write.
               text("art_ang", 0), text("art_ori", 1), text("art_anc", 1), text("art_ean", 0),
               text("art_gpie", 1), text("art_pays", 0),

@@ -47,5 +47,10 @@ void declare_purchasing(SchemaRegistry& r);  // order record of "cdefou.mdb" and
 }  // namespace kv::data
 
 namespace kv::data {
+void declare_confirmations(SchemaRegistry& r);  // "cdekstr.mdb", its zone template, "cdepose.mdb"
 void declare_deliveries(SchemaRegistry& r);  // "cptfou.mdb" delivery-note register, stock movements, delivery-file work rows
+}  // namespace kv::data
+
+namespace kv::data {
+void declare_confirmation_invoicing(SchemaRegistry& r);  // "tri.mdb" strcahier, the daily book of confirmations
 }  // namespace kv::data

@@ -37,4 +37,17 @@ QString support_contact(const QString& programFolder) {
         .toString();
 }
 
+QStringList older_tariff_users(const QString& programFolder) {
+    const QString stored = setting(programFolder, QLatin1String(key::OlderTariffUsers), QStringLiteral("BEX")).toString();
+    QStringList users;
+    for (const QString& u : stored.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        if (!u.trimmed().isEmpty()) users << u.trimmed();
+    return users;
+}
+
+bool may_use_older_tariffs(const QString& programFolder, const QString& userAbbreviation) {
+    return !userAbbreviation.isEmpty() &&
+           older_tariff_users(programFolder).contains(userAbbreviation.trimmed(), Qt::CaseInsensitive);
+}
+
 }  // namespace kv::data

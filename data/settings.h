@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace kv::data {
@@ -14,6 +15,7 @@ inline constexpr const char* MasterPasswordHash = "securite/mot_de_passe_maitre"
 inline constexpr const char* AdminInitialPasswordHash = "securite/mot_de_passe_initial_admin";
 inline constexpr const char* SpreadsheetEnabled = "tableur/actif";
 inline constexpr const char* SupportContact = "support/contact";
+inline constexpr const char* OlderTariffUsers = "facturation/abreviations_tarifs_anciens";
 }  // namespace key
 
 // The hash of a secret in the form its setting compares it: the access value upper-cased and
@@ -29,5 +31,10 @@ void set_setting(const QString& programFolder, const QString& key, const QVarian
 
 // The support contact named in error reports ("... - Transmettre ce message à <name>").
 QString support_contact(const QString& programFolder);
+
+// The user abbreviations allowed to price confirmation invoices at the earlier reimbursement
+// tariffs (and spared the missing-price warnings): a comma-separated list, "BEX" by default.
+QStringList older_tariff_users(const QString& programFolder);
+bool may_use_older_tariffs(const QString& programFolder, const QString& userAbbreviation);
 
 }  // namespace kv::data

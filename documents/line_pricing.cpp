@@ -329,6 +329,17 @@ bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database
     return true;
 }
 
+bool apply_client_price_rules(LineEntry& e, const LineContext& ctx, const ArticleCard& card,
+                              const PricingDatabases& dbs) {
+    const bool grid = dbs.grille && pricing_client_grid(e, ctx, *dbs.grille);
+    if (!grid && dbs.mondrel) pricing_special_prices(e, ctx, card, *dbs.mondrel);
+    return grid;
+}
+
+QString several_reimbursement_codes(const kv::db::Database& mondrel, const QString& ref) {
+    return pricing_several_codes(mondrel, ref);
+}
+
 double document_total_ht(const kv::db::Database& kindDb, const QString& docNo) {
     const QVariant v = kindDb.scalar(
         QStringLiteral("SELECT total(fac_ht) FROM strfacl WHERE fac_no = ? AND fac_lg <> '000'"), {docNo});

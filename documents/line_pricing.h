@@ -110,6 +110,16 @@ bool leave_unit_price(LineEntry& e, const LineContext& ctx, const kv::db::Databa
 // back and nothing is recomputed.
 bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database& mondrel);
 
+// The client's price rules alone, over e.px (list price) and e.remx (discount rate) for the
+// reference e.ref of family e.fam: the client's grid, or, when no grid level applies, the
+// special prices and the cross discount (card.rem is the article's discount class). The same
+// rules tarif_ligne applies; true when a grid level applied.
+bool apply_client_price_rules(LineEntry& e, const LineContext& ctx, const ArticleCard& card,
+                              const PricingDatabases& dbs);
+// The reimbursement codes of an article coded with several of them: the codes of its
+// strartlpp row run together, "MULTI" without a row.
+QString several_reimbursement_codes(const kv::db::Database& mondrel, const QString& ref);
+
 // "Cumul HT": the sum of fac_ht over the stored lines of the document, the placeholder "000"
 // left out, rounded to the cent.
 double document_total_ht(const kv::db::Database& kindDb, const QString& docNo);

@@ -1,0 +1,140 @@
+#include "confirmations/QV_cahier.h"
+
+#include "confirmations/pose_store.h"
+#include "data/schema.h"
+#include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_imprime.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv::confirmations {
+
+QV_cahier::QV_cahier(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_cahier"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    init_feuille(this, QStringLiteral("Korvalis - Edition du cahier de commandes"));
+    trapped([this] { load(); });
+    ui::default_pointer();
+}
+
+QV_cahier::~QV_cahier() = default;
+
+void QV_cahier::build() {
+    setStyleSheet(QStringLiteral("QV_cahier, QV_cahier QTableView { background-color: #ffffc0; }"));
+    auto* v = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Edition du cahier de commande du"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f(QStringLiteral("Calibri"), 12);
+    f.setBold(true);
+    Label1->setFont(f);
+    Mskdat = new ui::DateEdit(this);
+    Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    cmdvalide = new QPushButton(this);
+    cmdvalide->setObjectName(QStringLiteral("cmdvalide"));
+    ui::picture_button(cmdvalide, ui::Picture::Validate, QStringLiteral("Valider"));
+    cmdimp = new QPushButton(this);
+    cmdimp->setObjectName(QStringLiteral("cmdimp"));
+    ui::picture_button(cmdimp, ui::Picture::Print, QStringLiteral("Imprimer"));
+    top->addWidget(Label1);
+    top->addWidget(Mskdat);
+    top->addWidget(cmdvalide);
+    top->addWidget(cmdimp);
+    top->addStretch();
+    v->addLayout(top);
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setToolTip(QStringLiteral("Les lignes de commandes suite à Confirmations de Pose"));
+    std::vector<ui::DataGrid::Column> columns;
+    for (int i = 0; i < cahier_fields().size(); ++i)
+        columns.push_back({cahier_fields().at(i), cahier_captions().at(i), 0, false});
+    DBGrid1->setColumns(columns);
+    v->addWidget(DBGrid1, 1);
+
+    connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
+    connect(cmdimp, &QPushButton::clicked, this, [this] { trapped([this] { cmdimp_Click(); }); });
+    connect(DBGrid1, &ui::DataGrid::headerClicked, this,
+            [this](int column, const QString&) { trapped([&] { DBGrid1_HeadClick(column); }); });
+}
+
+void QV_cahier::load() {
+    DBGrid1->hide();
+    cmdimp->hide();
+    const GlobalContext& g = gv();
+    const QDir data(g.chemin_data);
+    files_.mondrel = data.filePath(QStringLiteral("mondrel.mdb"));
+    files_.vente = data.filePath(QStringLiteral("vente.mdb"));
+    files_.bontrs = data.filePath(QStringLiteral("bontrs.mdb"));
+    const db::Database mondrel = db::Database::open(files_.mondrel, db::OpenMode::ReadOnly);
+    // The user's zone, its code checked against the zone list before it names a file.
+    const PoseFiles f = pose_files(mondrel, g.chemin_data, g.droit_zone != QLatin1String("N") ? g.user_abr : QString());
+    if (!f.refusal.isEmpty()) {
+        ui::inform(f.refusal);
+        return;
+    }
+    files_.confirmations = f.confirmations;
+    files_.products = f.products;
+    Db3 = db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+    // A work database of an older installation gets the book's table.
+    if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))
+        if (!Db3.hasTable(QStringLiteral("strcahier"))) data::create_missing_tables(Db3, *schema);
+}
+
+void QV_cahier::cmdvalide_Click() {
+    if (!Db3.isOpen() || !Mskdat->isValidDate()) return;
+    DBGrid1->hide();
+    cmdimp->hide();
+    ui::busy_pointer();
+    const int found = build_daily_book(Db3, files_, Mskdat->text());
+    ui::default_pointer();
+    if (found == 0) {
+        ui::inform(QStringLiteral("edition vide"));
+        return;
+    }
+    req_sql = cahier_query();
+    Rs4 = Db3.openRecordset(req_sql);
+    DBGrid1->bind(Rs4);
+    DBGrid1->show();
+    cmdimp->show();
+}
+
+void QV_cahier::DBGrid1_HeadClick(int column) {
+    if (!Rs4.isOpen() || column < 0 || column >= cahier_fields().size()) return;
+    req_sql = cahier_query(cahier_fields().at(column));
+    Rs4 = Db3.openRecordset(req_sql);
+    DBGrid1->bind(Rs4);
+}
+
+void QV_cahier::cmdimp_Click() {
+    if (!Rs4.isOpen() || cmdimp->isHidden()) return;
+    set_error(0, QString());
+    choix_imprimante(this, 0);
+    if (current_error().number == print::err::Cancel) return;
+    print::Printer& out = print::current_printer();
+    int printed = 0;
+    try {
+        printed = print_daily_book(out, Db3, req_sql, Mskdat->text());
+    } catch (const std::exception& e) {
+        // An error ends the job: nothing half-printed stays queued, and it is said.
+        try {
+            out.killDoc();
+        } catch (const std::exception&) {
+        }
+        aff_erreur(e);
+        return;
+    }
+    if (printed > 0) close();  // an empty book prints nothing and keeps the window
+}
+
+}  // namespace kv::confirmations

@@ -1,1 +1,0 @@
-// Placement confirmations: entry, consumption of consigned units, invoicing, printing and daily book.

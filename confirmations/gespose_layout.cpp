@@ -1,0 +1,444 @@
+// The confirmation window's controls: the header with its two client blocks, the line frame,
+// the stock-entry frame, the lists that take the header's place and the button bars.
+#include "confirmations/QV_gespose.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/lost_focus.h"
+#include "platform/ui/widgets.h"
+#include "shell/window_fit.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kv::confirmations {
+
+namespace {
+
+QPushButton* pose_button(const char* name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel* pose_label(const char* name, const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    if (name) l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QGroupBox* pose_frame(const char* name, const QString& caption, QWidget* parent) {
+    auto* g = new QGroupBox(caption, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    return g;
+}
+
+QLineEdit* pose_edit(const char* name, int maxLength, QWidget* parent) {
+    return ui::make_edit(QString::fromLatin1(name), maxLength, parent);
+}
+
+ui::DateEdit* pose_date(const char* name, QWidget* parent) {
+    auto* d = new ui::DateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    return d;
+}
+
+ui::DataGrid* pose_grid(const char* name, const QString& title, std::vector<ui::DataGrid::Column> columns,
+                        QWidget* parent) {
+    auto* g = new ui::DataGrid(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setToolTip(title);
+    g->setAccessibleName(title);
+    for (auto& c : columns) c.editable = false;
+    g->setColumns(std::move(columns));
+    return g;
+}
+
+}  // namespace
+
+void QV_gespose::build() {
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(buildHeader());
+
+    DBGrid1 = pose_grid("DBGrid1", QStringLiteral("LES CONFIRMATIONS DE POSE"),
+                        {{"fac_no", "N° "}, {"fac_dat", "date"}, {"fac_pat", "Nom du patient"}, {"fac_dos", "N° DOSSIER"},
+                         {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"}},
+                        this);
+    DBGrid3 = pose_grid("DBGrid3", QStringLiteral("LES CLIENTS"),
+                        {{"clt_cod", "Code"}, {"clt_nom", "Nom"}, {"clt_l5", "Ville"}}, this);
+    DBGrid3d = pose_grid("DBGrid3d", QStringLiteral("LES DISTRIBUTEURS"),
+                         {{"clt_cod", "Code"}, {"clt_nom", "Nom"}, {"clt_l5", "Ville"}}, this);
+    DBGrid6 = pose_grid("DBGrid6", QStringLiteral("LES CHIRURGIENS"), {{"num_par", "Code "}, {"lib_par", "Libellé"}},
+                        this);
+    DBGrid5 = pose_grid("DBGrid5", QString(),
+                        {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
+                         {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}, {"art_fou", "Fournisseur"}},
+                        this);
+    DBGrid7 = pose_grid("DBGrid7", QString(),
+                        {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l1", "Adresse"}, {"fou_l5", "Ville"}}, this);
+    DBGrid11 = pose_grid("DBGrid11", QStringLiteral("LES QUANTITES EN DEPOT"),
+                         {{"dep_tri", "Dépot"}, {"lib_tri", "Libellé"}, {"doc_tri", "N° DOC"}, {"ref_tri", "Référence"},
+                          {"qte_tri", "Quantité"}, {"ste_tri", "N° Stérilisation"}, {"lot_tri", "N° LOT"}},
+                         this);
+    for (auto* g : {DBGrid1, DBGrid3, DBGrid3d, DBGrid6}) v->addWidget(g);
+
+    v->addWidget(buildLine());
+    v->addWidget(DBGrid5);
+    v->addWidget(DBGrid7);
+    v->addWidget(DBGrid11);
+    v->addWidget(buildStock());
+    DBGrid2 = pose_grid("DBGrid2", QString(),
+                        {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
+                         {"fac_qte", "Qté"}},
+                        this);
+    v->addWidget(DBGrid2);
+    v->addWidget(buildBars());
+    connectHandlers();
+}
+
+QWidget* QV_gespose::buildHeader() {
+    Frame1 = pose_frame("Frame1", QString(), this);
+    auto* g = new QGridLayout(Frame1);
+    int row = 0;
+    Lbltypdoc = pose_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
+    txtno = pose_edit("txtno", 6, Frame1);
+    txtaa = pose_edit("txtaa", 4, Frame1);
+    txtaa->hide();
+    Mskdat = pose_date("Mskdat", Frame1);
+    g->addWidget(Lbltypdoc, row, 0);
+    g->addWidget(txtno, row, 1);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Du "), Frame1), row, 2);
+    g->addWidget(Mskdat, row, 3);
+    g->addWidget(pose_label(nullptr, QStringLiteral("dépôt :"), Frame1), row, 4);
+    txtdep = pose_edit("txtdep", 3, Frame1);
+    txtdep->hide();
+    Lbldep = pose_label("Lbldep", QString(), Frame1);
+    g->addWidget(Lbldep, row, 5);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Heure"), Frame1), row, 6);
+    Mskhre = pose_edit("Mskhre", 0, Frame1);
+    Mskhre->setInputMask(QStringLiteral("99:99;_"));
+    g->addWidget(Mskhre, row++, 7);
+
+    g->addWidget(pose_label(nullptr, QStringLiteral("N° Dossier"), Frame1), row, 0);
+    txtdos = pose_edit("txtdos", 0, Frame1);
+    bind_box(txtdos, QStringLiteral("strcdee"), QStringLiteral("fac_dos"));
+    g->addWidget(txtdos, row, 1, 1, 3);
+    g->addWidget(pose_label(nullptr, QStringLiteral("demande effectuée par"), Frame1), row, 4);
+    txtdem = pose_edit("txtdem", 30, Frame1);
+    g->addWidget(txtdem, row++, 5, 1, 3);
+
+    cmdchr = pose_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
+    txtchr = pose_edit("txtchr", 3, Frame1);
+    lblchr = pose_label("lblchr", QString(), Frame1);
+    g->addWidget(cmdchr, row, 0);
+    g->addWidget(txtchr, row, 1);
+    g->addWidget(lblchr, row, 2, 1, 2);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 4);
+    txtpat = pose_edit("txtpat", 25, Frame1);
+    g->addWidget(txtpat, row++, 5, 1, 3);
+
+    g->addWidget(pose_label(nullptr, QStringLiteral("avec renouvell. :"), Frame1), row, 0);
+    txthor = pose_edit("txthor", 50, Frame1);
+    g->addWidget(txthor, row++, 1, 1, 7);
+    g->addWidget(pose_label(nullptr, QStringLiteral("sans renouvell :"), Frame1), row, 0);
+    txttext1 = pose_edit("txttext1", 50, Frame1);
+    txttext2 = pose_edit("txttext2", 50, Frame1);
+    g->addWidget(txttext1, row, 1, 1, 3);
+    g->addWidget(txttext2, row++, 4, 1, 4);
+
+    g->addWidget(pose_label(nullptr, QStringLiteral("Date d'intervention :"), Frame1), row, 0);
+    Mskint = pose_date("Mskint", Frame1);
+    g->addWidget(Mskint, row, 1);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Date de livraison :"), Frame1), row, 2);
+    mskliv = pose_date("mskliv", Frame1);
+    g->addWidget(mskliv, row++, 3);
+
+    g->addWidget(pose_label(nullptr, QStringLiteral("Client :"), Frame1), row, 0);
+    Txtclt = pose_edit("Txtclt", 6, Frame1);
+    Cmdclt = pose_button("Cmdclt", QStringLiteral("&Client dépot"), Frame1);
+    txtnom_aff = pose_edit("txtnom_aff", 0, Frame1);
+    txtnom_aff->setReadOnly(true);
+    txtnom = pose_edit("txtnom", 0, Frame1);
+    bind_box(txtnom, QStringLiteral("strcdee"), QStringLiteral("fac_nom"));
+    g->addWidget(Txtclt, row, 1);
+    g->addWidget(Cmdclt, row, 2);
+    g->addWidget(txtnom_aff, row, 3, 1, 3);
+    g->addWidget(txtnom, row++, 6, 1, 2);
+
+    // The depot client's address lies over the invoiced client's.
+    auto* addresses = new QWidget(Frame1);
+    auto* stack = new QGridLayout(addresses);
+    stack->setContentsMargins(0, 0, 0, 0);
+    auto* invoiced = new QWidget(addresses);
+    invoiced->setObjectName(QStringLiteral("invoicedAddress"));
+    addressInvoiced_ = invoiced;
+    auto* iv = new QVBoxLayout(invoiced);
+    iv->setContentsMargins(0, 0, 0, 0);
+    Txtl1 = pose_edit("Txtl1", 25, invoiced);
+    Txtl2 = pose_edit("Txtl2", 25, invoiced);
+    txtl3 = pose_edit("txtl3", 25, invoiced);
+    txtl4 = pose_edit("txtl4", 25, invoiced);
+    txtl5 = pose_edit("txtl5", 30, invoiced);
+    for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) iv->addWidget(e);
+    Frame4 = pose_frame("Frame4", QStringLiteral("Client dépot"), addresses);
+    auto* dv = new QVBoxLayout(Frame4);
+    Txtliv1 = pose_edit("Txtliv1", 25, Frame4);
+    Txtliv2 = pose_edit("Txtliv2", 25, Frame4);
+    Txtliv3 = pose_edit("Txtliv3", 25, Frame4);
+    Txtliv4 = pose_edit("Txtliv4", 25, Frame4);
+    Txtliv5 = pose_edit("Txtliv5", 30, Frame4);
+    for (QLineEdit* e : {Txtliv1, Txtliv2, Txtliv3, Txtliv4, Txtliv5}) dv->addWidget(e);
+    stack->addWidget(invoiced, 0, 0);
+    stack->addWidget(Frame4, 0, 0);
+    // Only one of the two addresses shows at a time.
+    Frame4->installEventFilter(this);
+    invoiced->hide();
+    g->addWidget(addresses, row, 1, 5, 7);
+    row += 5;
+    // The two buttons that switch the address shown.
+    cmdaclt = pose_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
+    Cmdlclt = pose_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
+    g->addWidget(cmdaclt, row, 1);
+    g->addWidget(Cmdlclt, row++, 2);
+
+    // Values the save and the lines read, not shown.
+    txtnclt = pose_edit("txtnclt", 6, Frame1);
+    txtlivn = pose_edit("txtlivn", 0, Frame1);
+    bind_box(txtlivn, QStringLiteral("strcdee"), QStringLiteral("fac_lvn"));
+    txtfam = pose_edit("txtfam", 3, Frame1);
+    for (QLineEdit* e : {txtnclt, txtlivn, txtfam, txtnom}) e->hide();
+    return Frame1;
+}
+
+QWidget* QV_gespose::buildLine() {
+    Frame2 = pose_frame("Frame2", QString(), this);
+    auto* g = new QGridLayout(Frame2);
+    txtlg = pose_edit("txtlg", 4, Frame2);
+    lbllg = pose_label("lbllg", QString(), Frame2);
+    g->addWidget(txtlg, 0, 0);
+    g->addWidget(lbllg, 0, 1);
+    Cmdref = pose_button("Cmdref", QStringLiteral("&Référence"), Frame2);
+    txtref = pose_edit("txtref", 13, Frame2);
+    g->addWidget(Cmdref, 0, 2);
+    g->addWidget(txtref, 0, 3);
+    cmdli1 = pose_button("cmdli1", QStringLiteral("&Désignation"), Frame2);
+    txtli1 = pose_edit("txtli1", 40, Frame2);
+    g->addWidget(cmdli1, 1, 2);
+    g->addWidget(txtli1, 1, 3, 1, 3);
+    Label9 = pose_label("Label9", QStringLiteral("N° Lot :"), Frame2);
+    txtlot = pose_edit("txtlot", 20, Frame2);
+    txtlot->setReadOnly(true);
+    g->addWidget(Label9, 2, 2);
+    g->addWidget(txtlot, 2, 3);
+    Label13 = pose_label("Label13", QStringLiteral("Quantité:"), Frame2);
+    txtqte = pose_edit("txtqte", 6, Frame2);
+    g->addWidget(Label13, 2, 4);
+    g->addWidget(txtqte, 2, 5);
+    Cmdfou = pose_button("Cmdfou", QStringLiteral("&Fournisseur"), Frame2);
+    txtfou = pose_edit("txtfou", 6, Frame2);
+    txtnfou = pose_edit("txtnfou", 40, Frame2);
+    g->addWidget(Cmdfou, 3, 2);
+    g->addWidget(txtfou, 3, 3);
+    g->addWidget(txtnfou, 3, 4, 1, 2);
+    g->addWidget(pose_label("Label11", QStringLiteral("Renouvellement :"), Frame2), 4, 2);
+    auto* renewal = new QWidget(Frame2);
+    auto* rh = new QHBoxLayout(renewal);
+    rh->setContentsMargins(0, 0, 0, 0);
+    Option1_0 = new QRadioButton(QStringLiteral("Oui"), renewal);
+    Option1_0->setObjectName(QStringLiteral("Option1_0"));
+    Option1_1 = new QRadioButton(QStringLiteral("Non"), renewal);
+    Option1_1->setObjectName(QStringLiteral("Option1_1"));
+    rh->addWidget(Option1_0);
+    rh->addWidget(Option1_1);
+    g->addWidget(renewal, 4, 3);
+    Frame3 = pose_frame("Frame3", QString(), Frame2);
+    auto* f3 = new QHBoxLayout(Frame3);
+    f3->addWidget(pose_label("Label10", QStringLiteral("Commande fournisseur :"), Frame3));
+    Option2_0 = new QRadioButton(QStringLiteral("Oui"), Frame3);
+    Option2_0->setObjectName(QStringLiteral("Option2_0"));
+    Option2_1 = new QRadioButton(QStringLiteral("Non"), Frame3);
+    Option2_1->setObjectName(QStringLiteral("Option2_1"));
+    f3->addWidget(Option2_0);
+    f3->addWidget(Option2_1);
+    g->addWidget(Frame3, 4, 4, 1, 2);
+    // Values the line save reads, not shown.
+    txtrnv = pose_edit("txtrnv", 1, Frame2);
+    txtabr = pose_edit("txtabr", 0, Frame2);
+    txtqte_max = pose_edit("txtqte_max", 0, Frame2);
+    txtste = pose_edit("txtste", 0, Frame2);
+    txtdoc = pose_edit("txtdoc", 0, Frame2);
+    for (QLineEdit* e : {txtrnv, txtabr, txtqte_max, txtste, txtdoc}) e->hide();
+    return Frame2;
+}
+
+QWidget* QV_gespose::buildStock() {
+    Frame5 = pose_frame("Frame5", QStringLiteral("Entrées en stock"), this);
+    auto* g = new QGridLayout(Frame5);
+    g->addWidget(pose_label(nullptr, QStringLiteral(" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT"), Frame5), 0, 0, 1, 4);
+    g->addWidget(pose_label(nullptr, QStringLiteral("N° lot"), Frame5), 1, 0);
+    stk_lot = pose_edit("stk_lot", 30, Frame5);
+    g->addWidget(stk_lot, 1, 1);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Date Péremption :"), Frame5), 1, 2);
+    txtdperstk = new ui::MonthEdit(Frame5);
+    txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
+    g->addWidget(txtdperstk, 1, 3);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Quantité :"), Frame5), 2, 0);
+    stk_qte = pose_edit("stk_qte", 3, Frame5);
+    g->addWidget(stk_qte, 2, 1);
+    g->addWidget(pose_label(nullptr, QStringLiteral("N° Commande Fournisseur  :"), Frame5), 2, 2);
+    stk_cde = pose_edit("stk_cde", 20, Frame5);
+    g->addWidget(stk_cde, 2, 3);
+    g->addWidget(pose_label(nullptr, QStringLiteral("Prix d'achat"), Frame5), 3, 0);
+    stk_pa = pose_edit("stk_pa", 12, Frame5);
+    g->addWidget(stk_pa, 3, 1);
+    cmdval_stk = pose_button("cmdval_stk", QString(), Frame5);
+    cmdabd_profil = pose_button("cmdabd_profil", QString(), Frame5);
+    ui::picture_button(cmdval_stk, ui::Picture::Validate, QStringLiteral("Valider"));
+    ui::picture_button(cmdabd_profil, ui::Picture::Cancel, QStringLiteral("Abandonner"));
+    g->addWidget(cmdval_stk, 3, 2);
+    g->addWidget(cmdabd_profil, 3, 3);
+    return Frame5;
+}
+
+QWidget* QV_gespose::buildBars() {
+    auto* bars = new QWidget(this);
+    auto* h = new QHBoxLayout(bars);
+    h->setContentsMargins(0, 0, 0, 0);
+    Frmopt = pose_frame("Frmopt", QStringLiteral("Options "), bars);
+    auto* o = new QHBoxLayout(Frmopt);
+    cmdajout = pose_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
+    CmdModifier = pose_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
+    cmdsup = pose_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
+    Cmdedt = pose_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
+    Cmdrec = pose_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
+    CmdQuitte = pose_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
+    cmdFirst = pose_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
+    CmdPrecede = pose_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
+    CmdSuivant = pose_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
+    cmdLast = pose_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
+    for (QPushButton* b : {cmdajout, CmdModifier, cmdsup, Cmdedt, Cmdrec, CmdQuitte, cmdFirst, CmdPrecede, CmdSuivant,
+                           cmdLast})
+        o->addWidget(b);
+    h->addWidget(Frmopt);
+
+    Frment = pose_frame("Frment", QStringLiteral("Mise à jour entete"), bars);
+    auto* m = new QHBoxLayout(Frment);
+    cmdvalide = pose_button("cmdvalide", QStringLiteral("&Valider"), Frment);
+    cmdannule = pose_button("cmdannule", QStringLiteral("&Annuler"), Frment);
+    m->addWidget(cmdvalide);
+    m->addWidget(cmdannule);
+    h->addWidget(Frment);
+
+    frmlig = pose_frame("frmlig", QStringLiteral("Options sur les lignes"), bars);
+    auto* l = new QHBoxLayout(frmlig);
+    Cmdinsertlig = pose_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
+    Cmdajoutlig = pose_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
+    Cmdsuplig = pose_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
+    Cmdquitlig = pose_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
+    for (QPushButton* b : {Cmdinsertlig, Cmdajoutlig, Cmdsuplig, Cmdquitlig}) l->addWidget(b);
+    h->addWidget(frmlig);
+
+    Frmmaj = pose_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), bars);
+    auto* u = new QHBoxLayout(Frmmaj);
+    cmdValidlig = pose_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
+    cmdAnnlig = pose_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
+    u->addWidget(cmdValidlig);
+    u->addWidget(cmdAnnlig);
+    h->addWidget(Frmmaj);
+
+    cmdsuite_bt = pose_button("cmdsuite_bt", QStringLiteral("Retour aux Confirmations de Pose"), bars);
+    h->addWidget(cmdsuite_bt);
+    return bars;
+}
+
+void QV_gespose::connectHandlers() {
+    auto clicked = [this](QPushButton* b, void (QV_gespose::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { trapped([&] { (this->*handler)(); }); });
+    };
+    auto left = [this](QWidget* w, void (QV_gespose::*handler)()) {
+        ui::on_lost_focus(w, [this, handler] { trapped([&] { (this->*handler)(); }); });
+    };
+    auto activated = [this](ui::DataGrid* g, void (QV_gespose::*handler)(int)) {
+        connect(g, &ui::DataGrid::rowActivated, this, [this, handler](int row) { trapped([&] { (this->*handler)(row); }); });
+    };
+    auto header = [this](ui::DataGrid* g, void (QV_gespose::*handler)(int)) {
+        connect(g, &ui::DataGrid::headerClicked, this,
+                [this, handler](int column, const QString&) { trapped([&] { (this->*handler)(column); }); });
+    };
+
+    clicked(cmdFirst, &QV_gespose::cmdFirst_Click);
+    clicked(CmdPrecede, &QV_gespose::CmdPrecede_Click);
+    clicked(CmdSuivant, &QV_gespose::CmdSuivant_Click);
+    clicked(cmdLast, &QV_gespose::cmdLast_Click);
+    clicked(Cmdrec, &QV_gespose::Cmdrec_Click);
+    clicked(cmdajout, &QV_gespose::cmdajout_Click);
+    clicked(CmdModifier, &QV_gespose::CmdModifier_Click);
+    clicked(CmdQuitte, &QV_gespose::CmdQuitte_Click);
+    clicked(cmdaclt, &QV_gespose::cmdaclt_Click);
+    clicked(Cmdlclt, &QV_gespose::Cmdlclt_Click);
+    clicked(cmdsup, &QV_gespose::cmdsup_Click);
+    clicked(Cmdedt, &QV_gespose::Cmdedt_Click);
+    clicked(Cmdclt, &QV_gespose::Cmdclt_Click);
+    clicked(cmdchr, &QV_gespose::cmdchr_Click);
+    clicked(cmdvalide, &QV_gespose::cmdvalide_Click);
+    clicked(cmdannule, &QV_gespose::cmdannule_Click);
+    clicked(Cmdajoutlig, &QV_gespose::Cmdajoutlig_Click);
+    clicked(Cmdinsertlig, &QV_gespose::Cmdinsertlig_Click);
+    clicked(Cmdsuplig, &QV_gespose::Cmdsuplig_Click);
+    clicked(Cmdquitlig, &QV_gespose::Cmdquitlig_Click);
+    clicked(cmdValidlig, &QV_gespose::cmdValidlig_Click);
+    clicked(cmdAnnlig, &QV_gespose::cmdAnnlig_Click);
+    clicked(Cmdref, &QV_gespose::Cmdref_Click);
+    clicked(cmdli1, &QV_gespose::cmdli1_Click);
+    clicked(Cmdfou, &QV_gespose::Cmdfou_Click);
+    clicked(cmdval_stk, &QV_gespose::cmdval_stk_Click);
+    clicked(cmdabd_profil, &QV_gespose::cmdabd_profil_Click);
+    clicked(cmdsuite_bt, &QV_gespose::cmdsuite_bt_Click);
+    for (QRadioButton* o : {Option1_0, Option1_1})
+        connect(o, &QRadioButton::clicked, this, [this] { trapped([this] { Option1_Click(); }); });
+    for (QRadioButton* o : {Option2_0, Option2_1})
+        connect(o, &QRadioButton::clicked, this, [this] { trapped([this] { Option2_Click(); }); });
+
+    left(txtno, &QV_gespose::txtno_LostFocus);
+    left(Mskdat, &QV_gespose::Mskdat_LostFocus);
+    left(Mskint, &QV_gespose::Mskint_LostFocus);
+    left(mskliv, &QV_gespose::mskliv_LostFocus);
+    left(txtnom, &QV_gespose::txtnom_LostFocus);
+    left(Txtclt, &QV_gespose::Txtclt_LostFocus);
+    left(txtpat, &QV_gespose::txtpat_LostFocus);
+    left(txtchr, &QV_gespose::txtchr_LostFocus);
+    left(txtlg, &QV_gespose::txtlg_LostFocus);
+    left(txtref, &QV_gespose::txtref_LostFocus);
+    left(txtli1, &QV_gespose::txtli1_LostFocus);
+    left(txtqte, &QV_gespose::txtqte_LostFocus);
+    left(txtfou, &QV_gespose::txtfou_LostFocus);
+    left(txtnfou, &QV_gespose::txtnfou_LostFocus);
+    left(txtdperstk, &QV_gespose::txtdperstk_LostFocus);
+    left(stk_pa, &QV_gespose::stk_pa_LostFocus);
+
+    activated(DBGrid1, &QV_gespose::DBGrid1_DblClick);
+    activated(DBGrid3, &QV_gespose::DBGrid3_DblClick);
+    activated(DBGrid3d, &QV_gespose::DBGrid3d_DblClick);
+    activated(DBGrid5, &QV_gespose::DBGrid5_DblClick);
+    activated(DBGrid6, &QV_gespose::DBGrid6_DblClick);
+    activated(DBGrid7, &QV_gespose::DBGrid7_DblClick);
+    activated(DBGrid11, &QV_gespose::DBGrid11_DblClick);
+    header(DBGrid1, &QV_gespose::DBGrid1_HeadClick);
+    header(DBGrid3, &QV_gespose::DBGrid3_HeadClick);
+    header(DBGrid3d, &QV_gespose::DBGrid3d_HeadClick);
+    header(DBGrid6, &QV_gespose::DBGrid6_HeadClick);
+
+    // Got-focus rules and the key press of the designation.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtno, Mskdat, Mskhre, txtchr, txtlg, txtqte, txtdperstk, stk_pa,
+                                                      txtli1})
+        w->installEventFilter(this);
+}
+
+}  // namespace kv::confirmations

@@ -1,0 +1,115 @@
+// The header's "Valider" and "Annuler": the checks, the distributor question, the yearly number
+// of a new confirmation and its header row, the rewrite of a change, then line entry.
+#include "confirmations/QV_gespose.h"
+
+#include "data/numbering.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kv::confirmations {
+
+PoseHeader QV_gespose::headerFromBoxes() const {
+    PoseHeader h;
+    h.aa = txtaa->text();
+    h.no = txtno->text();
+    h.clt = Txtclt->text();
+    h.nom = txtnom->text();
+    h.l1 = Txtl1->text();
+    h.l2 = Txtl2->text();
+    h.l3 = txtl3->text();
+    h.l4 = txtl4->text();
+    h.l5 = txtl5->text();
+    h.pat = txtpat->text();
+    h.chr = txtchr->text();
+    h.dem = txtdem->text();
+    h.hre = hourText();
+    h.dep = txtdep->text();
+    h.dat = Mskdat->text();
+    h.dos = txtdos->text();
+    h.intervention = Mskint->text();
+    h.liv = mskliv->text();
+    h.nclt = txtnclt->text();
+    h.lvn = txtlivn->text();
+    h.lv1 = Txtliv1->text();
+    h.lv2 = Txtliv2->text();
+    h.lv3 = Txtliv3->text();
+    h.lv4 = Txtliv4->text();
+    h.lv5 = Txtliv5->text();
+    h.hor = txthor->text();
+    h.text1 = txttext1->text();
+    h.text2 = txttext2->text();
+    return h;
+}
+
+void QV_gespose::cmdvalide_Click() {
+    // Nothing of an entry is saved from the consultation window.
+    if (!entryWindow()) return;
+    copyFlags();
+    if (consultation()) return;
+    PoseHeader h = headerFromBoxes();
+    const HeaderCheck check = check_header(h);
+    if (!check.message.isEmpty()) {
+        ui::inform(check.message);
+        focusTo(findChild<QWidget*>(check.focus));
+        return;
+    }
+    if (asks_distributor(gv().cod_ste, txtfam->text(), modAjout) &&
+        ui::ask_yes_no(QStringLiteral("Voulez-vous émettre la facture à un distributeur ? "))) {
+        liste_distributeurs();
+        return;
+    }
+    copyFlags();
+    ui::busy_pointer();
+    if (modAjout) {
+        try {
+            create_header(Db1, gv().chemin_data, data::numbering_zone(gv().droit_zone, gv().user_abr), h);
+        } catch (const data::NumberingError& e) {
+            ui::default_pointer();
+            if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;
+            ui::inform(e.text());
+            ui::inform(QStringLiteral("Opération abandonnée"));
+            cmdannule_Click();
+            return;
+        }
+        txtno->setText(h.no);
+        txtaa->setText(h.aa);
+    } else {
+        update_header(Db1, h);
+    }
+    ui::default_pointer();
+    // The set reads the header as it is now written.
+    Rs1.requery();
+    cherche_confirmation();
+    toLineEntry();
+}
+
+void QV_gespose::toLineEntry() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid6, Frmopt, Frment, Cmdclt})
+        w->hide();
+    frmlig->show();
+    Cmdsuplig->show();
+    Frame2->hide();
+    focusTo(Cmdajoutlig);
+}
+
+void QV_gespose::cmdannule_Click() {
+    if (!entryWindow()) return;
+    efface_saisie();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid6, DBGrid3d}) w->hide();
+    Frame1->show();
+    Frmopt->show();
+    Frmmaj->hide();
+    Frment->hide();
+    setFlags(false, false);
+    cmdLast_Click();
+    focusTo(cmdajout);
+}
+
+}  // namespace kv::confirmations

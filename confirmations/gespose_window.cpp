@@ -1,0 +1,256 @@
+// The confirmation window: its load (databases of the company or of the zone, the
+// invoice-number field, the confirmations), the moves among confirmations, creation and change,
+// the client block and the close guard.
+#include "confirmations/QV_gespose.h"
+
+#include "data/schema.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTime>
+
+namespace kv::confirmations {
+
+namespace {
+
+// The user's work database; a user folder made before its work tables existed gets them.
+db::Database gespose_work_database(const QString& userFolder) {
+    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
+    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
+    db::Database d = db::Database::open(path);
+    data::create_missing_tables(d, *schema);
+    return d;
+}
+
+}  // namespace
+
+QV_gespose::QV_gespose(QWidget* parent) : QV_gespose(Kind::Entry, parent) {}
+
+QV_gespose::QV_gespose(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
+    setObjectName(kind == Kind::Entry ? QStringLiteral("QV_gespose") : QStringLiteral("QV_affiposesuite"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    open_transfer_note = [] { WindowRegistry::instance().open(QStringLiteral("QV_facges")); };
+    open_supplier_orders = [] { WindowRegistry::instance().open(QStringLiteral("QV_gesfoucde")); };
+    const QString print = kind == Kind::Entry ? QStringLiteral("QV_docpose") : QStringLiteral("QV_affiposeedt");
+    open_print = [print] { WindowRegistry::instance().open(print); };
+    build();
+    init_feuille(this, QStringLiteral("Korvalis - Les Confirmations de Pose"));
+    trapped([this] { load(); });
+    ui::default_pointer();
+}
+
+QV_gespose::~QV_gespose() = default;
+
+bool QV_gespose::openDatabases(const QString& zone) {
+    const GlobalContext& g = gv();
+    files_ = pose_files(Db2, g.chemin_data, zone);
+    if (!files_.refusal.isEmpty()) {
+        ui::inform(files_.refusal);
+        return false;
+    }
+    Db1 = db::Database::open(files_.confirmations);
+    Db5 = db::Database::open(files_.products);
+    return true;
+}
+
+void QV_gespose::load() {
+    GlobalContext& g = gv();
+    Db2 = db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
+    Db3 = gespose_work_database(g.chemin_user);
+
+    // The consultation window always works in the zone of the confirmation picked in the
+    // cross-zone list; the entry window in the user's zone when he works by zone.
+    const QString zone = entryWindow() ? (g.droit_zone == QLatin1String("O") ? g.user_abr : QString()) : g.pose_zone;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid6, DBGrid3d, DBGrid7,
+                                                      DBGrid11, Frame2, Frame5, Frmmaj, Frment, frmlig, cmdsuite_bt})
+        w->hide();
+    Frame1->show();
+    Frmopt->show();
+    Frame4->show();
+    if (!entryWindow()) {
+        for (QPushButton* b : {cmdajout, CmdModifier, cmdsup, Cmdrec, cmdFirst, CmdPrecede, CmdSuivant, cmdLast})
+            b->hide();
+    }
+    setFlags(false, false);
+    if (!openDatabases(zone)) return;
+
+    if (entryWindow()) {
+        ui::busy_pointer();
+        ensure_invoice_number_field(Db1);
+        ui::default_pointer();
+    }
+    g.typ_doc = QStringLiteral("CDE");
+    xdatjour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    xtime = QTime::currentTime().toString(QStringLiteral("HH:mm"));
+    if (g.nom_ste.trimmed().compare(QStringLiteral("TAMBRIX"), Qt::CaseInsensitive) == 0) {
+        auto columns = DBGrid11->columns();
+        columns[5].caption = QStringLiteral("Péremption");
+        DBGrid11->setColumns(columns);
+    }
+
+    const bool any = Db1.scalar(QStringLiteral("select count(*) from strcdee")).toInt() > 0;
+    if (entryWindow()) {
+        openAll();
+    } else {
+        // The one confirmation picked in the list, by its year and number.
+        req_sql = QStringLiteral("select * from strcdee where fac_aa = ? and fac_no = ? order by rowid");
+        Rs1 = Db1.openRecordset(req_sql, {g.pose_aa, g.pose_no});
+    }
+    loaded_ = true;
+    if (any) {
+        if (Rs1.recordCount() > 0) {
+            Rs1.moveLast();
+            affiche_confirmation();
+        }
+    } else {
+        for (QPushButton* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdsup}) b->setEnabled(false);
+        if (entryWindow()) Mskdat->setText(xdatjour);
+    }
+    setFlags(false, false);
+}
+
+void QV_gespose::openAll(const QString& order) {
+    req_sql = QStringLiteral("select * from strcdee order by ") + (order.isEmpty() ? QStringLiteral("rowid") : order);
+    Rs1 = Db1.openRecordset(req_sql);
+}
+
+void QV_gespose::setFlags(bool adding, bool changing) {
+    gv().aig_ajout_doc = adding ? -1 : 0;
+    gv().aig_modif_doc = changing ? -1 : 0;
+}
+
+void QV_gespose::copyFlags() {
+    // The consultation window keeps to consultation whatever another window's entry says.
+    modAjout = entryWindow() && gv().aig_ajout_doc == -1;
+    modEdit = entryWindow() && gv().aig_modif_doc == -1;
+}
+
+void QV_gespose::focusTo(QWidget* w) {
+    if (w && w->isEnabled() && !w->isHidden()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QV_gespose::hideLists() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid6}) w->hide();
+}
+
+void QV_gespose::cmdFirst_Click() {
+    if (!Rs1.isOpen() || Rs1.recordCount() <= 0 || Rs1.bof()) return;
+    Rs1.moveFirst();
+    affiche_confirmation();
+}
+
+void QV_gespose::CmdPrecede_Click() {
+    if (!Rs1.isOpen() || Rs1.recordCount() <= 0 || Rs1.bof()) return;
+    Rs1.movePrevious();
+    if (!Rs1.bof()) affiche_confirmation();
+}
+
+void QV_gespose::CmdSuivant_Click() {
+    if (!Rs1.isOpen() || Rs1.recordCount() <= 0 || Rs1.eof()) return;
+    Rs1.moveNext();
+    if (!Rs1.eof()) affiche_confirmation();
+}
+
+void QV_gespose::cmdLast_Click() {
+    if (!Rs1.isOpen() || Rs1.recordCount() <= 0 || Rs1.eof()) return;
+    Rs1.moveLast();
+    affiche_confirmation();
+}
+
+void QV_gespose::Cmdrec_Click() {
+    if (!entryWindow()) return;
+    DBGrid2->hide();
+    efface_saisie();
+    focusTo(txtno);
+}
+
+void QV_gespose::cmdajout_Click() {
+    if (!entryWindow() || !loaded_) return;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid6}) w->hide();
+    Frame1->show();
+    Frmopt->hide();
+    Frment->show();
+    Frmmaj->hide();
+    frmlig->hide();
+    Cmdclt->show();
+    efface_saisie();
+    setFlags(true, false);
+    copyFlags();
+    Lbltypdoc->setText(QStringLiteral("CDE"));
+    ui::default_pointer();
+    focusTo(Mskdat);
+}
+
+void QV_gespose::CmdModifier_Click() {
+    if (!entryWindow() || !Rs1.isOpen() || Rs1.eof() || Rs1.bof()) return;
+    if (Rs1.text("fac_cpt") == QLatin1String("T")) {
+        ui::inform(QStringLiteral("Document facturé non modifiable"));
+        return;
+    }
+    setFlags(false, true);
+    copyFlags();
+    Frment->show();
+    focusTo(txtdos);
+}
+
+void QV_gespose::CmdQuitte_Click() { close(); }
+
+void QV_gespose::cmdaclt_Click() {
+    txtnom_aff->setText(txtnom->text());
+    Frame4->hide();
+}
+
+void QV_gespose::Cmdlclt_Click() {
+    txtnom_aff->setText(txtlivn->text());
+    Frame4->show();
+}
+
+void QV_gespose::closeEvent(QCloseEvent* event) {
+    if (entryWindow() && Frmopt->isHidden()) {
+        ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+bool QV_gespose::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Frame4 && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (addressInvoiced_) addressInvoiced_->setVisible(Frame4->isHidden());
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn) {
+        trapped([&] {
+            if (watched == txtno) {
+                txtno_GotFocus();
+            } else if (watched == Mskdat) {
+                Mskdat_GotFocus();
+            } else if (watched == Mskhre) {
+                Mskhre_GotFocus();
+            } else if (watched == txtchr) {
+                txtchr_GotFocus();
+            } else if (watched == txtlg || watched == txtqte || watched == txtdperstk || watched == stk_pa) {
+                static_cast<QLineEdit*>(watched)->selectAll();
+            }
+        });
+    } else if (event->type() == QEvent::KeyPress && watched == txtli1) {
+        if (static_cast<QKeyEvent*>(event)->text() == QLatin1String("'"))
+            ui::inform(QStringLiteral("le symbole  ' est interdit"));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace kv::confirmations

@@ -1,0 +1,542 @@
+#include "confirmations/pose_store.h"
+
+#include "data/numbering.h"
+#include "master/cltges_units.h"
+#include "platform/ui/dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kv::confirmations {
+
+namespace {
+
+const QString kPoseText = QStringLiteral("TX");
+
+bool pose_is_zk(const QString& companyCode) { return companyCode.trimmed() == QLatin1String("ZK"); }
+
+// Columns and values of a row, in the order they are written.
+struct PoseRow {
+    QStringList columns;
+    QVariantList values;
+    void put(const char* column, const QVariant& v) {
+        columns << QString::fromLatin1(column);
+        values << v;
+    }
+    QString insert(const QString& table) const {
+        const QStringList marks(columns.size(), QStringLiteral("?"));
+        return QStringLiteral("insert into %1 (%2) values (%3)")
+            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    }
+};
+
+QString pose_date_key(const QString& date) {
+    return date.mid(6, 4) + date.mid(3, 2) + date.left(2);
+}
+
+bool pose_valid_date(const QString& d) { return ui::parse_french_date(d).isValid(); }
+
+void pose_line_row(PoseRow& r, const PoseLine& l) {
+    const bool text = l.ref == kPoseText;
+    r.put("fac_aa", l.aa);
+    r.put("fac_no", l.no);
+    r.put("fac_lg", l.lg);
+    r.put("fac_ref", text ? kPoseText : l.ref);
+    r.put("fac_li1", l.li1);
+    r.put("fac_lot", text ? QString() : l.lot);
+    r.put("fac_imm", QString());
+    r.put("fac_fou", text ? QString() : l.fou);
+    r.put("fac_nfou", text ? QString() : l.nfou);
+    r.put("fac_rnv", text ? QString() : l.rnv);
+    r.put("fac_cde", text ? QString() : l.cde);
+    if (text) r.put("fac_fac", QString());
+    r.put("fac_qte", text ? 0 : l.qte);
+}
+
+}  // namespace
+
+const QStringList& pose_list_zones() {
+    static const QStringList zones = {"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN"};
+    return zones;
+}
+
+PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {
+    PoseFiles f;
+    const QDir folder(dataFolder);
+    if (zone.isEmpty()) {
+        f.confirmations = folder.absoluteFilePath(QStringLiteral("cdekstr.mdb"));
+        f.products = folder.absoluteFilePath(QStringLiteral("mondrel.mdb"));
+    } else {
+        const QString products = zone == master::kNoZone ? QString() : master::zone_database_path(mondrel, dataFolder, zone);
+        if (products.isEmpty()) {
+            f.refusal = QStringLiteral("La zone \"%1\" n'est pas une zone commerciale de la liste des zones : "
+                                       "ses confirmations de pose ne peuvent pas être ouvertes.")
+                            .arg(zone);
+            return f;
+        }
+        f.zone = zone;
+        f.products = products;
+        f.confirmations = folder.absoluteFilePath(QStringLiteral("cdekstr_%1.mdb").arg(zone));
+    }
+    for (const QString& p : {f.confirmations, f.products}) {
+        if (!QFileInfo::exists(p)) {
+            f.refusal = QStringLiteral("La base %1 est introuvable dans le dossier des données.").arg(QFileInfo(p).fileName());
+            f.confirmations.clear();
+            f.products.clear();
+            return f;
+        }
+    }
+    return f;
+}
+
+bool ensure_invoice_number_field(const db::Database& confirmations) {
+    if (confirmations.tableDef(QStringLiteral("strcdee")).hasField(QStringLiteral("numero_fac"))) return false;
+    db::in_transaction(confirmations, [&] {
+        confirmations.appendField(QStringLiteral("strcdee"),
+                                  db::FieldDef{QStringLiteral("numero_fac"), db::FieldType::Text, 6, true, false});
+        confirmations.execute(QStringLiteral("update strcdee set numero_fac = '000000'"));
+    });
+    return true;
+}
+
+QString six_digits(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*\\d+\\s*$"));
+    if (!re.match(text).hasMatch()) return text;
+    const QString digits = text.trimmed();
+    const QString stripped = QString::number(digits.toLongLong());
+    return stripped.length() >= 6 ? stripped : stripped.rightJustified(6, QLatin1Char('0'));
+}
+
+QString three_digits(int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
+
+int leading_number(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*([+-]?\\d+)"));
+    const auto m = re.match(text);
+    if (!m.hasMatch()) return 0;
+    bool ok = false;
+    const qlonglong v = m.captured(1).toLongLong(&ok);
+    if (!ok || v > 1000000 || v < -1000000) return v < 0 ? -1000000 : 1000000;
+    return static_cast<int>(v);
+}
+
+QString typed_number(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\d{1,6}$"));
+    const QString t = text.trimmed();
+    if (!re.match(t).hasMatch()) return {};
+    return six_digits(t);
+}
+
+HeaderCheck check_header(const PoseHeader& h) {
+    if (h.clt.isEmpty()) return {QStringLiteral("Client obligatoire"), QStringLiteral("Txtclt")};
+    if (h.chr.isEmpty()) return {QStringLiteral("Chirurgien obligatoire"), QStringLiteral("txtchr")};
+    if (!pose_valid_date(h.intervention)) return {QStringLiteral("Date intervention invalide"), QStringLiteral("Mskint")};
+    if (!pose_valid_date(h.liv)) return {QStringLiteral("Date livraison invalide"), QStringLiteral("Mskint")};
+    if (!pose_valid_date(h.dat)) return {QStringLiteral("Date commande invalide"), QStringLiteral("Mskdat")};
+    if (pose_date_key(h.liv) < pose_date_key(h.intervention))
+        return {QStringLiteral("Date livraison < date d'intervention"), QStringLiteral("Mskint")};
+    return {};
+}
+
+bool asks_distributor(const QString& companyCode, const QString& family, bool adding) {
+    return !pose_is_zk(companyCode) && family != QLatin1String("001") && adding;
+}
+
+QString missing_pose_counter_text(const QString& year) {
+    return QStringLiteral("la numérotation de confirmations de pose pour l'année '") + year +
+           QStringLiteral("' n'est pas paramétrée");
+}
+
+void create_header(const db::Database& confirmations, const QString& dataFolder, const QString& numberingZone,
+                   PoseHeader& h) {
+    const QString year = h.dat.right(4);
+    data::NumberRequest request;
+    request.dataFolder = dataFolder;
+    request.kind = QStringLiteral("CDP");
+    request.year = year;
+    request.zone = numberingZone;
+    request.missingCounterText = missing_pose_counter_text(year);
+    // The number is taken (and stored) before the header is written: a number once given is
+    // never given again, even when the header cannot be written.
+    h.no = data::take_number(request);
+    h.aa = year;
+    PoseRow r;
+    r.put("fac_aa", h.aa);
+    r.put("fac_no", h.no);
+    r.put("fac_lg", QStringLiteral("ENT"));
+    r.put("fac_clt", h.clt);
+    r.put("fac_nom", h.nom);
+    r.put("fac_l1", h.l1);
+    r.put("fac_l2", h.l2);
+    r.put("fac_l3", h.l3);
+    r.put("fac_l4", h.l4);
+    r.put("fac_l5", h.l5);
+    r.put("fac_pat", h.pat);
+    r.put("fac_chr", h.chr);
+    r.put("fac_dem", h.dem);
+    r.put("fac_hre", h.hre);
+    r.put("fac_dep", h.dep);
+    r.put("fac_dat", h.dat);
+    r.put("fac_dos", h.dos);
+    r.put("fac_int", h.intervention);
+    r.put("fac_liv", h.liv);
+    r.put("fac_nclt", h.nclt);
+    r.put("fac_lvn", h.lvn);
+    r.put("fac_lv1", h.lv1);
+    r.put("fac_lv2", h.lv2);
+    r.put("fac_lv3", h.lv3);
+    r.put("fac_lv4", h.lv4);
+    r.put("fac_lv5", h.lv5);
+    r.put("fac_hor", h.hor);
+    r.put("fac_text1", h.text1);
+    r.put("fac_text2", h.text2);
+    r.put("fac_cpt", QStringLiteral("N"));
+    confirmations.execute(r.insert(QStringLiteral("strcdee")), r.values);
+}
+
+void update_header(const db::Database& confirmations, const PoseHeader& h) {
+    confirmations.execute(
+        QStringLiteral("update strcdee set fac_pat = ?, fac_chr = ?, fac_dem = ?, fac_hre = ?, fac_dep = ?, "
+                       "fac_dat = ?, fac_dos = ?, fac_int = ?, fac_liv = ?, fac_lvn = ?, fac_lv1 = ?, fac_lv2 = ?, "
+                       "fac_lv3 = ?, fac_lv4 = ?, fac_lv5 = ?, fac_hor = ?, fac_text1 = ?, fac_text2 = ? "
+                       "where fac_no = ? and fac_aa = ? and fac_lg = 'ENT'"),
+        {h.pat, h.chr, h.dem, h.hre, h.dep, h.dat, h.dos, h.intervention, h.liv, h.lvn, h.lv1, h.lv2, h.lv3, h.lv4,
+         h.lv5, h.hor, h.text1, h.text2, h.no, h.aa});
+}
+
+QString order_reference(const QString& abbreviation, const QString& date, const QString& number) {
+    return abbreviation + date.right(2) + QLatin1Char('-') + number;
+}
+
+QString group_key_field(const QString& companyCode, const QString& companyName) {
+    if (!pose_is_zk(companyCode) && companyName.trimmed().compare(QStringLiteral("TAMBRIX"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("dat_per");
+    return QStringLiteral("dat_ste");
+}
+
+LineSave save_line(const QString& confirmationsPath, const QString& productsPath, const PoseLine& line,
+                   const UnitGroup& group, const QString& companyCode, const QString& companyName) {
+    LineSave result;
+    PoseRow row;
+    pose_line_row(row, line);
+    if (line.ref == kPoseText) {
+        db::Database c = db::Database::open(confirmationsPath);
+        c.execute(row.insert(QStringLiteral("strcdel")), row.values);
+        return result;
+    }
+    if (line.qte < 1) throw db::DbError(db::err::InvalidArgument, QStringLiteral("Quantité incorrecte"));
+    // The units and the line commit together: the confirmation database is attached to the
+    // product database's connection.
+    db::Database p = db::Database::open(productsPath);
+    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
+    const QString key = group_key_field(companyCode, companyName);
+    QString sql = QStringLiteral("select rowid from strproduit where num_dep = ? and tes_vte = 'N' and ref_art = ? "
+                                 "and lot_art = ? and %1 = ?")
+                      .arg(key);
+    QVariantList params = {group.depot, line.ref, line.lot, group.key};
+    if (pose_is_zk(companyCode)) {
+        sql += QStringLiteral(" and nbl_dep = ?");
+        params << group.document;
+    }
+    sql += QStringLiteral(" order by rowid");
+    db::in_transaction(p, [&] {
+        QList<qint64> units;
+        for (db::Recordset rs = p.openRecordset(sql, params); !rs.eof(); rs.moveNext()) units << rs.value(0).toLongLong();
+        result.found = units.size();
+        if (units.isEmpty()) {
+            result.status = LineSave::Status::NoUnit;
+            return;
+        }
+        if (line.qte > units.size()) {
+            result.status = LineSave::Status::TooFew;
+            return;
+        }
+        for (int i = 0; i < line.qte; ++i)
+            p.execute(QStringLiteral("update strproduit set nbl_dep = ?, tes_vte = 'L', dat_vte = ?, imm_sam = ? "
+                                     "where rowid = ?"),
+                      {line.no, group.date, line.lg, units[i]});
+        p.execute(row.insert(QStringLiteral("kv_pose.strcdel")), row.values);
+    });
+    return result;
+}
+
+std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
+                                     const QString& companyCode, const QString& companyName) {
+    std::vector<DepotGroup> groups;
+    const bool zk = pose_is_zk(companyCode);
+    const QString key = group_key_field(companyCode, companyName);
+    db::Recordset rs = products.openRecordset(
+        QStringLiteral("select ref_art, lot_art, %1 as pose_key, tes_vte, pro_li1, nbl_dep from strproduit "
+                       "where ref_art = ? and num_dep = ? and tes_vte = 'N' order by ref_art, lot_art, num_ste, rowid")
+            .arg(key),
+        {reference, depot});
+    for (; !rs.eof(); rs.moveNext()) {
+        DepotGroup u;
+        u.reference = rs.text("ref_art").trimmed();
+        u.lot = rs.text("lot_art");
+        u.key = rs.text("pose_key");
+        u.state = rs.text("tes_vte");
+        u.label = rs.text("pro_li1");
+        u.document = zk ? rs.text("nbl_dep") : QStringLiteral("000000");
+        if (!groups.empty()) {
+            DepotGroup& g = groups.back();
+            if (g.reference == u.reference && g.lot == u.lot && g.key == u.key && g.state == u.state &&
+                (!zk || g.document == u.document)) {
+                ++g.count;
+                continue;
+            }
+        }
+        u.count = 1;
+        groups.push_back(u);
+    }
+    return groups;
+}
+
+void write_depot_groups(const db::Database& work, const std::vector<DepotGroup>& groups, const QString& depot,
+                        const QString& companyCode) {
+    db::in_transaction(work, [&] {
+        work.execute(QStringLiteral("delete from cumul"));
+        const QString insert = QStringLiteral(
+            "insert into cumul (ref_tri, lot_tri, ste_tri, tes_tri, qte_tri, lib_tri, dep_tri, doc_tri) "
+            "values (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (const DepotGroup& g : groups)
+            work.execute(insert, {g.reference, g.lot, g.key, g.state, g.count, g.label, depot, g.document});
+        if (!pose_is_zk(companyCode))
+            work.execute(insert, {QStringLiteral("SAISIE STOCK"), QStringLiteral("000"), QString(), QString(), 0,
+                                  QStringLiteral("SAISIE MANUELLE"), QStringLiteral("000"), QStringLiteral("000000")});
+    });
+}
+
+QString depot_groups_query(const QString& companyCode) {
+    return pose_is_zk(companyCode)
+               ? QStringLiteral("select * from cumul order by ref_tri, lot_tri, ste_tri, tes_tri, doc_tri, rowid")
+               : QStringLiteral("select * from cumul order by ref_tri, lot_tri, ste_tri, tes_tri, rowid");
+}
+
+LineRelease release_line(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
+                         const QString& no, const QString& lg, const QStringList& years) {
+    LineRelease result;
+    db::Database c = db::Database::open(confirmationsPath);
+    db::Recordset lines = c.openRecordset(
+        QStringLiteral("select fac_ref, fac_qte from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
+                       "order by rowid"),
+        {no, aa, lg});
+    if (lines.eof()) return result;  // deleted meanwhile: nothing left to give back
+    const QString ref = lines.text("fac_ref");
+    const int qte = static_cast<int>(lines.number("fac_qte"));
+    lines.close();
+    const QString deleteLine = QStringLiteral("delete from %1strcdel where fac_no = ? and fac_aa = ? and fac_lg = ?");
+    if (ref == kPoseText) {
+        // A text line places no unit.
+        c.execute(deleteLine.arg(QString()), {no, aa, lg});
+        return result;
+    }
+    c.close();
+    db::Database p = db::Database::open(productsPath);
+    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
+    QStringList marks;
+    QVariantList params = {no, lg};
+    for (const QString& y : years) {
+        marks << QStringLiteral("?");
+        params << y;
+    }
+    // Only the units this confirmation placed: placed state, its number and line, placed in
+    // its year (a number of another year's confirmation is not this one).
+    const QString where = QStringLiteral("nbl_dep = ? and imm_sam = ? and tes_vte = 'L' and substr(dat_vte, 7, 4) in (%1)")
+                              .arg(marks.join(QStringLiteral(", ")));
+    db::in_transaction(p, [&] {
+        result.found = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, params).toInt();
+        if (result.found == 0) {
+            result.status = LineRelease::Status::NoUnit;
+            return;
+        }
+        if (result.found != qte) {
+            result.status = LineRelease::Status::CountDiffers;
+            return;
+        }
+        p.execute(QStringLiteral("update strproduit set nbl_dep = '', dat_vte = '', tes_vte = 'N', imm_sam = '' where ") +
+                      where,
+                  params);
+        p.execute(deleteLine.arg(QStringLiteral("kv_pose.")), {no, aa, lg});
+    });
+    return result;
+}
+
+QString release_refusal(const LineRelease& r) {
+    switch (r.status) {
+    case LineRelease::Status::NoUnit:
+        return QStringLiteral("Il n'y a plus de produits pour cette référence en dépot - suppression de cette ligne "
+                              "abandonnée");
+    case LineRelease::Status::CountDiffers:
+        return QStringLiteral("vous n'avez plus que ") + QString::number(r.found) +
+               QStringLiteral(" produits identiques (ref+lot+stérilisation) sur cette ligne- suppression de cette "
+                              "ligne abandonnée");
+    case LineRelease::Status::Released:
+        break;
+    }
+    return {};
+}
+
+QStringList delete_confirmation(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
+                                const QString& no, const QStringList& years) {
+    QStringList refusals;
+    QStringList lines;
+    {
+        db::Database c = db::Database::open(confirmationsPath);
+        for (db::Recordset rs = c.openRecordset(QStringLiteral("select fac_lg from strcdel where fac_no = ? and "
+                                                               "fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),
+                                                {no, aa});
+             !rs.eof(); rs.moveNext())
+            lines << rs.text("fac_lg");
+    }
+    for (const QString& lg : lines) {
+        const LineRelease r = release_line(confirmationsPath, productsPath, aa, no, lg, years);
+        if (r.status != LineRelease::Status::Released) refusals << release_refusal(r);
+    }
+    if (refusals.isEmpty()) {
+        db::Database c = db::Database::open(confirmationsPath);
+        db::in_transaction(c, [&] {
+            c.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {no, aa});
+            // Every placeholder row goes with the confirmation.
+            c.execute(QStringLiteral("delete from strcdel where fac_no = ? and fac_aa = ? and fac_lg = '000'"), {no, aa});
+        });
+    }
+    return refusals;
+}
+
+int propose_orders(const db::Database& products, const db::Database& work, const std::vector<ProposalLine>& lines,
+                   bool proposeCovered) {
+    int written = 0;
+    db::in_transaction(work, [&] {
+        work.execute(QStringLiteral("delete from cumul"));
+        work.execute(QStringLiteral("delete from cdefrs"));
+        for (const ProposalLine& l : lines) {
+            const int stock = products
+                                  .scalar(QStringLiteral("select count(*) from strproduit where tes_vte = 'N' and "
+                                                         "ref_art = ? and num_dep = '001'"),
+                                          {l.ref})
+                                  .toInt();
+            if (stock >= l.qte && !proposeCovered) continue;
+            work.execute(QStringLiteral("insert into cdefrs (frs_confirm, frs_ref, frs_qte, frs_fourn) values (?, ?, ?, ?)"),
+                         {l.no, l.ref, l.qte, l.fou});
+            ++written;
+        }
+    });
+    return written;
+}
+
+QString checked_expiry(const QString& text) {
+    QString t = text.trimmed();
+    if (t.length() > 1 && t.at(1) == QLatin1Char('/')) t.prepend(QLatin1Char('0'));
+    static const QRegularExpression re(QStringLiteral("^(\\d\\d)/\\d{4}$"));
+    const auto m = re.match(t);
+    if (!m.hasMatch()) return {};
+    const int month = m.captured(1).toInt();
+    if (month < 1 || month > 12) return {};
+    return t;
+}
+
+products::EntryResult entree_stock_auto(const db::Database& mondrel, const products::EntryContext& context,
+                                        const PlacedStock& stock) {
+    db::Recordset art = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ? order by rowid"),
+                                              {stock.reference});
+    if (art.eof()) {
+        products::EntryResult r;
+        r.message = QStringLiteral("Cet article n'existe pas");
+        return r;
+    }
+    products::StockEntry e = products::entry_for_article(art);
+    const QString expiry = checked_expiry(stock.expiry);
+    // The units are placed on the confirmation as soon as they are created: their expiry is
+    // their sterilisation and expiry month, and the line save finds them by it.
+    e.sterile = QStringLiteral("O");
+    e.sterilNumber = QStringLiteral("01/") + expiry;
+    e.sterilMonth = expiry;
+    e.expiryMonth = expiry;
+    e.salePrice = art.number("art_ttc");
+    e.depot = stock.depot;
+    e.quantity = stock.quantity;
+    e.supplier = art.text("art_fou");
+    e.deliveryNote = QStringLiteral("CDP ") + stock.number;
+    e.deliveryDate = stock.date;
+    e.plannedDate = stock.date;
+    e.orderDate = stock.date;
+    e.order = stock.order;
+    e.purchasePrice = stock.purchasePrice;
+    e.lot = stock.lot.trimmed();
+    art.close();
+    if (expiry.isEmpty()) {
+        products::EntryResult r;
+        r.message = QStringLiteral("date péremption incorrecte");
+        return r;
+    }
+    products::EntryContext c = context;
+    // The confirmation's entry writes the units alone, in euros, without the follow-ups of a
+    // supplier delivery that some companies have (lot steps, catalogue price).
+    c.currency = QStringLiteral("EUR");
+    c.companyName.clear();
+    products::EntryResult r = products::entree_stock(mondrel, c, e);
+    if (r.ok && !r.numbers.isEmpty()) {
+        db::Database target = db::Database::open(r.databasePath);
+        QStringList marks(r.numbers.size(), QStringLiteral("?"));
+        QVariantList params;
+        for (const QString& n : r.numbers) params << n;
+        target.execute(QStringLiteral("update strproduit set dat_vte = '__/__/____' where pro_ann = '20' and imm_art in (%1)")
+                           .arg(marks.join(QStringLiteral(", "))),
+                       params);
+    }
+    return r;
+}
+
+CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder) {
+    CrossZoneCopy result;
+    list.execute(QStringLiteral("delete from strcdee"));
+    const QDir folder(dataFolder);
+    for (const QString& zone : pose_list_zones()) {
+        const QString path = folder.absoluteFilePath(QStringLiteral("cdekstr_%1.mdb").arg(zone));
+        try {
+            db::Database z = db::Database::open(path, db::OpenMode::ReadOnly);
+            if (!z.tableDef(QStringLiteral("strcdee")).hasField(QStringLiteral("numero_fac")))
+                throw db::DbError(db::err::ItemNotFound,
+                                  QStringLiteral("Le champ numero_fac est absent de la base %1").arg(QFileInfo(path).fileName()));
+            db::Recordset rs = z.openRecordset(QStringLiteral(
+                "select fac_aa, fac_no, fac_clt, fac_nom, fac_pat, fac_dat, fac_dos, fac_int, fac_nclt, fac_cpt, "
+                "numero_fac from strcdee order by fac_aa, fac_no, rowid"));
+            db::in_transaction(list, [&] {
+                for (; !rs.eof(); rs.moveNext()) {
+                    const QString dat = rs.text("fac_dat");
+                    const QVariant invoice = rs.value("numero_fac");
+                    list.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, "
+                                                "fac_dat, fac_dos, fac_int, fac_liv, fac_nclt, fac_cpt, numero_fac) "
+                                                "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                 {rs.value("fac_aa"), rs.value("fac_no"), zone, rs.value("fac_clt"), rs.value("fac_nom"),
+                                  rs.value("fac_pat"), rs.value("fac_dat"), rs.value("fac_dos"), rs.value("fac_int"),
+                                  dat.right(4) + dat.mid(3, 2) + dat.left(2), rs.value("fac_nclt"), rs.value("fac_cpt"),
+                                  invoice.toString().isEmpty() ? QStringLiteral("000000") : invoice.toString()});
+                    ++result.copied;
+                }
+            });
+        } catch (const db::DbError& e) {
+            // The rows copied from the zones before it stay in the list.
+            result.failedZone = zone;
+            result.errorNumber = e.number();
+            result.error = e.text();
+            return result;
+        }
+    }
+    return result;
+}
+
+const QStringList& cross_zone_columns() {
+    static const QStringList fields = {"fac_aa",  "fac_no",  "fac_dat", "fac_lg",  "fac_clt",    "fac_nom",
+                                       "fac_pat", "fac_dos", "fac_int", "fac_cpt", "numero_fac", "fac_liv"};
+    return fields;
+}
+
+QString cross_zone_sort_field(int column) {
+    if (column == 2) column = 11;  // the date sorts by its "yyyymmdd" key
+    if (column < 0 || column >= cross_zone_columns().size()) return {};
+    return cross_zone_columns().at(column);
+}
+
+}  // namespace kv::confirmations

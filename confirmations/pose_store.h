@@ -1,0 +1,191 @@
+#pragma once
+// The placement confirmations' reads and writes, apart from any screen: where a user's
+// confirmations and units lie, the invoice-number field, the header checks and save with the
+// yearly number, the line save that consumes the clinic's units, the groups of units of a
+// depot, the return of a line's units, the deletion of a confirmation, the supplier-order
+// proposals and the units created on the spot for a placed implant.
+//
+// A confirmation is named by its year `fac_aa` and its number `fac_no`; a placed unit carries
+// the number (`nbl_dep`), the line (`imm_sam`), the state "L" and the confirmation date
+// (`dat_vte`). A line and the units it consumes or gives back are written in one transaction
+// over the confirmation database and the product database (the latter attached to the
+// former's connection).
+
+#include "platform/db/db.h"
+#include "products/stock_entry.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace kv::confirmations {
+
+// The seven zones of the cross-zone list, in their order.
+const QStringList& pose_list_zones();
+
+// The databases of one scope: the company's ("cdekstr.mdb" and "mondrel.mdb") when zone is
+// empty, otherwise the zone's ("cdekstr_<zone>.mdb", "produit_<zone>.mdb"). A zone names a
+// file only when it is a code of list "Z" of the form [A-Z0-9]{1,3}; refusal (French) says why
+// the scope cannot be opened, and then the paths are empty.
+struct PoseFiles {
+    QString confirmations, products, zone, refusal;
+};
+PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, const QString& zone);
+
+// Adds `numero_fac` (text 6, empty allowed, not required) to the headers of a confirmation
+// database that lacks it and writes "000000" into every existing header, in one transaction.
+// Returns true when the field was added.
+bool ensure_invoice_number_field(const db::Database& confirmations);
+
+// "000000" format of a code box: a whole number gets six digits, other text stays as typed.
+QString six_digits(const QString& text);
+// "000" format of a line number (a whole number of at most three digits).
+QString three_digits(int number);
+// The numeric value of a box as the checks read it: its leading whole number, 0 when none.
+int leading_number(const QString& text);
+// A confirmation number typed in a search box: six digits once padded, or empty when the text
+// is not made of digits only.
+QString typed_number(const QString& text);
+
+// The header of a confirmation as the screen holds it.
+struct PoseHeader {
+    QString aa, no, clt, nom, l1, l2, l3, l4, l5, pat, chr, dem, hre, dep, dat, dos, intervention,
+        liv, nclt, lvn, lv1, lv2, lv3, lv4, lv5, hor, text1, text2;
+};
+
+// The checks of "Valider", in their order: the first refusal and the box to put the focus on
+// ("Txtclt", "txtchr", "Mskint", "Mskdat"); an empty message when the header passes.
+struct HeaderCheck {
+    QString message, focus;
+};
+HeaderCheck check_header(const PoseHeader& h);
+
+// The distributor question is asked for a new confirmation of a client that is not a
+// distributor (family "001"), except for the company "ZK".
+bool asks_distributor(const QString& companyCode, const QString& family, bool adding);
+
+// The refusal of a year without its counter row.
+QString missing_pose_counter_text(const QString& year);
+
+// Takes the next number of the year of the confirmation date from the "CDP" counter (of the
+// zone when numberingZone is not empty) and writes the header row with it (fac_cpt "N").
+// Fills h.no and h.aa. A refused number throws data::NumberingError and writes nothing.
+void create_header(const db::Database& confirmations, const QString& dataFolder, const QString& numberingZone,
+                   PoseHeader& h);
+// Rewrites the fields a modification changes (never the year, number, invoiced client, depot
+// client code or status) of the header (h.aa, h.no).
+void update_header(const db::Database& confirmations, const PoseHeader& h);
+
+// Lines ------------------------------------------------------------------------------------
+
+// The supplier-order reference of a line: abbreviation, two-digit year, "-", number.
+QString order_reference(const QString& abbreviation, const QString& date, const QString& number);
+
+// The field of the units that a group's key holds and the line save compares: the expiry
+// `dat_per` for the company named TAMBRIX (unless its code is "ZK"), else `dat_ste`.
+QString group_key_field(const QString& companyCode, const QString& companyName);
+
+// One line to write. For a text line (ref "TX") only aa, no, lg and li1 count.
+struct PoseLine {
+    QString aa, no, lg, ref, li1, lot, fou, nfou, rnv, cde;
+    int qte = 0;
+};
+
+// The group of the clinic's units a line consumes.
+struct UnitGroup {
+    QString depot, key, document;  // document: company ZK only (the units' nbl_dep)
+    QString date;                  // the confirmation date, written into dat_vte
+};
+
+struct LineSave {
+    enum class Status { Saved, NoUnit, TooFew } status = Status::Saved;
+    int found = 0;  // available units of the group
+};
+// Writes the line and marks its quantity of units of the group placed, in one transaction:
+// all of it or nothing. The quantity of an article line must be a whole number of at least 1
+// (db::DbError InvalidArgument otherwise).
+LineSave save_line(const QString& confirmationsPath, const QString& productsPath, const PoseLine& line,
+                   const UnitGroup& group, const QString& companyCode, const QString& companyName);
+
+// The groups of the units of a reference in stock in a depot: runs of consecutive units (by
+// reference, lot, sterilisation number) of the same trimmed reference, lot, key, state and,
+// for the company ZK, document.
+struct DepotGroup {
+    QString reference, lot, key, state, label, document;
+    int count = 0;
+};
+std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
+                                     const QString& companyCode, const QString& companyName);
+// Empties `cumul` of the work database and writes the groups, then the row "SAISIE STOCK"
+// (except for the company ZK).
+void write_depot_groups(const db::Database& work, const std::vector<DepotGroup>& groups, const QString& depot,
+                        const QString& companyCode);
+// The query the units grid shows `cumul` with.
+QString depot_groups_query(const QString& companyCode);
+
+// Return of a line's units -------------------------------------------------------------------
+
+struct LineRelease {
+    enum class Status { Released, NoUnit, CountDiffers } status = Status::Released;
+    int found = 0;
+};
+// Gives back the units placed by the line (state "L", this number and line, placed in one of
+// the years given) and deletes the line, in one transaction, when their count equals the
+// line's quantity; a text line is deleted without looking for units. Nothing changes
+// otherwise.
+LineRelease release_line(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
+                         const QString& no, const QString& lg, const QStringList& years);
+// The message of a refused return.
+QString release_refusal(const LineRelease& r);
+
+// Deletes a confirmation: returns every line's units; when no line was refused, deletes its
+// header and its placeholder rows. Returns the refusals shown, one per refused line.
+QStringList delete_confirmation(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
+                                const QString& no, const QStringList& years);
+
+// Supplier-order proposals ------------------------------------------------------------------
+
+struct ProposalLine {
+    QString no, ref, fou;
+    int qte = 0;
+};
+// Empties `cumul` and `cdefrs` of the work database, then proposes each line whose quantity
+// the main depot ("001", in stock) does not cover, and the covered ones too when
+// proposeCovered is set. Returns the rows written.
+int propose_orders(const db::Database& products, const db::Database& work, const std::vector<ProposalLine>& lines,
+                   bool proposeCovered);
+
+// Units created for a placed implant ---------------------------------------------------------
+
+struct PlacedStock {
+    QString reference, depot, number, date;  // the line's reference; the confirmation's depot, number, date
+    QString lot, expiry, quantity, order;     // the frame's boxes ("mm/yyyy" expiry)
+    double purchasePrice = 0;
+};
+// "date péremption incorrecte" unless the expiry is "mm/yyyy" with a month from 01 to 12;
+// a one-digit month gets its leading zero first. Returns the checked text, or empty.
+QString checked_expiry(const QString& text);
+// Creates the frame's quantity of units (exactly that whole number) in the clinic's depot, in
+// stock, through the stock entry of the units (one transaction, registration numbers of the
+// confirmation date's month unique across the company), with the confirmation as their
+// delivery ("CDP " + number).
+products::EntryResult entree_stock_auto(const db::Database& mondrel, const products::EntryContext& context,
+                                        const PlacedStock& stock);
+
+// Cross-zone list --------------------------------------------------------------------------
+
+struct CrossZoneCopy {
+    int copied = 0;
+    QString failedZone;  // the zone at which the rebuild stopped; empty when every zone was read
+    int errorNumber = 0;
+    QString error;
+};
+// Empties the list database's headers and copies the headers of each zone of the list, in
+// order (one transaction per zone), stopping at the first zone that cannot be read.
+CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder);
+
+// The list's fields by grid column, and the field a header click sorts on.
+const QStringList& cross_zone_columns();
+QString cross_zone_sort_field(int column);
+
+}  // namespace kv::confirmations

@@ -1,0 +1,157 @@
+// The daily book of confirmations: its build after an invoicing run, with the transfer note
+// that renewed a line, its sort, and its printout on the recording printer and to PDF.
+#include "confirmations/QV_cahier.h"
+#include "confirmations/cahier_book.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "tests/confirmations/facpose_fixture.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace kv::test::pose {
+namespace {
+
+using namespace kv::confirmations;
+using print::OpKind;
+
+class CahierBook : public FacposeCompany {
+protected:
+    void SetUp() override {
+        FacposeCompany::SetUp();
+        addConfirmation(conf, mondrel, "2026", "000020", "000100", "16/03/2026",
+                        {{"001", "IMP100", "L1", "26010001", 2}, {"002", "TX", "", "", 0},
+                         {"004", "IMP200", "LOTVIS123456", "26010010", 1}});
+        addConfirmation(conf, mondrel, "2026", "000021", "000120", "16/03/2026",
+                        {{"001", "IMP200", "LOTVIS123456", "26010011", 3}}, "MARTINEZ ANA");
+        conf.execute("update strcdee set fac_chr = '999' where fac_no = '000021'");
+        conf.execute("update strcdel set fac_rnv = 'N' where fac_no = '000020' and fac_lg = '004'");
+        // The automatic transfer note of 000020 renewed IMP100 (and IMP200, whose line is "N").
+        db::Database bontrs = inst->open("bontrs.mdb");
+        bontrs.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_refc) values ('2026', '000501', 'ENT', "
+                       "'DOS-000020')");
+        bontrs.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_ref) values ('2026', '000501', '001', 'IMP100'), "
+                       "('2026', '000501', '002', 'IMP200')");
+        // Invoice the day, then put a total on the invoice as its edition would.
+        QV_facpose* w = openInvoicing();
+        invoiceDay(w, "16/03/2026", "20/03/2026");
+        vente.execute("update strface set fac_ht = 190 where fac_no = '000042'");
+        messages->clear();
+    }
+
+    QV_cahier* openBook() {
+        auto* w = new QV_cahier;
+        windows.push_back(w);
+        w->show();
+        settle();
+        return w;
+    }
+    db::Database work() const { return db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb")); }
+};
+
+TEST_F(CahierBook, BuildsTheLinesOfTheDayWithInvoiceAndTransferNote) {
+    QV_cahier* w = openBook();
+    EXPECT_TRUE(find<QWidget>(w, "cmdimp")->isHidden());
+    type_into(w, "Mskdat", "31/02/2026");  // not a date: nothing at all
+    click(w, "cmdvalide");
+    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_TRUE(find<QWidget>(w, "DBGrid1")->isHidden());
+    type_into(w, "Mskdat", "16/03/2026");
+    click(w, "cmdvalide");
+    EXPECT_FALSE(find<QWidget>(w, "cmdimp")->isHidden());
+    db::Recordset& rs = w->book();
+    ASSERT_EQ(rs.recordCount(), 3);
+    // Order: number, invoice, reference.
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("fac_no"), "000020");
+    EXPECT_EQ(rs.text("fac_ref"), "IMP100");
+    EXPECT_EQ(rs.text("fac_no_fac"), "000042");
+    EXPECT_DOUBLE_EQ(rs.number("fac_ht"), 190);
+    EXPECT_EQ(rs.text("fac_no_bt"), "000501");
+    EXPECT_EQ(rs.text("fac_chr_nom"), "DR MARTIN");
+    EXPECT_EQ(rs.text("fac_nom"), "NOM 000100");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("fac_ref"), "IMP200");
+    EXPECT_EQ(rs.text("fac_no_bt"), "");  // its line is not renewed
+    EXPECT_EQ(rs.text("fac_no_fac"), "000042");
+    rs.moveNext();
+    EXPECT_EQ(rs.text("fac_no"), "000021");
+    EXPECT_EQ(rs.text("fac_chr_nom"), "inconnu");
+    EXPECT_EQ(rs.text("fac_no_fac"), "000043");
+
+    // The sort on one column alone.
+    grid(w, "DBGrid1")->headerClicked(5, "Qté");
+    rs = w->book();
+    rs.moveFirst();
+    EXPECT_DOUBLE_EQ(rs.number("fac_qte"), 1);
+    rs.moveLast();
+    EXPECT_DOUBLE_EQ(rs.number("fac_qte"), 3);
+
+    // A day without confirmation: said, and the earlier rows stay.
+    type_into(w, "Mskdat", "01/01/2026");
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "edition vide");
+    EXPECT_TRUE(find<QWidget>(w, "cmdimp")->isHidden());
+    EXPECT_EQ(work().scalar("select count(*) from strcahier").toInt(), 3);
+}
+
+TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
+    {
+        db::Database tri = work();
+        build_daily_book(tri, {conf.path(), mondrel.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"},
+                         "16/03/2026");
+        print::RecordingScope rec;
+        print::Printer& out = print::current_printer();
+        EXPECT_EQ(print_daily_book(out, tri, cahier_query(), "16/03/2026"), 3);
+        out.setOrientation(1);
+        const print::Recording& r = rec.recording();
+        const auto pos = [&](const QString& t, double x, double y) {
+            const print::PrintOp* op = r.findText(t);
+            ASSERT_NE(op, nullptr) << t.toStdString();
+            EXPECT_EQ(op->x, x) << t.toStdString();
+            EXPECT_EQ(op->y, y) << t.toStdString();
+        };
+        pos("EDITION DU CAHIER du : 16/03/2026", 2000, 100);
+        pos("Page : 1", 15000, 100);
+        pos("N° Pose", 250, 550);
+        pos("000020", 300, 1100);  // under the rule at 900
+        pos("IMP100", 9000, 1100);
+        pos("000501", 13200, 1100);
+        pos("000042", 14200, 1100);
+        pos("DR MARTIN", 7000, 1100);
+        pos("000021", 300, 1900);  // 1100 + 300, then rule + 200
+        // The invoice of 000020 once, on its first row; the amount right-aligned at 13000.
+        int invoiceTexts = 0;
+        for (const print::PrintOp& op : r.opsOf(OpKind::Text))
+            if (op.text == "000042") ++invoiceTexts;
+        EXPECT_EQ(invoiceTexts, 1);
+        const print::PrintOp* ht = r.findText("190.00") ? r.findText("190.00") : r.findText("190,00");
+        ASSERT_NE(ht, nullptr);
+        EXPECT_NEAR(ht->x + out.textWidth(ht->text), 13000, 1);
+        EXPECT_FALSE(r.opsOf(OpKind::Box).empty());
+    }
+
+    // The window prints through the dialog, to a PDF file, and closes.
+    print::ScriptedPrintDialog dialog;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("cahier.pdf");
+    QV_cahier* w = openBook();
+    QPointer<QV_cahier> alive(w);
+    type_into(w, "Mskdat", "16/03/2026");
+    click(w, "cmdvalide");
+    dialog.confirmFile(file);
+    click(w, "cmdimp");
+    settle();
+    EXPECT_FALSE(alive);
+    QProcess text;
+    text.start("pdftotext", {"-layout", file, "-"});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains("EDITION DU CAHIER du : 16/03/2026")) << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains("MARTINEZ ANA"));
+    EXPECT_TRUE(pdf.contains("000043"));
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+}  // namespace
+}  // namespace kv::test::pose

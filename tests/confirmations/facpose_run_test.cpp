@@ -1,0 +1,398 @@
+// Invoicing of placement confirmations: the rules (due date, amounts, client) and the window
+// run over a company, with a failure in the middle of a run completed by a second run.
+#include "tests/confirmations/facpose_fixture.h"
+
+#include <QComboBox>
+
+namespace kv::test::pose {
+namespace {
+
+using namespace kv::confirmations;
+
+TEST(FacposeDueDate, FollowsThePaymentMode) {
+    struct Case {
+        double a, b, c;
+        QString invoice, due;
+    } cases[] = {
+        {0, 1, 0, "10/01/2024", "10/02/2024"}, {0, 1, 0, "31/01/2023", "28/02/2023"},
+        {1, 1, 0, "10/01/2024", "29/02/2024"}, {1, 1, 0, "10/01/2023", "28/02/2023"},
+        {1, 2, 0, "10/01/2024", "31/03/2024"}, {1, 1, 15, "10/01/2024", "15/03/2024"},
+        {0, 0, 10, "05/03/2024", "10/03/2024"}, {0, 0, 10, "12/03/2024", "10/04/2024"},
+        {0, 1.5, 0, "20/01/2023", "07/03/2023"}, {0, 0.5, 0, "20/12/2023", "04/01/2024"},
+        {0, 8, 0, "10/01/2024", "10/09/2024"},
+    };
+    for (const Case& k : cases) {
+        const QDate d = pose_due_date(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
+        EXPECT_EQ(d.toString("dd/MM/yyyy"), k.due) << k.a << " " << k.b << " " << k.c << " " << k.invoice.toStdString();
+    }
+}
+
+TEST(FacposeAmounts, ByTariffCodeAndVatFlag) {
+    struct Case {
+        double px, rem, qte;
+        const char* tar;
+        double vat;
+        bool subject;
+        double fac_px, pv, ht, ttc;
+    } cases[] = {
+        {100, 10, 2, "H", 20, true, 100, 90, 180, 216},
+        {120, 0, 1, "T", 20, true, 100, 100, 100, 120},
+        {100, 10, 2, "H", 0, false, 100, 90, 180, 180},
+        {9, 0, 3, "T", 0, false, 9, 9, 27, 27},
+        {2.675, 0, 1, "H", 20, true, 2.68, 2.68, 2.68, 3.22},
+    };
+    for (const Case& k : cases) {
+        const LineAmounts a = pose_line_amounts(k.px, k.rem, k.qte, k.tar, k.vat, k.subject);
+        EXPECT_NEAR(a.px, k.fac_px, 1e-9) << k.px;
+        EXPECT_NEAR(a.pv, k.pv, 1e-9) << k.px;
+        EXPECT_NEAR(a.ht, k.ht, 1e-9) << k.px;
+        EXPECT_NEAR(a.ttc, k.ttc, 1e-9) << k.px;
+    }
+}
+
+class FacposeRules : public FacposeCompany {};
+
+TEST_F(FacposeRules, ClientFoldsTheTaxAreaAndTakesTheInvoicingAddress) {
+    const auto parc = read_invoice_client(mondrel, "000100");
+    ASSERT_TRUE(parc);
+    EXPECT_EQ(parc->exp, "N");  // "M"
+    EXPECT_EQ(parc->l1, "1 RUE DE LA GARE");
+    const auto alpes = read_invoice_client(mondrel, "000120");
+    ASSERT_TRUE(alpes);
+    EXPECT_EQ(alpes->exp, "O");  // "I"
+    EXPECT_EQ(alpes->l1, "SERVICE COMPTABLE");
+    EXPECT_EQ(alpes->l2, "");  // its null invoicing line, not the ordinary address
+    EXPECT_EQ(alpes->l5, "38000 GRENOBLE");
+    EXPECT_EQ(alpes->nom, "CLINIQUE DES ALPES");
+    EXPECT_FALSE(read_invoice_client(mondrel, "000999"));
+}
+
+TEST_F(FacposeRules, LinePricingOfTheVintagesAndWarnings) {
+    db::Database grille = inst->open("grille.mdb");
+    const PricingFiles files{&mondrel, &grille, inst->data()};
+    PoseLineInput in;
+    in.invoiceDate = "20/03/2026";
+    in.invoiceNo = "000042";
+    in.lineNo = 7;
+    in.ref = "IMP100";
+    in.lot = "LOT-0123456789AB";
+    in.qte = 2;
+    in.client = *read_invoice_client(mondrel, "000100");
+    QStringList warnings;
+    FacRow r = price_pose_line(files, in, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+    EXPECT_EQ(r.get("fac_lg").toString(), "007");
+    EXPECT_EQ(r.get("fac_id1").toString(), "LOT-012345");
+    EXPECT_EQ(r.get("fac_id2").toString(), "6789AB");
+    EXPECT_EQ(r.get("fac_tip").toString(), "LPP100");
+    EXPECT_DOUBLE_EQ(r.get("fac_remx").toDouble(), 10);  // the cross discount
+    EXPECT_DOUBLE_EQ(r.get("fac_ht").toDouble(), 180);
+
+    in.vintage = 2;  // before 15 January 2017
+    r = price_pose_line(files, in, warnings);
+    EXPECT_DOUBLE_EQ(r.get("fac_px").toDouble(), 95);
+    EXPECT_DOUBLE_EQ(r.get("fac_ht").toDouble(), 171);
+
+    in.ref = "IMP200";  // no tariff of 2016
+    in.vintage = 1;
+    r = price_pose_line(files, in, warnings);
+    EXPECT_EQ(warnings, QStringList{"Attention la référence IMP200 n'a pas d'ancien tarif LPP "});
+
+    warnings.clear();
+    in.ref = "GONE";
+    r = price_pose_line(files, in, warnings);
+    EXPECT_EQ(warnings, QStringList{"la référence GONE - FN° 000042 n'existe plus -- Vérifier la ligne de facturation "
+                                    "qui n'est pas valorisée."});
+    EXPECT_DOUBLE_EQ(r.get("fac_ht").toDouble(), 0);
+    EXPECT_EQ(r.get("fac_cpt").toString(), "P");
+    EXPECT_EQ(r.get("fac_imm").toString(), "99999999");
+}
+
+TEST_F(FacposeRules, MissingPriceWarningsOfOneCompanySpareTheAllowedUsers) {
+    mondrel.execute("update strarticle set art_ttc = 0, art_pv1 = 0 where art_ref = 'IMP200'");
+    db::Database grille = inst->open("grille.mdb");
+    const PricingFiles files{&mondrel, &grille, inst->data()};
+    PoseLineInput in;
+    in.invoiceDate = "20/03/2026";
+    in.invoiceNo = "000042";
+    in.lineNo = 3;
+    in.ref = "IMP200";
+    in.qte = 1;
+    in.client = *read_invoice_client(mondrel, "000100");
+    in.companyName = "KESTRAN SAM";
+    QStringList warnings;
+    price_pose_line(files, in, warnings);
+    EXPECT_EQ(warnings, (QStringList{"Attention la référence IMP200 n'a pas de PV d'enregistré ",
+                                     "ATTENTION TTC=0   Référence  IMP200 - FN° 000042"}));
+    warnings.clear();
+    in.silenceWarnings = true;
+    price_pose_line(files, in, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+    in.silenceWarnings = false;
+    in.companyName = "KESTRAN";  // only the exact name
+    price_pose_line(files, in, warnings);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(FacposeRules, OlderTariffUsersAreASetting) {
+    EXPECT_TRUE(data::may_use_older_tariffs(inst->program(), "BEX"));
+    EXPECT_FALSE(data::may_use_older_tariffs(inst->program(), "ADM"));
+    data::set_setting(inst->program(), data::key::OlderTariffUsers, "ABC, XYZ");
+    EXPECT_FALSE(data::may_use_older_tariffs(inst->program(), "BEX"));
+    EXPECT_TRUE(data::may_use_older_tariffs(inst->program(), "XYZ"));
+}
+
+class FacposeWindow : public FacposeCompany {
+protected:
+    void SetUp() override {
+        FacposeCompany::SetUp();
+        addConfirmation(conf, mondrel, "2026", "000020", "000100", "16/03/2026",
+                        {{"001", "IMP100", "L1", "26010001", 2}, {"002", "TX", "", "", 0},
+                         {"004", "IMP200", "LOTVIS123456", "26010010", 1}});
+        addConfirmation(conf, mondrel, "2026", "000021", "000120", "16/03/2026",
+                        {{"001", "IMP200", "LOTVIS123456", "26010011", 3}}, "MARTINEZ-FERNANDEZ ANA");
+        addConfirmation(conf, mondrel, "2026", "000022", "000100", "17/03/2026", {{"001", "IMP100", "L2", "26010004", 1}});
+    }
+};
+
+TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
+    EXPECT_EQ(gv().droit_zone, "N");
+    QV_facpose* w = openInvoicing();
+    EXPECT_TRUE(find<QWidget>(w, "Frame4")->isHidden());
+    EXPECT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    EXPECT_EQ(w->selection().recordCount(), 3);
+    type_into(w, "txtcltconf", "100");
+    EXPECT_EQ(text(w, "txtcltconf"), "000100");
+    EXPECT_EQ(w->selection().recordCount(), 2);
+    type_into(w, "txtcltconf", "0");
+    type_into(w, "mskdatcon", "16/03/2026");
+    EXPECT_EQ(w->selection().recordCount(), 2);
+    click(w, "cmdvalide");
+    EXPECT_FALSE(find<QWidget>(w, "Frame2")->isHidden());
+    EXPECT_TRUE(find<QWidget>(w, "Frame5")->isHidden());  // not a user of the earlier tariffs
+    type_into(w, "Mskdatfac", "20/03/2026");
+    QPointer<QV_facpose> alive(w);
+    click(w, "cmdvalfac");
+    settle();
+    EXPECT_FALSE(alive);  // the run closes the window
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000042 à 000043");
+    EXPECT_EQ(gv().num_deb, "000042");
+    EXPECT_EQ(gv().num_fin, "000043");
+    EXPECT_EQ(counterValue(), "000043");
+
+    // Invoice of the clinic of the park: subject to VAT, due at the end of the next month.
+    EXPECT_EQ(header("000042", "fac_clt"), "000100");
+    EXPECT_EQ(header("000042", "fac_aa"), "2026");
+    EXPECT_EQ(header("000042", "fac_l1"), "1 RUE DE LA GARE");
+    EXPECT_EQ(header("000042", "fac_exp"), "N");
+    EXPECT_EQ(header("000042", "fac_ech"), "30/04/2026");
+    EXPECT_EQ(header("000042", "tri_datf"), "20260320");
+    EXPECT_EQ(header("000042", "fac_refc"), "DOS-000020");
+    EXPECT_EQ(header("000042", "fac_datc"), "14/03/2026");
+    EXPECT_EQ(header("000042", "fac_eur"), "655957");
+    EXPECT_EQ(header("000042", "fac_nom_edt"), "CLINIQUE DU PARC");
+    EXPECT_EQ(vente.scalar("select group_concat(fac_lg, ',') from (select fac_lg from strfacl where fac_no = '000042' "
+                           "order by fac_lg)")
+                  .toString(),
+              "000,001,002,003");
+    EXPECT_EQ(line("000042", "001", "fac_li1").toString(), "Pose à : BLOC DU PARC");
+    EXPECT_EQ(line("000042", "001", "fac_li2").toString(), "69000 LYON");
+    EXPECT_EQ(line("000042", "001", "fac_id1").toString(), "000020");
+    // IMP100 at 100 excluding VAT, the cross discount of 10 %, 2 units.
+    EXPECT_DOUBLE_EQ(line("000042", "002", "fac_remx").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line("000042", "002", "fac_pv").toDouble(), 90);
+    EXPECT_DOUBLE_EQ(line("000042", "002", "fac_ht").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(line("000042", "002", "fac_ttc").toDouble(), 216);
+    EXPECT_EQ(line("000042", "002", "fac_nho").toString(), "CE0123");
+    EXPECT_EQ(line("000042", "002", "fac_fou").toString(), "000001");
+    // IMP200 at 12 including VAT: 10 excluding it.
+    EXPECT_DOUBLE_EQ(line("000042", "003", "fac_px").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line("000042", "003", "fac_ht").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(line("000042", "003", "fac_ttc").toDouble(), 12);
+    EXPECT_EQ(line("000042", "003", "fac_nho").toString(), "NON SOUMIS ");
+    EXPECT_EQ(line("000042", "003", "fac_tip").toString(), "TIPS200");
+
+    // Invoice of the clinic of the Alps: exempt, its invoicing address, its grid price.
+    EXPECT_EQ(header("000043", "fac_l1"), "SERVICE COMPTABLE");
+    EXPECT_EQ(header("000043", "fac_exp"), "O");
+    EXPECT_EQ(header("000043", "fac_ech"), "20/03/2026");
+    EXPECT_DOUBLE_EQ(line("000043", "002", "fac_px").toDouble(), 9);
+    EXPECT_DOUBLE_EQ(line("000043", "002", "fac_ht").toDouble(), 27);
+    EXPECT_DOUBLE_EQ(line("000043", "002", "fac_ttc").toDouble(), 27);
+    EXPECT_EQ(line("000043", "002", "fac_tva").toString(), "0");
+    EXPECT_EQ(line("000043", "002", "fac_id1").toString(), "LOTVIS1234");
+    EXPECT_EQ(line("000043", "002", "fac_id2").toString(), "56");
+
+    // The confirmations and their units.
+    EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "T");
+    EXPECT_EQ(confField("2026", "000020", "numero_fac"), "000042");
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
+    EXPECT_EQ(confField("2026", "000022", "fac_cpt"), "N");
+    EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000042' and fou_sam = '002'"), 2);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000043' and fou_sam = '002'"), 3);
+    EXPECT_EQ(unit(mondrel, "26010001", "nom_dep"), "CLINIQUE D");
+    EXPECT_EQ(unit(mondrel, "26010011", "ref_vte"), "MARTINEZ-F");
+    EXPECT_EQ(unit(mondrel, "26010011", "reg_pat"), "MARTINEZ-FERNANDEZ ANA");
+    EXPECT_EQ(unit(mondrel, "26010001", "tri_vte"), "20260320");
+    EXPECT_EQ(unit(mondrel, "26010004", "tes_vte"), "L");  // placed by the confirmation of the 17th
+}
+
+TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {
+    QV_facpose* w = openInvoicing();
+    w->run_checkpoint = [](const QString& step, const QString& no) {
+        if (step == "units" && no == "000043") throw db::DbError(db::err::Locked, "disque plein");
+    };
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    EXPECT_TRUE(messages->texts().join("\n").contains("disque plein"));
+    EXPECT_EQ(vente.scalar("select count(*) from strface where fac_no = '000043'").toInt(), 0);
+    EXPECT_EQ(vente.scalar("select count(*) from strfacl where fac_no = '000043'").toInt(), 0);
+    EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "T");
+    EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'L'"), 3);
+    EXPECT_EQ(gv().num_fin, "000042");
+
+    messages->clear();
+    QV_facpose* again = openInvoicing();
+    invoiceDay(again, "16/03/2026", "20/03/2026");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000044 à 000044");
+    EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000020'").toInt(), 1);
+    EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000021'").toInt(), 1);
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000044");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'O' and num_vte = '000044'"), 3);
+}
+
+TEST_F(FacposeWindow, MissingUnitsOrClientLeaveTheConfirmationOpen) {
+    addConfirmation(conf, mondrel, "2026", "000023", "000100", "18/03/2026", {{"001", "IMP100", "L2", "", 0}});
+    conf.execute("update strcdel set fac_qte = 1 where fac_no = '000023' and fac_lg = '001'");
+    addConfirmation(conf, mondrel, "2026", "000024", "000999", "18/03/2026", {{"001", "IMP100", "L2", "26010005", 1}});
+    QV_facpose* w = openInvoicing();
+    invoiceDay(w, "18/03/2026", "20/03/2026");
+    const QStringList t = messages->texts();
+    EXPECT_TRUE(t.contains("la ligne N° 001 - confirmation n° 000023 pas transférée : ses produits placés sont "
+                           "introuvables, la confirmation n'est pas facturée."))
+        << t.join("\n").toStdString();
+    EXPECT_TRUE(t.contains("Ce code n'existe pas : le client 000999 de la confirmation n° 000024 est introuvable, "
+                           "cette confirmation n'est pas facturée."));
+    EXPECT_EQ(confField("2026", "000023", "fac_cpt"), "N");
+    EXPECT_EQ(confField("2026", "000024", "fac_cpt"), "N");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+    EXPECT_EQ(counterValue(), "000041");
+    EXPECT_EQ(unit(mondrel, "26010005", "tes_vte"), "L");
+}
+
+TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
+    QV_facpose* w = openInvoicing();
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Veuillez faire une sélection");
+    grid(w, "DBGrid1")->activateRow(1);  // 000021
+    EXPECT_EQ(find<QLabel>(w, "Label4")->text(), "Pose N° 000021");
+    EXPECT_EQ(w->selection().recordCount(), 1);
+    type_into(w, "txtcltconf", "120");
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Veuillez faire une sélection cohérente");
+    type_into(w, "txtcltconf", "0");
+    click(w, "cmdvalide");
+    type_into(w, "Mskdatfac", "05/01/2027");  // a year without its counter row
+    click(w, "cmdvalfac");
+    settle();
+    const QStringList t = messages->texts();
+    ASSERT_GE(t.size(), 2);
+    EXPECT_EQ(t.at(t.size() - 2), "la numérotation de des factures pour l'année '2027' n'est pas paramétrée");
+    EXPECT_EQ(t.last(), "Opération abandonnée");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+    EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
+}
+
+TEST_F(FacposeWindow, ATakenNumberIsSkippedWithAMessage) {
+    vente.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt) values ('2025', '000042', 'ENT', '000100')");
+    QV_facpose* w = openInvoicing();
+    grid(w, "DBGrid1")->activateRow(0);
+    click(w, "cmdvalide");
+    type_into(w, "Mskdatfac", "20/03/2026");
+    click(w, "cmdvalfac");
+    settle();
+    EXPECT_TRUE(messages->texts().contains("Veuillez vérifier le contenu de la FN° 000042"));
+    EXPECT_EQ(confField("2026", "000020", "numero_fac"), "000043");
+}
+
+TEST_F(FacposeWindow, AnEarlierTariffUserChoosesTheVintage) {
+    inst->addProfile("PBEX", "X", "NOOOOO");
+    inst->addAccount("bex", "pw", "PBEX", "BEX");
+    inst->signIn("bex");
+    QV_facpose* w = openInvoicing();
+    grid(w, "DBGrid1")->activateRow(0);
+    click(w, "cmdvalide");
+    EXPECT_FALSE(find<QWidget>(w, "Frame5")->isHidden());
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_0")->isChecked());
+    click(w, "Option1_2");
+    type_into(w, "Mskdatfac", "20/03/2026");
+    click(w, "cmdvalfac");
+    settle();
+    EXPECT_DOUBLE_EQ(line("000042", "002", "fac_px").toDouble(), 95);
+}
+
+TEST_F(FacposeWindow, AnEmptyRereadSaysSoAndTakesNoNumber) {
+    QV_facpose* w = openInvoicing();
+    type_into(w, "mskdatcon", "16/03/2026");
+    click(w, "cmdvalide");
+    type_into(w, "Mskdatfac", "20/03/2026");
+    // Another workstation invoices them meanwhile.
+    conf.execute("update strcdee set fac_cpt = 'T' where fac_dat = '16/03/2026'");
+    messages->clear();
+    click(w, "cmdvalfac");
+    settle();
+    EXPECT_EQ(messages->texts(), QStringList{"Aucune confirmation à facturer "});
+    EXPECT_EQ(counterValue(), "000041");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+}
+
+TEST_F(FacposeWindow, ThePrintedNameOfTheThreeInstitutionClients) {
+    for (const char* company : {"SOCIETE TEST", "TAMBRIX"}) {
+        gv().nom_ste = company;
+        mondrel.execute("delete from strclient where clt_cod = '005102'");
+        addClient("005102", "HOPITAUX REUNIS", "510", "000", "002", "O");
+        const QString no = QString(company) == "TAMBRIX" ? "000051" : "000050";
+        addConfirmation(conf, mondrel, "2026", no, "005102", "19/03/2026", {});
+        messages->clear();
+        QV_facpose* w = openInvoicing();
+        invoiceDay(w, "19/03/2026", "20/03/2026");
+        const QString invoice = confField("2026", no, "numero_fac");
+        if (QString(company) == "TAMBRIX") {
+            EXPECT_EQ(header(invoice, "fac_nom_edt"), "HOPITAUX REUNIS");
+            EXPECT_EQ(header(invoice, "fac_l1"), "1 RUE DE LA GARE");
+        } else {
+            EXPECT_EQ(header(invoice, "fac_nom_edt"), "1 RUE DE LA GARE");
+            EXPECT_EQ(header(invoice, "fac_l1"), " ");
+        }
+        // A confirmation without lines still gets its opening lines.
+        EXPECT_EQ(vente.scalar("select count(*) from strfacl where fac_no = ?", {invoice}).toInt(), 2);
+    }
+}
+
+TEST_F(FacposeWindow, AZoneUserInvoicesTheZoneFromItsListWithItsOwnCounter) {
+    makeZone();
+    zoneFile("numerotation_fac_zone.mdb", "numerotation_fac_KOD.mdb").close();
+    invoiceCounter("2026", "110500", "numerotation_fac_KOD.mdb");
+    db::Database kod = confirmations("KOD");
+    addConfirmation(kod, zoneProducts, "2026", "110001", "000200", "16/03/2026", {{"001", "IMP100", "K1", "26010101", 2}});
+    signInZone();
+    ASSERT_EQ(gv().droit_zone, "O");
+    QV_facpose* w = openInvoicing();
+    EXPECT_FALSE(find<QWidget>(w, "Frame4")->isHidden());
+    auto* zones = find<QComboBox>(w, "Combo1");
+    EXPECT_FALSE(zones->isEditable());  // only the zones of the list name a file
+    ASSERT_EQ(zones->count(), 2);
+    EXPECT_EQ(zones->itemText(0), "KOD # ZONE KOD");
+    click(w, "cmdzone_ok");
+    ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    EXPECT_EQ(w->selection().recordCount(), 1);
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
+    EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");
+    EXPECT_EQ(zoneProducts.scalar("select count(*) from strproduit where tes_vte = 'O' and num_vte = '110501'").toInt(), 2);
+    EXPECT_EQ(counterValue(), "000041");  // the company's counter is not touched
+    EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "N");
+}
+
+}  // namespace
+}  // namespace kv::test::pose

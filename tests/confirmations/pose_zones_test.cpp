@@ -1,0 +1,254 @@
+// Confirmations by commercial zone: a zone user's window on its zone's databases and counter,
+// the cross-zone list over the seven zone databases, the consultation window opened from it,
+// the invoice-number field added to an older database, finding a confirmation.
+#include "tests/confirmations/pose_fixture.h"
+
+namespace kv::test::pose {
+namespace {
+
+using PoseZones = PoseCompany;
+
+TEST_F(PoseZones, AZoneUserWorksInItsZonesDatabasesAndCounter) {
+    makeZone();
+    signInZone();
+    QV_gespose* w = open();
+    EXPECT_TRUE(w->files().confirmations.endsWith("cdekstr_KOD.mdb"));
+    EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
+    // A clinic of another zone is not found.
+    click(w, "cmdajout");
+    type_into(w, "Txtclt", "000100");
+    EXPECT_EQ(messages->last(), "Ce code n'existe pas");
+    click(w, "cmdannule");
+    enterHeader(w, "000200");
+    EXPECT_EQ(text(w, "txtno"), "110001");
+    enterLine(w, "IMP100", 0, "2");
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdel where fac_lg = '001' and fac_no = '110001'").toInt(),
+              1);
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
+    EXPECT_EQ(inst->open("numerotation_cdp_KOD.mdb").scalar("select doc_num from strnumero").toString(), "110001");
+    EXPECT_EQ(inst->open("numerotation_cdp.mdb").scalar("select doc_num from strnumero where doc_aa = '2026'").toString(),
+              "000010");
+
+    // A unit placed in the zone that its depot lacks is created in the zone's database.
+    click(w, "Cmdajoutlig");
+    messages->answer(ui::Answer::Yes);
+    type_into(w, "txtref", "IMP300");
+    type_into(w, "stk_lot", "Z1");
+    type_into(w, "txtdperstk", "022028");
+    click(w, "cmdval_stk");
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' and num_dep = '201' and num_liv = 'CDP 110001'"), 1);
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP300'"), 0);
+    grid(w, "DBGrid11")->activateRow(0);
+    type_into(w, "txtqte", "1");
+    click(w, "cmdValidlig");
+    click(w, "Cmdquitlig");
+
+    // Deleting the confirmation gives the zone's units back.
+    delete w;
+    w = open();
+    messages->answer(ui::Answer::Yes);
+    click(w, "cmdsup");
+    EXPECT_EQ(units(zoneProducts, "tes_vte = 'L'"), 0);
+    EXPECT_EQ(units(zoneProducts, "tes_vte = 'N' and num_dep = '201'"), 4);
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee").toInt(), 0);
+}
+
+TEST_F(PoseZones, AZoneUserSeesOnlyItsZonesConfirmations) {
+    makeZone("KOD", "201");
+    makeZone("PEV", "301");
+    confirmations("PEV").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values "
+                                 "('2026', '210001', 'ENT', '000300', 'N')");
+    confirmations("KOD").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values "
+                                 "('2026', '110001', 'ENT', '000200', 'N'), ('2026', '110002', 'ENT', '000200', 'N')");
+    signInZone("KOD");
+    QV_gespose* w = open();
+    EXPECT_EQ(w->confirmations().recordCount(), 2);
+    EXPECT_EQ(text(w, "txtno"), "110002");
+    type_into(w, "txtno", "210001");
+    EXPECT_EQ(messages->last(), "N° inconnu");
+    EXPECT_EQ(text(w, "txtno"), "110002");
+}
+
+TEST_F(PoseZones, AZoneCodeThatNamesNoZoneOpensNothing) {
+    inst->addProfile("ZXX", "X", "ONNNNN");
+    inst->addAccount("bad", "pw", "ZXX", "A/B");
+    inst->signIn("bad");
+    QV_gespose* w = open();
+    EXPECT_TRUE(messages->last().contains("n'est pas une zone commerciale"));
+    EXPECT_TRUE(w->files().confirmations.isEmpty());
+}
+
+class PoseCrossZone : public PoseCompany {
+protected:
+    void SetUp() override {
+        PoseCompany::SetUp();
+        for (const QString& z : confirmations::pose_list_zones())
+            zoneFile("cdekstr_zone.mdb", "cdekstr_" + z + ".mdb").close();
+        confirmations("KOD").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, fac_dat, "
+                                     "fac_cpt, numero_fac) values "
+                                     "('2026', '110001', 'ENT', '000200', 'CLINIQUE DE KOD', 'MARTIN', '05/02/2026', 'N', NULL), "
+                                     "('2025', '110007', 'ENT', '000200', 'CLINIQUE DE KOD', 'BERNARD', '20/12/2025', 'T', '000321')");
+        confirmations("PEV").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, fac_dat, "
+                                     "fac_cpt) values ('2026', '210003', 'ENT', '000300', 'CLINIQUE DE PEV', 'LEROY', "
+                                     "'01/03/2026', 'N')");
+        makeProducts("KOD");
+        makeProducts("PEV");
+        inst->addProfile("COM", "X", "ONNNNN");
+        inst->addAccount("com", "pw", "COM", "COM");
+        inst->signIn("com");
+        WindowRegistry::instance().add("QV_affiposesuite", [] { return new QV_affiposesuite; });
+    }
+    void makeProducts(const QString& zone) { zoneFile("produit_zone.mdb", "produit_" + zone + ".mdb").close(); }
+
+    QV_affipose* openList() {
+        auto* l = new QV_affipose;
+        windows.push_back(l);
+        l->show();
+        settle();
+        return l;
+    }
+    static QStringList column(QV_affipose* l, const char* field) {
+        QStringList out;
+        ui::DataGrid* g = grid(l, "DBGrid2");
+        for (int i = 0; i < g->rowCountShown(); ++i) out << g->valueAt(i, field).toString();
+        return out;
+    }
+};
+
+TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
+    QV_affipose* l = openList();
+    EXPECT_EQ(l->windowTitle(), "Form1");
+    EXPECT_TRUE(shown(l, "DBGrid2"));
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110007", "110001"}));
+    EXPECT_EQ(column(l, "fac_lg"), (QStringList{"PEV", "KOD", "KOD"}));
+    EXPECT_EQ(column(l, "numero_fac"), (QStringList{"000000", "000321", "000000"}));
+    EXPECT_EQ(column(l, "fac_liv"), (QStringList{"20260301", "20251220", "20260205"}));
+
+    type_into(l, "selzone", "kod");
+    EXPECT_EQ(text(l, "selzone"), "KOD");
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"110007", "110001"}));
+    type_into(l, "selfacture", "0");
+    EXPECT_EQ(column(l, "fac_no"), QStringList{"110001"});
+    find<QLineEdit>(l, "selfacture")->clear();
+    find<QLineEdit>(l, "selzone")->clear();
+    click(l, "Picture1");
+    EXPECT_EQ(column(l, "fac_no").size(), 3);
+    // The date sorts by calendar, ascending first.
+    grid(l, "DBGrid2")->clickHeader(2);
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"110007", "110001", "210003"}));
+    grid(l, "DBGrid2")->clickHeader(11);
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110001", "110007"}));
+}
+
+TEST_F(PoseCrossZone, ARowOpensItsConfirmationInItsZoneReadOnlyAndAfreshEachTime) {
+    QV_affipose* l = openList();
+    ui::DataGrid* g = grid(l, "DBGrid2");
+    // Another window's entry in progress does not turn the consultation into an entry.
+    gv().aig_ajout_doc = -1;
+    g->activateRow(0);  // 210003 of PEV
+    EXPECT_EQ(gv().pose_zone, "PEV");
+    auto* s = qobject_cast<QV_affiposesuite*>(WindowRegistry::instance().loaded("QV_affiposesuite"));
+    ASSERT_NE(s, nullptr);
+    windows.push_back(s);
+    EXPECT_EQ(s->objectName(), "QV_affiposesuite");
+    EXPECT_TRUE(s->files().confirmations.endsWith("cdekstr_PEV.mdb"));
+    EXPECT_EQ(text(s, "txtno"), "210003");
+    EXPECT_EQ(s->confirmations().recordCount(), 1);
+    for (const char* b : {"cmdajout", "CmdModifier", "cmdsup", "Cmdrec", "cmdFirst", "cmdLast"}) EXPECT_FALSE(shown(s, b)) << b;
+    EXPECT_TRUE(shown(s, "Cmdedt"));
+    EXPECT_TRUE(shown(s, "CmdQuitte"));
+    // The surgeon and client lists open nothing, the save writes nothing.
+    click(s, "cmdchr");
+    EXPECT_FALSE(shown(s, "DBGrid6"));
+    QMetaObject::invokeMethod(find<QPushButton>(s, "cmdvalide"), "click");
+    EXPECT_FALSE(shown(s, "Frment"));
+    EXPECT_EQ(confirmations("PEV").scalar("select count(*) from strcdee").toInt(), 1);
+
+    // The next pick reopens the window on its own zone.
+    g->activateRow(1);  // 110007 of KOD
+    settle();
+    auto* s2 = qobject_cast<QV_affiposesuite*>(WindowRegistry::instance().loaded("QV_affiposesuite"));
+    ASSERT_NE(s2, nullptr);
+    windows.push_back(s2);
+    EXPECT_TRUE(s2->files().confirmations.endsWith("cdekstr_KOD.mdb"));
+    EXPECT_EQ(text(s2, "txtno"), "110007");
+    gv().aig_ajout_doc = 0;
+    EXPECT_TRUE(s2->close());
+}
+
+TEST_F(PoseCrossZone, AMissingZoneDatabaseStopsTheCopyThere) {
+    QFile::remove(inst->data() + "cdekstr_MUX.mdb");
+    QV_affipose* l = openList();
+    EXPECT_FALSE(messages->texts().isEmpty());
+    EXPECT_FALSE(shown(l, "DBGrid2"));
+    click(l, "Picture1");
+    // KOD, PEV and TIR were copied before MUX.
+    EXPECT_EQ(column(l, "fac_no").size(), 3);
+}
+
+TEST_F(PoseZones, TheInvoiceNumberFieldIsAddedToAnOlderDatabase) {
+    // An older company database without the field.
+    const QString path = inst->data() + "cdekstr.mdb";
+    QFile::remove(path);
+    {
+        db::Database d = db::Database::create(path);
+        db::TableDef h = *data::registry().table("cdekstr.mdb", "strcdee");
+        h.fields.erase(std::remove_if(h.fields.begin(), h.fields.end(),
+                                      [](const db::FieldDef& f) { return f.name == "numero_fac"; }),
+                       h.fields.end());
+        d.createTable(h);
+        d.createTable(*data::registry().table("cdekstr.mdb", "strcdel"));
+        d.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_cpt, fac_dat) values ('2025', '000400', 'ENT', 'N', "
+                  "'  /  /')");
+    }
+    QV_gespose* w = open();
+    db::Database d = confirmations();
+    const db::TableDef def = d.tableDef("strcdee");
+    ASSERT_TRUE(def.hasField("numero_fac"));
+    EXPECT_EQ(def.field("numero_fac")->size, 6);
+    EXPECT_EQ(d.scalar("select numero_fac from strcdee").toString(), "000000");
+    EXPECT_EQ(text(w, "txtno"), "000400");
+    EXPECT_EQ(text(w, "Mskdat"), "__/__/____");
+    delete w;
+    open();  // the next opening changes nothing
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee where numero_fac = '000000'").toInt(), 1);
+}
+
+TEST_F(PoseZones, FindingAndMovingAmongConfirmations) {
+    confirmations().execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_pat, fac_chr, fac_cpt) values "
+                            "('2025', '000012', 'ENT', '000100', 'ZOE', '005', 'N'), "
+                            "('2026', '000012', 'ENT', '000100', 'ALAIN', '007', 'N'), "
+                            "('2026', '000013', 'ENT', '000900', 'BRUNO', '005', 'N')");
+    QV_gespose* w = open();
+    EXPECT_EQ(text(w, "txtno"), "000013");
+    click(w, "CmdPrecede");
+    EXPECT_EQ(text(w, "txtno"), "000012");
+    EXPECT_EQ(text(w, "txtaa"), "2026");
+    EXPECT_EQ(find<QLabel>(w, "lblchr")->text(), "DR DURAND");
+    click(w, "cmdFirst");
+    EXPECT_EQ(text(w, "txtaa"), "2025");
+    click(w, "CmdPrecede");  // before the first: the screen keeps it
+    EXPECT_EQ(text(w, "txtaa"), "2025");
+    // A typed number: digits only, the year on screen first.
+    click(w, "Cmdrec");
+    type_into(w, "txtno", "12");
+    EXPECT_EQ(text(w, "txtno"), "000012");
+    EXPECT_EQ(text(w, "txtaa"), "2025");
+    type_into(w, "txtno", "12' or '1'='1");
+    EXPECT_EQ(messages->last(), "N° inconnu");
+    // The patient search list, then a pick by year and number.
+    type_into(w, "txtpat", "AL");
+    ASSERT_TRUE(shown(w, "DBGrid1"));
+    EXPECT_EQ(grid(w, "DBGrid1")->rowCountShown(), 1);
+    EXPECT_FALSE(w->close());
+    grid(w, "DBGrid1")->activateRow(0);
+    EXPECT_EQ(text(w, "txtaa"), "2026");
+    EXPECT_EQ(text(w, "txtpat"), "ALAIN");
+    type_into(w, "txtpat", "INCONNU");
+    EXPECT_EQ(messages->last(), " Aucun document pour ce patient");
+}
+
+}  // namespace
+}  // namespace kv::test::pose
