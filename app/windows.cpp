@@ -14,6 +14,9 @@
 #include "editions/QV_docedtKstr.h"
 #include "editions/QV_docCH.h"
 #include "editions/QV_docZK.h"
+#include "editions/QV_docbarre.h"
+#include "editions/QV_docbarreKstr.h"
+#include "editions/ZRB_docbarre.h"
 #include "documents/facges_lines.h"
 #include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
@@ -63,6 +66,9 @@ void register_windows() {
     r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });
     r.add("QV_docCH", [] { return new editions::QV_docCH; });
     r.add("QV_docZK", [] { return new editions::QV_docZK; });
+    r.add("QV_docbarre", [] { return new editions::QV_docbarre; });
+    r.add("ZRB_docbarre", [] { return new editions::ZRB_docbarre; });
+    r.add("QV_docbarreKstr", [] { return new editions::QV_docbarreKstr; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

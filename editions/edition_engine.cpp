@@ -296,7 +296,10 @@ void EditionEngine::edite_document() {
         edt_sum = 0;
     }
     for (rs2_ = 0; rs2_ < static_cast<int>(lines_.size()); ++rs2_) {
-        ligne_document();
+        if (profile_.barcodeLines)
+            edite_ligne_barre();
+        else
+            ligne_document();
         const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
         if (l.text(QStringLiteral("fac_ref")) == QLatin1String("TX")) continue;
         if (!l.hasText(QStringLiteral("fac_imm")) && l.num(QStringLiteral("fac_qte")) == 0) continue;

@@ -105,6 +105,15 @@ public:
     void ligne_document();
     void ligne_recap();
     void pied_document();
+    // The line of a barcode edition and its column of reimbursement codes (barcode_lines.cpp).
+    void edite_ligne_barre();
+    void codes_lpp(const QString& tip);
+    void libelle_lpp();
+    // The page header and the footer of the barcode editions (barcode_page.cpp).
+    void entete_barre();
+    void pied_barre();
+    void footerPicture();
+    void sous_entete_barre(const QString& nbl);
 
     // What tests read back.
     int copiesPrinted() const { return copies_; }
@@ -170,6 +179,8 @@ private:
     QString xent_ = QStringLiteral("N"), xpied_ = QStringLiteral("N");
     QSet<QString> shipped_;  // documents whose shipping step was taken in this run
     QSet<QString> euroWarned_;  // documents told to have no conversion rate
+    double pageTop_ = 0;  // Y where the page header left the first line of the page
+    QString xlib;         // the label of the reimbursement code being printed
     int copies_ = 0;
     bool started_ = false;
     bool firstCopy_ = true;

@@ -37,6 +37,10 @@ double EditionEngine::vatRate(int code, const QString& date) const {
 }
 
 void EditionEngine::pied_document() {
+    if (profile_.barcodePage) {
+        pied_barre();
+        return;
+    }
     const EditionRow& h = header();
     actuel = current().text(QStringLiteral("fac_lg"));
     if (!valued()) {

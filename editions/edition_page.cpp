@@ -69,6 +69,10 @@ QString EditionEngine::lookupLabel(const QString& sql, const QVariant& code) con
 }
 
 void EditionEngine::entete_page() {
+    if (profile_.barcodePage) {
+        entete_barre();
+        return;
+    }
     print::Printer& out = p();
     out.setFontName(kEditionFont);
     out.setFontBold(false);
@@ -212,7 +216,7 @@ void EditionEngine::entete_page() {
     const Head heads[] = {
         {"Référence", 100, 9, true},
         {"Désignation", 2000, 9, true},
-        {"Identification", 6000, 9, true},
+        {nullptr, profile_.identificationHeadX, 9, true},  // the identification column
         {"P.U. HT", 8800, 9, true},
         {"%", 9600, 9, aig_rem && valued()},
         {"Montant HT", 9950, 7, true},
@@ -226,7 +230,7 @@ void EditionEngine::entete_page() {
         for (const Head& hd : heads) {
             if (!hd.shown) continue;
             fontSize(hd.size);
-            text(hd.x, L + 500, QString::fromUtf8(hd.text));
+            text(hd.x, L + 500, hd.text ? QString::fromUtf8(hd.text) : profile_.identificationHead);
         }
     }
     for (const ColumnHead& hd : profile_.heads) {
@@ -243,6 +247,7 @@ void EditionEngine::entete_page() {
     for (int r = 0; r < profile_.headingMarkRows; ++r) marks(L + 350 + 150 * r);
     Y = L + 800;
     X = 0;
+    pageTop_ = Y;
 }
 
 void EditionEngine::sous_entete(const QString& nbl) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include <utility>
 
 namespace kv {
 struct GlobalContext;
@@ -190,6 +191,20 @@ struct EditionProfile {
     PageHook tableClosed;           // valued copy, after the page number of the closed table
     PageHook paymentAddition;       // valued copy, after the payment row
     PageHook unvaluedEnd;           // copy without values, after its page number
+    // Barcode editions: each line tests the page break with the height its reimbursement codes
+    // need, is ruled off from the previous one and prints its codes as Code 128 symbols with
+    // their labels in a column of their own (barcode_lines.cpp).
+    bool barcodeLines = false;
+    // The page of the barcode editions: the lines table drawn as a frame with column rules,
+    // the first line at 6400, and their own footer and totals box (barcode_page.cpp).
+    bool barcodePage = false;
+    // x of the company footer text at the foot of the barcode editions' pages.
+    double footerTextX = 100;
+    // The head of the identification column.
+    QString identificationHead = QStringLiteral("Identification");
+    double identificationHeadX = 6000;
+    // Captions of the window and of its range frame for a kind; none keeps the window's own.
+    std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

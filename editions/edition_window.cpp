@@ -149,6 +149,11 @@ void EditionWindow::load() {
     Cmdok->hide();
     init_feuille(this, profile_.captionOf ? profile_.captionOf(profile_.kindFromTypDoc2 ? g.typ_doc2 : g.typ_doc)
                                           : profile_.caption);
+    if (profile_.kindCaptions) {
+        const auto [caption, frame] = profile_.kindCaptions(profile_.kindFromTypDoc2 ? g.typ_doc2 : g.typ_doc);
+        if (!caption.isEmpty()) setWindowTitle(caption);
+        if (!frame.isEmpty()) Frame1->setTitle(frame);
+    }
     try {
         engine_ = std::make_unique<EditionEngine>(profile_, context_from_globals(profile_));
         kind_ = engine_->context().kind;

@@ -1,0 +1,193 @@
+// The lines of the barcode editions: each line tests the page break with the height of its
+// reimbursement codes, is ruled off from the previous line, prints its kind (text, untracked
+// article, registered unit) and, beside its text rows, its codes as Code 128 symbols with
+// their labels.
+#include "editions/barcode_lpp.h"
+#include "editions/edition_engine.h"
+#include "editions/edition_format.h"
+
+#include "platform/barcode/code128.h"
+#include "platform/print/printer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::editions {
+
+namespace {
+constexpr double kBarcodeMaxLg = 11500;  // bottom of the lines area
+constexpr double kBarcodeMemoLimit = 11600;
+const QString kBarcodeLabelFont = QStringLiteral("Arial Narrow");
+}  // namespace
+
+void EditionEngine::edite_ligne_barre() {
+    const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
+    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg;
+    if (Y > maxLg) entete_page();
+    fontSize(8);
+    if (Y != pageTop_) {
+        Y += 200;
+        p().line(0, Y, 11400, Y);
+    }
+    // An invoice or a consignment note reaching the lines of another delivery note prints that
+    // note's sub-header first; the sub-header is found among the document's own rows.
+    if (kindIs({"FAC", "CSG"}) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
+        l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
+        sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
+        if (Y > maxLg) entete_page();
+    }
+
+    const QString ref = l.text(QStringLiteral("fac_ref"));
+    const double qte = l.num(QStringLiteral("fac_qte"));
+    const bool registered = l.hasText(QStringLiteral("fac_imm"));
+    const QString tip = l.text(QStringLiteral("fac_tip"));
+    const bool tipNull = l.isNull(QStringLiteral("fac_tip"));
+
+    auto referenceCell = [&] {
+        fontSize(7);
+        QString r = ref;
+        if (!l.isNull(QStringLiteral("fac_fref"))) r += l.text(QStringLiteral("fac_fref"));
+        text(100, Y, r);
+        fontSize(8);
+    };
+    auto amounts = [&] {
+        if (!valued()) return;
+        text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
+        if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+        text(10000, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
+        text(11100, Y, l.text(QStringLiteral("fac_tva")));
+    };
+    // The codes start on the line's first row; the line ends on the lower of its last text
+    // row and the end of its codes.
+    auto column = [&](double first, bool print) {
+        const double end = Y;
+        Y = first;
+        if (print && !tip.isEmpty()) codes_lpp(tip);
+        Y = std::max(Y, end);
+    };
+
+    if (ref == QLatin1String("TX")) {
+        Y += 200;
+        const QString memo = l.text(QStringLiteral("fac_memo"));
+        if (memo.isEmpty() || memo == QLatin1String("VIDE")) {
+            text(1200, Y, l.text(QStringLiteral("fac_li1")));
+            if (!l.isNull(QStringLiteral("fac_li2"))) text(4800, Y, l.text(QStringLiteral("fac_li2")));
+        } else if (!memo.contains(QLatin1Char('\r'))) {
+            text(1200, Y, memo);
+        } else {
+            const QStringList rows = memo_rows(memo);
+            for (int i = 0; i < rows.size(); ++i) {
+                if (i > 0) Y += 200;
+                text(1200, Y, rows[i]);
+                if (i + 1 < rows.size() && Y > kBarcodeMemoLimit) entete_page();
+            }
+        }
+        return;
+    }
+
+    if (!registered && qte != 0) {
+        const bool whole = qte == std::floor(qte);
+        if (Y + (whole ? hauteur_lpp(tip, tipNull) : 0) > maxLg) entete_page();
+        Y += 200;
+        const double first = Y;
+        referenceCell();
+        text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        if (whole)
+            text(10700, Y, fmt_whole(qte));
+        else
+            text(4800, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
+        amounts();
+        xreport += to_cent(l.num(QStringLiteral("fac_ht")));
+        const bool ce = ctx_.cnsSte == QLatin1String("O") && l.hasText(QStringLiteral("fac_nho"));
+        if (l.hasText(QStringLiteral("fac_li2")) || ce) {
+            Y += 200;
+            if (!l.isNull(QStringLiteral("fac_li2"))) text(1200, Y, l.text(QStringLiteral("fac_li2")));
+            if (ce) text(4800, Y, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
+        }
+        column(first, whole);
+        return;
+    }
+
+    // A registered unit, or an empty line (which only takes its row).
+    if (Y + hauteur_lpp(tip, tipNull) > maxLg) entete_page();
+    Y += 200;
+    if (!registered) return;
+    const double first = Y;
+    text(1200, Y, l.text(QStringLiteral("fac_li1")));
+    if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
+    text(10700, Y, fmt_whole(qte));
+    amounts();
+    Y += 200;
+    referenceCell();
+    text(1200, Y, l.text(QStringLiteral("fac_li2")));
+    Y += 200;
+    const QString typ = l.text(QStringLiteral("fac_typ"));
+    const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
+    QString trace;
+    if (typ == QLatin1String("G")) {
+        trace = QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2;
+    } else {
+        trace = QStringLiteral("Lot : ") + id1;
+        if (typ == QLatin1String("N"))
+            trace += id2;
+        else if (!id2.isEmpty())
+            trace += QStringLiteral(" -- Pièce : ") + id2;
+        if (ctx_.codSte == QLatin1String("KJ") && !l.isNull(QStringLiteral("fac_fref")))
+            trace += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
+    }
+    text(1200, Y, trace);
+    const bool qx = ctx_.codSte == QLatin1String("QX");
+    if (!qx && l.hasText(QStringLiteral("fac_nho"))) {
+        Y += 200;
+        text(1200, Y, QStringLiteral("Homologation : ") + l.text(QStringLiteral("fac_nho")));
+    }
+    if (!qx && l.hasText(QStringLiteral("fac_ste"))) {
+        Y += 200;
+        text(1200, Y, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
+    }
+    if (l.hasText(QStringLiteral("fac_pvt"))) {
+        Y += 200;
+        text(4800, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+    }
+    xreport += to_cent(l.num(QStringLiteral("fac_ht")));
+    column(first, true);
+}
+
+void EditionEngine::codes_lpp(const QString& tip) {
+    if (!lpp_numeric(tip)) {
+        text(4800, Y, QStringLiteral("Code TIPS : ") + tip);
+        return;
+    }
+    const QStringList codes = lpp_codes(tip);
+    for (int k = 0; k < codes.size(); ++k) {
+        if (k > 0) Y += 200;
+        const QString& code = codes[k];
+        // The label of the first row of strlpp holding the code; a code without a row has none.
+        db::Recordset rs10 = Db2.openRecordset(
+            QStringLiteral("select lpp_lib from strlpp where lpp_code = ? order by rowid"), {code});
+        xlib = rs10.eof() ? QString() : rs10.text(QStringLiteral("lpp_lib"));
+        rs10.close();
+        // A complete symbol that scans, where the code's readable text stood; the code in
+        // plain characters under its bars.
+        barcode::draw_code128(p(), 5800, Y, code, {15, 300, true, 6});
+        libelle_lpp();
+    }
+}
+
+void EditionEngine::libelle_lpp() {
+    print::Printer& out = p();
+    out.setFontSize(7);
+    out.setFontName(kBarcodeLabelFont);
+    const double row = Y;
+    Y += 500;
+    const QStringList rows = lpp_label_rows(xlib);
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i > 0) Y += 200;
+        if (rows[i].isEmpty()) continue;
+        // Centred on the column the way the window placed it: a third of the room left.
+        text(4700 + (4350 - out.textWidth(rows[i])) / 3, Y, rows[i]);
+    }
+    Y = row + 700;
+}
+
+}  // namespace kv::editions

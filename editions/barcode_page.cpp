@@ -1,0 +1,337 @@
+// The page of the barcode editions: the page header (closing the full page first) with the
+// lines table drawn as a frame and column rules, and the footer with its totals box, payment
+// terms and legal mentions, and the write-back of the totals.
+#include "editions/edition_engine.h"
+#include "editions/edition_format.h"
+#include "editions/edition_totals.h"
+
+#include "platform/print/printer.h"
+#include "platform/ui/messages.h"
+
+#include <algorithm>
+
+namespace kv::editions {
+
+namespace {
+const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
+const QString kBarcodePageNoDate = QStringLiteral("__/__/____");
+constexpr double kBarcodeFirstLine = 6400;
+
+// The companies whose page ends higher: their "Page : " row, frame bottom and totals box.
+bool barcode_short_page(const QString& code) {
+    return code == QLatin1String("JX") || code == QLatin1String("JV") || code == QLatin1String("QX");
+}
+}  // namespace
+
+void EditionEngine::footerPicture() {
+    if (xpied_ != QLatin1String("O") || imgpied_.isNull()) return;
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
+    const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
+    p().paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
+}
+
+void EditionEngine::entete_barre() {
+    print::Printer& out = p();
+    out.setFontName(kBarcodePageFont);
+    out.setFontBold(false);
+    fontSize(9);
+    const bool shortPage = barcode_short_page(ctx_.codSte);
+
+    if (xpage != 0) {
+        // Closing the full page: its number, the amount carried forward, the company footer.
+        const double b = shortPage ? 12300 : 13500;
+        text(10000, b, QStringLiteral("Page : ") + QString::number(xpage));
+        if (txtval_ != QLatin1String("N"))
+            text(9500, b + 600,
+                 QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + current().text(QStringLiteral("fac_mon")));
+        bold(true);
+        text(profile_.footerTextX, 14000, ctx_.piedSte);
+        bold(false);
+        footerPicture();
+        out.newPage();
+    }
+    ++xpage;
+    if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
+        const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
+        const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
+        out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
+    }
+    actuel = current().text(QStringLiteral("fac_lg"));
+    const EditionRow& h = header();
+    const bool kj = ctx_.codSte == QLatin1String("KJ");
+
+    // Address block.
+    fontSize(12);
+    bold(true);
+    Y = kj ? 2300 : 2900;
+    const char* address[6] = {"fac_nom_edt", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
+    for (const char* f : address) {
+        if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
+        Y += 250;
+    }
+    Y -= 250;
+
+    // Client line.
+    fontSize(11);
+    Y += kj ? 1200 : 400;
+    text(0, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
+                                            {h.text(QStringLiteral("fac_clt"))});
+        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
+            text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+    }
+
+    // Title: invoices and consignment notes are credits when one of their lines is.
+    bool credit = false;
+    for (const EditionRow& l : lines_)
+        if (l.num(QStringLiteral("fac_qte")) < 0) credit = true;
+    QString title;
+    if (kindIs({"LIV"})) title = QStringLiteral("BON DE LIVRAISON N° ");
+    else if (kindIs({"FAC", "AVO"})) title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+    else if (kindIs({"CSG", "AVG"}))
+        title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON DE CONSIGNATION N° ");
+    else if (kindIs({"FAH"}))
+        title = h.num(QStringLiteral("fac_ht")) < 0 ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+    Y += 500;
+    if (!title.isEmpty()) {
+        title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
+        if (kindIs({"LIV"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
+            title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
+        text(0, Y, title);
+    }
+    if (kindIs({"LIV"})) {
+        fontSize(9);
+        bold(false);
+        Y += 250;
+        text(0, Y, QStringLiteral("Les produits sortent du dépôt principal"));
+    }
+
+    // Order and patient.
+    fontSize(9);
+    bold(false);
+    Y += 250;
+    QString order = QStringLiteral("Commande : ");
+    if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
+    const QString datc = h.text(QStringLiteral("fac_datc"));
+    if (!datc.isEmpty() && datc != kBarcodePageNoDate) order += QStringLiteral(" du ") + datc;
+    text(0, Y, order);
+    if (h.hasText(QStringLiteral("fac_pat"))) {
+        text(6500, Y, QStringLiteral("Patient : "));
+        bold(true);
+        text(7100, Y, h.text(QStringLiteral("fac_pat")));
+        bold(false);
+    }
+
+    // The lines table.
+    out.setDrawWidth(3);
+    const double bottomY = shortPage ? 12000 : 13200;
+    out.box(0, 6000, 11400, bottomY);
+    out.line(0, 6500, 11400, 6500);
+    for (double x : {1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000}) out.line(x, 6000, x, bottomY);
+    const bool zk = ctx_.codSte == QLatin1String("ZK");
+    struct Head {
+        QString text;
+        double x, size;
+        bool shown;
+    };
+    const Head heads[] = {
+        {QStringLiteral("Référence"), 100, 9, true},
+        {QStringLiteral("Désignation"), 2000, 9, true},
+        {profile_.identificationHead, profile_.identificationHeadX, 9, true},
+        {QStringLiteral("Pérempt"), 8000, 9, true},
+        {zk ? QStringLiteral("P.U.") : QStringLiteral("P.U. HT"), 8800, 9, true},
+        {QStringLiteral("%"), 9600, 9, aig_rem && valued()},
+        {zk ? QStringLiteral("Montant") : QStringLiteral("Montant HT"), 9950, 7, true},
+        {QStringLiteral("Qté"), 10650, 9, true},
+        {QStringLiteral("Tva"), 11100, 9, true},
+    };
+    for (const Head& hd : heads) {
+        if (!hd.shown) continue;
+        fontSize(hd.size);
+        text(hd.x, 6200, hd.text);
+    }
+    fontSize(8);
+    Y = kBarcodeFirstLine;
+    X = 0;
+    pageTop_ = Y;
+}
+
+void EditionEngine::pied_barre() {
+    // The closing rule under the lines.
+    Y += 200;
+    p().line(0, Y, 11400, Y);
+    const EditionRow& h = header();
+    actuel = current().text(QStringLiteral("fac_lg"));
+    const bool shortPage = barcode_short_page(ctx_.codSte);
+    auto pageNumber = [&] { text(10000, shortPage ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage)); };
+    auto footerText = [&](double y) {
+        bold(true);
+        text(profile_.footerTextX, y, ctx_.piedSte);
+        bold(false);
+    };
+
+    if (txtval_ == QLatin1String("N")) {
+        Y += 200;
+        const QString ship = shippingText(h);
+        Y += 450;
+        if (!ship.isEmpty()) text(1200, Y, ship);
+        pageNumber();
+        footerText(14000);
+        footerPicture();
+        return;  // the next copy's page break ends the page
+    }
+
+    const QString date = h.text(QStringLiteral("fac_datf"));
+    TotalsInput in;
+    in.mht = mht;
+    in.ttc = ttc;
+    for (int k = 1; k < 4; ++k) in.rate[static_cast<size_t>(k)] = vatRate(k, date);
+    in.rem = h.num(QStringLiteral("fac_rem"));
+    in.esc = h.num(QStringLiteral("fac_esc"));
+    in.port = h.num(QStringLiteral("fac_port"));
+    in.exo = h.num(QStringLiteral("fac_exo"));
+    in.acpt = h.num(QStringLiteral("fac_acpt"));
+    in.mon = h.text(QStringLiteral("fac_mon"));
+    in.eur = h.num(QStringLiteral("fac_eur"));
+    const Totals t = compute_totals(in);
+
+    if (in.rem != 0) {
+        Y += 200;
+        fontSize(8);
+        text(1200, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
+        text(10000, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
+    }
+    if (in.esc != 0) {
+        Y += 200;
+        fontSize(8);
+        text(1200, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
+        text(10000, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
+    }
+    pageNumber();
+
+    // Totals box.
+    print::Printer& out = p();
+    const double top = shortPage ? 12000 : 13200;
+    out.box(0, top, 9000, top + 1200);
+    out.line(0, top + 300, 9000, top + 300);
+    for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, top + 1200);
+    const std::pair<double, const char*> heads[] = {{100, "Code TVA"},     {1200, "Taux TVA"},    {2100, "Base Taxable"},
+                                                    {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7700, "NET A PAYER"}};
+    for (const auto& [x, s] : heads) text(x, top + 100, QString::fromUtf8(s));
+    Y = top + 200;
+    auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
+        Y += 200;
+        text(300, Y, code);
+        text(1300, Y, fmt_amount(rate));
+        text(2300, Y, fmt_amount(base));
+        text(3500, Y, fmt_amount(tva));
+        text(4800, Y, fmt_amount(ttcv));
+    };
+    if (t.base[0] != 0) row(QStringLiteral("0"), 0, t.base[0], t.tva[0], t.ttc[0]);
+    for (int k = 1; k < 4; ++k)
+        if (t.base[static_cast<size_t>(k)] != 0)
+            row(QString::number(k), in.rate[static_cast<size_t>(k)], t.base[static_cast<size_t>(k)],
+                t.tva[static_cast<size_t>(k)], t.ttc[static_cast<size_t>(k)]);
+    if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
+    if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
+        Y += 200;
+        text(300, Y, QStringLiteral("FRANCO"));
+    }
+    if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
+    if (in.acpt != 0) text(5900, top + 400, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
+    bold(true);
+    fontSize(9);
+    text(7600, top + 600, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
+    if (t.foreign && in.eur > 1 && t.euro) {
+        const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
+        text(x, top + 700, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));
+    } else if (t.foreign && !euroWarned_.contains(num_doc)) {
+        // No division by a missing rate: the copy is printed without its euro amount.
+        euroWarned_.insert(num_doc);
+        ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
+                                  "n'est pas imprimé.")
+                       .arg(num_doc, in.mon));
+    }
+    bold(false);
+
+    Y = shortPage ? 13200 : 14400;
+    if (!kindIs({"LIV"})) {
+        QString pay = QStringLiteral("Mode de Règlement : ");
+        if (h.hasText(QStringLiteral("fac_rglt"))) {
+            const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
+                                            {h.text(QStringLiteral("fac_rglt"))});
+            if (!lib.isNull()) pay += lib.toString();
+        }
+        const QString ech = h.text(QStringLiteral("fac_ech"));
+        if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
+        // The payment terms and the mentions run across the page: under the totals box, not
+        // over its rows and the net to pay.
+        Y = std::max(13500.0, top + 1300);
+        text(0, Y, pay);
+        Y += 200;
+        text(0, Y,
+             QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
+                 ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
+        Y += 200;
+        text(0, Y,
+             QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
+                            "Intérêt forftaire pour frais de recouvrement: 40Euros."));
+        Y += 200;
+        text(0, Y, QStringLiteral("Escompte pour paiement anticipé : néant."));
+    }
+    const QString ship = shippingText(h);
+    Y += 300;
+    if (!ship.isEmpty()) text(7000, Y, ship);
+    // The company footer text at its row unless the totals, terms or shipping line reach it.
+    footerText(std::max(14000.0, Y + 250));
+    footerPicture();
+
+    // The totals of the copy go back to the document's header row.
+    Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
+                               "fac_ht = ?, fac_ttc = ? where rowid = ?"),
+                {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
+                 in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
+                 to_cent(t.totTtc), h.rowid});
+    out.newPage();
+}
+
+void EditionEngine::sous_entete_barre(const QString& nbl) {
+    // The sub-header row of the note the line comes from, among the document's own rows only:
+    // a line entered on the document itself goes back to its main row and prints nothing.
+    int found = -1;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].text(QStringLiteral("fac_blv")) == nbl) {
+            found = static_cast<int>(i);
+            break;
+        }
+    if (found < 0) return;
+    rs1_ = found;
+    if (found == 0) return;
+    const EditionRow& s = current();
+    const QString mon = s.text(QStringLiteral("fac_mon"));
+    QString title = QStringLiteral("Bon de Livraison N° ") + s.text(QStringLiteral("fac_blv")) + QStringLiteral(" du ") +
+                    s.text(QStringLiteral("fac_datf"));
+    if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
+    const QString datc = s.text(QStringLiteral("fac_datc"));
+    if (!datc.isEmpty() && datc != kBarcodePageNoDate) title += QStringLiteral(" du ") + datc;
+    Y += 150;
+    text(100, Y, title);
+    if (s.hasText(QStringLiteral("fac_pat"))) {
+        Y += 200;
+        text(100, Y, QStringLiteral("Patient : ") + s.text(QStringLiteral("fac_pat")));
+    }
+    QString ship = shippingText(s);
+    if (s.num(QStringLiteral("fac_port")) != 0)
+        ship += QStringLiteral(" Port ht: ") + fmt_amount(s.num(QStringLiteral("fac_port"))) + QStringLiteral("  ") + mon;
+    if (s.num(QStringLiteral("fac_exo")) != 0)
+        ship += QStringLiteral(" Port exo : ") + fmt_amount(s.num(QStringLiteral("fac_exo"))) + QStringLiteral("  ") + mon;
+    if (!ship.isEmpty()) {
+        Y += 200;
+        text(100, Y, ship);
+    }
+    Y += 200;
+    p().line(0, Y, 11400, Y);
+}
+
+}  // namespace kv::editions

@@ -1,0 +1,127 @@
+// The profiles of the barcode editions: QV_docbarre, its older copy ZRB_docbarre and the
+// company variant QV_docbarreKstr. They print as the standard edition does, with the lines of
+// the barcode editions (codes as Code 128 symbols) and their own letterhead placing.
+#include "editions/barcode_profiles.h"
+
+namespace kv::editions {
+
+namespace {
+
+bool barcode_is(const QString& value, const char* text) { return value == QLatin1String(text); }
+
+std::pair<QString, QString> barcode_kind_captions(const QString& kind) {
+    if (barcode_is(kind, "FAC") || barcode_is(kind, "AVO"))
+        return {QStringLiteral("Edition des Factures/Avoirs"), QStringLiteral("SELECTION DES FACTURES/AVOIRS A EDITER")};
+    if (barcode_is(kind, "LIV"))
+        return {QStringLiteral("Edition des Bons de Livraisons"),
+                QStringLiteral("SELECTION DES BONS DE LIVRAISON A EDITER")};
+    if (barcode_is(kind, "CSG") || barcode_is(kind, "AVG"))
+        return {QStringLiteral("Edition des Bons de Consignation"),
+                QStringLiteral("SELECTION DES BONS DE CONSIGNATION A EDITER")};
+    return {};
+}
+
+EditionProfile make_barcode_profile() {
+    EditionProfile p = standard_profile();
+    p.windowName = QStringLiteral("QV_docbarre");
+    p.caption = QStringLiteral("Korvalis - Edition avec codes barre");
+    p.barcodeLines = true;
+    p.barcodePage = true;
+    p.identificationHead = QStringLiteral("Codification TIPS / LPP");
+    p.identificationHeadX = 5500;
+    p.kindCaptions = barcode_kind_captions;
+    p.shippingStep = false;
+    p.editionEnCours = false;
+    p.headingQuestionZK = true;
+    p.option3Captions = {QStringLiteral("trié par N° Ligne")};
+    p.printerDialog = [](const Company&) { return true; };
+    p.deliveryCopies = [](const Company&) { return QStringLiteral("1"); };
+    p.showLetterheadFrame = [](const Company&) { return false; };
+    p.defaultLetterhead = [](const Company&) { return 0; };
+    p.showLineOrderFrame = [](const Company&) { return false; };
+    p.letterheadOverride = [](const Company&, int) { return false; };
+    p.recapMode = [](int) { return false; };
+    p.sortByReference = [](int) { return false; };
+    p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(0, 0), own);
+        if (barcode_is(c.company.name, "TAMBRIX")) return QRectF(QPointF(50, 600), own);
+        return QRectF(QPointF(4000, 500), own / 3.4);
+    };
+    p.footerPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(300, 15100), own / 3.0);
+        if (barcode_is(c.company.name, "TAMBRIX")) return QRectF(QPointF(0, 14500), own);
+        return QRectF(QPointF(20, 14300), own / 3.3);
+    };
+    return p;
+}
+
+EditionProfile make_older_barcode_profile() {
+    EditionProfile p = older_profile();
+    p.windowName = QStringLiteral("ZRB_docbarre");
+    p.caption = QStringLiteral("Edition avec codes barre");
+    p.barcodeLines = true;
+    p.identificationHead = QStringLiteral("Codification TIPS / LPP");
+    p.identificationHeadX = 5500;
+    p.kindCaptions = barcode_kind_captions;
+    p.emptyDocumentQuestion = false;
+    p.option3Captions = {QStringLiteral("par immatriculation")};
+    p.printerDialog = [](const Company&) { return true; };
+    p.showLetterheadFrame = [](const Company&) { return false; };
+    p.defaultLetterhead = [](const Company&) { return 0; };
+    p.showLineOrderFrame = [](const Company&) { return false; };
+    p.letterheadOverride = [](const Company&, int) { return false; };
+    p.recapMode = [](int) { return false; };
+    p.sortByReference = [](int) { return false; };
+    return p;
+}
+
+EditionProfile make_company_barcode_profile() {
+    EditionProfile p = make_barcode_profile();
+    p.windowName = QStringLiteral("QV_docbarreKstr");
+    p.caption = QStringLiteral("Korvalis - Edition avec codes barre ");
+    p.editionEnCours = true;
+    p.deliveryCopies = [](const Company&) { return QStringLiteral("2"); };
+    p.copyCounts = [](const QString& kind, const Company&) {
+        if (barcode_is(kind, "LIV") || barcode_is(kind, "LIH"))
+            return CopyCounts{QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")};
+        return CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")};
+    };
+    p.footerTextX = 700;
+    p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(0, 0), own);
+        if (barcode_is(c.company.name, "VELDRIN")) return QRectF(QPointF(0, 0), own / 1.1);
+        return QRectF(QPointF(4000, 500), own / 3.4);
+    };
+    p.footerPlacement = [](const PictureContext& c, const QSizeF& own) {
+        if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(300, 15100), own / 3.0);
+        return QRectF(QPointF(20, 14300), own / (barcode_is(c.company.name, "VELDRIN") ? 1.1 : 3.3));
+    };
+    p.kindCaptions = [](const QString& kind) -> std::pair<QString, QString> {
+        if (barcode_is(kind, "FAC"))
+            return {QStringLiteral("Edition des Factures/Avoirs "), QStringLiteral("SELECTION DES FACTURES/AVOIRS A EDITER")};
+        if (barcode_is(kind, "LIV"))
+            return {QStringLiteral("Edition des Bons de Livraisons "),
+                    QStringLiteral("SELECTION DES BONS DE LIVRAISON A EDITER")};
+        return {};
+    };
+    return p;
+}
+
+}  // namespace
+
+const EditionProfile& barcode_profile() {
+    static const EditionProfile p = make_barcode_profile();
+    return p;
+}
+
+const EditionProfile& older_barcode_profile() {
+    static const EditionProfile p = make_older_barcode_profile();
+    return p;
+}
+
+const EditionProfile& company_barcode_profile() {
+    static const EditionProfile p = make_company_barcode_profile();
+    return p;
+}
+
+}  // namespace kv::editions

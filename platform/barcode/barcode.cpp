@@ -1,1 +1,0 @@
-// Layer of our own; see the header files beside it.
