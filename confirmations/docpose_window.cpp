@@ -23,16 +23,6 @@
 
 namespace kv::confirmations {
 
-namespace {
-
-QPushButton* docpose_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-}  // namespace
-
 QV_docpose::QV_docpose(bool consultation, QWidget* parent) : QWidget(parent), consultation_(consultation) {
     setObjectName(QStringLiteral("QV_docpose"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -55,8 +45,8 @@ void QV_docpose::build() {
     Frmmaj = new QGroupBox(Frame1);
     Frmmaj->setObjectName(QStringLiteral("Frmmaj"));
     auto* b = new QHBoxLayout(Frmmaj);
-    cmdvalide = docpose_button("cmdvalide", QStringLiteral("&Valider"), Frmmaj);
-    cmdannule = docpose_button("cmdannule", QStringLiteral("&Annuler"), Frmmaj);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frmmaj);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frmmaj);
     b->addWidget(cmdvalide);
     b->addWidget(cmdannule);
     f->addRow(Frmmaj);
@@ -70,7 +60,7 @@ void QV_docpose::build() {
     auto* cf = new QFormLayout(Frame4);
     txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 1, Frame4);
     cf->addRow(QStringLiteral("Nbre d'exemplaires"), txtexpfa);
-    Cmdok = docpose_button("Cmdok", QStringLiteral("OK"), Frame2);
+    Cmdok = ui::make_button("Cmdok", QStringLiteral("OK"), Frame2);
     c->addWidget(Frame4);
     c->addWidget(Cmdok);
     v->addWidget(Frame2);

@@ -23,28 +23,6 @@
 
 namespace kv::confirmations {
 
-namespace {
-
-QPushButton* facpose_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QGroupBox* facpose_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(QString::fromLatin1(name));
-    return f;
-}
-
-QLabel* facpose_label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-}  // namespace
-
 QV_facpose::QV_facpose(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_facpose"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -59,27 +37,27 @@ QV_facpose::~QV_facpose() = default;
 void QV_facpose::build() {
     auto* v = new QVBoxLayout(this);
 
-    Frame4 = facpose_frame("Frame4", QStringLiteral("Sélection de la zone commerciale à facturer"), this);
+    Frame4 = ui::make_frame("Frame4", QStringLiteral("Sélection de la zone commerciale à facturer"), this);
     auto* zl = new QHBoxLayout(Frame4);
     // A drop-down of the zone list only: no typed text ever names a file.
     Combo1 = new QComboBox(Frame4);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setEditable(false);
-    cmdzone_ok = facpose_button("cmdzone_ok", QStringLiteral("&Ok"), Frame4);
+    cmdzone_ok = ui::make_button("cmdzone_ok", QStringLiteral("&Ok"), Frame4);
     zl->addWidget(Combo1, 1);
     zl->addWidget(cmdzone_ok);
     v->addWidget(Frame4);
 
-    Frame1 = facpose_frame("Frame1", QString(), this);
+    Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* sl = new QHBoxLayout(Frame1);
-    Label1 = facpose_label("Label1", QStringLiteral("Nous allons facturer toutes les confirmations de pose pour la journée du : "),
+    Label1 = ui::make_label("Label1", QStringLiteral("Nous allons facturer toutes les confirmations de pose pour la journée du : "),
                            Frame1);
     mskdatcon = new ui::DateEdit(Frame1);
     mskdatcon->setObjectName(QStringLiteral("mskdatcon"));
-    Label3 = facpose_label("Label3", QStringLiteral("et pour le client :"), Frame1);
+    Label3 = ui::make_label("Label3", QStringLiteral("et pour le client :"), Frame1);
     txtcltconf = ui::make_edit(QStringLiteral("txtcltconf"), 6, Frame1);
-    Label5 = facpose_label("Label5", QStringLiteral("Facturation d'1 seule confirmation, cliquer sur la ligne"), Frame1);
-    Label4 = facpose_label("Label4", QString(), Frame1);
+    Label5 = ui::make_label("Label5", QStringLiteral("Facturation d'1 seule confirmation, cliquer sur la ligne"), Frame1);
+    Label4 = ui::make_label("Label4", QString(), Frame1);
     sl->addWidget(Label1);
     sl->addWidget(mskdatcon);
     sl->addWidget(Label3);
@@ -99,29 +77,29 @@ void QV_facpose::build() {
                          {QStringLiteral("fac_pat"), QStringLiteral("Nom Patient"), 0, false},
                          {QStringLiteral("fac_dos"), QStringLiteral("N° Dossier"), 0, false},
                          {QStringLiteral("fac_int"), QStringLiteral("Intervention"), 0, false}});
-    auto* gridCaption = facpose_label("lblgrid", QStringLiteral("CONFIRMATIONS DE POSE A FACTURER"), this);
+    auto* gridCaption = ui::make_label("lblgrid", QStringLiteral("CONFIRMATIONS DE POSE A FACTURER"), this);
     v->addWidget(gridCaption);
     v->addWidget(DBGrid1, 1);
 
-    frame3 = facpose_frame("frame3", QString(), this);
+    frame3 = ui::make_frame("frame3", QString(), this);
     auto* bl = new QHBoxLayout(frame3);
-    cmdvalide = facpose_button("cmdvalide", QStringLiteral("&Valider"), frame3);
-    Cmdannule = facpose_button("Cmdannule", QStringLiteral("&Annuler"), frame3);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), frame3);
+    Cmdannule = ui::make_button("Cmdannule", QStringLiteral("&Annuler"), frame3);
     bl->addWidget(cmdvalide);
     bl->addWidget(Cmdannule);
     v->addWidget(frame3);
 
-    Frame2 = facpose_frame("Frame2", QString(), this);
+    Frame2 = ui::make_frame("Frame2", QString(), this);
     auto* dl = new QHBoxLayout(Frame2);
-    Label2 = facpose_label("Label2", QStringLiteral("La date de facturation sera le :"), Frame2);
+    Label2 = ui::make_label("Label2", QStringLiteral("La date de facturation sera le :"), Frame2);
     Mskdatfac = new ui::DateEdit(Frame2);
     Mskdatfac->setObjectName(QStringLiteral("Mskdatfac"));
     mskedat = ui::make_edit(QStringLiteral("mskedat"), 10, Frame2);
     mskedat->setReadOnly(true);
-    frmfac = facpose_frame("frmfac", QString(), Frame2);
+    frmfac = ui::make_frame("frmfac", QString(), Frame2);
     auto* fl = new QHBoxLayout(frmfac);
-    cmdvalfac = facpose_button("cmdvalfac", QStringLiteral("&Valider"), frmfac);
-    cmdannfac = facpose_button("cmdannfac", QStringLiteral("&Annuler"), frmfac);
+    cmdvalfac = ui::make_button("cmdvalfac", QStringLiteral("&Valider"), frmfac);
+    cmdannfac = ui::make_button("cmdannfac", QStringLiteral("&Annuler"), frmfac);
     fl->addWidget(cmdvalfac);
     fl->addWidget(cmdannfac);
     dl->addWidget(Label2);
@@ -130,9 +108,9 @@ void QV_facpose::build() {
     dl->addWidget(frmfac);
     v->addWidget(Frame2);
 
-    Frame5 = facpose_frame("Frame5", QString(), this);
+    Frame5 = ui::make_frame("Frame5", QString(), this);
     auto* ol = new QVBoxLayout(Frame5);
-    Label6 = facpose_label("Label6", QStringLiteral("Le prix facturé en fonction du LPP :"), Frame5);
+    Label6 = ui::make_label("Label6", QStringLiteral("Le prix facturé en fonction du LPP :"), Frame5);
     ol->addWidget(Label6);
     const QString captions[3] = {QStringLiteral("LPP en vigueur"), QStringLiteral("LPP avant le 27 avril 2016"),
                                  QStringLiteral("LPP avant le 15 janvier 2017")};

@@ -22,27 +22,9 @@ namespace kv::confirmations {
 
 namespace {
 
-QPushButton* pose_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
-QLabel* pose_label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
 
-QGroupBox* pose_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
 
-QLineEdit* pose_edit(const char* name, int maxLength, QWidget* parent) {
-    return ui::make_edit(QString::fromLatin1(name), maxLength, parent);
-}
 
 ui::DateEdit* pose_date(const char* name, QWidget* parent) {
     auto* d = new ui::DateEdit(parent);
@@ -104,68 +86,68 @@ void QV_gespose::build() {
 }
 
 QWidget* QV_gespose::buildHeader() {
-    Frame1 = pose_frame("Frame1", QString(), this);
+    Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* g = new QGridLayout(Frame1);
     int row = 0;
-    Lbltypdoc = pose_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
-    txtno = pose_edit("txtno", 6, Frame1);
-    txtaa = pose_edit("txtaa", 4, Frame1);
+    Lbltypdoc = ui::make_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
+    txtno = ui::make_edit("txtno", 6, Frame1);
+    txtaa = ui::make_edit("txtaa", 4, Frame1);
     txtaa->hide();
     Mskdat = pose_date("Mskdat", Frame1);
     g->addWidget(Lbltypdoc, row, 0);
     g->addWidget(txtno, row, 1);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Du "), Frame1), row, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Du "), Frame1), row, 2);
     g->addWidget(Mskdat, row, 3);
-    g->addWidget(pose_label(nullptr, QStringLiteral("dépôt :"), Frame1), row, 4);
-    txtdep = pose_edit("txtdep", 3, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("dépôt :"), Frame1), row, 4);
+    txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
-    Lbldep = pose_label("Lbldep", QString(), Frame1);
+    Lbldep = ui::make_label("Lbldep", QString(), Frame1);
     g->addWidget(Lbldep, row, 5);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Heure"), Frame1), row, 6);
-    Mskhre = pose_edit("Mskhre", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Heure"), Frame1), row, 6);
+    Mskhre = ui::make_edit("Mskhre", 0, Frame1);
     Mskhre->setInputMask(QStringLiteral("99:99;_"));
     g->addWidget(Mskhre, row++, 7);
 
-    g->addWidget(pose_label(nullptr, QStringLiteral("N° Dossier"), Frame1), row, 0);
-    txtdos = pose_edit("txtdos", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° Dossier"), Frame1), row, 0);
+    txtdos = ui::make_edit("txtdos", 0, Frame1);
     bind_box(txtdos, QStringLiteral("strcdee"), QStringLiteral("fac_dos"));
     g->addWidget(txtdos, row, 1, 1, 3);
-    g->addWidget(pose_label(nullptr, QStringLiteral("demande effectuée par"), Frame1), row, 4);
-    txtdem = pose_edit("txtdem", 30, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("demande effectuée par"), Frame1), row, 4);
+    txtdem = ui::make_edit("txtdem", 30, Frame1);
     g->addWidget(txtdem, row++, 5, 1, 3);
 
-    cmdchr = pose_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
-    txtchr = pose_edit("txtchr", 3, Frame1);
-    lblchr = pose_label("lblchr", QString(), Frame1);
+    cmdchr = ui::make_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
+    txtchr = ui::make_edit("txtchr", 3, Frame1);
+    lblchr = ui::make_label("lblchr", QString(), Frame1);
     g->addWidget(cmdchr, row, 0);
     g->addWidget(txtchr, row, 1);
     g->addWidget(lblchr, row, 2, 1, 2);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 4);
-    txtpat = pose_edit("txtpat", 25, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 4);
+    txtpat = ui::make_edit("txtpat", 25, Frame1);
     g->addWidget(txtpat, row++, 5, 1, 3);
 
-    g->addWidget(pose_label(nullptr, QStringLiteral("avec renouvell. :"), Frame1), row, 0);
-    txthor = pose_edit("txthor", 50, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("avec renouvell. :"), Frame1), row, 0);
+    txthor = ui::make_edit("txthor", 50, Frame1);
     g->addWidget(txthor, row++, 1, 1, 7);
-    g->addWidget(pose_label(nullptr, QStringLiteral("sans renouvell :"), Frame1), row, 0);
-    txttext1 = pose_edit("txttext1", 50, Frame1);
-    txttext2 = pose_edit("txttext2", 50, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("sans renouvell :"), Frame1), row, 0);
+    txttext1 = ui::make_edit("txttext1", 50, Frame1);
+    txttext2 = ui::make_edit("txttext2", 50, Frame1);
     g->addWidget(txttext1, row, 1, 1, 3);
     g->addWidget(txttext2, row++, 4, 1, 4);
 
-    g->addWidget(pose_label(nullptr, QStringLiteral("Date d'intervention :"), Frame1), row, 0);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date d'intervention :"), Frame1), row, 0);
     Mskint = pose_date("Mskint", Frame1);
     g->addWidget(Mskint, row, 1);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Date de livraison :"), Frame1), row, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date de livraison :"), Frame1), row, 2);
     mskliv = pose_date("mskliv", Frame1);
     g->addWidget(mskliv, row++, 3);
 
-    g->addWidget(pose_label(nullptr, QStringLiteral("Client :"), Frame1), row, 0);
-    Txtclt = pose_edit("Txtclt", 6, Frame1);
-    Cmdclt = pose_button("Cmdclt", QStringLiteral("&Client dépot"), Frame1);
-    txtnom_aff = pose_edit("txtnom_aff", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Client :"), Frame1), row, 0);
+    Txtclt = ui::make_edit("Txtclt", 6, Frame1);
+    Cmdclt = ui::make_button("Cmdclt", QStringLiteral("&Client dépot"), Frame1);
+    txtnom_aff = ui::make_edit("txtnom_aff", 0, Frame1);
     txtnom_aff->setReadOnly(true);
-    txtnom = pose_edit("txtnom", 0, Frame1);
+    txtnom = ui::make_edit("txtnom", 0, Frame1);
     bind_box(txtnom, QStringLiteral("strcdee"), QStringLiteral("fac_nom"));
     g->addWidget(Txtclt, row, 1);
     g->addWidget(Cmdclt, row, 2);
@@ -181,19 +163,19 @@ QWidget* QV_gespose::buildHeader() {
     addressInvoiced_ = invoiced;
     auto* iv = new QVBoxLayout(invoiced);
     iv->setContentsMargins(0, 0, 0, 0);
-    Txtl1 = pose_edit("Txtl1", 25, invoiced);
-    Txtl2 = pose_edit("Txtl2", 25, invoiced);
-    txtl3 = pose_edit("txtl3", 25, invoiced);
-    txtl4 = pose_edit("txtl4", 25, invoiced);
-    txtl5 = pose_edit("txtl5", 30, invoiced);
+    Txtl1 = ui::make_edit("Txtl1", 25, invoiced);
+    Txtl2 = ui::make_edit("Txtl2", 25, invoiced);
+    txtl3 = ui::make_edit("txtl3", 25, invoiced);
+    txtl4 = ui::make_edit("txtl4", 25, invoiced);
+    txtl5 = ui::make_edit("txtl5", 30, invoiced);
     for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) iv->addWidget(e);
-    Frame4 = pose_frame("Frame4", QStringLiteral("Client dépot"), addresses);
+    Frame4 = ui::make_frame("Frame4", QStringLiteral("Client dépot"), addresses);
     auto* dv = new QVBoxLayout(Frame4);
-    Txtliv1 = pose_edit("Txtliv1", 25, Frame4);
-    Txtliv2 = pose_edit("Txtliv2", 25, Frame4);
-    Txtliv3 = pose_edit("Txtliv3", 25, Frame4);
-    Txtliv4 = pose_edit("Txtliv4", 25, Frame4);
-    Txtliv5 = pose_edit("Txtliv5", 30, Frame4);
+    Txtliv1 = ui::make_edit("Txtliv1", 25, Frame4);
+    Txtliv2 = ui::make_edit("Txtliv2", 25, Frame4);
+    Txtliv3 = ui::make_edit("Txtliv3", 25, Frame4);
+    Txtliv4 = ui::make_edit("Txtliv4", 25, Frame4);
+    Txtliv5 = ui::make_edit("Txtliv5", 30, Frame4);
     for (QLineEdit* e : {Txtliv1, Txtliv2, Txtliv3, Txtliv4, Txtliv5}) dv->addWidget(e);
     stack->addWidget(invoiced, 0, 0);
     stack->addWidget(Frame4, 0, 0);
@@ -203,51 +185,51 @@ QWidget* QV_gespose::buildHeader() {
     g->addWidget(addresses, row, 1, 5, 7);
     row += 5;
     // The two buttons that switch the address shown.
-    cmdaclt = pose_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
-    Cmdlclt = pose_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
+    cmdaclt = ui::make_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
+    Cmdlclt = ui::make_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
     g->addWidget(cmdaclt, row, 1);
     g->addWidget(Cmdlclt, row++, 2);
 
     // Values the save and the lines read, not shown.
-    txtnclt = pose_edit("txtnclt", 6, Frame1);
-    txtlivn = pose_edit("txtlivn", 0, Frame1);
+    txtnclt = ui::make_edit("txtnclt", 6, Frame1);
+    txtlivn = ui::make_edit("txtlivn", 0, Frame1);
     bind_box(txtlivn, QStringLiteral("strcdee"), QStringLiteral("fac_lvn"));
-    txtfam = pose_edit("txtfam", 3, Frame1);
+    txtfam = ui::make_edit("txtfam", 3, Frame1);
     for (QLineEdit* e : {txtnclt, txtlivn, txtfam, txtnom}) e->hide();
     return Frame1;
 }
 
 QWidget* QV_gespose::buildLine() {
-    Frame2 = pose_frame("Frame2", QString(), this);
+    Frame2 = ui::make_frame("Frame2", QString(), this);
     auto* g = new QGridLayout(Frame2);
-    txtlg = pose_edit("txtlg", 4, Frame2);
-    lbllg = pose_label("lbllg", QString(), Frame2);
+    txtlg = ui::make_edit("txtlg", 4, Frame2);
+    lbllg = ui::make_label("lbllg", QString(), Frame2);
     g->addWidget(txtlg, 0, 0);
     g->addWidget(lbllg, 0, 1);
-    Cmdref = pose_button("Cmdref", QStringLiteral("&Référence"), Frame2);
-    txtref = pose_edit("txtref", 13, Frame2);
+    Cmdref = ui::make_button("Cmdref", QStringLiteral("&Référence"), Frame2);
+    txtref = ui::make_edit("txtref", 13, Frame2);
     g->addWidget(Cmdref, 0, 2);
     g->addWidget(txtref, 0, 3);
-    cmdli1 = pose_button("cmdli1", QStringLiteral("&Désignation"), Frame2);
-    txtli1 = pose_edit("txtli1", 40, Frame2);
+    cmdli1 = ui::make_button("cmdli1", QStringLiteral("&Désignation"), Frame2);
+    txtli1 = ui::make_edit("txtli1", 40, Frame2);
     g->addWidget(cmdli1, 1, 2);
     g->addWidget(txtli1, 1, 3, 1, 3);
-    Label9 = pose_label("Label9", QStringLiteral("N° Lot :"), Frame2);
-    txtlot = pose_edit("txtlot", 20, Frame2);
+    Label9 = ui::make_label("Label9", QStringLiteral("N° Lot :"), Frame2);
+    txtlot = ui::make_edit("txtlot", 20, Frame2);
     txtlot->setReadOnly(true);
     g->addWidget(Label9, 2, 2);
     g->addWidget(txtlot, 2, 3);
-    Label13 = pose_label("Label13", QStringLiteral("Quantité:"), Frame2);
-    txtqte = pose_edit("txtqte", 6, Frame2);
+    Label13 = ui::make_label("Label13", QStringLiteral("Quantité:"), Frame2);
+    txtqte = ui::make_edit("txtqte", 6, Frame2);
     g->addWidget(Label13, 2, 4);
     g->addWidget(txtqte, 2, 5);
-    Cmdfou = pose_button("Cmdfou", QStringLiteral("&Fournisseur"), Frame2);
-    txtfou = pose_edit("txtfou", 6, Frame2);
-    txtnfou = pose_edit("txtnfou", 40, Frame2);
+    Cmdfou = ui::make_button("Cmdfou", QStringLiteral("&Fournisseur"), Frame2);
+    txtfou = ui::make_edit("txtfou", 6, Frame2);
+    txtnfou = ui::make_edit("txtnfou", 40, Frame2);
     g->addWidget(Cmdfou, 3, 2);
     g->addWidget(txtfou, 3, 3);
     g->addWidget(txtnfou, 3, 4, 1, 2);
-    g->addWidget(pose_label("Label11", QStringLiteral("Renouvellement :"), Frame2), 4, 2);
+    g->addWidget(ui::make_label("Label11", QStringLiteral("Renouvellement :"), Frame2), 4, 2);
     auto* renewal = new QWidget(Frame2);
     auto* rh = new QHBoxLayout(renewal);
     rh->setContentsMargins(0, 0, 0, 0);
@@ -258,9 +240,9 @@ QWidget* QV_gespose::buildLine() {
     rh->addWidget(Option1_0);
     rh->addWidget(Option1_1);
     g->addWidget(renewal, 4, 3);
-    Frame3 = pose_frame("Frame3", QString(), Frame2);
+    Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* f3 = new QHBoxLayout(Frame3);
-    f3->addWidget(pose_label("Label10", QStringLiteral("Commande fournisseur :"), Frame3));
+    f3->addWidget(ui::make_label("Label10", QStringLiteral("Commande fournisseur :"), Frame3));
     Option2_0 = new QRadioButton(QStringLiteral("Oui"), Frame3);
     Option2_0->setObjectName(QStringLiteral("Option2_0"));
     Option2_1 = new QRadioButton(QStringLiteral("Non"), Frame3);
@@ -269,37 +251,37 @@ QWidget* QV_gespose::buildLine() {
     f3->addWidget(Option2_1);
     g->addWidget(Frame3, 4, 4, 1, 2);
     // Values the line save reads, not shown.
-    txtrnv = pose_edit("txtrnv", 1, Frame2);
-    txtabr = pose_edit("txtabr", 0, Frame2);
-    txtqte_max = pose_edit("txtqte_max", 0, Frame2);
-    txtste = pose_edit("txtste", 0, Frame2);
-    txtdoc = pose_edit("txtdoc", 0, Frame2);
+    txtrnv = ui::make_edit("txtrnv", 1, Frame2);
+    txtabr = ui::make_edit("txtabr", 0, Frame2);
+    txtqte_max = ui::make_edit("txtqte_max", 0, Frame2);
+    txtste = ui::make_edit("txtste", 0, Frame2);
+    txtdoc = ui::make_edit("txtdoc", 0, Frame2);
     for (QLineEdit* e : {txtrnv, txtabr, txtqte_max, txtste, txtdoc}) e->hide();
     return Frame2;
 }
 
 QWidget* QV_gespose::buildStock() {
-    Frame5 = pose_frame("Frame5", QStringLiteral("Entrées en stock"), this);
+    Frame5 = ui::make_frame("Frame5", QStringLiteral("Entrées en stock"), this);
     auto* g = new QGridLayout(Frame5);
-    g->addWidget(pose_label(nullptr, QStringLiteral(" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT"), Frame5), 0, 0, 1, 4);
-    g->addWidget(pose_label(nullptr, QStringLiteral("N° lot"), Frame5), 1, 0);
-    stk_lot = pose_edit("stk_lot", 30, Frame5);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral(" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT"), Frame5), 0, 0, 1, 4);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° lot"), Frame5), 1, 0);
+    stk_lot = ui::make_edit("stk_lot", 30, Frame5);
     g->addWidget(stk_lot, 1, 1);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Date Péremption :"), Frame5), 1, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date Péremption :"), Frame5), 1, 2);
     txtdperstk = new ui::MonthEdit(Frame5);
     txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
     g->addWidget(txtdperstk, 1, 3);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Quantité :"), Frame5), 2, 0);
-    stk_qte = pose_edit("stk_qte", 3, Frame5);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Quantité :"), Frame5), 2, 0);
+    stk_qte = ui::make_edit("stk_qte", 3, Frame5);
     g->addWidget(stk_qte, 2, 1);
-    g->addWidget(pose_label(nullptr, QStringLiteral("N° Commande Fournisseur  :"), Frame5), 2, 2);
-    stk_cde = pose_edit("stk_cde", 20, Frame5);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° Commande Fournisseur  :"), Frame5), 2, 2);
+    stk_cde = ui::make_edit("stk_cde", 20, Frame5);
     g->addWidget(stk_cde, 2, 3);
-    g->addWidget(pose_label(nullptr, QStringLiteral("Prix d'achat"), Frame5), 3, 0);
-    stk_pa = pose_edit("stk_pa", 12, Frame5);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Prix d'achat"), Frame5), 3, 0);
+    stk_pa = ui::make_edit("stk_pa", 12, Frame5);
     g->addWidget(stk_pa, 3, 1);
-    cmdval_stk = pose_button("cmdval_stk", QString(), Frame5);
-    cmdabd_profil = pose_button("cmdabd_profil", QString(), Frame5);
+    cmdval_stk = ui::make_button("cmdval_stk", QString(), Frame5);
+    cmdabd_profil = ui::make_button("cmdabd_profil", QString(), Frame5);
     ui::picture_button(cmdval_stk, ui::Picture::Validate, QStringLiteral("Valider"));
     ui::picture_button(cmdabd_profil, ui::Picture::Cancel, QStringLiteral("Abandonner"));
     g->addWidget(cmdval_stk, 3, 2);
@@ -311,49 +293,49 @@ QWidget* QV_gespose::buildBars() {
     auto* bars = new QWidget(this);
     auto* h = new QHBoxLayout(bars);
     h->setContentsMargins(0, 0, 0, 0);
-    Frmopt = pose_frame("Frmopt", QStringLiteral("Options "), bars);
+    Frmopt = ui::make_frame("Frmopt", QStringLiteral("Options "), bars);
     auto* o = new QHBoxLayout(Frmopt);
-    cmdajout = pose_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
-    CmdModifier = pose_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
-    cmdsup = pose_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
-    Cmdedt = pose_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
-    Cmdrec = pose_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
-    CmdQuitte = pose_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
-    cmdFirst = pose_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
-    CmdPrecede = pose_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
-    CmdSuivant = pose_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
-    cmdLast = pose_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
+    cmdajout = ui::make_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
+    CmdModifier = ui::make_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
+    cmdsup = ui::make_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
+    Cmdedt = ui::make_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
+    Cmdrec = ui::make_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
+    CmdQuitte = ui::make_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
+    cmdFirst = ui::make_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
+    CmdPrecede = ui::make_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
+    CmdSuivant = ui::make_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
+    cmdLast = ui::make_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
     for (QPushButton* b : {cmdajout, CmdModifier, cmdsup, Cmdedt, Cmdrec, CmdQuitte, cmdFirst, CmdPrecede, CmdSuivant,
                            cmdLast})
         o->addWidget(b);
     h->addWidget(Frmopt);
 
-    Frment = pose_frame("Frment", QStringLiteral("Mise à jour entete"), bars);
+    Frment = ui::make_frame("Frment", QStringLiteral("Mise à jour entete"), bars);
     auto* m = new QHBoxLayout(Frment);
-    cmdvalide = pose_button("cmdvalide", QStringLiteral("&Valider"), Frment);
-    cmdannule = pose_button("cmdannule", QStringLiteral("&Annuler"), Frment);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frment);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frment);
     m->addWidget(cmdvalide);
     m->addWidget(cmdannule);
     h->addWidget(Frment);
 
-    frmlig = pose_frame("frmlig", QStringLiteral("Options sur les lignes"), bars);
+    frmlig = ui::make_frame("frmlig", QStringLiteral("Options sur les lignes"), bars);
     auto* l = new QHBoxLayout(frmlig);
-    Cmdinsertlig = pose_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
-    Cmdajoutlig = pose_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
-    Cmdsuplig = pose_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
-    Cmdquitlig = pose_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
+    Cmdinsertlig = ui::make_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
+    Cmdajoutlig = ui::make_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
+    Cmdsuplig = ui::make_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
+    Cmdquitlig = ui::make_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
     for (QPushButton* b : {Cmdinsertlig, Cmdajoutlig, Cmdsuplig, Cmdquitlig}) l->addWidget(b);
     h->addWidget(frmlig);
 
-    Frmmaj = pose_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), bars);
+    Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), bars);
     auto* u = new QHBoxLayout(Frmmaj);
-    cmdValidlig = pose_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
-    cmdAnnlig = pose_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
+    cmdValidlig = ui::make_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
+    cmdAnnlig = ui::make_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
     u->addWidget(cmdValidlig);
     u->addWidget(cmdAnnlig);
     h->addWidget(Frmmaj);
 
-    cmdsuite_bt = pose_button("cmdsuite_bt", QStringLiteral("Retour aux Confirmations de Pose"), bars);
+    cmdsuite_bt = ui::make_button("cmdsuite_bt", QStringLiteral("Retour aux Confirmations de Pose"), bars);
     h->addWidget(cmdsuite_bt);
     return bars;
 }

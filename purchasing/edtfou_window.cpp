@@ -25,28 +25,6 @@
 
 namespace kv::purchasing {
 
-namespace {
-
-QGroupBox* edtfou_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QRadioButton* edtfou_option(const char* name, const QString& caption, QWidget* parent) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    return r;
-}
-
-QPushButton* edtfou_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-}  // namespace
-
 QV_edtfou::QV_edtfou(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_edtfou"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -67,14 +45,14 @@ void QV_edtfou::resetRange() {
 
 void QV_edtfou::build() {
     auto* v = new QVBoxLayout(this);
-    Frame1 = edtfou_frame("Frame1", QString(), this);
+    Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* g = new QGridLayout(Frame1);
-    Option2_0 = edtfou_option("Option2_0", QStringLiteral("Tous les fournisseurs"), Frame1);
-    Option2_1 = edtfou_option("Option2_1", QStringLiteral("Un seul fournisseur"), Frame1);
+    Option2_0 = ui::make_option("Option2_0", QStringLiteral("Tous les fournisseurs"), Frame1);
+    Option2_1 = ui::make_option("Option2_1", QStringLiteral("Un seul fournisseur"), Frame1);
     Option2_0->setChecked(true);
     g->addWidget(Option2_0, 0, 0);
     g->addWidget(Option2_1, 0, 1);
-    Frame6 = edtfou_frame("Frame6", QString(), Frame1);
+    Frame6 = ui::make_frame("Frame6", QString(), Frame1);
     auto* f6 = new QHBoxLayout(Frame6);
     txtnumfou = ui::make_edit(QStringLiteral("txtnumfou"), 6, Frame6);
     txtnomfou = new QLabel(Frame6);
@@ -89,36 +67,36 @@ void QV_edtfou::build() {
     txtlastfac = ui::make_edit(QStringLiteral("txtlastfac"), 6, Frame1);
     g->addWidget(txtlastfac, 3, 1);
     v->addWidget(Frame1);
-    frmmaj = edtfou_frame("frmmaj", QString(), this);
+    frmmaj = ui::make_frame("frmmaj", QString(), this);
     auto* fm = new QHBoxLayout(frmmaj);
-    cmdvalide = edtfou_button("cmdvalide", QStringLiteral("&Valider"), frmmaj);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), frmmaj);
     fm->addWidget(cmdvalide);
     v->addWidget(frmmaj);
-    Frame3 = edtfou_frame("Frame3", QStringLiteral("Type d'édition"), this);
+    Frame3 = ui::make_frame("Frame3", QStringLiteral("Type d'édition"), this);
     auto* f3 = new QHBoxLayout(Frame3);
-    Option1_0 = edtfou_option("Option1_0", QStringLiteral("Complète"), Frame3);
-    Option1_1 = edtfou_option("Option1_1", QStringLiteral("Reliquat"), Frame3);
+    Option1_0 = ui::make_option("Option1_0", QStringLiteral("Complète"), Frame3);
+    Option1_1 = ui::make_option("Option1_1", QStringLiteral("Reliquat"), Frame3);
     Option1_0->setChecked(true);
     f3->addWidget(Option1_0);
     f3->addWidget(Option1_1);
     v->addWidget(Frame3);
-    Frame9 = edtfou_frame("Frame9", QString(), this);
+    Frame9 = ui::make_frame("Frame9", QString(), this);
     auto* f9 = new QHBoxLayout(Frame9);
-    Option3_0 = edtfou_option("Option3_0", QStringLiteral("Plentar"), Frame9);
-    Option3_1 = edtfou_option("Option3_1", QStringLiteral("ZID"), Frame9);
+    Option3_0 = ui::make_option("Option3_0", QStringLiteral("Plentar"), Frame9);
+    Option3_1 = ui::make_option("Option3_1", QStringLiteral("ZID"), Frame9);
     Option3_0->setChecked(true);
     f9->addWidget(Option3_0);
     f9->addWidget(Option3_1);
     v->addWidget(Frame9);
-    Frame4 = edtfou_frame("Frame4", QString(), this);
+    Frame4 = ui::make_frame("Frame4", QString(), this);
     auto* f4 = new QHBoxLayout(Frame4);
     f4->addWidget(new QLabel(QStringLiteral("Nombre d'exemplaires :"), Frame4));
     txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 2, Frame4);
     f4->addWidget(txtexpfa);
     v->addWidget(Frame4);
     auto* buttons = new QHBoxLayout;
-    Cmdok = edtfou_button("Cmdok", QStringLiteral("&Imprimer"), this);
-    cmdannule = edtfou_button("cmdannule", QStringLiteral("&Annuler"), this);
+    Cmdok = ui::make_button("Cmdok", QStringLiteral("&Imprimer"), this);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), this);
     buttons->addWidget(Cmdok);
     buttons->addWidget(cmdannule);
     v->addLayout(buttons);

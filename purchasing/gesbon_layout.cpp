@@ -17,51 +17,21 @@
 
 namespace kv::purchasing {
 
-namespace {
-
-QPushButton* gesbon_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QGroupBox* gesbon_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QLabel* gesbon_label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-ui::DataGrid* gesbon_grid(const char* name, std::vector<ui::DataGrid::Column> columns, QWidget* parent) {
-    auto* g = new ui::DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    for (auto& c : columns) c.editable = false;
-    g->setColumns(std::move(columns));
-    return g;
-}
-
-}  // namespace
-
 void QV_gesbon::build() {
     auto* v = new QVBoxLayout(this);
-    Frame1 = gesbon_frame("Frame1", QString(), this);
+    Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* g = new QGridLayout(Frame1);
-    Lbltypdoc = gesbon_label("Lbltypdoc", QStringLiteral("BON"), Frame1);
+    Lbltypdoc = ui::make_label("Lbltypdoc", QStringLiteral("BON"), Frame1);
     txtno = ui::make_edit(QStringLiteral("txtno"), 6, Frame1);
     Mskdatf = new ui::DateEdit(Frame1);
     Mskdatf->setObjectName(QStringLiteral("Mskdatf"));
     g->addWidget(Lbltypdoc, 0, 0);
     g->addWidget(txtno, 0, 1);
-    g->addWidget(gesbon_label(nullptr, QStringLiteral("Du "), Frame1), 0, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Du "), Frame1), 0, 2);
     g->addWidget(Mskdatf, 0, 3);
-    g->addWidget(gesbon_label(nullptr, QStringLiteral("Fournisseur"), Frame1), 1, 0);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Fournisseur"), Frame1), 1, 0);
     Txtclt = ui::make_edit(QStringLiteral("Txtclt"), 6, Frame1);
-    Cmdclt = gesbon_button("Cmdclt", QStringLiteral("&Fournisseur"), Frame1);
+    Cmdclt = ui::make_button("Cmdclt", QStringLiteral("&Fournisseur"), Frame1);
     txtnom = ui::make_edit(QStringLiteral("txtnom"), 30, Frame1);
     g->addWidget(Txtclt, 1, 1);
     g->addWidget(Cmdclt, 1, 2);
@@ -73,11 +43,11 @@ void QV_gesbon::build() {
     txtl5 = ui::make_edit(QStringLiteral("txtl5"), 30, Frame1);
     int row = 2;
     for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) g->addWidget(e, row++, 3);
-    g->addWidget(gesbon_label(nullptr, QStringLiteral("Référence Retour Marchandises"), Frame1), row, 0, 1, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Référence Retour Marchandises"), Frame1), row, 0, 1, 2);
     txtrefc = ui::make_edit(QStringLiteral("txtrefc"), 30, Frame1);
     g->addWidget(txtrefc, row++, 3);
     txtmon = ui::make_edit(QStringLiteral("txtmon"), 3, Frame1);
-    lblmon = gesbon_label("lblmon", QString(), Frame1);
+    lblmon = ui::make_label("lblmon", QString(), Frame1);
     g->addWidget(txtmon, row, 1);
     g->addWidget(lblmon, row++, 3);
     txtaa = ui::make_edit(QStringLiteral("txtaa"), 4, Frame1);
@@ -89,90 +59,90 @@ void QV_gesbon::build() {
     }
     v->addWidget(Frame1);
 
-    Frment = gesbon_frame("Frment", QStringLiteral("Mise à jour entete"), this);
+    Frment = ui::make_frame("Frment", QStringLiteral("Mise à jour entete"), this);
     auto* fe = new QHBoxLayout(Frment);
-    cmdvalide = gesbon_button("cmdvalide", QStringLiteral("&Valider"), Frment);
-    cmdannule = gesbon_button("cmdannule", QStringLiteral("&Annuler"), Frment);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frment);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frment);
     fe->addWidget(cmdvalide);
     fe->addWidget(cmdannule);
     v->addWidget(Frment);
 
-    DBGrid1 = gesbon_grid("DBGrid1",
+    DBGrid1 = ui::make_grid("DBGrid1",
                           {{"fac_no", "N° "}, {"fac_datf", "date"}, {"fac_btr", "Bon Transport"}, {"fac_trs", "Transp"},
                            {"fac_depa", "dépôt"}, {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"},
                            {"fac_l1", "Adresse"}, {"fac_l5", "Ville"}, {"fac_pat", "Nom du patient"}},
                           this);
-    DBGrid3 = gesbon_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
-    DBGrid5 = gesbon_grid("DBGrid5",
+    DBGrid3 = ui::make_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
+    DBGrid5 = ui::make_grid("DBGrid5",
                           {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
                            {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
                           this);
-    DBGrid10 = gesbon_grid("DBGrid10",
+    DBGrid10 = ui::make_grid("DBGrid10",
                            {{"pro_ann", ""}, {"imm_art", "Immatriculation"}, {"ref_art", "Référence"},
                             {"lot_art", "Lot"}, {"num_dep", "dépôt"}, {"num_liv", "Bon Livraison"},
                             {"dat_liv", "Date"}, {"dat_per", "Péremption"}, {"num_ste", "N° Stérilisation"}},
                            this);
-    DBGrid2 = gesbon_grid("DBGrid2",
+    DBGrid2 = ui::make_grid("DBGrid2",
                           {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_imm", "immat"}, {"fac_ref", "Référence"},
                            {"fac_li1", "libellé"}, {"fac_qte", "qté"}, {"fac_pv", "PU HT"}, {"fac_id1", ""},
                            {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                           this);
     for (auto* grid : {DBGrid1, DBGrid3, DBGrid5, DBGrid10, DBGrid2}) v->addWidget(grid);
 
-    Frame2 = gesbon_frame("Frame2", QString(), this);
+    Frame2 = ui::make_frame("Frame2", QString(), this);
     auto* f2 = new QGridLayout(Frame2);
-    f2->addWidget(gesbon_label(nullptr, QStringLiteral("Référence"), Frame2), 0, 0);
+    f2->addWidget(ui::make_label(nullptr, QStringLiteral("Référence"), Frame2), 0, 0);
     txtref = ui::make_edit(QStringLiteral("txtref"), 13, Frame2);
     f2->addWidget(txtref, 0, 1);
     txtli1 = ui::make_edit(QStringLiteral("txtli1"), 40, Frame2);
     f2->addWidget(txtli1, 0, 2);
-    Frame3 = gesbon_frame("Frame3", QString(), Frame2);
+    Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* f3 = new QGridLayout(Frame3);
-    f3->addWidget(gesbon_label(nullptr, QStringLiteral("Bon livraison"), Frame3), 0, 0);
+    f3->addWidget(ui::make_label(nullptr, QStringLiteral("Bon livraison"), Frame3), 0, 0);
     txtbl = ui::make_edit(QStringLiteral("txtbl"), 6, Frame3);
-    cmdbl = gesbon_button("cmdbl", QStringLiteral("&Bon livraison"), Frame3);
+    cmdbl = ui::make_button("cmdbl", QStringLiteral("&Bon livraison"), Frame3);
     f3->addWidget(txtbl, 0, 1);
     f3->addWidget(cmdbl, 0, 2);
-    f3->addWidget(gesbon_label(nullptr, QStringLiteral("Quantité"), Frame3), 1, 0);
+    f3->addWidget(ui::make_label(nullptr, QStringLiteral("Quantité"), Frame3), 1, 0);
     txtqte = ui::make_edit(QStringLiteral("txtqte"), 5, Frame3);
     f3->addWidget(txtqte, 1, 1);
     txtlot = ui::make_edit(QStringLiteral("txtlot"), 30, Frame3);
     txtlot->setReadOnly(true);
     f3->addWidget(txtlot, 1, 2);
-    lblste = gesbon_label("lblste", QString(), Frame3);
-    Label4 = gesbon_label("Label4", QString(), Frame3);
+    lblste = ui::make_label("lblste", QString(), Frame3);
+    Label4 = ui::make_label("Label4", QString(), Frame3);
     f3->addWidget(lblste, 2, 1);
     f3->addWidget(Label4, 2, 2);
     f2->addWidget(Frame3, 1, 0, 1, 3);
     v->addWidget(Frame2);
 
     auto* bottom = new QHBoxLayout;
-    Frmmaj = gesbon_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), this);
+    Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), this);
     auto* fm = new QHBoxLayout(Frmmaj);
-    cmdValidlig = gesbon_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
-    cmdAnnlig = gesbon_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
+    cmdValidlig = ui::make_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
+    cmdAnnlig = ui::make_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
     fm->addWidget(cmdValidlig);
     fm->addWidget(cmdAnnlig);
     bottom->addWidget(Frmmaj);
-    frmlig = gesbon_frame("frmlig", QStringLiteral("Options sur les lignes"), this);
+    frmlig = ui::make_frame("frmlig", QStringLiteral("Options sur les lignes"), this);
     auto* fl = new QHBoxLayout(frmlig);
-    Cmdquitlig = gesbon_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
-    Cmdsuplig = gesbon_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
-    Cmdajoutlig = gesbon_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
+    Cmdquitlig = ui::make_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
+    Cmdsuplig = ui::make_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
+    Cmdajoutlig = ui::make_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
     for (auto* b : {Cmdquitlig, Cmdsuplig, Cmdajoutlig}) fl->addWidget(b);
     bottom->addWidget(frmlig);
-    Frmopt = gesbon_frame("Frmopt", QStringLiteral("Options "), this);
+    Frmopt = ui::make_frame("Frmopt", QStringLiteral("Options "), this);
     auto* fo = new QHBoxLayout(Frmopt);
-    cmdFirst = gesbon_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
-    CmdPrecede = gesbon_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
-    CmdSuivant = gesbon_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
-    cmdLast = gesbon_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
-    CmdModifier = gesbon_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
-    cmdajout = gesbon_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
-    Cmdrec = gesbon_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
-    Cmdedt = gesbon_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
-    cmdsup = gesbon_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
-    CmdQuitte = gesbon_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
+    cmdFirst = ui::make_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
+    CmdPrecede = ui::make_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
+    CmdSuivant = ui::make_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
+    cmdLast = ui::make_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
+    CmdModifier = ui::make_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
+    cmdajout = ui::make_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
+    Cmdrec = ui::make_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
+    Cmdedt = ui::make_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
+    cmdsup = ui::make_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
+    CmdQuitte = ui::make_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
     for (auto* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdajout, Cmdrec, Cmdedt, cmdsup, CmdQuitte}) fo->addWidget(b);
     bottom->addWidget(Frmopt);
     v->addLayout(bottom);

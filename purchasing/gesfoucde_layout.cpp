@@ -22,61 +22,27 @@
 
 namespace kv::purchasing {
 
-namespace {
-
-QPushButton* gesfoucde_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* gesfoucde_label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QGroupBox* gesfoucde_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QLineEdit* gesfoucde_edit(const char* name, int maxLength, QWidget* parent) {
-    return ui::make_edit(QString::fromLatin1(name), maxLength, parent);
-}
-
-ui::DataGrid* gesfoucde_grid(const char* name, std::vector<ui::DataGrid::Column> columns, QWidget* parent) {
-    auto* g = new ui::DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    for (auto& c : columns) c.editable = false;
-    g->setColumns(std::move(columns));
-    return g;
-}
-
-}  // namespace
-
 void QV_gesfoucde::build() {
     auto* v = new QVBoxLayout(this);
     headerArea = buildHeader();
     v->addWidget(headerArea);
 
-    DBGrid3 = gesfoucde_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
-    DBGrid1 = gesfoucde_grid("DBGrid1",
+    DBGrid3 = ui::make_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
+    DBGrid1 = ui::make_grid("DBGrid1",
                              {{"fac_no", "N° "}, {"fac_datf", "date"}, {"fac_btr", "Bon Transport"},
                               {"fac_trs", "Transp"}, {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"},
                               {"fac_l1", "Adresse"}, {"fac_l5", "Ville"}, {"fac_pat", "Nom du patient"}},
                              this);
-    DBGrid7 = gesfoucde_grid("DBGrid7", {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}},
+    DBGrid7 = ui::make_grid("DBGrid7", {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}},
                              this);
-    DBGrid5 = gesfoucde_grid("DBGrid5",
+    DBGrid5 = ui::make_grid("DBGrid5",
                              {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
                               {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
                              this);
     for (auto* g : {DBGrid3, DBGrid1, DBGrid7, DBGrid5}) v->addWidget(g);
 
     v->addWidget(buildLines());
-    DBGrid2 = gesfoucde_grid("DBGrid2",
+    DBGrid2 = ui::make_grid("DBGrid2",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
                               {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT"},
                               {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
@@ -87,7 +53,7 @@ void QV_gesfoucde::build() {
     auto* bottom = new QHBoxLayout;
     buildOptions(this);
     bottom->addWidget(Frmopt);
-    Cmdvisupied = gesfoucde_button("Cmdvisupied", QStringLiteral("&Visu pied"), this);
+    Cmdvisupied = ui::make_button("Cmdvisupied", QStringLiteral("&Visu pied"), this);
     bottom->addWidget(Cmdvisupied);
     v->addLayout(bottom);
     connectHandlers();
@@ -97,29 +63,29 @@ QWidget* QV_gesfoucde::buildHeader() {
     auto* area = new QWidget(this);
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
-    Frame1 = gesfoucde_frame("Frame1", QString(), area);
+    Frame1 = ui::make_frame("Frame1", QString(), area);
     auto* g = new QGridLayout(Frame1);
-    Lbltypdoc = gesfoucde_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
-    txtno = gesfoucde_edit("txtno", 6, Frame1);
+    Lbltypdoc = ui::make_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
+    txtno = ui::make_edit("txtno", 6, Frame1);
     Mskdatf = new ui::DateEdit(Frame1);
     Mskdatf->setObjectName(QStringLiteral("Mskdatf"));
     g->addWidget(Lbltypdoc, 0, 0);
     g->addWidget(txtno, 0, 1);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Du "), Frame1), 0, 2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Du "), Frame1), 0, 2);
     g->addWidget(Mskdatf, 0, 3);
 
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Fournisseur :"), Frame1), 1, 0);
-    Txtclt = gesfoucde_edit("Txtclt", 6, Frame1);
-    Cmdclt = gesfoucde_button("Cmdclt", QStringLiteral("&Fournisseur"), Frame1);
-    txtnom = gesfoucde_edit("txtnom", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Fournisseur :"), Frame1), 1, 0);
+    Txtclt = ui::make_edit("Txtclt", 6, Frame1);
+    Cmdclt = ui::make_button("Cmdclt", QStringLiteral("&Fournisseur"), Frame1);
+    txtnom = ui::make_edit("txtnom", 0, Frame1);
     g->addWidget(Txtclt, 1, 1);
     g->addWidget(Cmdclt, 1, 2);
     g->addWidget(txtnom, 1, 3);
-    Txtl1 = gesfoucde_edit("Txtl1", 0, Frame1);
-    Txtl2 = gesfoucde_edit("Txtl2", 0, Frame1);
-    txtl3 = gesfoucde_edit("txtl3", 0, Frame1);
-    txtl4 = gesfoucde_edit("txtl4", 0, Frame1);
-    txtl5 = gesfoucde_edit("txtl5", 0, Frame1);
+    Txtl1 = ui::make_edit("Txtl1", 0, Frame1);
+    Txtl2 = ui::make_edit("Txtl2", 0, Frame1);
+    txtl3 = ui::make_edit("txtl3", 0, Frame1);
+    txtl4 = ui::make_edit("txtl4", 0, Frame1);
+    txtl5 = ui::make_edit("txtl5", 0, Frame1);
     int row = 2;
     for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) g->addWidget(e, row++, 3);
     const std::pair<QLineEdit*, QString> bound[] = {
@@ -127,39 +93,39 @@ QWidget* QV_gesfoucde::buildHeader() {
         {txtl5, "fac_l5"}};
     for (const auto& [e, f] : bound) bind_box(e, QStringLiteral("strcdee"), f);
 
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 0);
-    txtpat = gesfoucde_edit("txtpat", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 0);
+    txtpat = ui::make_edit("txtpat", 0, Frame1);
     bind_box(txtpat, QStringLiteral("strcdee"), QStringLiteral("fac_pat"));
     g->addWidget(txtpat, row++, 1, 1, 3);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Référence Commande"), Frame1), row, 0);
-    txtrefc = gesfoucde_edit("txtrefc", 0, Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Référence Commande"), Frame1), row, 0);
+    txtrefc = ui::make_edit("txtrefc", 0, Frame1);
     bind_box(txtrefc, QStringLiteral("strcdee"), QStringLiteral("fac_refc"));
     g->addWidget(txtrefc, row++, 1, 1, 3);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Date Livraison souhaitée"), Frame1), row, 0);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date Livraison souhaitée"), Frame1), row, 0);
     Mskdatc = new ui::DateEdit(Frame1);
     Mskdatc->setObjectName(QStringLiteral("Mskdatc"));
     g->addWidget(Mskdatc, row++, 1);
-    Cmdmon = gesfoucde_button("Cmdmon", QStringLiteral("&Monnaie"), Frame1);
-    txtmon = gesfoucde_edit("txtmon", 3, Frame1);
-    lblmon = gesfoucde_label("lblmon", QString(), Frame1);
+    Cmdmon = ui::make_button("Cmdmon", QStringLiteral("&Monnaie"), Frame1);
+    txtmon = ui::make_edit("txtmon", 3, Frame1);
+    lblmon = ui::make_label("lblmon", QString(), Frame1);
     g->addWidget(Cmdmon, row, 0);
     g->addWidget(txtmon, row, 1);
     g->addWidget(lblmon, row++, 2, 1, 2);
-    Label6 = gesfoucde_label("Label6", QString(), Frame1);
+    Label6 = ui::make_label("Label6", QString(), Frame1);
     g->addWidget(Label6, row++, 0, 1, 4);
 
     // Values the validation and the lines read, not shown.
-    txtaa = gesfoucde_edit("txtaa", 4, Frame1);
-    txtexp = gesfoucde_edit("txtexp", 1, Frame1);
-    txtclm = gesfoucde_edit("txtclm", 4, Frame1);
-    Txtrglt = gesfoucde_edit("Txtrglt", 2, Frame1);
-    Txteur = gesfoucde_edit("Txteur", 0, Frame1);
-    Txtrep = gesfoucde_edit("Txtrep", 3, Frame1);
-    txtdep = gesfoucde_edit("txtdep", 3, Frame1);
+    txtaa = ui::make_edit("txtaa", 4, Frame1);
+    txtexp = ui::make_edit("txtexp", 1, Frame1);
+    txtclm = ui::make_edit("txtclm", 4, Frame1);
+    Txtrglt = ui::make_edit("Txtrglt", 2, Frame1);
+    Txteur = ui::make_edit("Txteur", 0, Frame1);
+    Txtrep = ui::make_edit("Txtrep", 3, Frame1);
+    txtdep = ui::make_edit("txtdep", 3, Frame1);
     for (QLineEdit* e : {txtaa, txtexp, txtclm, Txtrglt, Txteur, Txtrep, txtdep}) e->hide();
     v->addWidget(Frame1);
 
-    Frame5 = gesfoucde_frame("Frame5", QStringLiteral("Régime TVA"), area);
+    Frame5 = ui::make_frame("Frame5", QStringLiteral("Régime TVA"), area);
     auto* r = new QHBoxLayout(Frame5);
     auto* firstPair = new QWidget(Frame5);
     auto* fp = new QVBoxLayout(firstPair);
@@ -170,7 +136,7 @@ QWidget* QV_gesfoucde::buildHeader() {
     fp->addWidget(Option1_0);
     fp->addWidget(Option1_1);
     r->addWidget(firstPair);
-    Frame6 = gesfoucde_frame("Frame6", QString(), Frame5);
+    Frame6 = ui::make_frame("Frame6", QString(), Frame5);
     auto* f6 = new QVBoxLayout(Frame6);
     Option3_0 = new QRadioButton(QStringLiteral("CEE"), Frame6);
     Option3_0->setObjectName(QStringLiteral("Option3_0"));
@@ -182,16 +148,16 @@ QWidget* QV_gesfoucde::buildHeader() {
     r->addWidget(Frame6);
     v->addWidget(Frame5);
 
-    Frame9 = gesfoucde_frame("Frame9", QString(), area);
+    Frame9 = ui::make_frame("Frame9", QString(), area);
     auto* f9 = new QHBoxLayout(Frame9);
     for (const char* caption : {"Suivi par :", "Téléphone", "Fax"})
-        f9->addWidget(gesfoucde_label(nullptr, QString::fromUtf8(caption), Frame9));
+        f9->addWidget(ui::make_label(nullptr, QString::fromUtf8(caption), Frame9));
     v->addWidget(Frame9);
 
-    Frment = gesfoucde_frame("Frment", QStringLiteral("Mise à jour entete"), area);
+    Frment = ui::make_frame("Frment", QStringLiteral("Mise à jour entete"), area);
     auto* m = new QHBoxLayout(Frment);
-    cmdvalide = gesfoucde_button("cmdvalide", QStringLiteral("&Valider"), Frment);
-    cmdannule = gesfoucde_button("cmdannule", QStringLiteral("&Annuler"), Frment);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frment);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frment);
     m->addWidget(cmdvalide);
     m->addWidget(cmdannule);
     v->addWidget(Frment);
@@ -202,85 +168,85 @@ QWidget* QV_gesfoucde::buildLines() {
     auto* area = new QWidget(this);
     auto* v = new QVBoxLayout(area);
     v->setContentsMargins(0, 0, 0, 0);
-    frmlig = gesfoucde_frame("frmlig", QStringLiteral("Options sur les lignes"), area);
+    frmlig = ui::make_frame("frmlig", QStringLiteral("Options sur les lignes"), area);
     auto* o = new QHBoxLayout(frmlig);
-    Cmdajoutlig = gesfoucde_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
-    Cmdinsertlig = gesfoucde_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
-    Cmdsuplig = gesfoucde_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
-    Cmdquitlig = gesfoucde_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
+    Cmdajoutlig = ui::make_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
+    Cmdinsertlig = ui::make_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
+    Cmdsuplig = ui::make_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
+    Cmdquitlig = ui::make_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
     for (auto* b : {Cmdajoutlig, Cmdinsertlig, Cmdsuplig, Cmdquitlig}) o->addWidget(b);
     v->addWidget(frmlig);
 
-    Frame2 = gesfoucde_frame("Frame2", QString(), area);
+    Frame2 = ui::make_frame("Frame2", QString(), area);
     auto* g = new QGridLayout(Frame2);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("N° Ligne"), Frame2), 0, 0);
-    lbllg = gesfoucde_label("lbllg", QString(), Frame2);
-    txtlg = gesfoucde_edit("txtlg", 3, Frame2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° Ligne"), Frame2), 0, 0);
+    lbllg = ui::make_label("lbllg", QString(), Frame2);
+    txtlg = ui::make_edit("txtlg", 3, Frame2);
     g->addWidget(lbllg, 0, 1);
     g->addWidget(txtlg, 0, 2);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Réf/Fournisseur"), Frame2), 1, 0);
-    txtref = gesfoucde_edit("txtref", 13, Frame2);
-    Cmdref = gesfoucde_button("Cmdref", QStringLiteral("&Référence"), Frame2);
-    txtfref = gesfoucde_edit("txtfref", 13, Frame2);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Réf/Fournisseur"), Frame2), 1, 0);
+    txtref = ui::make_edit("txtref", 13, Frame2);
+    Cmdref = ui::make_button("Cmdref", QStringLiteral("&Référence"), Frame2);
+    txtfref = ui::make_edit("txtfref", 13, Frame2);
     g->addWidget(txtref, 1, 1);
     g->addWidget(Cmdref, 1, 2);
     g->addWidget(txtfref, 1, 3);
-    txtli1 = gesfoucde_edit("txtli1", 40, Frame2);
-    txtli2 = gesfoucde_edit("txtli2", 40, Frame2);
+    txtli1 = ui::make_edit("txtli1", 40, Frame2);
+    txtli2 = ui::make_edit("txtli2", 40, Frame2);
     g->addWidget(txtli1, 2, 1, 1, 3);
     g->addWidget(txtli2, 3, 1, 1, 3);
     txtmemo = new QPlainTextEdit(Frame2);
     txtmemo->setObjectName(QStringLiteral("txtmemo"));
     g->addWidget(txtmemo, 4, 1, 1, 3);
-    txtaig = gesfoucde_edit("txtaig", 1, Frame2);
+    txtaig = ui::make_edit("txtaig", 1, Frame2);
     txtaig->hide();
 
-    Frame3 = gesfoucde_frame("Frame3", QString(), Frame2);
+    Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* p = new QGridLayout(Frame3);
     const char* captions[] = {"Quantité", "Tarif", "Remise", "P.A."};
-    for (int i = 0; i < 4; ++i) p->addWidget(gesfoucde_label(nullptr, QString::fromUtf8(captions[i]), Frame3), 0, i);
-    txtqte = gesfoucde_edit("txtqte", 12, Frame3);
-    Txtpx = gesfoucde_edit("Txtpx", 12, Frame3);
-    Txtremx = gesfoucde_edit("Txtremx", 6, Frame3);
-    Txtpa = gesfoucde_edit("Txtpa", 12, Frame3);
+    for (int i = 0; i < 4; ++i) p->addWidget(ui::make_label(nullptr, QString::fromUtf8(captions[i]), Frame3), 0, i);
+    txtqte = ui::make_edit("txtqte", 12, Frame3);
+    Txtpx = ui::make_edit("Txtpx", 12, Frame3);
+    Txtremx = ui::make_edit("Txtremx", 6, Frame3);
+    Txtpa = ui::make_edit("Txtpa", 12, Frame3);
     p->addWidget(txtqte, 1, 0);
     p->addWidget(Txtpx, 1, 1);
     p->addWidget(Txtremx, 1, 2);
     p->addWidget(Txtpa, 1, 3);
-    Txtpv = gesfoucde_edit("Txtpv", 12, Frame3);
-    Txtht = gesfoucde_edit("Txtht", 12, Frame3);
-    txtttc = gesfoucde_edit("txtttc", 12, Frame3);
+    Txtpv = ui::make_edit("Txtpv", 12, Frame3);
+    Txtht = ui::make_edit("Txtht", 12, Frame3);
+    txtttc = ui::make_edit("txtttc", 12, Frame3);
     for (QLineEdit* e : {Txtpv, Txtht, txtttc}) e->setReadOnly(true);
     p->addWidget(Txtpv, 2, 1);
     p->addWidget(Txtht, 2, 2);
     p->addWidget(txtttc, 2, 3);
-    txttip = gesfoucde_edit("txttip", 21, Frame3);
-    txtnho = gesfoucde_edit("txtnho", 15, Frame3);
+    txttip = ui::make_edit("txttip", 21, Frame3);
+    txtnho = ui::make_edit("txtnho", 15, Frame3);
     p->addWidget(txttip, 3, 0, 1, 2);
     p->addWidget(txtnho, 3, 2, 1, 2);
-    Txttar = gesfoucde_edit("Txttar", 1, Frame3);
-    Txttva = gesfoucde_edit("Txttva", 1, Frame3);
-    txtnbl = gesfoucde_edit("txtnbl", 10, Frame3);
+    Txttar = ui::make_edit("Txttar", 1, Frame3);
+    Txttva = ui::make_edit("Txttva", 1, Frame3);
+    txtnbl = ui::make_edit("txtnbl", 10, Frame3);
     for (QLineEdit* e : {Txttar, Txttva, txtnbl}) e->hide();
     g->addWidget(Frame3, 5, 0, 1, 4);
     QLabel** labels[] = {&Lblid1, &lblid2, &lblpvt, &lbltyp, &lblste, &lbldst, &lbldpr};
     const char* names[] = {"Lblid1", "lblid2", "lblpvt", "lbltyp", "lblste", "lbldst", "lbldpr"};
     for (int i = 0; i < 7; ++i) {
-        *labels[i] = gesfoucde_label(names[i], QString(), Frame2);
+        *labels[i] = ui::make_label(names[i], QString(), Frame2);
         (*labels[i])->hide();
     }
     v->addWidget(Frame2);
 
-    Frmmaj = gesfoucde_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), area);
+    Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), area);
     auto* m = new QHBoxLayout(Frmmaj);
-    cmdValidlig = gesfoucde_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
-    cmdAnnlig = gesfoucde_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
+    cmdValidlig = ui::make_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
+    cmdAnnlig = ui::make_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
     m->addWidget(cmdValidlig);
     m->addWidget(cmdAnnlig);
-    frmmaj_maj = gesfoucde_frame("frmmaj_maj", QStringLiteral("Mise à jour des lignes"), area);
+    frmmaj_maj = ui::make_frame("frmmaj_maj", QStringLiteral("Mise à jour des lignes"), area);
     auto* mm = new QHBoxLayout(frmmaj_maj);
-    cmdvalid_maj = gesfoucde_button("cmdvalid_maj", QStringLiteral("&Valider"), frmmaj_maj);
-    cmannul_maj = gesfoucde_button("cmannul_maj", QStringLiteral("&Annuler"), frmmaj_maj);
+    cmdvalid_maj = ui::make_button("cmdvalid_maj", QStringLiteral("&Valider"), frmmaj_maj);
+    cmannul_maj = ui::make_button("cmannul_maj", QStringLiteral("&Annuler"), frmmaj_maj);
     mm->addWidget(cmdvalid_maj);
     mm->addWidget(cmannul_maj);
     auto* h = new QHBoxLayout;
@@ -291,72 +257,72 @@ QWidget* QV_gesfoucde::buildLines() {
 }
 
 QWidget* QV_gesfoucde::buildFooter() {
-    Frame4 = gesfoucde_frame("Frame4", QString(), this);
+    Frame4 = ui::make_frame("Frame4", QString(), this);
     auto* g = new QGridLayout(Frame4);
-    Cmdrgt = gesfoucde_button("Cmdrgt", QStringLiteral("&Mode règlement"), Frame4);
-    lblrgt = gesfoucde_label("lblrgt", QString(), Frame4);
-    lbllibrgt = gesfoucde_label("lbllibrgt", QString(), Frame4);
+    Cmdrgt = ui::make_button("Cmdrgt", QStringLiteral("&Mode règlement"), Frame4);
+    lblrgt = ui::make_label("lblrgt", QString(), Frame4);
+    lbllibrgt = ui::make_label("lbllibrgt", QString(), Frame4);
     g->addWidget(Cmdrgt, 0, 0);
     g->addWidget(lblrgt, 0, 1);
     g->addWidget(lbllibrgt, 0, 2, 1, 2);
-    g->addWidget(gesfoucde_label(nullptr, QStringLiteral("Echéance "), Frame4), 1, 0);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Echéance "), Frame4), 1, 0);
     Mskedat = new ui::DateEdit(Frame4);
     Mskedat->setObjectName(QStringLiteral("Mskedat"));
     g->addWidget(Mskedat, 1, 1);
-    Txtrem = gesfoucde_edit("Txtrem", 8, Frame4);
-    Txtesc = gesfoucde_edit("Txtesc", 8, Frame4);
-    Txtacpt = gesfoucde_edit("Txtacpt", 12, Frame4);
+    Txtrem = ui::make_edit("Txtrem", 8, Frame4);
+    Txtesc = ui::make_edit("Txtesc", 8, Frame4);
+    Txtacpt = ui::make_edit("Txtacpt", 12, Frame4);
     const std::pair<const char*, QLineEdit*> rates[] = {
         {"Taux de Remise", Txtrem}, {"Taux d'escompte", Txtesc}, {"Acompte", Txtacpt}};
     int rateRow = 2;
     for (const auto& [caption, box] : rates) {
         // The caption goes with its box: hidden with it.
-        QLabel* l = gesfoucde_label(nullptr, QString::fromUtf8(caption), Frame4);
+        QLabel* l = ui::make_label(nullptr, QString::fromUtf8(caption), Frame4);
         l->setBuddy(box);
         g->addWidget(l, rateRow, 0);
         g->addWidget(box, rateRow++, 1);
     }
 
-    Frame10 = gesfoucde_frame("Frame10", QStringLiteral("Frais de Port"), Frame4);
+    Frame10 = ui::make_frame("Frame10", QStringLiteral("Frais de Port"), Frame4);
     auto* f = new QGridLayout(Frame10);
-    Txtexo = gesfoucde_edit("Txtexo", 12, Frame10);
-    Txtport = gesfoucde_edit("Txtport", 12, Frame10);
-    f->addWidget(gesfoucde_label(nullptr, QStringLiteral("Montant Exonéré"), Frame10), 0, 0);
+    Txtexo = ui::make_edit("Txtexo", 12, Frame10);
+    Txtport = ui::make_edit("Txtport", 12, Frame10);
+    f->addWidget(ui::make_label(nullptr, QStringLiteral("Montant Exonéré"), Frame10), 0, 0);
     f->addWidget(Txtexo, 0, 1);
-    f->addWidget(gesfoucde_label(nullptr, QStringLiteral("Montant HT"), Frame10), 1, 0);
+    f->addWidget(ui::make_label(nullptr, QStringLiteral("Montant HT"), Frame10), 1, 0);
     f->addWidget(Txtport, 1, 1);
-    f->addWidget(gesfoucde_label(nullptr, QStringLiteral("Franco :"), Frame10), 2, 0);
+    f->addWidget(ui::make_label(nullptr, QStringLiteral("Franco :"), Frame10), 2, 0);
     Option2_0 = new QRadioButton(QStringLiteral("oui"), Frame10);
     Option2_0->setObjectName(QStringLiteral("Option2_0"));
     Option2_1 = new QRadioButton(QStringLiteral("non"), Frame10);
     Option2_1->setObjectName(QStringLiteral("Option2_1"));
     f->addWidget(Option2_0, 2, 1);
     f->addWidget(Option2_1, 2, 2);
-    txtfco = gesfoucde_edit("txtfco", 1, Frame10);
+    txtfco = ui::make_edit("txtfco", 1, Frame10);
     txtfco->hide();
     g->addWidget(Frame10, 1, 2, 4, 2);
-    Label31 = gesfoucde_label("Label31", QString(), Frame4);
+    Label31 = ui::make_label("Label31", QString(), Frame4);
     g->addWidget(Label31, 5, 0, 1, 2);
-    Cmdvalpied = gesfoucde_button("Cmdvalpied", QStringLiteral("&Valider"), Frame4);
+    Cmdvalpied = ui::make_button("Cmdvalpied", QStringLiteral("&Valider"), Frame4);
     g->addWidget(Cmdvalpied, 5, 3);
-    DBGrid8 = gesfoucde_grid("DBGrid8", {{"cde_rglt", "Code"}, {"lib_rglt", "Libellé"}}, Frame4);
+    DBGrid8 = ui::make_grid("DBGrid8", {{"cde_rglt", "Code"}, {"lib_rglt", "Libellé"}}, Frame4);
     g->addWidget(DBGrid8, 6, 0, 1, 4);
     return Frame4;
 }
 
 void QV_gesfoucde::buildOptions(QWidget* parent) {
-    Frmopt = gesfoucde_frame("Frmopt", QStringLiteral("Options "), parent);
+    Frmopt = ui::make_frame("Frmopt", QStringLiteral("Options "), parent);
     auto* h = new QHBoxLayout(Frmopt);
-    cmdFirst = gesfoucde_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
-    CmdPrecede = gesfoucde_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
-    CmdSuivant = gesfoucde_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
-    cmdLast = gesfoucde_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
-    Cmdrec = gesfoucde_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
-    cmdajout = gesfoucde_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
-    CmdModifier = gesfoucde_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
-    Cmdedt = gesfoucde_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
-    cmdsup = gesfoucde_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
-    CmdQuitte = gesfoucde_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
+    cmdFirst = ui::make_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
+    CmdPrecede = ui::make_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
+    CmdSuivant = ui::make_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
+    cmdLast = ui::make_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
+    Cmdrec = ui::make_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
+    cmdajout = ui::make_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
+    CmdModifier = ui::make_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
+    Cmdedt = ui::make_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
+    cmdsup = ui::make_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
+    CmdQuitte = ui::make_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
     for (auto* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, Cmdrec, cmdajout, CmdModifier, Cmdedt, cmdsup,
                     CmdQuitte})
         h->addWidget(b);

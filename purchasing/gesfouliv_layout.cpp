@@ -22,57 +22,23 @@
 
 namespace kv::purchasing {
 
-namespace {
-
-QPushButton* gesfouliv_button(const char* name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLabel* gesfouliv_label(const char* name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    if (name) l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QGroupBox* gesfouliv_frame(const char* name, const QString& caption, QWidget* parent) {
-    auto* g = new QGroupBox(caption, parent);
-    g->setObjectName(QString::fromLatin1(name));
-    return g;
-}
-
-QLineEdit* gesfouliv_edit(const char* name, int maxLength, QWidget* parent) {
-    return ui::make_edit(QString::fromLatin1(name), maxLength, parent);
-}
-
-ui::DataGrid* gesfouliv_grid(const char* name, std::vector<ui::DataGrid::Column> columns, QWidget* parent) {
-    auto* g = new ui::DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    for (auto& c : columns) c.editable = false;
-    g->setColumns(std::move(columns));
-    return g;
-}
-
-}  // namespace
-
 void QV_gesfouliv::build() {
     auto* v = new QVBoxLayout(this);
     v->addWidget(buildChoice());
-    lblmonnaie = gesfouliv_label("lblmonnaie", QString(), this);
+    lblmonnaie = ui::make_label("lblmonnaie", QString(), this);
     v->addWidget(lblmonnaie);
-    DBGrid1 = gesfouliv_grid("DBGrid1",
+    DBGrid1 = ui::make_grid("DBGrid1",
                              {{"fac_aa", "année"}, {"fac_no", "Numéro"}, {"fac_clt", "fournis."},
                               {"fac_nom", "Nom Fournisseur"}, {"fac_datf", "Commande"}, {"fac_datc", "Livraison"}},
                              this);
-    DBGrid2 = gesfouliv_grid("DBGrid2", {{"fou_cod", "code"}, {"fou_nom", "Nom Fournisseur"}, {"fou_l5", ""}}, this);
-    DBGrid3 = gesfouliv_grid("DBGrid3",
+    DBGrid2 = ui::make_grid("DBGrid2", {{"fou_cod", "code"}, {"fou_nom", "Nom Fournisseur"}, {"fou_l5", ""}}, this);
+    DBGrid3 = ui::make_grid("DBGrid3",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
                               {"fac_qte", "qté cdée"}, {"fac_qrel", "reliquat"}, {"fac_pv", "PU HT"},
                               {"fac_tip", "TIPS"}, {"fac_fref", "Ref/fourn"}},
                              this);
-    DBGrid8 = gesfouliv_grid("DBGrid8", {{"num_par", "Code"}, {"lib_par", "Libellé"}}, this);
-    DBGrid4 = gesfouliv_grid("DBGrid4",
+    DBGrid8 = ui::make_grid("DBGrid8", {{"num_par", "Code"}, {"lib_par", "Libellé"}}, this);
+    DBGrid4 = ui::make_grid("DBGrid4",
                              {{"pro_ann", ""}, {"imm_art", "Immatriculation"}, {"ref_art", "Référence"},
                               {"fou_cde", "Fournis"}, {"num_dep", "dépôt"}, {"tes_vte", "vendu"},
                               {"num_vte", "N° Pièce"}, {"dat_vte", "Date Pièce"}, {"dat_per", "Péremption"},
@@ -81,18 +47,18 @@ void QV_gesfouliv::build() {
     for (auto* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid8, DBGrid4}) v->addWidget(g);
 
     auto* bottom = new QHBoxLayout;
-    Frame2 = gesfouliv_frame("Frame2", QString(), this);
+    Frame2 = ui::make_frame("Frame2", QString(), this);
     auto* f2 = new QHBoxLayout(Frame2);
-    f2->addWidget(gesfouliv_label(nullptr, QStringLiteral("Double-cliquer sur la ligne à livrer"), Frame2));
+    f2->addWidget(ui::make_label(nullptr, QStringLiteral("Double-cliquer sur la ligne à livrer"), Frame2));
     bottom->addWidget(Frame2);
-    cmdfin = gesfouliv_button("cmdfin", QStringLiteral("&Fin livraison"), this);
+    cmdfin = ui::make_button("cmdfin", QStringLiteral("&Fin livraison"), this);
     bottom->addWidget(cmdfin);
-    Cmdint = gesfouliv_button("Cmdint", QStringLiteral("&Intégration de ce BL"), this);
+    Cmdint = ui::make_button("Cmdint", QStringLiteral("&Intégration de ce BL"), this);
     bottom->addWidget(Cmdint);
-    Frame5 = gesfouliv_frame("Frame5", QString(), this);
+    Frame5 = ui::make_frame("Frame5", QString(), this);
     auto* f5 = new QHBoxLayout(Frame5);
-    cmdsolde = gesfouliv_button("cmdsolde", QStringLiteral("&Solde de la commande"), Frame5);
-    cmdnonsolde = gesfouliv_button("cmdnonsolde", QStringLiteral("&Abandon"), Frame5);
+    cmdsolde = ui::make_button("cmdsolde", QStringLiteral("&Solde de la commande"), Frame5);
+    cmdnonsolde = ui::make_button("cmdnonsolde", QStringLiteral("&Abandon"), Frame5);
     f5->addWidget(cmdsolde);
     f5->addWidget(cmdnonsolde);
     bottom->addWidget(Frame5);
@@ -103,7 +69,7 @@ void QV_gesfouliv::build() {
 }
 
 QWidget* QV_gesfouliv::buildChoice() {
-    Frame1 = gesfouliv_frame("Frame1", QStringLiteral("Commande à livrer"), this);
+    Frame1 = ui::make_frame("Frame1", QStringLiteral("Commande à livrer"), this);
     auto* g = new QGridLayout(Frame1);
     Option1_0 = new QRadioButton(QStringLiteral("Saisie manuelle"), Frame1);
     Option1_0->setObjectName(QStringLiteral("Option1_0"));
@@ -111,44 +77,44 @@ QWidget* QV_gesfouliv::buildChoice() {
     Option1_1->setObjectName(QStringLiteral("Option1_1"));
     g->addWidget(Option1_0, 0, 0);
     g->addWidget(Option1_1, 0, 1);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Commande :"), Frame1), 1, 0);
-    txtcde = gesfouliv_edit("txtcde", 6, Frame1);
-    cmdcde = gesfouliv_button("cmdcde", QStringLiteral("&Commande"), Frame1);
-    lblcde = gesfouliv_label("lblcde", QString(), Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Commande :"), Frame1), 1, 0);
+    txtcde = ui::make_edit("txtcde", 6, Frame1);
+    cmdcde = ui::make_button("cmdcde", QStringLiteral("&Commande"), Frame1);
+    lblcde = ui::make_label("lblcde", QString(), Frame1);
     g->addWidget(txtcde, 1, 1);
     g->addWidget(cmdcde, 1, 2);
     g->addWidget(lblcde, 1, 3);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Fournisseur :"), Frame1), 2, 0);
-    txtfou = gesfouliv_edit("txtfou", 6, Frame1);
-    cmdfou = gesfouliv_button("cmdfou", QStringLiteral("&Fournisseur"), Frame1);
-    Lblfou = gesfouliv_label("Lblfou", QString(), Frame1);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Fournisseur :"), Frame1), 2, 0);
+    txtfou = ui::make_edit("txtfou", 6, Frame1);
+    cmdfou = ui::make_button("cmdfou", QStringLiteral("&Fournisseur"), Frame1);
+    Lblfou = ui::make_label("Lblfou", QString(), Frame1);
     g->addWidget(txtfou, 2, 1);
     g->addWidget(cmdfou, 2, 2);
     g->addWidget(Lblfou, 2, 3);
-    Label2 = gesfouliv_label("Label2", QStringLiteral("Bon Livraison"), Frame1);
-    txtnumliv = gesfouliv_edit("txtnumliv", 20, Frame1);
-    Label1 = gesfouliv_label("Label1", QStringLiteral("Date Livraison"), Frame1);
+    Label2 = ui::make_label("Label2", QStringLiteral("Bon Livraison"), Frame1);
+    txtnumliv = ui::make_edit("txtnumliv", 20, Frame1);
+    Label1 = ui::make_label("Label1", QStringLiteral("Date Livraison"), Frame1);
     mskdatliv = new ui::DateEdit(Frame1);
     mskdatliv->setObjectName(QStringLiteral("mskdatliv"));
     g->addWidget(Label2, 3, 0);
     g->addWidget(txtnumliv, 3, 1);
     g->addWidget(Label1, 3, 2);
     g->addWidget(mskdatliv, 3, 3);
-    cmdvalide = gesfouliv_button("cmdvalide", QStringLiteral("&Valider"), Frame1);
-    cmdquitte = gesfouliv_button("cmdquitte", QStringLiteral("&Quitter"), Frame1);
+    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frame1);
+    cmdquitte = ui::make_button("cmdquitte", QStringLiteral("&Quitter"), Frame1);
     g->addWidget(cmdvalide, 4, 1);
     g->addWidget(cmdquitte, 4, 2);
-    lblcommande = gesfouliv_label("lblcommande", QString(), Frame1);
-    lblfourniss = gesfouliv_label("lblfourniss", QString(), Frame1);
-    lblliv = gesfouliv_label("lblliv", QString(), Frame1);
-    lbldatliv = gesfouliv_label("lbldatliv", QString(), Frame1);
+    lblcommande = ui::make_label("lblcommande", QString(), Frame1);
+    lblfourniss = ui::make_label("lblfourniss", QString(), Frame1);
+    lblliv = ui::make_label("lblliv", QString(), Frame1);
+    lbldatliv = ui::make_label("lbldatliv", QString(), Frame1);
     g->addWidget(lblcommande, 5, 0, 1, 2);
     g->addWidget(lblfourniss, 5, 2, 1, 2);
     g->addWidget(lblliv, 6, 0, 1, 2);
     g->addWidget(lbldatliv, 6, 2, 1, 2);
-    txtaa = gesfouliv_edit("txtaa", 4, Frame1);
-    txtblv = gesfouliv_edit("txtblv", 6, Frame1);
-    txteur = gesfouliv_edit("txteur", 0, Frame1);
+    txtaa = ui::make_edit("txtaa", 4, Frame1);
+    txtblv = ui::make_edit("txtblv", 6, Frame1);
+    txteur = ui::make_edit("txteur", 0, Frame1);
     for (QLineEdit* e : {txtaa, txtblv, txteur}) {
         e->hide();
         g->addWidget(e, 7, 0);
@@ -157,89 +123,89 @@ QWidget* QV_gesfouliv::buildChoice() {
 }
 
 QWidget* QV_gesfouliv::buildLine() {
-    Frame3 = gesfouliv_frame("Frame3", QStringLiteral("Livraison de produits"), this);
+    Frame3 = ui::make_frame("Frame3", QStringLiteral("Livraison de produits"), this);
     auto* g = new QGridLayout(Frame3);
-    lblligne = gesfouliv_label("lblligne", QString(), Frame3);
-    Label6 = gesfouliv_label("Label6", QString(), Frame3);
+    lblligne = ui::make_label("lblligne", QString(), Frame3);
+    Label6 = ui::make_label("Label6", QString(), Frame3);
     g->addWidget(lblligne, 0, 0, 1, 3);
     g->addWidget(Label6, 0, 3, 1, 2);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Ces produits seront identiques"), Frame3), 1, 0, 1, 3);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Quantité Livrée :"), Frame3), 2, 0);
-    txtqteliv = gesfouliv_edit("txtqteliv", 5, Frame3);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Ces produits seront identiques"), Frame3), 1, 0, 1, 3);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Quantité Livrée :"), Frame3), 2, 0);
+    txtqteliv = ui::make_edit("txtqteliv", 5, Frame3);
     g->addWidget(txtqteliv, 2, 1);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Prix d'achat unitaire :"), Frame3), 2, 2);
-    Txtpa = gesfouliv_edit("Txtpa", 10, Frame3);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Prix d'achat unitaire :"), Frame3), 2, 2);
+    Txtpa = ui::make_edit("Txtpa", 10, Frame3);
     g->addWidget(Txtpa, 2, 3);
-    lblchange = gesfouliv_label("lblchange", QString(), Frame3);
+    lblchange = ui::make_label("lblchange", QString(), Frame3);
     g->addWidget(lblchange, 2, 4);
-    txtpachf = gesfouliv_edit("txtpachf", 10, Frame3);
+    txtpachf = ui::make_edit("txtpachf", 10, Frame3);
     txtpachf->hide();
     g->addWidget(txtpachf, 2, 5);
-    g->addWidget(gesfouliv_label(nullptr, QStringLiteral("Dépôt :"), Frame3), 3, 0);
-    txtdepstk = gesfouliv_edit("txtdepstk", 3, Frame3);
-    cmddepot = gesfouliv_button("cmddepot", QStringLiteral("&Dépôt"), Frame3);
-    lbllibdep = gesfouliv_label("lbllibdep", QString(), Frame3);
+    g->addWidget(ui::make_label(nullptr, QStringLiteral("Dépôt :"), Frame3), 3, 0);
+    txtdepstk = ui::make_edit("txtdepstk", 3, Frame3);
+    cmddepot = ui::make_button("cmddepot", QStringLiteral("&Dépôt"), Frame3);
+    lbllibdep = ui::make_label("lbllibdep", QString(), Frame3);
     g->addWidget(txtdepstk, 3, 1);
     g->addWidget(cmddepot, 3, 2);
     g->addWidget(lbllibdep, 3, 3, 1, 2);
 
-    Frame16 = gesfouliv_frame("Frame16", QStringLiteral("Produit Fabriqué"), Frame3);
-    Frame17 = gesfouliv_frame("Frame17", QStringLiteral("Produit Grefon"), Frame3);
-    Frame22 = gesfouliv_frame("Frame22", QString(), Frame3);
+    Frame16 = ui::make_frame("Frame16", QStringLiteral("Produit Fabriqué"), Frame3);
+    Frame17 = ui::make_frame("Frame17", QStringLiteral("Produit Grefon"), Frame3);
+    Frame22 = ui::make_frame("Frame22", QString(), Frame3);
     g->addWidget(Frame16, 4, 0);
     g->addWidget(Frame17, 4, 1);
     g->addWidget(Frame22, 4, 2);
 
-    Frame18 = gesfouliv_frame("Frame18", QString(), Frame3);
+    Frame18 = ui::make_frame("Frame18", QString(), Frame3);
     auto* l18 = new QGridLayout(Frame18);
-    l18->addWidget(gesfouliv_label(nullptr, QStringLiteral("N° Lot :"), Frame18), 0, 0);
-    txtlotartstk = gesfouliv_edit("txtlotartstk", 30, Frame18);
+    l18->addWidget(ui::make_label(nullptr, QStringLiteral("N° Lot :"), Frame18), 0, 0);
+    txtlotartstk = ui::make_edit("txtlotartstk", 30, Frame18);
     l18->addWidget(txtlotartstk, 0, 1);
-    Label10 = gesfouliv_label("Label10", QStringLiteral("N° Dérogation :"), Frame18);
-    txtderog = gesfouliv_edit("txtderog", 20, Frame18);
+    Label10 = ui::make_label("Label10", QStringLiteral("N° Dérogation :"), Frame18);
+    txtderog = ui::make_edit("txtderog", 20, Frame18);
     l18->addWidget(Label10, 1, 0);
     l18->addWidget(txtderog, 1, 1);
     g->addWidget(Frame18, 5, 0, 1, 2);
 
-    Frame21 = gesfouliv_frame("Frame21", QStringLiteral("STERILISATION"), Frame3);
+    Frame21 = ui::make_frame("Frame21", QStringLiteral("STERILISATION"), Frame3);
     auto* l21 = new QGridLayout(Frame21);
-    Txtnumstestk = gesfouliv_edit("Txtnumstestk", 30, Frame21);
-    txtdstestk = gesfouliv_edit("txtdstestk", 7, Frame21);
-    txtdperstk = gesfouliv_edit("txtdperstk", 7, Frame21);
-    txtindste = gesfouliv_edit("txtindste", 20, Frame21);
-    l21->addWidget(gesfouliv_label(nullptr, QStringLiteral("N°  :"), Frame21), 0, 0);
+    Txtnumstestk = ui::make_edit("Txtnumstestk", 30, Frame21);
+    txtdstestk = ui::make_edit("txtdstestk", 7, Frame21);
+    txtdperstk = ui::make_edit("txtdperstk", 7, Frame21);
+    txtindste = ui::make_edit("txtindste", 20, Frame21);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("N°  :"), Frame21), 0, 0);
     l21->addWidget(Txtnumstestk, 0, 1);
-    l21->addWidget(gesfouliv_label(nullptr, QStringLiteral("Du"), Frame21), 0, 2);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Du"), Frame21), 0, 2);
     l21->addWidget(txtdstestk, 0, 3);
-    l21->addWidget(gesfouliv_label(nullptr, QStringLiteral("Péremption :"), Frame21), 1, 0);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Péremption :"), Frame21), 1, 0);
     l21->addWidget(txtdperstk, 1, 1);
-    l21->addWidget(gesfouliv_label(nullptr, QStringLiteral("Ind.Sté"), Frame21), 1, 2);
+    l21->addWidget(ui::make_label(nullptr, QStringLiteral("Ind.Sté"), Frame21), 1, 2);
     l21->addWidget(txtindste, 1, 3);
     g->addWidget(Frame21, 5, 2, 1, 3);
 
     txtmemo = new QPlainTextEdit(Frame3);
     txtmemo->setObjectName(QStringLiteral("txtmemo"));
     g->addWidget(txtmemo, 6, 0, 1, 5);
-    txtean = gesfouliv_edit("txtean", 13, Frame3);
+    txtean = ui::make_edit("txtean", 13, Frame3);
     txtean->hide();
     g->addWidget(txtean, 7, 0);
-    Cmdcrepro = gesfouliv_button("Cmdcrepro", QStringLiteral("&Valider"), Frame3);
-    cmdabandon = gesfouliv_button("cmdabandon", QStringLiteral("&Annuler"), Frame3);
+    Cmdcrepro = ui::make_button("Cmdcrepro", QStringLiteral("&Valider"), Frame3);
+    cmdabandon = ui::make_button("cmdabandon", QStringLiteral("&Annuler"), Frame3);
     g->addWidget(Cmdcrepro, 7, 3);
     g->addWidget(cmdabandon, 7, 4);
     return Frame3;
 }
 
 QWidget* QV_gesfouliv::buildFile() {
-    Frame6 = gesfouliv_frame("Frame6", QStringLiteral("Nous allons intégrer le fichier :"), this);
+    Frame6 = ui::make_frame("Frame6", QStringLiteral("Nous allons intégrer le fichier :"), this);
     auto* h = new QHBoxLayout(Frame6);
-    txtfic = gesfouliv_edit("txtfic", 0, Frame6);
+    txtfic = ui::make_edit("txtfic", 0, Frame6);
     txtfic->setReadOnly(true);
     h->addWidget(txtfic, 1);
-    h->addWidget(gesfouliv_label("Label9", QStringLiteral("N °"), Frame6));
-    txtchoix = gesfouliv_edit("txtchoix", 6, Frame6);
+    h->addWidget(ui::make_label("Label9", QStringLiteral("N °"), Frame6));
+    txtchoix = ui::make_edit("txtchoix", 6, Frame6);
     h->addWidget(txtchoix);
-    cmdok2 = gesfouliv_button("cmdok2", QString(), Frame6);
+    cmdok2 = ui::make_button("cmdok2", QString(), Frame6);
     ui::picture_button(cmdok2, ui::Picture::Validate, QStringLiteral("Lire le fichier"));
     h->addWidget(cmdok2);
     return Frame6;
