@@ -2,6 +2,7 @@
 // the import of a 5,000-row delivery file, each beside the same inserts done alone through
 // Qt Sql on the same files.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "purchasing/gesfouliv_import.h"
@@ -25,17 +26,7 @@ constexpr int kDeliveryLines = 20;
 constexpr int kPerLine = 50;
 constexpr int kFileRows = 5000;
 
-double deliveries_ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
-void deliveries_report(const char* what, double mine, double plain, double limit) {
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, mine, plain,
-                plain > 0 ? mine / plain : 0, limit, mine <= limit ? "ok" : "DEPASSE");
-}
 
 QString deliveries_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -139,7 +130,7 @@ void bench_deliveries(const data::InstallationPaths& paths) {
     const double plainDelivery = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"), kDeliveryLines,
                                                   kPerLine, false, QString());
     int created = 0;
-    const double delivery = deliveries_ms([&] {
+    const double delivery = kv::bench::elapsed_ms([&] {
         for (int l = 0; l < kDeliveryLines; ++l) {
             purchasing::DeliveredLine line;
             line.order = QStringLiteral("B00001");
@@ -157,7 +148,7 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             created += static_cast<int>(purchasing::deliver_line(mondrel, context, line).numbers.size());
         }
     });
-    deliveries_report("Livraison : 1 000 produits (20 lignes)", delivery, plainDelivery, 1000);
+    kv::bench::print_figure("Livraison : 1 000 produits (20 lignes)", delivery, plainDelivery, 1000);
 
     // The delivery file: 5,000 unit rows, read, written to the work table and integrated.
     QByteArray file = "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,"
@@ -170,7 +161,7 @@ void bench_deliveries(const data::InstallationPaths& paths) {
     const double plainImport = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"), kDeliveryLines,
                                                 kFileRows / kDeliveryLines, true, triPath);
     purchasing::FileIntegration result;
-    const double import = deliveries_ms([&] {
+    const double import = kv::bench::elapsed_ms([&] {
         const purchasing::DeliveryFile parsed = purchasing::parse_delivery_file(file);
         purchasing::load_work_rows(tri, parsed.rows);
         purchasing::FileDelivery d;
@@ -181,7 +172,7 @@ void bench_deliveries(const data::InstallationPaths& paths) {
         d.date = QStringLiteral("15/02/2025");
         result = purchasing::integrate_work_rows(mondrel, tri, context, d);
     });
-    deliveries_report("Fichier BL : intégration de 5 000 lignes", import, plainImport, 3000);
+    kv::bench::print_figure("Fichier BL : intégration de 5 000 lignes", import, plainImport, 3000);
     std::printf("  (%d produits livrés, %d produits du fichier, %d lignes refusées)\n", created, result.created,
                 static_cast<int>(result.refused.size()));
 }

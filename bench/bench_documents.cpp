@@ -2,6 +2,7 @@
 // and the documents window's list, searches and opening, each beside the same queries run
 // alone through Qt Sql. (The taking of a number is bench_numbering.cpp's figure.)
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
@@ -36,25 +37,8 @@ struct DocbenchSize {
     int bigLines = 30;
 };
 
-double docbench_ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    QApplication::processEvents();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
-double docbench_best(int runs, const std::function<void()>& work) {
-    double b = 1e12;
-    for (int i = 0; i < runs; ++i) b = std::min(b, docbench_ms(work));
-    return b;
-}
 
-void docbench_line(const char* what, double value, double baseline, double limit) {
-    const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
-}
 
 // Runs the query and reads its first rows (all of them for rows < 0), every column of each.
 int docbench_step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
@@ -222,7 +206,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     // The best of three openings (the first one also warms the file cache); the last window stays.
     documents::QV_facges* w = nullptr;
     double cold = 0, built = 0;
-    const double open = docbench_best(3, [&] {
+    const double open = kv::bench::best_ms(3, nullptr, [&] {
         if (w) {
             w->close();
             delete w;
@@ -236,8 +220,8 @@ void bench_documents(const data::InstallationPaths& paths) {
         QApplication::processEvents();
         if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
-    const double openBase = docbench_ms([&] { docbench_step(base, listSql, {}, 60); });
-    docbench_line("Documents : liste du type (ouverture)", open, openBase, 100);
+    const double openBase = kv::bench::elapsed_shown_ms([&] { docbench_step(base, listSql, {}, 60); });
+    kv::bench::print_figure("Documents : liste du type (ouverture)", open, openBase, 100);
     std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
                 built);
     auto* grid = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid3"));
@@ -249,17 +233,17 @@ void bench_documents(const data::InstallationPaths& paths) {
     auto* selfac = w->findChild<QLineEdit*>(QStringLiteral("Selfac"));
     QString wanted;
     int k = 0;
-    const double byNumber = selfac ? docbench_best(5, [&] {
+    const double byNumber = selfac ? kv::bench::best_ms(5, nullptr, [&] {
         wanted = docbench_number(size.documents * 3 / 4 + 37 * k++);
         selfac->setText(wanted);
         docbench_leave(selfac);
     })
                                    : 0;
-    const double byNumberBase = docbench_best(5, [&] {
+    const double byNumberBase = kv::bench::best_ms(5, nullptr, [&] {
         docbench_step(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
                       {wanted}, 60);
     });
-    docbench_line("Documents : recherche par numéro", byNumber, byNumberBase, 50);
+    kv::bench::print_figure("Documents : recherche par numéro", byNumber, byNumberBase, 50);
     if (grid) std::printf("  (cherché %s, premier listé %s)\n", qPrintable(wanted), qPrintable(grid->currentText(QStringLiteral("fac_no"))));
     if (selfac) {
         selfac->setText(QStringLiteral("0"));
@@ -271,17 +255,17 @@ void bench_documents(const data::InstallationPaths& paths) {
     const db::Database master = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
     const QString client = master.scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString();
     const QString name = master.scalar(QStringLiteral("select clt_nom from strclient where rowid = 1234")).toString();
-    const double byClient = selclt ? docbench_best(5, [&] {
+    const double byClient = selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selclt->setText(client);
         docbench_leave(selclt);
     })
                                    : 0;
-    const double byClientBase = docbench_best(5, [&] {
+    const double byClientBase = kv::bench::best_ms(5, nullptr, [&] {
         docbench_step(base,
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
-    docbench_line("Documents : recherche par client", byClient, byClientBase, 50);
+    kv::bench::print_figure("Documents : recherche par client", byClient, byClientBase, 50);
     if (grid) std::printf("  (client %s : %d documents)\n", qPrintable(client), grid->rowCountShown());
     if (selclt) {
         selclt->setText(QStringLiteral("999999"));
@@ -290,7 +274,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     // The name typed (the client list follows each keystroke), then the list filled for the
     // client it found when the client box is left.
     auto* selnom = w->findChild<QLineEdit*>(QStringLiteral("selnom"));
-    const double byName = selnom && selclt ? docbench_best(5, [&] {
+    const double byName = selnom && selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selnom->clear();
         selnom->setText(name);
         docbench_leave(selclt);
@@ -299,7 +283,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
     masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
     masterBase.open();
-    const double byNameBase = docbench_best(5, [&] {
+    const double byNameBase = kv::bench::best_ms(5, nullptr, [&] {
         docbench_step(masterBase,
                       QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ? "
                                      "order by clt_nom"),
@@ -308,7 +292,7 @@ void bench_documents(const data::InstallationPaths& paths) {
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
-    docbench_line("Documents : recherche par nom de client", byName, byNameBase, 50);
+    kv::bench::print_figure("Documents : recherche par nom de client", byName, byNameBase, 50);
     if (grid && selclt)
         std::printf("  (nom \"%s\" : client %s, %d documents)\n", qPrintable(name), qPrintable(selclt->text()),
                     grid->rowCountShown());
@@ -324,15 +308,15 @@ void bench_documents(const data::InstallationPaths& paths) {
     if (selfac && grid) {
         selfac->setText(bigNumber);
         docbench_leave(selfac);
-        opened = docbench_ms([&] { grid->activateRow(0); });
+        opened = kv::bench::elapsed_shown_ms([&] { grid->activateRow(0); });
     }
-    const double openedBase = docbench_ms([&] {
+    const double openedBase = kv::bench::elapsed_shown_ms([&] {
         docbench_step(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
                       {bigNumber}, -1);
         docbench_step(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
                       {bigNumber}, -1);
     });
-    docbench_line("Documents : ouverture d'un document de 30 lignes", opened, openedBase, 50);
+    kv::bench::print_figure("Documents : ouverture d'un document de 30 lignes", opened, openedBase, 50);
     if (auto* shown = w->findChild<QLineEdit*>(QStringLiteral("txtno")))
         std::printf("  (document affiché : %s, cherché %s)\n", qPrintable(shown->text()), qPrintable(bigNumber));
     w->close();

@@ -3,6 +3,7 @@
 // (its lot lines and the marks of its units in one transaction), each beside the same work
 // done alone through Qt Sql on the same files.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "documents/line_commit.h"
@@ -25,28 +26,8 @@ constexpr int kBenchLinesUnits = 5000;
 constexpr int kBenchLinesLots = 200;
 constexpr int kBenchLinesTaken = 200;
 
-double bench_lines_ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
-// The best of a few runs; `reset` runs untimed before each.
-double bench_lines_best(int runs, const std::function<void()>& reset, const std::function<void()>& work) {
-    double b = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        reset();
-        b = std::min(b, bench_lines_ms(work));
-    }
-    return b;
-}
 
-void bench_lines_print(const char* what, double value, double baseline, double limit) {
-    const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
-}
 
 QSqlDatabase bench_lines_plain(const QString& name, const QString& path) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -136,13 +117,13 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
     QSqlDatabase plainUnits = bench_lines_plain(QStringLiteral("bench_lines_units"), mondrelPath);
     QSqlDatabase plainTri = bench_lines_plain(QStringLiteral("bench_lines_tri"), triPath);
     int groups = 0;
-    const double fill = bench_lines_best(5, [] {}, [&] {
+    const double fill = kv::bench::best_ms(5, [] {}, [&] {
         const kd::StockCheck c = kd::check_new_tracked_line(tri, mondrel, check);
         groups = static_cast<int>(kd::read_cumul(tri, kd::cumul_available_sql(false)).size());
         (void)c;
     });
-    const double fillBase = bench_lines_best(5, [] {}, [&] { bench_lines_plain_fill(plainUnits, plainTri); });
-    bench_lines_print("Lignes : table des unités disponibles", fill, fillBase, 100);
+    const double fillBase = kv::bench::best_ms(5, [] {}, [&] { bench_lines_plain_fill(plainUnits, plainTri); });
+    kv::bench::print_figure("Lignes : table des unités disponibles", fill, fillBase, 100);
     std::printf("  (%d unités en %d groupes)\n", kBenchLinesUnits, groups);
 
     // A line of 200 units of the first lots, committed on an invoice.
@@ -176,7 +157,7 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
             chosen += kd::take_available(tri, r, kBenchLinesTaken - chosen);
     };
     kd::TrackedLineResult result;
-    const double commit = bench_lines_best(3, choose, [&] {
+    const double commit = kv::bench::best_ms(3, choose, [&] {
         result = kd::commit_tracked_line(vente, tri, mondrel, mondrelPath, h, in);
     });
 
@@ -187,7 +168,7 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
         QSqlQuery a(plainVente);
         a.exec(QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(QString(mondrelPath).replace('\'', QStringLiteral("''"))));
     }
-    const double commitBase = bench_lines_best(3, choose, [&] {
+    const double commitBase = kv::bench::best_ms(3, choose, [&] {
         QSqlQuery groupsQ(plainTri);
         groupsQ.exec(QStringLiteral("SELECT lot_tri, ste_tri, dep_tri, sel_tri FROM cumul WHERE sel_tri <> 0 ORDER BY rowid"));
         struct G {
@@ -218,7 +199,7 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
         }
         plainVente.commit();
     });
-    bench_lines_print("Lignes : validation d'une ligne de 200 unités", commit, commitBase, 200);
+    kv::bench::print_figure("Lignes : validation d'une ligne de 200 unités", commit, commitBase, 200);
     std::printf("  (%d lignes écrites, %d unités marquées)\n", result.linesWritten,
                 mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_vte = ?"), {h.docNo}).toInt());
     undo();

@@ -2,6 +2,7 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
+#include "bench/bench_support.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
@@ -49,26 +50,8 @@ public:
     }
 };
 
-double ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    QApplication::processEvents();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
-// The best of a few runs, as the first one also warms the file cache.
-double best(int runs, const std::function<void()>& work) {
-    double b = 1e12;
-    for (int i = 0; i < runs; ++i) b = std::min(b, ms(work));
-    return b;
-}
 
-void line(const char* what, double value, double baseline, double limit) {
-    const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
-}
 
 // The connection the baselines use: Qt Sql alone on the same file.
 QSqlDatabase plain(const QString& path) {
@@ -149,22 +132,22 @@ int main(int argc, char** argv) {
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
     {
         kv::db::Database d = kv::db::Database::open(mondrel);
-        const double first = best(3, [&] {
+        const double first = kv::bench::best_ms(3, nullptr, [&] {
             kv::db::Recordset rs = d.openRecordset(all);
             rs.value(QStringLiteral("imm_art"));
         });
-        const double firstBase = best(3, [&] { step(base, all, {}, 1); });
-        line("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
+        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, 1); });
+        kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
         int walked = 0;
-        const double walk = best(3, [&] {
+        const double walk = kv::bench::best_ms(3, nullptr, [&] {
             kv::db::Recordset rs = d.openRecordset(all);
             const int columns = rs.fieldNames().size();
             walked = 0;
             for (; !rs.eof(); rs.moveNext(), ++walked)
                 for (int c = 0; c < columns; ++c) rs.value(c);
         });
-        const double walkBase = best(3, [&] { step(base, all, {}, -1); });
-        line("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
+        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, -1); });
+        kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
         std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
                     walk / walkBase);
     }
@@ -172,16 +155,16 @@ int main(int argc, char** argv) {
     // The unit window: open, search by number, list of all units.
     {
         kv::products::QV_proges* w = nullptr;
-        const double open = ms([&] {
+        const double open = kv::bench::elapsed_shown_ms([&] {
             w = new kv::products::QV_proges;
             w->show();
         });
-        const double openBase = ms([&] {
+        const double openBase = kv::bench::elapsed_shown_ms([&] {
             for (const char* sql : {"select * from strarticle", "select * from strproduit order by pro_ann, imm_art",
                                     "select * from strfournis", "select * from strclient"})
                 step(base, QString::fromLatin1(sql), {}, 1);
         });
-        line("Fenêtre des unités : ouverture", open, openBase, 100);
+        kv::bench::print_figure("Fenêtre des unités : ouverture", open, openBase, 100);
 
         QLineEdit* number = child<QLineEdit>(w, "txtrecimm");
         QPushButton* list = child<QPushButton>(w, "Cmdimm");
@@ -190,26 +173,26 @@ int main(int argc, char** argv) {
         if (number) {
             int k = 0;
             const int repeat = qEnvironmentVariableIntValue("KV_BENCH_REPEAT");
-            search = best(repeat > 0 ? repeat : 5, [&] {
+            search = kv::bench::best_ms(repeat > 0 ? repeat : 5, nullptr, [&] {
                 wanted = kv::bench::unit_number(size.units * 3 / 4 + 7 * k++);
                 number->setText(wanted);
                 QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
                 QApplication::sendEvent(number, &out);
             });
         }
-        const double searchBase = ms([&] {
+        const double searchBase = kv::bench::elapsed_shown_ms([&] {
             step(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
                                       "order by pro_ann, imm_art limit 1"),
                  {QStringLiteral("20"), wanted}, 1);
         });
-        line("Fenêtre des unités : recherche par numéro", search, searchBase, 20);
+        kv::bench::print_figure("Fenêtre des unités : recherche par numéro", search, searchBase, 20);
         QLabel* shown = w->findChild<QLabel*>(QStringLiteral("Lblimm"));
         if (shown) std::printf("  (fiche affichée : %s, cherché %s)\n", qPrintable(shown->text()), qPrintable(wanted));
 
         double listed = 0;
-        if (list) listed = ms([&] { list->click(); });
-        const double listBase = ms([&] { step(base, all, {}, 60); });
-        line("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
+        if (list) listed = kv::bench::elapsed_shown_ms([&] { list->click(); });
+        const double listBase = kv::bench::elapsed_shown_ms([&] { step(base, all, {}, 60); });
+        kv::bench::print_figure("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
         for (auto* g : w->findChildren<kv::ui::DataGrid*>())
             if (g->isVisible()) std::printf("  (grille %s : %d lignes)\n", qPrintable(g->objectName()), g->rowCountShown());
         w->close();
@@ -219,21 +202,21 @@ int main(int argc, char** argv) {
     // The article and client cards.
     {
         kv::master::QV_artges* a = nullptr;
-        const double open = ms([&] {
+        const double open = kv::bench::elapsed_shown_ms([&] {
             a = new kv::master::QV_artges;
             a->show();
         });
-        const double base1 = ms([&] { step(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
-        line("Fiche article : ouverture", open, base1, 100);
+        const double base1 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
+        kv::bench::print_figure("Fiche article : ouverture", open, base1, 100);
         a->close();
         delete a;
         kv::master::QV_cltges* c = nullptr;
-        const double openC = ms([&] {
+        const double openC = kv::bench::elapsed_shown_ms([&] {
             c = new kv::master::QV_cltges;
             c->show();
         });
-        const double base2 = ms([&] { step(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
-        line("Fiche client : ouverture", openC, base2, 100);
+        const double base2 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
+        kv::bench::print_figure("Fiche client : ouverture", openC, base2, 100);
         c->close();
         delete c;
         QApplication::processEvents();

@@ -2,6 +2,7 @@
 // same statements run by the sqlite3 shell alone, and each kind's selection with its first
 // screen page.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
@@ -24,12 +25,6 @@ namespace kv::bench {
 
 namespace {
 
-double stat_ms(const std::function<void()>& work) {
-    QElapsedTimer t;
-    t.start();
-    work();
-    return static_cast<double>(t.nsecsElapsed()) / 1e6;
-}
 
 // Invoices of two years: 20,000 headers of five lines each, over the generated articles and
 // clients, a credit note every fifty invoices.
@@ -105,8 +100,8 @@ void bench_statistics(const data::InstallationPaths& paths) {
     r.fin = QStringLiteral("20251231");
     r.dataFolder = paths.data;
     int built = 0;
-    stat_ms([&] { built = statistics::regenerate(tri, r); });  // warms the file cache
-    const double regen = stat_ms([&] { built = statistics::regenerate(tri, r); });
+    kv::bench::elapsed_ms([&] { built = statistics::regenerate(tri, r); });  // warms the file cache
+    const double regen = kv::bench::elapsed_ms([&] { built = statistics::regenerate(tri, r); });
 
     // The same statements through the sqlite3 shell alone: attach, rates, empty, build.
     const QString script = paths.data + QStringLiteral("bench_statistics.sql");
@@ -148,7 +143,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
             if (p.exitCode() != 0) std::printf("  (sqlite3 : %s)\n", p.readAllStandardError().constData());
         };
         run();
-        baseline = stat_ms(run);
+        baseline = kv::bench::elapsed_ms(run);
     }
     stat_line("Statistiques : régénération", regen, baseline, 3 * baseline, "sqlite3 seul");
     std::printf("  (%d lignes de statistiques, %.2f fois le temps du shell sqlite3, limite 3)\n", built,
@@ -162,7 +157,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
     QString worstKind;
     for (const QString& kind : statistics::statistics_kinds()) {
         statistics::Labels labels(mondrel, compta);
-        const double t = stat_ms([&] {
+        const double t = kv::bench::elapsed_ms([&] {
             const statistics::SelectionQuery q = statistics::selection_query({}, kind, r.company);
             statistics::ScreenTotals totals;
             statistics::ScreenPage page;

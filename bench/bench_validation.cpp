@@ -3,6 +3,7 @@
 // transaction over three files), and the move of a depot's 500 units to a zone database, each
 // beside the same statements done alone through Qt Sql on the same files.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "data/unit_moves.h"
@@ -26,23 +27,7 @@ constexpr int kBenchValLines = 50;
 constexpr int kBenchValPerLine = 10;
 const QString kBenchValDepot = QStringLiteral("777");
 
-double bench_val_best(int runs, const std::function<void()>& reset, const std::function<void()>& work) {
-    double b = 1e12;
-    for (int i = 0; i < runs; ++i) {
-        reset();
-        QElapsedTimer t;
-        t.start();
-        work();
-        b = std::min(b, static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    return b;
-}
 
-void bench_val_print(const char* what, double value, double baseline, double limit) {
-    const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
-}
 
 QSqlDatabase bench_val_plain(const QString& name, const QString& path) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -122,7 +107,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     in.mondrelPath = mondrelPath;
     in.productPath = mondrelPath;
     kv::documents::IntegrationResult result;
-    const double invoicing = bench_val_best(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); });
+    const double invoicing = kv::bench::best_ms(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); });
 
     // The same statements through Qt Sql alone, in one transaction over the three files.
     QSqlDatabase plainVente = bench_val_plain(QStringLiteral("bench_val_vente"), ventePath);
@@ -131,7 +116,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS note").arg(bench_val_quoted(livPath)));
         bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(bench_val_quoted(mondrelPath)));
     }
-    const double invoicingBase = bench_val_best(3, undo, [&] {
+    const double invoicingBase = kv::bench::best_ms(3, undo, [&] {
         plainVente.transaction();
         QSqlQuery q(plainVente);
         bench_val_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
@@ -175,7 +160,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         }
         plainVente.commit();
     });
-    bench_val_print("Validation : facturation d'un BL (50 l., 500 u.)", invoicing, invoicingBase, 300);
+    kv::bench::print_figure("Validation : facturation d'un BL (50 l., 500 u.)", invoicing, invoicingBase, 300);
     std::printf("  (%d lignes copiées, %d unités vendues)\n", result.linesCopied, result.unitsSold);
 
     // A zone move of a depot's 500 units, and back.
@@ -192,14 +177,14 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     const kv::data::UnitSelection depot{{QStringLiteral("num_dep"), kBenchValDepot}};
     const auto back = [&] { kv::data::move_units(mondrel, zonePath, mondrelPath, depot); };
     int moved = 0;
-    const double move = bench_val_best(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; });
+    const double move = kv::bench::best_ms(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; });
     QSqlDatabase plainMain = bench_val_plain(QStringLiteral("bench_val_main"), mondrelPath);
     {
         QSqlQuery a(plainMain);
         bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS zone").arg(bench_val_quoted(zonePath)));
     }
     const QString fields = kv::data::moved_unit_fields().join(QStringLiteral(", "));
-    const double moveBase = bench_val_best(3, back, [&] {
+    const double moveBase = kv::bench::best_ms(3, back, [&] {
         plainMain.transaction();
         QSqlQuery q(plainMain);
         bench_val_exec(q, QStringLiteral("INSERT INTO zone.strproduit (%1) SELECT %1 FROM main.strproduit WHERE num_dep = ? "
@@ -210,7 +195,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         plainMain.commit();
     });
     back();
-    bench_val_print("Validation : déplacement de zone (500 u.)", move, moveBase, 300);
+    kv::bench::print_figure("Validation : déplacement de zone (500 u.)", move, moveBase, 300);
     std::printf("  (%d unités déplacées)\n", moved);
 }
 
