@@ -26,11 +26,23 @@ bool command_line_only(int argc, char** argv) {
     }
     return false;
 }
+
+bool making_demo(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]).startsWith("--demo")) return true;
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     std::unique_ptr<QCoreApplication> application;
-    if (command_line_only(argc, argv)) application = std::make_unique<QCoreApplication>(argc, argv);
+    if (making_demo(argc, argv)) {
+        // The demo draws its letterhead pictures and writes through the windows' own paths: it
+        // needs the widget machinery, but never a display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QApplication>(argc, argv);
+    } else if (command_line_only(argc, argv))
+        application = std::make_unique<QCoreApplication>(argc, argv);
     // Every event passes through the crash net: no handler's exception ends the program.
     else application = std::make_unique<kv::Application>(argc, argv);
     QCoreApplication& app = *application;

@@ -1,6 +1,8 @@
 // The demo company's first invoice printed by the standard edition to a PDF file: its own
 // letterhead pictures are in the program folder, the invoice reads as one.
 #include "app/demo.h"
+#include "accounting/trsfac_run.h"
+#include "data/installation.h"
 #include "editions/edition_engine.h"
 #include "platform/db/db.h"
 #include "platform/pdf/pdf_driver.h"
@@ -9,6 +11,7 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -71,4 +74,44 @@ TEST(DemoEdition, FirstInvoicePrintsWithTheCompanysLetterhead) {
         QFile::remove(keep);
         QFile::copy(file, keep);
     }
+}
+
+// The demo's invoices, once printed (the edition writes their totals back), go to accounting:
+// their pieces balance and they are marked transferred.
+TEST(DemoEdition, PrintedInvoicesTransferToAccounting) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/demo";
+    kv::app::create_demo(folder);
+    reset_context();
+    ScriptedMessages messages;
+    kv::shell::QV_menu menu(folder);
+    type_into(&menu, "txt_login", "admin");
+    type_into(&menu, "txt_pwd", "adm2026");
+    click(&menu, "Cmdok_login");
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+
+    auto& g = kv::gv();
+    const kv::db::Database vente = kv::db::Database::open(QDir(g.chemin_data).filePath("vente.mdb"));
+    g.typ_doc = "FAC";
+    g.mode_edt = "EDT";
+    g.num_deb = vente.scalar("select min(fac_no) from strface where fac_lg = 'ENT' and fac_cpt = 'N'").toString();
+    g.num_fin = vente.scalar("select max(fac_no) from strface where fac_lg = 'ENT' and fac_cpt = 'N'").toString();
+    ASSERT_FALSE(g.num_deb.isEmpty());
+    kv::pdf::PdfDriver driver;
+    driver.setValue("Output", dir.path() + "/factures.pdf");
+    driver.writeSettings();
+    kv::print::ScriptedPrintDialog dialog;
+    dialog.confirm(kv::pdf::PdfDriver::printerName());
+    kv::editions::EditionEngine engine(kv::editions::standard_profile(),
+                                       kv::editions::context_from_globals(kv::editions::standard_profile()));
+    engine.open();
+    kv::editions::EditionChoices choices;
+    choices.option1 = 0;
+    EXPECT_GT(engine.lance_edition(nullptr, choices), 0);
+
+    const kv::accounting::RunOutcome run = kv::accounting::fill_demo_transfer(
+        kv::data::installation_paths(folder), QDate::currentDate().toString("dd/MM/yyyy"));
+    EXPECT_TRUE(run.transfer.unbalanced.empty()) << run.transfer.unbalanced.size() << " unbalanced";
+    EXPECT_GT(run.marked, 0);
+    EXPECT_GT(kv::db::Database::open(QDir(g.chemin_data).filePath("compta.mdb")).scalar("select count(*) from strecrit").toInt(), 0);
 }

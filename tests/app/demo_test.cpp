@@ -7,6 +7,11 @@
 #include "platform/db/db.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -115,4 +120,21 @@ TEST(Demo, EveryCodeOfACardExistsInItsList) {
         for (const QString& code : stored) EXPECT_TRUE(c.known.contains(code)) << c.what << ": " << code.toStdString();
     }
     for (const char* l : {"I", "Q", "X", "Y"}) EXPECT_FALSE(list(m, l).isEmpty()) << "list " << l;
+}
+
+// `korvalis --demo FOLDER`, as scripts/run starts it, without a display.
+TEST(Demo, TheCommandLineMakesIt) {
+    const QString program = QCoreApplication::applicationDirPath() + "/../app/korvalis";
+    if (!QFileInfo::exists(program)) GTEST_SKIP() << "the program is not built beside the tests";
+    QTemporaryDir dir;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    p.setProcessEnvironment(env);
+    p.start(program, {"--demo", dir.path() + "/demo"});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/demo/chemin_data.txt"));
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + "/demo/ent_QX.jpg"));
 }
