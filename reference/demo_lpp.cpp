@@ -62,7 +62,7 @@ void fill_demo_lpp(const data::InstallationPaths& paths) {
 
 void fill_demo_parrgt(const data::InstallationPaths& paths) {
     const PaymentMode modes[] = {
-        {QStringLiteral("CP"), QStringLiteral("Comptant"), 0, 0, 0},
+        {QStringLiteral("01"), QStringLiteral("Comptant"), 0, 0, 0},  // a new document's payment mode
         {QStringLiteral("30"), QStringLiteral("30 jours fin de mois"), 1, 1, 0},
         {QStringLiteral("45"), QStringLiteral("45 jours fin de mois le 10"), 1, 9, 10},
         {QStringLiteral("4F"), QStringLiteral("45J fin de Mois"), 1, 1, 15},
