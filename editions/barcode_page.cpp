@@ -182,18 +182,7 @@ void EditionEngine::pied_barre() {
         return;  // the next copy's page break ends the page
     }
 
-    const QString date = h.text(QStringLiteral("fac_datf"));
-    TotalsInput in;
-    in.mht = mht;
-    in.ttc = ttc;
-    for (int k = 1; k < 4; ++k) in.rate[static_cast<size_t>(k)] = vatRate(k, date);
-    in.rem = h.num(QStringLiteral("fac_rem"));
-    in.esc = h.num(QStringLiteral("fac_esc"));
-    in.port = h.num(QStringLiteral("fac_port"));
-    in.exo = h.num(QStringLiteral("fac_exo"));
-    in.acpt = h.num(QStringLiteral("fac_acpt"));
-    in.mon = h.text(QStringLiteral("fac_mon"));
-    in.eur = h.num(QStringLiteral("fac_eur"));
+    const TotalsInput in = totals_input(h);
     const Totals t = compute_totals(in);
 
     if (in.rem != 0) {
@@ -220,24 +209,7 @@ void EditionEngine::pied_barre() {
                                                     {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7700, "NET A PAYER"}};
     for (const auto& [x, s] : heads) text(x, top + 100, QString::fromUtf8(s));
     Y = top + 200;
-    auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
-        Y += 200;
-        text(300, Y, code);
-        text(1300, Y, fmt_amount(rate));
-        text(2300, Y, fmt_amount(base));
-        text(3500, Y, fmt_amount(tva));
-        text(4800, Y, fmt_amount(ttcv));
-    };
-    if (t.base[0] != 0) row(QStringLiteral("0"), 0, t.base[0], t.tva[0], t.ttc[0]);
-    for (int k = 1; k < 4; ++k)
-        if (t.base[static_cast<size_t>(k)] != 0)
-            row(QString::number(k), in.rate[static_cast<size_t>(k)], t.base[static_cast<size_t>(k)],
-                t.tva[static_cast<size_t>(k)], t.ttc[static_cast<size_t>(k)]);
-    if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
-    if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
-        Y += 200;
-        text(300, Y, QStringLiteral("FRANCO"));
-    }
+    vat_rows(h, in, t);
     if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
     if (in.acpt != 0) text(5900, top + 400, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
     bold(true);

@@ -122,6 +122,8 @@ public:
     bool runStarted() const { return started_; }
 
 private:
+    TotalsInput totals_input(const EditionRow& h) const;
+    void vat_rows(const EditionRow& h, const TotalsInput& in, const Totals& t);
     print::Printer& p() const;
     void text(double x, double y, const QString& s);
     void fontSize(double size);

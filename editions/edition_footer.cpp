@@ -36,6 +36,45 @@ double EditionEngine::vatRate(int code, const QString& date) const {
     return master::line_vat_rate(row, date, ctx_.codSte);
 }
 
+// What the totals of the document in hand are computed from: its lines' sums and its header.
+TotalsInput EditionEngine::totals_input(const EditionRow& h) const {
+    const QString date = h.text(QStringLiteral("fac_datf"));
+    TotalsInput in;
+    in.mht = mht;
+    in.ttc = ttc;
+    for (int k = 1; k < 4; ++k) in.rate[static_cast<size_t>(k)] = vatRate(k, date);
+    in.rem = h.num(QStringLiteral("fac_rem"));
+    in.esc = h.num(QStringLiteral("fac_esc"));
+    in.port = h.num(QStringLiteral("fac_port"));
+    in.exo = h.num(QStringLiteral("fac_exo"));
+    in.acpt = h.num(QStringLiteral("fac_acpt"));
+    in.mon = h.text(QStringLiteral("fac_mon"));
+    in.eur = h.num(QStringLiteral("fac_eur"));
+    return in;
+}
+
+// The rows of the VAT box from Y down: one per rate with a base, carriage, "FRANCO".
+void EditionEngine::vat_rows(const EditionRow& h, const TotalsInput& in, const Totals& t) {
+    auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
+        Y += 200;
+        text(300, Y, code);
+        text(1300, Y, fmt_amount(rate));
+        text(2300, Y, fmt_amount(base));
+        text(3500, Y, fmt_amount(tva));
+        text(4800, Y, fmt_amount(ttcv));
+    };
+    if (t.base[0] != 0) row(QStringLiteral("0"), 0, t.base[0], t.tva[0], t.ttc[0]);
+    for (int k = 1; k < 4; ++k)
+        if (t.base[static_cast<size_t>(k)] != 0)
+            row(QString::number(k), in.rate[static_cast<size_t>(k)], t.base[static_cast<size_t>(k)],
+                t.tva[static_cast<size_t>(k)], t.ttc[static_cast<size_t>(k)]);
+    if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
+    if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
+        Y += 200;
+        text(300, Y, QStringLiteral("FRANCO"));
+    }
+}
+
 void EditionEngine::pied_document() {
     if (profile_.barcodePage) {
         pied_barre();
@@ -58,18 +97,7 @@ void EditionEngine::pied_document() {
         return;
     }
 
-    const QString date = h.text(QStringLiteral("fac_datf"));
-    TotalsInput in;
-    in.mht = mht;
-    in.ttc = ttc;
-    for (int k = 1; k < 4; ++k) in.rate[static_cast<size_t>(k)] = vatRate(k, date);
-    in.rem = h.num(QStringLiteral("fac_rem"));
-    in.esc = h.num(QStringLiteral("fac_esc"));
-    in.port = h.num(QStringLiteral("fac_port"));
-    in.exo = h.num(QStringLiteral("fac_exo"));
-    in.acpt = h.num(QStringLiteral("fac_acpt"));
-    in.mon = h.text(QStringLiteral("fac_mon"));
-    in.eur = h.num(QStringLiteral("fac_eur"));
+    const TotalsInput in = totals_input(h);
     const Totals t = compute_totals(in);
 
     if (in.rem != 0) {
@@ -113,24 +141,7 @@ void EditionEngine::pied_document() {
         for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
 
     Y = B + 500;
-    auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
-        Y += 200;
-        text(300, Y, code);
-        text(1300, Y, fmt_amount(rate));
-        text(2300, Y, fmt_amount(base));
-        text(3500, Y, fmt_amount(tva));
-        text(4800, Y, fmt_amount(ttcv));
-    };
-    if (t.base[0] != 0) row(QStringLiteral("0"), 0, t.base[0], t.tva[0], t.ttc[0]);
-    for (int k = 1; k < 4; ++k)
-        if (t.base[static_cast<size_t>(k)] != 0)
-            row(QString::number(k), in.rate[static_cast<size_t>(k)], t.base[static_cast<size_t>(k)],
-                t.tva[static_cast<size_t>(k)], t.ttc[static_cast<size_t>(k)]);
-    if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
-    if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
-        Y += 200;
-        text(300, Y, QStringLiteral("FRANCO"));
-    }
+    vat_rows(h, in, t);
     const double exoY = B + profile_.boxOffsets[0], acptY = B + profile_.boxOffsets[1], netY = B + profile_.boxOffsets[2];
     if (in.exo != 0) text(5900, exoY, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
     if (in.acpt != 0) text(5900, acptY, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
