@@ -1,5 +1,6 @@
 // Document numbers: the counters of the numbering databases, taken under their exclusive
 // open, and the number bands of the commercial zones.
+#include "tests/support/side_by_side.h"
 #include "data/numbering.h"
 #include "data/zone_bands.h"
 #include "platform/db/db.h"
@@ -254,25 +255,13 @@ TEST_F(Numbering, AZoneCodeOutsideTheZoneListNamesNoFile) {
 // Two workstations taking numbers of one counter at the same time: every number is given once
 // and none is skipped.
 TEST_F(Numbering, TwoWorkstationsTakeEveryNumberOnce) {
-    const QString helper = QCoreApplication::applicationDirPath() + "/kv_number_taker";
-    ASSERT_TRUE(QFileInfo::exists(helper)) << "build the kv_number_taker target: " << helper.toStdString();
     counters("numerotation_liv.mdb", {{"LIV", "2026", "000000"}});
     constexpr int kEach = 500;
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 1500;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("KV_START_AT_S", QString::number(start / 1000));
-    env.insert("KV_START_AT_MS", QString::number(start % 1000));
-    QProcess a, b;
-    for (QProcess* p : {&a, &b}) {
-        p->setProcessEnvironment(env);
-        p->start(helper, {inst.data(), "LIV", "2026", QString::number(kEach)});
-    }
-    ASSERT_TRUE(a.waitForFinished(300000));
-    ASSERT_TRUE(b.waitForFinished(300000));
-    ASSERT_EQ(a.exitCode(), 0) << a.readAllStandardError().toStdString();
-    ASSERT_EQ(b.exitCode(), 0) << b.readAllStandardError().toStdString();
-    const QStringList first = QString::fromUtf8(a.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    const QStringList second = QString::fromUtf8(b.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList args = {inst.data(), "LIV", "2026", QString::number(kEach)};
+    const std::vector<QStringList> printed = test::run_side_by_side("kv_number_taker", {args, args}, 1500, 300000);
+    ASSERT_EQ(printed.size(), 2u);
+    const QStringList& first = printed[0];
+    const QStringList& second = printed[1];
     ASSERT_EQ(first.size(), kEach);
     ASSERT_EQ(second.size(), kEach);
     QSet<QString> all;

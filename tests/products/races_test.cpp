@@ -1,6 +1,7 @@
 // Two workstations writing the same company at once: codes checked for existence and
 // registration numbers must stay unique. Each test starts two programs that run the system's
 // own write paths side by side.
+#include "tests/support/side_by_side.h"
 #include "tests/products/stock_entry_fixture.h"
 
 #include <QCoreApplication>
@@ -13,26 +14,9 @@
 namespace kv::test::stock {
 namespace {
 
-QString helper() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kv_workstation"); }
-
 // Runs the helper twice at once with the same arguments (or each its own) and waits for both.
 void side_by_side(const QStringList& first, const QStringList& second) {
-    ASSERT_TRUE(QFileInfo::exists(helper())) << helper().toStdString();
-    std::vector<std::unique_ptr<QProcess>> desks;
-    // Both begin at the same moment, once both programs are loaded.
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 400;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_START_AT_S"), QString::number(start / 1000));
-    env.insert(QStringLiteral("KV_START_AT_MS"), QString::number(start % 1000));
-    for (const QStringList& args : {first, second}) {
-        desks.push_back(std::make_unique<QProcess>());
-        desks.back()->setProcessEnvironment(env);
-        desks.back()->start(helper(), args);
-    }
-    for (auto& p : desks) {
-        ASSERT_TRUE(p->waitForFinished(60000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    run_side_by_side(QStringLiteral("kv_workstation"), {first, second}, 400, 60000);
 }
 
 int count(const db::Database& d, const QString& sql) { return d.scalar(sql).toInt(); }

@@ -2,6 +2,7 @@
 // the band of the counter it was taken from.
 #include "purchasing/order_rules.h"
 #include "tests/purchasing/orders_fixture.h"
+#include "tests/support/side_by_side.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -12,30 +13,6 @@
 namespace kv::test::orders {
 namespace {
 
-QString desk() { return QCoreApplication::applicationDirPath() + QStringLiteral("/kv_order_desk"); }
-
-// Runs the desks at the same moment and returns what each printed, line by line.
-std::vector<QStringList> side_by_side(const std::vector<QStringList>& arguments) {
-    std::vector<QStringList> out;
-    EXPECT_TRUE(QFileInfo::exists(desk())) << desk().toStdString();
-    std::vector<std::unique_ptr<QProcess>> desks;
-    const qint64 start = QDateTime::currentMSecsSinceEpoch() + 400;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KV_START_AT_S"), QString::number(start / 1000));
-    env.insert(QStringLiteral("KV_START_AT_MS"), QString::number(start % 1000));
-    for (const QStringList& args : arguments) {
-        desks.push_back(std::make_unique<QProcess>());
-        desks.back()->setProcessEnvironment(env);
-        desks.back()->start(desk(), args);
-    }
-    for (auto& p : desks) {
-        EXPECT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-        out.push_back(QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts));
-    }
-    return out;
-}
-
 using OrderRace = OrderCompany;
 
 TEST_F(OrderRace, TwoDesksNumberingAtOnceGetDistinctNumbersInsideTheirBands) {
@@ -45,7 +22,7 @@ TEST_F(OrderRace, TwoDesksNumberingAtOnceGetDistinctNumbersInsideTheirBands) {
     zoneCounter("PEV", "2024", "260000");
     const QString data = inst->data();
     // Two desks of one zone share its counter; a third of another zone runs beside them.
-    const auto printed = side_by_side({{data, "O", "KOD", "2024", "40"},
+    const auto printed = run_side_by_side(QStringLiteral("kv_order_desk"), {{data, "O", "KOD", "2024", "40"},
                                        {data, "O", "KOD", "2024", "40"},
                                        {data, "O", "PEV", "2024", "30"}});
     ASSERT_EQ(printed.size(), 3u);
