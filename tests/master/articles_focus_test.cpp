@@ -122,9 +122,7 @@ TEST_F(ArticleFocus, AQuoteNeedsTheCardsReference) {
     press("cmdajout");
     press("Image3");
     ASSERT_TRUE(shown("Frame10"));
-    auto* combo = c<QComboBox>("Combo12");
-    combo->setCurrentIndex(combo->findText("000002- ARTICULA IMPLANTS"));
-    emit combo->activated(combo->currentIndex());
+    kv::test::choose_entry(w_, "Combo12", "000002- ARTICULA IMPLANTS");
     type("txtfouachpa", "45,5");
     messages().clear();
     press("cmdfouval");

@@ -21,11 +21,7 @@ const QString kToday = QDate::currentDate().toString("yyyyMMdd");
 class ArticleCard : public CardTest {
 protected:
     void choose(const QString& combo, const QString& entry) {
-        auto* box = c<QComboBox>(combo);
-        const int i = box->findText(entry);
-        ASSERT_GE(i, 0) << entry.toStdString();
-        box->setCurrentIndex(i);
-        emit box->activated(i);
+        kv::test::choose_entry(w_, combo, entry);
     }
     void pick(const QString& gridName, const QString& field, const QString& value) {
         auto* g = grid(gridName);

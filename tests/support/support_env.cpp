@@ -167,6 +167,17 @@ void click(QWidget* root, const QString& name) {
     b->click();
 }
 
+void choose_entry(QWidget* root, const QString& name, const QString& entry) {
+    auto* box = root->findChild<QComboBox*>(name);
+    ASSERT_NE(box, nullptr) << "list not found: " << name.toStdString();
+    const int wanted = box->findText(entry);
+    ASSERT_GE(wanted, 0) << entry.toStdString() << " is not in " << name.toStdString();
+    focus_on(box);
+    send_key(box, Qt::Key_Home, QString());
+    for (int i = box->currentIndex(); i < wanted; ++i) send_key(box, Qt::Key_Down, QString());
+    ASSERT_EQ(box->currentIndex(), wanted) << name.toStdString();
+}
+
 void trigger(QWidget* root, const QString& name) {
     auto* a = root->findChild<QAction*>(name);
     ASSERT_NE(a, nullptr) << "menu entry not found: " << name.toStdString();
