@@ -31,6 +31,15 @@ void declare_shipping(SchemaRegistry& r) {
               text("dat_cde", 10), text("dat_vte", 10), text("tri_cde", 8), text("tri_liv", 8),
               text("num_bl", 10), text("num_fa", 10), text("tri_vte", 8), text("ref_vte", 10)},
              {{"idx_tracadoc_bt", {"num_bt"}, false}}});
+
+    // The delivery addresses of one site's delivery notes, five lines per note number. Its rows
+    // come from outside the system; no window writes them. The file lies in the company data
+    // folder unless a second company's folder is set.
+    r.table("blent.mdb", Location::DataFolder,
+            {"strbl",
+             {text("bl_cod", 10), text("bl_l1", 50), text("bl_l2", 50), text("bl_l3", 50),
+              text("bl_l4", 50), text("bl_l5", 50)},
+             {{"idx_strbl_cod", {"bl_cod"}, false}}});
 }
 
 }  // namespace kv::data
