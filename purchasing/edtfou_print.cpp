@@ -571,9 +571,9 @@ void EdtfouRun::imprime_pied() {
     // A remainder print leaves the order's own totals as they are.
     if (!remainder_)
         docs_.execute(QStringLiteral("update strcdee set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
-                                     "fac_ht = ?, fac_ttc = ? where rowid = ?"),
+                                     "fac_ht = ?, fac_ttc = ? where rowid = ? and fac_no = ? and fac_lg = 'ENT'"),
                       {tva[1], tva[2], tva[3], tvap, e ? QVariant(*e) : QVariant(QMetaType(QMetaType::Double)), g, total,
-                       h("edtfou_row")});
+                       h("edtfou_row"), h("fac_no")});
 }
 
 }  // namespace

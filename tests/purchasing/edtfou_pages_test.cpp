@@ -231,6 +231,32 @@ TEST_F(LongOrder, TwoCopiesEachOnTheirOwnSheetsWithTheirOwnPageNumbers) {
     EXPECT_TRUE(rec.texts(4).contains("200,00  EUR"));
 }
 
+TEST_F(LongOrder, CopiesOfTwoDocumentsOneAfterTheOther) {
+    print::RecordingScope printer;
+    gv().typ_doc = "CDE";
+    gv().mode_edt = "RED";
+    gv().num_deb = "000000";
+    dialog.confirm("KORVALIS TEST");
+    pw = new QV_edtfou;
+    pw->show();
+    settle();
+    type_into(pw, "txtfirstfac", "800");
+    type_into(pw, "txtlastfac", "810");
+    click(pw, "cmdvalide");
+    type_into(pw, "txtexpfa", "2");
+    click(pw, "Cmdok");
+    settle();
+    const auto& rec = printer.recording();
+    // 000800 on one sheet twice, then 000810 on two sheets twice: no empty sheet between them.
+    ASSERT_EQ(rec.pageCount(), 6);
+    const char* titles[] = {"000800", "000800", "000810", "000810", "000810", "000810"};
+    const char* pages[] = {"Page : 1", "Page : 1", "Page : 1", "Page : 2", "Page : 1", "Page : 2"};
+    for (int page = 1; page <= 6; ++page) {
+        EXPECT_TRUE(rec.texts(page).contains(QStringLiteral("COMMANDE N° %1 du 10/03/2024").arg(titles[page - 1]))) << page;
+        EXPECT_TRUE(rec.texts(page).contains(pages[page - 1])) << page;
+    }
+}
+
 // Numbers run on across years: order 000800 exists in 2024 and again in 2023.
 TEST_F(SupplierPages, ANumberOfTwoYearsPrintsEveryYearsLinesForEachHeader) {
     storedOrder("000800", "2023", "000003");
