@@ -3,6 +3,7 @@
 #include "editions/edition_engine.h"
 
 #include "data/settings.h"
+#include "platform/print/picture_files.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
@@ -56,21 +57,8 @@ QString edition_file(const QString& kind) {
 }
 
 QImage find_letterhead(const QString& folder, const QString& prefix, const QString& code, bool jpg) {
-    if (folder.isEmpty() || code.isEmpty()) return {};
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files);
-    QImage found;
-    for (const char* ext : {".bmp", ".jpg"}) {
-        if (!jpg && QLatin1String(ext) == QLatin1String(".jpg")) break;
-        const QString wanted = prefix + code + QLatin1String(ext);
-        for (const QString& n : names) {
-            if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
-            QImage img(dir.filePath(n));
-            if (!img.isNull()) found = img;  // a JPG found replaces the BMP
-            break;
-        }
-    }
-    return found;
+    if (code.isEmpty()) return {};
+    return print::find_program_picture(folder, prefix + code, jpg);
 }
 
 EditionEngine::EditionEngine(const EditionProfile& profile, EditionContext context)

@@ -6,6 +6,7 @@
 // page ends before a line when the previous one ended below 11500.
 #include "purchasing/edtfou_print.h"
 
+#include "platform/print/picture_files.h"
 #include "platform/ui/numbers.h"
 
 #include <QDir>
@@ -578,40 +579,16 @@ void EdtfouRun::imprime_pied() {
 
 }  // namespace
 
-namespace {
-
-// A picture of the program folder by its name without regard to case, as the folder's files
-// are named on the workstations; a JPG, when asked for, replaces the BMP. The name is only
-// compared with the folder's entries, never made into a path.
-QImage edtfou_picture(const QString& folder, const QString& base, bool jpg) {
-    if (folder.isEmpty() || base.isEmpty()) return {};
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files);
-    QImage found;
-    for (const QString& ext : {QStringLiteral(".bmp"), QStringLiteral(".jpg")}) {
-        if (!jpg && ext == QStringLiteral(".jpg")) break;
-        for (const QString& n : names) {
-            if (n.compare(base + ext, Qt::CaseInsensitive) != 0) continue;
-            const QImage img(dir.filePath(n));
-            if (!img.isNull()) found = img;
-            break;
-        }
-    }
-    return found;
-}
-
-}  // namespace
-
 SupplierLetterheads company_letterheads(const QString& programFolder, const QString& companyCode) {
     if (companyCode.isEmpty()) return {};
-    return {edtfou_picture(programFolder, QStringLiteral("ent_") + companyCode, true),
-            edtfou_picture(programFolder, QStringLiteral("pied_") + companyCode, true)};
+    return {print::find_program_picture(programFolder, QStringLiteral("ent_") + companyCode, true),
+            print::find_program_picture(programFolder, QStringLiteral("pied_") + companyCode, true)};
 }
 
 SupplierLetterheads ch_letterheads(const QString& programFolder, bool firstChoice) {
     const QString brand = firstChoice ? QStringLiteral("pln_") : QStringLiteral("zid_");
-    return {edtfou_picture(programFolder, brand + QStringLiteral("ent"), false),
-            edtfou_picture(programFolder, brand + QStringLiteral("pied"), false)};
+    return {print::find_program_picture(programFolder, brand + QStringLiteral("ent"), false),
+            print::find_program_picture(programFolder, brand + QStringLiteral("pied"), false)};
 }
 
 QString reimbursement_text(const QVariant& code) {
