@@ -4,6 +4,7 @@
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,15 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
     f5->addWidget(label);
     f5->addWidget(txtdureraro);
     if (auto* root = qobject_cast<QVBoxLayout*>(layout())) root->insertWidget(2, Frame5);
+    // The range frame's caption in bold and underlined, its boxes and buttons as they are.
+    if (auto* range = findChild<QGroupBox*>(QStringLiteral("Frame1"))) {
+        const QFont plain = range->font();
+        for (QWidget* child : range->findChildren<QWidget*>()) child->setFont(plain);
+        QFont f = plain;
+        f.setBold(true);
+        f.setUnderline(true);
+        range->setFont(f);
+    }
     // The answer is asked of company ZK for its invoices and credit notes.
     const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
     txtdureraro->setText(asked ? QStringLiteral("O") : QString());
