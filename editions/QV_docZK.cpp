@@ -1,6 +1,7 @@
 #include "editions/QV_docZK.h"
 
 #include "editions/variant_profiles.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
@@ -32,6 +33,13 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
         f.setUnderline(true);
         range->setFont(f);
     }
+    // Leaving the start number copies it into an end number that still reads "000000".
+    auto* first = findChild<QLineEdit*>(QStringLiteral("txtfirstfac"));
+    auto* last = findChild<QLineEdit*>(QStringLiteral("txtlastfac"));
+    if (first && last)
+        ui::on_lost_focus(first, [first, last] {
+            if (last->text() == QLatin1String("000000")) last->setText(first->text());
+        });
     // The answer is asked of company ZK for its invoices and credit notes.
     const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
     txtdureraro->setText(asked ? QStringLiteral("O") : QString());
