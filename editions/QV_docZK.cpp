@@ -38,7 +38,10 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
     auto* last = findChild<QLineEdit*>(QStringLiteral("txtlastfac"));
     if (first && last)
         ui::on_lost_focus(first, [first, last] {
-            if (last->text() == QLatin1String("000000")) last->setText(first->text());
+            if (last->text() != QLatin1String("000000")) return;
+            bool ok = false;
+            const qlonglong n = first->text().trimmed().toLongLong(&ok);
+            last->setText(ok && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : first->text());
         });
     // The answer is asked of company ZK for its invoices and credit notes.
     const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
