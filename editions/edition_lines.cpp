@@ -175,10 +175,11 @@ void EditionEngine::ligne_document() {
             const QString nho = l.text(QStringLiteral("fac_nho"));
             if (!nho.isEmpty() && !(skip && nho == QLatin1String("NON SOUMIS")))
                 text(4800, Y, QStringLiteral("Homologation : ") + nho);
-            if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS")) && !silentCode(tip)) {
+            if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS"))) {
+                // A code left out still takes its row.
                 Y += 200;
                 trace_colonnes();
-                text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+                if (!silentCode(tip)) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
             }
         } else if (!tip.isEmpty() && !silentCode(tip)) {
             text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));

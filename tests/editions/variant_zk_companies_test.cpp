@@ -150,6 +150,7 @@ TEST_F(FactoringCompanies, KjSiteDeliveryNotePrintsItsRecordedAddress) {
     // Codes not submitted are left out, any other text is printed.
     EXPECT_EQ(rec().findTextContaining("SOUMIS", 0), nullptr);
     EXPECT_NE(printed("Code TIPS : ABC"), nullptr);
+    EXPECT_EQ(printed("Article B")->y, printed("Article U")->y + 1000);  // the unit's code row stays, empty
     // The site's own pictures: the letterhead at its own size, the footer at half size at 500.
     const auto pictures = rec().opsOf(print::OpKind::Picture, 1);
     ASSERT_EQ(pictures.size(), 2u);
