@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace kv::editions {
@@ -44,9 +46,20 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
             last->setText(ok && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : first->text());
         });
     // The answer is asked of company ZK for its invoices and credit notes.
-    const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
-    txtdureraro->setText(asked ? QStringLiteral("O") : QString());
-    Frame5->setVisible(asked);
+    // It comes with the copy counts: hidden while a reprint's range is typed.
+    asked_ = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
+    txtdureraro->setText(asked_ ? QStringLiteral("O") : QStringLiteral("N"));
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Cmdok"));
+    Frame5->setVisible(asked_ && (!ok || ok->isVisibleTo(this)));
+    if (ok) {
+        cmdok_ = ok;
+        ok->installEventFilter(this);
+    }
+}
+
+bool QV_docZK::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdok_ && event->type() == QEvent::Show) Frame5->setVisible(asked_);
+    return EditionWindow::eventFilter(watched, event);
 }
 
 bool QV_docZK::fillChoices(EditionChoices& c) {

@@ -158,6 +158,36 @@ TEST_F(FactoringCompanies, KjSiteDeliveryNotePrintsItsRecordedAddress) {
     EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(500., 15100., 2250., 1125.));
 }
 
+TEST_F(FactoringCompanies, KjSiteReprintOfADeliveryNoteThroughTheWindow) {
+    company("KJ", "VQ");
+    address(inst.open("blent.mdb"), "000715", {"Bloc opératoire B", QVariant(), QVariant(), QVariant(), "38000 GRENOBLE"});
+    deliveryNote("000715");
+    auto* w = open<editions::QV_docZK>("LIV", "RED");
+    EXPECT_EQ(w->windowTitle(), "Edition des Bons de Livraisons");
+    EXPECT_EQ(find<QGroupBox>(w, "Frame1")->title(), "SELECTION DES BONS DE LIVRAISON A EDITER");
+    EXPECT_TRUE(shown("Frame8"));  // the line layout is offered to KJ
+    type_into(w, "txtfirstfac", "715");
+    type_into(w, "txtlastfac", "715");
+    click(w, "cmdvalide");
+    settle();
+    EXPECT_TRUE(shown("Frame3"));
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "1");
+    type_into(w, "Txtval", "n");
+    EXPECT_EQ(find<QLineEdit>(w, "Txtval")->text(), "N");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    messages.answer(ui::Answer::No);
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(at(6500, 2300), "Adresse de Livraison");
+    EXPECT_EQ(at(6500, 2550), "Bloc opératoire B");
+    EXPECT_EQ(at(6500, 3550), "38000 GRENOBLE");
+    EXPECT_EQ(at(200, 5250), "BON DE LIVRAISON N° 000715 du 15/03/2026");
+    EXPECT_EQ(at(8800, printed("Article A")->y), "");  // not valued
+    EXPECT_EQ(rec().findTextContaining("NET A PAYER", 0), nullptr);
+    EXPECT_TRUE(textsAtX(10900).empty());
+}
+
 TEST_F(FactoringCompanies, ClientAddressWhenNoDeliveryAddressApplies) {
     const db::Database blent = inst.open("blent.mdb");
     address(blent, "000720", {"", "   ", QVariant(), QVariant(), " "});  // five blank lines

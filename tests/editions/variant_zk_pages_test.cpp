@@ -73,6 +73,7 @@ TEST_F(FactoringPages, ConsignmentWindowTakesItsRangeAndPrints) {
     EXPECT_EQ(find<QGroupBox>(w, "Frame1")->title(), "SELECTION DES BONS DE CONSIGNATION A EDITER");
     EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->font().underline());
     EXPECT_FALSE(shown("Cmdok"));
+    EXPECT_FALSE(shown("Frame5"));  // the factoring answer comes with the copy counts
     type_into(w, "txtlastfac", "0");
     EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000000");
     type_into(w, "txtfirstfac", "12");
@@ -202,8 +203,10 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     pdf::PdfDriver driver;
     driver.setValue("Output", file);
     driver.writeSettings();
+    picture("ent_VQ.bmp");
+    picture("pied_VQ.bmp");
     dialog.confirm(pdf::PdfDriver::printerName());
-    messages.answer(ui::Answer::No);  // no letterhead
+    messages.answer(ui::Answer::Yes);  // with the site's letterhead and footer
     auto e = engine("LIV", "000900", "000900", editions::factoring_profile());
     editions::EditionChoices c;
     c.nbBl = 1;
@@ -226,6 +229,9 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     EXPECT_TRUE(pagesText[1].contains("Colissimo"));
     EXPECT_FALSE(text.contains("SOUMIS"));
     EXPECT_TRUE(text.contains("LPP : 1234567"));
+    const QString images = zk_pages_tool("pdfimages", {"-list", file});
+    EXPECT_EQ(images.count(QRegularExpression("^\\s+[12]\\s+\\d+\\s+image", QRegularExpression::MultilineOption)), 4)
+        << images.toStdString();  // letterhead and footer on each page
     const QString keep = qEnvironmentVariable("KORVALIS_KEEP_ZK_PDF");
     if (!keep.isEmpty()) {
         QFile::remove(keep);
