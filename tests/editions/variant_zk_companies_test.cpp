@@ -319,6 +319,47 @@ TEST_F(FactoringCompanies, ZjRecapRowShowsTheGroupsAmountIncludingTax) {
     EXPECT_EQ(at(11100, rows[0].y), "180");
 }
 
+TEST_F(FactoringCompanies, EachCompanyPrintsItsCreditNoteAndDeliveryNote) {
+    creditNote("vente.mdb", "000790");
+    document("bonliv.mdb", edition_header("000791", {{"fac_chr", "CHR"}, {"fac_refc", "BC-9"}}),
+             {edition_line("000791", 1, "A", 3, 10.00)});
+    struct Case {
+        const char* code;
+        const char* site;
+        double title;  // y of the title; the heads 750 lower (1000 on a delivery note)
+        double t;      // x of the head "T" and of the VAT codes
+        bool surgeon, ttc, rule10900;
+    } cases[] = {{"KJ", "", 5250, 11000, false, false, true},
+                 {"KJ", "VQ", 5250, 11200, false, false, false},
+                 {"JZ", "", 5050, 11000, true, false, true},
+                 {"ZJ", "", 5050, 11000, false, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + c.site);
+        company(c.code, c.site);
+        clearRecording();
+        zk("FAC", "000790");
+        EXPECT_EQ(at(200, c.title), "AVOIR N° 000790 du 15/03/2026");
+        EXPECT_EQ(at(c.t, c.title + 750), "T");
+        const double r = printed("Article R")->y;
+        EXPECT_EQ(at(c.t, r), "2");
+        EXPECT_EQ(at(11100, r), c.ttc ? "-60" : "");
+        EXPECT_EQ(at(11200, c.title + 750), c.ttc ? "TTC" : c.t == 11200 ? "T" : "");
+        EXPECT_EQ(textsAtX(10900).empty(), !c.rule10900);
+        EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000790", "fac_ttc").toDouble(), -60.0);
+
+        clearRecording();
+        zk("LIV", "000791", deliveryCopy());
+        EXPECT_EQ(at(200, c.title), "BON DE LIVRAISON N° 000791 du 15/03/2026");
+        EXPECT_EQ(at(200, c.title + 250), "Les produits sortent du dépôt principal");
+        EXPECT_EQ(at(200, c.title + 500), "Commande : BC-9");
+        EXPECT_EQ(at(9000, c.title + 500), c.surgeon ? "CHR" : "");
+        EXPECT_EQ(at(c.t, c.title + 1000), "T");
+        EXPECT_EQ(at(c.t, printed("Article A")->y), "2");
+        EXPECT_EQ(rec().findTextContaining("Mode de Règlement", 0), nullptr);
+        EXPECT_DOUBLE_EQ(headerField("bonliv.mdb", "000791", "fac_ht").toDouble(), 30.0);
+    }
+}
+
 TEST_F(FactoringCompanies, LineLayoutChoiceOfferedToZjAndKjOnly) {
     document("vente.mdb", edition_header("000780"), {edition_line("000780", 1, "A", 1, 10.00)});
     for (const char* code : {"ZJ", "KJ", "ZK", "JZ", "AB"}) {
