@@ -3,6 +3,7 @@
 #include "editions/edition_engine.h"
 
 #include "data/settings.h"
+#include "editions/delivery_address.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
@@ -41,6 +42,8 @@ EditionContext context_from_globals(const EditionProfile& profile) {
     c.cheminData = g.chemin_data;
     c.aigSuivi = g.aig_suivi;
     c.codInst = g.cod_inst;
+    c.codDossier = g.cod_dossier;
+    c.cheminSte2 = g.chemin_ste2;
     if (!g.chemin_app.isEmpty())
         c.webAddress = data::setting(g.chemin_app, QLatin1String(kWebAddressSetting)).toString();
     return c;
@@ -84,6 +87,10 @@ void EditionEngine::open() {
                               .arg(ctx_.kind));
     Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
     Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
+    // The delivery addresses are read from the second company's folder when it is set, else
+    // from the company data folder; a missing file stops the load with its report.
+    if (profile_.deliveryAddress && delivery_address_applies(ctx_.codSte, ctx_.codDossier, ctx_.kind))
+        Db3 = db::Database::open(delivery_address_file(ctx_.cheminSte2, ctx_.cheminData), db::OpenMode::ReadOnly);
     loadLetterheads(ctx_.codSte);
     trailing_.clear();
     for (const auto& [prefix, kinds] : profile_.trailingPictures) {

@@ -49,6 +49,8 @@ struct EditionContext {
     QString webAddress;  // the company's web address of the general-terms mention
     QString aigSuivi;    // aig_suivi: the second sales database is read
     QString codInst;     // cod_inst
+    QString codDossier;  // cod_dossier: the site of the chosen company row
+    QString cheminSte2;  // chemin_ste2: the second company's data folder
 };
 EditionContext context_from_globals(const EditionProfile& profile);
 
@@ -151,6 +153,7 @@ private:
     const EditionProfile& profile_;
     EditionContext ctx_;
     db::Database Db1, Db2;
+    db::Database Db3;  // "blent.mdb", the delivery addresses, when the profile and company read them
     print::Printer* printer_ = nullptr;
 
     // The document being printed: its header rows (main first, sub-headers in the order of
@@ -192,6 +195,8 @@ private:
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     PageContext pageContext(double y) const;
+    // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
+    void record_factoring_answer(const EditionRow& h);
 };
 
 }  // namespace kv::editions
