@@ -3,6 +3,7 @@
 // article, registered unit) and, beside its text rows, its codes as Code 128 symbols with
 // their labels.
 #include "editions/barcode_lpp.h"
+#include "editions/barcode_page_end.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 
@@ -23,7 +24,10 @@ const QString kBarcodeLabelFont = QStringLiteral("Arial Narrow");
 void EditionEngine::edite_ligne_barre() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
     const BarcodeGeometry& g = profile_.barcode;
-    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg;
+    // Where the page ends higher, the lines may stop as much higher (they otherwise ran into
+    // the totals box).
+    const double rise = g.linesRiseWithPage ? barcode_page_rise(ctx_.codSte) : 0;
+    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg - rise;
     if (Y > maxLg) entete_page();
     fontSize(g.lineStartSize);
     if (Y != pageTop_) {
@@ -84,7 +88,7 @@ void EditionEngine::edite_ligne_barre() {
             for (int i = 0; i < rows.size(); ++i) {
                 if (i > 0) Y += 200;
                 text(g.textX, Y, rows[i]);
-                if (i + 1 < rows.size() && Y > kBarcodeMemoLimit) entete_page();
+                if (i + 1 < rows.size() && Y > kBarcodeMemoLimit - rise) entete_page();
             }
         }
         return;

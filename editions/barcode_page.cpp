@@ -4,6 +4,7 @@
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 #include "editions/edition_totals.h"
+#include "editions/barcode_page_end.h"
 #include "editions/delivery_address.h"
 #include "editions/factoring_notice.h"
 
@@ -17,11 +18,6 @@ namespace kv::editions {
 namespace {
 const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
 const QString kBarcodePageNoDate = QStringLiteral("__/__/____");
-
-// The companies whose page ends higher: their "Page : " row, frame bottom and totals box.
-bool barcode_short_page(const QString& code) {
-    return code == QLatin1String("JX") || code == QLatin1String("JV") || code == QLatin1String("QX");
-}
 }  // namespace
 
 void EditionEngine::footerPicture() {

@@ -123,6 +123,7 @@ EditionProfile make_company_barcode_profile() {
     g.paymentMinY = 0;
     g.paymentBelowTop = 1200;
     g.unvaluedShippingX = 1800;
+    g.linesRiseWithPage = true;
     p.vatCodeX = 700;
     p.legalMentions = false;
     p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {

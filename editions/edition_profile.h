@@ -112,6 +112,9 @@ struct BarcodeGeometry {
     double paymentMinY = 13500;      // the payment row never above this ...
     double paymentBelowTop = 1300;   // ... nor above this far under the top of the totals box
     double unvaluedShippingX = 1200;
+    // The lines stop as much higher as the page ends higher for the companies of the shorter
+    // page (barcode_page_end.h), keeping a line and its codes above the totals box.
+    bool linesRiseWithPage = false;
 };
 
 struct EditionProfile {

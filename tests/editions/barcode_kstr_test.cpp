@@ -232,6 +232,41 @@ TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
     EXPECT_EQ(at(7000, 13500, 2), "Mode Expédition :  Colissimo");
 }
 
+// Company QX's page ends 1200 higher (frame and totals box from 12000): its lines stop 1200
+// higher too, so that a line and its codes stay above the box: four units of one code a page
+// instead of five, nothing of the lines printed below 11700.
+TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
+    std::vector<QVariantMap> lines;
+    for (int i = 1; i <= 6; ++i)
+        lines.push_back(kstr_unit("000920", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
+                                  {{"fac_nho", "H1"}, {"fac_ste", "S1"}, {"fac_pvt", "01/01/2026"}}));
+    document("vente.mdb", edition_header("000920"), lines);
+    EXPECT_EQ(print("FAC", "000920", "000920", {}, editions::company_barcode_profile()), 1);
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 4 ? 1 : 2) << i;
+    for (const print::PrintOp& op : rec().ops())
+        if (op.kind == print::OpKind::Text && op.y > 6100 && op.y < 12000)
+            EXPECT_LT(op.y, 11700) << op.text.toStdString() << " at " << op.y;
+    EXPECT_TRUE(drawn(print::OpKind::Box, 600, 12000, 9000, 13200, 2));
+    EXPECT_EQ(at(10000, 12300, 1), "Page : 1");
+}
+
+// A page break inside the lines of a transfer note taken over: the amount carried forward
+// is labelled with the invoice's currency, not the take-over row's "BTR".
+TEST_F(BarcodeKstr, TheAmountCarriedForwardInTheDocumentsCurrency) {
+    std::vector<QVariantMap> lines;
+    for (int i = 1; i <= 7; ++i)
+        lines.push_back(kstr_unit("000830", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
+                                  {{"fac_nbl", "000701"}}));
+    document("vente.mdb", edition_header("000830"), lines);
+    subHeader("vente.mdb", edition_header("000830", {{"fac_lg", "F01"}, {"fac_blv", "000701"}, {"fac_mon", "BTR"}}));
+    EXPECT_EQ(kstr("FAC", "000830"), 1);
+    EXPECT_EQ(pages(), 2);
+    const print::PrintOp* report = rec().findTextContaining("Report : ", 0);
+    ASSERT_TRUE(report);
+    EXPECT_EQ(report->text, "Report : 400,00 EUR");
+    EXPECT_EQ(report->y, 14100);
+}
+
 // ---- The window to a PDF file --------------------------------------------------------------
 
 QString kstr_tool(const QString& program, const QStringList& args) {
