@@ -99,6 +99,7 @@ void EditionEngine::pied_document() {
 
     const TotalsInput in = totals_input(h);
     const Totals t = compute_totals(in);
+    if (profile_.lowLinesGap != 0 && Y > 11500) Y += profile_.lowLinesGap;
 
     if (in.rem != 0) {
         Y += 200;
@@ -158,7 +159,7 @@ void EditionEngine::pied_document() {
                        .arg(num_doc, in.mon));
     }
     if (euro) {
-        const double x = 9900 - p().textWidth(fmt_no_int(*euro));
+        const double x = 9900 - p().textWidth(profile_.euroWidthLeadingZero ? fmt_amount(*euro) : fmt_no_int(*euro));
         text(x, netY, QStringLiteral("Soit :     ") + fmt_amount(*euro) + QStringLiteral(" Euros"));
     }
     bold(false);

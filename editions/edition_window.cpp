@@ -181,6 +181,7 @@ void EditionWindow::load() {
         return w && w->isVisible();
     };
     xxvisible_ = visible("QV_facges") || visible("QV_expedition");
+    shippingCaller_ = !visible("QV_facges") && visible("QV_expedition");
     if (mode_ == QLatin1String("EDT") || mode_ == QLatin1String("XXX")) {
         if (QWidget* w = reg.loaded(QStringLiteral("QV_facges"))) w->hide();
         if (numOrig_.isEmpty())
@@ -282,6 +283,7 @@ void EditionWindow::Cmdok_Click() {
     c.option3 = 0;
     for (int i = 0; i < 3; ++i)
         if (Option3[i] && Option3[i]->isChecked()) c.option3 = i;
+    c.fromShipping = shippingCaller_;
     if (!fillChoices(c)) return;
     engine_->lance_edition(this, c);
     returnPath();
