@@ -144,6 +144,20 @@ TEST_F(SwissLines, DiscountRowComesOneHundredLowerWhenTheLinesEndBelow11500) {
     }
 }
 
+TEST_F(SwissLines, LowLinesMoveTheClosingAndTheVatBoxDownWithoutADiscount) {
+    // Eleven lines leave Y at 11600, moved to 11700: the closing rule at 11800, the page
+    // number at 12050, the warranty under it, and the box 400 below the 13050 it leaves.
+    document("vente.mdb", edition_header("000535"), articles("000535", 11));
+    swiss("FAC", "000535");
+    EXPECT_EQ(ruleBelow(11550), 11800);
+    EXPECT_EQ(at(10000, 12050), "Page : 1");
+    EXPECT_EQ(at(100, 12550), QString::fromUtf8(editions::kSwissWarranty1));
+    EXPECT_EQ(at(0, 13450), QString(117, u'_'));
+    EXPECT_EQ(at(100, 13750), "Code TVA");
+    EXPECT_EQ(at(7600, 14350), "13,20 CHF");
+    EXPECT_EQ(pages(), 1);
+}
+
 TEST_F(SwissLines, ReferenceAndTextLinePrintTheirOwnFieldsOnly) {
     document("vente.mdb", edition_header("000540"),
              {edition_line("000540", 1, "VIS", 2, 5.0, "2", 20.0, {{"fac_fref", "CR"}}),
