@@ -322,10 +322,19 @@ void EditionEngine::printItems(const std::vector<PrintItem>& items) {
         const bool wasBold = p().fontBold();
         if (it.size > 0) fontSize(it.size);
         bold(it.bold);
-        const QColor ink = p().foreColor();
+        // The colour goes back also when the printer fails, so the next job is not coloured.
+        struct Ink {
+            print::Printer& out;
+            QColor was;
+            ~Ink() {
+                try {
+                    out.setForeColor(was);
+                } catch (...) {
+                }
+            }
+        } ink{p(), p().foreColor()};
         p().setForeColor(it.color);
         text(it.x, it.y, it.text);
-        p().setForeColor(ink);
         fontSize(size);
         bold(wasBold);
     }
