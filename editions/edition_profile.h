@@ -113,6 +113,9 @@ struct EditionProfile {
     // The shipping record for every user, except when the shipping follow-up opened the
     // edition; otherwise for every user but "ZOT".
     bool shippingUnlessFromShipping = false;
+    // Closing in mode "XXX" shows again the one caller that was visible (the client documents
+    // before the shipping follow-up), not both.
+    bool showVisibleCallerOnly = false;
     bool emptyDocumentQuestion = false; // "Ce document est vide, voulez-vous l'annuler ? "
     bool jpgLetterheads = true;
     bool headingQuestionZK = true;      // "Edition avec Entete ? " for company ZK

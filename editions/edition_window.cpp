@@ -298,7 +298,11 @@ void EditionWindow::closeEvent(QCloseEvent* event) {
         // The caller comes back however the window is closed.
         auto& reg = WindowRegistry::instance();
         if (mode_ == QLatin1String("XXX")) {
-            if (xxvisible_) {
+            if (xxvisible_ && profile_.showVisibleCallerOnly) {
+                // The one caller that was visible comes back.
+                if (QWidget* w = reg.loaded(shippingCaller_ ? QStringLiteral("QV_expedition") : QStringLiteral("QV_facges")))
+                    w->show();
+            } else if (xxvisible_) {
                 if (QWidget* w = reg.loaded(QStringLiteral("QV_facges"))) w->show();
                 if (QWidget* w = reg.loaded(QStringLiteral("QV_expedition"))) w->show();
             }
