@@ -171,5 +171,31 @@ TEST_F(KstrShipping, EveryUserRecordsTheNoteUnlessTheShippingFollowUpOpenedTheEd
     EXPECT_TRUE(shipping->isVisible());  // its caller comes back
 }
 
+TEST_F(KstrEdition, ClosingShowsAgainTheOneCallerThatWasVisible) {
+    // Both callers loaded, one of them visible: only that one comes back.
+    for (const char* visible : {"QV_facges", "QV_expedition"}) {
+        SCOPED_TRACE(visible);
+        auto& reg = WindowRegistry::instance();
+        QWidget* facges = reg.load(QStringLiteral("QV_facges"));
+        QWidget* shipping = reg.load(QStringLiteral("QV_expedition"));
+        ASSERT_NE(facges, nullptr);
+        ASSERT_NE(shipping, nullptr);
+        facges->hide();
+        shipping->hide();
+        QWidget* caller = QLatin1String(visible) == QLatin1String("QV_facges") ? facges : shipping;
+        QWidget* other = caller == facges ? shipping : facges;
+        caller->show();
+        settle();
+        auto* w = open<editions::QV_docedtKstr>("FAC", "XXX", "000300", "000300");
+        EXPECT_FALSE(caller->isVisible());
+        ASSERT_TRUE(shown("Frame4"));
+        w->close();
+        settle();
+        EXPECT_TRUE(caller->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        caller->hide();
+    }
+}
+
 }  // namespace
 }  // namespace kv::test
