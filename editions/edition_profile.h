@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -91,7 +92,7 @@ struct EditionProfile {
     QString caption;
     bool kindFromTypDoc2 = false;  // the kind is typ_doc2, not typ_doc
 
-    // Lines area.
+    // Lines area; a mark at a negative x is left out.
     std::array<double, 10> marks{0, 1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000, 11400};
     std::array<double, 8> subMarks{0, 7900, 8600, 9400, 9900, 10600, 11000, 11400};
     int traceRows = 3;       // rows of marks beside a printed row, 100 apart, ending at Y
@@ -195,7 +196,6 @@ struct EditionProfile {
     bool memoTightRows = false;
     // The page test of a text's line reads Y after its marks; the lines after a break in size 8.
     bool memoBreakAfterMarks = false;
-    bool refWithFref = true;       // the reference cell adds fac_fref (not for company ZK)
     bool textLineIdPrefix = true;  // a text line's designation after its fac_id1 and " - "
     bool orderColumns = true;      // client orders: quantity at 8200 and remainder at 10700, no expiry
     bool creditSubHeaders = true;  // a credit note prints the sub-headers of the notes it took over
@@ -203,7 +203,6 @@ struct EditionProfile {
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top
-    double lowLinesGap = 0;        // added before the discount rows when the lines end below 11500
     QString netSuffix;                          // empty: two blanks and fac_mon
     // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
     std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
@@ -226,6 +225,26 @@ struct EditionProfile {
     double identificationHeadX = 6000;
     // Captions of the window and of its range frame for a kind; none keeps the window's own.
     std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
+
+    // Seams of the factoring edition's company layouts; the defaults keep every other edition.
+    // The profile as the run tailors it to its company and site (empty: as it stands).
+    std::function<void(EditionProfile&, const EditionContext&)> tailor;
+    // The header and line tables of a kind (empty: strface and strfacl).
+    std::function<std::pair<QString, QString>(const QString& kind)> tablesOf;
+    QString pictureCode;              // code of the program folder's pictures; empty: the company code
+    QLineF footerRule;                // drawn with the footer picture; null: none
+    double addressTop = 2900;         // first row of the recipient block
+    double clientY = 4550;            // client line; the title and the order line keep their distance to it
+    bool orderLabelNeedsReference = false;  // "Commande : " only before a reference, the date alone otherwise
+    double surgeonX = 0;              // fac_chr on the order line and after a sub-header's title; 0: never
+    bool deliveryAddresses = false;   // a delivery note's address recorded apart replaces the client's
+    bool refWithSuffix = true;        // fac_fref after the reference (company ZK apart)
+    bool unitImmSuffix = false;       // " -- Imm : " and fac_fref after a unit's identification
+    QStringList silentCodes;          // reimbursement codes not printed, compared trimmed
+    double ttcX = 0;                  // the amount including tax, 6 pt, in the price columns; 0: none
+    bool recapInPlace = false;        // recap mode: a text line, text block or article prints on the current Y
+    double lowLinesGap = 0;           // added before the totals when the lines ended below the bottom
+    double summaryOverflow = 0;       // the VAT box goes to a new page when the page number lands below; 0: never
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -108,7 +108,7 @@ EditionProfile make_swiss_profile() {
     p.breakAtLineStart = true;
     p.textBlocks = true;
     p.memoTightRows = true;
-    p.refWithFref = false;
+    p.refWithSuffix = false;
     p.textLineIdPrefix = false;
     p.orderColumns = false;     // a client order's lines are laid out as any other kind's
     p.creditSubHeaders = false; // the sub-headers belong to invoices, not to credit notes
