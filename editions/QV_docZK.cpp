@@ -1,5 +1,6 @@
 #include "editions/QV_docZK.h"
 
+#include "editions/factoring_notice.h"
 #include "editions/variant_profiles.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
@@ -20,7 +21,7 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
     Frame5 = new QGroupBox(this);
     Frame5->setObjectName(QStringLiteral("Frame5"));
     auto* f5 = new QHBoxLayout(Frame5);
-    auto* label = new QLabel(QStringLiteral("Edition Dureraro ?"), Frame5);
+    auto* label = new QLabel(QString::fromUtf8(kFactoringQuestion), Frame5);
     label->setObjectName(QStringLiteral("Label7"));
     txtdureraro = ui::make_edit(QStringLiteral("txtdureraro"), 1, Frame5);
     f5->addWidget(label);

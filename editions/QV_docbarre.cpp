@@ -7,7 +7,7 @@
 namespace kv::editions {
 
 QV_docbarre::QV_docbarre(QWidget* parent)
-    : EditionWindow(barcode_profile(), parent), factoring_(this, QStringLiteral("txtaffacturage"), factoring_question(gv().chemin_app)) {
+    : EditionWindow(barcode_profile(), parent), factoring_(this, QStringLiteral("txtaffacturage"), QString::fromUtf8(kFactoringQuestion)) {
     // The base window reached the copies entry before the question existed.
     if (loaded() && (mode() == QLatin1String("EDT") || mode() == QLatin1String("XXX"))) copiesEntry();
 }

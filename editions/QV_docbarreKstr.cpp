@@ -7,7 +7,7 @@
 namespace kv::editions {
 
 QV_docbarreKstr::QV_docbarreKstr(QWidget* parent)
-    : EditionWindow(company_barcode_profile(), parent), factoring_(this, QStringLiteral("txtdureraro"), QStringLiteral("Edition Dureraro ?")) {
+    : EditionWindow(company_barcode_profile(), parent), factoring_(this, QStringLiteral("txtdureraro"), QString::fromUtf8(kFactoringQuestion)) {
     // The base window reached the copies entry before the question existed.
     if (loaded() && (mode() == QLatin1String("EDT") || mode() == QLatin1String("XXX"))) copiesEntry();
 }

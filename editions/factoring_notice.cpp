@@ -13,9 +13,9 @@ QString factoring_text(const QString& programFolder, const char* key, const QStr
     return data::setting(programFolder, QLatin1String(key), def).toString();
 }
 
-QString factoring_name(const QString& programFolder) {
-    return factoring_text(programFolder, kFactorNameSetting, QStringLiteral("NATEXIS DURERARO"));
-}
+// The factoring company's name is part of the notice's fixed text; its address, telephone and
+// account are settings of the installation.
+const QString kFactorName = QStringLiteral("NATEXIS DURERARO");
 
 }  // namespace
 
@@ -26,7 +26,7 @@ std::vector<PrintItem> factoring_notice(const PageContext& c) {
     if (!factoring_company(c.context.codSte) || c.choices.factoring != QLatin1String("O")) return {};
     if (kind != QLatin1String("FAC") && kind != QLatin1String("AVO")) return {};
     const QString app = c.context.cheminApp;
-    const QString name = factoring_name(app);
+    const QString& name = kFactorName;
     return {
         {5500, 1000, QString(80, QLatin1Char('_')), 9},
         {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
@@ -47,11 +47,6 @@ PageAddition factoring_notice_addition(const PageContext& c) {
     a.items = factoring_notice(c);
     a.y = c.y;
     return a;
-}
-
-QString factoring_question(const QString& programFolder) {
-    return QStringLiteral("Edition ") + factoring_text(programFolder, kFactorShortNameSetting, QStringLiteral("Dureraro")) +
-           QStringLiteral(" ?");
 }
 
 std::optional<QString> factoring_mark(const QString& codSte, const QString& kind, bool creditNote,

@@ -12,12 +12,6 @@
 
 namespace kv::editions {
 
-// Settings of the installation naming the factoring company (the other texts of the notice
-// are the settings of variant_profiles.h). The name defaults to the one the notice has always
-// carried; the short name is that of the editions' question "Edition ... ?".
-inline constexpr const char* kFactorNameSetting = "editions/affacturage_nom";
-inline constexpr const char* kFactorShortNameSetting = "editions/affacturage_nom_court";
-
 // True for company ZK: its editions ask the factoring question and print the notice.
 bool factoring_company(const QString& codSte);
 
@@ -26,8 +20,8 @@ bool factoring_company(const QString& codSte);
 std::vector<PrintItem> factoring_notice(const PageContext& c);
 PageAddition factoring_notice_addition(const PageContext& c);
 
-// The question of the edition windows: "Edition " + the factoring company's short name + " ?".
-QString factoring_question(const QString& programFolder);
+// The question of the edition windows that print the notice.
+inline constexpr const char* kFactoringQuestion = "Edition Dureraro ?";
 
 // What fac_clm of the header row becomes: the answer "O" or "N" on an invoice (kind "FAC", not a
 // credit note) of company ZK, unless the row holds "Z" or "T", which are never overwritten.

@@ -92,17 +92,6 @@ TEST_F(ZkBarcode, FactoringAnswerAndNoticeOnInvoicesCreditNotesAndDeliveryNotes)
     }
 }
 
-// The factoring company's name is a setting of the installation, used wherever it is printed.
-TEST_F(ZkBarcode, TheFactoringCompanysNameIsASetting) {
-    data::set_setting(inst.program(), QLatin1String(editions::kFactorNameSetting), QStringLiteral("AFFACTURAGE DU SUD"));
-    data::set_setting(inst.program(), QLatin1String(editions::kFactorShortNameSetting), QStringLiteral("Sud"));
-    document("vente.mdb", edition_header("000150"), units("000150", 1));
-    EXPECT_EQ(print("FAC", "000150", "000150", {}, editions::barcode_profile()), 1);
-    EXPECT_EQ(at(5500, 1400), "AFFACTURAGE DU SUD 12 rue des Arts 75002 PARIS");
-    EXPECT_EQ(at(5500, 2000), "d'affacturage. AFFACTURAGE DU SUD devra être avisée de toute réclamation.");
-    EXPECT_EQ(editions::factoring_question(inst.program()), "Edition Sud ?");
-}
-
 TEST_F(ZkBarcode, BankReferencesOfClient030003Only) {
     const QString line = "Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842 - BIC NORDFRPP";
     struct Case {
