@@ -303,7 +303,7 @@ void EditionEngine::sous_entete_barre(const QString& nbl) {
         text(100, Y, ship);
     }
     Y += 200;
-    p().line(0, Y, 11400, Y);
+    p().line(0, Y, profile_.barcodeRuleEnd, Y);
 }
 
 }  // namespace kv::editions

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -49,6 +50,7 @@ struct EditionContext {
     QString webAddress;  // the company's web address of the general-terms mention
     QString aigSuivi;    // aig_suivi: the second sales database is read
     QString codInst;     // cod_inst
+    QString codDossier;  // cod_dossier: the company row chosen at start-up
 };
 EditionContext context_from_globals(const EditionProfile& profile);
 
@@ -114,6 +116,9 @@ public:
     void pied_barre();
     void footerPicture();
     void sous_entete_barre(const QString& nbl);
+    // The page header and the footer of the older barcode edition (barcode_older_page.cpp).
+    void entete_barre_ancien();
+    void pied_barre_ancien();
 
     // What tests read back.
     int copiesPrinted() const { return copies_; }
@@ -192,6 +197,8 @@ private:
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     PageContext pageContext(double y) const;
+    std::optional<int> duplexBefore_;  // the printer's mode before a run printed two-sided
+    void olderPicture(const QImage& img, const QRectF& at);
 };
 
 }  // namespace kv::editions
