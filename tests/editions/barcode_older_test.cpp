@@ -159,6 +159,23 @@ TEST_F(OlderBarcode, DuplexOnlyForRunsWithTheirBackPage) {
     }
 }
 
+// A printer without two-sided printing still prints every back page, on sheets of its own,
+// and the run says nothing about it.
+TEST_F(OlderBarcode, PrinterWithoutTwoSidedPrintingStillPrintsTheBackPages) {
+    document("vente.mdb", edition_header("000805"), {older_unit("000805", 1, "HANCHE", "0085", "3183410")});
+    picture("cgv_AB.BMP");
+    print::RecordingScope simplex({QStringLiteral("KORVALIS TEST"), QStringLiteral("winspool"), QStringLiteral("NUL:")},
+                                  print::Capabilities{false, 999});
+    EXPECT_EQ(run("FAC", "000805", "000805"), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    const print::Recording& r = simplex.recording();
+    EXPECT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(r.duplex(1), 1);
+    const auto pictures = r.opsOf(print::OpKind::Picture, 0, 0);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures.front().page, 2);
+}
+
 // A credit note in an invoice run also ends with the terms of sale, and three documents of a
 // range each start on a sheet of their own, without an empty sheet.
 TEST_F(OlderBarcode, RangeOfThreeDocumentsEachOnItsOwnSheets) {
@@ -448,6 +465,29 @@ TEST_F(OlderBarcodeWindow, DeliveryNoteWithoutPricesAndItsBackPage) {
     EXPECT_EQ(backPages().size(), 1u);
     EXPECT_EQ(rec().duplex(1), 2);
     EXPECT_EQ(print::current_printer().duplex(), 1);
+}
+
+// A reprint: the operator types the range; each invoice of it with its terms page.
+TEST_F(OlderBarcodeWindow, ReprintOfATypedRange) {
+    document("vente.mdb", edition_header("000885"), {older_unit("000885", 1, "A", "0145", "3183410")});
+    document("vente.mdb", edition_header("000886"), {older_unit("000886", 1, "B", "0146", "3112345")});
+    picture("cgv_AB.BMP");
+    auto* w = open("FAC", "RED", "");
+    ASSERT_TRUE(w->loaded());
+    EXPECT_EQ(w->windowTitle(), "Edition des Factures/Avoirs");
+    type_into(w, "txtfirstfac", "885");
+    type_into(w, "txtlastfac", "886");
+    EXPECT_EQ(find<QLineEdit>(w, "txtfirstfac")->text(), "000885");
+    click(w, "cmdvalide");
+    EXPECT_EQ(find<QLineEdit>(w, "txtexpfa")->text(), "1");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(rec().pageCount(), 4);
+    EXPECT_EQ(title(1), "FACTURE N° 000885 du 15/03/2026");
+    EXPECT_EQ(title(3), "FACTURE N° 000886 du 15/03/2026");
+    EXPECT_EQ(backPages().size(), 2u);
+    EXPECT_EQ(rec().duplex(1), 2);
 }
 
 // Without a kind the load reports the error and shows nothing.
