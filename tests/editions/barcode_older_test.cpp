@@ -416,6 +416,55 @@ TEST_F(OlderBarcodeQX, PageLengthByCompany) {
     }
 }
 
+// The pictures of a two-page document by company and site: the letterhead on each page, the
+// footer picture of the closed page and that of the last page.
+struct OlderPictureCase {
+    const char* code;
+    const char* dossier;
+    QRectF letterhead, closing, last;  // null: none
+};
+
+class OlderBarcodePictures : public OlderBarcode, public ::testing::WithParamInterface<OlderPictureCase> {
+protected:
+    OlderBarcodePictures() : OlderBarcode(QString::fromLatin1(GetParam().code)) {}
+};
+
+TEST_P(OlderBarcodePictures, LetterheadAndFooterPictures) {
+    const OlderPictureCase& c = GetParam();
+    gv().cod_dossier = QString::fromLatin1(c.dossier);
+    const QString code = QLatin1String(c.dossier) == QLatin1String("VQ") ? QStringLiteral("VQ") : QString::fromLatin1(c.code);
+    picture("ent_" + code + ".BMP", 400, 100);   // 6000 x 1500 twips
+    picture("pied_" + code + ".BMP", 660, 44);   // 9900 x 660 twips
+    std::vector<QVariantMap> lines;
+    for (int i = 1; i <= 7; ++i)
+        lines.push_back(older_unit("000895", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
+    document("vente.mdb", edition_header("000895"), lines);
+    EXPECT_EQ(run("FAC", "000895", "000895"), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();  // no letterhead question
+    ASSERT_EQ(rec().pageCount(), 2);
+    auto pictureOn = [&](int page, double y) -> QRectF {
+        for (const auto& op : rec().opsOf(print::OpKind::Picture, page, 0))
+            if ((y < 10000) == (op.y < 10000)) return QRectF(op.x, op.y, op.x2, op.y2);
+        return {};
+    };
+    for (int page : {1, 2}) EXPECT_EQ(pictureOn(page, 0), c.letterhead) << c.code << " " << page;
+    EXPECT_EQ(pictureOn(1, 14000), c.closing) << c.code;
+    EXPECT_EQ(pictureOn(2, 14000), c.last) << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByCompany, OlderBarcodePictures,
+    ::testing::Values(
+        OlderPictureCase{"QX", "", QRectF(0, 0, 9900 / 1.1, 660 / 1.1), QRectF(0, 14200, 9900 / 1.1, 660 / 1.1),
+                         QRectF(0, 14200, 9900 / 1.1, 660 / 1.1)},
+        OlderPictureCase{"KJ", "", QRectF(200, 200, 3000, 750), QRectF(2000, 15100, 4950, 330), QRectF(2000, 15100, 4950, 330)},
+        OlderPictureCase{"KJ", "VQ", QRectF(200, 200, 6000, 1500), QRectF(500, 15100, 9900, 660),
+                         QRectF(2000, 15100, 4950, 330)},
+        OlderPictureCase{"ZK", "", QRectF(0, 0, 9900 / 1.1, 660 / 1.1), QRectF(), QRectF()}),
+    [](const ::testing::TestParamInfo<OlderPictureCase>& info) {
+        return std::string(info.param.code) + (info.param.dossier[0] ? std::string("_") + info.param.dossier : std::string());
+    });
+
 // ---- The window ---------------------------------------------------------------------------
 
 QString older_tool(const QString& program, const QStringList& args) {
