@@ -3,6 +3,8 @@
 // the barcode editions (codes as Code 128 symbols) and their own letterhead placing.
 #include "editions/barcode_profiles.h"
 
+#include "editions/edition_engine.h"
+
 namespace kv::editions {
 
 namespace {
@@ -76,8 +78,9 @@ EditionProfile make_older_barcode_profile() {
         return barcode_is(c.code, "JV") || barcode_is(c.code, "JX") || barcode_is(c.code, "QX") ? 11500.0 : 12500.0;
     };
     p.documentSheetInHeader = true;
-    p.pictureCode = [](const QString& codSte, const QString& codDossier) {
-        return barcode_is(codDossier, "VQ") ? QStringLiteral("VQ") : codSte;
+    // The pictures of site VQ are its own, whatever the company code.
+    p.tailor = [](EditionProfile& t, const EditionContext& c) {
+        if (barcode_is(c.codDossier, "VQ")) t.pictureCode = QStringLiteral("VQ");
     };
     // The delivery-note back page after each delivery note, the terms of sale after each
     // invoice and credit note.
@@ -85,6 +88,7 @@ EditionProfile make_older_barcode_profile() {
                           {QStringLiteral("cgv_"), {QStringLiteral("FAC"), QStringLiteral("AVO")}}};
     p.duplexWithTrailingPictures = true;
     p.salesFileAtLoad = true;
+    p.deliveryAddresses = true;  // company KJ at its site VQ, delivery notes only
     return p;
 }
 
