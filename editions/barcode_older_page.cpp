@@ -3,6 +3,7 @@
 // the client's record, no title for archived invoices, a narrower lines table and its own
 // column heads) and its footer (the totals box of the barcode edition without the legal
 // mentions, its own footer picture, the page left open for the back pages).
+#include "editions/delivery_address.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 #include "editions/edition_totals.h"
@@ -90,16 +91,27 @@ void EditionEngine::entete_barre_ancien() {
     const EditionRow& h = header();
     const bool kj = older_is(ctx_.codSte, "KJ");
 
-    // Address block, headed by the name of the client's record.
+    // Address block: the delivery address recorded for the note at the site that keeps them,
+    // otherwise the client's, headed by the name of its record.
     fontSize(12);
     bold(true);
     Y = kj ? 2300 : 2900;
-    const char* address[6] = {"fac_nom", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
-    for (const char* f : address) {
-        if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
-        Y += 250;
+    const std::optional<DeliveryAddress> delivery =
+        Db3.isOpen() ? find_delivery_address(Db3, h.text(QStringLiteral("fac_no"))) : std::nullopt;
+    if (delivery) {
+        text(6500, Y, QStringLiteral("Adresse de Livraison"));
+        for (const QString& l : *delivery) {
+            Y += 250;
+            if (!l.isEmpty()) text(6500, Y, l);
+        }
+    } else {
+        const char* address[6] = {"fac_nom", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
+        for (const char* f : address) {
+            if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
+            Y += 250;
+        }
+        Y -= 250;
     }
-    Y -= 250;
 
     // Client line.
     fontSize(11);

@@ -465,6 +465,31 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.code) + (info.param.dossier[0] ? std::string("_") + info.param.dossier : std::string());
     });
 
+class OlderBarcodeKJ : public OlderBarcode {
+protected:
+    OlderBarcodeKJ() : OlderBarcode(QStringLiteral("KJ")) {}
+};
+
+// At site VQ a delivery note with an address recorded apart prints it in place of the
+// client's; one without prints the client's record.
+TEST_F(OlderBarcodeKJ, DeliveryAddressOfTheSite) {
+    gv().cod_dossier = QStringLiteral("VQ");
+    db::Database blent = inst.open(QStringLiteral("blent.mdb"));
+    blent.execute("insert into strbl (bl_cod, bl_l1, bl_l2, bl_l3, bl_l4, bl_l5) values (?,?,?,?,?,?)",
+                  {"000900", "BLOC OPERATOIRE", "Bâtiment C", QVariant(), "", "38000 GRENOBLE"});
+    document("bonliv.mdb", edition_header("000900"), {older_unit("000900", 1, "A", "0171", "3183410")});
+    document("bonliv.mdb", edition_header("000901"), {older_unit("000901", 1, "B", "0172", "3183410")});
+    EXPECT_EQ(run("LIV", "000900", "000901", delivery()), 2);
+    EXPECT_EQ(at(6500, 2300, 1), "Adresse de Livraison");
+    EXPECT_EQ(at(6500, 2550, 1), "BLOC OPERATOIRE");
+    EXPECT_EQ(at(6500, 2800, 1), "Bâtiment C");
+    EXPECT_EQ(at(6500, 3550, 1), "38000 GRENOBLE");
+    EXPECT_EQ(at(0, 4750, 1), "CLIENT N° : 000001");
+    EXPECT_EQ(at(6500, 2300, 2), "CLINIQUE DU PARC");
+    EXPECT_EQ(at(6500, 2550, 2), "Service achats");
+    EXPECT_EQ(at(0, 4750, 2), "CLIENT N° : 000001");
+}
+
 // ---- The window ---------------------------------------------------------------------------
 
 QString older_tool(const QString& program, const QStringList& args) {
