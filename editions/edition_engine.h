@@ -207,6 +207,8 @@ private:
     PageContext pageContext(double y) const;
     std::optional<int> duplexBefore_;  // the printer's mode before a run printed two-sided
     void olderPicture(const QImage& img, const QRectF& at);
+    // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
+    void record_factoring_answer(const EditionRow& h);
 };
 
 }  // namespace kv::editions
