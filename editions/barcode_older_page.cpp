@@ -90,6 +90,9 @@ void EditionEngine::entete_barre_ancien() {
     actuel = current().text(QStringLiteral("fac_lg"));
     const EditionRow& h = header();
     const bool kj = older_is(ctx_.codSte, "KJ");
+    // Company ZK: the factoring answer on the invoice, the subrogation notice at the top.
+    record_factoring_answer(h);
+    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
     // Address block: the delivery address recorded for the note at the site that keeps them,
     // otherwise the client's, headed by the name of its record.

@@ -490,6 +490,34 @@ TEST_F(OlderBarcodeKJ, DeliveryAddressOfTheSite) {
     EXPECT_EQ(at(0, 4750, 2), "CLIENT N° : 000001");
 }
 
+class OlderBarcodeZK : public OlderBarcode {
+protected:
+    OlderBarcodeZK() : OlderBarcode(QStringLiteral("ZK")) {}
+};
+
+// Company ZK: the factoring answer goes to the invoice and the notice to its top; no bank
+// references under the payment line of this footer, for any client.
+TEST_F(OlderBarcodeZK, FactoringAnswerAndNoticeWithoutBankReferences) {
+    mondrel.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_zone) values ('030003', 'CLIENT BANQUE', '000')"));
+    document("vente.mdb", edition_header("000910", {{"fac_clt", "030003"}}), {older_unit("000910", 1, "A", "0181", "3183410")});
+    editions::EditionChoices c;
+    c.factoring = QStringLiteral("O");
+    EXPECT_EQ(run("FAC", "000910", "000910", c), 1);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();  // no letterhead question
+    EXPECT_EQ(headerField("vente.mdb", "000910", "fac_clm").toString(), "O");
+    EXPECT_NE(rec().findTextContaining("Pour être libératoire", 0), nullptr);
+    EXPECT_EQ(rec().findTextContaining("Références bancaires", 0), nullptr);
+    // The column heads of this window are the same for every company.
+    EXPECT_EQ(at(8800, 6200), "P.U. HT");
+    EXPECT_EQ(at(10000, 6200), "Montant HT");
+
+    clearRecording();
+    c.factoring = QStringLiteral("N");
+    EXPECT_EQ(run("FAC", "000910", "000910", c), 1);
+    EXPECT_EQ(headerField("vente.mdb", "000910", "fac_clm").toString(), "N");
+    EXPECT_EQ(rec().findTextContaining("Pour être libératoire", 0), nullptr);
+}
+
 // ---- The window ---------------------------------------------------------------------------
 
 QString older_tool(const QString& program, const QStringList& args) {
@@ -562,6 +590,24 @@ TEST_F(OlderBarcodeWindow, ReprintOfATypedRange) {
     EXPECT_EQ(title(3), "FACTURE N° 000886 du 15/03/2026");
     EXPECT_EQ(backPages().size(), 2u);
     EXPECT_EQ(rec().duplex(1), 2);
+}
+
+// Company ZK is asked the factoring question with the copies of an invoice, "O" proposed.
+TEST_F(OlderBarcodeWindow, FactoringQuestionOfCompanyZK) {
+    gv().cod_ste = QStringLiteral("ZK");
+    document("vente.mdb", edition_header("000915"), {older_unit("000915", 1, "A", "0185", "3183410")});
+    auto* w = open("FAC", "EDT", "000915");
+    ASSERT_TRUE(w->loaded());
+    QLineEdit* answer = find<QLineEdit>(w, "txtaffacturage");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->isVisible());
+    EXPECT_EQ(answer->text(), "O");
+    type_into(w, "txtaffacturage", "N");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(headerField("vente.mdb", "000915", "fac_clm").toString(), "N");
+    EXPECT_EQ(rec().findTextContaining("Pour être libératoire", 0), nullptr);
 }
 
 // Without a kind the load reports the error and shows nothing.
