@@ -94,6 +94,12 @@ EditionProfile make_older_barcode_profile() {
                           {QStringLiteral("cgv_"), {QStringLiteral("FAC"), QStringLiteral("AVO")}}};
     p.duplexWithTrailingPictures = true;
     p.salesFileAtLoad = true;
+    // Invoices, archived invoices, delivery notes, proformas and transfer notes only.
+    p.fileOf = [](const QString& kind, const EditionContext&) {
+        for (const char* k : {"FAC", "FAH", "LIV", "DEV", "BTR"})
+            if (kind == QLatin1String(k)) return edition_file(kind);
+        return QString();
+    };
     p.deliveryAddresses = true;  // company KJ at its site VQ, delivery notes only
     return p;
 }

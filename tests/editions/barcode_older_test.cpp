@@ -354,6 +354,13 @@ TEST_F(OlderBarcode, LoadNeedsTheSalesFileOfTheFollowUp) {
     auto f = std::make_unique<editions::EditionEngine>(editions::older_barcode_profile(),
                                                        editions::context_from_globals(editions::older_barcode_profile()));
     EXPECT_NO_THROW(f->open());
+    // A kind this window does not print, the credit-note kind among them, opens nothing.
+    for (const char* kind : {"AVO", "CDE", "LIH", ""}) {
+        gv().typ_doc2 = QString::fromLatin1(kind);
+        auto g = std::make_unique<editions::EditionEngine>(editions::older_barcode_profile(),
+                                                           editions::context_from_globals(editions::older_barcode_profile()));
+        EXPECT_THROW(g->open(), db::DbError) << kind;
+    }
 }
 
 class OlderBarcodeQX : public OlderBarcode {
