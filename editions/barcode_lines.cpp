@@ -27,7 +27,9 @@ void EditionEngine::edite_ligne_barre() {
     // Where the page ends higher, the lines may stop as much higher (they otherwise ran into
     // the totals box).
     const double rise = g.linesRiseWithPage ? barcode_page_rise(ctx_.codSte) : 0;
-    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg - rise;
+    const double maxLg = profile_.barcodeMaxLg ? profile_.barcodeMaxLg(Company{ctx_.codSte, ctx_.nomSte})
+                         : kindIs({"BTR", "BTH"}) ? bottom()
+                                                  : kBarcodeMaxLg - rise;
     if (Y > maxLg) entete_page();
     fontSize(g.lineStartSize);
     if (Y != pageTop_) {
@@ -36,7 +38,8 @@ void EditionEngine::edite_ligne_barre() {
     }
     // An invoice or a consignment note reaching the lines of another delivery note prints that
     // note's sub-header first; the sub-header is found among the document's own rows.
-    if (kindIs({"FAC", "CSG"}) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
+    // A credit note of the older window (its kind then reads "AVO" or "AVG") prints none.
+    if (kindIs({"FAC", "CSG"}) && !(profile_.olderBarcodePage && negative_) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
         sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
         if (Y > maxLg) entete_page();
@@ -60,8 +63,8 @@ void EditionEngine::edite_ligne_barre() {
         fontSize(8);
         text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
         if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
-        text(10000, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
-        text(11100, Y, l.text(QStringLiteral("fac_tva")));
+        text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
+        text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
     };
     // The codes start on the line's first row; the line ends on the lower of its last text
     // row and the end of its codes.

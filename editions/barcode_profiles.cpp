@@ -3,6 +3,7 @@
 // the barcode editions (codes as Code 128 symbols) and their own letterhead placing.
 #include "editions/barcode_profiles.h"
 
+#include "editions/edition_engine.h"
 #include "editions/factoring_notice.h"
 
 namespace kv::editions {
@@ -63,22 +64,43 @@ EditionProfile make_barcode_profile() {
 }
 
 EditionProfile make_older_barcode_profile() {
-    EditionProfile p = older_profile();
+    // The barcode edition with the older window's differences: its kind in typ_doc2, its own
+    // page header and footer, BMP pictures under the site's code, back pages printed two-sided.
+    EditionProfile p = make_barcode_profile();
     p.windowName = QStringLiteral("ZRB_docbarre");
     p.caption = QStringLiteral("Edition avec codes barre");
-    p.barcodeLines = true;
-    p.identificationHead = QStringLiteral("Codification TIPS / LPP");
-    p.identificationHeadX = 5500;
-    p.kindCaptions = barcode_kind_captions;
-    p.emptyDocumentQuestion = false;
-    p.option3Captions = {QStringLiteral("par immatriculation")};
-    p.printerDialog = [](const Company&) { return true; };
-    p.showLetterheadFrame = [](const Company&) { return false; };
-    p.defaultLetterhead = [](const Company&) { return 0; };
-    p.showLineOrderFrame = [](const Company&) { return false; };
-    p.letterheadOverride = [](const Company&, int) { return false; };
-    p.recapMode = [](int) { return false; };
-    p.sortByReference = [](int) { return false; };
+    p.kindFromTypDoc2 = true;
+    p.olderBarcodePage = true;
+    p.jpgLetterheads = false;
+    p.headingQuestionZK = false;
+    p.vatCode2Before2014 = false;
+    p.legalMentions = false;
+    p.lineAmountX = 10100;
+    p.lineVatX = 11000;
+    p.discountAmountX = 10100;
+    p.addressUsesFacNom = true;
+    p.barcode.right = 11200;  // the rules between lines and under a sub-header
+    p.barcodeMaxLg = [](const Company& c) {
+        return barcode_is(c.code, "JV") || barcode_is(c.code, "JX") || barcode_is(c.code, "QX") ? 11500.0 : 12500.0;
+    };
+    p.documentSheetInHeader = true;
+    // The pictures of site VQ are its own, whatever the company code.
+    p.tailor = [](EditionProfile& t, const EditionContext& c) {
+        if (barcode_is(c.codDossier, "VQ")) t.pictureCode = QStringLiteral("VQ");
+    };
+    // The delivery-note back page after each delivery note, the terms of sale after each
+    // invoice and credit note.
+    p.trailingPictures = {{QStringLiteral("dosbl_"), {QStringLiteral("LIV")}},
+                          {QStringLiteral("cgv_"), {QStringLiteral("FAC"), QStringLiteral("AVO")}}};
+    p.duplexWithTrailingPictures = true;
+    p.salesFileAtLoad = true;
+    // Invoices, archived invoices, delivery notes, proformas and transfer notes only.
+    p.fileOf = [](const QString& kind, const EditionContext&) {
+        for (const char* k : {"FAC", "FAH", "LIV", "DEV", "BTR"})
+            if (kind == QLatin1String(k)) return edition_file(kind);
+        return QString();
+    };
+    p.deliveryAddresses = true;  // company KJ at its site VQ, delivery notes only
     return p;
 }
 

@@ -79,6 +79,9 @@ void EditionEngine::open() {
     if (profile_.tablesOf) std::tie(headerTable_, lineTable_) = profile_.tablesOf(ctx_.kind);
     Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
     Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
+    if (profile_.salesFileAtLoad)
+        db::Database::open(QDir(ctx_.cheminData).filePath(ctx_.aigSuivi == QLatin1String("O") ? QStringLiteral("doranel.mdb")
+                                                                                             : QStringLiteral("vente.mdb")));
     // The delivery addresses kept apart for one site, read from the second company's folder
     // when it is set, else from the company data folder; a missing file stops the load.
     if (profile_.deliveryAddresses && delivery_address_applies(ctx_.codSte, ctx_.codDossier, ctx_.kind))
@@ -154,9 +157,12 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
         print::Printer& out = print::current_printer();
         out.endDoc();
         out.setOrientation(1);
+        // The two-sided printing of this run does not stay for the printing that follows.
+        if (duplexBefore_) out.setDuplex(*duplexBefore_);
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
+    duplexBefore_.reset();
     printer_ = nullptr;
     ui::default_pointer();
     return copies_;
@@ -169,6 +175,12 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
     option3_ = choices.option3;
     recap_ = profile_.recapMode && profile_.recapMode(option3_);
     p().setOrientation(1);
+    if (profile_.duplexWithTrailingPictures && !trailing_.empty() && p().capabilities().duplex) {
+        // Back pages go on the reverse of the sheets. A printer without two-sided printing
+        // prints them on sheets of their own.
+        duplexBefore_ = p().duplex();
+        p().setDuplex(2);
+    }
     const Company company{ctx_.codSte, ctx_.nomSte};
     if ((profile_.headingQuestionZK && ctx_.codSte == QLatin1String("ZK")) || profile_.headingQuestionEvery) {
         const bool with = ui::ask_yes_no(QStringLiteral("Edition avec Entete ? "));
@@ -213,13 +225,15 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
         for (const EditionRow& l : lines_)
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
         const int series[3] = {choices.nbBl, choices.nbFp, choices.nbFa};
+        bool firstOfDocument = true;
         for (int s = 0; s < 3; ++s) {
             txtval_ = s == 0                                   ? choices.txtval
                       : transfer && profile_.transferUnvalued ? QStringLiteral("N")
                                                               : QStringLiteral("O");
             for (xnbedt = 0; xnbedt < series[s]; ++xnbedt) {
-                if (!firstCopy_) p().newPage();
+                if (!firstCopy_ && !(profile_.documentSheetInHeader && firstOfDocument)) p().newPage();
                 firstCopy_ = false;
+                firstOfDocument = false;
                 edite_document();
                 ++copies_;
             }

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -119,6 +120,9 @@ public:
     void pied_barre();
     void footerPicture();
     void sous_entete_barre(const QString& nbl);
+    // The page header and the footer of the older barcode edition (barcode_older_page.cpp).
+    void entete_barre_ancien();
+    void pied_barre_ancien();
 
     // What tests read back.
     int copiesPrinted() const { return copies_; }
@@ -202,6 +206,8 @@ private:
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     PageContext pageContext(double y) const;
+    std::optional<int> duplexBefore_;  // the printer's mode before a run printed two-sided
+    void olderPicture(const QImage& img, const QRectF& at);
     // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
     void record_factoring_answer(const EditionRow& h);
 };

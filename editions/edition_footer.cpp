@@ -76,6 +76,10 @@ void EditionEngine::vat_rows(const EditionRow& h, const TotalsInput& in, const T
 }
 
 void EditionEngine::pied_document() {
+    if (profile_.olderBarcodePage) {
+        pied_barre_ancien();
+        return;
+    }
     if (profile_.barcodePage) {
         pied_barre();
         return;

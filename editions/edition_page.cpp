@@ -74,6 +74,10 @@ QString EditionEngine::lookupLabel(const QString& sql, const QVariant& code) con
 }
 
 void EditionEngine::entete_page() {
+    if (profile_.olderBarcodePage) {
+        entete_barre_ancien();
+        return;
+    }
     if (profile_.barcodePage) {
         entete_barre();
         return;

@@ -258,6 +258,20 @@ struct EditionProfile {
     double identificationHeadX = 6000;
     // Captions of the window and of its range frame for a kind; none keeps the window's own.
     std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
+    // The older barcode edition's own page header and footer (barcode_older_page.cpp).
+    bool olderBarcodePage = false;
+    // Bottom limit of the barcode lines for a company (a line starting below it goes to the
+    // next page); empty: 11500, transfer notes linesBottom.
+    std::function<double(const Company&)> barcodeMaxLg;
+    // Each later document of a range starts its own sheet in its page header; the run changes
+    // sheets only between the copies of one document.
+    bool documentSheetInHeader = false;
+    // Two-sided printing for a run whose kind has one of its trailingPictures loaded; the
+    // printer's own mode is set back at the end of the run.
+    bool duplexWithTrailingPictures = false;
+    // The load also opens the sales file of the follow-up ("doranel.mdb" when aig_suivi is
+    // "O", else "vente.mdb"), which must exist for the window to open.
+    bool salesFileAtLoad = false;
 
     // Seams of the factoring edition's company layouts; the defaults keep every other edition.
     // The profile as the run tailors it to its company and site (empty: as it stands).

@@ -135,7 +135,10 @@ public:
     int resolution() const override { return kRecordingDpi; }
     QSizeF printable() const override { return printable_twips(a4_layout(orientation_)); }
     void settingsChanged(const JobSettings& s, bool) override { orientation_ = s.orientation; }
-    void begin(const JobSettings& s, Where) override { orientation_ = s.orientation; }
+    void begin(const JobSettings& s, Where) override {
+        orientation_ = s.orientation;
+        duplex_ = s.duplex;  // the two-sided mode of the whole document
+    }
 
     void newSheet(Where w) override {
         PrintOp op;
@@ -184,6 +187,7 @@ public:
         op.kind = OpKind::EndDoc;
         op.document = w.document;
         op.page = pages;
+        op.duplex = duplex_;
         rec_.add(op);
     }
     void abort(Where w, bool) override {
@@ -195,13 +199,15 @@ public:
     const Recording* recording() const override { return &rec_; }
 
 private:
-    static void place(PrintOp& op, Where w) {
+    void place(PrintOp& op, Where w) const {
         op.document = w.document;
         op.page = w.page;
+        op.duplex = duplex_;
     }
     PrinterInfo info_;
     Capabilities caps_;
     int orientation_ = 1;
+    int duplex_ = 1;
     Recording rec_;
 };
 
@@ -320,7 +326,8 @@ private:
     }
     void apply(const JobSettings& s) {
         printer_.setCopyCount(s.copies);
-        if (caps_.duplex) printer_.setDuplex(to_qt_duplex(s.duplex));
+        // A PDF file just holds the pages one after the other: its duplex setting is ignored.
+        if (caps_.duplex && pdfPath_.isEmpty()) printer_.setDuplex(to_qt_duplex(s.duplex));
     }
 
     mutable QPrinter printer_;
@@ -383,6 +390,12 @@ int Recording::pageCount(int document) const {
     for (const auto& op : ops_)
         if (is_output(op.kind) && op.document == document) pages = std::max(pages, op.page);
     return pages;
+}
+
+int Recording::duplex(int document) const {
+    for (const auto& op : ops_)
+        if (op.document == document && is_output(op.kind)) return op.duplex;
+    return 1;
 }
 
 int Recording::documentCount() const {

@@ -116,7 +116,9 @@ enum class OpKind { Text, Line, Box, FilledBox, Picture, NewPage, EndDoc, KillDo
 // boxes: (x, y)-(x2, y2) and draw_width. Picture: x, y, x2 = width, y2 = height, text = file
 // (empty when drawn from an image in memory). NewPage: the page it starts. EndDoc: page = the
 // number of pages of the document ended (0 when nothing was printed). KillDoc: the document
-// that was abandoned.
+// that was abandoned. Every operation also carries the two-sided mode its document is printed
+// with (duplex: 1 one-sided, 2 long edge, 3 short edge), the job setting in force when the
+// document began.
 struct PrintOp {
     OpKind kind = OpKind::Text;
     int document = 1;
@@ -125,6 +127,7 @@ struct PrintOp {
     FontSpec font;
     QString text;
     int draw_width = 1;
+    int duplex = 1;
     QColor color = QColor(Qt::black);  // Text: the fore colour it was printed in
 };
 
@@ -144,6 +147,8 @@ public:
     int pageCount(int document = 1) const;
     // Documents that received output (ended, killed or still open).
     int documentCount() const;
+    // The two-sided mode a document was printed with; 1 for a document without output.
+    int duplex(int document = 1) const;
     void clear() { ops_.clear(); }
 
     void add(PrintOp op) { ops_.push_back(std::move(op)); }

@@ -142,6 +142,24 @@ TEST_F(PdfJob, OrientationAppliesToTheDocumentAndFromTheNextPage) {
     EXPECT_NEAR(second.height(), 841.89, 1);
 }
 
+// A PDF file has no sides: asked for two-sided printing it accepts the setting and writes
+// the same pages, one after the other.
+TEST_F(PdfJob, TwoSidedPrintingWritesThePagesAsTheyCome) {
+    auto p = Printer::makePdf(file("duplex.pdf"));
+    p->setDuplex(2);
+    EXPECT_EQ(p->duplex(), 2);
+    p->print("recto");
+    p->newPage();
+    p->print("verso");
+    p->newPage();
+    p->newPage();  // two page changes with nothing between: one sheet
+    p->print("suite");
+    p->endDoc();
+    ASSERT_EQ(pdf_pages(file("duplex.pdf")), 3);
+    EXPECT_TRUE(pdf_text(file("duplex.pdf"), 2).contains("verso"));
+    EXPECT_TRUE(pdf_text(file("duplex.pdf"), 3).contains("suite"));
+}
+
 TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentRewritesTheFile) {
     const QString picture = file("ent_QX.png");
     QImage image(30, 30, QImage::Format_RGB32);

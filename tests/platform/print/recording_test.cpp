@@ -310,6 +310,35 @@ TEST(PrinterSettings, RefusedValuesRaiseAndLeaveTheSettingAsItWas) {
     EXPECT_EQ(current_printer().duplex(), 3);
 }
 
+// Two-sided printing is a setting of the job: a document takes the mode in force when its
+// first output begins it, a change during the document waits for the next one, and every
+// operation of the document carries the mode. Nothing asks for it by default.
+TEST_F(RecordingPrinter, TheDuplexModeIsRecordedWithEachDocument) {
+    EXPECT_EQ(p.duplex(), 1);
+    p.print("simplex");
+    p.endDoc();
+    p.setDuplex(2);
+    p.print("recto");
+    p.newPage();
+    p.setDuplex(1);  // under way: for the next document
+    p.print("verso");
+    p.line(0, 100, 1000, 100);
+    p.endDoc();
+    p.print("again one-sided");
+    p.endDoc();
+
+    EXPECT_EQ(rec.duplex(1), 1);
+    EXPECT_EQ(rec.duplex(2), 2);
+    EXPECT_EQ(rec.duplex(3), 1);
+    EXPECT_EQ(rec.duplex(4), 1);  // no such document
+    for (const PrintOp& op : rec.ops()) {
+        if (op.kind == OpKind::EndDoc) continue;
+        EXPECT_EQ(op.duplex, op.document == 2 ? 2 : 1) << op.text.toStdString() << " doc " << op.document;
+    }
+    EXPECT_EQ(rec.opsOf(OpKind::NewPage, 0, 2).size(), 1u);
+    EXPECT_EQ(rec.opsOf(OpKind::NewPage, 0, 2).front().duplex, 2);
+}
+
 TEST(NoPrinter, EveryOutputRaisesNoPrinter) {
     FixedPrinters none({});
     auto previous = current_printer_handle();
