@@ -8,7 +8,7 @@ namespace kv::editions {
 
 ZRB_docbarre::ZRB_docbarre(QWidget* parent)
     : EditionWindow(older_barcode_profile(), parent),
-      factoring_(this, QStringLiteral("txtaffacturage"), factoring_question(gv().chemin_app)) {
+      factoring_(this, QStringLiteral("txtaffacturage"), QString::fromUtf8(kFactoringQuestion)) {
     // The base window reached the copies entry before the question existed.
     if (loaded() && (mode() == QLatin1String("EDT") || mode() == QLatin1String("XXX"))) copiesEntry();
 }
