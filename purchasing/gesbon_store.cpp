@@ -177,7 +177,7 @@ double write_return_footer(const db::Database& bonfou, const QString& note, cons
                            "and fac_lg = 'ENT'"),
             {f.paymentMode, f.dueDate, f.escompte, f.discount, f.deposit, f.carriage, f.exempt, f.carriagePaid, total,
              note, year});
-        if (changed == 0) throw db::DbError(0, QStringLiteral("Le bon n° %1 n'existe plus").arg(note));
+        if (changed == 0) throw db::DbError(db::err::RecordDeleted, QStringLiteral("Le bon n° %1 n'existe plus").arg(note));
         return total;
     });
 }
@@ -324,7 +324,7 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
                                    "clt_vte = ?, ref_vte = 'retour frn', reg_pat = '', reg_clt = '', reg_dat = '' "
                                    "where rowid = ? and tes_vte = 'N'").arg(M),
                     {r.note, r.date, ui::date_sort_key(r.date), r.supplier, row});
-                if (changed != 1) throw db::DbError(0, QStringLiteral("L'immatriculation %1 n'est plus en stock").arg(imm));
+                if (changed != 1) throw db::DbError(db::err::RecordDeleted, QStringLiteral("L'immatriculation %1 n'est plus en stock").arg(imm));
             }
             const QString type = units.text(QStringLiteral("pro_typ"));
             const ReturnUnitIds ids = return_unit_ids(

@@ -456,5 +456,35 @@ TEST_F(GesbonEntry, TheSupplierIsFoundByNameAndTheCurrencyFromItsList) {
     EXPECT_EQ(head("000003", "fac_clt || '|' || fac_mon || '|' || fac_eur || '|' || fac_exp"), "000002|USD|110000.0|O");
 }
 
+TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWritten) {
+    openReturns();
+    newNote("20/03/2024", "1");
+    click(bw, "Cmdajoutlig");
+    type_into(bw, "txtref", "T100");
+    chooseRow("DBGrid10", "imm_art", "24030004");
+    // Sold elsewhere before the commit.
+    mondrel.execute("update strproduit set tes_vte = 'O', num_vte = 'FA0001' where imm_art = '24030004'");
+    click(bw, "cmdValidlig");
+    EXPECT_EQ(messages->last(),
+              "Aucun produit à retourner pour la référence T100, lot ABCDEFGHIJKLMN, dépôt 001, fournisseur 000001");
+    EXPECT_EQ(noteLines("000001"), QStringList{});
+    EXPECT_TRUE(shown("Frmmaj"));  // the entry stays open
+    EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 10);
+    click(bw, "cmdAnnlig");
+    addText("TEXTE");
+
+    // The note deleted elsewhere during its footer: reported, the footer stays to be left.
+    messages->answer(ui::Answer::No);  // keep the note at zero
+    click(bw, "Cmdquitlig");
+    ASSERT_TRUE(shown("Frame4"));
+    bonfou.execute("delete from strcdee where fac_no = '000001'");
+    messages->clear();
+    click(bw, "Cmdvalpied");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_TRUE(messages->last().contains("Le bon n° 000001 n'existe plus")) << messages->last().toStdString();
+    EXPECT_EQ(bonfou.scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_TRUE(shown("Cmdvalpied"));
+}
+
 }  // namespace
 }  // namespace kv::test::deliveries
