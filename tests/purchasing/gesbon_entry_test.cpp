@@ -456,6 +456,30 @@ TEST_F(GesbonEntry, TheSupplierIsFoundByNameAndTheCurrencyFromItsList) {
     EXPECT_EQ(head("000003", "fac_clt || '|' || fac_mon || '|' || fac_eur || '|' || fac_exp"), "000002|USD|110000.0|O");
 }
 
+TEST_F(GesbonEntry, AnInsertionOfSeveralUnitsNeverTakesANumberInUse) {
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED"});
+    purchasing::ReturnRequest text{no, "2024", "20/03/2024", "000001", "N", "TX"};
+    for (const char* t : {"A", "B", "C"}) ASSERT_TRUE(purchasing::commit_return_text(bonfou, text, t).ok);  // 001 004 007
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", "L1", "ST1", "002"};
+    r.quantity = 3;
+    r.insertAt = "005";
+    const auto c = purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r);
+    // The delivery-note line at 005, one unit at 006; the next unit would need 007.
+    EXPECT_TRUE(c.stopped);
+    EXPECT_EQ(c.message, "Insertion ligne impossible");
+    EXPECT_EQ(c.returned, 1);
+    EXPECT_EQ(noteLines(no, "fac_lg || '|' || fac_imm"),
+              (QStringList{"001|", "004|", "005|", "006|24030001", "007|"}));
+    EXPECT_EQ(unitState("24030001"), "O|XXX");
+    EXPECT_EQ(unitState("24030002"), "N|002");
+    EXPECT_DOUBLE_EQ(article("T100", "art_stk").toDouble(), 9);
+
+    // A memo becomes lines of at most 30 characters; an empty memo gives the label.
+    EXPECT_EQ(purchasing::return_memo_lines("LABEL", "Livrer au bloc\r\n\r\n" + QString(35, 'x')),
+              (QStringList{"Livrer au bloc", QString(30, 'x'), "xxxxx"}));
+    EXPECT_EQ(purchasing::return_memo_lines("LABEL", ""), QStringList{"LABEL"});
+}
+
 TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWritten) {
     openReturns();
     newNote("20/03/2024", "1");
