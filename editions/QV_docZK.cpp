@@ -1,13 +1,17 @@
 #include "editions/QV_docZK.h"
 
 #include "editions/variant_profiles.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
+#include <QFont>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace kv::editions {
@@ -22,10 +26,40 @@ QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent)
     f5->addWidget(label);
     f5->addWidget(txtdureraro);
     if (auto* root = qobject_cast<QVBoxLayout*>(layout())) root->insertWidget(2, Frame5);
+    // The range frame's caption in bold and underlined, its boxes and buttons as they are.
+    if (auto* range = findChild<QGroupBox*>(QStringLiteral("Frame1"))) {
+        const QFont plain = range->font();
+        for (QWidget* child : range->findChildren<QWidget*>()) child->setFont(plain);
+        QFont f = plain;
+        f.setBold(true);
+        f.setUnderline(true);
+        range->setFont(f);
+    }
+    // Leaving the start number copies it into an end number that still reads "000000".
+    auto* first = findChild<QLineEdit*>(QStringLiteral("txtfirstfac"));
+    auto* last = findChild<QLineEdit*>(QStringLiteral("txtlastfac"));
+    if (first && last)
+        ui::on_lost_focus(first, [first, last] {
+            if (last->text() != QLatin1String("000000")) return;
+            bool ok = false;
+            const qlonglong n = first->text().trimmed().toLongLong(&ok);
+            last->setText(ok && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : first->text());
+        });
     // The answer is asked of company ZK for its invoices and credit notes.
-    const bool asked = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
-    txtdureraro->setText(asked ? QStringLiteral("O") : QString());
-    Frame5->setVisible(asked);
+    // It comes with the copy counts: hidden while a reprint's range is typed.
+    asked_ = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");
+    txtdureraro->setText(asked_ ? QStringLiteral("O") : QStringLiteral("N"));
+    auto* ok = findChild<QPushButton*>(QStringLiteral("Cmdok"));
+    Frame5->setVisible(asked_ && (!ok || ok->isVisibleTo(this)));
+    if (ok) {
+        cmdok_ = ok;
+        ok->installEventFilter(this);
+    }
+}
+
+bool QV_docZK::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == cmdok_ && event->type() == QEvent::Show) Frame5->setVisible(asked_);
+    return EditionWindow::eventFilter(watched, event);
 }
 
 bool QV_docZK::fillChoices(EditionChoices& c) {

@@ -17,10 +17,13 @@ public:
 
 protected:
     bool fillChoices(EditionChoices& c) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QGroupBox* Frame5 = nullptr;
     QLineEdit* txtdureraro = nullptr;
+    QObject* cmdok_ = nullptr;
+    bool asked_ = false;
 };
 
 }  // namespace kv::editions

@@ -3,6 +3,8 @@
 #include "editions/edition_engine.h"
 
 #include "data/settings.h"
+#include "editions/delivery_address.h"
+#include "platform/print/picture_files.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <tuple>
 
 namespace kv::editions {
 
@@ -41,6 +44,8 @@ EditionContext context_from_globals(const EditionProfile& profile) {
     c.cheminData = g.chemin_data;
     c.aigSuivi = g.aig_suivi;
     c.codInst = g.cod_inst;
+    c.codDossier = g.cod_dossier;
+    c.cheminSte2 = g.chemin_ste2;
     if (!g.chemin_app.isEmpty())
         c.webAddress = data::setting(g.chemin_app, QLatin1String(kWebAddressSetting)).toString();
     return c;
@@ -56,25 +61,14 @@ QString edition_file(const QString& kind) {
 }
 
 QImage find_letterhead(const QString& folder, const QString& prefix, const QString& code, bool jpg) {
-    if (folder.isEmpty() || code.isEmpty()) return {};
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files);
-    QImage found;
-    for (const char* ext : {".bmp", ".jpg"}) {
-        if (!jpg && QLatin1String(ext) == QLatin1String(".jpg")) break;
-        const QString wanted = prefix + code + QLatin1String(ext);
-        for (const QString& n : names) {
-            if (n.compare(wanted, Qt::CaseInsensitive) != 0) continue;
-            QImage img(dir.filePath(n));
-            if (!img.isNull()) found = img;  // a JPG found replaces the BMP
-            break;
-        }
-    }
-    return found;
+    if (code.isEmpty()) return {};
+    return print::find_program_picture(folder, prefix + code, jpg);
 }
 
 EditionEngine::EditionEngine(const EditionProfile& profile, EditionContext context)
-    : profile_(profile), ctx_(std::move(context)) {}
+    : tailored_(profile), profile_(tailored_), ctx_(std::move(context)) {
+    if (tailored_.tailor) tailored_.tailor(tailored_, ctx_);
+}
 
 void EditionEngine::open() {
     const QString file = profile_.fileOf ? profile_.fileOf(ctx_.kind, ctx_) : edition_file(ctx_.kind);
@@ -82,12 +76,17 @@ void EditionEngine::open() {
         throw db::DbError(db::err::ItemNotFound,
                           QStringLiteral("Les documents de type « %1 » ne sont pas imprimés par cette édition.")
                               .arg(ctx_.kind));
+    if (profile_.tablesOf) std::tie(headerTable_, lineTable_) = profile_.tablesOf(ctx_.kind);
     Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
     Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
-    loadLetterheads(ctx_.codSte);
+    // The delivery addresses kept apart for one site; a missing file stops the load.
+    if (profile_.deliveryAddresses && delivery_address_applies(ctx_.codSte, ctx_.codDossier, ctx_.kind))
+        Db3 = db::Database::open(delivery_address_file(ctx_.cheminSte2, ctx_.cheminData));
+    const QString code = profile_.pictureCode.isEmpty() ? ctx_.codSte : profile_.pictureCode;
+    loadLetterheads(code);
     trailing_.clear();
     for (const auto& [prefix, kinds] : profile_.trailingPictures) {
-        const QImage img = find_letterhead(ctx_.cheminApp, prefix, ctx_.codSte, profile_.jpgLetterheads);
+        const QImage img = find_letterhead(ctx_.cheminApp, prefix, code, profile_.jpgLetterheads);
         if (!img.isNull() && kinds.contains(ctx_.kind)) trailing_.emplace_back(img, kinds);
     }
 }
@@ -125,7 +124,7 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
     const Company company{ctx_.codSte, ctx_.nomSte};
     try {
         const QVariant first =
-            Db1.scalar(QStringLiteral("select count(*) from strface where fac_no = ?"), {ctx_.numDeb});
+            Db1.scalar(QStringLiteral("select count(*) from %1 where fac_no = ?").arg(headerTable_), {ctx_.numDeb});
         if (first.toInt() == 0) {
             ui::inform(QStringLiteral("Le document N° %1 n'existe pas : aucun document n'est imprimé.").arg(ctx_.numDeb));
             return 0;
@@ -185,8 +184,9 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
     // The header rows of the range, each document's main row first and its sub-header rows in
     // the order of the take-overs.
     db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select rowid as kv_rowid, * from strface where fac_no >= ? and fac_no <= ? "
-                       "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid"),
+        QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no >= ? and fac_no <= ? "
+                       "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
+            .arg(headerTable_),
         {ctx_.numDeb, ctx_.numFin});
     const QStringList names = rs.fieldNames();
     std::vector<std::vector<EditionRow>> documents;
@@ -232,7 +232,7 @@ void EditionEngine::loadDocument(const QString& number) {
     gv().num_doc = number;
     const bool byRef = profile_.sortByReference && profile_.sortByReference(option3_);
     db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select rowid as kv_rowid, * from strfacl where fac_no = ? and fac_lg <> '000' order by ") +
+        QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no = ? and fac_lg <> '000' order by ").arg(lineTable_) +
             (byRef ? profile_.referenceOrder : QStringLiteral("fac_no, fac_lg, rowid")),
         {number});
     const QStringList names = rs.fieldNames();
@@ -261,7 +261,7 @@ void EditionEngine::edite_document() {
     mht = {};
     ttc = {};
     xreport = 0;
-    edt_px = edt_remx = edt_ht = edt_qte = edt_sum = 0;
+    edt_px = edt_remx = edt_ht = edt_qte = edt_sum = edt_ttc = 0;
     xpage = 0;
     edt_ref.clear();
     edt_li1.clear();
@@ -279,7 +279,7 @@ void EditionEngine::edite_document() {
     entete_page();
     if (lines_.empty() && profile_.emptyDocumentQuestion &&
         ui::ask_yes_no(QStringLiteral("Ce document est vide, voulez-vous l'annuler ? "))) {
-        Db1.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {header().rowid});
+        Db1.execute(QStringLiteral("update %1 set fac_cpt = 'T' where rowid = ?").arg(headerTable_), {header().rowid});
     }
     if (!lines_.empty()) {
         const EditionRow& first = lines_.front();

@@ -49,6 +49,8 @@ struct EditionContext {
     QString webAddress;  // the company's web address of the general-terms mention
     QString aigSuivi;    // aig_suivi: the second sales database is read
     QString codInst;     // cod_inst
+    QString codDossier;  // cod_dossier: the company row, "VQ" a site with layouts of its own
+    QString cheminSte2;  // chemin_ste2: the second company's folder
 };
 EditionContext context_from_globals(const EditionProfile& profile);
 
@@ -81,6 +83,8 @@ QImage find_letterhead(const QString& folder, const QString& prefix, const QStri
 class EditionEngine {
 public:
     EditionEngine(const EditionProfile& profile, EditionContext context);
+    EditionEngine(const EditionEngine&) = delete;
+    EditionEngine& operator=(const EditionEngine&) = delete;
 
     // The load: the kind's database and "mondrel.mdb" (DbError for a kind without a database),
     // and the company's own letterhead pictures.
@@ -143,14 +147,18 @@ private:
     void startGroup(const EditionRow& line);
     void printReferenceCell(const EditionRow& line);
     void printPriceColumns(const EditionRow& line);
+    bool silentCode(const QString& tip) const;
     QString shippingText(const EditionRow& row) const;
     QString lookupLabel(const QString& sql, const QVariant& code) const;
     double vatRate(int code, const QString& date) const;
     void pageBottom();                // closing rule, page number, footer text
 
+    EditionProfile tailored_;  // the profile as tailored to the run's company and site
     const EditionProfile& profile_;
     EditionContext ctx_;
     db::Database Db1, Db2;
+    db::Database Db3;  // delivery addresses, when the run prints them
+    QString headerTable_ = QStringLiteral("strface"), lineTable_ = QStringLiteral("strfacl");
     print::Printer* printer_ = nullptr;
 
     // The document being printed: its header rows (main first, sub-headers in the order of
@@ -174,6 +182,7 @@ private:
     QString edt_ref, edt_li1, edt_li2, edt_tva;
     double edt_px = 0, edt_remx = 0, edt_ht = 0, edt_qte = 0;
     double edt_sum = 0;  // the summed amounts of the grouped lines
+    double edt_ttc = 0;  // the summed amounts including tax of the grouped lines
     bool edt_nullAmounts = false;
     int xnbedt = 0;
 

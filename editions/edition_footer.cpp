@@ -99,6 +99,7 @@ void EditionEngine::pied_document() {
 
     const TotalsInput in = totals_input(h);
     const Totals t = compute_totals(in);
+    if (profile_.lowLinesGap > 0 && Y > bottom()) Y += profile_.lowLinesGap;
 
     if (in.rem != 0) {
         Y += 200;
@@ -126,6 +127,9 @@ void EditionEngine::pied_document() {
         printItems(a.items);
         Y = a.y;
     }
+    // Lines that ended too low leave no room for the summary: it goes to a page of its own,
+    // after the page's close and the head of the next.
+    if (profile_.summaryOverflow > 0 && Y > profile_.summaryOverflow) entete_page();
 
     // VAT summary frame, 12000 on the standard page.
     const double B = profile_.vatBoxTop ? profile_.vatBoxTop(Y) : 12000;
@@ -192,13 +196,14 @@ void EditionEngine::pied_document() {
     if (!ship.isEmpty()) text(7000, shipY, ship);
 
     // The totals of the copy go back to the document's header row.
-    Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
-                               "fac_ht = ?, fac_ttc = ? where rowid = ?"),
+    Db1.execute(QStringLiteral("update %1 set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
+                               "fac_ht = ?, fac_ttc = ? where rowid = ?")
+                    .arg(headerTable_),
                 {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
                  in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
                  to_cent(t.totTtc), h.rowid});
     if (profile_.writeEuroRate && choices_.euroRate > 0)
-        Db1.execute(QStringLiteral("update strface set fac_eur = ? where rowid = ?"), {choices_.euroRate, h.rowid});
+        Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_), {choices_.euroRate, h.rowid});
 }
 
 }  // namespace kv::editions

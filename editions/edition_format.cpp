@@ -19,6 +19,10 @@ QString fmt_no_int(double value) {
     return s;
 }
 
+QString fmt_plain(double value) {
+    return QString::number(value == 0 ? 0.0 : value, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
 double to_cent(double value) { return ui::round_money(value); }
 
 double cut_cent(double value) {

@@ -14,6 +14,8 @@ QString fmt_amount(double value);
 QString fmt_whole(double value);
 // "#######.00": no integer digit below 1 (",50"); serves only to measure the euro amount.
 QString fmt_no_int(double value);
+// A number as stored, without a mask: its significant digits and the French comma (12,5).
+QString fmt_plain(double value);
 // A value rounded to the cent as a mask shows it and read back.
 double to_cent(double value);
 // Cut to the cent: the greatest multiple of 0.01 not above the value (12.349 -> 12.34,

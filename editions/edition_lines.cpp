@@ -13,7 +13,8 @@ namespace kv::editions {
 void EditionEngine::printReferenceCell(const EditionRow& l) {
     fontSize(profile_.refSize);
     QString ref = l.text(QStringLiteral("fac_ref"));
-    if (ctx_.codSte != QLatin1String("ZK") && !l.isNull(QStringLiteral("fac_fref"))) ref += l.text(QStringLiteral("fac_fref"));
+    if (profile_.refWithSuffix && ctx_.codSte != QLatin1String("ZK") && !l.isNull(QStringLiteral("fac_fref")))
+        ref += l.text(QStringLiteral("fac_fref"));
     text(100, Y, ref);
     fontSize(8);
 }
@@ -24,7 +25,14 @@ void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
     text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
+    if (profile_.ttcX > 0) {
+        fontSize(6);
+        text(profile_.ttcX, Y, fmt_plain(l.num(QStringLiteral("fac_ttc"))));
+        fontSize(8);
+    }
 }
+
+bool EditionEngine::silentCode(const QString& tip) const { return profile_.silentCodes.contains(tip.trimmed()); }
 
 void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
@@ -45,8 +53,10 @@ void EditionEngine::ligne_document() {
     if (textLine || plain) {
         // A text line or an article without registration: printed in full, never grouped.
         if (recap_) ligne_recap();
-        Y += 200;
-        trace_colonnes();
+        if (!(recap_ && profile_.recapInPlace)) {
+            Y += 200;
+            trace_colonnes();
+        }
         edt_qte = 0;
     }
 
@@ -79,7 +89,8 @@ void EditionEngine::ligne_document() {
         text(1200, Y, l.text(QStringLiteral("fac_li1")));
         const bool whole = qte == std::floor(qte);
         const QString tip = l.text(QStringLiteral("fac_tip"));
-        const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS"));
+        const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS")) &&
+                          !silentCode(tip);
         if (code) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
         const QString lot = l.text(QStringLiteral("fac_id1")) + l.text(QStringLiteral("fac_id2"));
         if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !lot.isEmpty()) {
@@ -115,6 +126,7 @@ void EditionEngine::ligne_document() {
                  (l.text(QStringLiteral("fac_id1")) == edt_id1 && l.text(QStringLiteral("fac_id2")) == edt_id2))) {
                 edt_qte += qte;
                 edt_sum += l.num(QStringLiteral("fac_ht"));
+                edt_ttc += l.num(QStringLiteral("fac_ttc"));
             } else {
                 ligne_recap();
             }
@@ -128,10 +140,15 @@ void EditionEngine::ligne_document() {
         const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
         if (typ == QLatin1String("G")) {
             text(4800, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
+        } else if (profile_.unitImmSuffix || (profile_.unitRefOnSecondRow && typ != QLatin1String("N"))) {
+            QString ident = typ == QLatin1String("N")
+                                ? QStringLiteral("Lot N° : ") + id1 + id2
+                                : QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2);
+            if (profile_.unitImmSuffix && !l.isNull(QStringLiteral("fac_fref")))
+                ident += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
+            text(4800, Y, ident);
         } else if (typ == QLatin1String("N")) {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1 + id2);
-        } else if (profile_.unitRefOnSecondRow) {
-            text(4800, Y, QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2));
         } else {
             text(4800, Y, QStringLiteral("Lot N° : ") + id1);
             if (!id2.isEmpty()) text(6800, Y, QStringLiteral("Pièce : ") + id2);
@@ -159,11 +176,12 @@ void EditionEngine::ligne_document() {
             if (!nho.isEmpty() && !(skip && nho == QLatin1String("NON SOUMIS")))
                 text(4800, Y, QStringLiteral("Homologation : ") + nho);
             if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS"))) {
+                // A code left out still takes its row.
                 Y += 200;
                 trace_colonnes();
-                text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+                if (!silentCode(tip)) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
             }
-        } else if (!tip.isEmpty()) {
+        } else if (!tip.isEmpty() && !silentCode(tip)) {
             text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
         }
         if (l.hasText(QStringLiteral("fac_pvt"))) {
@@ -176,8 +194,10 @@ void EditionEngine::ligne_document() {
         // its reference; the block ends at the first row that has a quantity or a registration
         // number, which then prints and counts as the line it is.
         if (recap_) ligne_recap();
-        Y += 200;
-        trace_colonnes();
+        if (!(recap_ && profile_.recapInPlace)) {
+            Y += 200;
+            trace_colonnes();
+        }
         edt_qte = 0;
         fontSize(8);
         if (!l.isNull(QStringLiteral("fac_remx")) && Y + 200 * l.num(QStringLiteral("fac_remx")) > 13000) entete_page();
@@ -202,7 +222,7 @@ void EditionEngine::ligne_document() {
 }
 
 void EditionEngine::startGroup(const EditionRow& l) {
-    edt_qte = edt_px = edt_remx = edt_ht = edt_sum = 0;
+    edt_qte = edt_px = edt_remx = edt_ht = edt_sum = edt_ttc = 0;
     edt_li1.clear();
     edt_li2.clear();
     edt_tva.clear();
@@ -217,6 +237,7 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_id2 = l.text(QStringLiteral("fac_id2"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
+    edt_ttc = l.num(QStringLiteral("fac_ttc"));
 }
 
 void EditionEngine::ligne_recap() {
@@ -235,6 +256,11 @@ void EditionEngine::ligne_recap() {
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
             text(profile_.recapAmountX, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
             text(profile_.recapVatX, Y, edt_tva);
+            if (profile_.ttcX > 0) {
+                fontSize(6);
+                text(profile_.ttcX, Y, fmt_plain(edt_ttc));
+                fontSize(8);
+            }
         }
         xreport += to_cent(amount);
         if (!edt_li2.isEmpty()) {

@@ -2,6 +2,7 @@
 // marks of the lines area, the end of a printed line with its page break, and the sub-header
 // of a delivery or transfer note taken over into an invoice.
 #include "editions/edition_engine.h"
+#include "editions/delivery_address.h"
 #include "editions/edition_format.h"
 
 #include "platform/print/printer.h"
@@ -26,7 +27,8 @@ void EditionEngine::bold(bool on) { p().setFontBold(on); }
 void EditionEngine::rule(double y) { text(0, y, QString(profile_.ruleChars, QLatin1Char('_'))); }
 
 void EditionEngine::marks(double y) {
-    for (double x : profile_.marks) text(x, y, QStringLiteral("|"));
+    for (double x : profile_.marks)
+        if (x >= 0) text(x, y, QStringLiteral("|"));
     X = 0;
 }
 
@@ -34,7 +36,8 @@ void EditionEngine::subMarks(double printed) {
     X = 0;
     Y = printed - 100;
     for (int r = 0; r < 2; ++r) {
-        for (double x : profile_.subMarks) text(x, Y, QStringLiteral("|"));
+        for (double x : profile_.subMarks)
+            if (x >= 0) text(x, Y, QStringLiteral("|"));
         Y += 100;
     }
     Y -= 50;
@@ -111,6 +114,10 @@ void EditionEngine::entete_page() {
     }
     if (xpied_ == QLatin1String("O") && !imgpied_.isNull()) {
         const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
+        if (!profile_.footerRule.isNull()) {
+            out.setDrawWidth(3);
+            out.line(profile_.footerRule.x1(), profile_.footerRule.y1(), profile_.footerRule.x2(), profile_.footerRule.y2());
+        }
         if (!r.isEmpty()) out.paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
     }
     if (profile_.factoringAnswer && kindIs({"FAC"}) && !negative_ && ctx_.codSte == QLatin1String("ZK")) {
@@ -118,29 +125,41 @@ void EditionEngine::entete_page() {
         // the answers "Z" and "T".
         const QString clm = h.text(QStringLiteral("fac_clm"));
         if (clm != QLatin1String("Z") && clm != QLatin1String("T")) {
-            Db1.execute(QStringLiteral("update strface set fac_clm = ? where rowid = ?"), {choices_.factoring, h.rowid});
+            Db1.execute(QStringLiteral("update %1 set fac_clm = ? where rowid = ?").arg(headerTable_),
+                        {choices_.factoring, h.rowid});
             rows_.front().values.insert(QStringLiteral("fac_clm"), choices_.factoring);
         }
     }
     if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
-    // Address block.
+    // Address block: the client's, or the delivery address recorded for the note.
     fontSize(12);
     bold(true);
-    const QString nameField = profile_.addressUsesFacNom ? QStringLiteral("fac_nom") : QStringLiteral("fac_nom_edt");
-    const QString address[6] = {nameField, QStringLiteral("fac_l1"), QStringLiteral("fac_l2"),
-                                QStringLiteral("fac_l3"), QStringLiteral("fac_l4"), QStringLiteral("fac_l5")};
-    for (int i = 0; i < 6; ++i)
-        if (!h.isNull(address[i])) text(6500, 2900 + 250 * i, h.text(address[i]));
+    const std::optional<DeliveryAddress> delivery =
+        Db3.isOpen() ? find_delivery_address(Db3, h.text(QStringLiteral("fac_no"))) : std::nullopt;
+    const double top = profile_.addressTop;
+    if (delivery) {
+        text(6500, top, QStringLiteral("Adresse de Livraison"));
+        for (int i = 0; i < 5; ++i)
+            if (!(*delivery)[static_cast<size_t>(i)].isEmpty()) text(6500, top + 250 * (i + 1), (*delivery)[static_cast<size_t>(i)]);
+    } else {
+        const QString nameField = profile_.addressUsesFacNom ? QStringLiteral("fac_nom") : QStringLiteral("fac_nom_edt");
+        const QString address[6] = {nameField, QStringLiteral("fac_l1"), QStringLiteral("fac_l2"),
+                                    QStringLiteral("fac_l3"), QStringLiteral("fac_l4"), QStringLiteral("fac_l5")};
+        for (int i = 0; i < 6; ++i)
+            if (!h.isNull(address[i])) text(6500, top + 250 * i, h.text(address[i]));
+    }
 
-    // Client and intra-EU VAT number.
+    // Client and intra-EU VAT number; what follows keeps its distance to the client line.
+    const double cy = profile_.clientY;
+    const double shift = cy - 4550;
     fontSize(11);
-    text(profile_.clientX, 4550, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    text(profile_.clientX, cy, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
     if (profile_.intraEuNumber && ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ?"),
                                             {h.text(QStringLiteral("fac_clt"))});
         if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
-            text(6500, 4550, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+            text(6500, cy, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
     }
 
     // Title.
@@ -158,7 +177,7 @@ void EditionEngine::entete_page() {
         title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
         if (kindIs({"LIV", "LIH"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
             title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
-        text(profile_.titleX, 5050, title);
+        text(profile_.titleX, 5050 + shift, title);
     }
 
     // Second line of delivery and transfer notes.
@@ -167,7 +186,7 @@ void EditionEngine::entete_page() {
     const bool second = profile_.depotLine ? profile_.depotLine(ctx_.kind, valued()) : kindIs({"LIV", "LIH", "BTR", "BTH"});
     if (!second) {
     } else if (kindIs({"LIV", "LIH"})) {
-        text(profile_.titleX, 5300, QStringLiteral("Les produits sortent du dépôt principal"));
+        text(profile_.titleX, 5300 + shift, QStringLiteral("Les produits sortent du dépôt principal"));
     } else if (kindIs({"BTR", "BTH"})) {
         const QString depot = h.text(QStringLiteral("fac_mon"));
         QString s = QStringLiteral("Les produits sortent du dépôt : ") + depot;
@@ -178,15 +197,16 @@ void EditionEngine::entete_page() {
                 QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ?"), {depot});
             if (!d.eof()) s += QLatin1Char(' ') + d.text(QStringLiteral("lib_par"));
         }
-        text(profile_.titleX, 5300, s);
+        text(profile_.titleX, 5300 + shift, s);
     }
 
     // Order reference and patient.
     x_derniere = h.text(QStringLiteral("fac_no"));
-    const double L = second ? 5550 : 5300;
-    QString order = QStringLiteral("Commande : ");
+    const double L = (second ? 5550 : 5300) + shift;
+    QString order = profile_.orderLabelNeedsReference ? QString() : QStringLiteral("Commande : ");
     bool appended = false;
     if (h.hasText(QStringLiteral("fac_refc"))) {
+        if (profile_.orderLabelNeedsReference) order = QStringLiteral("Commande : ");
         order += h.text(QStringLiteral("fac_refc"));
         appended = true;
     }
@@ -202,6 +222,7 @@ void EditionEngine::entete_page() {
         text(7100, L, h.text(QStringLiteral("fac_pat")));
         bold(false);
     }
+    if (profile_.surgeonX > 0 && h.hasText(QStringLiteral("fac_chr"))) text(profile_.surgeonX, L, h.text(QStringLiteral("fac_chr")));
 
     // Column heads between two rules.
     fontSize(8);
@@ -277,6 +298,7 @@ void EditionEngine::sous_entete(const QString& nbl) {
     if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
     const QString datc = s.text(QStringLiteral("fac_datc"));
     if (!datc.isEmpty() && datc != kEditionNoDate) title += QStringLiteral(" du ") + datc;
+    if (profile_.surgeonX > 0 && s.hasText(QStringLiteral("fac_chr"))) title += QStringLiteral("  /") + s.text(QStringLiteral("fac_chr"));
     text(100, Y, title);
     subMarks(Y);
     if (s.hasText(QStringLiteral("fac_pat"))) {

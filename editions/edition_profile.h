@@ -4,6 +4,7 @@
 // variants). The engine (edition_engine.h) is written once and reads every difference here.
 
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -89,7 +90,7 @@ struct EditionProfile {
     QString caption;
     bool kindFromTypDoc2 = false;  // the kind is typ_doc2, not typ_doc
 
-    // Lines area.
+    // Lines area; a mark at a negative x is left out.
     std::array<double, 10> marks{0, 1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000, 11400};
     std::array<double, 8> subMarks{0, 7900, 8600, 9400, 9900, 10600, 11000, 11400};
     int traceRows = 3;       // rows of marks beside a printed row, 100 apart, ending at Y
@@ -205,6 +206,26 @@ struct EditionProfile {
     double identificationHeadX = 6000;
     // Captions of the window and of its range frame for a kind; none keeps the window's own.
     std::function<std::pair<QString, QString>(const QString& kind)> kindCaptions;
+
+    // Seams of the factoring edition's company layouts; the defaults keep every other edition.
+    // The profile as the run tailors it to its company and site (empty: as it stands).
+    std::function<void(EditionProfile&, const EditionContext&)> tailor;
+    // The header and line tables of a kind (empty: strface and strfacl).
+    std::function<std::pair<QString, QString>(const QString& kind)> tablesOf;
+    QString pictureCode;              // code of the program folder's pictures; empty: the company code
+    QLineF footerRule;                // drawn with the footer picture; null: none
+    double addressTop = 2900;         // first row of the recipient block
+    double clientY = 4550;            // client line; the title and the order line keep their distance to it
+    bool orderLabelNeedsReference = false;  // "Commande : " only before a reference, the date alone otherwise
+    double surgeonX = 0;              // fac_chr on the order line and after a sub-header's title; 0: never
+    bool deliveryAddresses = false;   // a delivery note's address recorded apart replaces the client's
+    bool refWithSuffix = true;        // fac_fref after the reference (company ZK apart)
+    bool unitImmSuffix = false;       // " -- Imm : " and fac_fref after a unit's identification
+    QStringList silentCodes;          // reimbursement codes not printed, compared trimmed
+    double ttcX = 0;                  // the amount including tax, 6 pt, in the price columns; 0: none
+    bool recapInPlace = false;        // recap mode: a text line, text block or article prints on the current Y
+    double lowLinesGap = 0;           // added before the totals when the lines ended below the bottom
+    double summaryOverflow = 0;       // the VAT box goes to a new page when the page number lands below; 0: never
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -1,8 +1,9 @@
 // The factoring edition (company ZK and the companies without an edition of their own): its
-// captions by kind, the second sales database, the factoring answer and the subrogation
-// notice, the lines area down to 12500 with rules of 155 underscores, its heads and columns,
-// the VAT box at 13200, the bank references of client 030003, and the delivery-file and
-// terms pages after each copy.
+// captions by kind, the second sales database, the consignment notes, the factoring answer
+// and the subrogation notice, the lines area down to 12500 with rules of 155 underscores, its
+// heads and columns, the VAT box at 13200 (on a page of its own when the lines end too low),
+// the bank references of client 030003, the delivery-file and terms pages after each copy,
+// and the layouts of companies KJ (and its site VQ), JZ and ZJ.
 #include "editions/variant_profiles.h"
 
 #include "data/settings.h"
@@ -15,6 +16,46 @@ namespace {
 
 bool factoring_is(const QString& value, const char* text) { return value == QLatin1String(text); }
 
+bool factoring_invoice(const QString& kind) { return factoring_is(kind, "FAC") || factoring_is(kind, "AVO"); }
+
+// What the companies KJ, JZ and ZJ and the site VQ print differently.
+void factoring_tailor(EditionProfile& p, const EditionContext& c) {
+    const bool kj = factoring_is(c.codSte, "KJ");
+    const bool site = factoring_is(c.codDossier, "VQ");
+    if (site) p.pictureCode = QStringLiteral("VQ");
+    if (kj) {
+        // Letterhead at half size (the site's at its own), the recipient block higher and the
+        // client line lower, the footer picture at half size under a black rule.
+        p.addressTop = 2300;
+        p.clientY = 4750;
+        p.letterheadPlacement = [site](const PictureContext&, const QSizeF& own) {
+            return QRectF(QPointF(200, 200), site ? own : own / 2.0);
+        };
+        p.footerRule = QLineF(100, 15000, 11500, 15000);
+        p.footerPlacement = [site](const PictureContext&, const QSizeF& own) {
+            return QRectF(QPointF(site ? 500 : 2000, 15100), own / 2.0);
+        };
+        p.unitImmSuffix = true;
+    }
+    if (kj && site) {
+        // No column rule at 10900; the VAT code at 11200; codes not submitted are not printed.
+        for (double& x : p.marks)
+            if (x == 10900) x = -1;
+        for (double& x : p.subMarks)
+            if (x == 10900) x = -1;
+        for (ColumnHead& h : p.heads)
+            if (h.text == QLatin1String("T")) h.x = 11200;
+        p.lineVatX = 11200;
+        p.recapVatX = 11200;
+        p.silentCodes = {QStringLiteral("NON SOUMIS"), QStringLiteral("NSOUMIS")};
+    }
+    if (factoring_is(c.codSte, "JZ")) p.surgeonX = 9000;
+    if (factoring_is(c.codSte, "ZJ")) {
+        p.heads.push_back({QStringLiteral("TTC"), 11200});
+        p.ttcX = 11100;
+    }
+}
+
 QString factoring_setting(const PageContext& c, const char* key) {
     if (c.context.cheminApp.isEmpty()) return {};
     return data::setting(c.context.cheminApp, QLatin1String(key)).toString();
@@ -24,18 +65,31 @@ EditionProfile make_factoring_profile() {
     EditionProfile p = standard_profile();
     p.windowName = QStringLiteral("QV_docZK");
     p.caption = QStringLiteral("Edition des Factures/Avoirs");
+    p.tailor = factoring_tailor;
     p.captionOf = [](const QString& kind) {
         if (factoring_is(kind, "LIV") || factoring_is(kind, "LIH")) return QStringLiteral("Edition des Bons de Livraisons");
         if (factoring_is(kind, "CSG")) return QStringLiteral("Edition des Bons de Consignation");
         return QStringLiteral("Edition des Factures/Avoirs");
     };
-    // Invoices from the second sales database when the follow-up asks for it; delivery notes
-    // from the delivery-note database, where the client documents keep them.
+    p.kindCaptions = [](const QString& kind) -> std::pair<QString, QString> {
+        if (factoring_is(kind, "LIV") || factoring_is(kind, "LIH"))
+            return {{}, QStringLiteral("SELECTION DES BONS DE LIVRAISON A EDITER")};
+        if (factoring_is(kind, "CSG")) return {{}, QStringLiteral("SELECTION DES BONS DE CONSIGNATION A EDITER")};
+        return {{}, QStringLiteral("SELECTION DES FACTURES/AVOIRS A EDITER")};
+    };
+    // Invoices and consignment notes from the second sales database when the follow-up asks
+    // for it; delivery notes from the delivery-note database, where the client documents keep
+    // them.
     p.fileOf = [](const QString& kind, const EditionContext& c) {
-        if (factoring_is(kind, "FAC"))
+        if (factoring_invoice(kind) || factoring_is(kind, "CSG"))
             return factoring_is(c.aigSuivi, "O") ? QStringLiteral("doranel.mdb") : QStringLiteral("vente.mdb");
         return edition_file(kind);
     };
+    p.tablesOf = [](const QString& kind) {
+        if (factoring_is(kind, "CSG")) return std::pair{QStringLiteral("strcsge"), QStringLiteral("strcsgl")};
+        return std::pair{QStringLiteral("strface"), QStringLiteral("strfacl")};
+    };
+    p.deliveryAddresses = true;
     p.copyCounts = [](const QString& kind, const Company&) {
         if (factoring_is(kind, "LIV") || factoring_is(kind, "LIH"))
             return CopyCounts{QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")};
@@ -62,7 +116,8 @@ EditionProfile make_factoring_profile() {
         if (factoring_is(c.company.code, "JX")) return QRectF(QPointF(0, 14200), own);
         return QRectF();
     };
-    p.trailingPictures = {{QStringLiteral("dosbl_"), {QStringLiteral("LIV")}}, {QStringLiteral("cgv_"), {QStringLiteral("FAC")}}};
+    p.trailingPictures = {{QStringLiteral("dosbl_"), {QStringLiteral("LIV")}},
+                          {QStringLiteral("cgv_"), {QStringLiteral("FAC"), QStringLiteral("AVO")}}};
 
     p.marks = {0, 1100, 4700, 7900, 8600, 9400, 9900, 10600, 10900, 11100};
     p.subMarks = {0, 7900, 8600, 9400, 9900, 10600, 10900, 11100};
@@ -79,7 +134,7 @@ EditionProfile make_factoring_profile() {
     p.titleX = 200;
     p.title = [](const TitleContext& t) -> QString {
         if (factoring_is(t.kind, "LIV") || factoring_is(t.kind, "LIH")) return QStringLiteral("BON DE LIVRAISON N° ");
-        if (factoring_is(t.kind, "FAC")) return t.negativeLine ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+        if (factoring_invoice(t.kind)) return t.negativeLine ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
         if (factoring_is(t.kind, "CSG")) return QStringLiteral("BON DE CONSIGNATION N° ");
         return {};
     };
@@ -93,7 +148,7 @@ EditionProfile make_factoring_profile() {
     p.factoringAnswer = true;
     p.headerAddition = [](const PageContext& c) {
         PageAddition a;
-        if (!factoring_is(c.context.codSte, "ZK") || !factoring_is(c.context.kind, "FAC") ||
+        if (!factoring_is(c.context.codSte, "ZK") || !factoring_invoice(c.context.kind) ||
             !factoring_is(c.choices.factoring, "O"))
             return a;
         a.items = {
@@ -116,6 +171,10 @@ EditionProfile make_factoring_profile() {
     p.lineQtyX = 10700;
     p.maxCodeGroups = 2;
     p.textLineDesignationOnly = true;
+    p.recapInPlace = true;
+    p.refSize = 8;
+    p.refWithSuffix = false;
+    p.orderLabelNeedsReference = true;
     p.recapByLot = true;
     p.recapQtyX = 10800;
     p.recapAmountX = 10100;
@@ -129,6 +188,8 @@ EditionProfile make_factoring_profile() {
     p.recapSingleAmountQX = false;
 
     p.legalMentions = false;
+    p.lowLinesGap = 100;
+    p.summaryOverflow = 12900;
     p.discountAmountX = 10100;
     p.vatBoxTop = [](double) { return 13200.0; };
     p.boxOffsets = {500, 700, 900};

@@ -5,6 +5,7 @@
 // handed over). The constructor is the load.
 
 #include "platform/db/db.h"
+#include "purchasing/edtfou_print.h"
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ private:
 
     QString kind_, first_, last_;
     db::Database Db1, Db2;
-    QString imgent, imgpied;
+    SupplierLetterheads pictures_;  // what the page header and footer draw, null when missing
 
     QGroupBox* Frame1 = nullptr;
     QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
@@ -45,10 +46,11 @@ private:
     QLabel* txtnomfou = nullptr;
     QGroupBox* frmmaj = nullptr;
     QPushButton *cmdvalide = nullptr, *cmdannule = nullptr;
+    QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     QRadioButton *Option1_0 = nullptr, *Option1_1 = nullptr;
     QGroupBox* Frame9 = nullptr;
-    QRadioButton *Option3_0 = nullptr, *Option3_1 = nullptr;
+    QRadioButton *Option4_0 = nullptr, *Option4_1 = nullptr;
     QGroupBox* Frame4 = nullptr;
     QLineEdit* txtexpfa = nullptr;
     QPushButton* Cmdok = nullptr;

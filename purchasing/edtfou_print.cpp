@@ -1,444 +1,611 @@
-// The supplier-order and return-note print: header, lines, footer, write-back.
+// The supplier-order and return-note print: page header, lines, footer, write-back.
+//
+// Positions are twips on a portrait page. Y is the current row: the page header leaves it at
+// 6100, every line starts 200 lower with its column rules (which leave Y 50 lower than they
+// found it), a line other than the first of its page is preceded by a separator row, and a
+// page ends before a line when the previous one ended below 11500.
 #include "purchasing/edtfou_print.h"
 
+#include "platform/print/picture_files.h"
 #include "platform/ui/numbers.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace kv::purchasing {
 
 namespace {
 
 constexpr double kEdtfouRules[] = {0, 1100, 4700, 7900, 8600, 9400, 9900, 10900, 11100};
+constexpr double kEdtfouPageFirstRow = 6100;
 
 QString edtfou_money(double v) { return ui::format_number(v, 2); }
 
-int edtfou_vat_index(const QString& code) {
-    if (code == QStringLiteral("0")) return 0;
-    if (code == QStringLiteral("1")) return 1;
-    if (code == QStringLiteral("2")) return 2;
+// "#######.00": no integer digit below one.
+QString edtfou_money_no_zero(double v) {
+    QString s = ui::format_number(v, 2);
+    if (s.startsWith(QStringLiteral("0,"))) s.remove(0, 1);
+    else if (s.startsWith(QStringLiteral("-0,"))) s.remove(1, 1);
+    return s;
+}
+
+int edtfou_vat_index(const QVariant& code) {
+    const QString c = code.toString();
+    if (c == QStringLiteral("0")) return 0;
+    if (c == QStringLiteral("1")) return 1;
+    if (c == QStringLiteral("2")) return 2;
     return 3;
+}
+
+double edtfou_num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
+
+bool edtfou_present(const QVariant& v) { return v.isValid() && !v.isNull(); }
+
+// Two fields equal as the merge of units reads them: an absent field equals nothing.
+bool edtfou_same(const QVariant& a, const QVariant& b) {
+    return edtfou_present(a) && edtfou_present(b) && a.toString() == b.toString();
+}
+
+std::vector<QVariantMap> edtfou_rows(db::Recordset rs) {
+    std::vector<QVariantMap> out;
+    const QStringList names = rs.fieldNames();
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap row;
+        for (int i = 0; i < names.size(); ++i) row.insert(names.at(i), rs.value(i));
+        out.push_back(std::move(row));
+    }
+    return out;
 }
 
 class EdtfouRun {
 public:
     EdtfouRun(print::Printer& p, const db::Database& docs, const db::Database& mondrel, const SupplierPrintRun& run)
-        : p_(p), docs_(docs), m_(mondrel), run_(run) {}
+        : p_(p), docs_(docs), m_(mondrel), run_(run), orders_(run.kind == QStringLiteral("CDE")),
+          remainder_(orders_ && !run.complete) {}
 
-    void document(const QVariantMap& header, const std::vector<QVariantMap>& lines);
+    int edite_plage();
 
 private:
-    void at(double x, double y, const QString& t) {
+    // Drawing helpers: text at a point in the current font, a row of column rules, a text rule.
+    void text(double x, double y, const QString& t) {
+        if (t.isEmpty()) return;
         p_.setCurrentX(x);
         p_.setCurrentY(y);
         p_.print(t);
     }
-    void rule(double y, int n = 155) {
-        p_.setFontSize(8);
-        at(0, y, QString(n, QLatin1Char('_')));
+    void bars(double y) {
+        for (double x : kEdtfouRules) text(x, y, QStringLiteral("|"));
+        X_ = 0;
     }
-    void ruleRow(double y) {
-        p_.setFontSize(9);
-        for (double x : kEdtfouRules) at(x, y, QStringLiteral("|"));
+    void underline(double y, int n = 155) { text(0, y, QString(n, QLatin1Char('_'))); }
+    void picture(const QImage& img, double x, double y, double divisor) {
+        if (img.isNull()) return;
+        const QSizeF s = print::Printer::pictureSize(img);
+        p_.paintPicture(img, x, y, s.width() / divisor, s.height() / divisor);
     }
-    void columns() {
-        y_ -= 100;
-        ruleRow(y_);
-        y_ += 100;
-        ruleRow(y_);
-        y_ -= 50;
-    }
-    void pictures();
-    void pageHeader(const QVariantMap& h);
-    void nextLine(const QVariantMap& h);
-    void footer(const QVariantMap& h);
+    const QVariantMap& header() const { return rs1_[doc_]; }
+    QVariant h(const char* field) const { return header().value(QLatin1String(field)); }
+
+    void edite_document();
+    void imprime_entete();
+    void closePage();
+    void letterheads();
+    void imprime_ligne();
+    void textBlock();
+    void articleLine();
+    void imprime_pied();
+    void traits_colonnes();
+    void ligne_suivante();
 
     print::Printer& p_;
     const db::Database& docs_;
     const db::Database& m_;
     const SupplierPrintRun& run_;
-    double y_ = 0;
-    int page_ = 0;
-    double report_ = 0;
+    const bool orders_, remainder_;
+
+    std::vector<QVariantMap> rs1_;  // header rows of the range
+    size_t doc_ = 0;                // header row of the document being printed
+    std::vector<QVariantMap> rs2_;  // line rows of the document
+    size_t cur_ = 0;
+    QString num_doc_;
+    int xpage_ = 0;
+    double X_ = 0, Y_ = 0;
+    double xreport_ = 0;
+    bool aig_rem_ = false;
     double mht_[4] = {0, 0, 0, 0}, ttc_[4] = {0, 0, 0, 0};
-    bool firstOfPage_ = true;
-    bool anyLine_ = false;
+    double txtqte_ = 0;
 };
 
-void EdtfouRun::pictures() {
+int EdtfouRun::edite_plage() {
+    p_.setOrientation(1);
+    QString sql = QStringLiteral("select rowid as edtfou_row, * from strcdee where fac_lg = 'ENT' and fac_no >= ? and fac_no <= ?");
+    QVariantList params = {run_.first, run_.last};
+    if (!run_.supplier.isEmpty()) {
+        sql += QStringLiteral(" and fac_clt = ?");
+        params << run_.supplier;
+    }
+    rs1_ = edtfou_rows(docs_.openRecordset(sql + QStringLiteral(" order by fac_no, fac_lg, rowid"), params));
+    // The walk visits each header row once; the document read for it is the first row with
+    // its number.
+    for (size_t walk = 0; walk < rs1_.size(); ++walk) {
+        num_doc_ = rs1_[walk].value(QStringLiteral("fac_no")).toString();
+        if (num_doc_ > run_.last) break;
+        doc_ = walk;
+        for (size_t i = 0; i < walk; ++i)
+            if (rs1_[i].value(QStringLiteral("fac_no")).toString() == num_doc_) {
+                doc_ = i;
+                break;
+            }
+        // Every year's lines of this number.
+        rs2_ = edtfou_rows(docs_.openRecordset(
+            QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' order by fac_no, fac_lg, rowid"),
+            {num_doc_}));
+        aig_rem_ = false;
+        for (const QVariantMap& l : rs2_) {
+            const QVariant remx = l.value(QStringLiteral("fac_remx")), qte = l.value(QStringLiteral("fac_qte"));
+            if (edtfou_present(remx) && edtfou_present(qte) && remx.toDouble() != 0 && qte.toDouble() != 0) aig_rem_ = true;
+        }
+        for (int copy = 1; copy <= run_.copies; ++copy) {
+            if (copy > 1) p_.newPage();
+            edite_document();
+        }
+    }
+    return static_cast<int>(rs1_.size());
+}
+
+void EdtfouRun::edite_document() {
+    for (int i = 0; i < 4; ++i) mht_[i] = ttc_[i] = 0;
+    xreport_ = 0;
+    xpage_ = 0;
+    imprime_entete();
+    for (cur_ = 0; cur_ < rs2_.size(); ++cur_) {
+        imprime_ligne();
+        const QVariantMap& row = rs2_[cur_];
+        const QVariant qte = row.value(QStringLiteral("fac_qte"));
+        const bool zero = !edtfou_present(qte) || qte.toDouble() == 0 || row.value(QStringLiteral("fac_ref")).toString() == QStringLiteral("TX");
+        const bool add = orders_ ? (run_.complete && !zero) : txtqte_ == 0;
+        if (add) {
+            const int k = edtfou_vat_index(row.value(QStringLiteral("fac_tva")));
+            mht_[k] += edtfou_num(row.value(QStringLiteral("fac_ht")));
+            ttc_[k] += edtfou_num(row.value(QStringLiteral("fac_ttc")));
+        }
+    }
+    imprime_pied();
+}
+
+void EdtfouRun::traits_colonnes() {
+    Y_ -= 100;
+    X_ = 0;
+    for (int i = 0; i < 2; ++i) {
+        bars(Y_);
+        Y_ += 100;
+    }
+    Y_ -= 50;
+}
+
+void EdtfouRun::ligne_suivante() {
+    if (Y_ > 11500) {
+        imprime_entete();
+        return;
+    }
+    Y_ += 200;
+    underline(Y_);
+    traits_colonnes();
+}
+
+// The bottom of a page that the document continues on another: rules down to it, its number,
+// the total carried forward, the company's footer text and, for two companies, its picture.
+void EdtfouRun::closePage() {
+    const double y0 = Y_;
+    p_.setFontSize(9);
+    bars(y0 - 100);
+    bars(y0);
+    p_.setFontSize(8);
+    underline(y0 + 200);
+    p_.setFontSize(9);
+    text(10000, y0 + 400, QStringLiteral("Page : ") + QString::number(xpage_));
+    text(9500, y0 + 1000, QStringLiteral("Report : ") + edtfou_money(xreport_) + QLatin1Char(' ') + h("fac_mon").toString());
+    p_.setFontBold(true);
+    text(2400, 15000, run_.footerText);
+    p_.setFontBold(false);
+    const QImage& foot = run_.pictures.footer;
+    if (run_.companyCode == QStringLiteral("ZK")) {
+        picture(foot, 300, 15100, 3);
+    } else if (run_.companyCode == QStringLiteral("KJ") && !foot.isNull()) {
+        p_.line(100, 15000, 11500, 15000);
+        picture(foot, 2000, 15100, 2);
+    }
+}
+
+// The letterhead of the company, drawn at the top of every page; for QX and CH the footer
+// picture too.
+void EdtfouRun::letterheads() {
+    const QImage& ent = run_.pictures.header;
+    const QImage& pied = run_.pictures.footer;
     const QString& cc = run_.companyCode;
-    auto draw = [this](const QString& file, double x, double y, double scale) {
-        if (file.isEmpty() || !QFileInfo::exists(file)) return;
-        const QSizeF s = print::Printer::pictureSize(file);
-        p_.paintPicture(file, x, y, s.width() / scale, s.height() / scale);
-    };
-    if (cc == QStringLiteral("ZK")) draw(run_.headerPicture, 0, 0, 1);
-    else if (cc == QStringLiteral("KJ")) draw(run_.headerPicture, 200, 200, 2);
-    else if (cc == QStringLiteral("QX")) {
+    if (cc == QStringLiteral("ZK")) {
+        picture(ent, 0, 0, 1);
+    } else if (cc == QStringLiteral("KJ")) {
+        picture(ent, 200, 200, 2);
+    } else if (cc == QStringLiteral("QX")) {
         if (run_.companyName == QStringLiteral("TAMBRIX")) {
-            draw(run_.headerPicture, 50, 600, 1);
-            draw(run_.footerPicture, 0, 14500, 1);
+            picture(ent, 50, 600, 1);
+            picture(pied, 0, 14500, 1);
+        } else if (run_.companyName == QStringLiteral("VELDRIN")) {
+            // Both pictures take the footer picture's size; without one the header keeps its own.
+            const QSizeF s = print::Printer::pictureSize(pied.isNull() ? ent : pied);
+            if (!ent.isNull()) p_.paintPicture(ent, 0, 0, s.width() / 1.1, s.height() / 1.1);
+            if (!pied.isNull()) p_.paintPicture(pied, 0, 14200, s.width() / 1.1, s.height() / 1.1);
         } else {
-            draw(run_.headerPicture, 4000, 500, 3.4);
-            draw(run_.footerPicture, 20, 14300, 3.3);
+            picture(ent, 4000, 500, 3.4);
+            picture(pied, 20, 14300, 3.3);
         }
     } else if (cc == QStringLiteral("CH")) {
-        draw(run_.headerPicture, 600, 200, 3.1);
-        draw(run_.footerPicture, 600, 14800, 3.1);
+        picture(ent, 600, 200, 3.1);
+        picture(pied, 600, 14800, 3.1);
     }
 }
 
-void EdtfouRun::pageHeader(const QVariantMap& h) {
-    p_.setFontName(QStringLiteral("Arial Narrow"));
+void EdtfouRun::imprime_entete() {
     p_.setFontSize(9);
-    if (page_ != 0) {
-        // Closing a full page: its number and the total carried forward.
-        const double y0 = y_;
-        ruleRow(y0 - 100);
-        ruleRow(y0);
-        rule(y0 + 200);
-        p_.setFontSize(9);
-        at(10000, y0 + 400, QStringLiteral("Page : %1").arg(page_));
-        at(9500, y0 + 1000, QStringLiteral("Report : ") + edtfou_money(report_) + QLatin1Char(' ') + h.value("fac_mon").toString());
-        p_.setFontBold(true);
-        at(2400, 15000, run_.footerText);
-        p_.setFontBold(false);
-    }
-    p_.newPage();  // no empty sheet when nothing was drawn yet
-    ++page_;
-    pictures();
+    if (xpage_ != 0) closePage();
+    // Every page of every document on a sheet of its own; a request with nothing drawn since
+    // the last one starts no sheet.
+    p_.newPage();
+    ++xpage_;
+    letterheads();
+
+    p_.setFontName(QStringLiteral("Arial Narrow"));
     p_.setFontSize(12);
     p_.setFontBold(true);
+    Y_ = 2900;
+    X_ = 6500;
+    if (edtfou_present(h("fac_nom"))) text(6500, 2900, h("fac_nom").toString());
     const char* address[] = {"fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
-    if (!h.value("fac_nom").isNull()) at(6500, 2900, h.value("fac_nom").toString());
     for (int i = 0; i < 5; ++i)
-        if (!h.value(address[i]).isNull()) at(6500, 3150 + 250 * i, h.value(address[i]).toString());
+        if (edtfou_present(h(address[i]))) text(6500, 3150 + 250 * i, h(address[i]).toString());
     p_.setFontSize(11);
-    at(0, 4550, QStringLiteral("FOURNISSEUR N° : ") + h.value("fac_clt").toString());
-    const QString no = h.value("fac_no").toString(), date = h.value("fac_datf").toString();
+    text(0, 4550, QStringLiteral("FOURNISSEUR N° : ") + h("fac_clt").toString());
+    const QString no = h("fac_no").toString(), date = h("fac_datf").toString();
     QString title;
-    if (run_.kind == QStringLiteral("CDE"))
-        title = run_.complete ? QStringLiteral("COMMANDE N° ") + no + QStringLiteral(" du ") + date
-                              : QStringLiteral("RELIQUAT COMMANDE N° ") + no + QStringLiteral(" du ") + date +
-                                    QStringLiteral(" (édition du : ") + run_.today.toString(QStringLiteral("dd/MM/yyyy")) +
-                                    QLatin1Char(')');
-    else
+    if (!orders_)
         title = QStringLiteral("BON RETOUR N° ") + no + QStringLiteral(" du ") + date;
-    at(0, 5050, title);
+    else if (run_.complete)
+        title = QStringLiteral("COMMANDE N° ") + no + QStringLiteral(" du ") + date;
+    else
+        title = QStringLiteral("RELIQUAT COMMANDE N° ") + no + QStringLiteral(" du ") + date +
+                QStringLiteral(" (édition du : ") + run_.today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char(')');
+    text(0, 5050, title);
     p_.setFontBold(false);
     p_.setFontSize(9);
-    if (h.value("fac_clm").toString() == QStringLiteral("NNNO")) at(7500, 5050, QStringLiteral("Exonération de Tva, Art.275 du CGI"));
-    QString ref = run_.kind == QStringLiteral("CDE") ? QStringLiteral("Référence Commande : ") : QStringLiteral("Référence Bon de retour : ");
-    ref += h.value("fac_refc").toString();
-    const QString datc = h.value("fac_datc").toString();
+    if (h("fac_clm").toString() == QStringLiteral("NNNO")) text(7500, 5050, QStringLiteral("Exonération de Tva, Art.275 du CGI"));
+    QString ref = orders_ ? QStringLiteral("Référence Commande : ") : QStringLiteral("Référence Bon de retour : ");
+    ref += h("fac_refc").toString();
+    const QString datc = h("fac_datc").toString();
     if (!datc.isEmpty() && datc != QStringLiteral("__/__/____")) ref += QStringLiteral(" -- Livraison prévue le ") + datc;
-    at(0, 5300, ref);
-    const QString pat = h.value("fac_pat").toString();
+    text(0, 5300, ref);
+    const QString pat = h("fac_pat").toString();
     if (!pat.isEmpty()) {
-        at(6500, 5300, QStringLiteral("Patient : "));
+        text(6500, 5300, QStringLiteral("Patient : "));
         p_.setFontBold(true);
-        at(7100, 5300, pat);
+        text(7100, 5300, pat);
         p_.setFontBold(false);
     }
-    rule(5500);
+    p_.setFontSize(8);
+    underline(5500);
     p_.setFontSize(9);
-    at(100, 5800, QStringLiteral("Référence"));
-    at(2000, 5800, QStringLiteral("Désignation"));
-    at(5000, 5800, QStringLiteral("TIPS /LPP /HOMOLOGATION"));
-    at(8000, 5800, QStringLiteral("Quantité"));
-    at(8800, 5800, QStringLiteral("P.Unit."));
-    at(10100, 5800, QStringLiteral("Prix HT"));
-    at(11000, 5800, QStringLiteral("T"));
-    rule(6000);
-    for (double y : {5650.0, 5800.0, 5950.0}) ruleRow(y);
-    y_ = 6100;
-    firstOfPage_ = true;
+    text(100, 5800, QStringLiteral("Référence"));
+    text(2000, 5800, QStringLiteral("Désignation"));
+    text(5000, 5800, QStringLiteral("TIPS /LPP /HOMOLOGATION"));
+    text(8000, 5800, QStringLiteral("Quantité"));
+    text(8800, 5800, QStringLiteral("P.Unit."));
+    if (aig_rem_) text(9600, 5800, QStringLiteral("%"));
+    text(10100, 5800, QStringLiteral("Prix HT"));
+    text(11000, 5800, QStringLiteral("T"));
+    p_.setFontSize(8);
+    underline(6000);
+    p_.setFontSize(9);
+    Y_ = 6000 - 350;
+    for (int i = 0; i < 3; ++i) {
+        bars(Y_);
+        Y_ += 150;
+    }
+    X_ = 0;
+    Y_ = kEdtfouPageFirstRow;
 }
 
-void EdtfouRun::nextLine(const QVariantMap& h) {
-    if (firstOfPage_) {
-        firstOfPage_ = false;
-        y_ = 6350;
-        return;
+void EdtfouRun::imprime_ligne() {
+    if (Y_ != kEdtfouPageFirstRow) ligne_suivante();
+    txtqte_ = 0;
+    p_.setFontSize(8);
+    Y_ += 200;
+    traits_colonnes();
+    const QVariantMap& row = rs2_[cur_];
+    const QVariant qte = row.value(QStringLiteral("fac_qte"));
+    if (row.value(QStringLiteral("fac_ref")).toString() == QStringLiteral("TX")) {
+        text(1200, Y_, row.value(QStringLiteral("fac_li1")).toString());
+    } else if (!edtfou_present(qte) || qte.toDouble() == 0) {
+        textBlock();
+    } else {
+        articleLine();
     }
-    if (y_ > 11500) {
-        pageHeader(h);
-        firstOfPage_ = false;
-        y_ = 6350;
-        return;
-    }
-    y_ += 200;
-    rule(y_);
-    columns();
-    y_ += 250;
 }
 
-void EdtfouRun::document(const QVariantMap& h, const std::vector<QVariantMap>& lines) {
-    page_ = 0;
-    report_ = 0;
-    anyLine_ = false;
-    for (int i = 0; i < 4; ++i) mht_[i] = ttc_[i] = 0;
-    pageHeader(h);
-    bool withDiscount = false;
-    for (const QVariantMap& l : lines)
-        if (l.value("fac_remx").toDouble() != 0 && l.value("fac_qte").toDouble() != 0) withDiscount = true;
-    const bool bon = run_.kind != QStringLiteral("CDE");
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const QVariantMap& l = lines[i];
-        const QString ref = l.value("fac_ref").toString();
-        nextLine(h);
-        anyLine_ = true;
-        p_.setFontSize(8);
-        if (ref == QStringLiteral("TX") || l.value("fac_qte").toDouble() == 0) {
-            at(1200, y_, l.value("fac_li1").toString());
-            continue;
-        }
-        double qte = run_.kind == QStringLiteral("CDE") && !run_.complete ? l.value("fac_qrel").toDouble()
-                                                                            : l.value("fac_qte").toDouble();
-        double ht = l.value("fac_ht").toDouble(), ttc = l.value("fac_ttc").toDouble();
-        size_t j = i;
-        if (bon) {
-            // Units of one reference, lot and sterilisation print as one line.
-            auto same = [](const QVariantMap& a, const QVariantMap& b) {
-                for (const char* f : {"fac_ref", "fac_id1", "fac_id2", "fac_ste"})
-                    if (a.value(f).isNull() || b.value(f).isNull() || a.value(f) != b.value(f)) return false;
-                return true;
-            };
-            while (j + 1 < lines.size() && lines[j + 1].value("fac_ref").toString() != QStringLiteral("TX") && same(l, lines[j + 1])) {
-                ++j;
-                qte += lines[j].value("fac_qte").toDouble();
-                ht += lines[j].value("fac_ht").toDouble();
-                ttc += lines[j].value("fac_ttc").toDouble();
-            }
-        }
-        const QString fref = l.value("fac_fref").toString();
-        at(100, y_, fref.isEmpty() ? ref : fref);
-        at(1200, y_, l.value("fac_li1").toString());
-        at(4800, y_, reimbursement_text(l.value("fac_tip")));
-        at(8200, y_, QString::number(std::llround(qte)));
-        at(8800, y_, edtfou_money(l.value("fac_px").toDouble()));
-        if (withDiscount && l.value("fac_remx").toDouble() != 0) at(9450, y_, edtfou_money(l.value("fac_remx").toDouble()));
-        double amount = ui::round_money(ht);
-        if (run_.kind == QStringLiteral("CDE") && !run_.complete) amount = ui::round_money(qte * l.value("fac_pv").toDouble());
-        at(10300, y_, edtfou_money(amount));
-        at(11000, y_, l.value("fac_tva").toString());
-        const int k = edtfou_vat_index(l.value("fac_tva").toString());
-        mht_[k] += run_.kind == QStringLiteral("CDE") && !run_.complete ? amount : ht;
-        if (run_.complete || bon) ttc_[k] += ttc;
-        report_ += amount;
-        if (!fref.isEmpty()) {
-            y_ += 250;
-            at(100, y_, ref);
-        }
-        if (bon && !l.value("fac_id1").toString().isEmpty()) {
-            y_ += 250;
-            at(4800, y_, QStringLiteral("Lot : ") + l.value("fac_id1").toString() + QStringLiteral(" - ") +
-                              QStringLiteral("Péremption : ") + l.value("fac_dpr").toString());
-        }
-        i = j;
+// Consecutive text rows of one reference, printed as one block that never breaks a page; the
+// first row's count of rows moves it to the next page when it would end below the line area.
+void EdtfouRun::textBlock() {
+    const QVariant count = rs2_[cur_].value(QStringLiteral("fac_remx"));
+    if (edtfou_present(count) && Y_ + 200 * count.toDouble() > 12000) imprime_entete();
+    const QVariant r = rs2_[cur_].value(QStringLiteral("fac_ref"));
+    Y_ -= 200;
+    for (;;) {
+        Y_ += 200;
+        text(1200, Y_, rs2_[cur_].value(QStringLiteral("fac_li1")).toString());
+        traits_colonnes();
+        if (cur_ + 1 < rs2_.size() && edtfou_same(rs2_[cur_ + 1].value(QStringLiteral("fac_ref")), r)) ++cur_;
+        else break;
     }
-    footer(h);
 }
 
-void EdtfouRun::footer(const QVariantMap& h) {
-    p_.setFontSize(anyLine_ ? 8 : 9);
-    y_ += 200;
-    rule(y_);
-    columns();
+void EdtfouRun::articleLine() {
+    const QVariantMap& first = rs2_[cur_];
+    auto f = [](const QVariantMap& row, const char* name) { return row.value(QLatin1String(name)); };
+    const QString fref = f(first, "fac_fref").toString(), imm = f(first, "fac_imm").toString();
+    const bool unitLayout = fref.isEmpty() && !imm.isEmpty();
+    text(100, Y_, unitLayout ? f(first, "fac_ref").toString() : fref);
+    text(1200, Y_, f(first, "fac_li1").toString());
+    text(4800, Y_, reimbursement_text(f(first, "fac_tip")));
+    const bool units = !orders_ && unitLayout;
+    if (units) {
+        // Consecutive units of one reference, lot, second identifier and sterilisation make
+        // one printed line.
+        const char* key[] = {"fac_ref", "fac_id1", "fac_id2", "fac_ste"};
+        for (;;) {
+            const QVariantMap& u = rs2_[cur_];
+            txtqte_ += 1;
+            const int k = edtfou_vat_index(f(u, "fac_tva"));
+            mht_[k] += edtfou_num(f(u, "fac_ht"));
+            ttc_[k] += edtfou_num(f(u, "fac_ttc"));
+            if (cur_ + 1 >= rs2_.size()) break;
+            const QVariantMap& next = rs2_[cur_ + 1];
+            bool same = true;
+            for (const char* name : key) same = same && edtfou_same(f(next, name), f(first, name));
+            if (!same) break;
+            ++cur_;
+        }
+    }
+    const QVariantMap& last = rs2_[cur_];
+    double quantity = edtfou_num(f(last, "fac_qte")), amount = edtfou_num(f(last, "fac_ht"));
+    if (remainder_) {
+        quantity = edtfou_num(f(last, "fac_qrel"));
+        amount = quantity * edtfou_num(f(last, "fac_pv"));
+        mht_[edtfou_vat_index(f(last, "fac_tva"))] += amount;
+    } else if (units) {
+        quantity = txtqte_;
+        amount = edtfou_num(f(last, "fac_ht")) * txtqte_;
+    }
+    text(8200, Y_, ui::format_number(quantity, 0));
+    text(8800, Y_, edtfou_money(edtfou_num(f(last, "fac_px"))));
+    const QVariant remx = f(last, "fac_remx");
+    if (edtfou_present(remx) && remx.toDouble() != 0) text(9450, Y_, edtfou_money(remx.toDouble()));
+    text(10300, Y_, edtfou_money(amount));
+    text(11000, Y_, f(last, "fac_tva").toString());
+    xreport_ += ui::round_money(amount);
+
+    Y_ += 200;
+    traits_colonnes();
+    if (!unitLayout) text(100, Y_, f(last, "fac_ref").toString());
+    text(1200, Y_, f(last, "fac_li2").toString());
+    text(4800, Y_, f(last, "fac_nho").toString());
+
+    if (units) {
+        QString lot;
+        if (edtfou_present(f(last, "fac_id1")))
+            lot += QStringLiteral("Lot : ") + f(last, "fac_id1").toString() + QStringLiteral(" - ");
+        if (edtfou_present(f(last, "fac_dpr"))) lot += QStringLiteral("Péremption : ") + f(last, "fac_dpr").toString();
+        if (!lot.isEmpty()) {
+            Y_ += 200;
+            traits_colonnes();
+            text(4800, Y_, lot);
+        }
+    }
+}
+
+void EdtfouRun::imprime_pied() {
+    // The line table closed and its rules carried down to the bottom of the line area.
+    Y_ += 200;
+    underline(Y_);
+    traits_colonnes();
+
     double g = 0;
-    for (double& b : mht_) {
-        b = ui::round_money(b);
-        g += b;
-    }
-    g = ui::round_money(g);
-    const double rem = h.value("fac_rem").toDouble(), esc = h.value("fac_esc").toDouble();
+    for (double& b : mht_) b = ui::round_money(b);
+    g = ui::round_money(mht_[1] + mht_[0] + mht_[2] + mht_[3]);
+    const double rem = edtfou_num(h("fac_rem")), esc = edtfou_num(h("fac_esc"));
     double d = 0;
     std::optional<double> e;
     if (rem != 0) {
-        y_ += 200;
-        columns();
+        Y_ += 200;
+        traits_colonnes();
         p_.setFontSize(8);
         d = ui::round_money(g * rem / 100);
-        at(1200, y_, QStringLiteral("REMISE/MONTANT HT : ") + edtfou_money(rem) + QLatin1Char('%'));
-        at(10100, y_, QStringLiteral("- ") + edtfou_money(d));
+        text(1200, Y_, QStringLiteral("REMISE/MONTANT HT : ") + edtfou_money(rem) + QLatin1Char('%'));
+        text(10100, Y_, QStringLiteral("- ") + edtfou_money(d));
     }
     if (esc != 0) {
-        y_ += 200;
-        columns();
+        Y_ += 200;
+        traits_colonnes();
         p_.setFontSize(8);
         e = ui::round_money((g - d) * esc / 100);
-        at(1200, y_, QStringLiteral("ESCOMPTE : ") + edtfou_money(esc) + QLatin1Char('%'));
-        at(10100, y_, QStringLiteral("- ") + edtfou_money(*e));
+        text(1200, Y_, QStringLiteral("ESCOMPTE : ") + edtfou_money(esc) + QLatin1Char('%'));
+        text(10100, Y_, QStringLiteral("- ") + edtfou_money(*e));
     }
-    y_ -= 100;
-    while (y_ < 11300) {
-        ruleRow(y_);
-        y_ += 100;
+    Y_ -= 100;
+    while (Y_ < 11300) {
+        bars(Y_);
+        Y_ += 100;
     }
-    y_ += 200;
-    rule(y_);
-    columns();
-    y_ += 200;
-    p_.setFontSize(9);
-    at(10000, y_, QStringLiteral("Page : %1").arg(page_));
+    Y_ += 200;
+    underline(Y_);
+    traits_colonnes();
+    Y_ += 200;
+    text(10000, Y_, QStringLiteral("Page : ") + QString::number(xpage_));
     p_.setFontBold(true);
-    at(2400, 15000, run_.footerText);
+    text(2400, 15000, run_.footerText);
     p_.setFontBold(false);
-    y_ += 200;
-    const double t = std::max(12000.0, y_);
+    Y_ += 200;
+    if (Y_ < 12000) Y_ = 12000;
+    const double t = Y_;
 
-    const bool recompute = rem != 0 || esc != 0 || (run_.kind == QStringLiteral("CDE") && !run_.complete);
-    double base[4];
-    for (int i = 0; i < 4; ++i) {
-        base[i] = mht_[i];
-        if (rem != 0 && base[i] != 0) base[i] -= base[i] * rem / 100;
-        if (esc != 0 && base[i] != 0) base[i] -= base[i] * esc / 100;
-    }
+    // Frame of the totals block.
+    underline(t, 117);
+    const std::pair<double, const char*> heads[] = {{100, "Code TVA"}, {1100, "Taux TVA"}, {2100, "Base Taxable"},
+                                                    {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
+    for (const auto& [x, label] : heads) text(x, t + 300, QString::fromUtf8(label));
+    underline(t + 500, 117);
+    underline(t + 1350, 117);
+    for (double yy = t + 150; yy <= t + 1350; yy += 150)
+        for (double x : {0.0, 1000.0, 2000.0, 3200.0, 4500.0, 5800.0, 7400.0, 8700.0}) text(x, yy, QStringLiteral("|"));
+
+    const bool recompute = rem != 0 || esc != 0 || remainder_;
+    if (rem != 0)
+        for (double& b : mht_)
+            if (b != 0) b -= b * rem / 100;
+    if (esc != 0)
+        for (double& b : mht_)
+            if (b != 0) b -= b * esc / 100;
     double rate[4] = {0, 0, 0, 0};
     for (int i = 1; i <= 3; ++i) {
         const QVariant r = m_.scalar(QStringLiteral("select par1_tx from strparfac where par1_cde = ? order by rowid"),
                                      {QString::number(i)});
-        if (r.isValid() && !r.isNull()) rate[i] = r.toDouble();
+        if (edtfou_present(r)) rate[i] = r.toDouble();
     }
-    double tva[4] = {0, 0, 0, 0}, ttc[4];
-    for (int i = 0; i < 4; ++i) ttc[i] = ttc_[i];
+    double tva[4] = {0, 0, 0, 0};
     if (recompute) {
-        for (int i = 0; i < 4; ++i) mht_[i] = base[i];
-        ttc[0] = mht_[0];
+        ttc_[0] = mht_[0];
         for (int i = 1; i <= 3; ++i)
             if (mht_[i] != 0) {
                 tva[i] = ui::round_money(mht_[i] * rate[i] / 100);
-                ttc[i] = mht_[i] + tva[i];
+                ttc_[i] = mht_[i] + tva[i];
             }
-        for (double& x : ttc) x = ui::round_money(x);
+        for (double& x : ttc_) x = ui::round_money(x);
     } else {
-        for (int i = 0; i < 4; ++i) tva[i] = ttc[i] - mht_[i];
+        for (int i = 0; i < 4; ++i) tva[i] = ttc_[i] - mht_[i];
     }
-    const double port = h.value("fac_port").toDouble(), exo = h.value("fac_exo").toDouble(),
-                 acpt = h.value("fac_acpt").toDouble();
+    const double port = edtfou_num(h("fac_port")), exo = edtfou_num(h("fac_exo")), acpt = edtfou_num(h("fac_acpt"));
     double tvap = 0, ttcp = 0;
     if (port != 0) {
-        tvap = std::floor(port * rate[2] + 1e-9) / 100;
+        // Truncated down to the cent; the tolerance keeps an exact cent from falling below.
+        tvap = std::floor(port * rate[2] + 1e-7) / 100;
         ttcp = port + tvap;
     }
-    double total = ttc[0] + ttc[1] + ttc[2] + ttc[3] + ttcp + exo;
-    const double net = total - acpt;
-
-    p_.setFontSize(9);
-    rule(t, 117);
-    p_.setFontSize(9);
-    const std::pair<double, const char*> heads[] = {{100, "Code TVA"}, {1100, "Taux TVA"}, {2100, "Base Taxable"},
-                                                    {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
-    for (const auto& [x, text] : heads) at(x, t + 300, QString::fromUtf8(text));
-    rule(t + 500, 117);
-    rule(t + 1350, 117);
-    p_.setFontSize(9);
-    for (double yy = t + 150; yy <= t + 1350; yy += 150)
-        for (double x : {0.0, 1000.0, 2000.0, 3200.0, 4500.0, 5800.0, 7400.0, 8700.0}) at(x, yy, QStringLiteral("|"));
     double row = t + 500;
     for (int i = 0; i < 4; ++i) {
         if (mht_[i] == 0) continue;
         row += 200;
-        at(300, row, QString::number(i));
-        at(1300, row, edtfou_money(rate[i]));
-        at(2300, row, edtfou_money(mht_[i]));
-        at(3500, row, edtfou_money(tva[i]));
-        at(4800, row, edtfou_money(ttc[i]));
+        text(300, row, QString::number(i));
+        text(1300, row, edtfou_money(rate[i]));
+        text(2300, row, edtfou_money(mht_[i]));
+        text(3500, row, edtfou_money(tva[i]));
+        text(4800, row, edtfou_money(ttc_[i]));
     }
     if (tvap != 0) {
         row += 200;
-        at(300, row, QStringLiteral("PORT:"));
-        at(1300, row, edtfou_money(rate[2]));
-        at(2300, row, edtfou_money(port));
-        at(3500, row, edtfou_money(tvap));
-        at(4800, row, edtfou_money(ttcp));
+        text(300, row, QStringLiteral("PORT:"));
+        text(1300, row, edtfou_money(rate[2]));
+        text(2300, row, edtfou_money(port));
+        text(3500, row, edtfou_money(tvap));
+        text(4800, row, edtfou_money(ttcp));
     }
-    if (h.value("fac_fco").toString() == QStringLiteral("O")) at(300, row + 200, QStringLiteral("FRANCO"));
-    if (exo != 0) at(5900, t + 300, QStringLiteral("Port Exo : ") + edtfou_money(exo));
-    if (acpt != 0) at(5900, t + 500, QStringLiteral("Acompte : ") + edtfou_money(acpt));
+    if (h("fac_fco").toString() == QStringLiteral("O")) {
+        row += 200;
+        text(300, row, QStringLiteral("FRANCO"));
+    }
+    double total = ttc_[0] + ttc_[1] + ttc_[2] + ttc_[3] + ttcp;
+    if (exo != 0) {
+        total += exo;
+        text(5900, t + 300, QStringLiteral("Port Exo : ") + edtfou_money(exo));
+    }
+    double net = total;
+    if (acpt != 0) {
+        net = total - acpt;
+        text(5900, t + 500, QStringLiteral("Acompte : ") + edtfou_money(acpt));
+    }
     p_.setFontBold(true);
-    const QString currency = h.value("fac_mon").toString();
-    at(7600, t + 1100, edtfou_money(net) + QStringLiteral("  ") + currency);
+    p_.setFontSize(9);
+    const QVariant currency = h("fac_mon");
+    text(7600, t + 1100, edtfou_money(net) + QStringLiteral("  ") + currency.toString());
     // The counter-value needs a rate: a document without one prints none.
-    const double rateEur = h.value("fac_eur").toDouble() / 100000;
+    const double perUnit = edtfou_num(h("fac_eur")) / 100000;
     const double shown = ui::round_money(net);
-    std::optional<QString> counter;
-    if (!currency.isEmpty() && currency != QStringLiteral("EUR") && rateEur != 0)
-        counter = edtfou_money(shown * rateEur) + QStringLiteral(" Euros");
-    else if ((currency == QStringLiteral("EUR") || currency.isEmpty()) && run_.companyCode == QStringLiteral("CH") && rateEur != 0)
-        counter = edtfou_money(shown / rateEur) + QStringLiteral(" CHF");
+    std::optional<double> counter;
+    QString suffix;
+    const bool euro = !edtfou_present(currency) || currency.toString() == QStringLiteral("EUR");
+    if (!euro && perUnit != 0) {
+        counter = shown * perUnit;
+        suffix = QStringLiteral(" Euros");
+    } else if (euro && run_.companyCode == QStringLiteral("CH") && perUnit != 0) {
+        counter = shown / perUnit;
+        suffix = QStringLiteral(" CHF");
+    }
     if (counter) {
-        const QString amount = counter->section(QLatin1Char(' '), 0, 0);
-        const double w = QFontMetricsF(QGuiApplication::font()).horizontalAdvance(amount) * 15;
-        at(9900 - w, t + 1100, QStringLiteral("Soit :     ") + *counter);
+        const QString measured = edtfou_money_no_zero(*counter);
+        const double w = run_.windowTextWidth ? run_.windowTextWidth(measured)
+                                              : QFontMetricsF(QGuiApplication::font()).horizontalAdvance(measured) * 15;
+        text(9900 - w, t + 1100, QStringLiteral("Soit :     ") + edtfou_money(*counter) + suffix);
     }
     p_.setFontBold(false);
-    if (run_.kind == QStringLiteral("CDE")) {
+    if (orders_) {
         QString mode = QStringLiteral("Mode de Règlement : ");
-        if (!h.value("fac_rglt").isNull())
-            mode += m_.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
-                              {h.value("fac_rglt")})
+        if (edtfou_present(h("fac_rglt")))
+            mode += m_.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"), {h("fac_rglt")})
                         .toString();
-        at(0, t + 1700, mode);
+        text(0, t + 1700, mode);
     }
+    const QImage& foot = run_.pictures.footer;
+    if (run_.companyCode == QStringLiteral("ZK")) picture(foot, 300, 15100, 3);
+    else if (run_.companyCode == QStringLiteral("KJ")) picture(foot, 2000, 15100, 2);
+
     // A remainder print leaves the order's own totals as they are.
-    if (run_.kind != QStringLiteral("CDE") || run_.complete)
+    if (!remainder_)
         docs_.execute(QStringLiteral("update strcdee set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
-                                     "fac_ht = ?, fac_ttc = ? where fac_no = ? and fac_aa = ? and fac_lg = 'ENT'"),
+                                     "fac_ht = ?, fac_ttc = ? where rowid = ? and fac_no = ? and fac_lg = 'ENT'"),
                       {tva[1], tva[2], tva[3], tvap, e ? QVariant(*e) : QVariant(QMetaType(QMetaType::Double)), g, total,
-                       h.value("fac_no"), h.value("fac_aa")});
+                       h("edtfou_row"), h("fac_no")});
 }
 
 }  // namespace
 
+SupplierLetterheads company_letterheads(const QString& programFolder, const QString& companyCode) {
+    if (companyCode.isEmpty()) return {};
+    return {print::find_program_picture(programFolder, QStringLiteral("ent_") + companyCode, true),
+            print::find_program_picture(programFolder, QStringLiteral("pied_") + companyCode, true)};
+}
+
+SupplierLetterheads ch_letterheads(const QString& programFolder, bool firstChoice) {
+    const QString brand = firstChoice ? QStringLiteral("pln_") : QStringLiteral("zid_");
+    return {print::find_program_picture(programFolder, brand + QStringLiteral("ent"), false),
+            print::find_program_picture(programFolder, brand + QStringLiteral("pied"), false)};
+}
+
 QString reimbursement_text(const QVariant& code) {
-    if (code.isNull()) return {};
-    const QString c = code.toString();
-    if (c.isEmpty()) return QStringLiteral("LPP : ");
-    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
-    if (!digits.match(c).hasMatch()) return QStringLiteral("Code TIPS : ") + c;
-    QStringList groups;
-    for (int i = 0; i < c.size(); i += 7) groups << c.mid(i, 7);
-    return QStringLiteral("LPP : ") + groups.join(groups.size() > 2 ? QStringLiteral(" / ") : QStringLiteral("/"));
+    if (!edtfou_present(code)) return {};
+    const QString stored = code.toString();
+    const QString t = stored.trimmed();
+    static const QRegularExpression digits(QStringLiteral("^[0-9]*$"));
+    if (!digits.match(t).hasMatch()) return QStringLiteral("Code TIPS : ") + stored;
+    if (t.size() <= 7) return QStringLiteral("LPP : ") + t;
+    if (t.size() <= 14) return QStringLiteral("LPP : ") + t.left(7) + QLatin1Char('/') + t.mid(7);
+    return QStringLiteral("LPP : ") + t.left(7) + QStringLiteral(" / ") + t.mid(7, 7) + QStringLiteral(" / ") + t.mid(14);
 }
 
 int print_supplier_documents(print::Printer& p, const db::Database& docs, const db::Database& mondrel,
                              const SupplierPrintRun& run) {
-    QString sql = QStringLiteral("select * from strcdee where fac_lg = 'ENT' and fac_no >= ? and fac_no <= ?");
-    QVariantList params = {run.first, run.last};
-    if (!run.supplier.isEmpty()) {
-        sql += QStringLiteral(" and fac_clt = ?");
-        params << run.supplier;
-    }
-    db::Recordset hs = docs.openRecordset(sql + QStringLiteral(" order by fac_no, fac_aa, rowid"), params);
-    std::vector<QVariantMap> headers;
-    const QStringList names = hs.fieldNames();
-    for (; !hs.eof(); hs.moveNext()) {
-        QVariantMap h;
-        for (int i = 0; i < names.size(); ++i) h.insert(names.at(i), hs.value(i));
-        headers.push_back(h);
-    }
-    hs.close();
-    p.setOrientation(1);
     EdtfouRun runner(p, docs, mondrel, run);
-    for (const QVariantMap& h : headers) {
-        db::Recordset ls = docs.openRecordset(
-            QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),
-            {h.value("fac_no"), h.value("fac_aa")});
-        std::vector<QVariantMap> lines;
-        const QStringList ln = ls.fieldNames();
-        for (; !ls.eof(); ls.moveNext()) {
-            QVariantMap l;
-            for (int i = 0; i < ln.size(); ++i) l.insert(ln.at(i), ls.value(i));
-            lines.push_back(l);
-        }
-        for (int c = 0; c < run.copies; ++c) runner.document(h, lines);
-    }
-    return static_cast<int>(headers.size());
+    return runner.edite_plage();
 }
 
 }  // namespace kv::purchasing

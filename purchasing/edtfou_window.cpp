@@ -3,6 +3,7 @@
 #include "purchasing/QV_edtfou.h"
 
 #include "platform/print/printer.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -12,7 +13,7 @@
 #include "shell/QV_variable.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,7 +53,7 @@ void QV_edtfou::build() {
     Option2_0->setChecked(true);
     g->addWidget(Option2_0, 0, 0);
     g->addWidget(Option2_1, 0, 1);
-    Frame6 = ui::make_frame("Frame6", QString(), Frame1);
+    Frame6 = ui::make_frame("Frame6", QStringLiteral("Saisir le n° du fournisseur"), Frame1);
     auto* f6 = new QHBoxLayout(Frame6);
     txtnumfou = ui::make_edit(QStringLiteral("txtnumfou"), 6, Frame6);
     txtnomfou = new QLabel(Frame6);
@@ -60,46 +61,56 @@ void QV_edtfou::build() {
     f6->addWidget(txtnumfou);
     f6->addWidget(txtnomfou);
     g->addWidget(Frame6, 1, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Du N° :"), Frame1), 2, 0);
+    auto* label1 = new QLabel(QStringLiteral("N° Document Début :"), Frame1);
+    label1->setObjectName(QStringLiteral("Label1"));
+    g->addWidget(label1, 2, 0);
     txtfirstfac = ui::make_edit(QStringLiteral("txtfirstfac"), 6, Frame1);
     g->addWidget(txtfirstfac, 2, 1);
-    g->addWidget(new QLabel(QStringLiteral("Au N° :"), Frame1), 3, 0);
+    auto* label2 = new QLabel(QStringLiteral("N° Document Fin :"), Frame1);
+    label2->setObjectName(QStringLiteral("Label2"));
+    g->addWidget(label2, 3, 0);
     txtlastfac = ui::make_edit(QStringLiteral("txtlastfac"), 6, Frame1);
     g->addWidget(txtlastfac, 3, 1);
-    v->addWidget(Frame1);
-    frmmaj = ui::make_frame("frmmaj", QString(), this);
+    frmmaj = ui::make_frame("frmmaj", QString(), Frame1);
     auto* fm = new QHBoxLayout(frmmaj);
     cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), frmmaj);
+    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), frmmaj);
     fm->addWidget(cmdvalide);
-    v->addWidget(frmmaj);
-    Frame3 = ui::make_frame("Frame3", QStringLiteral("Type d'édition"), this);
+    fm->addWidget(cmdannule);
+    g->addWidget(frmmaj, 4, 0, 1, 2);
+    v->addWidget(Frame1);
+
+    Frame2 = ui::make_frame("Frame2", QString(), this);
+    auto* f2 = new QVBoxLayout(Frame2);
+    Frame3 = ui::make_frame("Frame3", QStringLiteral("Type d'édition"), Frame2);
     auto* f3 = new QHBoxLayout(Frame3);
     Option1_0 = ui::make_option("Option1_0", QStringLiteral("Complète"), Frame3);
     Option1_1 = ui::make_option("Option1_1", QStringLiteral("Reliquat"), Frame3);
     Option1_0->setChecked(true);
     f3->addWidget(Option1_0);
     f3->addWidget(Option1_1);
-    v->addWidget(Frame3);
-    Frame9 = ui::make_frame("Frame9", QString(), this);
+    f2->addWidget(Frame3);
+    Frame9 = ui::make_frame("Frame9", QString(), Frame2);
     auto* f9 = new QHBoxLayout(Frame9);
-    Option3_0 = ui::make_option("Option3_0", QStringLiteral("Plentar"), Frame9);
-    Option3_1 = ui::make_option("Option3_1", QStringLiteral("ZID"), Frame9);
-    Option3_0->setChecked(true);
-    f9->addWidget(Option3_0);
-    f9->addWidget(Option3_1);
-    v->addWidget(Frame9);
-    Frame4 = ui::make_frame("Frame4", QString(), this);
+    Option4_0 = ui::make_option("Option4_0", QStringLiteral("Plentar"), Frame9);
+    Option4_1 = ui::make_option("Option4_1", QStringLiteral("ZID"), Frame9);
+    Option4_0->setChecked(true);
+    f9->addWidget(Option4_0);
+    f9->addWidget(Option4_1);
+    f2->addWidget(Frame9);
+    Frame4 = ui::make_frame("Frame4", QString(), Frame2);
     auto* f4 = new QHBoxLayout(Frame4);
-    f4->addWidget(new QLabel(QStringLiteral("Nombre d'exemplaires :"), Frame4));
-    txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 2, Frame4);
+    auto* label6 = new QLabel(QStringLiteral("Nbre d'exemplaires"), Frame4);
+    label6->setObjectName(QStringLiteral("Label6"));
+    f4->addWidget(label6);
+    txtexpfa = ui::make_edit(QStringLiteral("txtexpfa"), 1, Frame4);
     f4->addWidget(txtexpfa);
-    v->addWidget(Frame4);
-    auto* buttons = new QHBoxLayout;
-    Cmdok = ui::make_button("Cmdok", QStringLiteral("&Imprimer"), this);
-    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), this);
-    buttons->addWidget(Cmdok);
-    buttons->addWidget(cmdannule);
-    v->addLayout(buttons);
+    f2->addWidget(Frame4);
+    Cmdok = new QPushButton(Frame2);
+    Cmdok->setObjectName(QStringLiteral("Cmdok"));
+    ui::picture_button(Cmdok, ui::Picture::Print, QStringLiteral("Imprimer"));
+    f2->addWidget(Cmdok, 0, Qt::AlignHCenter);
+    v->addWidget(Frame2);
 
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([&] { cmdannule_Click(); }); });
@@ -120,16 +131,7 @@ void QV_edtfou::load() {
     Frame1->setTitle(orders ? QStringLiteral("SELECTION DES COMMANDES FOURNISSEURS A EDITER")
                             : QStringLiteral("SELECTION DES BONS RETOUR FOURNISSEURS A EDITER"));
     // Letterheads of the company: a JPG replaces a BMP of the same role.
-    static const QRegularExpression codeRe(QStringLiteral("^[A-Z0-9]{1,3}$"));
-    if (codeRe.match(g.cod_ste).hasMatch()) {
-        const QDir app(g.chemin_app);
-        for (const QString& ext : {QStringLiteral(".BMP"), QStringLiteral(".JPG")}) {
-            const QString ent = app.filePath(QStringLiteral("ent_") + g.cod_ste + ext);
-            const QString pied = app.filePath(QStringLiteral("pied_") + g.cod_ste + ext);
-            if (QFileInfo::exists(ent)) imgent = ent;
-            if (QFileInfo::exists(pied)) imgpied = pied;
-        }
-    }
+    pictures_ = company_letterheads(g.chemin_app, g.cod_ste);
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1, frmmaj, Frame4, Frame6, Frame9}) w->hide();
     Frame9->setVisible(g.cod_ste == QStringLiteral("CH"));
     Frame3->setVisible(orders);
@@ -203,21 +205,15 @@ void QV_edtfou::cmdannule_Click() {
 }
 
 void QV_edtfou::Cmdok_Click() {
-    static const QRegularExpression whole(QStringLiteral("^\\s*\\d{1,2}\\s*$"));
+    static const QRegularExpression whole(QStringLiteral("^\\s*[0-9]\\s*$"));
     const int copies = whole.match(txtexpfa->text()).hasMatch() ? txtexpfa->text().trimmed().toInt() : 0;
     if (copies < 1) {
         ui::inform(QStringLiteral("Nombre d'exemplaires incorrect : 1 au moins"));
         txtexpfa->setFocus();
         return;
     }
-    if (gv().cod_ste == QStringLiteral("CH")) {
-        const QDir app(gv().chemin_app);
-        const bool plentar = Option3_0->isChecked();
-        const QString ent = app.filePath(plentar ? QStringLiteral("pln_ent.BMP") : QStringLiteral("zid_ent.BMP"));
-        const QString pied = app.filePath(plentar ? QStringLiteral("pln_pied.BMP") : QStringLiteral("zid_pied.BMP"));
-        imgent = QFileInfo::exists(ent) ? ent : QString();
-        imgpied = QFileInfo::exists(pied) ? pied : QString();
-    }
+    // Company CH prints the letterhead chosen here, in place of its own.
+    if (gv().cod_ste == QStringLiteral("CH")) pictures_ = ch_letterheads(gv().chemin_app, Option4_0->isChecked());
     lance_edition(copies);
     ui::default_pointer();
     resetRange();
@@ -246,8 +242,8 @@ void QV_edtfou::lance_edition(int copies) {
         run.companyCode = gv().cod_ste;
         run.companyName = gv().nom_ste;
         run.footerText = gv().pied_ste;
-        run.headerPicture = imgent;
-        run.footerPicture = imgpied;
+        run.pictures = pictures_;
+        run.windowTextWidth = [this](const QString& t) { return QFontMetricsF(font()).horizontalAdvance(t) * 15; };
         ui::busy_pointer();
         const int printed = print_supplier_documents(*p, Db1, Db2, run);
         ui::default_pointer();
