@@ -41,6 +41,8 @@ void QV_cahier::build() {
     Label1->setFont(f);
     Mskdat = new ui::DateEdit(this);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    // Out of the box the date reads with its month name; the typed form comes back with the focus.
+    Mskdat->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
     cmdvalide = new QPushButton(this);
     cmdvalide->setObjectName(QStringLiteral("cmdvalide"));
     ui::picture_button(cmdvalide, ui::Picture::Validate, QStringLiteral("Valider"));

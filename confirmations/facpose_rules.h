@@ -115,6 +115,9 @@ struct InvoicingRun {
     QString companyCode, companyName;
     bool silenceWarnings = false;
     FacposeSelection selection;
+    // Told the due date of each invoice as soon as it is computed, before its header is written
+    // (the window shows it in its due-date box).
+    std::function<void(const QString& dueDate)> dueDate;
     // Tests: called at named steps of each invoice ("header", "lines", "units", "commit"); an
     // exception thrown there stops the run as a failure would.
     std::function<void(const QString& step, const QString& invoiceNo)> checkpoint;

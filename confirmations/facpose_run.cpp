@@ -272,7 +272,9 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         header.set(QStringLiteral("fac_exo"), 0);
         header.set(QStringLiteral("fac_port"), 0);
         header.set(QStringLiteral("fac_rglt"), client->rglt);
-        header.set(QStringLiteral("fac_ech"), pose_due_text(mondrel, client->rglt, run.invoiceDate));
+        const QString due = pose_due_text(mondrel, client->rglt, run.invoiceDate);
+        if (run.dueDate) run.dueDate(due);
+        header.set(QStringLiteral("fac_ech"), due);
         for (const char* f : {"fac_rem", "fac_esc", "fac_acpt"}) header.set(QString::fromLatin1(f), 0);
         header.set(QStringLiteral("fac_fco"), QStringLiteral("N"));
         for (const char* f : {"fac_ht", "fac_tv1", "fac_tv2", "fac_tv3", "fac_ffa", "fac_tvp", "fac_mes"})

@@ -303,6 +303,7 @@ void QV_facpose::genere_factures() {
     run.companyName = g.nom_ste;
     run.selection = currentSelection();
     run.checkpoint = run_checkpoint;
+    run.dueDate = [this](const QString& due) { mskedat->setText(due); };
     g.num_deb = g.num_fin = QStringLiteral("0");
 
     InvoicingResult result;

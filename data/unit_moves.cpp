@@ -22,22 +22,38 @@ QStringList columns_of(const db::Database& d, const QString& schema) {
                                 {kUnits, schema}));
 }
 
-// "(a.col1 = ? or a.col2 = ?)" over the pairs kept, with their values. The column names come
-// from the callers' fixed text and are checked against the table.
+// "(a.col1 = ? or a.col2 = ? or a.rowid in (?, ?))" over the pairs kept, with their values. The
+// column names come from the callers' fixed text and are checked against the table. Rows named
+// by "rowid" are rows of the source: on the destination side they match nothing.
 struct Condition {
     QString sql;
     QVariantList values;
 };
-Condition condition(const UnitSelection& selection, const QStringList& columns, const QString& alias) {
+Condition condition(const UnitSelection& selection, const QStringList& columns, const QString& alias,
+                    bool destinationSide = false) {
     QStringList parts;
     Condition c;
+    const QString prefix = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QStringList rowMarks;
+    QVariantList rows;
     for (const auto& [column, value] : selection) {
-        if (!columns.contains(column, Qt::CaseInsensitive))
+        const bool row = column.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0;
+        if (!row && !columns.contains(column, Qt::CaseInsensitive))
             throw db::DbError(db::err::ItemNotFound,
                               QStringLiteral("Le champ « %1 » n'existe pas dans la table des produits.").arg(column));
         if (value.toString().isEmpty()) continue;
-        parts << (alias.isEmpty() ? column : alias + QLatin1Char('.') + column) + QStringLiteral(" = ?");
+        if (row) {
+            if (destinationSide) continue;
+            rowMarks << QStringLiteral("?");
+            rows << value;
+            continue;
+        }
+        parts << prefix + column + QStringLiteral(" = ?");
         c.values << value;
+    }
+    if (!rows.isEmpty()) {
+        parts << prefix + QStringLiteral("rowid in (") + rowMarks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        c.values += rows;
     }
     c.sql = parts.isEmpty() ? QStringLiteral("(0)") : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
     return c;
@@ -93,7 +109,7 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& src,
                                   .arg(shownName, c));
     }
     const Condition s = condition(selection, columns, QStringLiteral("s"));
-    const Condition d = condition(selection, columns, QStringLiteral("d"));
+    const Condition d = condition(selection, columns, QStringLiteral("d"), true);
     const Condition plain = condition(selection, columns, {});
 
     return db::in_transaction(connection, [&] {

@@ -20,7 +20,10 @@
 namespace kv::data {
 
 // The units a move takes: those for which any of the (column, value) pairs is equal (a pair
-// with an empty text value is left out, so that an empty depot matches nothing).
+// with an empty text value is left out, so that an empty depot matches nothing). A pair
+// ("rowid", id) names one row of the source: for work that has just written the very units it
+// moves. The destination never holds such a unit already, so a registration key it holds for
+// any unit refuses the move.
 using UnitSelection = QList<QPair<QString, QVariant>>;
 
 struct UnitMoveResult {

@@ -92,43 +92,50 @@ HeaderCheck QV_facges::controle_entete() {
             v.txtexp = exp;
         }
 
-        if (creating) creation_defaults(*this, v);
-        const HeaderWrite w = header_write();
-        if (creating) {
-            // The note a depot transfer moves on is marked in the same transaction as the new
-            // note is written: one never exists without the other.
-            const QString source = (kind()->is("BTR") && pointeur_cmdtransfert == QLatin1String("O"))
-                                       ? txtno_bl_trs->text()
-                                       : QString();
-            add_document_header(Db2, Db1, v, w, source);
-            if (!source.isEmpty()) bt_txtno = source;
-            entete_ecrit = true;
-        } else {
-            // The header with what its changes carry into lines and units, and the zone moves of
-            // a final commit: one transaction.
-            rewrite_from_window(*this, v, w);
-        }
-        if (kind()->is("BTR")) {
-            btr_depot_depart = w.exitDepot;
-            Option1_[btr_depot_depart == QLatin1String("001") ? 2 : 1]->setChecked(true);
-        }
+        // The header write is the document commit's own work: its failures carry the commit's
+        // tag, not the one of the checks.
+        try {
+            if (creating) creation_defaults(*this, v);
+            const HeaderWrite w = header_write();
+            if (creating) {
+                // The note a depot transfer moves on is marked in the same transaction as the new
+                // note is written: one never exists without the other.
+                const QString source = (kind()->is("BTR") && pointeur_cmdtransfert == QLatin1String("O"))
+                                           ? txtno_bl_trs->text()
+                                           : QString();
+                add_document_header(Db2, Db1, v, w, source);
+                if (!source.isEmpty()) bt_txtno = source;
+                entete_ecrit = true;
+            } else {
+                // The header with what its changes carry into lines and units, and the zone moves of
+                // a final commit: one transaction.
+                rewrite_from_window(*this, v, w);
+            }
+            if (kind()->is("BTR")) {
+                btr_depot_depart = w.exitDepot;
+                Option1_[btr_depot_depart == QLatin1String("001") ? 2 : 1]->setChecked(true);
+            }
 
-        // The header of the document in hand, for the lines and the re-reading.
-        Data3.set(Db2, QStringLiteral("select * from %1 where fac_no = ?").arg(kind()->header_table),
-                  {v.txtno});
-        Data3.refresh();
-        Rs3 = Data3.recordset;
-        const bool completing = Frame9->isVisible() || (kind()->is("BTR") && selected_tab() == 2);
-        if (valide_document) {
-            valide_document();  // the end of the commit: final stage, take-overs, re-reading
-        } else if (completing) {
-            g.aig_ajout = 0;
-            g.aig_modif = 0;
-        } else {
-            g.aig_modif = 0;
-            ui::default_pointer();
-            DBGrid4->show();
-            relit_entete();
+            // The header of the document in hand, for the lines and the re-reading.
+            Data3.set(Db2, QStringLiteral("select * from %1 where fac_no = ?").arg(kind()->header_table),
+                      {v.txtno});
+            Data3.refresh();
+            Rs3 = Data3.recordset;
+            const bool completing = Frame9->isVisible() || (kind()->is("BTR") && selected_tab() == 2);
+            if (valide_document) {
+                valide_document();  // the end of the commit: final stage, take-overs, re-reading
+            } else if (completing) {
+                g.aig_ajout = 0;
+                g.aig_modif = 0;
+            } else {
+                g.aig_modif = 0;
+                ui::default_pointer();
+                DBGrid4->show();
+                relit_entete();
+            }
+        } catch (const std::exception& e) {
+            header_error(QStringLiteral("err_valid:"), e);
+            return HeaderCheck::Failed;
         }
         ui::default_pointer();
         return HeaderCheck::Accepted;

@@ -1,5 +1,6 @@
 #include "documents/line_commit.h"
 
+#include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
 
@@ -501,18 +502,6 @@ QString deletion_question(const QString& kind, const QString& transferDepartureD
     return {};
 }
 
-namespace {
-// The 62 fields a unit row carries from one product database to another, in their order.
-const char* const kCommitMovedFields[] = {
-    "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv",
-    "tri_dlv", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste", "dat_per", "num_dep",
-    "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte", "dat_vte", "tri_vte", "clt_vte", "ref_vte", "pro_pac",
-    "pro_vte", "pro_li1", "pro_tip", "pro_nho", "pro_typ", "pro_tar", "reg_pat", "reg_clt", "reg_dat", "fab_con",
-    "fab_cau", "fou_imm", "fou_ref", "pro_ann", "nof_art", "dat_cre", "mot_pas", "pro_mon", "pro_lpp", "ind_ste",
-    "fam_dep", "num_conf", "imm_sam", "fou_sam", "ann_sam", "etat_chrono", "etat_num", "fac_datl", "fac_datl_tri",
-    "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
-}  // namespace
-
 LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
                          const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
     LineDeletion out;
@@ -568,35 +557,27 @@ LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database&
         }
         kindDb.execute(QStringLiteral("DELETE FROM strfacl WHERE fac_no = ? AND fac_lg = ?"), {h.docNo, lineNo});
         if (moveBack && !ids.isEmpty()) {
-            QStringList names, values;
-            for (const char* f : kCommitMovedFields) {
-                const QString n = QString::fromLatin1(f);
-                names << n;
-                if (n == QStringLiteral("fac_datlp"))
-                    values << QStringLiteral("CASE WHEN coalesce(fac_datlp, '') = '' THEN '%1' ELSE fac_datlp END").arg(kEmptyDate);
-                else if (n == QStringLiteral("fac_datlp_tri"))
-                    values << QStringLiteral("CASE WHEN coalesce(fac_datlp, '') = '' THEN '%1' ELSE fac_datlp_tri END")
-                                  .arg(kEmptyDateKey);
-                else
-                    values << n;
-            }
+            // The returned units go back to the main database, every field as it now is,
+            // except an empty planned delivery date, which the main database holds as the
+            // empty date.
             QStringList marks;
-            QVariantList params;
+            QVariantList params{kEmptyDate, kEmptyDateKey};
+            data::UnitSelection returned;
             for (qint64 id : ids) {
                 marks << QStringLiteral("?");
                 params << id;
+                returned.append({QStringLiteral("rowid"), id});
             }
-            const QString in = marks.join(QStringLiteral(","));
-            const int added = kindDb.execute(
-                QStringLiteral("INSERT INTO %1.strproduit (%2) SELECT %3 FROM %4 WHERE rowid IN (%5) ORDER BY rowid")
-                    .arg(kCommitMain, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), units, in),
-                params);
-            const int removed =
-                kindDb.execute(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)").arg(units, in), params);
-            if (added != removed)
+            kindDb.execute(QStringLiteral("UPDATE %1 SET fac_datlp = ?, fac_datlp_tri = ? WHERE rowid IN (%2) AND "
+                                          "coalesce(fac_datlp, '') = ''")
+                               .arg(units, marks.join(QStringLiteral(","))),
+                           params);
+            const data::UnitMoveResult moved =
+                data::move_units_in(kindDb, kCommitProduct, kCommitMain, returned, QStringLiteral("mondrel.mdb"));
+            if (moved.moved != ids.size())
                 throw kv::db::DbError(kv::db::err::Generic,
                                       QStringLiteral("Le retour des produits dans la base principale a été annulé."));
-            out.unitsMoved = added;
+            out.unitsMoved = moved.moved;
         }
         out.unitsReturned = ids.size();
     });

@@ -1,9 +1,22 @@
 #include "editions/QV_docbarre.h"
 
 #include "editions/barcode_profiles.h"
+#include "editions/factoring_notice.h"
+#include "shell/QV_variable.h"
 
 namespace kv::editions {
 
-QV_docbarre::QV_docbarre(QWidget* parent) : EditionWindow(barcode_profile(), parent) {}
+QV_docbarre::QV_docbarre(QWidget* parent)
+    : EditionWindow(barcode_profile(), parent), factoring_(this, QStringLiteral("txtaffacturage"), factoring_question(gv().chemin_app)) {
+    // The base window reached the copies entry before the question existed.
+    if (loaded() && (mode() == QLatin1String("EDT") || mode() == QLatin1String("XXX"))) copiesEntry();
+}
+
+void QV_docbarre::copiesEntry() { factoring_.copiesEntry(kind(), gv().cod_ste); }
+
+bool QV_docbarre::fillChoices(EditionChoices& c) {
+    c.option1 = 0;  // no letterhead choice here: the company's own pictures
+    return factoring_.fill(c);
+}
 
 }  // namespace kv::editions

@@ -3,6 +3,7 @@
 // article, registered unit) and, beside its text rows, its codes as Code 128 symbols with
 // their labels.
 #include "editions/barcode_lpp.h"
+#include "editions/barcode_page_end.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 
@@ -22,12 +23,16 @@ const QString kBarcodeLabelFont = QStringLiteral("Arial Narrow");
 
 void EditionEngine::edite_ligne_barre() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
-    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg;
+    const BarcodeGeometry& g = profile_.barcode;
+    // Where the page ends higher, the lines may stop as much higher (they otherwise ran into
+    // the totals box).
+    const double rise = g.linesRiseWithPage ? barcode_page_rise(ctx_.codSte) : 0;
+    const double maxLg = kindIs({"BTR", "BTH"}) ? bottom() : kBarcodeMaxLg - rise;
     if (Y > maxLg) entete_page();
-    fontSize(8);
+    fontSize(g.lineStartSize);
     if (Y != pageTop_) {
         Y += 200;
-        p().line(0, Y, 11400, Y);
+        p().line(g.left, Y, g.right, Y);
     }
     // An invoice or a consignment note reaching the lines of another delivery note prints that
     // note's sub-header first; the sub-header is found among the document's own rows.
@@ -43,15 +48,16 @@ void EditionEngine::edite_ligne_barre() {
     const QString tip = l.text(QStringLiteral("fac_tip"));
     const bool tipNull = l.isNull(QStringLiteral("fac_tip"));
 
-    auto referenceCell = [&] {
+    auto referenceCell = [&](bool keepSize) {
         fontSize(7);
         QString r = ref;
         if (!l.isNull(QStringLiteral("fac_fref"))) r += l.text(QStringLiteral("fac_fref"));
-        text(100, Y, r);
-        fontSize(8);
+        text(g.refX, Y, r);
+        if (!keepSize) fontSize(8);
     };
     auto amounts = [&] {
         if (!valued()) return;
+        fontSize(8);
         text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
         if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
         text(10000, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
@@ -70,16 +76,19 @@ void EditionEngine::edite_ligne_barre() {
         Y += 200;
         const QString memo = l.text(QStringLiteral("fac_memo"));
         if (memo.isEmpty() || memo == QLatin1String("VIDE")) {
-            text(1200, Y, l.text(QStringLiteral("fac_li1")));
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(4800, Y, l.text(QStringLiteral("fac_li2")));
+            QString designation;
+            if (g.textLinePrefix && !l.isNull(QStringLiteral("fac_id1")))
+                designation = l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ");
+            text(g.textX, Y, designation + l.text(QStringLiteral("fac_li1")));
+            if (!l.isNull(QStringLiteral("fac_li2"))) text(g.sideX, Y, l.text(QStringLiteral("fac_li2")));
         } else if (!memo.contains(QLatin1Char('\r'))) {
-            text(1200, Y, memo);
+            text(g.textX, Y, memo);
         } else {
             const QStringList rows = memo_rows(memo);
             for (int i = 0; i < rows.size(); ++i) {
                 if (i > 0) Y += 200;
-                text(1200, Y, rows[i]);
-                if (i + 1 < rows.size() && Y > kBarcodeMemoLimit) entete_page();
+                text(g.textX, Y, rows[i]);
+                if (i + 1 < rows.size() && Y > kBarcodeMemoLimit - rise) entete_page();
             }
         }
         return;
@@ -90,19 +99,20 @@ void EditionEngine::edite_ligne_barre() {
         if (Y + (whole ? hauteur_lpp(tip, tipNull) : 0) > maxLg) entete_page();
         Y += 200;
         const double first = Y;
-        referenceCell();
-        text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        referenceCell(g.designationAtReferenceSize);
+        text(g.textX, Y, l.text(QStringLiteral("fac_li1")));
+        fontSize(8);
         if (whole)
             text(10700, Y, fmt_whole(qte));
         else
-            text(4800, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
+            text(g.sideX, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
         amounts();
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         const bool ce = ctx_.cnsSte == QLatin1String("O") && l.hasText(QStringLiteral("fac_nho"));
         if (l.hasText(QStringLiteral("fac_li2")) || ce) {
             Y += 200;
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(1200, Y, l.text(QStringLiteral("fac_li2")));
-            if (ce) text(4800, Y, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
+            if (!l.isNull(QStringLiteral("fac_li2"))) text(g.textX, Y, l.text(QStringLiteral("fac_li2")));
+            if (ce) text(g.sideX, Y, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
         }
         column(first, whole);
         return;
@@ -113,13 +123,13 @@ void EditionEngine::edite_ligne_barre() {
     Y += 200;
     if (!registered) return;
     const double first = Y;
-    text(1200, Y, l.text(QStringLiteral("fac_li1")));
+    text(g.textX, Y, l.text(QStringLiteral("fac_li1")));
     if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
     text(10700, Y, fmt_whole(qte));
     amounts();
     Y += 200;
-    referenceCell();
-    text(1200, Y, l.text(QStringLiteral("fac_li2")));
+    referenceCell(false);
+    text(g.textX, Y, l.text(QStringLiteral("fac_li2")));
     Y += 200;
     const QString typ = l.text(QStringLiteral("fac_typ"));
     const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
@@ -135,19 +145,19 @@ void EditionEngine::edite_ligne_barre() {
         if (ctx_.codSte == QLatin1String("KJ") && !l.isNull(QStringLiteral("fac_fref")))
             trace += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
     }
-    text(1200, Y, trace);
+    text(g.textX, Y, trace);
     const bool qx = ctx_.codSte == QLatin1String("QX");
     if (!qx && l.hasText(QStringLiteral("fac_nho"))) {
         Y += 200;
-        text(1200, Y, QStringLiteral("Homologation : ") + l.text(QStringLiteral("fac_nho")));
+        text(g.textX, Y, QStringLiteral("Homologation : ") + l.text(QStringLiteral("fac_nho")));
     }
     if (!qx && l.hasText(QStringLiteral("fac_ste"))) {
         Y += 200;
-        text(1200, Y, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
+        text(g.textX, Y, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
     }
     if (l.hasText(QStringLiteral("fac_pvt"))) {
         Y += 200;
-        text(4800, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+        text(g.sideX, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
     }
     xreport += to_cent(l.num(QStringLiteral("fac_ht")));
     column(first, true);
@@ -155,7 +165,7 @@ void EditionEngine::edite_ligne_barre() {
 
 void EditionEngine::codes_lpp(const QString& tip) {
     if (!lpp_numeric(tip)) {
-        text(4800, Y, QStringLiteral("Code TIPS : ") + tip);
+        text(profile_.barcode.sideX, Y, QStringLiteral("Code TIPS : ") + tip);
         return;
     }
     const QStringList codes = lpp_codes(tip);
@@ -185,7 +195,7 @@ void EditionEngine::libelle_lpp() {
         if (i > 0) Y += 200;
         if (rows[i].isEmpty()) continue;
         // Centred on the column the way the window placed it: a third of the room left.
-        text(4700 + (4350 - out.textWidth(rows[i])) / 3, Y, rows[i]);
+        text(profile_.barcode.labelLeft + (4350 - out.textWidth(rows[i])) / 3, Y, rows[i]);
     }
     Y = row + 700;
 }

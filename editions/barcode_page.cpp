@@ -4,6 +4,9 @@
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 #include "editions/edition_totals.h"
+#include "editions/barcode_page_end.h"
+#include "editions/delivery_address.h"
+#include "editions/factoring_notice.h"
 
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
@@ -15,12 +18,6 @@ namespace kv::editions {
 namespace {
 const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
 const QString kBarcodePageNoDate = QStringLiteral("__/__/____");
-constexpr double kBarcodeFirstLine = 6400;
-
-// The companies whose page ends higher: their "Page : " row, frame bottom and totals box.
-bool barcode_short_page(const QString& code) {
-    return code == QLatin1String("JX") || code == QLatin1String("JV") || code == QLatin1String("QX");
-}
 }  // namespace
 
 void EditionEngine::footerPicture() {
@@ -43,7 +40,7 @@ void EditionEngine::entete_barre() {
         text(10000, b, QStringLiteral("Page : ") + QString::number(xpage));
         if (txtval_ != QLatin1String("N"))
             text(9500, b + 600,
-                 QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + current().text(QStringLiteral("fac_mon")));
+                 QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + header().text(QStringLiteral("fac_mon")));
         bold(true);
         text(profile_.footerTextX, 14000, ctx_.piedSte);
         bold(false);
@@ -58,23 +55,36 @@ void EditionEngine::entete_barre() {
     }
     actuel = current().text(QStringLiteral("fac_lg"));
     const EditionRow& h = header();
-    const bool kj = ctx_.codSte == QLatin1String("KJ");
+    const BarcodeGeometry& g = profile_.barcode;
+    const bool kj = g.kjAddress && ctx_.codSte == QLatin1String("KJ");
+    record_factoring_answer(h);
+    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
-    // Address block.
+    // Address block: the client's, or the delivery address recorded for the note.
     fontSize(12);
     bold(true);
     Y = kj ? 2300 : 2900;
-    const char* address[6] = {"fac_nom_edt", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
-    for (const char* f : address) {
-        if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
-        Y += 250;
+    std::optional<DeliveryAddress> delivery;
+    if (Db3.isOpen()) delivery = find_delivery_address(Db3, h.text(QStringLiteral("fac_no")));
+    if (delivery) {
+        text(6500, Y, QStringLiteral("Adresse de Livraison"));
+        for (const QString& l : *delivery) {
+            Y += 250;
+            if (!l.isEmpty()) text(6500, Y, l);
+        }
+    } else {
+        const char* address[6] = {"fac_nom_edt", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
+        for (const char* f : address) {
+            if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
+            Y += 250;
+        }
+        Y -= 250;
     }
-    Y -= 250;
 
     // Client line.
     fontSize(11);
     Y += kj ? 1200 : 400;
-    text(0, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    text(g.blockX, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
     if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
                                             {h.text(QStringLiteral("fac_clt"))});
@@ -98,13 +108,13 @@ void EditionEngine::entete_barre() {
         title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
         if (kindIs({"LIV"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
             title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
-        text(0, Y, title);
+        text(g.blockX, Y, title);
     }
     if (kindIs({"LIV"})) {
         fontSize(9);
         bold(false);
         Y += 250;
-        text(0, Y, QStringLiteral("Les produits sortent du dépôt principal"));
+        text(g.blockX, Y, QStringLiteral("Les produits sortent du dépôt principal"));
     }
 
     // Order and patient.
@@ -115,7 +125,7 @@ void EditionEngine::entete_barre() {
     if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
     const QString datc = h.text(QStringLiteral("fac_datc"));
     if (!datc.isEmpty() && datc != kBarcodePageNoDate) order += QStringLiteral(" du ") + datc;
-    text(0, Y, order);
+    text(g.blockX, Y, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, Y, QStringLiteral("Patient : "));
         bold(true);
@@ -126,9 +136,9 @@ void EditionEngine::entete_barre() {
     // The lines table.
     out.setDrawWidth(3);
     const double bottomY = shortPage ? 12000 : 13200;
-    out.box(0, 6000, 11400, bottomY);
-    out.line(0, 6500, 11400, 6500);
-    for (double x : {1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000}) out.line(x, 6000, x, bottomY);
+    out.box(g.left, g.frameTop, g.right, bottomY);
+    out.line(g.left, g.headRule, g.right, g.headRule);
+    for (double x : g.columnRules) out.line(x, g.frameTop, x, bottomY);
     const bool zk = ctx_.codSte == QLatin1String("ZK");
     struct Head {
         QString text;
@@ -136,7 +146,7 @@ void EditionEngine::entete_barre() {
         bool shown;
     };
     const Head heads[] = {
-        {QStringLiteral("Référence"), 100, 9, true},
+        {QStringLiteral("Référence"), g.referenceHeadX, 9, true},
         {QStringLiteral("Désignation"), 2000, 9, true},
         {profile_.identificationHead, profile_.identificationHeadX, 9, true},
         {QStringLiteral("Pérempt"), 8000, 9, true},
@@ -144,23 +154,24 @@ void EditionEngine::entete_barre() {
         {QStringLiteral("%"), 9600, 9, aig_rem && valued()},
         {zk ? QStringLiteral("Montant") : QStringLiteral("Montant HT"), 9950, 7, true},
         {QStringLiteral("Qté"), 10650, 9, true},
-        {QStringLiteral("Tva"), 11100, 9, true},
+        {g.vatHead, 11100, 9, true},
     };
     for (const Head& hd : heads) {
         if (!hd.shown) continue;
         fontSize(hd.size);
-        text(hd.x, 6200, hd.text);
+        text(hd.x, g.headsY, hd.text);
     }
     fontSize(8);
-    Y = kBarcodeFirstLine;
-    X = 0;
+    Y = g.firstLine;
+    X = g.left;
     pageTop_ = Y;
 }
 
 void EditionEngine::pied_barre() {
+    const BarcodeGeometry& g = profile_.barcode;
     // The closing rule under the lines.
     Y += 200;
-    p().line(0, Y, 11400, Y);
+    p().line(g.left, Y, g.right, Y);
     const EditionRow& h = header();
     actuel = current().text(QStringLiteral("fac_lg"));
     const bool shortPage = barcode_short_page(ctx_.codSte);
@@ -175,7 +186,7 @@ void EditionEngine::pied_barre() {
         Y += 200;
         const QString ship = shippingText(h);
         Y += 450;
-        if (!ship.isEmpty()) text(1200, Y, ship);
+        if (!ship.isEmpty()) text(g.unvaluedShippingX, Y, ship);
         pageNumber();
         footerText(14000);
         footerPicture();
@@ -188,13 +199,13 @@ void EditionEngine::pied_barre() {
     if (in.rem != 0) {
         Y += 200;
         fontSize(8);
-        text(1200, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
+        text(g.discountX, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
         text(10000, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
     }
     if (in.esc != 0) {
         Y += 200;
         fontSize(8);
-        text(1200, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
+        text(g.discountX, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
         text(10000, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
     }
     pageNumber();
@@ -202,12 +213,16 @@ void EditionEngine::pied_barre() {
     // Totals box.
     print::Printer& out = p();
     const double top = shortPage ? 12000 : 13200;
-    out.box(0, top, 9000, top + 1200);
-    out.line(0, top + 300, 9000, top + 300);
+    out.box(g.left, top, 9000, top + 1200);
+    out.line(g.left, top + 300, 9000, top + 300);
     for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, top + 1200);
-    const std::pair<double, const char*> heads[] = {{100, "Code TVA"},     {1200, "Taux TVA"},    {2100, "Base Taxable"},
-                                                    {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7700, "NET A PAYER"}};
-    for (const auto& [x, s] : heads) text(x, top + 100, QString::fromUtf8(s));
+    const std::pair<double, QString> heads[] = {{g.codeHeadX, g.codeHead},
+                                                {1200, QStringLiteral("Taux TVA")},
+                                                {2100, QStringLiteral("Base Taxable")},
+                                                {3300, QStringLiteral("Montant TVA")},
+                                                {4600, QStringLiteral("Montant TTC")},
+                                                {7700, QStringLiteral("NET A PAYER")}};
+    for (const auto& [x, s] : heads) text(x, top + 100, s);
     Y = top + 200;
     vat_rows(h, in, t);
     if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
@@ -239,18 +254,23 @@ void EditionEngine::pied_barre() {
         if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
         // The payment terms and the mentions run across the page: under the totals box, not
         // over its rows and the net to pay.
-        Y = std::max(13500.0, top + 1300);
-        text(0, Y, pay);
-        Y += 200;
-        text(0, Y,
-             QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
-                 ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
-        Y += 200;
-        text(0, Y,
-             QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
-                            "Intérêt forftaire pour frais de recouvrement: 40Euros."));
-        Y += 200;
-        text(0, Y, QStringLiteral("Escompte pour paiement anticipé : néant."));
+        Y = std::max(g.paymentMinY, top + g.paymentBelowTop);
+        text(g.paymentX, Y, pay);
+        if (profile_.legalMentions) {
+            Y += 200;
+            text(0, Y,
+                 QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
+                     ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
+            Y += 200;
+            text(0, Y,
+                 QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
+                                "Intérêt forftaire pour frais de recouvrement: 40Euros."));
+            Y += 200;
+            text(0, Y, QStringLiteral("Escompte pour paiement anticipé : néant."));
+        }
+        // The bank references of company ZK for the one client account that pays by them.
+        if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt"))))
+            text(0, Y + 200, bank_references(ctx_.cheminApp));
     }
     const QString ship = shippingText(h);
     Y += 300;
@@ -287,11 +307,12 @@ void EditionEngine::sous_entete_barre(const QString& nbl) {
     if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
     const QString datc = s.text(QStringLiteral("fac_datc"));
     if (!datc.isEmpty() && datc != kBarcodePageNoDate) title += QStringLiteral(" du ") + datc;
+    const BarcodeGeometry& g = profile_.barcode;
     Y += 150;
-    text(100, Y, title);
+    text(g.subHeaderX, Y, title);
     if (s.hasText(QStringLiteral("fac_pat"))) {
         Y += 200;
-        text(100, Y, QStringLiteral("Patient : ") + s.text(QStringLiteral("fac_pat")));
+        text(g.subHeaderX, Y, QStringLiteral("Patient : ") + s.text(QStringLiteral("fac_pat")));
     }
     QString ship = shippingText(s);
     if (s.num(QStringLiteral("fac_port")) != 0)
@@ -300,10 +321,10 @@ void EditionEngine::sous_entete_barre(const QString& nbl) {
         ship += QStringLiteral(" Port exo : ") + fmt_amount(s.num(QStringLiteral("fac_exo"))) + QStringLiteral("  ") + mon;
     if (!ship.isEmpty()) {
         Y += 200;
-        text(100, Y, ship);
+        text(g.subHeaderX, Y, ship);
     }
     Y += 200;
-    p().line(0, Y, 11400, Y);
+    p().line(g.left, Y, g.right, Y);
 }
 
 }  // namespace kv::editions

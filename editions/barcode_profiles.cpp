@@ -3,6 +3,8 @@
 // the barcode editions (codes as Code 128 symbols) and their own letterhead placing.
 #include "editions/barcode_profiles.h"
 
+#include "editions/factoring_notice.h"
+
 namespace kv::editions {
 
 namespace {
@@ -52,6 +54,11 @@ EditionProfile make_barcode_profile() {
         if (barcode_is(c.company.name, "TAMBRIX")) return QRectF(QPointF(0, 14500), own);
         return QRectF(QPointF(20, 14300), own / 3.3);
     };
+    // Company ZK's factoring question: its Frame5 takes the place of the letterhead choice.
+    p.letterheadControls = false;
+    p.factoringAnswer = true;
+    p.headerAddition = factoring_notice_addition;
+    p.deliveryAddresses = true;
     return p;
 }
 
@@ -87,6 +94,38 @@ EditionProfile make_company_barcode_profile() {
         return CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")};
     };
     p.footerTextX = 700;
+    p.deliveryAddresses = false;
+    // The lines table shifted to the right and up: a frame from 600 to 11200 from 5700.
+    BarcodeGeometry& g = p.barcode;
+    g.left = 600;
+    g.right = 11200;
+    g.frameTop = 5700;
+    g.headRule = 6200;
+    g.headsY = 5900;
+    g.firstLine = 6100;
+    g.columnRules = {1700, 5000, 7900, 8600, 9400, 9900, 10600, 11000};
+    g.referenceHeadX = 700;
+    g.vatHead = QStringLiteral("T");
+    g.blockX = 600;
+    g.kjAddress = false;
+    g.refX = 700;
+    g.textX = 1800;
+    g.sideX = 5100;
+    g.labelLeft = 5000;
+    g.lineStartSize = 7;
+    g.designationAtReferenceSize = true;
+    g.textLinePrefix = true;
+    g.subHeaderX = 700;
+    g.discountX = 1800;
+    g.codeHead = QStringLiteral("Code");
+    g.codeHeadX = 700;
+    g.paymentX = 700;
+    g.paymentMinY = 0;
+    g.paymentBelowTop = 1200;
+    g.unvaluedShippingX = 1800;
+    g.linesRiseWithPage = true;
+    p.vatCodeX = 700;
+    p.legalMentions = false;
     p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {
         if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(0, 0), own);
         if (barcode_is(c.company.name, "VELDRIN")) return QRectF(QPointF(0, 0), own / 1.1);

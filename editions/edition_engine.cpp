@@ -79,9 +79,10 @@ void EditionEngine::open() {
     if (profile_.tablesOf) std::tie(headerTable_, lineTable_) = profile_.tablesOf(ctx_.kind);
     Db1 = db::Database::open(QDir(ctx_.cheminData).filePath(file));
     Db2 = db::Database::open(QDir(ctx_.cheminData).filePath(QStringLiteral("mondrel.mdb")));
-    // The delivery addresses kept apart for one site; a missing file stops the load.
+    // The delivery addresses kept apart for one site, read from the second company's folder
+    // when it is set, else from the company data folder; a missing file stops the load.
     if (profile_.deliveryAddresses && delivery_address_applies(ctx_.codSte, ctx_.codDossier, ctx_.kind))
-        Db3 = db::Database::open(delivery_address_file(ctx_.cheminSte2, ctx_.cheminData));
+        Db3 = db::Database::open(delivery_address_file(ctx_.cheminSte2, ctx_.cheminData), db::OpenMode::ReadOnly);
     const QString code = profile_.pictureCode.isEmpty() ? ctx_.codSte : profile_.pictureCode;
     loadLetterheads(code);
     trailing_.clear();

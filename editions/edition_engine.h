@@ -201,6 +201,8 @@ private:
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     PageContext pageContext(double y) const;
+    // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
+    void record_factoring_answer(const EditionRow& h);
 };
 
 }  // namespace kv::editions

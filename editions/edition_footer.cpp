@@ -57,7 +57,7 @@ TotalsInput EditionEngine::totals_input(const EditionRow& h) const {
 void EditionEngine::vat_rows(const EditionRow& h, const TotalsInput& in, const Totals& t) {
     auto row = [&](const QString& code, double rate, double base, double tva, double ttcv) {
         Y += 200;
-        text(300, Y, code);
+        text(profile_.vatCodeX, Y, code);
         text(1300, Y, fmt_amount(rate));
         text(2300, Y, fmt_amount(base));
         text(3500, Y, fmt_amount(tva));
@@ -71,7 +71,7 @@ void EditionEngine::vat_rows(const EditionRow& h, const TotalsInput& in, const T
     if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
     if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
         Y += 200;
-        text(300, Y, QStringLiteral("FRANCO"));
+        text(profile_.vatCodeX, Y, QStringLiteral("FRANCO"));
     }
 }
 

@@ -120,16 +120,9 @@ void EditionEngine::entete_page() {
         }
         if (!r.isEmpty()) out.paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
     }
-    if (profile_.factoringAnswer && kindIs({"FAC"}) && !negative_ && ctx_.codSte == QLatin1String("ZK")) {
-        // The operator's factoring answer on an invoice (not a credit note), kept apart from
-        // the answers "Z" and "T".
-        const QString clm = h.text(QStringLiteral("fac_clm"));
-        if (clm != QLatin1String("Z") && clm != QLatin1String("T")) {
-            Db1.execute(QStringLiteral("update %1 set fac_clm = ? where rowid = ?").arg(headerTable_),
-                        {choices_.factoring, h.rowid});
-            rows_.front().values.insert(QStringLiteral("fac_clm"), choices_.factoring);
-        }
-    }
+    // The operator's factoring answer on an invoice (not a credit note), kept apart from the
+    // answers "Z" and "T".
+    record_factoring_answer(h);
     if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
     // Address block: the client's, or the delivery address recorded for the note.

@@ -85,6 +85,39 @@ struct ColumnHead {
     When when = When::Always;
 };
 
+// Positions of the barcode editions' pages and lines (barcode_page.cpp, barcode_lines.cpp);
+// the defaults are those of QV_docbarre, the company variant shifts its table to the right.
+struct BarcodeGeometry {
+    double left = 0, right = 11400;  // the frame, the rules across the lines and under a sub-header
+    double frameTop = 6000;
+    double headRule = 6500;          // the rule under the column heads
+    double headsY = 6200;
+    double firstLine = 6400;         // Y left by the page header
+    std::vector<double> columnRules{1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000};
+    double referenceHeadX = 100;
+    QString vatHead = QStringLiteral("Tva");
+    double blockX = 0;               // client, title, depot and order lines
+    bool kjAddress = true;           // company KJ: address block at 2300, client line 800 lower
+    double refX = 100;               // the reference of a line
+    double textX = 1200;             // designations, memo, identification rows
+    double sideX = 4800;             // fractional quantity, TIPS text, "Code Ce", harvest date
+    double labelLeft = 4700;         // the code labels are centred from here
+    double lineStartSize = 8;        // font size at the start of a line
+    bool designationAtReferenceSize = false;  // an article's designation in the reference's 7 pt
+    bool textLinePrefix = false;     // a text line's designation after fac_id1 and " - "
+    double subHeaderX = 100;
+    double discountX = 1200;
+    QString codeHead = QStringLiteral("Code TVA");
+    double codeHeadX = 100;
+    double paymentX = 0;
+    double paymentMinY = 13500;      // the payment row never above this ...
+    double paymentBelowTop = 1300;   // ... nor above this far under the top of the totals box
+    double unvaluedShippingX = 1200;
+    // The lines stop as much higher as the page ends higher for the companies of the shorter
+    // page (barcode_page_end.h), keeping a line and its codes above the totals box.
+    bool linesRiseWithPage = false;
+};
+
 struct EditionProfile {
     QString windowName;  // objectName of the window
     QString caption;
@@ -226,6 +259,9 @@ struct EditionProfile {
     bool recapInPlace = false;        // recap mode: a text line, text block or article prints on the current Y
     double lowLinesGap = 0;           // added before the totals when the lines ended below the bottom
     double summaryOverflow = 0;       // the VAT box goes to a new page when the page number lands below; 0: never
+    // Positions of the barcode editions' pages and lines.
+    BarcodeGeometry barcode;
+    double vatCodeX = 300;          // the code column of the VAT rows and "FRANCO"
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -216,6 +216,7 @@ void EditionWindow::init_exemplaires() {
         Frame4->show();
         txtexpfa->setFocus();
     }
+    copiesEntry();
 }
 
 bool EditionWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -36,6 +36,8 @@ public:
 protected:
     // A window of a variant adds its own choices to a print request; false stops the request.
     virtual bool fillChoices(EditionChoices&) { return true; }
+    // A window of a variant completes the copies entry once it is shown.
+    virtual void copiesEntry() {}
     const QString& kind() const { return kind_; }
     const QString& mode() const { return mode_; }
     void closeEvent(QCloseEvent* event) override;

@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
+#include "editions/factoring_notice.h"
 
 namespace kv::editions {
 
@@ -54,11 +55,6 @@ void factoring_tailor(EditionProfile& p, const EditionContext& c) {
         p.heads.push_back({QStringLiteral("TTC"), 11200});
         p.ttcX = 11100;
     }
-}
-
-QString factoring_setting(const PageContext& c, const char* key) {
-    if (c.context.cheminApp.isEmpty()) return {};
-    return data::setting(c.context.cheminApp, QLatin1String(key)).toString();
 }
 
 EditionProfile make_factoring_profile() {
@@ -146,24 +142,7 @@ EditionProfile make_factoring_profile() {
                {QStringLiteral("Prix"), 10100},          {QStringLiteral("Qté"), 10650},
                {QStringLiteral("T"), 11000}};
     p.factoringAnswer = true;
-    p.headerAddition = [](const PageContext& c) {
-        PageAddition a;
-        if (!factoring_is(c.context.codSte, "ZK") || !factoring_invoice(c.context.kind) ||
-            !factoring_is(c.choices.factoring, "O"))
-            return a;
-        a.items = {
-            {5500, 1000, QString(80, QLatin1Char('_')), 9},
-            {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
-            {5500, 1400, QStringLiteral("NATEXIS DURERARO ") + factoring_setting(c, kFactorAddressSetting), 9},
-            {7500, 1600, QStringLiteral("Tél : ") + factoring_setting(c, kFactorPhoneSetting) + QLatin1Char(' '), 9},
-            {5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9},
-            {5500, 2000, QStringLiteral("d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation."), 9},
-            {5500, 2200, QStringLiteral("RIB : ") + factoring_setting(c, kFactorAccountSetting) + QStringLiteral("   Domiciliation : ") +
-                             factoring_setting(c, kFactorBankSetting), 9},
-            {5500, 2400, QString(75, QLatin1Char('_')), 9},
-        };
-        return a;
-    };
+    p.headerAddition = factoring_notice_addition;
     p.lineRemX = 9450;
     p.lineAmountX = 10100;
     p.lineVatX = 11000;
@@ -202,9 +181,8 @@ EditionProfile make_factoring_profile() {
     };
     p.paymentAddition = [](const PageContext& c) {
         PageAddition a;
-        if (factoring_is(c.header.text(QStringLiteral("fac_clt")), "030003"))
-            a.items.push_back({0, c.y + 200, QStringLiteral("Références bancaires : IBAN ") + factoring_setting(c, kIbanSetting) +
-                                                 QStringLiteral(" - BIC ") + factoring_setting(c, kBicSetting)});
+        if (bank_references_client(c.header.text(QStringLiteral("fac_clt"))))
+            a.items.push_back({0, c.y + 200, bank_references(c.context.cheminApp)});
         return a;
     };
     return p;

@@ -8,6 +8,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -58,24 +59,16 @@ struct ProgesEntryFrame::Impl {
     bool tambrix() const { return nomSte.trimmed().toUpper() == QStringLiteral("TAMBRIX"); }
 
     QLabel* label(const char* name, QWidget* parent, const QString& text = QString()) {
-        auto* l = new QLabel(text, parent);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
+        return ui::make_label(QString::fromLatin1(name), text, parent);
     }
-    QLineEdit* edit(const char* name, QWidget* parent) {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QString::fromLatin1(name));
-        return e;
-    }
+    QLineEdit* edit(const char* name, QWidget* parent) { return ui::make_edit(QString::fromLatin1(name), 0, parent); }
     ui::DateEdit* date(const char* name, QWidget* parent) {
         auto* e = new ui::DateEdit(parent);
         e->setObjectName(QString::fromLatin1(name));
         return e;
     }
     QPushButton* button(const char* name, const QString& caption, QWidget* parent) {
-        auto* b = new QPushButton(caption, parent);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return ui::make_button(QString::fromLatin1(name), caption, parent);
     }
     QTableWidget* grid(const char* name, const QStringList& headers) {
         auto* g = new QTableWidget(0, static_cast<int>(headers.size()), q);
@@ -87,10 +80,10 @@ struct ProgesEntryFrame::Impl {
         return g;
     }
     QGroupBox* group(const char* name, const QString& title, QWidget* parent) {
-        auto* g = new QGroupBox(title, parent);
-        g->setObjectName(QString::fromLatin1(name));
-        return g;
+        return ui::make_frame(QString::fromLatin1(name), title, parent);
     }
+    // A caption beside the boxes, unnamed.
+    static QLabel* caption(const QString& text, QWidget* parent) { return ui::make_label(QString(), text, parent); }
 
     void build();
     void fillGrid(QTableWidget* g, db::Recordset rs, const QStringList& fields);
@@ -194,7 +187,7 @@ void ProgesEntryFrame::Impl::build() {
     // Depot
     Frame12 = group("Frame12", QString(), Frame11);
     auto* dep = new QHBoxLayout(Frame12);
-    dep->addWidget(new QLabel(QStringLiteral("Ce produit entre en stock au "), Frame12));
+    dep->addWidget(caption(QStringLiteral("Ce produit entre en stock au "), Frame12));
     txtdepstk = edit("txtdepstk", Frame12);
     txtdepstk->setMaxLength(3);
     cmddepot = button("cmddepot", QStringLiteral("&dépôt"), Frame12);
@@ -207,10 +200,10 @@ void ProgesEntryFrame::Impl::build() {
     // Quantity
     Frame13 = group("Frame13", QString(), Frame11);
     auto* qty = new QHBoxLayout(Frame13);
-    qty->addWidget(new QLabel(QStringLiteral("Quantité à entrer en stock :"), Frame13));
+    qty->addWidget(caption(QStringLiteral("Quantité à entrer en stock :"), Frame13));
     Txtnumpro = edit("Txtnumpro", Frame13);
     qty->addWidget(Txtnumpro);
-    qty->addWidget(new QLabel(QStringLiteral("(ces produits seront identiques)"), Frame13));
+    qty->addWidget(caption(QStringLiteral("(ces produits seront identiques)"), Frame13));
     panel->addWidget(Frame13);
 
     // Delivery
@@ -224,15 +217,15 @@ void ProgesEntryFrame::Impl::build() {
     Txtfoustk = edit("Txtfoustk", Frame14);
     Cmdfoustk = button("Cmdfoustk", QStringLiteral("&Fournisseur"), Frame14);
     lbllibfou = label("lbllibfou", Frame14);
-    liv->addWidget(new QLabel(QStringLiteral("N° Bon Livraison :"), Frame14), 0, 0);
+    liv->addWidget(caption(QStringLiteral("N° Bon Livraison :"), Frame14), 0, 0);
     liv->addWidget(Txtnlivstk, 0, 1);
-    liv->addWidget(new QLabel(QStringLiteral("du"), Frame14), 0, 2);
+    liv->addWidget(caption(QStringLiteral("du"), Frame14), 0, 2);
     liv->addWidget(Mskdlivstk, 0, 3);
-    liv->addWidget(new QLabel(QStringLiteral("Date Prévue :"), Frame14), 1, 0);
+    liv->addWidget(caption(QStringLiteral("Date Prévue :"), Frame14), 1, 0);
     liv->addWidget(Mskdlvstk, 1, 1);
-    liv->addWidget(new QLabel(QStringLiteral("N° Commande :"), Frame14), 2, 0);
+    liv->addWidget(caption(QStringLiteral("N° Commande :"), Frame14), 2, 0);
     liv->addWidget(txtncdestk, 2, 1);
-    liv->addWidget(new QLabel(QStringLiteral("du"), Frame14), 2, 2);
+    liv->addWidget(caption(QStringLiteral("du"), Frame14), 2, 2);
     liv->addWidget(Mskdcdestk, 2, 3);
     liv->addWidget(Cmdfoustk, 3, 0);
     liv->addWidget(Txtfoustk, 3, 1);
@@ -245,9 +238,9 @@ void ProgesEntryFrame::Impl::build() {
     lbldpastk = label("lbldpastk", Frame15);
     Txtpacstk = edit("Txtpacstk", Frame15);
     lbltarstk = label("lbltarstk", Frame15);
-    pri->addWidget(new QLabel(QStringLiteral("Dernier prix Achat :"), Frame15));
+    pri->addWidget(caption(QStringLiteral("Dernier prix Achat :"), Frame15));
     pri->addWidget(lbldpastk);
-    pri->addWidget(new QLabel(QStringLiteral("Prix d'Achat :"), Frame15));
+    pri->addWidget(caption(QStringLiteral("Prix d'Achat :"), Frame15));
     pri->addWidget(Txtpacstk);
     pri->addWidget(lbltarstk);
     panel->addWidget(Frame15);
@@ -258,7 +251,7 @@ void ProgesEntryFrame::Impl::build() {
     txtlotartstk = edit("txtlotartstk", Frame18);
     txtderog = edit("txtderog", Frame18);
     lblderog = label("lblderog", Frame18, QStringLiteral("N° Dérogation :"));
-    lot->addWidget(new QLabel(QStringLiteral("N° Lot :"), Frame18));
+    lot->addWidget(caption(QStringLiteral("N° Lot :"), Frame18));
     lot->addWidget(txtlotartstk);
     lot->addWidget(lblderog);
     lot->addWidget(txtderog);
@@ -272,9 +265,9 @@ void ProgesEntryFrame::Impl::build() {
     txtdperstk = new ui::MonthEdit(Frame21);
     txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
     ste->addWidget(Txtnumstestk);
-    ste->addWidget(new QLabel(QStringLiteral("Du"), Frame21));
+    ste->addWidget(caption(QStringLiteral("Du"), Frame21));
     ste->addWidget(txtdstestk);
-    ste->addWidget(new QLabel(QStringLiteral("Péremption :"), Frame21));
+    ste->addWidget(caption(QStringLiteral("Péremption :"), Frame21));
     ste->addWidget(txtdperstk);
     panel->addWidget(Frame21);
 

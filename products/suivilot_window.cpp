@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "products/suivilot_list.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
@@ -26,16 +27,11 @@ namespace kv::products {
 namespace {
 
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
+    return ui::make_edit(QString::fromLatin1(name), maxLength, parent);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return ui::make_button(QString::fromLatin1(name), caption, parent);
 }
 
 // The user's work database "tri.mdb"; a user folder made before the work tables existed gets it.
@@ -82,8 +78,7 @@ QV_suivilot::~QV_suivilot() = default;
 void QV_suivilot::build() {
     auto* layout = new QVBoxLayout(this);
 
-    Frame1 = new QGroupBox(QStringLiteral("Sélection "), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = ui::make_frame(QStringLiteral("Frame1"), QStringLiteral("Sélection "), this);
     auto* sel = new QHBoxLayout(Frame1);
     selref = box(Frame1, "selref", 13);
     sellot = box(Frame1, "sellot", 20);
@@ -101,7 +96,7 @@ void QV_suivilot::build() {
         {"Statut arrivée", selarr}, {"date", msksel}, {"N° dérogation", selderog}};
     for (const auto& [label, w] : labelled) {
         auto* col = new QVBoxLayout;
-        col->addWidget(new QLabel(QString::fromUtf8(label), Frame1));
+        col->addWidget(ui::make_label(QString(), QString::fromUtf8(label), Frame1));
         col->addWidget(w);
         sel->addLayout(col);
     }
@@ -109,10 +104,7 @@ void QV_suivilot::build() {
     sel->addWidget(Cmdvisu);
     layout->addWidget(Frame1);
 
-    auto* title1 = new QLabel(QStringLiteral("SUivi et traçabilité des lots"), this);
-    layout->addWidget(title1);
-    DBGrid1 = new ui::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    layout->addWidget(ui::make_label(QString(), QStringLiteral("SUivi et traçabilité des lots"), this));
     {
         const QStringList captions = {QStringLiteral("Référence Article"), QStringLiteral("N° lot"),
                                       QStringLiteral("Statut"),           QString(),
@@ -122,29 +114,27 @@ void QV_suivilot::build() {
         std::vector<ui::DataGrid::Column> cols;
         for (int i = 0; i < captions.size(); ++i)
             cols.push_back({lot_list_fields().at(i), captions.at(i), 0, false});
-        DBGrid1->setColumns(std::move(cols));
+        DBGrid1 = ui::make_grid(QStringLiteral("DBGrid1"), std::move(cols), this);
     }
     layout->addWidget(DBGrid1, 1);
 
-    lbldetail = new QLabel(QStringLiteral("LE DETAIL DU LOT SELECTIONNE"), this);
-    lbldetail->setObjectName(QStringLiteral("lbldetail"));
+    lbldetail = ui::make_label(QStringLiteral("lbldetail"), QStringLiteral("LE DETAIL DU LOT SELECTIONNE"), this);
     layout->addWidget(lbldetail);
-    DBGrid2 = new ui::DataGrid(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setColumns({{QStringLiteral("dep_tri"), QStringLiteral("Dépot"), 0, false},
-                         {QStringLiteral("ref_tri"), QStringLiteral("Référence"), 0, false},
-                         {QStringLiteral("lot_tri"), QStringLiteral("N° Lot"), 0, false},
-                         {QStringLiteral("ste_tri"), QStringLiteral("N° Stérilisation"), 0, false},
-                         {QStringLiteral("per_tri"), QStringLiteral("Péremption"), 0, false},
-                         {QStringLiteral("qte_tri"), QStringLiteral("Quantité"), 0, false},
-                         {QStringLiteral("tes_tri"), QStringLiteral("vendu"), 0, false},
-                         {QStringLiteral("lib_tri"), QStringLiteral("Libellé"), 0, false}});
+    DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"),
+                            {{QStringLiteral("dep_tri"), QStringLiteral("Dépot")},
+                             {QStringLiteral("ref_tri"), QStringLiteral("Référence")},
+                             {QStringLiteral("lot_tri"), QStringLiteral("N° Lot")},
+                             {QStringLiteral("ste_tri"), QStringLiteral("N° Stérilisation")},
+                             {QStringLiteral("per_tri"), QStringLiteral("Péremption")},
+                             {QStringLiteral("qte_tri"), QStringLiteral("Quantité")},
+                             {QStringLiteral("tes_tri"), QStringLiteral("vendu")},
+                             {QStringLiteral("lib_tri"), QStringLiteral("Libellé")}},
+                            this);
     layout->addWidget(DBGrid2, 1);
     Cmdsortir = button(this, "Cmdsortir", QStringLiteral("&Sortir"));
     layout->addWidget(Cmdsortir);
 
-    Frame2 = new QGroupBox(QStringLiteral("Changement du statut d'un dépot"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = ui::make_frame(QStringLiteral("Frame2"), QStringLiteral("Changement du statut d'un dépot"), this);
     {
         auto* f = new QFormLayout(Frame2);
         txtdep_dep = box(Frame2, "txtdep_dep", 3);
@@ -168,8 +158,7 @@ void QV_suivilot::build() {
     Frame2->hide();
     layout->addWidget(Frame2);
 
-    Frame3 = new QGroupBox(QStringLiteral("Changement du Buméro de dérogation"), this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
+    Frame3 = ui::make_frame(QStringLiteral("Frame3"), QStringLiteral("Changement du Buméro de dérogation"), this);
     {
         auto* f = new QFormLayout(Frame3);
         txtdero = box(Frame3, "txtdero", 15);

@@ -6,6 +6,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "reference/list_print.h"
 #include "reference/list_window.h"
 #include "reference/param_pan.h"
@@ -36,19 +37,19 @@ const QString kNoGrouping = QStringLiteral("Aucun regroupement n'est paramétré
 const QString kSortQuestion = QStringLiteral("Edition triée par code ? ");
 
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = ui::make_button(QString::fromLatin1(name), caption, parent);
     layout->addWidget(b);
     return b;
 }
 
+// A list grid, hidden until its list is shown. A grid edited in place keeps its columns
+// editable (the shared constructor makes them read-only).
 DataGrid* grid(QWidget* parent, QLayout* layout, const char* name,
-               std::initializer_list<std::pair<const char*, QString>> columns) {
-    auto* g = new DataGrid(parent);
-    g->setObjectName(QString::fromLatin1(name));
+               std::initializer_list<std::pair<const char*, QString>> columns, bool editedInPlace = false) {
     std::vector<DataGrid::Column> cols;
     for (const auto& [field, caption] : columns) cols.push_back({QString::fromLatin1(field), caption});
-    g->setColumns(cols);
+    DataGrid* g = ui::make_grid(QString::fromLatin1(name), cols, parent);
+    if (editedInPlace) g->setColumns(cols);
     layout->addWidget(g);
     g->hide();
     return g;
@@ -85,8 +86,7 @@ void QV_param::build() {
     setWindowTitle(caption_);
     auto* root = new QVBoxLayout(this);
 
-    gridCaption = new QLabel(this);
-    gridCaption->setObjectName(QStringLiteral("lblgrille"));
+    gridCaption = ui::make_label(QStringLiteral("lblgrille"), QString(), this);
     root->addWidget(gridCaption);
     const QString third = xpar_ == QLatin1String("H") ? QStringLiteral("N° Rep") : QString();
     DBGrid1 = grid(this, root, "DBGrid1", {{"num_par", "Code "}, {"lib_par", "Libellé"}, {"fam_dep", third}});
@@ -97,17 +97,14 @@ void QV_param::build() {
     DBGrid4 = grid(this, root, "DBGrid4", {{"num_par", "Code "}, {"lib_par", "Libellé"}});
     DBGrid8 = grid(this, root, "DBGrid8", {{"num_par", "N° Rep"}, {"lib_par", "Nom "}});
     DBGrid5 = grid(this, root, "DBGrid5",
-                   {{"pan_ref", "Référence "}, {"pan_lib", "Libellé"}, {"pan_pa", "Dernier PA"}, {"pan_pan", "P.A.N."}});
+                   {{"pan_ref", "Référence "}, {"pan_lib", "Libellé"}, {"pan_pa", "Dernier PA"}, {"pan_pan", "P.A.N."}},
+                   true);
 
-    Frame1 = new QGroupBox(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1 = ui::make_frame(QStringLiteral("Frame1"), QString(), this);
     auto* f1 = new QGridLayout(Frame1);
     auto box = [&](int row, const char* name, const QString& label, int max, QLabel** lbl) {
-        auto* l = new QLabel(label, Frame1);
-        auto* e = new QLineEdit(Frame1);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(max);
-        l->setObjectName(QStringLiteral("lbl") + e->objectName());
+        QLineEdit* e = ui::make_edit(QString::fromLatin1(name), max, Frame1);
+        QLabel* l = ui::make_label(QStringLiteral("lbl") + e->objectName(), label, Frame1);
         f1->addWidget(l, row, 0);
         f1->addWidget(e, row, 1);
         if (lbl) *lbl = l;
@@ -131,8 +128,7 @@ void QV_param::build() {
     };
     for (auto [e, field] : bound) kv::bind_box(e, QStringLiteral("strparam"), QLatin1String(field));
     auto pick = [&](int row, const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, Frame1);
-        b->setObjectName(QString::fromLatin1(name));
+        QPushButton* b = ui::make_button(QString::fromLatin1(name), caption, Frame1);
         f1->addWidget(b, row, 2);
         return b;
     };
@@ -142,15 +138,13 @@ void QV_param::build() {
     cmdarticle = pick(2, "cmdarticle", QStringLiteral("Mise a jour Compta des articles"));
     root->addWidget(Frame1);
 
-    Frmmaj = new QGroupBox(QStringLiteral("Mise à jour"), this);
-    Frmmaj->setObjectName(QStringLiteral("Frmmaj"));
+    Frmmaj = ui::make_frame(QStringLiteral("Frmmaj"), QStringLiteral("Mise à jour"), this);
     auto* maj = new QHBoxLayout(Frmmaj);
     cmdValide = button(Frmmaj, maj, "cmdValide", QStringLiteral("&Valider"));
     cmdAnnule = button(Frmmaj, maj, "cmdAnnule", QStringLiteral("&Annuler"));
     root->addWidget(Frmmaj);
 
-    Frmopt = new QGroupBox(QStringLiteral("Choix"), this);
-    Frmopt->setObjectName(QStringLiteral("Frmopt"));
+    Frmopt = ui::make_frame(QStringLiteral("Frmopt"), QStringLiteral("Choix"), this);
     auto* opt = new QHBoxLayout(Frmopt);
     CmdAjout = button(Frmopt, opt, "CmdAjout", QStringLiteral("Ajout d'un code"));
     CmdSupprime = button(Frmopt, opt, "CmdSupprime", QStringLiteral("Suppression d'un code"));
@@ -158,8 +152,7 @@ void QV_param::build() {
     cmdexcel = button(Frmopt, opt, "cmdexcel", QStringLiteral("EXtraction"));
     root->addWidget(Frmopt);
 
-    Frame5 = new QGroupBox(this);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
+    Frame5 = ui::make_frame(QStringLiteral("Frame5"), QString(), this);
     auto* f5 = new QHBoxLayout(Frame5);
     cmdimp = button(Frame5, f5, "cmdimp", QStringLiteral("&Editer"));
     cmdquit = button(Frame5, f5, "cmdquit", QStringLiteral("&Quitter"));

@@ -1,5 +1,7 @@
 #include "reference/list_window.h"
 
+#include "platform/ui/widgets.h"
+
 #include <QBoxLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -9,8 +11,7 @@ namespace kv::reference {
 namespace {
 
 QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
+    QPushButton* b = ui::make_button(QString::fromLatin1(name), caption, parent);
     layout->addWidget(b);
     return b;
 }
@@ -19,8 +20,7 @@ QPushButton* button(QWidget* parent, QBoxLayout* layout, const char* name, const
 
 ListBars ListBars::build(QWidget* owner, QBoxLayout* layout, bool withPrint) {
     ListBars bars;
-    bars.frmopt = new QGroupBox(QStringLiteral("Options"), owner);
-    bars.frmopt->setObjectName(QStringLiteral("Frmopt"));
+    bars.frmopt = ui::make_frame(QStringLiteral("Frmopt"), QStringLiteral("Options"), owner);
     auto* opt = new QHBoxLayout(bars.frmopt);
     bars.cmdFirst = button(bars.frmopt, opt, "cmdFirst", QStringLiteral("|<&Début"));
     bars.CmdPrecede = button(bars.frmopt, opt, "CmdPrecede", QStringLiteral("&Précédent"));
@@ -32,8 +32,7 @@ ListBars ListBars::build(QWidget* owner, QBoxLayout* layout, bool withPrint) {
     bars.cmdLast = button(bars.frmopt, opt, "cmdLast", QStringLiteral("&Fin>|"));
     layout->addWidget(bars.frmopt);
 
-    bars.frmmaj = new QGroupBox(QStringLiteral("Mise à jour"), owner);
-    bars.frmmaj->setObjectName(QStringLiteral("Frmmaj"));
+    bars.frmmaj = ui::make_frame(QStringLiteral("Frmmaj"), QStringLiteral("Mise à jour"), owner);
     auto* maj = new QHBoxLayout(bars.frmmaj);
     bars.cmdAnnule = button(bars.frmmaj, maj, "cmdAnnule", QStringLiteral("&Annuler"));
     bars.cmdValide = button(bars.frmmaj, maj, "cmdValide", QStringLiteral("&Valider"));
@@ -41,11 +40,8 @@ ListBars ListBars::build(QWidget* owner, QBoxLayout* layout, bool withPrint) {
     bars.frmmaj->hide();
 
     if (withPrint) {
-        bars.Cmdvisu = new QPushButton(QStringLiteral("Visu    Edition"), owner);
-        bars.Cmdvisu->setObjectName(QStringLiteral("Cmdvisu"));
-        layout->addWidget(bars.Cmdvisu);
-        bars.frame5 = new QGroupBox(owner);
-        bars.frame5->setObjectName(QStringLiteral("Frame5"));
+        bars.Cmdvisu = button(owner, layout, "Cmdvisu", QStringLiteral("Visu    Edition"));
+        bars.frame5 = ui::make_frame(QStringLiteral("Frame5"), QString(), owner);
         auto* prt = new QHBoxLayout(bars.frame5);
         bars.Cmdquit = button(bars.frame5, prt, "Cmdquit", QStringLiteral("&Quitter"));
         bars.Cmdimp = button(bars.frame5, prt, "Cmdimp", QStringLiteral("&Editer"));

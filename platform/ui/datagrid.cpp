@@ -370,7 +370,20 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     const int fi = shownField_[index.column()];
     if (fi < 0) return {};
-    return shown_text(value(index.row(), fields_[fi]));
+    const QVariant v = value(index.row(), fields_[fi]);
+    const int decimals = shown_[index.column()].decimals;
+    // The fixed decimals are for reading: an editor takes the value as it is stored.
+    if (role == Qt::DisplayRole && decimals >= 0 && v.isValid() && !v.isNull()) {
+        switch (v.typeId()) {
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+        case QMetaType::UInt: case QMetaType::ULongLong:
+            if (std::isfinite(v.toDouble())) return format_number(v.toDouble(), decimals);
+            break;
+        default:
+            break;
+        }
+    }
+    return shown_text(v);
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {

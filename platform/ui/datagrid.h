@@ -22,6 +22,9 @@ public:
         QString caption;
         int width = 0;       // pixels; 0 = automatic
         bool editable = true;
+        // A number column shown with this many decimals (amounts: 2), rounded as money is;
+        // -1 shows the number as it is stored.
+        int decimals = -1;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

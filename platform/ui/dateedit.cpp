@@ -1,23 +1,73 @@
 #include "platform/ui/dateedit.h"
 
 #include "platform/ui/dates.h"
+#include "platform/ui/lost_focus.h"
+
+#include <QLocale>
+#include <QSignalBlocker>
 
 namespace kv::ui {
+
+namespace {
+const QString kDateEditMask = QStringLiteral("00/00/0000;_");
+}
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     // Digits allowed but not required, so that leaving a partly typed box still reports the
     // end of the entry and the window's own check gives its message.
-    setInputMask(QStringLiteral("00/00/0000;_"));
+    setInputMask(kDateEditMask);
 }
 
-QString DateEdit::text() const { return displayText(); }
+QString DateEdit::text() const { return formatted_ ? typed_ : displayText(); }
 
 void DateEdit::setText(const QString& text) {
+    showTyped();
     if (text.isEmpty() || text == empty_date()) {
         QLineEdit::setText(QString());
     } else {
         QLineEdit::setText(text);
     }
+    if (!hasFocus()) showFormatted();
+}
+
+void DateEdit::setDisplayFormat(const QString& format) {
+    showTyped();
+    displayFormat_ = format;
+    // Every focus loss applies the format, also when the text did not change (unless a rule of
+    // the window put the focus back into the box).
+    if (!formatHooked_ && !format.isEmpty()) {
+        formatHooked_ = true;
+        on_lost_focus(this, [this] {
+            if (!hasFocus()) showFormatted();
+        });
+    }
+    if (!hasFocus()) showFormatted();
+}
+
+void DateEdit::focusInEvent(QFocusEvent* event) {
+    showTyped();
+    QLineEdit::focusInEvent(event);
+}
+
+void DateEdit::showFormatted() {
+    if (formatted_ || displayFormat_.isEmpty()) return;
+    const QString typed = displayText();
+    const QDate d = parse_french_date(typed);
+    if (!d.isValid()) return;
+    typed_ = typed;
+    formatted_ = true;
+    const QSignalBlocker quiet(this);
+    setInputMask(QString());
+    QLineEdit::setText(QLocale(QLocale::French, QLocale::France).toString(d, displayFormat_));
+}
+
+void DateEdit::showTyped() {
+    if (!formatted_) return;
+    formatted_ = false;
+    const QSignalBlocker quiet(this);
+    setInputMask(kDateEditMask);
+    QLineEdit::setText(typed_);
+    typed_.clear();
 }
 
 bool DateEdit::isEmpty() const { return text() == empty_date(); }

@@ -24,6 +24,26 @@ public:
     bool isValidDate() const;            // a real calendar date, every digit typed
     QDate date() const;                  // invalid unless isValidDate()
     void setDate(const QDate& date);     // an invalid date empties the box
+
+    // A display format (French month names, "dd-MMM-yyyy" for instance): each time the box
+    // loses the focus, and whenever its text is set while it has not the focus, a valid date
+    // shows in that format; the focus coming back shows the typed form again. text() is the
+    // typed form at all times. Without a format (the default) the box shows what was typed.
+    void setDisplayFormat(const QString& format);
+    QString displayFormat() const { return displayFormat_; }
+    QString shownText() const { return QLineEdit::displayText(); }  // what the box shows now
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void showFormatted();
+    void showTyped();
+
+    QString displayFormat_;
+    QString typed_;           // the typed form while the formatted date is shown
+    bool formatted_ = false;  // the formatted date is shown (no mask then)
+    bool formatHooked_ = false;
 };
 
 // Masked month entry "mm/yyyy": "__/____" until digits are typed over it. Read and written

@@ -4,6 +4,7 @@
 #include "confirmations/cahier_book.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
+#include "platform/ui/dateedit.h"
 #include "tests/confirmations/facpose_fixture.h"
 
 #include <QProcess>
@@ -48,6 +49,34 @@ protected:
     }
     db::Database work() const { return db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb")); }
 };
+
+// Out of the box the date shows with its month name, on every focus loss (also when nothing
+// was typed since the last one); in the box the typed form comes back; the text read, the one
+// the book is built from, is the typed form throughout.
+TEST_F(CahierBook, TheDateBoxShowsTheMonthNameOutOfTheBox) {
+    QV_cahier* w = openBook();
+    auto* box = find<ui::DateEdit>(w, "Mskdat");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->shownText(), "__/__/____");
+    type_into(w, "Mskdat", "16/03/2026");
+    EXPECT_EQ(box->shownText(), "16-mars-2026");
+    EXPECT_EQ(box->text(), "16/03/2026");
+    focus_on(box);
+    EXPECT_EQ(box->shownText(), "16/03/2026");
+    leave_focus(box);  // left unchanged: formatted again
+    EXPECT_EQ(box->shownText(), "16-mars-2026");
+    enter_and_leave(w, "Mskdat");
+    EXPECT_EQ(box->shownText(), "16-mars-2026");
+    click(w, "cmdvalide");
+    ASSERT_FALSE(find<QWidget>(w, "cmdimp")->isHidden());
+    EXPECT_EQ(w->book().recordCount(), 3);
+    type_into(w, "Mskdat", "01/08/2026");
+    EXPECT_EQ(box->shownText(), "01-août-2026");
+    // A text that is no date stays as typed, and counts as typed.
+    type_into(w, "Mskdat", "31/02/2026");
+    EXPECT_EQ(box->shownText(), "31/02/2026");
+    EXPECT_FALSE(box->isValidDate());
+}
 
 TEST_F(CahierBook, BuildsTheLinesOfTheDayWithInvoiceAndTransferNote) {
     QV_cahier* w = openBook();

@@ -3,6 +3,9 @@
 #include "tests/confirmations/facpose_fixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <map>
 
 namespace kv::test::pose {
 namespace {
@@ -235,6 +238,30 @@ TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
     EXPECT_EQ(unit(mondrel, "26010011", "reg_pat"), "MARTINEZ-FERNANDEZ ANA");
     EXPECT_EQ(unit(mondrel, "26010001", "tri_vte"), "20260320");
     EXPECT_EQ(unit(mondrel, "26010004", "tes_vte"), "L");  // placed by the confirmation of the 17th
+}
+
+// Each invoice's due date shows in the due-date box as it is computed, and is the one its
+// header holds.
+TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
+    QV_facpose* w = openInvoicing();
+    auto* due = find<QLineEdit>(w, "mskedat");
+    ASSERT_NE(due, nullptr);
+    EXPECT_EQ(due->text(), "");
+    std::map<QString, QString> shown;
+    w->run_checkpoint = [&shown, due](const QString& step, const QString& no) {
+        if (step == "header") shown[no] = due->text();
+    };
+    type_into(w, "mskdatcon", "16/03/2026");
+    click(w, "cmdvalide");
+    type_into(w, "Mskdatfac", "20/03/2026");
+    QPointer<QLineEdit> box(due);
+    click(w, "cmdvalfac");
+    ASSERT_TRUE(box);  // the window is deleted once the events run
+    EXPECT_EQ(box->text(), "20/03/2026");  // the last invoice's
+    settle();
+    EXPECT_EQ(shown, (std::map<QString, QString>{{"000042", "30/04/2026"}, {"000043", "20/03/2026"}}));
+    EXPECT_EQ(header("000042", "fac_ech"), "30/04/2026");
+    EXPECT_EQ(header("000043", "fac_ech"), "20/03/2026");
 }
 
 TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {

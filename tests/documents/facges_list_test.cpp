@@ -80,6 +80,34 @@ TEST_F(FacgesList, NumberAndAmountTogetherOrderByTheAmount) {
     EXPECT_EQ(listed("fac_ht"), (QStringList{"150.2", "150.8", "1200"}));
 }
 
+// The amounts show with two decimals and the decimal comma, rounded as money is; the other
+// columns as they are stored.
+TEST_F(FacgesList, TheAmountColumnsShowTwoDecimals) {
+    invoices();
+    Doc d = number("000503");
+    d.ht = 2.675;
+    d.ttc = 0;
+    doc("vente.mdb", d);
+    open("FAC");
+    kv::ui::DataGrid* g = list();
+    auto shown = [g](int row, int column) {
+        return g->model()->data(g->model()->index(row, column), Qt::DisplayRole).toString();
+    };
+    ASSERT_EQ(g->model()->headerData(5, Qt::Horizontal).toString(), "Mont TTC");
+    ASSERT_EQ(g->model()->headerData(6, Qt::Horizontal).toString(), "Mont HT");
+    QStringList ttc, ht, years;
+    for (int i = 0; i < g->rowCountShown(); ++i) {
+        ttc << shown(i, 5);
+        ht << shown(i, 6);
+        years << shown(i, 0);
+    }
+    EXPECT_EQ(listed(), (QStringList{"000503", "000502", "000501", "000500", "000400"}));
+    EXPECT_EQ(ht, (QStringList{"2,68", "1200,00", "150,80", "150,20", "90,00"}));
+    EXPECT_EQ(ttc, (QStringList{"0,00", "1440,00", "180,96", "180,24", "108,00"}));
+    EXPECT_EQ(years.front(), "2026");
+    EXPECT_EQ(shown(0, 1), "000503");
+}
+
 TEST_F(FacgesList, ClientFilterAndNameSearch) {
     invoices();
     open("FAC");

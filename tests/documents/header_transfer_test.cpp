@@ -91,7 +91,7 @@ TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
     msgs.clear();
     toLines();
     ASSERT_FALSE(msgs.texts().isEmpty());
-    EXPECT_TRUE(msgs.texts().front().startsWith("err_1:"));
+    EXPECT_TRUE(msgs.texts().front().startsWith("err_valid:")) << msgs.texts().front().toStdString();
     EXPECT_EQ(status("000100"), "N");
     EXPECT_EQ(headers("BTR"), 1);
 }

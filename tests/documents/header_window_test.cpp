@@ -186,6 +186,26 @@ TEST_F(HeaderWindow, AFailedHeaderWriteLeavesNothingAndTheCounterReleased) {
     db::set_busy_timeout(5000);
 }
 
+// The disk refuses the placeholder line once the header row is written: the header write is
+// the document commit's own work, reported under its tag; nothing stays and the counter is free.
+TEST_F(HeaderWindow, AFailedHeaderWriteIsReportedAsTheCommitsError) {
+    kindDb("LIV").execute(QStringLiteral("create trigger fail_line before insert on strfacl "
+                                         "begin select raise(abort, 'disque plein'); end"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    msgs.clear();
+    toLines();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().startsWith("err_valid:")) << msgs.texts().front().toStdString();
+    EXPECT_TRUE(msgs.texts().front().contains("disque plein"));
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno = 000001 - Transmettre ce message à "));
+    EXPECT_EQ(headers("LIV"), 0);
+    db::set_busy_timeout(0);
+    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000002");
+    db::set_busy_timeout(5000);
+}
+
 TEST_F(HeaderWindow, ACounterHeldByAnotherWorkstationIsReportedAndNothingIsWritten) {
     db::Database held = db::Database::open(dataPath(data::numbering_file("FAC")), db::OpenMode::Exclusive);
     db::set_busy_timeout(0);

@@ -1,7 +1,10 @@
 #include "tests/documents/lines_fixture.h"
 
+#include "data/unit_moves.h"
 #include "documents/line_search.h"
 #include "platform/db/db.h"
+
+#include <map>
 
 namespace kv::test::lines {
 namespace {
@@ -301,6 +304,72 @@ TEST_F(LinesCommit, DeletionGivesTheUnitsBackAndMovesZoneUnitsHome) {
     EXPECT_EQ(count(m, "tes_vte = 'N' AND num_dep = '001' AND num_vte = '' AND fou_sam = '' AND clt_dep = '' "
                        "AND fac_datlp = '__/__/____' AND fac_datlp_tri = '________'"),
               2);
+}
+
+// The units going home carry every field of the returned unit (a planned delivery date that
+// was set stays); only the units of the deleted line move, not another unit of the zone under
+// the same number of another century; a number the main database already holds for another
+// unit refuses the whole deletion.
+TEST_F(LinesCommit, DeletionMovesOnlyTheLinesUnitsHomeWithEveryField) {
+    const auto z = zone();
+    units(z, 1, 2, "HAN-CUP-52", "L1", "S1", "101");
+    const auto m = mondrel();
+    documents::UnitScope scope{inst_->data(), "O", "KOD", DepotOption::ClientOnly};
+    choose(z, 2, {"101"});
+    ASSERT_EQ(commit(header("FAC"), "2", 3, zonePath()).outcome, TrackedLineResult::Outcome::Written);
+    z.execute("UPDATE strproduit SET num_cde = 'CF9', dat_liv = '02/03/2024', ino_cer = 'CERT-7', pro_pac = 41.25, "
+              "pro_mon = 'EUR', ann_sam = '19', fac_datl = '20/03/2024', fac_datl_tri = '20240320', "
+              "fac_datlp = CASE imm_art WHEN '00000001' THEN '25/03/2024' END, "
+              "fac_datlp_tri = CASE imm_art WHEN '00000001' THEN '20240325' END, num_cde_clt = '000042'");
+    // Not bound to the line: the same number in another century.
+    z.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, num_dep, tes_vte) VALUES ('00000001', '19', "
+              "'HAN-CUP-52', '101', 'N')");
+    const QStringList fields = data::moved_unit_fields();
+    auto snapshot = [&](const db::Database& d, const QString& imm) {
+        QStringList values;
+        for (const QString& f : fields)
+            values << d.scalar(QStringLiteral("SELECT coalesce(%1, '') FROM strproduit WHERE imm_art = ? AND pro_ann = '20'")
+                                   .arg(f),
+                               {imm})
+                          .toString();
+        return values;
+    };
+    // What the returned units must hold: the zone rows with the sale fields given back.
+    std::map<QString, QStringList> expected;
+    for (const QString imm : {QStringLiteral("00000001"), QStringLiteral("00000002")}) {
+        QStringList v = snapshot(z, imm);
+        const std::map<QString, QString> back = {{"num_dep", "001"}, {"tes_vte", "N"}, {"clt_dep", ""}, {"num_vte", ""},
+                                                 {"clt_vte", ""},   {"nom_dep", ""},   {"tri_vte", ""}, {"imm_sam", ""},
+                                                 {"fou_sam", ""},   {"dat_vte", ""},   {"ref_vte", ""}, {"reg_pat", ""},
+                                                 {"reg_clt", ""},   {"reg_dat", ""},   {"nbl_dep", ""}};
+        for (const auto& [f, value] : back) v[fields.indexOf(f)] = value;
+        if (imm == QStringLiteral("00000002")) {
+            v[fields.indexOf("fac_datlp")] = "__/__/____";
+            v[fields.indexOf("fac_datlp_tri")] = "________";
+        }
+        expected[imm] = v;
+    }
+
+    // The main database holds another unit under the second number: nothing is done.
+    m.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, num_dep, tes_vte) VALUES ('00000002', '20', "
+              "'GEN-ROT-35', '001', 'N')");
+    const auto v = kindDb("FAC");
+    EXPECT_THROW(documents::delete_line(v, m, scope, header("FAC"), "003", ""), db::DbError);
+    EXPECT_EQ(lines(v), 1);
+    EXPECT_EQ(count(z, "num_vte = '000100' AND trim(fou_sam) = '003'"), 2);
+    EXPECT_EQ(count(m, "1"), 1);
+
+    m.execute("DELETE FROM strproduit WHERE imm_art = '00000002'");
+    const auto d = documents::delete_line(v, m, scope, header("FAC"), "003", "");
+    EXPECT_EQ(d.outcome, documents::LineDeletion::Outcome::Deleted);
+    EXPECT_EQ(d.unitsMoved, 2);
+    EXPECT_EQ(lines(v), 0);
+    for (const auto& [imm, values] : expected) {
+        const QStringList got = snapshot(m, imm);
+        for (int i = 0; i < fields.size(); ++i) EXPECT_EQ(got[i], values[i]) << imm.toStdString() << " " << fields[i].toStdString();
+    }
+    EXPECT_EQ(count(z, "1"), 1);
+    EXPECT_EQ(count(z, "imm_art = '00000001' AND pro_ann = '19'"), 1);
 }
 
 TEST_F(LinesCommit, DeletionOfACopiedLineIsRefusedAndOrderLinesTouchNoUnit) {

@@ -9,6 +9,7 @@
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -308,16 +309,37 @@ TEST_F(ProgesWindow, LoadWithoutConformityHistoryReportsTheError) {
 
 TEST_F(ProgesWindow, AfterAStockEntryZjSeesTheFirstUnitCreated) {
     addUnit("20", "24060001", "N");
-    for (const char* imm : {"24060002", "24060003", "24060004"}) addUnit("20", imm, "N");
-    db.execute("update strproduit set lot_art = 'L1', dat_cre = '20260101' where imm_art > '24060001'");
+    db.execute("insert into strarticle (art_ref, art_li1, art_typ, art_ste, art_aig, art_fou, art_dpa, art_pv1, "
+               "art_tar, art_nho, art_stk) values ('PTH-03', 'TIGE COURTE', 'N', 'N', 'O', '000010', 650, 900, 'H', "
+               "'CE0459', 0)");
+    if (!db.scalar("select 1 from strparam where cod_par = 'D' and num_par = '001'").isValid())
+        db.execute("insert into strparam (cod_par, num_par, lib_par) values ('D', '001', 'DEPOT PRINCIPAL')");
     open();
     click(w, "cmdajoutmvt");
     EXPECT_EQ(kv::gv().aig_ajout_pro, -1);
     EXPECT_FALSE(shown("Frmopt"));
     auto* entry = w->findChild<kv::products::ProgesEntryFrame*>();
     ASSERT_NE(entry, nullptr);
-    emit entry->entryDone("24060004");
-    EXPECT_EQ(w->cardKey(), "2024060002");
+    // Three identical units of an article that is not sterilised, entered as the operator does.
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    type_into(w, "Txtrefstk", "PTH-03");
+    type_into(w, "txtdepstk", "001");
+    type_into(w, "Txtnumpro", "3");
+    type_into(w, "Txtnlivstk", "BL5");
+    type_into(w, "Mskdlivstk", today);
+    type_into(w, "Mskdlvstk", today);
+    type_into(w, "Mskdcdestk", today);
+    type_into(w, "Txtfoustk", "10");
+    type_into(w, "Txtpacstk", "650");
+    type_into(w, "txtlotartstk", "L2");
+    ASSERT_TRUE(shown("Cmdvalstk"));
+    click(w, "Cmdvalstk");
+    const QStringList made = entry->createdNumbers();
+    ASSERT_EQ(made.size(), 3) << messages->texts().join(" | ").toStdString();
+    ASSERT_NE(made.front(), made.back());
+    // The window shows the first unit of the entry, not the last one.
+    EXPECT_EQ(w->cardKey(), "20" + made.front());
+    EXPECT_EQ(field(made.front().toLatin1().constData(), "lot_art").toString(), "L2");
     EXPECT_TRUE(shown("Frmopt"));
     EXPECT_EQ(kv::gv().aig_ajout_pro, 0);
 }

@@ -192,7 +192,9 @@ TEST_F(FrameTest, ArticleAndDepotChecks) {
     EXPECT_TRUE(shown("DBGrid4"));
     auto* grid = find<QTableWidget>(w(), QStringLiteral("DBGrid4"));
     ASSERT_GE(grid->rowCount(), 1);
-    emit grid->cellActivated(0, 0);
+    const QString first = grid->item(0, 0)->text();
+    double_click_cell(grid, 0, 0);
+    EXPECT_EQ(text("txtdepstk"), first.toUpper());
     EXPECT_FALSE(shown("DBGrid4"));
     EXPECT_TRUE(shown("Frame13"));
 }

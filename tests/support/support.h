@@ -14,6 +14,7 @@
 
 class QWidget;
 class QAbstractButton;
+class QTableView;
 
 namespace kv::test {
 
@@ -113,6 +114,13 @@ void choose_entry(QWidget* root, const QString& name, const QString& entry);
 void settle();
 // Triggers a menu action by its object name.
 void trigger(QWidget* root, const QString& name);
+// The mouse on a grid, its window shown and active: a click on the header of a column, a
+// double click on a cell (the cell scrolled into view first, as the operator would).
+void click_header(QTableView* grid, int column);
+void double_click_cell(QTableView* grid, int row, int column);
+// A key pressed and released on the control that has the focus (the control given receives
+// it after the focus moved into it).
+void press_key(QWidget* target, int key);
 
 }  // namespace kv::test
 

@@ -13,6 +13,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTextEdit>
+#include <QHeaderView>
+#include <QTableView>
+#include <QtTest/QTest>
 
 namespace kv::test {
 
@@ -182,6 +185,36 @@ void trigger(QWidget* root, const QString& name) {
     auto* a = root->findChild<QAction*>(name);
     ASSERT_NE(a, nullptr) << "menu entry not found: " << name.toStdString();
     a->trigger();
+}
+
+void click_header(QTableView* grid, int column) {
+    ASSERT_NE(grid, nullptr);
+    make_active(grid);
+    QHeaderView* header = grid->horizontalHeader();
+    ASSERT_FALSE(header->isSectionHidden(column)) << "column hidden: " << column;
+    const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+    ASSERT_TRUE(x >= 0 && x < header->viewport()->width()) << "column out of view: " << column;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, header->viewport()->height() / 2));
+}
+
+void double_click_cell(QTableView* grid, int row, int column) {
+    ASSERT_NE(grid, nullptr);
+    make_active(grid);
+    const QModelIndex index = grid->model()->index(row, column);
+    ASSERT_TRUE(index.isValid()) << "no cell " << row << ", " << column;
+    grid->scrollTo(index);
+    const QRect cell = grid->visualRect(index);
+    ASSERT_TRUE(cell.isValid()) << "cell out of view: " << row << ", " << column;
+    // The first click of a double click presses and releases; the second one comes as a
+    // double click.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+void press_key(QWidget* target, int key) {
+    ASSERT_NE(target, nullptr);
+    focus_on(target);
+    send_key(QApplication::focusWidget() ? QApplication::focusWidget() : target, key, QString());
 }
 
 }  // namespace kv::test

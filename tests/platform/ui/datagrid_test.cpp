@@ -1,4 +1,5 @@
 #include "platform/ui/datagrid.h"
+#include "tests/support/support.h"
 
 #include <QAbstractItemModel>
 #include <QElapsedTimer>
@@ -72,7 +73,8 @@ TEST_F(DataGridTest, HeaderClickReportsTheFieldAndDoesNotSort) {
     QObject::connect(&grid_, &DataGrid::headerClicked,
                      [&](int column, const QString& field) { clicks.emplace_back(column, field); });
     grid_.clickHeader(1);
-    emit grid_.horizontalHeader()->sectionClicked(2);  // as the header itself reports a click
+    grid_.resize(400, 200);
+    kv::test::click_header(&grid_, 2);  // the mouse on the header of "Quantité"
     ASSERT_EQ(clicks.size(), 2u);
     EXPECT_EQ(clicks[0], std::make_pair(1, QString("t_lib")));
     EXPECT_EQ(clicks[1], std::make_pair(2, QString("t_qte")));

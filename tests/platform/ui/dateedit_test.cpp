@@ -1,5 +1,6 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
+#include "tests/support/support.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,6 +110,44 @@ TEST(Dates, SortKeyAndParsing) {
 
     EXPECT_EQ(kv::ui::format_french_date(QDate(2024, 3, 5)), "05/03/2024");
     EXPECT_EQ(kv::ui::format_french_date(QDate()), kv::ui::empty_date());
+}
+
+// A box with a display format: the formatted date out of the box, the typed form in it, and
+// the typed form read at all times; a text that is no date stays as it is.
+TEST(DateEditDisplayFormat, FormattedOutOfTheBoxTypedInIt) {
+    QWidget window;
+    auto* e = new DateEdit(&window);
+    auto* other = new DateEdit(&window);
+    e->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));
+    e->setText(QStringLiteral("05/02/2026"));
+    EXPECT_EQ(e->shownText(), "05-févr.-2026");
+    EXPECT_EQ(e->text(), "05/02/2026");
+    EXPECT_TRUE(e->isValidDate());
+    EXPECT_EQ(e->date(), QDate(2026, 2, 5));
+
+    kv::test::focus_on(e);
+    ASSERT_TRUE(e->hasFocus());
+    EXPECT_EQ(e->shownText(), "05/02/2026");
+    e->selectAll();
+    type_keys(e, QStringLiteral("24122025"));
+    EXPECT_EQ(e->shownText(), "24/12/2025");
+    kv::test::focus_on(other);  // Tab to the next box
+    EXPECT_EQ(e->shownText(), "24-déc.-2025");
+    EXPECT_EQ(e->text(), "24/12/2025");
+
+    kv::test::focus_on(e);
+    e->selectAll();
+    type_keys(e, QStringLiteral("3"));
+    kv::test::leave_focus(e);
+    EXPECT_EQ(e->shownText(), "3_/__/____");
+    EXPECT_EQ(e->text(), "3_/__/____");
+    e->setText(QString());
+    EXPECT_TRUE(e->isEmpty());
+    EXPECT_EQ(e->shownText(), "__/__/____");
+
+    // Without a format the box shows what was typed.
+    other->setText(QStringLiteral("05/02/2026"));
+    EXPECT_EQ(other->shownText(), "05/02/2026");
 }
 
 }  // namespace

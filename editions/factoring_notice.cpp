@@ -1,0 +1,81 @@
+#include "editions/factoring_notice.h"
+
+#include "data/settings.h"
+#include "editions/edition_engine.h"
+#include "editions/variant_profiles.h"
+
+namespace kv::editions {
+
+namespace {
+
+QString factoring_text(const QString& programFolder, const char* key, const QString& def = {}) {
+    if (programFolder.isEmpty()) return def;
+    return data::setting(programFolder, QLatin1String(key), def).toString();
+}
+
+QString factoring_name(const QString& programFolder) {
+    return factoring_text(programFolder, kFactorNameSetting, QStringLiteral("NATEXIS DURERARO"));
+}
+
+}  // namespace
+
+bool factoring_company(const QString& codSte) { return codSte == QLatin1String("ZK"); }
+
+std::vector<PrintItem> factoring_notice(const PageContext& c) {
+    const QString& kind = c.context.kind;
+    if (!factoring_company(c.context.codSte) || c.choices.factoring != QLatin1String("O")) return {};
+    if (kind != QLatin1String("FAC") && kind != QLatin1String("AVO")) return {};
+    const QString app = c.context.cheminApp;
+    const QString name = factoring_name(app);
+    return {
+        {5500, 1000, QString(80, QLatin1Char('_')), 9},
+        {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
+        {5500, 1400, name + QLatin1Char(' ') + factoring_text(app, kFactorAddressSetting), 9},
+        {7500, 1600, QStringLiteral("Tél : ") + factoring_text(app, kFactorPhoneSetting) + QLatin1Char(' '), 9},
+        {5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9},
+        {5500, 2000, QStringLiteral("d'affacturage. ") + name + QStringLiteral(" devra être avisée de toute réclamation."), 9},
+        {5500, 2200,
+         QStringLiteral("RIB : ") + factoring_text(app, kFactorAccountSetting) + QStringLiteral("   Domiciliation : ") +
+             factoring_text(app, kFactorBankSetting),
+         9},
+        {5500, 2400, QString(75, QLatin1Char('_')), 9},
+    };
+}
+
+PageAddition factoring_notice_addition(const PageContext& c) {
+    PageAddition a;
+    a.items = factoring_notice(c);
+    a.y = c.y;
+    return a;
+}
+
+QString factoring_question(const QString& programFolder) {
+    return QStringLiteral("Edition ") + factoring_text(programFolder, kFactorShortNameSetting, QStringLiteral("Dureraro")) +
+           QStringLiteral(" ?");
+}
+
+std::optional<QString> factoring_mark(const QString& codSte, const QString& kind, bool creditNote,
+                                      const QString& stored, const QString& answer) {
+    if (!factoring_company(codSte) || kind != QLatin1String("FAC") || creditNote) return std::nullopt;
+    if (stored == QLatin1String("Z") || stored == QLatin1String("T")) return std::nullopt;
+    if (answer != QLatin1String("O") && answer != QLatin1String("N")) return std::nullopt;
+    return answer;
+}
+
+bool bank_references_client(const QString& facClt) { return facClt == QLatin1String("030003"); }
+
+QString bank_references(const QString& programFolder) {
+    return QStringLiteral("Références bancaires : IBAN ") + factoring_text(programFolder, kIbanSetting) +
+           QStringLiteral(" - BIC ") + factoring_text(programFolder, kBicSetting);
+}
+
+void EditionEngine::record_factoring_answer(const EditionRow& h) {
+    if (!profile_.factoringAnswer) return;
+    const std::optional<QString> mark =
+        factoring_mark(ctx_.codSte, ctx_.kind, negative_, h.text(QStringLiteral("fac_clm")), choices_.factoring);
+    if (!mark) return;
+    Db1.execute(QStringLiteral("update %1 set fac_clm = ? where rowid = ?").arg(headerTable_), {*mark, h.rowid});
+    rows_.front().values.insert(QStringLiteral("fac_clm"), *mark);
+}
+
+}  // namespace kv::editions
