@@ -8,7 +8,6 @@
 #include <QHeaderView>
 #include <QSet>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTextEdit>
 
 namespace kv::test::deliveries {
@@ -84,17 +83,11 @@ protected:
         gesbon_key(g, Qt::Key_Return);
         settle();
     }
-    // A mouse click on a column header of a grid.
+    // A mouse click on a column header of a grid, the column scrolled into view first.
     void clickHeader(const char* name, int col) {
         ui::DataGrid* g = grid(name);
         g->scrollTo(g->model()->index(0, col));
-        QHeaderView* h = g->horizontalHeader();
-        const QPointF at(h->sectionViewportPosition(col) + h->sectionSize(col) / 2.0, h->height() / 2.0);
-        const QPointF global = h->viewport()->mapToGlobal(at);
-        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(h->viewport(), &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(h->viewport(), &release);
+        click_header(g, col);
         settle();
     }
     // A free text line appended.
