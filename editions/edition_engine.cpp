@@ -271,8 +271,9 @@ void EditionEngine::edite_document() {
     rs1_ = 0;
     rs2_ = 0;
 
-    if (profile_.shippingStep && ctx_.nomSte == QLatin1String("KESTRAN SAM") && kindIs({"LIV", "BTR"}) &&
-        ctx_.userAbr != QLatin1String("ZOT") && xnbedt == 0 && !shipped_.contains(num_doc)) {
+    const bool shippingUser = profile_.shippingUnlessFromShipping ? !choices_.fromShipping
+                                                                  : ctx_.userAbr != QLatin1String("ZOT");
+    if (profile_.shippingStep && ctx_.nomSte == QLatin1String("KESTRAN SAM") && kindIs({"LIV", "BTR"}) && shippingUser && xnbedt == 0 && !shipped_.contains(num_doc)) {
         // Once per document and run: a second series must not undo the record of the first.
         shipped_.insert(num_doc);
         shippingStep();
@@ -322,6 +323,18 @@ void EditionEngine::printItems(const std::vector<PrintItem>& items) {
         const bool wasBold = p().fontBold();
         if (it.size > 0) fontSize(it.size);
         bold(it.bold);
+        // The colour goes back also when the printer fails, so the next job is not coloured.
+        struct Ink {
+            print::Printer& out;
+            QColor was;
+            ~Ink() {
+                try {
+                    out.setForeColor(was);
+                } catch (...) {
+                }
+            }
+        } ink{p(), p().foreColor()};
+        p().setForeColor(it.color);
         text(it.x, it.y, it.text);
         fontSize(size);
         bold(wasBold);

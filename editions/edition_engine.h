@@ -67,6 +67,7 @@ struct EditionChoices {
     bool euroTotal = false;
     double euroRate = 0;
     QString factoring = QStringLiteral("O");  // the factoring answer of company ZK
+    bool fromShipping = false;  // the shipping follow-up was the visible caller of the window
 };
 
 // The database file of a document kind; empty for a kind the edition does not print.

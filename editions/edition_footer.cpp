@@ -162,7 +162,7 @@ void EditionEngine::pied_document() {
                        .arg(num_doc, in.mon));
     }
     if (euro) {
-        const double x = 9900 - p().textWidth(fmt_no_int(*euro));
+        const double x = 9900 - p().textWidth(profile_.euroWidthLeadingZero ? fmt_amount(*euro) : fmt_no_int(*euro));
         text(x, netY, QStringLiteral("Soit :     ") + fmt_amount(*euro) + QStringLiteral(" Euros"));
     }
     bold(false);

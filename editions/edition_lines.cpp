@@ -38,7 +38,8 @@ void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
     if (profile_.breakAtLineStart && Y > bottom()) entete_page();
     fontSize(8);
-    if (profile_.subHeaderKinds.contains(ctx_.kind) && l.hasText(QStringLiteral("fac_nbl")) &&
+    if (profile_.subHeaderKinds.contains(ctx_.kind) && (profile_.creditSubHeaders || !negative_) &&
+        l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv")))
         sous_entete(l.text(QStringLiteral("fac_nbl")));
@@ -46,7 +47,7 @@ void EditionEngine::ligne_document() {
     const QString ref = l.text(QStringLiteral("fac_ref"));
     const double qte = l.num(QStringLiteral("fac_qte"));
     const bool registered = l.hasText(QStringLiteral("fac_imm"));
-    const bool cde = kindIs({"CDE"});
+    const bool cde = profile_.orderColumns && kindIs({"CDE"});
     const bool textLine = ref == QLatin1String("TX");
     const bool plain = !textLine && qte != 0 && !registered;
 
@@ -66,13 +67,29 @@ void EditionEngine::ligne_document() {
         if (profile_.textLineDesignationOnly) {
             text(1200, Y, l.text(QStringLiteral("fac_li1")));
         } else if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
-            const QString label = l.isNull(QStringLiteral("fac_id1"))
+            const QString label = !profile_.textLineIdPrefix || l.isNull(QStringLiteral("fac_id1"))
                                       ? l.text(QStringLiteral("fac_li1"))
                                       : l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ") + l.text(QStringLiteral("fac_li1"));
             text(1200, Y, label);
             if (!l.isNull(QStringLiteral("fac_li2"))) text(4800, Y, l.text(QStringLiteral("fac_li2")));
         } else if (!memo.contains(QLatin1Char('\r'))) {
             text(1200, Y, memo);
+        } else if (profile_.memoTightRows) {
+            const QStringList rows = memo_rows(memo);
+            const double limit = kindIs({"BTR", "BTH"}) ? 13000 : 11600;
+            Y -= 200;
+            for (int i = 0; i + 1 < rows.size(); ++i) {
+                Y += 150;
+                text(1200, Y, rows[i]);
+                trace_colonnes();
+                if (Y > limit) {
+                    entete_page();
+                    fontSize(8);
+                }
+            }
+            Y += 200;
+            text(1200, Y, rows.back());
+            trace_colonnes();
         } else {
             const QStringList rows = memo_rows(memo);
             const double limit = kindIs({"BTR", "BTH"}) ? 13000 : 11600;
@@ -81,7 +98,10 @@ void EditionEngine::ligne_document() {
                 text(1200, Y, rows[i]);
                 const double printed = Y;
                 trace_colonnes();
-                if (i + 1 < rows.size() && printed > limit) entete_page();
+                if (i + 1 < rows.size() && (profile_.memoBreakAfterMarks ? Y : printed) > limit) {
+                    entete_page();
+                    if (profile_.memoBreakAfterMarks) fontSize(8);
+                }
             }
         }
     } else if (plain) {

@@ -43,7 +43,9 @@ void EditionEngine::subMarks(double printed) {
     Y -= 50;
 }
 
-double EditionEngine::bottom() const { return kindIs({"BTR", "BTH"}) ? 13000 : profile_.linesBottom; }
+double EditionEngine::bottom() const {
+    return profile_.transferBottom && kindIs({"BTR", "BTH"}) ? 13000 : profile_.linesBottom;
+}
 
 void EditionEngine::trace_colonnes() {
     X = 0;

@@ -3,6 +3,7 @@
 // company tests that differ between the standard edition and its older copy (and the later
 // variants). The engine (edition_engine.h) is written once and reads every difference here.
 
+#include <QColor>
 #include <QImage>
 #include <QLineF>
 #include <QRectF>
@@ -50,6 +51,7 @@ struct PrintItem {
     QString text;
     double size = 0;
     bool bold = false;
+    QColor color = QColor(Qt::black);  // the text colour, black again after the text
 };
 
 // What a profile's additions to a page read.
@@ -142,6 +144,12 @@ struct EditionProfile {
 
     // Print run.
     bool shippingStep = true;           // the shipping record of delivery and transfer notes
+    // The shipping record for every user, except when the shipping follow-up opened the
+    // edition; otherwise for every user but "ZOT".
+    bool shippingUnlessFromShipping = false;
+    // Closing in mode "XXX" shows again the one caller that was visible (the client documents
+    // before the shipping follow-up), not both.
+    bool showVisibleCallerOnly = false;
     bool emptyDocumentQuestion = false; // "Ce document est vide, voulez-vous l'annuler ? "
     bool jpgLetterheads = true;
     bool headingQuestionZK = true;      // "Edition avec Entete ? " for company ZK
@@ -215,6 +223,16 @@ struct EditionProfile {
     bool expiryAsStored = false;   // fac_dpr as stored, not month/year
     bool breakAtLineStart = false; // the page breaks before a line that starts below the bottom
     bool textBlocks = false;       // a row without quantity or registration opens a block of designations
+    // A text of several lines: the lines before the last break 200 apart (the first 200 below
+    // the row's start), the page tested after each one's marks, the rest 250 below them.
+    // Otherwise every line of the text is 250 below the previous one.
+    bool memoTightRows = false;
+    // The page test of a text's line reads Y after its marks; the lines after a break in size 8.
+    bool memoBreakAfterMarks = false;
+    bool textLineIdPrefix = true;  // a text line's designation after its fac_id1 and " - "
+    bool orderColumns = true;      // client orders: quantity at 8200 and remainder at 10700, no expiry
+    bool creditSubHeaders = true;  // a credit note prints the sub-headers of the notes it took over
+    bool transferBottom = true;    // transfer notes' lines run down to 13000 instead of linesBottom
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top
@@ -222,6 +240,7 @@ struct EditionProfile {
     // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
     std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
     bool writeEuroRate = false;     // the rate typed for the run written to fac_eur
+    bool euroWidthLeadingZero = false;  // the euro amount right-aligned as "#####0.00", not "#######.00"
     PageHook tableClosed;           // valued copy, after the page number of the closed table
     PageHook paymentAddition;       // valued copy, after the payment row
     PageHook unvaluedEnd;           // copy without values, after its page number

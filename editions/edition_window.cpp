@@ -181,6 +181,7 @@ void EditionWindow::load() {
         return w && w->isVisible();
     };
     xxvisible_ = visible("QV_facges") || visible("QV_expedition");
+    shippingCaller_ = !visible("QV_facges") && visible("QV_expedition");
     if (mode_ == QLatin1String("EDT") || mode_ == QLatin1String("XXX")) {
         if (QWidget* w = reg.loaded(QStringLiteral("QV_facges"))) w->hide();
         if (numOrig_.isEmpty())
@@ -283,6 +284,7 @@ void EditionWindow::Cmdok_Click() {
     c.option3 = 0;
     for (int i = 0; i < 3; ++i)
         if (Option3[i] && Option3[i]->isChecked()) c.option3 = i;
+    c.fromShipping = shippingCaller_;
     if (!fillChoices(c)) return;
     engine_->lance_edition(this, c);
     returnPath();
@@ -297,7 +299,11 @@ void EditionWindow::closeEvent(QCloseEvent* event) {
         // The caller comes back however the window is closed.
         auto& reg = WindowRegistry::instance();
         if (mode_ == QLatin1String("XXX")) {
-            if (xxvisible_) {
+            if (xxvisible_ && profile_.showVisibleCallerOnly) {
+                // The one caller that was visible comes back.
+                if (QWidget* w = reg.loaded(shippingCaller_ ? QStringLiteral("QV_expedition") : QStringLiteral("QV_facges")))
+                    w->show();
+            } else if (xxvisible_) {
                 if (QWidget* w = reg.loaded(QStringLiteral("QV_facges"))) w->show();
                 if (QWidget* w = reg.loaded(QStringLiteral("QV_expedition"))) w->show();
             }

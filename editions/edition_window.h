@@ -42,18 +42,20 @@ protected:
     const QString& mode() const { return mode_; }
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A number typed in a range box as six digits with leading zeros; other text as typed.
+    static QString six_digits(const QString& text);
 
 private:
     void build();
     void load();
     void returnPath();
     void checkTxtval();
-    static QString six_digits(const QString& text);
 
     const EditionProfile& profile_;
     std::unique_ptr<EditionEngine> engine_;
     QString mode_, kind_, numOrig_;
     bool xxvisible_ = false;
+    bool shippingCaller_ = false;  // the shipping follow-up, not the client documents, was visible
     bool loaded_ = false;
     bool returned_ = false;
 

@@ -107,6 +107,12 @@ EditionProfile make_swiss_profile() {
     p.expiryAsStored = true;
     p.breakAtLineStart = true;
     p.textBlocks = true;
+    p.memoTightRows = true;
+    p.refWithSuffix = false;
+    p.textLineIdPrefix = false;
+    p.orderColumns = false;     // a client order's lines are laid out as any other kind's
+    p.creditSubHeaders = false; // the sub-headers belong to invoices, not to credit notes
+    p.transferBottom = false;  // every kind's lines end at 11500
     p.subHeaderKinds = {QStringLiteral("FAC")};
     p.transferSubTitle = false;
     p.transferUnvalued = false;  // every copy after the delivery-note series is valued
@@ -114,6 +120,7 @@ EditionProfile make_swiss_profile() {
     p.vatCode2Before2014 = false;  // the dated rule of the company's VAT table applies alone
     p.legalMentions = false;
     p.discountAmountX = 10100;
+    p.lowLinesGap = 100;
     p.vatBoxTop = [](double y) { return y < 12900 ? 13200.0 : y + 400; };
     p.boxOffsets = {500, 700, 900};
     p.paymentY = 13500;  // 300 below the box
@@ -131,12 +138,15 @@ EditionProfile make_swiss_profile() {
         return to_cent(rate * to_cent(net));
     };
     p.writeEuroRate = true;
+    p.euroWidthLeadingZero = true;
     p.tableClosed = [](const PageContext& c) {
         PageAddition a;
         a.items.push_back({100, c.y, kSwissDeclaration});
         a.items.push_back({100, c.y + 200, swiss_origin_line(c)});
-        a.items.push_back({100, c.y + 500, QString::fromUtf8(kSwissWarranty1)});
-        a.items.push_back({100, c.y + 700, QString::fromUtf8(kSwissWarranty2)});
+        // The warranty notice in red, the text after it in black again.
+        const QColor red(255, 0, 0);
+        a.items.push_back({100, c.y + 500, QString::fromUtf8(kSwissWarranty1), 0, false, red});
+        a.items.push_back({100, c.y + 700, QString::fromUtf8(kSwissWarranty2), 0, false, red});
         a.y = c.y + 1000;
         return a;
     };

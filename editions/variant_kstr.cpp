@@ -22,6 +22,9 @@ EditionProfile make_kstr_profile() {
     p.recapSingleAmountQX = false;
     p.legalMentions = false;
     p.paymentY = 13700;
+    p.memoBreakAfterMarks = true;
+    p.shippingUnlessFromShipping = true;
+    p.showVisibleCallerOnly = true;
     // The letterhead of the last case takes the footer picture's size, reduced by 1.1.
     const PicturePlacement standard = p.letterheadPlacement;
     p.letterheadPlacement = [standard](const PictureContext& c, const QSizeF& own) {

@@ -114,8 +114,8 @@ public:
     virtual void settingsChanged(const JobSettings& settings, bool inDocument) = 0;
     virtual void begin(const JobSettings& settings, Where where) = 0;
     virtual void newSheet(Where where) = 0;
-    virtual void text(Where where, const FontSpec& spec, const QFont& font, QPointF at,
-                      const QString& text) = 0;
+    virtual void text(Where where, const FontSpec& spec, const QFont& font, const QColor& color,
+                      QPointF at, const QString& text) = 0;
     virtual void stroke(Where where, Stroke kind, QPointF a, QPointF b, int width) = 0;
     virtual void picture(Where where, const QImage& image, const QString& path, QRectF at) = 0;
     virtual void end(Where where, bool hadOutput, int pages) = 0;
@@ -143,7 +143,8 @@ public:
         place(op, w);
         rec_.add(op);
     }
-    void text(Where w, const FontSpec& spec, const QFont&, QPointF at, const QString& t) override {
+    void text(Where w, const FontSpec& spec, const QFont&, const QColor& color, QPointF at,
+              const QString& t) override {
         PrintOp op;
         op.kind = OpKind::Text;
         place(op, w);
@@ -151,6 +152,7 @@ public:
         op.y = at.y();
         op.font = spec;
         op.text = t;
+        op.color = color;
         rec_.add(op);
     }
     void stroke(Where w, Stroke kind, QPointF a, QPointF b, int width) override {
@@ -276,9 +278,10 @@ public:
     }
     void newSheet(Where) override { printer_.newPage(); }
 
-    void text(Where, const FontSpec&, const QFont& font, QPointF at, const QString& t) override {
+    void text(Where, const FontSpec&, const QFont& font, const QColor& color, QPointF at,
+              const QString& t) override {
         painter_.setFont(font);
-        painter_.setPen(Qt::black);
+        painter_.setPen(color);
         const QFontMetricsF fm(font, &printer_);
         const QPointF p = dev(at);
         painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), t);
@@ -437,6 +440,7 @@ bool Printer::fontBold() const { backend(); return font_.bold; }
 bool Printer::fontItalic() const { backend(); return font_.italic; }
 bool Printer::fontUnderline() const { backend(); return font_.underline; }
 FontSpec Printer::font() const { backend(); return font_; }
+QColor Printer::foreColor() const { backend(); return foreColor_; }
 
 void Printer::setFontName(const QString& name) {
     backend();
@@ -450,6 +454,11 @@ void Printer::setFontSize(double points) {
     font_.size = points;
 }
 void Printer::setFontBold(bool on) { backend(); font_.bold = on; }
+void Printer::setForeColor(const QColor& color) {
+    backend();
+    if (!color.isValid()) throw invalid(QStringLiteral("couleur non valide"));
+    foreColor_ = color;
+}
 void Printer::setFontItalic(bool on) { backend(); font_.italic = on; }
 void Printer::setFontUnderline(bool on) { backend(); font_.underline = on; }
 
@@ -495,7 +504,7 @@ void Printer::emitText(const QString& text, bool inline_) {
         const QString& line = lines[i];
         if (!line.isEmpty()) {
             beginOutput();
-            b.text({document_, page_}, font_, font, QPointF(x_, y_), line);
+            b.text({document_, page_}, font_, font, foreColor_, QPointF(x_, y_), line);
         }
         const bool last = i == lines.size() - 1;
         if (last && inline_) {

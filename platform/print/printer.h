@@ -47,6 +47,7 @@
 
 #include "platform/db/db.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QPointF>
@@ -111,7 +112,7 @@ struct Capabilities {
 
 enum class OpKind { Text, Line, Box, FilledBox, Picture, NewPage, EndDoc, KillDoc };
 
-// One recorded operation. Documents and pages count from 1. Text: x, y, font, text. Line and
+// One recorded operation. Documents and pages count from 1. Text: x, y, font, text, colour. Line and
 // boxes: (x, y)-(x2, y2) and draw_width. Picture: x, y, x2 = width, y2 = height, text = file
 // (empty when drawn from an image in memory). NewPage: the page it starts. EndDoc: page = the
 // number of pages of the document ended (0 when nothing was printed). KillDoc: the document
@@ -124,6 +125,7 @@ struct PrintOp {
     FontSpec font;
     QString text;
     int draw_width = 1;
+    QColor color = QColor(Qt::black);  // Text: the fore colour it was printed in
 };
 
 // Every operation of a recording printer, with queries for tests. A document argument of 0
@@ -202,6 +204,11 @@ public:
     void setFontUnderline(bool on);
     FontSpec font() const;
 
+    // Colour of the text printed from now on; black until changed, kept from one document to
+    // the next as the font is. Lines, boxes and pictures keep their own colours.
+    QColor foreColor() const;
+    void setForeColor(const QColor& color);
+
     // Text with its top-left corner at the current position. print() then goes to the start of
     // the next line (currentX 0, currentY + text height); printInline() stays on the line,
     // after the text (the trailing ";" of a print statement). A line break in the text starts
@@ -265,6 +272,7 @@ private:
 
     std::unique_ptr<detail::Backend> backend_;
     FontSpec font_;
+    QColor foreColor_ = QColor(Qt::black);
     double x_ = 0, y_ = 0;
     int drawWidth_ = 1;
     int copies_ = 1, duplex_ = 1, orientation_ = 1;

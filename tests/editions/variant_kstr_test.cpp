@@ -4,6 +4,7 @@
 #include "editions/QV_docedtKstr.h"
 
 #include <QLineEdit>
+#include <tuple>
 
 namespace kv::test {
 namespace {
@@ -107,6 +108,93 @@ TEST_F(KstrEdition, RecapRowShowsTheGroupsAmount) {
     for (const print::PrintOp& op : rec().ops())
         if (op.kind == print::OpKind::Text && op.x == 9950 && op.y > 6100) amounts << op.text;
     EXPECT_EQ(amounts, QStringList{"300,00"});  // company QX too: the group's amount
+}
+
+TEST_F(KstrEdition, TextOfSeveralLinesBreaksOnceItsMarksPass11600) {
+    // Ten lines end at 11100; the text's lines stand 250 apart from 11350: after the second,
+    // at 11600, the marks leave Y at 11650, above 11600, and the third goes to page 2.
+    std::vector<QVariantMap> lines;
+    for (int i = 1; i <= 10; ++i) lines.push_back(edition_line("000320", i, QStringLiteral("R%1").arg(i), 1, 1.0));
+    QVariantMap memo = edition_line("000320", 11, "TX", 0, 0);
+    memo["fac_memo"] = "M1\r\nM2\r\nM3\r\nM4";
+    lines.push_back(memo);
+    document("vente.mdb", edition_header("000320"), lines);
+    print("FAC", "000320", "000320", {}, editions::kstr_profile());
+    for (auto [text, page, y] : {std::tuple{"M1", 1, 11350.0}, {"M2", 1, 11600.0}, {"M3", 2, 6300.0}, {"M4", 2, 6550.0}}) {
+        const print::PrintOp* op = printed(QString::fromLatin1(text));
+        ASSERT_NE(op, nullptr) << text;
+        EXPECT_EQ(op->page, page) << text;
+        EXPECT_EQ(op->y, y) << text;
+        EXPECT_EQ(op->font.size, 8) << text;
+    }
+    EXPECT_EQ(at(10000, 11650 + 400, 1), "Page : 1");
+    EXPECT_NE(printed("Page : 2"), nullptr);
+}
+
+class KstrShipping : public VariantFixture {
+protected:
+    KstrShipping() : VariantFixture(QStringLiteral("QX"), QStringLiteral("KESTRAN SAM")) {}
+    int records() const { return inst.open(QStringLiteral("expedition.mdb")).scalar("select count(*) from strexpedition").toInt(); }
+};
+
+TEST_F(KstrShipping, EveryUserRecordsTheNoteUnlessTheShippingFollowUpOpenedTheEdition) {
+    const QString question = QStringLiteral("Voulez-vous envoyer ce document au service des expéditions ? ");
+    gv().user_abr = QStringLiteral("ZOT");  // the standard edition passes this user over
+    deliveryNote("000330");
+    editions::EditionChoices c;
+    c.nbBl = 1;
+    c.nbFa = 0;
+    messages.answer(ui::Answer::Ok);
+    messages.answer(ui::Answer::Yes);
+    print("LIV", "000330", "000330", c, editions::kstr_profile());
+    EXPECT_EQ(messages.texts(), (QStringList{"Edition en cours", question}));
+    EXPECT_EQ(records(), 1);
+    EXPECT_EQ(inst.open(QStringLiteral("expedition.mdb")).scalar("select exp_zone from strexpedition").toString(), "ZOT");
+
+    // Opened from the shipping follow-up (visible, the client documents not): no record step.
+    deliveryNote("000331");
+    QWidget* shipping = WindowRegistry::instance().open(QStringLiteral("QV_expedition"));
+    ASSERT_NE(shipping, nullptr);
+    shipping->show();
+    settle();
+    messages.clear();
+    auto* w = open<editions::QV_docedtKstr>("LIV", "XXX", "000331", "000331");
+    EXPECT_FALSE(shipping->isVisible());  // hidden while the edition is open
+    focus_on(find<QLineEdit>(w, "Txtval"));
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    messages.answer(ui::Answer::Ok);
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Edition en cours"});
+    EXPECT_EQ(records(), 1);
+    EXPECT_NE(printed("BON DE LIVRAISON N° 000331 du 15/03/2026"), nullptr);
+    EXPECT_TRUE(shipping->isVisible());  // its caller comes back
+}
+
+TEST_F(KstrEdition, ClosingShowsAgainTheOneCallerThatWasVisible) {
+    // Both callers loaded, one of them visible: only that one comes back.
+    for (const char* visible : {"QV_facges", "QV_expedition"}) {
+        SCOPED_TRACE(visible);
+        auto& reg = WindowRegistry::instance();
+        QWidget* facges = reg.load(QStringLiteral("QV_facges"));
+        QWidget* shipping = reg.load(QStringLiteral("QV_expedition"));
+        ASSERT_NE(facges, nullptr);
+        ASSERT_NE(shipping, nullptr);
+        facges->hide();
+        shipping->hide();
+        QWidget* caller = QLatin1String(visible) == QLatin1String("QV_facges") ? facges : shipping;
+        QWidget* other = caller == facges ? shipping : facges;
+        caller->show();
+        settle();
+        auto* w = open<editions::QV_docedtKstr>("FAC", "XXX", "000300", "000300");
+        EXPECT_FALSE(caller->isVisible());
+        ASSERT_TRUE(shown("Frame4"));
+        w->close();
+        settle();
+        EXPECT_TRUE(caller->isVisible());
+        EXPECT_FALSE(other->isVisible());
+        caller->hide();
+    }
 }
 
 }  // namespace

@@ -165,6 +165,63 @@ TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentRewritesTheFile) {
     EXPECT_FALSE(pdf_text(file("job.pdf"), 1).contains("premier"));
 }
 
+// The colours of the dark pixels inside a box of the page rendered at 100 dpi (twips from
+// the top-left of the printable area, 1/8 inch inside the sheet).
+struct InkCount {
+    int red = 0, black = 0, other = 0;
+};
+InkCount ink_in(const QImage& page, const QRectF& twips) {
+    InkCount n;
+    const double k = 100.0 / 1440.0, margin = 100.0 / 8.0;
+    const QRect px(QPoint(int(margin + twips.left() * k), int(margin + twips.top() * k)),
+                   QPoint(int(margin + twips.right() * k), int(margin + twips.bottom() * k)));
+    for (int y = px.top(); y <= px.bottom(); ++y)
+        for (int x = px.left(); x <= px.right(); ++x) {
+            const QColor c = page.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() > 200) continue;  // paper
+            if (c.red() > 200 && c.green() < 90 && c.blue() < 90) ++n.red;
+            else if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++n.black;
+            else ++n.other;  // the anti-aliased edges of the letters
+        }
+    return n;
+}
+
+TEST_F(PdfJob, TextIsPaintedInItsForeColourAndTheNextInBlackAgain) {
+    auto p = Printer::makePdf(file("colour.pdf"));
+    p->setFontName("Arial");
+    p->setFontSize(14);
+    p->setCurrentX(100);
+    p->setCurrentY(1000);
+    p->print("TEXTE NOIR");
+    p->setForeColor(QColor(255, 0, 0));
+    p->setCurrentX(100);
+    p->setCurrentY(2000);
+    p->print("TEXTE ROUGE");
+    p->line(0, 2600, 4000, 2600);  // a line keeps its own black
+    p->setForeColor(Qt::black);
+    p->setCurrentX(100);
+    p->setCurrentY(3000);
+    p->print("NOIR ENCORE");
+    p->endDoc();
+
+    run("pdftoppm", {"-r", "100", "-png", "-singlefile", file("colour.pdf"), file("colour")});
+    const QImage page(file("colour.png"));
+    ASSERT_FALSE(page.isNull());
+    const InkCount black = ink_in(page, QRectF(0, 1000, 4000, 400));
+    const InkCount red = ink_in(page, QRectF(0, 2000, 4000, 400));
+    const InkCount line = ink_in(page, QRectF(0, 2550, 4000, 100));
+    const InkCount again = ink_in(page, QRectF(0, 3000, 4000, 400));
+    EXPECT_GT(black.black, 50);
+    EXPECT_EQ(black.red, 0);
+    EXPECT_GT(red.red, 50);
+    EXPECT_EQ(red.black, 0);
+    EXPECT_GT(line.black, 20);
+    EXPECT_EQ(line.red, 0);
+    EXPECT_GT(again.black, 50);
+    EXPECT_EQ(again.red, 0);
+    EXPECT_TRUE(pdf_text(file("colour.pdf"), 1).contains("TEXTE ROUGE"));
+}
+
 TEST_F(PdfJob, KillDocLeavesNoFileAndAnEmptyJobWritesNone) {
     auto p = Printer::makePdf(file("killed.pdf"));
     p->print("abandon");

@@ -63,6 +63,43 @@ TEST_F(RecordingPrinter, TextIsRecordedAtThePositionWithTheFontTheWindowAskedFor
     EXPECT_DOUBLE_EQ(page->y, 2500 + titleHeight);
 }
 
+TEST_F(RecordingPrinter, TextIsRecordedInTheForeColourSetBeforeItAndBlackByDefault) {
+    EXPECT_EQ(p.foreColor(), QColor(Qt::black));
+    p.print("noir");
+    p.setForeColor(QColor(255, 0, 0));
+    EXPECT_EQ(p.foreColor(), QColor(255, 0, 0));
+    p.print("rouge");
+    p.printInline("rouge aussi");
+    p.line(0, 1000, 2000, 1000);
+    p.setForeColor(Qt::black);
+    p.print("noir encore");
+    p.setForeColor(QColor(0, 0, 255));
+    p.endDoc();
+    p.print("second document");  // the colour carries over to the next document, as the font
+
+    const std::pair<const char*, QColor> cases[] = {{"noir", Qt::black},
+                                                    {"rouge", QColor(255, 0, 0)},
+                                                    {"rouge aussi", QColor(255, 0, 0)},
+                                                    {"noir encore", Qt::black}};
+    for (const auto& [text, colour] : cases) {
+        const PrintOp* op = rec.findText(text);
+        ASSERT_NE(op, nullptr) << text;
+        EXPECT_EQ(op->color, colour) << text;
+    }
+    const PrintOp* second = rec.findText("second document", 2);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->color, QColor(0, 0, 255));
+
+    // An invalid colour is refused and leaves the one in use.
+    try {
+        p.setForeColor(QColor());
+        ADD_FAILURE() << "accepted an invalid colour";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(e.number(), err::InvalidValue);
+    }
+    EXPECT_EQ(p.foreColor(), QColor(0, 0, 255));
+}
+
 TEST_F(RecordingPrinter, PrintGoesToTheNextLineAndPrintInlineStaysAfterTheText) {
     p.setFontName("Courier New");
     p.setFontSize(10);
