@@ -100,6 +100,7 @@ void QV_trsfac::build() {
                           Frame1);
     Mskdat = new ui::DateEdit(Frame1);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));  // out of the box, with the month's name
     Mskdat->setMaximumWidth(140);
     Cmdok = trsfac_button(QStringLiteral("Cmdok"), QStringLiteral("&Ok"), Frame1);
     cmdannule = trsfac_button(QStringLiteral("cmdannule"), QStringLiteral("&Abandon"), Frame1);

@@ -117,19 +117,23 @@ void EditionEngine::pied_document() {
     }
     Y -= 100;
     closeMarksToBottom();
-    Y += profile_.closingRuleGap;
-    rule(Y);
-    trace_colonnes();
-    Y += 200;
-    pageBottom();
-    if (profile_.tableClosed) {
-        const PageAddition a = profile_.tableClosed(pageContext(Y));
-        printItems(a.items);
-        Y = a.y;
+    if (profile_.summaryOverflow > 0 && Y + profile_.closingRuleGap + 200 > profile_.summaryOverflow) {
+        // Lines that ended too low leave no room for the summary: the page is closed as any
+        // full page, its rule and number printed once, and the summary goes to a page of its
+        // own under the head of the next.
+        entete_page();
+    } else {
+        Y += profile_.closingRuleGap;
+        rule(Y);
+        trace_colonnes();
+        Y += 200;
+        pageBottom();
+        if (profile_.tableClosed) {
+            const PageAddition a = profile_.tableClosed(pageContext(Y));
+            printItems(a.items);
+            Y = a.y;
+        }
     }
-    // Lines that ended too low leave no room for the summary: it goes to a page of its own,
-    // after the page's close and the head of the next.
-    if (profile_.summaryOverflow > 0 && Y > profile_.summaryOverflow) entete_page();
 
     // VAT summary frame, 12000 on the standard page.
     const double B = profile_.vatBoxTop ? profile_.vatBoxTop(Y) : 12000;

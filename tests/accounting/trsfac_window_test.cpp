@@ -7,6 +7,7 @@
 #include "accounting/trsfac_transfer.h"
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
 
 #include <QPointer>
 #include <QFileInfo>
@@ -124,6 +125,24 @@ INSTANTIATE_TEST_SUITE_P(
                       PackageCase{"ZK", "sage.TXT", "sage_ZK.txt", "FICHIER sage TERMINE"},
                       PackageCase{"QX", "sam.TXT", "sam_QX.txt", "FICHIER sage TERMINE"}),
     [](const ::testing::TestParamInfo<PackageCase>& i) { return std::string(i.param.code); });
+
+// The date shows with its month's name out of the box, on every focus loss; the selection
+// reads the typed form.
+TEST_F(TrsfacWindow, TheDateShowsItsMonthNameOutOfTheBox) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    if (!find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible()) click(w_, QStringLiteral("cmdnew"));
+    auto* box = find<kv::ui::DateEdit>(w_, QStringLiteral("Mskdat"));
+    type_into(w_, QStringLiteral("Mskdat"), QStringLiteral("31032024"));
+    EXPECT_EQ(box->shownText(), QStringLiteral("31-mars-2024"));
+    EXPECT_EQ(box->text(), QStringLiteral("31/03/2024"));
+    enter_and_leave(w_, QStringLiteral("Mskdat"));  // nothing typed: formatted again
+    EXPECT_EQ(box->shownText(), QStringLiteral("31-mars-2024"));
+    click(w_, QStringLiteral("Cmdok"));
+    transfer();
+    expectBalancedPieces();
+}
 
 TEST_F(TrsfacWindow, RedoRebuildsTheSameFileFromTheLastJournal) {
     open(QStringLiteral("JX"));

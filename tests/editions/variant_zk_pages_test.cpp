@@ -123,7 +123,15 @@ TEST_F(FactoringPages, SummaryGoesToAPageOfItsOwnWhenTheLinesEndTooLow) {
     document("vente.mdb", edition_header("000830"), articles("000830", 13));
     zk("FAC", "000830");
     EXPECT_EQ(printed("Article R13")->page, 1);
-    EXPECT_EQ(at(10000, 13150, 1), "Page : 1");
+    // The page is closed once, as a full page: one closing rule, one page number.
+    int numbers = 0, rules = 0;
+    for (const print::PrintOp& op : rec().ops()) {
+        if (op.page != 1) continue;
+        if (op.text == "Page : 1") ++numbers;
+        if (op.text == QString(155, u'_') && op.y > 12600) ++rules;
+    }
+    EXPECT_EQ(numbers, 1);
+    EXPECT_EQ(rules, 1);
     EXPECT_EQ(at(100, 13500, 1), "");
     EXPECT_EQ(pages(), 2);
     // The next page has its head and the summary box, without a page number of its own.
