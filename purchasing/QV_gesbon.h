@@ -12,6 +12,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
+class QTextEdit;
 
 namespace kv::ui {
 class DataGrid;
@@ -67,28 +69,71 @@ private:
     void Cmdedt_Click();
     void showLineOptions();
     void setMode(bool adding, bool changing);
+    void txtnom_LostFocus();
+    void txtmon_GotFocus();
+    void txtmon_LostFocus();
+    bool currencyLookup();
+    void bindCurrencies();
+    void Cmdmon_Click();
+    void DBGrid7_RowActivated(int row);
 
     // Lines (gesbon_lines.cpp).
+    void efface_ligne();
+    void openLineEntry();
+    void reloadLines();
     void Cmdajoutlig_Click();
+    void Cmdinsertlig_Click();
+    void txtlg_LostFocus();
     void txtref_LostFocus();
-    void DBGrid5_RowActivated(int row);
-    void DBGrid10_RowActivated(int row);
-    void cmdbl_Click();
-    void txtqte_LostFocus();
-    void cherche_lot();
+    void Cmdref_Click();
     void cmdValidlig_Click();
     void cmdAnnlig_Click();
     void Cmdsuplig_Click();
+
+    // Unit pickers and line values (gesbon_pickers.cpp).
+    bool showUnits(const QString& conditions, const QVariantList& params, const QString& order, const QString& none);
+    void txtbl_LostFocus();
+    void cmdbl_Click();
+    void Cmdlot_Click();
+    void DBGrid5_RowActivated(int row);
+    void DBGrid10_RowActivated(int row);
+    void DBGrid10_HeaderClicked(int column);
+    void cherche_lot();
+    void lit_produit();
+    void txtqte_LostFocus();
+    void txtpx_LostFocus();
+    void txtremx_LostFocus();
+
+    // Footer (gesbon_footer.cpp).
     void Cmdquitlig_Click();
-    void showUnits(const QString& conditions, const QVariantList& params, const QString& order, const QString& none);
+    void quitte_lignes();
+    void removeNewNote();
+    void openFooter();
+    void calcule_echeance();
+    void Cmdrgt_Click();
+    void DBGrid8_RowActivated(int row);
+    void Option2_Click();
+    void footerBox_GotFocus(QLineEdit* box);
+    void footerBox_LostFocus(QLineEdit* box);
+    void Cmdvalpied_Click();
+    void Cmdvisupied_Click();
 
     void focusTo(QWidget* w);
 
     db::Database Db1, Db2;  // bonfou, mondrel
-    db::Recordset Rs1, Rs2, Rs3, Rs5, Rs10;
+    db::Recordset Rs1, Rs2, Rs3, Rs5, Rs7, Rs8, Rs10;
     QString xdatjour, xjour, txtimm, unitDepot_;
+    QString insertLine_;  // the free number accepted for an insertion ("005")
+    QString listOrder_ = QStringLiteral("fac_aa, fac_no");
+    QString typ_num = QStringLiteral("AJT");  // "AJT" lines appended, "INS" one line inserted
+    // The conditions of the unit list on display and their values, without an order: a
+    // header click sorts them by a field of the list's own columns.
+    QString req_pro;
+    QVariantList req_pro_params;
     bool modAjout = false, modEdit = false;
+    bool placeholderInList_ = false;  // a placeholder line added since the lines were read
     int nbre_max_qte = 0;
+    double bl_ht = 0, bl_port = 0, bl_exo = 0;
 
     // Options.
     QGroupBox* Frmopt = nullptr;
@@ -100,24 +145,41 @@ private:
     QLabel* Lbltypdoc = nullptr;
     QLineEdit *txtno = nullptr, *Txtclt = nullptr, *txtnom = nullptr, *Txtl1 = nullptr, *Txtl2 = nullptr,
               *txtl3 = nullptr, *txtl4 = nullptr, *txtl5 = nullptr, *txtrefc = nullptr, *txtmon = nullptr;
-    QLineEdit *txtaa = nullptr, *txtexp = nullptr, *Txteur = nullptr;
+    QLineEdit *txtaa = nullptr, *txtexp = nullptr, *Txteur = nullptr, *Txtrglt = nullptr, *txtdep = nullptr,
+              *Txtrep = nullptr;
     QLabel* lblmon = nullptr;
     ui::DateEdit* Mskdatf = nullptr;
-    QPushButton* Cmdclt = nullptr;
+    QPushButton *Cmdclt = nullptr, *Cmdmon = nullptr, *Cmdvisupied = nullptr;
     QGroupBox* Frment = nullptr;
     QPushButton *cmdvalide = nullptr, *cmdannule = nullptr;
     // Lines.
     QGroupBox* frmlig = nullptr;
-    QPushButton *Cmdquitlig = nullptr, *Cmdsuplig = nullptr, *Cmdajoutlig = nullptr;
+    QPushButton *Cmdquitlig = nullptr, *Cmdsuplig = nullptr, *Cmdajoutlig = nullptr, *Cmdinsertlig = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
-    QLineEdit *txtref = nullptr, *txtli1 = nullptr, *txtqte = nullptr, *txtbl = nullptr, *txtlot = nullptr;
-    QLabel *lblste = nullptr, *Label4 = nullptr;
-    QPushButton *cmdbl = nullptr;
+    QLineEdit *txtlg = nullptr, *txtref = nullptr, *txtli1 = nullptr, *txtli2 = nullptr, *txtqte = nullptr,
+              *txtbl = nullptr, *txtlot = nullptr, *txtfref = nullptr;
+    QLineEdit *txtpa = nullptr, *txtpx = nullptr, *txtremx = nullptr, *txtpv = nullptr, *Txtht = nullptr,
+              *txtttc = nullptr, *Txttva = nullptr, *Txttar = nullptr, *txtnho = nullptr, *txttip = nullptr,
+              *txtaig = nullptr;
+    QLabel *lbllg = nullptr, *lblste = nullptr, *lbldst = nullptr, *lbldpr = nullptr, *lbltyp = nullptr,
+           *Label4 = nullptr, *Label10 = nullptr, *Label11 = nullptr, *Label12 = nullptr, *Lblid1 = nullptr,
+           *lblid2 = nullptr, *lblpvt = nullptr;
+    QTextEdit* Txtmemo = nullptr;
+    QPushButton *Cmdref = nullptr, *cmdbl = nullptr, *Cmdlot = nullptr;
     QGroupBox* Frmmaj = nullptr;
     QPushButton *cmdValidlig = nullptr, *cmdAnnlig = nullptr;
+    // Footer.
+    QGroupBox *Frame4 = nullptr, *Frame10 = nullptr;
+    QLabel *Label31 = nullptr, *lblrgt = nullptr, *lbllibrgt = nullptr;
+    QPushButton *Cmdrgt = nullptr, *Cmdvalpied = nullptr;
+    ui::DateEdit* Mskedat = nullptr;
+    QLineEdit *Txtrem = nullptr, *Txtesc = nullptr, *Txtacpt = nullptr, *Txtport = nullptr, *Txtexo = nullptr,
+              *txtfco = nullptr;
+    QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
 
-    ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr, *DBGrid10 = nullptr;
+    ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr, *DBGrid7 = nullptr,
+                 *DBGrid8 = nullptr, *DBGrid10 = nullptr;
 };
 
 }  // namespace kv::purchasing

@@ -1,12 +1,13 @@
-// The lines of a return note: a reference, the supplier's units in stock to pick from, the
-// quantity, the commit that marks them returned, and the deletion of a line.
+// The lines of a return note: a line appended or inserted under a free number, the reference
+// with its article search, the commit that writes the units' lines and marks them returned,
+// the cancel, and the deletion of a line.
 #include "purchasing/QV_gesbon.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/numbers.h"
 #include "purchasing/gesbon_store.h"
+#include "purchasing/order_rules.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
@@ -14,33 +15,104 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <cmath>
 
 namespace kv::purchasing {
 
-void QV_gesbon::Cmdajoutlig_Click() {
-    frmlig->hide();
-    for (QLineEdit* e : {txtref, txtli1, txtqte, txtbl, txtlot}) e->clear();
-    lblste->clear();
-    Label4->clear();
+namespace {
+
+QString gesbon_lines_three(int n) { return QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+void QV_gesbon::efface_ligne() {
+    for (QLabel* l : {Label4, lbllg, Lblid1, lblid2, lblpvt, lbltyp, lblste, lbldst, lbldpr}) l->clear();
+    for (QLineEdit* e : {txtlg, txtbl, txtref, txtli1, txtli2, txtnho, txttip, Txttar, txtaig, txtfref}) e->clear();
+    for (QLineEdit* e : {txtqte, txtpa, txtpx, txtremx, txtpv, Txtht, Txttva, txtttc}) e->setText(QStringLiteral("0"));
+    Txtmemo->clear();
     txtimm.clear();
     unitDepot_.clear();
+}
+
+// The frames of a line entry: the line with its price frame, and its commit buttons.
+void QV_gesbon::openLineEntry() {
+    frmlig->hide();
+    efface_ligne();
     Frame2->show();
     Frame3->show();
+    Frame3->setTitle(QString());
+    Txtmemo->hide();
     Frmmaj->show();
+}
+
+void QV_gesbon::reloadLines() {
+    Rs2 = Db1.openRecordset(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
+                                           "order by fac_lg, rowid"),
+                            {txtno->text(), txtaa->text()});
+    DBGrid2->bind(Rs2);
+}
+
+void QV_gesbon::Cmdajoutlig_Click() {
+    openLineEntry();
+    txtlg->hide();
+    lbllg->show();
+    reloadLines();
+    if (Rs2.recordCount() > 0) {
+        Rs2.moveLast();
+        txtlg->setText(Rs2.text(QStringLiteral("fac_lg")));
+    } else {
+        add_return_placeholder(Db1, txtno->text(), txtaa->text());
+        placeholderInList_ = true;
+        txtlg->setText(QStringLiteral("000"));
+    }
+    lbllg->setText(gesbon_lines_three(txtlg->text().toInt()));
     focusTo(txtref);
 }
 
-void QV_gesbon::showUnits(const QString& conditions, const QVariantList& params, const QString& order,
-                          const QString& none) {
-    Rs10 = Db2.openRecordset(QStringLiteral("select * from strproduit where ") + conditions + QStringLiteral(" order by ") + order,
-                             params);
-    if (Rs10.recordCount() == 0) {
-        ui::inform(none);
+void QV_gesbon::Cmdinsertlig_Click() {
+    typ_num = QStringLiteral("INS");
+    openLineEntry();
+    txtlg->show();
+    lbllg->hide();
+    // The proposal follows the highest line stored, three further on.
+    const QVariant highest = Db1.scalar(
+        QStringLiteral("select max(fac_lg) from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000'"),
+        {txtno->text(), txtaa->text()});
+    int base = 1;
+    if (!highest.isNull()) {
+        base = highest.toString().toInt();
+    } else {
+        add_return_placeholder(Db1, txtno->text(), txtaa->text());
+        placeholderInList_ = true;
+    }
+    txtlg->setText(QString::number(base + 3));
+    lbllg->setText(gesbon_lines_three(base + 3));
+    insertLine_.clear();
+    focusTo(txtlg);
+}
+
+void QV_gesbon::txtlg_LostFocus() {
+    if (typ_num != QStringLiteral("INS") || txtlg->isHidden()) return;
+    const int n = static_cast<int>(read_number(txtlg->text()));
+    if (n <= 0 || n > 999) {
+        txtlg->clear();
+        focusTo(txtlg);
         return;
     }
-    DBGrid10->bind(Rs10);
-    DBGrid10->show();
+    txtlg->setText(gesbon_lines_three(n));
+    if (return_line_taken(Db1, txtno->text(), txtaa->text(), txtlg->text())) {
+        ui::inform(QStringLiteral("Cette ligne existe pas"));
+        focusTo(txtlg);
+        return;
+    }
+    // The number is free: the line entry goes on with the reference.
+    insertLine_ = txtlg->text();
+    lbllg->setText(insertLine_);
+    lbllg->show();
+    txtlg->setText(QString::number(n - 3));
+    focusTo(txtref);
+    txtlg->hide();
 }
 
 void QV_gesbon::txtref_LostFocus() {
@@ -48,14 +120,16 @@ void QV_gesbon::txtref_LostFocus() {
     txtref->setText(txtref->text().toUpper());
     if (txtref->text() == QStringLiteral("TX")) {
         Frame3->hide();
+        txtaig->setText(QStringLiteral("T"));
         focusTo(txtli1);
         return;
     }
+    // The typed text begins the reference; both values reach the query bound.
     const QString typed = txtref->text().trimmed();
     db::Recordset found = Db2.openRecordset(
         QStringLiteral("select * from strarticle where substr(art_ref, 1, ?) = ? and (art_fou = ? or art_aig = 'T') "
                        "order by art_ref"),
-        {typed.size(), typed, Txtclt->text()});
+        {static_cast<int>(typed.size()), typed, Txtclt->text()});
     const int n = found.recordCount();
     if (n == 0) {
         ui::inform(QStringLiteral("Référence inconnue chez ce fournisseur"));
@@ -67,93 +141,55 @@ void QV_gesbon::txtref_LostFocus() {
         DBGrid5->bind(Rs5);
         for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frmmaj, DBGrid2}) w->hide();
         DBGrid5->show();
+        DBGrid5->setFocus(Qt::OtherFocusReason);
         return;
     }
     txtref->setText(found.text(QStringLiteral("art_ref")));
-    Rs10 = Db2.openRecordset(
-        QStringLiteral("select * from strproduit where ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX' order by rowid"),
-        {txtref->text()});
-    if (Rs10.recordCount() == 0) {
-        ui::inform(QStringLiteral("aucune immatriculation à retourner"));
-        txtref->clear();
-        focusTo(txtref);
+    txtaig->setText(found.text(QStringLiteral("art_aig")));
+    if (txtaig->text() == QStringLiteral("T")) {
+        Txtmemo->show();
+        Frame3->hide();
+        txtli1->setText(found.text(QStringLiteral("art_li1")));
+        Txtmemo->setPlainText(found.text(QStringLiteral("art_memo")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        focusTo(Txtmemo);
         return;
     }
-    DBGrid10->bind(Rs10);
-    DBGrid10->show();
+    // The units of the reference in stock, of every supplier: the supplier is checked when
+    // one of them is chosen.
+    if (!showUnits(QStringLiteral("ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX'"), {txtref->text()},
+                   QStringLiteral("rowid"), QStringLiteral("aucune immatriculation à retourner"))) {
+        txtref->clear();
+        focusTo(txtref);
+    }
 }
 
-void QV_gesbon::DBGrid5_RowActivated(int row) {
-    txtref->setText(DBGrid5->valueAt(row, QStringLiteral("art_ref")).toString());
+void QV_gesbon::Cmdref_Click() {
     DBGrid5->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3, DBGrid2, Frmmaj}) w->show();
-    showUnits(QStringLiteral("ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX'"), {txtref->text()},
-              QStringLiteral("lot_art, rowid"), QStringLiteral("aucun produit à retourner"));
-    if (DBGrid10->isHidden()) {
-        txtref->clear();
-        focusTo(txtref);
-    }
-}
-
-void QV_gesbon::cmdbl_Click() {
-    showUnits(QStringLiteral("tes_vte = 'N' and fou_cde = ? and num_dep <> 'XXX'"), {Txtclt->text()},
-              QStringLiteral("num_liv, pro_ann, imm_art"), QStringLiteral("Aucune immatriculation à retourner "));
-    if (DBGrid10->isHidden()) focusTo(txtref);
-}
-
-void QV_gesbon::DBGrid10_RowActivated(int row) {
-    DBGrid10->hide();
-    txtref->setText(DBGrid10->valueAt(row, QStringLiteral("ref_art")).toString());
-    txtlot->setText(DBGrid10->valueAt(row, QStringLiteral("lot_art")).toString());
-    lblste->setText(DBGrid10->valueAt(row, QStringLiteral("num_ste")).toString());
-    unitDepot_ = DBGrid10->valueAt(row, QStringLiteral("num_dep")).toString();
-    cherche_lot();
-}
-
-void QV_gesbon::cherche_lot() {
-    QString sql = QStringLiteral("select * from strproduit where ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX' and fou_cde = ?");
-    QVariantList params = {txtref->text(), Txtclt->text()};
-    if (!txtlot->text().isEmpty()) {
-        sql += QStringLiteral(" and lot_art = ?");
-        params << txtlot->text();
-    }
-    if (!lblste->text().isEmpty()) {
-        sql += QStringLiteral(" and num_ste = ?");
-        params << lblste->text();
-    }
-    if (!txtbl->text().isEmpty()) {
-        sql += QStringLiteral(" and num_liv = ?");
-        params << txtbl->text();
-    }
-    Rs10 = Db2.openRecordset(sql + QStringLiteral(" order by rowid"), params);
-    if (Rs10.recordCount() == 0) {
-        ui::inform(QStringLiteral("Aucun produit avec ce N° lot"));
-        txtref->clear();
-        return;
-    }
-    Rs10.moveLast();
-    nbre_max_qte = Rs10.recordCount();
-    txtimm = Rs10.text(QStringLiteral("imm_art"));
-    txtli1->setText(Rs10.text(QStringLiteral("pro_li1")));
-    Label4->setText(QStringLiteral("Bon Livraison: ") + Rs10.text(QStringLiteral("num_liv")) + QStringLiteral(" du ") +
-                    Rs10.text(QStringLiteral("dat_liv")));
-    txtqte->setText(QStringLiteral("1"));
-    focusTo(txtqte);
-}
-
-void QV_gesbon::txtqte_LostFocus() {
-    const double q = ui::parse_number(txtqte->text()).value_or(0);
-    txtqte->setText(ui::format_number(q, 2));
-    if (q > nbre_max_qte) {
-        ui::inform(QStringLiteral("Maximum : ") + QString::number(nbre_max_qte));
-        txtqte->setText(QStringLiteral("1"));
-        focusTo(txtqte);
-    }
+    Rs5 = Db2.openRecordset(
+        QStringLiteral("select * from strarticle where art_fou = ? or art_aig = 'T' order by art_ref, rowid"), {Txtclt->text()});
+    DBGrid5->bind(Rs5);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frmmaj, DBGrid2}) w->hide();
+    DBGrid5->show();
+    DBGrid5->setFocus(Qt::OtherFocusReason);
 }
 
 void QV_gesbon::cmdValidlig_Click() {
+    const bool inserting = typ_num == QStringLiteral("INS");
+    const bool numberPending = inserting && !txtlg->isHidden();
+    if (txtlg->text().trimmed().isEmpty() || (numberPending && txtaig->text() != QStringLiteral("T"))) {
+        // An insertion needs its free number accepted first.
+        ui::inform(QStringLiteral("N° ligne obligatoire"));
+        focusTo(txtlg);
+        return;
+    }
     if (txtref->text().trimmed().isEmpty()) {
         ui::inform(QStringLiteral("Référence obligatoire"));
+        focusTo(txtref);
+        return;
+    }
+    if (txtaig->text() == QStringLiteral("T") && numberPending) {
+        ui::inform(QStringLiteral("impossible d'insérer du texte, il faut l'ajouter"));
+        txtref->clear();
         focusTo(txtref);
         return;
     }
@@ -164,20 +200,26 @@ void QV_gesbon::cmdValidlig_Click() {
     r.supplier = Txtclt->text();
     r.vatCode = txtexp->text();
     r.reference = txtref->text();
+    r.supplierRef = txtfref->text();
+    if (inserting) r.insertAt = insertLine_;
     const QString mondrel = QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb"));
     ReturnCommit c;
     if (txtref->text() == QStringLiteral("TX")) {
         c = commit_return_text(Db1, r, txtli1->text());
+    } else if (txtaig->text() == QStringLiteral("T") && txtimm.isEmpty()) {
+        // A text article: its memo becomes text lines of the note.
+        c = commit_return_texts(Db1, r, return_memo_lines(txtli1->text(), Txtmemo->toPlainText()));
     } else {
         if (txtimm.isEmpty()) {
             ui::inform(QStringLiteral("Choisir le produit à retourner"));
             focusTo(txtref);
             return;
         }
-        const double q = ui::parse_number(txtqte->text()).value_or(0);
+        const double q = read_number(txtqte->text());
         r.quantity = q > 0 ? static_cast<int>(std::floor(q)) : 0;
         if (r.quantity > nbre_max_qte) {
             ui::inform(QStringLiteral("Maximum : ") + QString::number(nbre_max_qte));
+            focusTo(txtqte);
             return;
         }
         r.lot = txtlot->text();
@@ -185,21 +227,25 @@ void QV_gesbon::cmdValidlig_Click() {
         r.depot = unitDepot_;
         r.deliveryNote = txtbl->text();
         c = commit_return_units(Db1, mondrel, r);
-        if (!c.ok && c.returned == 0 && r.quantity > 0) {
+        if (!c.ok && !c.stopped && r.quantity > 0) {
             // Nothing was written: the entry stays open for a correction.
             if (!c.message.isEmpty()) ui::inform(c.message);
             return;
         }
     }
     if (!c.message.isEmpty()) ui::inform(c.message);
+    typ_num = QStringLiteral("AJT");
+    Label4->clear();
+    bl_ht = return_lines_total(Db1, txtno->text(), txtaa->text());
     cherche_bon();
     showLineOptions();
 }
 
 void QV_gesbon::cmdAnnlig_Click() {
-    Frame2->hide();
-    Frmmaj->hide();
-    DBGrid10->hide();
+    typ_num = QStringLiteral("AJT");
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frmmaj, DBGrid10, DBGrid5}) w->hide();
+    Frame1->show();
+    DBGrid2->show();
     frmlig->show();
     focusTo(Cmdajoutlig);
 }
@@ -215,32 +261,10 @@ void QV_gesbon::Cmdsuplig_Click() {
     delete_return_line(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text(),
                        DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString(),
                        DBGrid2->valueAt(row, QStringLiteral("fac_imm")).toString());
+    // The total follows the lines that remain.
+    bl_ht = return_lines_total(Db1, txtno->text(), txtaa->text());
     cherche_bon();
     showLineOptions();
-}
-
-void QV_gesbon::Cmdquitlig_Click() {
-    // A new note left without any line is removed.
-    if (modAjout &&
-        Db1.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000'"),
-                   {txtno->text(), txtaa->text()})
-                .toInt() == 0) {
-        ui::inform(QStringLiteral("Aucune ligne sur ce document, nous le supprimons"));
-        delete_return_note(Db1, QDir(gv().chemin_data).filePath(QStringLiteral("mondrel.mdb")), txtno->text(), txtaa->text());
-        openList(QStringLiteral("fac_no"));
-        setMode(false, false);
-        frmlig->hide();
-        efface_entete();
-        DBGrid2->hide();
-        Frmopt->show();
-        cmdLast_Click();
-        return;
-    }
-    setMode(false, false);
-    frmlig->hide();
-    Frmopt->show();
-    cherche_bon();
-    focusTo(Cmdedt);
 }
 
 }  // namespace kv::purchasing

@@ -71,7 +71,116 @@ void gesbon_insert_line(const db::Database& d, const QVariantMap& f) {
               values);
 }
 
+bool gesbon_taken(const db::Database& d, const QString& no, const QString& aa, int lg) {
+    return d.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ?"),
+                    {no, aa, gesbon_three(lg)})
+               .toInt() > 0;
+}
+
+// The highest line of a note, its placeholder written first when it has none.
+int gesbon_base_line(const db::Database& d, const QString& no, const QString& aa) {
+    const int base = gesbon_highest_line(d, no, aa);
+    if (base >= 0) return base;
+    d.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values (?, ?, '000')"), {aa, no});
+    return 0;
+}
+
+QString gesbon_prefix(const QString& schema) { return schema.isEmpty() ? QString() : schema + QLatin1Char('.'); }
+
 }  // namespace
+
+ReturnArticle read_return_article(const db::Database& d, const QString& schema, const QString& reference) {
+    ReturnArticle a;
+    const QString p = gesbon_prefix(schema);
+    db::Recordset art = d.openRecordset(
+        QStringLiteral("select art_aig, art_tva, art_li2, art_gpie, art_cat, art_tip, art_lpp from %1strarticle "
+                       "where art_ref = ? order by rowid limit 1").arg(p),
+        {reference});
+    if (art.eof()) return a;
+    a.exists = true;
+    a.kind = art.text(QStringLiteral("art_aig"));
+    a.vat = art.text(QStringLiteral("art_tva"));
+    a.label2 = art.text(QStringLiteral("art_li2"));
+    a.noPiece = art.text(QStringLiteral("art_gpie"));
+    const QString cat = art.text(QStringLiteral("art_cat"));
+    if (cat == QStringLiteral("T")) {
+        a.code = art.text(QStringLiteral("art_tip"));
+    } else if (cat == QStringLiteral("L")) {
+        a.code = art.text(QStringLiteral("art_lpp"));
+    } else {
+        db::Recordset lpp = d.openRecordset(
+            QStringLiteral("select lpp_1, lpp_2, lpp_3 from %1strartlpp where lpp_ref = ? order by rowid limit 1").arg(p),
+            {reference});
+        if (lpp.eof()) a.code = QStringLiteral("MULTI");
+        else
+            for (int i = 0; i < 3; ++i) a.code += lpp.value(i).toString();
+    }
+    return a;
+}
+
+QString return_vat_code(const ReturnArticle& article, const QString& noteVat) {
+    if (noteVat == QStringLiteral("O")) return QStringLiteral("0");
+    return article.exists ? article.vat : QStringLiteral("2");
+}
+
+ReturnUnitIds return_unit_ids(const QString& type, const QString& lot, const QString& donor, const QString& tissue,
+                              const QString& grouping, const QString& piece, bool noPiece) {
+    ReturnUnitIds ids;
+    if (type == QStringLiteral("G")) {
+        ids = {true, QStringLiteral("N° Donneur"), QStringLiteral("N° Tissu"), QStringLiteral("Prélvt"), donor, tissue, grouping};
+    } else if (type == QStringLiteral("N")) {
+        ids = {true, QStringLiteral("N° Lot"), QString(), QString(), lot.left(10), lot.mid(10), QString()};
+        ids.hasId2 = lot.size() > 10;
+    } else if (type == QStringLiteral("F")) {
+        ids = {true, QStringLiteral("Regroupement"), QStringLiteral("N° pièce"), QString(), grouping,
+               noPiece ? QString() : piece, QString()};
+    }
+    return ids;
+}
+
+QStringList return_memo_lines(const QString& label, const QString& memo) {
+    QStringList out;
+    for (const QString& line : memo.split(QRegularExpression(QStringLiteral("\\r\\n|\\n|\\r")))) {
+        const QString t = line.trimmed();
+        for (int i = 0; i < t.size(); i += 30) out << t.mid(i, 30);
+    }
+    if (out.isEmpty() && !label.trimmed().isEmpty()) out << label.trimmed().left(40);
+    return out;
+}
+
+double return_lines_total(const db::Database& bonfou, const QString& note, const QString& year) {
+    return bonfou
+        .scalar(QStringLiteral("select coalesce(sum(fac_ht), 0) from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000'"),
+                {note, year})
+        .toDouble();
+}
+
+bool return_line_taken(const db::Database& bonfou, const QString& note, const QString& year, const QString& line) {
+    return gesbon_taken(bonfou, note, year, line.toInt());
+}
+
+void add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year) {
+    db::in_transaction(bonfou, [&] {
+        if (bonfou.scalar(QStringLiteral("select count(*) from strcdel where fac_no = ? and fac_aa = ? and fac_lg = '000'"),
+                          {note, year})
+                .toInt() == 0)
+            bonfou.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values (?, ?, '000')"), {year, note});
+    });
+}
+
+double write_return_footer(const db::Database& bonfou, const QString& note, const QString& year, const ReturnFooter& f) {
+    return db::in_transaction(bonfou, [&] {
+        const double total = ui::round_money(return_lines_total(bonfou, note, year));
+        const int changed = bonfou.execute(
+            QStringLiteral("update strcdee set fac_rglt = ?, fac_ech = ?, fac_esc = ?, fac_rem = ?, fac_acpt = ?, "
+                           "fac_port = ?, fac_exo = ?, fac_fco = ?, fac_ht = ? where fac_no = ? and fac_aa = ? "
+                           "and fac_lg = 'ENT'"),
+            {f.paymentMode, f.dueDate, f.escompte, f.discount, f.deposit, f.carriage, f.exempt, f.carriagePaid, total,
+             note, year});
+        if (changed == 0) throw db::DbError(db::err::RecordDeleted, QStringLiteral("Le bon n° %1 n'existe plus").arg(note));
+        return total;
+    });
+}
 
 QString next_return_number(const db::Database& bonfou) {
     const QVariant v = bonfou.scalar(QStringLiteral("select max(cast(fac_no as integer)) from strcdee"));
@@ -93,24 +202,38 @@ QString create_return_note(const db::Database& bonfou, const ReturnHeader& h) {
 }
 
 ReturnCommit commit_return_text(const db::Database& bonfou, const ReturnRequest& r, const QString& text) {
+    return commit_return_texts(bonfou, r, {text});
+}
+
+ReturnCommit commit_return_texts(const db::Database& bonfou, const ReturnRequest& r, const QStringList& texts) {
     ReturnCommit out;
+    if (texts.isEmpty()) return out;
     db::in_transaction(bonfou, [&] {
-        int base = gesbon_highest_line(bonfou, r.note, r.year);
-        if (base < 0) {
-            bonfou.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values (?, ?, '000')"), {r.year, r.note});
-            base = 0;
-        }
-        const int lg = base == 0 ? 1 : base + 3;
-        if (lg > kGesbonLastLine) {
+        const int base = gesbon_base_line(bonfou, r.note, r.year);
+        const bool inserting = !r.insertAt.isEmpty();
+        const int first = inserting ? r.insertAt.toInt() : (base == 0 ? 1 : base + 3);
+        const int last = first + static_cast<int>(texts.size()) - 1;
+        if (last > kGesbonLastLine) {
             out.message = QStringLiteral("Document plein - ligne non crée");
+            out.stopped = true;
             return;
         }
-        gesbon_insert_line(bonfou, {{"fac_aa", r.year}, {"fac_no", r.note}, {"fac_lg", gesbon_three(lg)}, {"fac_imm", ""},
-                                    {"fac_ref", "TX"}, {"fac_li1", text.left(40)}, {"fac_li2", ""}, {"fac_qte", 0},
-                                    {"fac_pa", 0}, {"fac_px", 0}, {"fac_remx", 0}, {"fac_pv", 0}, {"fac_ht", 0},
-                                    {"fac_tva", "0"}, {"fac_clt", r.supplier}, {"fac_ttc", 0}, {"fac_nbl", "000000"},
-                                    {"fac_cpt", ""}, {"fac_fimm", ""}});
-        out.lines << gesbon_three(lg);
+        for (int lg = first; inserting && lg <= last; ++lg)
+            if (gesbon_taken(bonfou, r.note, r.year, lg)) {
+                out.message = QStringLiteral("Insertion ligne impossible");
+                out.stopped = true;
+                return;
+            }
+        const QString ref = r.reference.isEmpty() ? QStringLiteral("TX") : r.reference;
+        int lg = first;
+        for (const QString& text : texts) {
+            gesbon_insert_line(bonfou, {{"fac_aa", r.year}, {"fac_no", r.note}, {"fac_lg", gesbon_three(lg)}, {"fac_imm", ""},
+                                        {"fac_ref", ref}, {"fac_li1", text.left(40)}, {"fac_li2", ""}, {"fac_qte", 0},
+                                        {"fac_pa", 0}, {"fac_px", 0}, {"fac_remx", 0}, {"fac_pv", 0}, {"fac_ht", 0},
+                                        {"fac_tva", "0"}, {"fac_clt", r.supplier}, {"fac_ttc", 0}, {"fac_nbl", "000000"},
+                                        {"fac_cpt", ""}, {"fac_fimm", ""}});
+            out.lines << gesbon_three(lg++);
+        }
         out.ok = true;
     });
     return out;
@@ -141,46 +264,35 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
                               .arg(r.reference, r.lot, r.depot, r.supplier);
             return;
         }
-        db::Recordset art = bonfou.openRecordset(
-            QStringLiteral("select * from %1.strarticle where art_ref = ? order by rowid").arg(M), {r.reference});
-        const bool hasArticle = !art.eof();
-        const QString aig = hasArticle ? art.text(QStringLiteral("art_aig")) : QString();
-        const bool marks = aig == QStringLiteral("O") || aig == QStringLiteral("K");
-        QString tva = r.vatCode == QStringLiteral("O") ? QStringLiteral("0") : QStringLiteral("2");
-        if (hasArticle && r.vatCode != QStringLiteral("O")) tva = art.text(QStringLiteral("art_tva"));
-        QString tip;
-        if (hasArticle) {
-            const QString cat = art.text(QStringLiteral("art_cat"));
-            if (cat == QStringLiteral("T")) tip = art.text(QStringLiteral("art_tip"));
-            else if (cat == QStringLiteral("L")) tip = art.text(QStringLiteral("art_lpp"));
-            else {
-                db::Recordset lpp = bonfou.openRecordset(
-                    QStringLiteral("select lpp_1, lpp_2, lpp_3 from %1.strartlpp where lpp_ref = ? order by rowid").arg(M),
-                    {r.reference});
-                if (lpp.eof()) tip = QStringLiteral("MULTI");
-                else
-                    for (int i = 0; i < 3; ++i) tip += lpp.value(i).toString();
-            }
-        }
-        const QString li2 = hasArticle ? art.text(QStringLiteral("art_li2")) : QString();
-        const bool noPiece = hasArticle && art.text(QStringLiteral("art_gpie")) == QStringLiteral("N");
-        art.close();
+        const ReturnArticle article = read_return_article(bonfou, M, r.reference);
+        const bool marks = article.kind == QStringLiteral("O") || article.kind == QStringLiteral("K");
+        const QString tva = return_vat_code(article, r.vatCode);
+        const QString tip = article.code;
+        const QString li2 = article.label2;
+        const bool noPiece = article.exists && article.noPiece == QStringLiteral("N");
         const double rate = gesbon_rate(bonfou, M, r.vatCode, tva, r.date);
 
-        int lg = gesbon_highest_line(bonfou, r.note, r.year);
-        if (lg < 0) {
-            bonfou.execute(QStringLiteral("insert into strcdel (fac_aa, fac_no, fac_lg) values (?, ?, '000')"), {r.year, r.note});
-            lg = 0;
-        }
+        int lg = gesbon_base_line(bonfou, r.note, r.year);
         const int step = r.quantity == 1 ? 3 : 1;
+        // An insertion writes from the number typed on, every number checked free: no two
+        // lines of a note ever share a number.
+        const bool inserting = !r.insertAt.isEmpty();
+        int cursor = inserting ? r.insertAt.toInt() : 0;
         QString lastNote = QStringLiteral("000000");
         bool first = true;
         for (; !units.eof(); units.moveNext()) {
             const QString noteNo = units.text(QStringLiteral("num_liv"));
             const bool heading = !noteNo.isEmpty() && noteNo != lastNote;
-            const int next = lg == 0 ? 1 : lg + (first ? step : 1);
+            const int next = inserting ? cursor : (lg == 0 ? 1 : lg + (first ? step : 1));
             if (next + (heading ? 1 : 0) > kGesbonLastLine) {
                 out.message = QStringLiteral("Document plein - ligne non crée");
+                out.stopped = true;
+                break;
+            }
+            if (inserting && (gesbon_taken(bonfou, r.note, r.year, next) ||
+                              (heading && gesbon_taken(bonfou, r.note, r.year, next + 1)))) {
+                out.message = QStringLiteral("Insertion ligne impossible");
+                out.stopped = true;
                 break;
             }
             lg = next;
@@ -212,22 +324,14 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
                                    "clt_vte = ?, ref_vte = 'retour frn', reg_pat = '', reg_clt = '', reg_dat = '' "
                                    "where rowid = ? and tes_vte = 'N'").arg(M),
                     {r.note, r.date, ui::date_sort_key(r.date), r.supplier, row});
-                if (changed != 1) throw db::DbError(0, QStringLiteral("L'immatriculation %1 n'est plus en stock").arg(imm));
+                if (changed != 1) throw db::DbError(db::err::RecordDeleted, QStringLiteral("L'immatriculation %1 n'est plus en stock").arg(imm));
             }
             const QString type = units.text(QStringLiteral("pro_typ"));
-            QString id1, id2, pvt;
-            if (type == QStringLiteral("G")) {
-                id1 = units.text(QStringLiteral("ino_cer"));
-                id2 = units.text(QStringLiteral("pee_cer"));
-                pvt = units.text(QStringLiteral("reg_art"));
-            } else if (type == QStringLiteral("N")) {
-                const QString lot = units.text(QStringLiteral("lot_art"));
-                id1 = lot.left(10);
-                if (lot.size() > 10) id2 = lot.mid(10);
-            } else if (type == QStringLiteral("F")) {
-                id1 = units.text(QStringLiteral("reg_art"));
-                id2 = noPiece ? QString() : units.text(QStringLiteral("pie_art"));
-            }
+            const ReturnUnitIds ids = return_unit_ids(
+                type, units.text(QStringLiteral("lot_art")), units.text(QStringLiteral("ino_cer")),
+                units.text(QStringLiteral("pee_cer")), units.text(QStringLiteral("reg_art")),
+                units.text(QStringLiteral("pie_art")), noPiece);
+            const QString id1 = ids.id1, id2 = ids.hasId2 ? ids.id2 : QString(), pvt = ids.pvt;
             const double pa = units.number(QStringLiteral("pro_pac"));
             const double pv = ui::round_money(pa);
             const double ht = ui::round_money(pv);
@@ -247,6 +351,7 @@ ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mond
                                         {"fac_fref", r.supplierRef}});
             out.lines << gesbon_three(lg);
             ++out.returned;
+            cursor = lg + 1;
         }
         if (marks && out.returned > 0)
             bonfou.execute(QStringLiteral("update %1.strarticle set art_stk = coalesce(art_stk, 0) - ? where art_ref = ?").arg(M),

@@ -32,12 +32,17 @@ struct ReturnRequest {
     QString note, year, date, supplier, vatCode = QStringLiteral("N");
     QString reference, lot, sterilNumber, depot, deliveryNote, supplierRef;
     int quantity = 0;
+    // The line number typed for an insertion ("005"); empty when the lines are appended.
+    QString insertAt;
 };
 struct ReturnCommit {
     bool ok = false;
     QString message;      // French, when nothing was written, or the note is full
     int returned = 0;     // units taken on the note
     QStringList lines;    // line numbers written
+    // The note is full, or an inserted line met a number in use: the units before stay
+    // written and the line entry ends as after a commit.
+    bool stopped = false;
 };
 // Writes the lines (a delivery-note heading line whenever the delivery note changes, then one
 // line per unit) and marks each unit returned, in one transaction over "bonfou.mdb" and
@@ -46,6 +51,49 @@ struct ReturnCommit {
 ReturnCommit commit_return_units(const db::Database& bonfou, const QString& mondrelPath, const ReturnRequest& request);
 // A free text line of the note.
 ReturnCommit commit_return_text(const db::Database& bonfou, const ReturnRequest& request, const QString& text);
+// The text lines of a text article (its reference on each line), or of a free text ("TX"),
+// at consecutive numbers, in one transaction; nothing is written when one would not fit.
+ReturnCommit commit_return_texts(const db::Database& bonfou, const ReturnRequest& request, const QStringList& texts);
+// The lines of a text article's memo: one per line of the memo, cut at 30 characters; the
+// label alone when the memo is empty.
+QStringList return_memo_lines(const QString& label, const QString& memo);
+
+// What a line shows of an article: its kind, VAT code, second label, reimbursement code
+// (TIPS, LPP, the LPP codes of an article with several joined, or "MULTI").
+struct ReturnArticle {
+    bool exists = false;
+    QString kind, vat, label2, noPiece, code;
+};
+// schema: "" for the master database opened itself, else the name it is attached under.
+ReturnArticle read_return_article(const db::Database& d, const QString& schema, const QString& reference);
+// The VAT code of a unit line: "0" on a note without VAT (fou_exp "O"), else the article's
+// code, "2" when the article is missing.
+QString return_vat_code(const ReturnArticle& article, const QString& noteVat);
+
+// The three identifiers of a unit and their captions by unit type: "G" graft, "N" traded
+// goods, "F" manufactured; another type shows nothing new (known false).
+struct ReturnUnitIds {
+    bool known = false;
+    QString caption1, caption2, caption3, id1, id2, pvt;
+    bool hasId2 = true;  // "N": the lot's characters past the tenth only when there are some
+};
+ReturnUnitIds return_unit_ids(const QString& type, const QString& lot, const QString& donor, const QString& tissue,
+                              const QString& grouping, const QString& piece, bool noPiece);
+
+// The total before tax of a note: the sum of its lines' amounts.
+double return_lines_total(const db::Database& bonfou, const QString& note, const QString& year);
+// Whether a note has a line of that number.
+bool return_line_taken(const db::Database& bonfou, const QString& note, const QString& year, const QString& line);
+// The placeholder line "000" of a note, added once.
+void add_return_placeholder(const db::Database& bonfou, const QString& note, const QString& year);
+
+// The footer of a note, written into its header row with its total (the sum of its lines).
+// Throws when the header row is no longer there; nothing is written then.
+struct ReturnFooter {
+    QString paymentMode, dueDate, carriagePaid;
+    double discount = 0, escompte = 0, deposit = 0, carriage = 0, exempt = 0;
+};
+double write_return_footer(const db::Database& bonfou, const QString& note, const QString& year, const ReturnFooter& f);
 
 // Gives the units of a note back where they were and deletes the note, in one transaction;
 // refused (message) for a transferred note.

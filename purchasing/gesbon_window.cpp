@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace kv::purchasing {
 
@@ -37,7 +38,27 @@ void QV_gesbon::focusTo(QWidget* w) {
 }
 
 bool QV_gesbon::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == Mskdatf) trapped([&] { Mskdatf_GotFocus(); });
+    if (event->type() == QEvent::FocusIn) {
+        trapped([&] {
+            if (watched == txtno) {
+                // The number of a note is never typed during an entry.
+                if (modAjout) focusTo(Mskdatf);
+                else if (modEdit) focusTo(txtrefc);
+            } else if (watched == Mskdatf) {
+                Mskdatf_GotFocus();
+            } else if (watched == txtmon) {
+                txtmon_GotFocus();
+            } else if (watched == Txtrem || watched == Txtesc || watched == Txtacpt || watched == Txtexo ||
+                       watched == Txtport) {
+                footerBox_GotFocus(static_cast<QLineEdit*>(watched));
+            } else if (watched == txtqte || watched == txtpx || watched == txtremx || watched == txtlg) {
+                auto* box = static_cast<QLineEdit*>(watched);
+                // Selected after the focus event, so that a mouse click does not undo it.
+                QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
+                box->selectAll();
+            }
+        });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -47,12 +68,18 @@ void QV_gesbon::load() {
     Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
     gv().typ_doc = QStringLiteral("BON");
     xdatjour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    Txtrep->setText(QStringLiteral("BON"));
+    typ_num = QStringLiteral("AJT");
     openList(QStringLiteral("fac_aa, fac_no"));
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid10, Frame2, Frmmaj, Frment,
-                                                      frmlig})
+    bindCurrencies();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4,
+                                                      Frmmaj, Frment, frmlig})
         w->hide();
+    Cmdvalpied->hide();
+    DBGrid8->hide();
     Frame1->show();
     Frmopt->show();
+    Cmdvisupied->show();
     setMode(false, false);
     efface_entete();
     if (Rs1.recordCount() > 0) cmdLast_Click();
@@ -60,6 +87,7 @@ void QV_gesbon::load() {
 }
 
 void QV_gesbon::openList(const QString& order) {
+    listOrder_ = order;
     Rs1 = Db1.openRecordset(QStringLiteral("select * from strcdee where fac_lg = 'ENT' order by %1, rowid").arg(order));
     enableBrowsing();
 }
@@ -112,16 +140,24 @@ void QV_gesbon::Cmdrec_Click() {
 void QV_gesbon::CmdQuitte_Click() { close(); }
 
 void QV_gesbon::efface_entete() {
-    for (QLineEdit* e : {txtno, Txtclt, txtnom, Txtl1, Txtl2, txtl3, txtl4, txtl5, txtrefc, txtexp}) e->clear();
+    for (QLineEdit* e : {txtno, txtdep, Txtclt, txtnom, Txtl1, Txtl2, txtl3, txtl4, txtl5, txtrefc, txtexp, Txtrglt})
+        e->clear();
     lblmon->clear();
     Mskdatf->setText(QString());
+    Mskedat->setText(QString());
+    Txtrep->setText(QStringLiteral("BON"));
     txtmon->setText(gv().mon_ste);
+    for (QLineEdit* e : {Txtrem, Txtesc, Txtacpt, Txtport, Txtexo}) e->setText(QStringLiteral("0"));
+    txtfco->setText(QStringLiteral("N"));
 }
 
 void QV_gesbon::affiche_bon() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid10, Frame2, Cmdclt}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4,
+                                                      Cmdclt})
+        w->hide();
     Frame1->show();
     efface_entete();
+    Lbltypdoc->setText(QStringLiteral("BON"));
     if (Rs1.eof() || Rs1.bof()) return;
     auto put = [this](QLineEdit* e, const char* f) {
         const QVariant v = Rs1.value(QString::fromLatin1(f));
@@ -139,6 +175,26 @@ void QV_gesbon::affiche_bon() {
     put(txtrefc, "fac_refc");
     put(txtexp, "fac_exp");
     put(txtmon, "fac_mon");
+    txtdep->setText(QStringLiteral("001"));
+    const QVariant mode = Rs1.value(QStringLiteral("fac_rglt"));
+    Txtrglt->setText(mode.isNull() ? QStringLiteral("01") : mode.toString());
+    // The footer as stored.
+    const std::pair<QLineEdit*, const char*> amounts[] = {
+        {Txtrem, "fac_rem"}, {Txtesc, "fac_esc"}, {Txtacpt, "fac_acpt"}, {Txtexo, "fac_exo"}, {Txtport, "fac_port"}};
+    for (const auto& [box, field] : amounts) {
+        const QVariant v = Rs1.value(QString::fromLatin1(field));
+        if (!v.isNull()) box->setText(money_text(v.toDouble()));
+    }
+    put(txtfco, "fac_fco");
+    const QString due = Rs1.text(QStringLiteral("fac_ech"));
+    if (ui::parse_french_date(due).isValid()) Mskedat->setText(due);
+    if (txtfco->text() == QStringLiteral("O")) Option2_0->setChecked(true);
+    // During an entry the totals are those of the entry; browsing, those stored.
+    if (!modAjout && !modEdit) {
+        bl_ht = Rs1.number(QStringLiteral("fac_ht"));
+        bl_port = Rs1.number(QStringLiteral("fac_port"));
+        bl_exo = Rs1.number(QStringLiteral("fac_exo"));
+    }
     const QString date = Rs1.text(QStringLiteral("fac_datf"));
     if (ui::parse_french_date(date).isValid()) {
         Mskdatf->setText(date);
@@ -148,8 +204,10 @@ void QV_gesbon::affiche_bon() {
     Rs2 = Db1.openRecordset(QStringLiteral("select * from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
                                            "order by fac_no, fac_lg, rowid"),
                             {txtno->text(), txtaa->text()});
+    placeholderInList_ = false;
     DBGrid2->bind(Rs2);
     DBGrid2->show();
+    Cmdvisupied->show();
     if (!modAjout && !modEdit) Frmopt->show();
 }
 
@@ -238,12 +296,14 @@ void QV_gesbon::Mskdatf_LostFocus() {
 }
 
 void QV_gesbon::cmdajout_Click() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frmopt, Frmmaj, frmlig})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frame4, Frmopt, Frmmaj, frmlig})
         w->hide();
     Frame1->show();
     Frment->show();
     Cmdclt->show();
+    Cmdvisupied->show();
     efface_entete();
+    bl_ht = bl_port = bl_exo = 0;
     setMode(true, false);
     Lbltypdoc->setText(QStringLiteral("BON"));
     focusTo(Mskdatf);
@@ -255,11 +315,77 @@ void QV_gesbon::CmdModifier_Click() {
         ui::inform(QStringLiteral("Document transféré non modifiable"));
         return;
     }
+    Frame4->hide();
     setMode(false, true);
     Frmopt->hide();
     Frment->show();
     ui::inform(QStringLiteral("modifs possibles : ref/lignes "));
     focusTo(txtrefc);
+}
+
+// The name typed, trimmed, is sought at the beginning of the suppliers' names (without regard
+// to case); the text reaches the query as a bound value, never as SQL or a pattern.
+void QV_gesbon::txtnom_LostFocus() {
+    if (!Txtclt->text().trimmed().isEmpty() && Txtclt->text() != QStringLiteral("000000")) return;
+    const QString name = txtnom->text().trimmed();
+    Rs3 = Db2.openRecordset(QStringLiteral("select * from strfournis where substr(fou_nom, 1, ?) = ? collate nocase "
+                                           "order by fou_nom, rowid"),
+                            {static_cast<int>(name.size()), name});
+    if (Rs3.recordCount() == 0) {
+        // The header stays on screen: an empty list would leave no way back to it.
+        ui::inform(QStringLiteral("Aucun fournisseur de ce nom"));
+        return;
+    }
+    DBGrid3->bind(Rs3);
+    Frame1->hide();
+    DBGrid3->show();
+    DBGrid3->setFocus(Qt::OtherFocusReason);
+}
+
+void QV_gesbon::txtmon_GotFocus() {
+    if (txtmon->text().isEmpty()) txtmon->setText(gv().mon_ste);
+    txtmon->selectAll();
+}
+
+// The rate of the currency into the counter-value field (the rate of "CHF" for a note in
+// "EUR" of the company CH, its label unchanged); false for a code that is not in the table.
+bool QV_gesbon::currencyLookup() {
+    if (gv().cod_ste == QStringLiteral("CH") && txtmon->text() == QStringLiteral("EUR")) {
+        const QVariant chf = Db2.scalar(QStringLiteral("select mon_euro from strmonnaie where mon_cle = 'CHF' order by rowid"));
+        if (chf.isValid() && !chf.isNull()) Txteur->setText(QString::number(chf.toDouble() * 100000, 'g', 15));
+        return true;
+    }
+    db::Recordset rs = Db2.openRecordset(
+        QStringLiteral("select mon_lib, mon_euro from strmonnaie where mon_cle = ? order by rowid"), {txtmon->text()});
+    if (rs.eof()) return false;
+    lblmon->setText(rs.text(QStringLiteral("mon_lib")));
+    Txteur->setText(QString::number(rs.number(QStringLiteral("mon_euro")) * 100000, 'g', 15));
+    return true;
+}
+
+void QV_gesbon::txtmon_LostFocus() {
+    if (!currencyLookup()) focusTo(txtmon);
+    bindCurrencies();
+}
+
+void QV_gesbon::bindCurrencies() {
+    Rs7 = Db2.openRecordset(QStringLiteral("select * from strmonnaie order by rowid"));
+    DBGrid7->bind(Rs7);
+}
+
+void QV_gesbon::Cmdmon_Click() {
+    if (!modAjout && !modEdit) return;
+    Frame1->hide();
+    bindCurrencies();
+    DBGrid7->show();
+    DBGrid7->setFocus(Qt::OtherFocusReason);
+}
+
+void QV_gesbon::DBGrid7_RowActivated(int row) {
+    txtmon->setText(DBGrid7->valueAt(row, QStringLiteral("mon_cle")).toString());
+    lblmon->setText(DBGrid7->valueAt(row, QStringLiteral("mon_lib")).toString());
+    DBGrid7->hide();
+    Frame1->show();
 }
 
 void QV_gesbon::Cmdclt_Click() {
@@ -268,12 +394,18 @@ void QV_gesbon::Cmdclt_Click() {
     Rs3 = Db2.openRecordset(QStringLiteral("select * from strfournis order by rowid"));
     DBGrid3->bind(Rs3);
     DBGrid3->show();
+    DBGrid3->setFocus(Qt::OtherFocusReason);
 }
 
 void QV_gesbon::DBGrid3_RowActivated(int row) {
     Txtclt->setText(DBGrid3->valueAt(row, QStringLiteral("fou_cod")).toString());
     const bool known = lit_fournisseur();
-    if (!modAjout && !modEdit) return;
+    if (!modAjout && !modEdit) {
+        // Browsing: the supplier's notes are listed, or the note shown again.
+        DBGrid3->hide();
+        if (!DBGrid1->isVisibleTo(this)) Frame1->show();
+        return;
+    }
     DBGrid3->hide();
     Frame1->show();
     Frment->show();
@@ -300,6 +432,7 @@ void QV_gesbon::cmdvalide_Click() {
         focusTo(txtmon);
         return;
     }
+    currencyLookup();
     if (modAjout) {
         ReturnHeader h;
         h.date = Mskdatf->text();
@@ -315,7 +448,7 @@ void QV_gesbon::cmdvalide_Click() {
         h.currency = txtmon->text();
         h.rate = rate.toDouble() * 100000;
         txtno->setText(create_return_note(Db1, h));
-        openList(QStringLiteral("fac_aa, fac_no"));
+        openList(listOrder_);
     } else if (modEdit) {
         Db1.execute(QStringLiteral("update strcdee set fac_refc = ?, fac_cpt = 'N' where fac_no = ? and fac_aa = ?"),
                     {txtrefc->text(), txtno->text(), txtaa->text()});
@@ -325,8 +458,10 @@ void QV_gesbon::cmdvalide_Click() {
 }
 
 void QV_gesbon::showLineOptions() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid10, Frame2, Frmopt, Frment, Frmmaj, Cmdclt})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4, Frmopt,
+                                                      Frment, Frmmaj, Cmdclt})
         w->hide();
+    Frame1->show();
     frmlig->show();
     DBGrid2->show();
     focusTo(Cmdajoutlig);
@@ -334,9 +469,13 @@ void QV_gesbon::showLineOptions() {
 
 void QV_gesbon::cmdannule_Click() {
     efface_entete();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frmmaj, Frment}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, Frame2, Frmmaj, Frment})
+        w->hide();
+    Cmdvalpied->hide();
+    DBGrid8->hide();
     Frame1->show();
     Frmopt->show();
+    Cmdvisupied->show();
     setMode(false, false);
     cmdLast_Click();
     focusTo(cmdajout);
