@@ -277,9 +277,13 @@ void Database::close() {
 
 int Database::execute(const QString& sql, const QVariantList& params) const {
     const BoundSql bound = bind_parameters(sql, params);
-    QSqlQuery& q = checked(d_).cached(bound.sql, bound.values, Doing::Write);
+    DatabaseImpl& d = checked(d_);
+    QSqlQuery& q = d.cached(bound.sql, bound.values, Doing::Write);
     const int changed = q.numRowsAffected();
     q.finish();
+    static const QRegularExpression ddl(QStringLiteral("^\\s*(ALTER|CREATE|DROP)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    if (ddl.match(bound.sql).hasMatch()) d.forgetStatements();
     return changed;
 }
 
@@ -376,6 +380,7 @@ void Database::detach(const QString& schemaName) const {
     if (it == d.attached.end())
         fail(err::ItemNotFound, QStringLiteral("Aucune base n'est attachée sous le nom %1.").arg(quoted(schemaName)));
     d.run(QStringLiteral("DETACH DATABASE %1").arg(quote_identifier(schemaName)), {}, Doing::Write);
+    d.forgetStatements();  // another file may be attached under the same name
     marker_release(it.value());
     d.attached.erase(it);
 }
@@ -486,6 +491,7 @@ void Database::appendField(const QString& table, const FieldDef& field) const {
                  QStringLiteral("Le champ %1 existe déjà dans la table %2.").arg(quoted(field.name), quoted(table)));
     d.run(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote_identifier(table), column_definition(field)), {},
           Doing::Write);
+    d.forgetStatements();
 }
 
 void Database::createIndex(const QString& table, const IndexDef& index) const {

@@ -84,6 +84,10 @@ public:
     // that it holds no lock on the file between uses; it must not run the same text again
     // while reading.
     QSqlQuery& cached(const QString& sql, const QVariantList& values, Doing doing) const;
+    // After a change of the schema: a statement prepared before it may read a table whose
+    // columns have changed, which the driver does not follow; every statement is prepared
+    // again when next used.
+    void forgetStatements() const { statements_.clear(); }
 
     int transactionDepth = 0;
     // Attached files: schema name -> lock marker key.
