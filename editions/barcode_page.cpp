@@ -27,6 +27,128 @@ void EditionEngine::footerPicture() {
     p().paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
 }
 
+void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
+    const double b = barcode_short_page(ctx_.codSte) ? 12300 : 13500;
+    text(10000, b, QStringLiteral("Page : ") + QString::number(xpage));
+    if (txtval_ != QLatin1String("N"))
+        text(9500, b + 600, QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
+    bold(true);
+    text(footerTextX, 14000, ctx_.piedSte);
+    bold(false);
+}
+
+void EditionEngine::barcodeAddress(const EditionRow& h, double top, const char* nameField) {
+    fontSize(12);
+    bold(true);
+    Y = top;
+    std::optional<DeliveryAddress> delivery;
+    if (Db3.isOpen()) delivery = find_delivery_address(Db3, h.text(QStringLiteral("fac_no")));
+    if (delivery) {
+        text(6500, Y, QStringLiteral("Adresse de Livraison"));
+        for (const QString& l : *delivery) {
+            Y += 250;
+            if (!l.isEmpty()) text(6500, Y, l);
+        }
+    } else {
+        const char* address[6] = {nameField, "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
+        for (const char* f : address) {
+            if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
+            Y += 250;
+        }
+        Y -= 250;
+    }
+}
+
+void EditionEngine::barcodeClientLine(const EditionRow& h, double x, double gap) {
+    fontSize(11);
+    Y += gap;
+    text(x, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
+    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
+                                            {h.text(QStringLiteral("fac_clt"))});
+        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
+            text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+    }
+}
+
+void EditionEngine::barcodeTitle(const EditionRow& h, QString title, double x) {
+    Y += 500;
+    if (!title.isEmpty()) {
+        title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
+        if (kindIs({"LIV"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
+            title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
+        text(x, Y, title);
+    }
+    if (kindIs({"LIV"})) {
+        fontSize(9);
+        bold(false);
+        Y += 250;
+        text(x, Y, QStringLiteral("Les produits sortent du dépôt principal"));
+    }
+}
+
+void EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
+    // Order and patient.
+    fontSize(9);
+    bold(false);
+    Y += 250;
+    QString order = QStringLiteral("Commande : ");
+    if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
+    const QString datc = h.text(QStringLiteral("fac_datc"));
+    if (!datc.isEmpty() && datc != kBarcodePageNoDate) order += QStringLiteral(" du ") + datc;
+    text(x, Y, order);
+    if (h.hasText(QStringLiteral("fac_pat"))) {
+        text(6500, Y, QStringLiteral("Patient : "));
+        bold(true);
+        text(7100, Y, h.text(QStringLiteral("fac_pat")));
+        bold(false);
+    }
+}
+
+void EditionEngine::barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX) {
+    if (in.rem != 0) {
+        Y += 200;
+        fontSize(8);
+        text(labelX, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
+        text(amountX, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
+    }
+    if (in.esc != 0) {
+        Y += 200;
+        fontSize(8);
+        text(labelX, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
+        text(amountX, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
+    }
+}
+
+void EditionEngine::barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead) {
+    print::Printer& out = p();
+    out.box(left, top, 9000, top + 1200);
+    out.line(left, top + 300, 9000, top + 300);
+    for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, top + 1200);
+    const std::pair<double, QString> heads[] = {{codeHeadX, codeHead},
+                                                {1200, QStringLiteral("Taux TVA")},
+                                                {2100, QStringLiteral("Base Taxable")},
+                                                {3300, QStringLiteral("Montant TVA")},
+                                                {4600, QStringLiteral("Montant TTC")},
+                                                {7700, QStringLiteral("NET A PAYER")}};
+    for (const auto& [x, s] : heads) text(x, top + 100, s);
+}
+
+void EditionEngine::barcodeNetToPay(const TotalsInput& in, const Totals& t, double top) {
+    if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
+    if (in.acpt != 0) text(5900, top + 400, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
+    bold(true);
+    fontSize(9);
+    text(7600, top + 600, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
+    if (t.foreign && in.eur > 1 && t.euro) {
+        const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
+        text(x, top + 700, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));
+    } else if (t.foreign) {
+        warnNoEuroRate(in);
+    }
+    bold(false);
+}
+
 void EditionEngine::entete_barre() {
     print::Printer& out = p();
     out.setFontName(kBarcodePageFont);
@@ -36,14 +158,7 @@ void EditionEngine::entete_barre() {
 
     if (xpage != 0) {
         // Closing the full page: its number, the amount carried forward, the company footer.
-        const double b = shortPage ? 12300 : 13500;
-        text(10000, b, QStringLiteral("Page : ") + QString::number(xpage));
-        if (txtval_ != QLatin1String("N"))
-            text(9500, b + 600,
-                 QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + header().text(QStringLiteral("fac_mon")));
-        bold(true);
-        text(profile_.footerTextX, 14000, ctx_.piedSte);
-        bold(false);
+        closeBarcodePage(header().text(QStringLiteral("fac_mon")), profile_.footerTextX);
         footerPicture();
         out.newPage();
     }
@@ -61,36 +176,8 @@ void EditionEngine::entete_barre() {
     if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
 
     // Address block: the client's, or the delivery address recorded for the note.
-    fontSize(12);
-    bold(true);
-    Y = kj ? 2300 : 2900;
-    std::optional<DeliveryAddress> delivery;
-    if (Db3.isOpen()) delivery = find_delivery_address(Db3, h.text(QStringLiteral("fac_no")));
-    if (delivery) {
-        text(6500, Y, QStringLiteral("Adresse de Livraison"));
-        for (const QString& l : *delivery) {
-            Y += 250;
-            if (!l.isEmpty()) text(6500, Y, l);
-        }
-    } else {
-        const char* address[6] = {"fac_nom_edt", "fac_l1", "fac_l2", "fac_l3", "fac_l4", "fac_l5"};
-        for (const char* f : address) {
-            if (!h.isNull(QLatin1String(f))) text(6500, Y, h.text(QLatin1String(f)));
-            Y += 250;
-        }
-        Y -= 250;
-    }
-
-    // Client line.
-    fontSize(11);
-    Y += kj ? 1200 : 400;
-    text(g.blockX, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
-    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
-        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
-                                            {h.text(QStringLiteral("fac_clt"))});
-        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
-            text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
-    }
+    barcodeAddress(h, kj ? 2300 : 2900, "fac_nom_edt");
+    barcodeClientLine(h, g.blockX, kj ? 1200 : 400);
 
     // Title: invoices and consignment notes are credits when one of their lines is.
     bool credit = false;
@@ -103,35 +190,8 @@ void EditionEngine::entete_barre() {
         title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON DE CONSIGNATION N° ");
     else if (kindIs({"FAH"}))
         title = h.num(QStringLiteral("fac_ht")) < 0 ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
-    Y += 500;
-    if (!title.isEmpty()) {
-        title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
-        if (kindIs({"LIV"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
-            title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
-        text(g.blockX, Y, title);
-    }
-    if (kindIs({"LIV"})) {
-        fontSize(9);
-        bold(false);
-        Y += 250;
-        text(g.blockX, Y, QStringLiteral("Les produits sortent du dépôt principal"));
-    }
-
-    // Order and patient.
-    fontSize(9);
-    bold(false);
-    Y += 250;
-    QString order = QStringLiteral("Commande : ");
-    if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
-    const QString datc = h.text(QStringLiteral("fac_datc"));
-    if (!datc.isEmpty() && datc != kBarcodePageNoDate) order += QStringLiteral(" du ") + datc;
-    text(g.blockX, Y, order);
-    if (h.hasText(QStringLiteral("fac_pat"))) {
-        text(6500, Y, QStringLiteral("Patient : "));
-        bold(true);
-        text(7100, Y, h.text(QStringLiteral("fac_pat")));
-        bold(false);
-    }
+    barcodeTitle(h, title, g.blockX);
+    barcodeOrderLine(h, g.blockX);
 
     // The lines table.
     out.setDrawWidth(3);
@@ -196,78 +256,29 @@ void EditionEngine::pied_barre() {
     const TotalsInput in = totals_input(h);
     const Totals t = compute_totals(in);
 
-    if (in.rem != 0) {
-        Y += 200;
-        fontSize(8);
-        text(g.discountX, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
-        text(10000, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
-    }
-    if (in.esc != 0) {
-        Y += 200;
-        fontSize(8);
-        text(g.discountX, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
-        text(10000, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
-    }
+    barcodeDiscounts(in, t, g.discountX, 10000);
     pageNumber();
 
     // Totals box.
     print::Printer& out = p();
     const double top = shortPage ? 12000 : 13200;
-    out.box(g.left, top, 9000, top + 1200);
-    out.line(g.left, top + 300, 9000, top + 300);
-    for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, top + 1200);
-    const std::pair<double, QString> heads[] = {{g.codeHeadX, g.codeHead},
-                                                {1200, QStringLiteral("Taux TVA")},
-                                                {2100, QStringLiteral("Base Taxable")},
-                                                {3300, QStringLiteral("Montant TVA")},
-                                                {4600, QStringLiteral("Montant TTC")},
-                                                {7700, QStringLiteral("NET A PAYER")}};
-    for (const auto& [x, s] : heads) text(x, top + 100, s);
+    barcodeTotalsBox(g.left, top, g.codeHeadX, g.codeHead);
     Y = top + 200;
     vat_rows(h, in, t);
-    if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
-    if (in.acpt != 0) text(5900, top + 400, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
-    bold(true);
-    fontSize(9);
-    text(7600, top + 600, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
-    if (t.foreign && in.eur > 1 && t.euro) {
-        const double x = 9900 - p().textWidth(fmt_no_int(*t.euro));
-        text(x, top + 700, QStringLiteral("Soit :     ") + fmt_amount(*t.euro) + QStringLiteral(" Euros"));
-    } else if (t.foreign && !euroWarned_.contains(num_doc)) {
-        // No division by a missing rate: the copy is printed without its euro amount.
-        euroWarned_.insert(num_doc);
-        ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
-                                  "n'est pas imprimé.")
-                       .arg(num_doc, in.mon));
-    }
-    bold(false);
+    barcodeNetToPay(in, t, top);
 
     Y = shortPage ? 13200 : 14400;
     if (!kindIs({"LIV"})) {
-        QString pay = QStringLiteral("Mode de Règlement : ");
-        if (h.hasText(QStringLiteral("fac_rglt"))) {
-            const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
-                                            {h.text(QStringLiteral("fac_rglt"))});
-            if (!lib.isNull()) pay += lib.toString();
-        }
-        const QString ech = h.text(QStringLiteral("fac_ech"));
-        if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
+        const QString pay = paymentTerms(h);
         // The payment terms and the mentions run across the page: under the totals box, not
         // over its rows and the net to pay.
         Y = std::max(g.paymentMinY, top + g.paymentBelowTop);
         text(g.paymentX, Y, pay);
-        if (profile_.legalMentions) {
-            Y += 200;
-            text(0, Y,
-                 QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
-                     ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
-            Y += 200;
-            text(0, Y,
-                 QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
-                                "Intérêt forftaire pour frais de recouvrement: 40Euros."));
-            Y += 200;
-            text(0, Y, QStringLiteral("Escompte pour paiement anticipé : néant."));
-        }
+        if (profile_.legalMentions)
+            for (const QString& mention : legal_mentions(ctx_.webAddress)) {
+                Y += 200;
+                text(0, Y, mention);
+            }
         // The bank references of company ZK for the one client account that pays by them.
         if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt"))))
             text(0, Y + 200, bank_references(ctx_.cheminApp));
@@ -279,12 +290,7 @@ void EditionEngine::pied_barre() {
     footerText(std::max(14000.0, Y + 250));
     footerPicture();
 
-    // The totals of the copy go back to the document's header row.
-    Db1.execute(QStringLiteral("update strface set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
-                               "fac_ht = ?, fac_ttc = ? where rowid = ?"),
-                {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
-                 in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
-                 to_cent(t.totTtc), h.rowid});
+    writeBackTotals(QStringLiteral("strface"), h, in, t);
     out.newPage();
 }
 

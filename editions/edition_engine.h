@@ -210,6 +210,21 @@ private:
     void olderPicture(const QImage& img, const QRectF& at);
     // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
     void record_factoring_answer(const EditionRow& h);
+
+    // Pieces of the document footer that every page layout prints the same way.
+    QString paymentTerms(const EditionRow& h) const;  // "Mode de Règlement : ..." and the due date
+    void warnNoEuroRate(const TotalsInput& in);        // once a document, a currency without rate
+    void writeBackTotals(const QString& table, const EditionRow& h, const TotalsInput& in, const Totals& t);
+
+    // Pieces of the barcode editions' page header and footer, placed by their callers.
+    void closeBarcodePage(const QString& mon, double footerTextX);  // number, carried amount, footer text
+    void barcodeAddress(const EditionRow& h, double top, const char* nameField);
+    void barcodeClientLine(const EditionRow& h, double x, double gap);
+    void barcodeTitle(const EditionRow& h, QString title, double x);
+    void barcodeOrderLine(const EditionRow& h, double x);
+    void barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX);
+    void barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead);
+    void barcodeNetToPay(const TotalsInput& in, const Totals& t, double top);
 };
 
 }  // namespace kv::editions

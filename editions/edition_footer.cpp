@@ -162,13 +162,7 @@ void EditionEngine::pied_document() {
     text(7600, netY, fmt_amount(t.net) + (profile_.netSuffix.isEmpty() ? QStringLiteral("  ") + in.mon : profile_.netSuffix));
     std::optional<double> euro = t.euro;
     if (profile_.euroAmount) euro = profile_.euroAmount(t.net, pageContext(netY));
-    if (!profile_.euroAmount && t.foreign && !t.euro && !euroWarned_.contains(num_doc)) {
-        // No division by a missing rate: the copy is printed without its euro amount.
-        euroWarned_.insert(num_doc);
-        ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
-                                  "n'est pas imprimé.")
-                       .arg(num_doc, in.mon));
-    }
+    if (!profile_.euroAmount && t.foreign && !t.euro) warnNoEuroRate(in);
     if (euro) {
         const double x = 9900 - p().textWidth(profile_.euroWidthLeadingZero ? fmt_amount(*euro) : fmt_no_int(*euro));
         text(x, netY, QStringLiteral("Soit :     ") + fmt_amount(*euro) + QStringLiteral(" Euros"));
@@ -176,24 +170,14 @@ void EditionEngine::pied_document() {
     bold(false);
 
     if (!kindIs({"LIV", "LIH"})) {
-        QString pay = QStringLiteral("Mode de Règlement : ");
-        if (h.hasText(QStringLiteral("fac_rglt"))) {
-            const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
-                                            {h.text(QStringLiteral("fac_rglt"))});
-            if (!lib.isNull()) pay += lib.toString();
-        }
-        const QString ech = h.text(QStringLiteral("fac_ech"));
-        if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
-        text(0, profile_.paymentY + shift, pay);
+        text(0, profile_.paymentY + shift, paymentTerms(h));
         if (profile_.paymentAddition) printItems(profile_.paymentAddition(pageContext(profile_.paymentY + shift)).items);
         if (profile_.legalMentions) {
-            text(0, 13700,
-                 QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
-                     ctx_.webAddress + QStringLiteral(" et les accepter pleinement et sans limite."));
-            text(0, 13900,
-                 QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
-                                "Intérêt forftaire pour frais de recouvrement: 40Euros."));
-            text(0, 14100, QStringLiteral("Escompte pour paiement anticipé : néant."));
+            double y = 13700;
+            for (const QString& mention : legal_mentions(ctx_.webAddress)) {
+                text(0, y, mention);
+                y += 200;
+            }
         }
     }
     // The first legal mention runs across the whole row 13700: the shipping line then takes
@@ -203,15 +187,40 @@ void EditionEngine::pied_document() {
     const double shipY = mentions ? profile_.paymentY : (profile_.legalMentions ? 13700 : profile_.paymentY) + shift;
     if (!ship.isEmpty()) text(7000, shipY, ship);
 
+    writeBackTotals(headerTable_, h, in, t);
+    if (profile_.writeEuroRate && choices_.euroRate > 0)
+        Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_), {choices_.euroRate, h.rowid});
+}
+
+QString EditionEngine::paymentTerms(const EditionRow& h) const {
+    QString pay = QStringLiteral("Mode de Règlement : ");
+    if (h.hasText(QStringLiteral("fac_rglt"))) {
+        const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
+                                        {h.text(QStringLiteral("fac_rglt"))});
+        if (!lib.isNull()) pay += lib.toString();
+    }
+    const QString ech = h.text(QStringLiteral("fac_ech"));
+    if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
+    return pay;
+}
+
+void EditionEngine::warnNoEuroRate(const TotalsInput& in) {
+    if (euroWarned_.contains(num_doc)) return;
+    // No division by a missing rate: the copy is printed without its euro amount.
+    euroWarned_.insert(num_doc);
+    ui::inform(QStringLiteral("Le document N° %1 est en %2 sans taux de conversion : son montant en euros "
+                              "n'est pas imprimé.")
+                   .arg(num_doc, in.mon));
+}
+
+void EditionEngine::writeBackTotals(const QString& table, const EditionRow& h, const TotalsInput& in, const Totals& t) {
     // The totals of the copy go back to the document's header row.
     Db1.execute(QStringLiteral("update %1 set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
                                "fac_ht = ?, fac_ttc = ? where rowid = ?")
-                    .arg(headerTable_),
+                    .arg(table),
                 {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
                  in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
                  to_cent(t.totTtc), h.rowid});
-    if (profile_.writeEuroRate && choices_.euroRate > 0)
-        Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_), {choices_.euroRate, h.rowid});
 }
 
 }  // namespace kv::editions

@@ -70,4 +70,12 @@ QStringList memo_rows(const QString& memo) {
     return rows;
 }
 
+QStringList legal_mentions(const QString& webAddress) {
+    return {QStringLiteral("Le client déclare avoir pris connaissance des conditions générales de vente disponibles à ") +
+                webAddress + QStringLiteral(" et les accepter pleinement et sans limite."),
+            QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
+                           "Intérêt forftaire pour frais de recouvrement: 40Euros."),
+            QStringLiteral("Escompte pour paiement anticipé : néant.")};
+}
+
 }  // namespace kv::editions
