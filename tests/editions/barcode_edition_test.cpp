@@ -2,7 +2,7 @@
 // delivery notes and invoices with registered units and several codes a line printed on the
 // recording printer (texts, positions, symbols, page breaks); the three windows driven as an
 // operator does, each once to a PDF file read back and scanned.
-#include "edition_fixture.h"
+#include "barcode_fixture.h"
 #include "editions/QV_docbarre.h"
 #include "editions/QV_docbarreKstr.h"
 #include "editions/ZRB_docbarre.h"
@@ -57,46 +57,18 @@ TEST(BarcodeLpp, LabelRows) {
     EXPECT_EQ(lpp_label_rows("  Court  "), QStringList{"Court"});
 }
 
-// A registered unit line with its reimbursement codes.
-QVariantMap barcode_unit(const QString& no, int lg, const QString& ref, const QString& imm, const QString& tip,
-                         QVariantMap more = {}) {
-    QVariantMap m{{"fac_imm", imm}, {"fac_tip", tip}, {"fac_typ", "L"}, {"fac_id1", "LOT" + imm},
-                  {"fac_id2", "P1"}, {"fac_dpr", "2027/03"}, {"fac_li2", "Stérile"}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it) m[it.key()] = it.value();
-    return edition_line(no, lg, ref, 1, 100.0, "2", 20.0, m);
-}
-
 class BarcodeEdition : public EditionFixture {
 protected:
     BarcodeEdition() = default;
     BarcodeEdition(const QString& code, const QString& name) : EditionFixture(code, name) {}
     void SetUp() override {
         EditionFixture::SetUp();
-        mondrel.execute("delete from strlpp");
-        for (auto [code, label] : {std::pair{"3183410", "Prothèse totale de hanche, cotyle"},
-                                   {"3112345", "Vis d'ostéosynthèse"},
-                                   {"3155555", "Implant de reconstruction articulaire du genou pour reprise de prothèse"}})
-            mondrel.execute("insert into strlpp (lpp_code, lpp_lib) values (?, ?)",
-                            {QString::fromLatin1(code), QString::fromUtf8(label)});
+        barcode_lpp_labels(mondrel);
     }
     // Bars drawn: (page, x of the first bar, y of its top).
-    std::vector<print::PrintOp> symbols(int page = 0) const {
-        std::vector<print::PrintOp> starts;
-        double lastY = -1, lastX2 = -1;
-        for (const print::PrintOp& op : rec().ops()) {
-            if (op.kind != print::OpKind::FilledBox || (page && op.page != page)) continue;
-            // a new symbol: another row, or a gap wider than the quiet zones
-            if (op.y != lastY || op.x - lastX2 > 200) starts.push_back(op);
-            lastY = op.y;
-            lastX2 = op.x2;
-        }
-        return starts;
-    }
+    std::vector<print::PrintOp> symbols(int page = 0) const { return barcode_symbols(rec(), page); }
     const print::PrintOp* text(const QString& t) const { return rec().findText(t, 0); }
 };
-
-// Half the pen of width 3 the page header leaves: the bars are drawn inside their edges.
-const double kPen = 3 * 1440.0 / 600 / 2;
 
 TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     document("vente.mdb", edition_header("000300"),
@@ -125,8 +97,8 @@ TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     // One symbol at x 5800 on the first row, its readable code under the bars, its label 500 lower.
     const auto s = symbols();
     ASSERT_EQ(s.size(), 4u);
-    EXPECT_NEAR(s[0].x, 5800 + 150 + kPen, 1e-6);
-    EXPECT_NEAR(s[0].y, first + kPen, 1e-6);
+    EXPECT_NEAR(s[0].x, 5800 + 150 + kBarcodePen, 1e-6);
+    EXPECT_NEAR(s[0].y, first + kBarcodePen, 1e-6);
     const print::PrintOp* readable = text("3183410");
     ASSERT_TRUE(readable);
     EXPECT_EQ(readable->y, first + 310);
@@ -146,8 +118,8 @@ TEST_F(BarcodeEdition, InvoiceLinesPrintTheirCodesAsSymbolsWithLabels) {
     for (const auto& op : rec().opsOf(print::OpKind::Line, 0, 0))
         if (op.y == first + 900 && op.x == 0 && op.x2 == 11400) ruled = true;
     EXPECT_TRUE(ruled);
-    EXPECT_NEAR(s[1].y, vis->y + kPen, 1e-6);
-    EXPECT_NEAR(s[2].y, vis->y + 900 + kPen, 1e-6);
+    EXPECT_NEAR(s[1].y, vis->y + kBarcodePen, 1e-6);
+    EXPECT_NEAR(s[2].y, vis->y + 900 + kBarcodePen, 1e-6);
     EXPECT_EQ(text("Vis d'ostéosynthèse")->y, vis->y + 500);
 
     // A lot split over two fields; a long label over two rows.
@@ -297,7 +269,7 @@ TEST_F(BarcodeEdition, DeliveryNoteBreaksThePageWithTheReservedHeights) {
         int onRow = 0;
         for (const auto& s : symbols(a->page))
             for (int k = 0; k < 3; ++k)
-                if (std::abs(s.y - (a->y + 900 * k + kPen)) < 1e-6) ++onRow;
+                if (std::abs(s.y - (a->y + 900 * k + kBarcodePen)) < 1e-6) ++onRow;
         EXPECT_EQ(onRow, 3) << i;
     }
     EXPECT_GE(lastPage, 3);
@@ -323,30 +295,17 @@ TEST_F(BarcodeEdition, EmptyAndZeroCodesAndAnUntrackedFraction) {
     // "0000000" still prints its symbol; the empty line prints nothing but takes its row.
     const auto s = symbols();
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_NEAR(s[0].y, text("Article Z")->y + kPen, 1e-6);
+    EXPECT_NEAR(s[0].y, text("Article Z")->y + kBarcodePen, 1e-6);
     EXPECT_EQ(text("Article VIDE"), nullptr);
 }
 
 // ---- The windows ------------------------------------------------------------------------
 
-QString barcode_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class BarcodeWindows : public BarcodeEdition {
 protected:
     void SetUp() override {
         BarcodeEdition::SetUp();
-        auto& r = WindowRegistry::instance();
-        for (const char* name : {"QV_facges", "QV_expedition", "QV_gespose"})
-            r.add(QLatin1String(name), [name] {
-                auto* w = new QWidget;
-                w->setObjectName(QLatin1String(name));
-                return w;
-            });
+        stub_caller_windows();
         document("vente.mdb", edition_header("000400"),
                  {barcode_unit("000400", 1, "GENOU", "0041", "3155555"),
                   barcode_unit("000400", 2, "VIS", "0042", "311234531834101234567", {{"fac_nbl", "000601"}})});
@@ -354,11 +313,7 @@ protected:
         document("bonliv.mdb", edition_header("000601"),
                  {barcode_unit("000601", 1, "VIS", "0042", "31123453183410")});
     }
-    void TearDown() override {
-        if (window) delete window.data();
-        WindowRegistry::instance().closeAll();
-        WindowRegistry::instance().clearFactories();
-    }
+    void TearDown() override { close_edition_windows(window); }
     template <typename W>
     W* open(const QString& kind, const QString& mode) {
         gv().typ_doc = kind;
@@ -366,10 +321,7 @@ protected:
         gv().mode_edt = mode;
         gv().num_deb = kind == "LIV" ? "000601" : "000400";
         gv().num_fin = gv().num_deb;
-        auto* w = new W;
-        window = w;
-        settle();
-        return w;
+        return show_edition<W>(window);
     }
     // Prints through the window to a PDF file, rasterised at 300 dpi and scanned.
     template <typename W>
@@ -385,14 +337,14 @@ protected:
         said.removeAll(QStringLiteral("Edition en cours"));  // the company variant says it
         EXPECT_TRUE(said.isEmpty()) << said.join(" / ").toStdString();
         ASSERT_TRUE(QFile::exists(pdf));
-        const QString text = barcode_tool("pdftotext", {"-layout", pdf, "-"});
+        const QString text = run_tool("pdftotext", {"-layout", pdf, "-"});
         EXPECT_TRUE(text.contains(title)) << text.toStdString();
         EXPECT_TRUE(text.contains("Prothèse totale de hanche, cotyle"));
         const QString png = inst.program() + "/" + name;
-        barcode_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
+        run_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
         QStringList found;
         for (const QString& f : QDir(inst.program()).entryList({name + "*.png"}))
-            found << barcode_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
+            found << run_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
                          .split('\n', Qt::SkipEmptyParts);
         // Copies print the same codes again on their own pages.
         found.removeDuplicates();
@@ -401,8 +353,7 @@ protected:
         want.removeDuplicates();
         want.sort();
         EXPECT_EQ(found, want);
-        const QString keep = qEnvironmentVariable("KORVALIS_KEEP_BARCODE_PDF");
-        if (!keep.isEmpty()) QFile::copy(pdf, keep + "/" + name + ".pdf");
+        keep_pdf_in_folder(pdf, "KORVALIS_KEEP_BARCODE_PDF", name + ".pdf");
     }
     QPointer<QWidget> window;
 };

@@ -27,7 +27,7 @@ protected:
 
 TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions) {
     document("vente.mdb", edition_header("000800", {{"fac_refc", "CDE-9"}, {"fac_pat", "Mme MARTIN"}}),
-             {kstr_unit("000800", 1, "HANCHE", "0081", "3183410"),
+             {barcode_unit("000800", 1, "HANCHE", "0081", "3183410"),
               edition_line("000800", 2, "VIS", 2, 5.0, "2", 20.0, {{"fac_fref", "-B"}, {"fac_tip", "3112345"}}),
               edition_line("000800", 3, "TX", 0, 0, "0", 0,
                            {{"fac_id1", "NB"}, {"fac_li1", "Livré au bloc"}, {"fac_li2", "salle 2"}, {"fac_ht", QVariant()}}),
@@ -70,8 +70,8 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
     // Its code: a symbol at 5800 on the first row, the label centred from 5000, 500 lower.
     const auto s = symbols();
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_NEAR(s[0].x, 5800 + 150 + kKstrPen, 1e-6);
-    EXPECT_NEAR(s[0].y, 6300 + kKstrPen, 1e-6);
+    EXPECT_NEAR(s[0].x, 5800 + 150 + kBarcodePen, 1e-6);
+    EXPECT_NEAR(s[0].y, 6300 + kBarcodePen, 1e-6);
     const print::PrintOp* label = text("Prothèse totale de hanche, cotyle");
     ASSERT_TRUE(label);
     EXPECT_EQ(label->y, 6800);
@@ -96,7 +96,7 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
             EXPECT_EQ(op.text, "2");
             EXPECT_EQ(op.font.size, 8);
         }
-    EXPECT_NEAR(s[1].y, vis->y + kKstrPen, 1e-6);
+    EXPECT_NEAR(s[1].y, vis->y + kBarcodePen, 1e-6);
 
     // The text line: its first identification before the designation, the second one at 5100.
     const print::PrintOp* tx = text("NB - Livré au bloc");
@@ -142,7 +142,7 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
 TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 7; ++i)
-        lines.push_back(kstr_unit("000900", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410"));
+        lines.push_back(barcode_unit("000900", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410"));
     document("bonliv.mdb", edition_header("000900", {{"fac_trs", "COL"}}), lines);
     editions::EditionChoices c;
     c.nbBl = 1;
@@ -159,7 +159,7 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
         EXPECT_EQ(a->page, i <= 5 ? 1 : 2) << i;
         bool symbol = false;
         for (const auto& s : symbols(a->page))
-            if (std::abs(s.y - (a->y + kKstrPen)) < 1e-6) symbol = true;
+            if (std::abs(s.y - (a->y + kBarcodePen)) < 1e-6) symbol = true;
         EXPECT_TRUE(symbol) << i;
     }
     EXPECT_TRUE(drawn(print::OpKind::Line, 600, 10500, 11200, 10500, 1));
@@ -179,8 +179,8 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
 // closed by a rule from 600 to 11200; the page break after a block tests the limit again.
 TEST_F(BarcodeKstr, SubHeadersOfTheDeliveryNotesTakenOver) {
     document("vente.mdb", edition_header("000810"),
-             {kstr_unit("000810", 1, "A", "0011", "3183410", {{"fac_nbl", "000501"}}),
-              kstr_unit("000810", 2, "B", "0012", "3112345", {{"fac_nbl", "000502"}})});
+             {barcode_unit("000810", 1, "A", "0011", "3183410", {{"fac_nbl", "000501"}}),
+              barcode_unit("000810", 2, "B", "0012", "3112345", {{"fac_nbl", "000502"}})});
     subHeader("vente.mdb", edition_header("000810", {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "02/03/2026"},
                                                      {"fac_refc", "CDE-1"}}));
     subHeader("vente.mdb", edition_header("000810", {{"fac_lg", "F02"}, {"fac_blv", "000502"}, {"fac_datf", "05/03/2026"},
@@ -205,7 +205,7 @@ TEST_F(BarcodeKstr, SubHeadersOfTheDeliveryNotesTakenOver) {
 // line of a valued copy at 1800; company QX keeps its higher page end in the new frame.
 TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
     document("bonliv.mdb", edition_header("000910", {{"fac_trs", "COL"}, {"fac_rem", 2.5}}),
-             {kstr_unit("000910", 1, "HANCHE", "0091", "3183410")});
+             {barcode_unit("000910", 1, "HANCHE", "0091", "3183410")});
     editions::EditionChoices c;
     c.txtval = "N";
     c.nbBl = 1;
@@ -238,7 +238,7 @@ TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
 TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 6; ++i)
-        lines.push_back(kstr_unit("000920", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
+        lines.push_back(barcode_unit("000920", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
                                   {{"fac_nho", "H1"}, {"fac_ste", "S1"}, {"fac_pvt", "01/01/2026"}}));
     document("vente.mdb", edition_header("000920"), lines);
     EXPECT_EQ(print("FAC", "000920", "000920", {}, editions::company_barcode_profile()), 1);
@@ -255,7 +255,7 @@ TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
 TEST_F(BarcodeKstr, TheAmountCarriedForwardInTheDocumentsCurrency) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 7; ++i)
-        lines.push_back(kstr_unit("000830", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
+        lines.push_back(barcode_unit("000830", i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410",
                                   {{"fac_nbl", "000701"}}));
     document("vente.mdb", edition_header("000830"), lines);
     subHeader("vente.mdb", edition_header("000830", {{"fac_lg", "F01"}, {"fac_blv", "000701"}, {"fac_mon", "BTR"}}));
@@ -269,17 +269,10 @@ TEST_F(BarcodeKstr, TheAmountCarriedForwardInTheDocumentsCurrency) {
 
 // ---- The window to a PDF file --------------------------------------------------------------
 
-QString kstr_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 TEST_F(BarcodeKstr, InvoiceThroughTheWindowToPdfReadsBackAndScans) {
     document("vente.mdb", edition_header("000820"),
-             {kstr_unit("000820", 1, "GENOU", "0041", "3155555"),
-              kstr_unit("000820", 2, "VIS", "0042", "31123453183410", {{"fac_nbl", "000601"}})});
+             {barcode_unit("000820", 1, "GENOU", "0041", "3155555"),
+              barcode_unit("000820", 2, "VIS", "0042", "31123453183410", {{"fac_nbl", "000601"}})});
     subHeader("vente.mdb", edition_header("000820", {{"fac_lg", "F01"}, {"fac_blv", "000601"}, {"fac_datf", "01/03/2026"}}));
     auto* w = open<editions::QV_docbarreKstr>("FAC", "EDT", "000820");
     ASSERT_TRUE(w->loaded());
@@ -290,21 +283,20 @@ TEST_F(BarcodeKstr, InvoiceThroughTheWindowToPdfReadsBackAndScans) {
     settle();
     EXPECT_EQ(messages.texts(), QStringList{"Edition en cours"});
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString txt = kstr_tool("pdftotext", {"-layout", pdf, "-"});
+    const QString txt = run_tool("pdftotext", {"-layout", pdf, "-"});
     for (const char* want : {"FACTURE N° 000820 du 15/03/2026", "Bon de Livraison N° 000601 du 01/03/2026",
                              "Codification TIPS / LPP", "Prothèse totale de hanche, cotyle", "NET A PAYER",
                              "Mode de Règlement : Virement à 30 jours"})
         EXPECT_TRUE(txt.contains(QString::fromUtf8(want))) << want << "\n" << txt.toStdString();
     const QString png = inst.program() + "/kstr_invoice";
-    kstr_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
+    run_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
     QStringList found;
     for (const QString& f : QDir(inst.program()).entryList({"kstr_invoice*.png"}))
-        found << kstr_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
+        found << run_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
                      .split('\n', Qt::SkipEmptyParts);
     found.sort();
     EXPECT_EQ(found, (QStringList{"3112345", "3155555", "3183410"}));
-    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_BARCODE_PDF");
-    if (!keep.isEmpty()) QFile::copy(pdf, keep + "/kstr_invoice.pdf");
+    keep_pdf_in_folder(pdf, "KORVALIS_KEEP_BARCODE_PDF", "kstr_invoice.pdf");
 }
 
 }  // namespace

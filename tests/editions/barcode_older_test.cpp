@@ -3,7 +3,7 @@
 // notes) printed two-sided, its pictures under the site's code, its own page header and
 // footer, its page length by company, later documents of a range on sheets of their own; the
 // window driven as an operator does, and once to a PDF file read back and scanned.
-#include "edition_fixture.h"
+#include "barcode_fixture.h"
 #include "editions/ZRB_docbarre.h"
 #include "editions/barcode_profiles.h"
 
@@ -17,15 +17,6 @@
 
 namespace kv::test {
 namespace {
-
-// A registered unit with its reimbursement codes.
-QVariantMap older_unit(const QString& no, int lg, const QString& ref, const QString& imm, const QString& tip,
-                       QVariantMap more = {}) {
-    QVariantMap m{{"fac_imm", imm}, {"fac_tip", tip}, {"fac_typ", "L"}, {"fac_id1", "LOT" + imm},
-                  {"fac_id2", "P1"}, {"fac_dpr", "2027/03"}, {"fac_li2", "Stérile"}};
-    for (auto it = more.cbegin(); it != more.cend(); ++it) m[it.key()] = it.value();
-    return edition_line(no, lg, ref, 1, 100.0, "2", 20.0, m);
-}
 
 class OlderBarcode : public EditionFixture {
 protected:
@@ -84,7 +75,7 @@ protected:
 // Two copies of an invoice: each copy followed by the terms of sale on a page of its own, the
 // whole run two-sided; the operator's own setting comes back after it.
 TEST_F(OlderBarcode, InvoiceOfTwoCopiesEachFollowedByTheTermsPage) {
-    document("vente.mdb", edition_header("000800"), {older_unit("000800", 1, "HANCHE", "0081", "3183410")});
+    document("vente.mdb", edition_header("000800"), {barcode_unit("000800", 1, "HANCHE", "0081", "3183410")});
     picture("cgv_AB.BMP");
     picture("dosbl_AB.BMP");
     editions::EditionChoices c;
@@ -114,7 +105,7 @@ TEST_F(OlderBarcode, InvoiceOfTwoCopiesEachFollowedByTheTermsPage) {
 
 // A delivery note with both pictures present: its back page, not the terms of sale.
 TEST_F(OlderBarcode, DeliveryNoteFollowedByItsBackPage) {
-    document("bonliv.mdb", edition_header("000810"), {older_unit("000810", 1, "HANCHE", "0082", "3183410")});
+    document("bonliv.mdb", edition_header("000810"), {barcode_unit("000810", 1, "HANCHE", "0082", "3183410")});
     picture("cgv_AB.BMP", 320, 200);
     picture("dosbl_AB.BMP");
     EXPECT_EQ(run("LIV", "000810", "000810", delivery()), 1);
@@ -144,7 +135,7 @@ TEST_F(OlderBarcode, DuplexOnlyForRunsWithTheirBackPage) {
     int n = 0;
     for (const Case& c : cases) {
         const QString no = QStringLiteral("0009%1").arg(++n, 2, 10, QLatin1Char('0'));
-        document(c.file, edition_header(no), {older_unit(no, 1, "HANCHE", "0090", "3183410")});
+        document(c.file, edition_header(no), {barcode_unit(no, 1, "HANCHE", "0090", "3183410")});
         for (const char* f : {"cgv_AB.BMP", "dosbl_AB.BMP"}) QFile::remove(inst.program() + "/" + f);
         if (c.pictures) {
             picture("cgv_AB.BMP");
@@ -162,7 +153,7 @@ TEST_F(OlderBarcode, DuplexOnlyForRunsWithTheirBackPage) {
 // A printer without two-sided printing still prints every back page, on sheets of its own,
 // and the run says nothing about it.
 TEST_F(OlderBarcode, PrinterWithoutTwoSidedPrintingStillPrintsTheBackPages) {
-    document("vente.mdb", edition_header("000805"), {older_unit("000805", 1, "HANCHE", "0085", "3183410")});
+    document("vente.mdb", edition_header("000805"), {barcode_unit("000805", 1, "HANCHE", "0085", "3183410")});
     picture("cgv_AB.BMP");
     print::RecordingScope simplex({QStringLiteral("KORVALIS TEST"), QStringLiteral("winspool"), QStringLiteral("NUL:")},
                                   print::Capabilities{false, 999});
@@ -179,10 +170,10 @@ TEST_F(OlderBarcode, PrinterWithoutTwoSidedPrintingStillPrintsTheBackPages) {
 // A credit note in an invoice run also ends with the terms of sale, and three documents of a
 // range each start on a sheet of their own, without an empty sheet.
 TEST_F(OlderBarcode, RangeOfThreeDocumentsEachOnItsOwnSheets) {
-    document("vente.mdb", edition_header("000820"), {older_unit("000820", 1, "A", "0101", "3183410")});
+    document("vente.mdb", edition_header("000820"), {barcode_unit("000820", 1, "A", "0101", "3183410")});
     document("vente.mdb", edition_header("000821"),
              {edition_line("000821", 1, "B", -1, 100.0, "2", 20.0, {{"fac_tip", "3112345"}})});
-    document("vente.mdb", edition_header("000822"), {older_unit("000822", 1, "C", "0103", "3183410")});
+    document("vente.mdb", edition_header("000822"), {barcode_unit("000822", 1, "C", "0103", "3183410")});
     picture("cgv_AB.BMP");
     EXPECT_EQ(run("FAC", "000820", "000822"), 3);
     ASSERT_EQ(rec().pageCount(), 6);
@@ -208,7 +199,7 @@ TEST_F(OlderBarcode, RangeOfThreeDocumentsEachOnItsOwnSheets) {
 // The pictures are looked up under "VQ" at that site, whatever the company code; a letterhead
 // found only as a JPG file is not printed.
 TEST_F(OlderBarcode, PictureCodeOfTheSite) {
-    document("vente.mdb", edition_header("000830"), {older_unit("000830", 1, "A", "0111", "3183410")});
+    document("vente.mdb", edition_header("000830"), {barcode_unit("000830", 1, "A", "0111", "3183410")});
     gv().cod_dossier = QStringLiteral("VQ");
     picture("ent_VQ.BMP", 600, 200);
     picture("pied_VQ.BMP", 440, 110);
@@ -242,7 +233,7 @@ TEST_F(OlderBarcode, PictureCodeOfTheSite) {
 // The page header: the record's name heads the address, a narrower table with its own heads.
 TEST_F(OlderBarcode, PageHeaderTextsAndPositions) {
     document("vente.mdb", edition_header("000840", {{"fac_refc", "CDE-9"}, {"fac_pat", "Mme MARTIN"}}),
-             {older_unit("000840", 1, "HANCHE", "0121", "3183410", {{"fac_remx", 10.0}})});
+             {barcode_unit("000840", 1, "HANCHE", "0121", "3183410", {{"fac_remx", 10.0}})});
     EXPECT_EQ(run("FAC", "000840", "000840"), 1);
     EXPECT_EQ(at(6500, 2900), "CLINIQUE DU PARC");
     EXPECT_EQ(at(6500, 3150), "Service achats");
@@ -283,7 +274,7 @@ TEST_F(OlderBarcode, PageHeaderTextsAndPositions) {
 // without name leaves the first address line empty, the others in their places.
 TEST_F(OlderBarcode, ArchivedInvoiceWithoutTitleAndARecordWithoutName) {
     document("historic.mdb", edition_header("000850", {{"fac_nom", QVariant()}}),
-             {older_unit("000850", 1, "A", "0131", "3183410")});
+             {barcode_unit("000850", 1, "A", "0131", "3183410")});
     EXPECT_EQ(run("FAH", "000850", "000850"), 1);
     EXPECT_EQ(at(0, 5050), "");
     EXPECT_EQ(rec().findTextContaining("FACTURE", 0), nullptr);
@@ -321,7 +312,7 @@ TEST_F(OlderBarcode, FooterOfTheOlderWindow) {
 // the same lines on a credit note print none.
 TEST_F(OlderBarcode, SubHeadersOnInvoicesNotOnCreditNotes) {
     document("vente.mdb", edition_header("000865"),
-             {older_unit("000865", 1, "A", "0161", "3183410", {{"fac_nbl", "000701"}})});
+             {barcode_unit("000865", 1, "A", "0161", "3183410", {{"fac_nbl", "000701"}})});
     subHeader("vente.mdb", edition_header("000865", {{"fac_lg", "F01"}, {"fac_blv", "000701"}, {"fac_datf", "02/03/2026"},
                                                      {"fac_trs", "COL"}, {"fac_port", 12.5}}));
     document("vente.mdb", edition_header("000866"),
@@ -373,7 +364,7 @@ protected:
 TEST_F(OlderBarcode, PageLengthByCompany) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 9; ++i)
-        lines.push_back(older_unit("000870", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
+        lines.push_back(barcode_unit("000870", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
     document("bonliv.mdb", edition_header("000870"), lines);
     EXPECT_EQ(run("LIV", "000870", "000870", delivery()), 1);
     bool pastShortLimit = false;
@@ -392,7 +383,7 @@ TEST_F(OlderBarcode, PageLengthByCompany) {
 TEST_F(OlderBarcodeQX, PageLengthByCompany) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 9; ++i)
-        lines.push_back(older_unit("000870", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
+        lines.push_back(barcode_unit("000870", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
     document("bonliv.mdb", edition_header("000870"), lines);
     picture("pied_QX.BMP", 220, 44);
     EXPECT_EQ(run("LIV", "000870", "000870", delivery()), 1);
@@ -444,7 +435,7 @@ TEST_P(OlderBarcodePictures, LetterheadAndFooterPictures) {
     picture("pied_" + code + ".BMP", 660, 44);   // 9900 x 660 twips
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 7; ++i)
-        lines.push_back(older_unit("000895", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
+        lines.push_back(barcode_unit("000895", i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')), "3183410"));
     document("vente.mdb", edition_header("000895"), lines);
     EXPECT_EQ(run("FAC", "000895", "000895"), 1);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();  // no letterhead question
@@ -484,8 +475,8 @@ TEST_F(OlderBarcodeKJ, DeliveryAddressOfTheSite) {
     db::Database blent = inst.open(QStringLiteral("blent.mdb"));
     blent.execute("insert into strbl (bl_cod, bl_l1, bl_l2, bl_l3, bl_l4, bl_l5) values (?,?,?,?,?,?)",
                   {"000900", "BLOC OPERATOIRE", "Bâtiment C", QVariant(), "", "38000 GRENOBLE"});
-    document("bonliv.mdb", edition_header("000900"), {older_unit("000900", 1, "A", "0171", "3183410")});
-    document("bonliv.mdb", edition_header("000901"), {older_unit("000901", 1, "B", "0172", "3183410")});
+    document("bonliv.mdb", edition_header("000900"), {barcode_unit("000900", 1, "A", "0171", "3183410")});
+    document("bonliv.mdb", edition_header("000901"), {barcode_unit("000901", 1, "B", "0172", "3183410")});
     EXPECT_EQ(run("LIV", "000900", "000901", delivery()), 2);
     EXPECT_EQ(at(6500, 2300, 1), "Adresse de Livraison");
     EXPECT_EQ(at(6500, 2550, 1), "BLOC OPERATOIRE");
@@ -506,7 +497,7 @@ protected:
 // references under the payment line of this footer, for any client.
 TEST_F(OlderBarcodeZK, FactoringAnswerAndNoticeWithoutBankReferences) {
     mondrel.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_zone) values ('030003', 'CLIENT BANQUE', '000')"));
-    document("vente.mdb", edition_header("000910", {{"fac_clt", "030003"}}), {older_unit("000910", 1, "A", "0181", "3183410")});
+    document("vente.mdb", edition_header("000910", {{"fac_clt", "030003"}}), {barcode_unit("000910", 1, "A", "0181", "3183410")});
     editions::EditionChoices c;
     c.factoring = QStringLiteral("O");
     EXPECT_EQ(run("FAC", "000910", "000910", c), 1);
@@ -527,13 +518,6 @@ TEST_F(OlderBarcodeZK, FactoringAnswerAndNoticeWithoutBankReferences) {
 
 // ---- The window ---------------------------------------------------------------------------
 
-QString older_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class OlderBarcodeWindow : public OlderBarcode {
 protected:
     void TearDown() override {
@@ -545,17 +529,14 @@ protected:
         gv().mode_edt = mode;
         gv().num_deb = no;
         gv().num_fin = no;
-        auto* w = new editions::ZRB_docbarre;
-        window = w;
-        settle();
-        return w;
+        return show_edition<editions::ZRB_docbarre>(window);
     }
     QPointer<QWidget> window;
 };
 
 // A delivery note printed as the operator asks: copies without prices, its back page after it.
 TEST_F(OlderBarcodeWindow, DeliveryNoteWithoutPricesAndItsBackPage) {
-    document("bonliv.mdb", edition_header("000880"), {older_unit("000880", 1, "HANCHE", "0141", "3183410")});
+    document("bonliv.mdb", edition_header("000880"), {barcode_unit("000880", 1, "HANCHE", "0141", "3183410")});
     picture("dosbl_AB.BMP");
     auto* w = open("LIV", "EDT", "000880");
     ASSERT_TRUE(w->loaded());
@@ -578,8 +559,8 @@ TEST_F(OlderBarcodeWindow, DeliveryNoteWithoutPricesAndItsBackPage) {
 
 // A reprint: the operator types the range; each invoice of it with its terms page.
 TEST_F(OlderBarcodeWindow, ReprintOfATypedRange) {
-    document("vente.mdb", edition_header("000885"), {older_unit("000885", 1, "A", "0145", "3183410")});
-    document("vente.mdb", edition_header("000886"), {older_unit("000886", 1, "B", "0146", "3112345")});
+    document("vente.mdb", edition_header("000885"), {barcode_unit("000885", 1, "A", "0145", "3183410")});
+    document("vente.mdb", edition_header("000886"), {barcode_unit("000886", 1, "B", "0146", "3112345")});
     picture("cgv_AB.BMP");
     auto* w = open("FAC", "RED", "");
     ASSERT_TRUE(w->loaded());
@@ -602,7 +583,7 @@ TEST_F(OlderBarcodeWindow, ReprintOfATypedRange) {
 // Company ZK is asked the factoring question with the copies of an invoice, "O" proposed.
 TEST_F(OlderBarcodeWindow, FactoringQuestionOfCompanyZK) {
     gv().cod_ste = QStringLiteral("ZK");
-    document("vente.mdb", edition_header("000915"), {older_unit("000915", 1, "A", "0185", "3183410")});
+    document("vente.mdb", edition_header("000915"), {barcode_unit("000915", 1, "A", "0185", "3183410")});
     auto* w = open("FAC", "EDT", "000915");
     ASSERT_TRUE(w->loaded());
     QLineEdit* answer = find<QLineEdit>(w, "txtaffacturage");
@@ -635,7 +616,7 @@ TEST_F(OlderBarcodeWindow, LoadWithoutKindReportsAndShowsNothing) {
 // End to end: an invoice with its terms page to a PDF file, read back and scanned.
 TEST_F(OlderBarcodeWindow, InvoiceWithItsTermsPageToPdfScans) {
     document("vente.mdb", edition_header("000890"),
-             {older_unit("000890", 1, "HANCHE", "0151", "3183410"), older_unit("000890", 2, "VIS", "0152", "31123453183410")});
+             {barcode_unit("000890", 1, "HANCHE", "0151", "3183410"), barcode_unit("000890", 2, "VIS", "0152", "31123453183410")});
     QImage terms(600, 800, QImage::Format_RGB32);
     terms.fill(Qt::white);
     for (int y = 40; y < 800; y += 40)
@@ -649,26 +630,25 @@ TEST_F(OlderBarcodeWindow, InvoiceWithItsTermsPageToPdfScans) {
     settle();
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" / ").toStdString();
     ASSERT_TRUE(QFile::exists(pdf));
-    const QString info = older_tool("pdfinfo", {pdf});
+    const QString info = run_tool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+2\b)"))) << info.toStdString();
-    const QString one = older_tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
+    const QString one = run_tool("pdftotext", {"-f", "1", "-l", "1", "-layout", pdf, "-"});
     EXPECT_TRUE(one.contains("FACTURE N° 000890 du 15/03/2026")) << one.toStdString();
     EXPECT_TRUE(one.contains("Codification TIPS / LPP"));
     EXPECT_TRUE(one.contains("Prothèse totale de hanche, cotyle"));
     EXPECT_FALSE(one.contains("Pénalités"));
-    const QString two = older_tool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    const QString two = run_tool("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
     EXPECT_TRUE(two.trimmed().isEmpty()) << two.toStdString();  // the terms page is a picture
     const QString png = inst.program() + "/zrb";
-    older_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
+    run_tool("pdftoppm", {"-r", "300", "-png", pdf, png});
     QStringList found;
     for (const QString& f : QDir(inst.program()).entryList({"zrb*.png"}))
-        found << older_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
+        found << run_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
                      .split('\n', Qt::SkipEmptyParts);
     found.removeDuplicates();
     found.sort();
     EXPECT_EQ(found, (QStringList{"3112345", "3183410"}));
-    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_BARCODE_PDF");
-    if (!keep.isEmpty()) QFile::copy(pdf, keep + "/ZRB_docbarre_terms.pdf");
+    keep_pdf_in_folder(pdf, "KORVALIS_KEEP_BARCODE_PDF", "ZRB_docbarre_terms.pdf");
 }
 
 }  // namespace

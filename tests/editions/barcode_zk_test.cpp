@@ -28,7 +28,7 @@ protected:
     std::vector<QVariantMap> units(const QString& no, int count, double firstQty = 1) {
         std::vector<QVariantMap> lines;
         for (int i = 1; i <= count; ++i)
-            lines.push_back(kstr_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
+            lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
                                       "3183410", {{"fac_qte", i == 1 ? firstQty : 1.0}}));
         return lines;
     }
@@ -206,7 +206,7 @@ protected:
         inst.open("blent.mdb").execute(insert, {"000401", "CLINIQUE DES ALPES", "Quai de livraison B", QVariant(), "  ", "38000 GRENOBLE"});
         inst.open("blent.mdb").execute(insert, {"000402", "  ", QVariant(), "", " ", QVariant()});
         for (const char* no : {"000401", "000402", "000403"})
-            document("bonliv.mdb", edition_header(QLatin1String(no)), {kstr_unit(QLatin1String(no), 1, "A", "0001", "3183410")});
+            document("bonliv.mdb", edition_header(QLatin1String(no)), {barcode_unit(QLatin1String(no), 1, "A", "0001", "3183410")});
     }
     int deliver(const QString& no, const editions::EditionProfile& profile = editions::barcode_profile()) {
         editions::EditionChoices c;

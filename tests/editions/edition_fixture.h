@@ -2,8 +2,10 @@
 // A company with the reference rows the edition reads (VAT codes, a client with its intra-EU
 // number, a payment mode, a carrier, depots) and documents written straight into the tables
 // of the kind's database, printed on the recording printer.
+#include "data/settings.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
+#include "editions/variant_profiles.h"
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
@@ -11,7 +13,11 @@
 #include "shell/window_registry.h"
 #include "tests/support/support.h"
 
+#include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QVariantMap>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -45,6 +51,67 @@ inline QVariantMap edition_line(const QString& no, int lg, const QString& ref, d
                   {"fac_nbl", "000000"}, {"fac_clt", "000001"}};
     for (auto it = more.cbegin(); it != more.cend(); ++it) m[it.key()] = it.value();
     return m;
+}
+
+// The windows an edition window hands back to, registered as empty stand-ins.
+inline void stub_caller_windows() {
+    auto& r = WindowRegistry::instance();
+    for (const char* name : {"QV_facges", "QV_expedition", "QV_gespose"})
+        r.add(QLatin1String(name), [name] {
+            auto* w = new QWidget;
+            w->setObjectName(QLatin1String(name));
+            return w;
+        });
+}
+
+// The window of a test closed with every window of the registry, and its factories removed.
+inline void close_edition_windows(QPointer<QWidget>& window) {
+    if (window) delete window.data();
+    WindowRegistry::instance().closeAll();
+    WindowRegistry::instance().clearFactories();
+}
+
+// An edition window opened over the context its caller left, kept in window.
+template <typename W>
+W* show_edition(QPointer<QWidget>& window) {
+    auto* w = new W;
+    window = w;
+    settle();
+    return w;
+}
+
+// The settings of company ZK's factoring: the factor's address, phone and account, the IBAN.
+inline void set_factoring_settings(const QString& program) {
+    const std::pair<const char*, const char*> settings[] = {
+        {editions::kFactorAddressSetting, "12 rue des Arts 75002 PARIS"},
+        {editions::kFactorPhoneSetting, "01 40 00 00 00"},
+        {editions::kFactorAccountSetting, "30007  99999  00012345678  42"},
+        {editions::kFactorBankSetting, "BANQUE DU NORD"},
+        {editions::kIbanSetting, "FR76 3000 7999 9900 0123 4567 842"},
+        {editions::kBicSetting, "NORDFRPP"}};
+    for (const auto& [key, value] : settings) data::set_setting(program, QLatin1String(key), QString::fromUtf8(value));
+}
+
+// The standard output of an outside tool (pdftotext, pdftoppm, pdfimages, zbarimg), "" when it
+// does not end in time.
+inline QString run_tool(const QString& program, const QStringList& args, int msecs = 60000) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(msecs)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A PDF kept for a look at its pages when the environment variable says where: as the file it
+// names, or under the name given in the folder it names.
+inline void keep_pdf(const QString& file, const char* variable) {
+    const QString keep = qEnvironmentVariable(variable);
+    if (keep.isEmpty()) return;
+    QFile::remove(keep);
+    QFile::copy(file, keep);
+}
+inline void keep_pdf_in_folder(const QString& file, const char* variable, const QString& name) {
+    const QString keep = qEnvironmentVariable(variable);
+    if (!keep.isEmpty()) QFile::copy(file, keep + "/" + name);
 }
 
 class EditionFixture : public ::testing::Test {

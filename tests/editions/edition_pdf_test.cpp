@@ -8,13 +8,6 @@
 namespace kv::test {
 namespace {
 
-QString edition_run_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 using EditionPdf = EditionFixture;
 
 TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
@@ -35,10 +28,10 @@ TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
     EXPECT_EQ(driver.pageCount(), 4);  // 12 lines a page, the totals under the last four
 
-    const QString info = edition_run_tool("pdfinfo", {file});
+    const QString info = run_tool("pdfinfo", {file}, 30000);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("A4") || info.contains("595")) << info.toStdString();
-    const QString text = edition_run_tool("pdftotext", {"-layout", file, "-"});
+    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
     EXPECT_TRUE(text.contains("FACTURE N° 000200 du 15/03/2026"));
     EXPECT_TRUE(text.contains("Article REF001"));
     EXPECT_TRUE(text.contains("Article REF040"));
@@ -56,11 +49,7 @@ TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
     EXPECT_TRUE(pages[3].contains("NET A PAYER"));
     EXPECT_FALSE(pages[0].contains("NET A PAYER"));
     // Kept for a look at the pages when asked for.
-    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_EDITION_PDF");
-    if (!keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(file, keep);
-    }
+    keep_pdf(file, "KORVALIS_KEEP_EDITION_PDF");
 }
 
 }  // namespace

@@ -19,22 +19,12 @@ protected:
     explicit EditionWindowTest(const QString& name) : EditionFixture(QStringLiteral("QX"), name) {}
     void SetUp() override {
         EditionFixture::SetUp();
-        auto& r = WindowRegistry::instance();
-        for (const char* name : {"QV_facges", "QV_expedition", "QV_gespose"})
-            r.add(QLatin1String(name), [name] {
-                auto* w = new QWidget;
-                w->setObjectName(QLatin1String(name));
-                return w;
-            });
+        stub_caller_windows();
         document("vente.mdb", edition_header("000012"), {edition_line("000012", 1, "A", 1, 10.00)});
         document("vente.mdb", edition_header("000015"), {edition_line("000015", 1, "A", 1, 10.00)});
         document("bonliv.mdb", edition_header("000080"), {edition_line("000080", 1, "A", 1, 10.00)});
     }
-    void TearDown() override {
-        if (window) delete window.data();
-        WindowRegistry::instance().closeAll();
-        WindowRegistry::instance().clearFactories();
-    }
+    void TearDown() override { close_edition_windows(window); }
     template <typename W = editions::QV_docedt>
     W* open(const QString& kind, const QString& mode, const QString& deb = {}, const QString& fin = {}) {
         gv().typ_doc = kind;
@@ -42,10 +32,7 @@ protected:
         gv().mode_edt = mode;
         gv().num_deb = deb;
         gv().num_fin = fin;
-        auto* w = new W;
-        window = w;
-        settle();
-        return w;
+        return show_edition<W>(window);
     }
     bool shown(const char* name) const {
         QWidget* w = find<QWidget>(window, QLatin1String(name));

@@ -13,13 +13,6 @@
 namespace kv::test {
 namespace {
 
-QString swiss_pdf_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // Red and black pixels of a band of the page rendered at 100 dpi (twips from the top-left of
 // the printable area, 1/8 inch inside the sheet).
 std::pair<int, int> swiss_ink(const QImage& page, double top, double bottom) {
@@ -59,7 +52,7 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
     EXPECT_TRUE(window.isNull());  // closed after the run
     EXPECT_EQ(driver.pageCount(), 1);
 
-    const QString text = swiss_pdf_tool("pdftotext", {"-layout", file, "-"});
+    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
     for (const char* part : {"CLIENT N° : 000001", "FACTURE N° 000600 du 15/03/2026", "Immat/Référ.", "LPP : 1234567",
                              "L'EXPORTATEUR DES PRODUITS COUVERTS", "CES PRODUITS ONT L'ORIGINE FRANCE.",
                              "ATTENTION : La GARANTIE des machines ZID", "NET A PAYER", "60,00 CHF", "Soit :", "57,00 Euros",
@@ -68,7 +61,7 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000600", "fac_eur").toDouble(), 0.95);
 
     // The lines end at 7100: the origin line at 11950, the warranty at 12250 and 12450.
-    swiss_pdf_tool("pdftoppm", {"-r", "100", "-png", "-singlefile", file, inst.program() + "/facture-ch"});
+    run_tool("pdftoppm", {"-r", "100", "-png", "-singlefile", file, inst.program() + "/facture-ch"}, 30000);
     const QImage page(inst.program() + "/facture-ch.png");
     ASSERT_FALSE(page.isNull());
     const auto [warrantyRed, warrantyBlack] = swiss_ink(page, 12250, 12600);
@@ -77,11 +70,7 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
     EXPECT_EQ(warrantyBlack, 0);
     EXPECT_GT(originBlack, 100);
     EXPECT_EQ(originRed, 0);
-    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_SWISS_PDF");
-    if (!keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(file, keep);
-    }
+    keep_pdf(file, "KORVALIS_KEEP_SWISS_PDF");
 }
 
 }  // namespace

@@ -16,19 +16,9 @@ protected:
     VariantFixture(const QString& code, const QString& name) : EditionFixture(code, name) {}
     void SetUp() override {
         EditionFixture::SetUp();
-        auto& r = WindowRegistry::instance();
-        for (const char* name : {"QV_facges", "QV_expedition", "QV_gespose"})
-            r.add(QLatin1String(name), [name] {
-                auto* w = new QWidget;
-                w->setObjectName(QLatin1String(name));
-                return w;
-            });
+        stub_caller_windows();
     }
-    void TearDown() override {
-        if (window) delete window.data();
-        WindowRegistry::instance().closeAll();
-        WindowRegistry::instance().clearFactories();
-    }
+    void TearDown() override { close_edition_windows(window); }
     // An invoice taking over two delivery notes: its header, the take-over rows F01 and F02 and
     // one line of each note (2 x 10.00 and 1 x 30.00 at code 2, 20 %).
     void invoiceWithNotes(const QString& file, const QString& no, QVariantMap more = {}) {
@@ -56,10 +46,7 @@ protected:
         gv().mode_edt = mode;
         gv().num_deb = deb;
         gv().num_fin = fin;
-        auto* w = new W;
-        window = w;
-        settle();
-        return w;
+        return show_edition<W>(window);
     }
     bool shown(const char* name) const { return find<QWidget>(window, QLatin1String(name))->isVisibleTo(window); }
     // A picture of the program folder.

@@ -13,13 +13,6 @@
 namespace kv::test {
 namespace {
 
-QString zk_pages_tool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class FactoringPages : public VariantFixture {
 protected:
     FactoringPages() : VariantFixture(QStringLiteral("ZK"), QStringLiteral("FACTOR SA")) {}
@@ -221,7 +214,7 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     c.nbFa = 0;
     EXPECT_EQ(e->lance_edition(nullptr, c), 1);
     EXPECT_EQ(driver.pageCount(), 2);
-    const QString text = zk_pages_tool("pdftotext", {"-layout", file, "-"});
+    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
     const QStringList pagesText = text.split(u'\f');
     ASSERT_GE(pagesText.size(), 2);
     EXPECT_TRUE(pagesText[0].contains("Adresse de Livraison")) << text.toStdString();
@@ -237,14 +230,10 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     EXPECT_TRUE(pagesText[1].contains("Colissimo"));
     EXPECT_FALSE(text.contains("SOUMIS"));
     EXPECT_TRUE(text.contains("LPP : 1234567"));
-    const QString images = zk_pages_tool("pdfimages", {"-list", file});
+    const QString images = run_tool("pdfimages", {"-list", file}, 30000);
     EXPECT_EQ(images.count(QRegularExpression("^\\s+[12]\\s+\\d+\\s+image", QRegularExpression::MultilineOption)), 4)
         << images.toStdString();  // letterhead and footer on each page
-    const QString keep = qEnvironmentVariable("KORVALIS_KEEP_ZK_PDF");
-    if (!keep.isEmpty()) {
-        QFile::remove(keep);
-        QFile::copy(file, keep);
-    }
+    keep_pdf(file, "KORVALIS_KEEP_ZK_PDF");
 }
 
 }  // namespace

@@ -16,15 +16,7 @@ protected:
     FactoringEdition() : VariantFixture(QStringLiteral("ZK"), QStringLiteral("FACTOR SA")) {}
     void SetUp() override {
         VariantFixture::SetUp();
-        const std::pair<const char*, const char*> settings[] = {
-            {editions::kFactorAddressSetting, "12 rue des Arts 75002 PARIS"},
-            {editions::kFactorPhoneSetting, "01 40 00 00 00"},
-            {editions::kFactorAccountSetting, "30007  99999  00012345678  42"},
-            {editions::kFactorBankSetting, "BANQUE DU NORD"},
-            {editions::kIbanSetting, "FR76 3000 7999 9900 0123 4567 842"},
-            {editions::kBicSetting, "NORDFRPP"}};
-        for (const auto& [key, value] : settings)
-            data::set_setting(inst.program(), QLatin1String(key), QString::fromUtf8(value));
+        set_factoring_settings(inst.program());
     }
     int factoring(const QString& kind, const QString& no, editions::EditionChoices c = {}) {
         return print(kind, no, no, c, editions::factoring_profile());
