@@ -8,25 +8,17 @@
 
 #include <QFont>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QEvent>
-#include <QVBoxLayout>
 
 namespace kv::editions {
 
-QV_docZK::QV_docZK(QWidget* parent) : EditionWindow(factoring_profile(), parent) {
-    Frame5 = new QGroupBox(this);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    auto* f5 = new QHBoxLayout(Frame5);
-    auto* label = new QLabel(QString::fromUtf8(kFactoringQuestion), Frame5);
-    label->setObjectName(QStringLiteral("Label7"));
-    txtdureraro = ui::make_edit(QStringLiteral("txtdureraro"), 1, Frame5);
-    f5->addWidget(label);
-    f5->addWidget(txtdureraro);
-    if (auto* root = qobject_cast<QVBoxLayout*>(layout())) root->insertWidget(2, Frame5);
+QV_docZK::QV_docZK(QWidget* parent)
+    : EditionWindow(factoring_profile(), parent),
+      factoring_(this, QStringLiteral("txtdureraro"), QString::fromUtf8(kFactoringQuestion)) {
+    Frame5 = factoring_.frame();
+    txtdureraro = factoring_.box();
     // The range frame's caption in bold and underlined, its boxes and buttons as they are.
     if (auto* range = findChild<QGroupBox*>(QStringLiteral("Frame1"))) {
         const QFont plain = range->font();
@@ -64,19 +56,8 @@ bool QV_docZK::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool QV_docZK::fillChoices(EditionChoices& c) {
-    if (!Frame5->isVisible()) {
-        c.factoring = QStringLiteral("N");
-        return true;
-    }
     // Only "O" or "N", as typed: anything else is "O" again and the answer is asked again.
-    const QString t = txtdureraro->text();
-    if (t != QLatin1String("O") && t != QLatin1String("N")) {
-        txtdureraro->setText(QStringLiteral("O"));
-        txtdureraro->setFocus();
-        return false;
-    }
-    c.factoring = t;
-    return true;
+    return take_factoring_answer(txtdureraro, Frame5->isVisible(), c);
 }
 
 }  // namespace kv::editions

@@ -3,6 +3,7 @@
 // sales database when the follow-up asks for it), delivery notes, with the factoring answer
 // "Edition Dureraro ?" of company ZK that prints the subrogation notice.
 
+#include "editions/barcode_factoring.h"
 #include "editions/edition_window.h"
 
 class QGroupBox;
@@ -20,6 +21,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    FactoringQuestion factoring_;  // Frame5 and its box; shown here with the copy counts
     QGroupBox* Frame5 = nullptr;
     QLineEdit* txtdureraro = nullptr;
     QObject* cmdok_ = nullptr;

@@ -32,19 +32,21 @@ void FactoringQuestion::copiesEntry(const QString& kind, const QString& codSte) 
     Frame5->setVisible(asked);
 }
 
-bool FactoringQuestion::fill(EditionChoices& c) {
-    if (!Frame5->isVisibleTo(window_)) {
+bool take_factoring_answer(QLineEdit* box, bool asked, EditionChoices& c) {
+    if (!asked) {
         c.factoring = QStringLiteral("N");
         return true;
     }
-    const QString t = answer->text();
+    const QString t = box->text();
     if (t != QLatin1String("O") && t != QLatin1String("N")) {
-        answer->setText(QStringLiteral("O"));
-        answer->setFocus();
+        box->setText(QStringLiteral("O"));
+        box->setFocus();
         return false;
     }
     c.factoring = t;
     return true;
 }
+
+bool FactoringQuestion::fill(EditionChoices& c) { return take_factoring_answer(answer, Frame5->isVisibleTo(window_), c); }
 
 }  // namespace kv::editions

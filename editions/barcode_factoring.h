@@ -14,6 +14,11 @@ class QWidget;
 
 namespace kv::editions {
 
+// The answer of the box into the print request when the question was asked (else "N"): "O" or
+// "N" exactly as typed; anything else becomes "O" again, the box takes the focus and the
+// request stops (false).
+bool take_factoring_answer(QLineEdit* box, bool asked, EditionChoices& c);
+
 class FactoringQuestion {
 public:
     // Frame5 with its box named boxName under the caption, placed among the window's frames
