@@ -56,7 +56,6 @@ void EditionEngine::entete_barre_ancien() {
     out.setFontName(kOlderPageFont);
     out.setFontBold(false);
     fontSize(9);
-    const bool shortPage = barcode_short_page(ctx_.codSte);
 
     if (xpage != 0) {
         // Closing the full page: its number, the amount carried forward, the company footer.
@@ -96,28 +95,18 @@ void EditionEngine::entete_barre_ancien() {
     barcodeOrderLine(h, 0);
 
     // The lines table.
-    out.setDrawWidth(3);
-    const double bottomY = shortPage ? 12000 : 13200;
-    out.box(0, 6000, kOlderRight, bottomY);
-    out.line(0, 6500, kOlderRight, 6500);
-    for (double x : {1100, 4700, 7900, 8600, 9400, 9900, 10600, 10900}) out.line(x, 6000, x, bottomY);
-    struct Head {
-        const char* text;
-        double x, size;
-        bool shown;
+    const std::vector<BarcodeHead> heads = {
+        {QStringLiteral("Référence"), 100, 9, true},
+        {QStringLiteral("Désignation"), 2000, 9, true},
+        {QStringLiteral("Codification TIPS / LPP"), 5500, 9, true},
+        {QStringLiteral("Pérempt"), 8000, 9, true},
+        {QStringLiteral("P.U. HT"), 8800, 9, true},
+        {QStringLiteral("%"), 9600, 9, aig_rem && valued()},
+        {QStringLiteral("Montant HT"), 10000, 7, true},
+        {QStringLiteral("Qté"), 10650, 9, true},
+        {QStringLiteral("Tva"), 10950, 9, true},
     };
-    const Head heads[] = {
-        {"Référence", 100, 9, true},   {"Désignation", 2000, 9, true}, {"Codification TIPS / LPP", 5500, 9, true},
-        {"Pérempt", 8000, 9, true},    {"P.U. HT", 8800, 9, true},     {"%", 9600, 9, aig_rem && valued()},
-        {"Montant HT", 10000, 7, true}, {"Qté", 10650, 9, true},       {"Tva", 10950, 9, true},
-    };
-    Y = 6200;
-    for (const Head& hd : heads) {
-        if (!hd.shown) continue;
-        fontSize(hd.size);
-        text(hd.x, Y, QString::fromUtf8(hd.text));
-    }
-    fontSize(8);
+    barcodeLinesTable(0, 6000, 6500, kOlderRight, {1100, 4700, 7900, 8600, 9400, 9900, 10600, 10900}, heads, 6200);
     Y = kOlderFirstLine;
     X = 0;
     pageTop_ = Y;
@@ -130,12 +119,7 @@ void EditionEngine::pied_barre_ancien() {
     const EditionRow& h = header();
     actuel = current().text(QStringLiteral("fac_lg"));
     const bool shortPage = barcode_short_page(ctx_.codSte);
-    auto pageNumber = [&] { text(10000, shortPage ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage)); };
-    auto footerText = [&](double y) {
-        bold(true);
-        text(100, y, ctx_.piedSte);
-        bold(false);
-    };
+    auto footerText = [&](double y) { barcodeFooterText(100, y); };
     auto footerPicture = [&] {
         if (xpied_ == QLatin1String("O") && !imgpied_.isNull())
             olderPicture(imgpied_, older_last_footer(ctx_, print::Printer::pictureSize(imgpied_)));
@@ -146,7 +130,7 @@ void EditionEngine::pied_barre_ancien() {
         const QString ship = shippingText(h);
         Y += 450;
         if (!ship.isEmpty()) text(1200, Y, ship);
-        pageNumber();
+        barcodePageNumber();
         footerText(14000);
         footerPicture();
         return;  // the back pages follow; the next copy or document changes the sheet
@@ -156,7 +140,7 @@ void EditionEngine::pied_barre_ancien() {
     const Totals t = compute_totals(in);
 
     barcodeDiscounts(in, t, 1200, profile_.discountAmountX);
-    pageNumber();
+    barcodePageNumber();
 
     // Totals box.
     const double top = shortPage ? 12000 : 13200;

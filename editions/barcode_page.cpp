@@ -27,14 +27,39 @@ void EditionEngine::footerPicture() {
     p().paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
 }
 
-void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
-    const double b = barcode_short_page(ctx_.codSte) ? 12300 : 13500;
-    text(10000, b, QStringLiteral("Page : ") + QString::number(xpage));
-    if (txtval_ != QLatin1String("N"))
-        text(9500, b + 600, QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
+void EditionEngine::barcodePageNumber() {
+    text(10000, barcode_short_page(ctx_.codSte) ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage));
+}
+
+void EditionEngine::barcodeFooterText(double x, double y) {
     bold(true);
-    text(footerTextX, 14000, ctx_.piedSte);
+    text(x, y, ctx_.piedSte);
     bold(false);
+}
+
+void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
+    barcodePageNumber();
+    if (txtval_ != QLatin1String("N"))
+        text(9500, (barcode_short_page(ctx_.codSte) ? 12300 : 13500) + 600,
+             QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
+    barcodeFooterText(footerTextX, 14000);
+}
+
+void EditionEngine::barcodeLinesTable(double left, double top, double headRule, double right,
+                                      const std::vector<double>& rules, const std::vector<BarcodeHead>& heads,
+                                      double headsY) {
+    print::Printer& out = p();
+    out.setDrawWidth(3);
+    const double bottomY = barcode_short_page(ctx_.codSte) ? 12000 : 13200;
+    out.box(left, top, right, bottomY);
+    out.line(left, headRule, right, headRule);
+    for (double x : rules) out.line(x, top, x, bottomY);
+    for (const BarcodeHead& hd : heads) {
+        if (!hd.shown) continue;
+        fontSize(hd.size);
+        text(hd.x, headsY, hd.text);
+    }
+    fontSize(8);
 }
 
 void EditionEngine::barcodeAddress(const EditionRow& h, double top, const char* nameField) {
@@ -154,7 +179,6 @@ void EditionEngine::entete_barre() {
     out.setFontName(kBarcodePageFont);
     out.setFontBold(false);
     fontSize(9);
-    const bool shortPage = barcode_short_page(ctx_.codSte);
 
     if (xpage != 0) {
         // Closing the full page: its number, the amount carried forward, the company footer.
@@ -194,18 +218,8 @@ void EditionEngine::entete_barre() {
     barcodeOrderLine(h, g.blockX);
 
     // The lines table.
-    out.setDrawWidth(3);
-    const double bottomY = shortPage ? 12000 : 13200;
-    out.box(g.left, g.frameTop, g.right, bottomY);
-    out.line(g.left, g.headRule, g.right, g.headRule);
-    for (double x : g.columnRules) out.line(x, g.frameTop, x, bottomY);
     const bool zk = ctx_.codSte == QLatin1String("ZK");
-    struct Head {
-        QString text;
-        double x, size;
-        bool shown;
-    };
-    const Head heads[] = {
+    const std::vector<BarcodeHead> heads = {
         {QStringLiteral("Référence"), g.referenceHeadX, 9, true},
         {QStringLiteral("Désignation"), 2000, 9, true},
         {profile_.identificationHead, profile_.identificationHeadX, 9, true},
@@ -216,12 +230,7 @@ void EditionEngine::entete_barre() {
         {QStringLiteral("Qté"), 10650, 9, true},
         {g.vatHead, 11100, 9, true},
     };
-    for (const Head& hd : heads) {
-        if (!hd.shown) continue;
-        fontSize(hd.size);
-        text(hd.x, g.headsY, hd.text);
-    }
-    fontSize(8);
+    barcodeLinesTable(g.left, g.frameTop, g.headRule, g.right, g.columnRules, heads, g.headsY);
     Y = g.firstLine;
     X = g.left;
     pageTop_ = Y;
@@ -235,19 +244,14 @@ void EditionEngine::pied_barre() {
     const EditionRow& h = header();
     actuel = current().text(QStringLiteral("fac_lg"));
     const bool shortPage = barcode_short_page(ctx_.codSte);
-    auto pageNumber = [&] { text(10000, shortPage ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage)); };
-    auto footerText = [&](double y) {
-        bold(true);
-        text(profile_.footerTextX, y, ctx_.piedSte);
-        bold(false);
-    };
+    auto footerText = [&](double y) { barcodeFooterText(profile_.footerTextX, y); };
 
     if (txtval_ == QLatin1String("N")) {
         Y += 200;
         const QString ship = shippingText(h);
         Y += 450;
         if (!ship.isEmpty()) text(g.unvaluedShippingX, Y, ship);
-        pageNumber();
+        barcodePageNumber();
         footerText(14000);
         footerPicture();
         return;  // the next copy's page break ends the page
@@ -257,7 +261,7 @@ void EditionEngine::pied_barre() {
     const Totals t = compute_totals(in);
 
     barcodeDiscounts(in, t, g.discountX, 10000);
-    pageNumber();
+    barcodePageNumber();
 
     // Totals box.
     print::Printer& out = p();

@@ -217,7 +217,18 @@ private:
     void writeBackTotals(const QString& table, const EditionRow& h, const TotalsInput& in, const Totals& t);
 
     // Pieces of the barcode editions' page header and footer, placed by their callers.
+    struct BarcodeHead {
+        QString text;
+        double x, size;
+        bool shown;
+    };
     void closeBarcodePage(const QString& mon, double footerTextX);  // number, carried amount, footer text
+    void barcodePageNumber();
+    void barcodeFooterText(double x, double y);
+    // The lines table from top down to the end of the page: its frame, the rule under the
+    // heads, the column rules and the heads shown.
+    void barcodeLinesTable(double left, double top, double headRule, double right, const std::vector<double>& rules,
+                           const std::vector<BarcodeHead>& heads, double headsY);
     void barcodeAddress(const EditionRow& h, double top, const char* nameField);
     void barcodeClientLine(const EditionRow& h, double x, double gap);
     void barcodeTitle(const EditionRow& h, QString title, double x);
