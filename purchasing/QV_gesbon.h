@@ -93,6 +93,7 @@ private:
 
     // Unit pickers and line values (gesbon_pickers.cpp).
     bool showUnits(const QString& conditions, const QVariantList& params, const QString& order, const QString& none);
+    void takeArticle(const db::Recordset& article, const QString& order, const QString& none);
     void txtbl_LostFocus();
     void cmdbl_Click();
     void Cmdlot_Click();
