@@ -211,10 +211,10 @@ void double_click_cell(QTableView* grid, int row, int column) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
-void press_key(QWidget* target, int key) {
+void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods) {
     ASSERT_NE(target, nullptr);
     focus_on(target);
-    send_key(QApplication::focusWidget() ? QApplication::focusWidget() : target, key, QString());
+    send_key(QApplication::focusWidget() ? QApplication::focusWidget() : target, key, QString(), mods);
 }
 
 }  // namespace kv::test
