@@ -216,7 +216,7 @@ void QV_gesbon::txtremx_LostFocus() {
     txtremx->setText(money_text(discount));
     const double price = read_number(txtpx->text());
     txtpv->setText(money_text(price));
-    if (discount != 0) txtpv->setText(money_text(price - price * discount / 100));
+    if (discount != 0) txtpv->setText(money_text(net_price(price, discount)));
     focusTo(cmdValidlig);
 }
 
