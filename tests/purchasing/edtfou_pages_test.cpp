@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 namespace kv::test::deliveries {
 namespace {
@@ -337,10 +336,8 @@ TEST_F(SupplierPages, TheVeldrinLetterheadOnPaper) {
     openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
     settle();
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdf_text(file);
+    ASSERT_FALSE(out.isNull());
     EXPECT_TRUE(out.contains("COMMANDE N° 000800 du 10/03/2024")) << out.toStdString();
     EXPECT_TRUE(out.contains("Livraison prévue le 30/03/2024"));
     EXPECT_TRUE(out.contains("Prix HT"));

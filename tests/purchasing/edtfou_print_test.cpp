@@ -6,7 +6,6 @@
 
 #include "platform/print/printer.h"
 
-#include <QProcess>
 
 namespace kv::test::deliveries {
 namespace {
@@ -136,10 +135,8 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     dialog.confirmFile(file);
     openOnNumber("BON", no);
     click(pw, "Cmdok");
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdf_text(file);
+    ASSERT_FALSE(out.isNull());
     EXPECT_TRUE(out.contains("BON RETOUR N° " + no + " du 20/03/2024")) << out.toStdString() << messages->texts().join("|").toStdString()
         << QFileInfo::exists(file);
     EXPECT_TRUE(out.contains("FOURNISSEUR N° : 000001"));

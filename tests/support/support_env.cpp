@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTextEdit>
 #include <QHeaderView>
 #include <QTableView>
@@ -209,6 +210,13 @@ void double_click_cell(QTableView* grid, int row, int column) {
     // double click.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+}
+
+QString pdf_text(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
 
 void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods) {
