@@ -4,6 +4,7 @@
 // a line or a note gives its units back where they were. The constructor is the load.
 
 #include "platform/db/db.h"
+#include "purchasing/supplier_footer.h"
 
 #include <QWidget>
 #include <functional>
@@ -92,6 +93,7 @@ private:
 
     // Unit pickers and line values (gesbon_pickers.cpp).
     bool showUnits(const QString& conditions, const QVariantList& params, const QString& order, const QString& none);
+    void takeArticle(const db::Recordset& article, const QString& order, const QString& none);
     void txtbl_LostFocus();
     void cmdbl_Click();
     void Cmdlot_Click();
@@ -170,16 +172,10 @@ private:
     QGroupBox* Frmmaj = nullptr;
     QPushButton *cmdValidlig = nullptr, *cmdAnnlig = nullptr;
     // Footer.
-    QGroupBox *Frame4 = nullptr, *Frame10 = nullptr;
-    QLabel *Label31 = nullptr, *lblrgt = nullptr, *lbllibrgt = nullptr;
-    QPushButton *Cmdrgt = nullptr, *Cmdvalpied = nullptr;
-    ui::DateEdit* Mskedat = nullptr;
-    QLineEdit *Txtrem = nullptr, *Txtesc = nullptr, *Txtacpt = nullptr, *Txtport = nullptr, *Txtexo = nullptr,
-              *txtfco = nullptr;
-    QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
+    SupplierFooter footer_;
 
     ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr, *DBGrid7 = nullptr,
-                 *DBGrid8 = nullptr, *DBGrid10 = nullptr;
+                 *DBGrid10 = nullptr;
 };
 
 }  // namespace kv::purchasing

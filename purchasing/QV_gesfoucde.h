@@ -6,6 +6,7 @@
 
 #include "platform/db/db.h"
 #include "purchasing/order_rules.h"
+#include "purchasing/supplier_footer.h"
 
 #include <QWidget>
 #include <functional>
@@ -204,8 +205,7 @@ private:
                 *CmdQuitte = nullptr, *Cmdvisupied = nullptr;
 
     // Grids.
-    ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr,
-                 *DBGrid7 = nullptr, *DBGrid8 = nullptr;
+    ui::DataGrid *DBGrid1 = nullptr, *DBGrid2 = nullptr, *DBGrid3 = nullptr, *DBGrid5 = nullptr, *DBGrid7 = nullptr;
 
     // Lines.
     QGroupBox* frmlig = nullptr;
@@ -227,13 +227,7 @@ private:
                 *cmannul_maj = nullptr;
 
     // Footer.
-    QGroupBox *Frame4 = nullptr, *Frame10 = nullptr;
-    QLabel *lblrgt = nullptr, *lbllibrgt = nullptr, *Label31 = nullptr;
-    ui::DateEdit* Mskedat = nullptr;
-    QLineEdit *Txtrem = nullptr, *Txtesc = nullptr, *Txtacpt = nullptr, *Txtexo = nullptr,
-              *Txtport = nullptr, *txtfco = nullptr;
-    QRadioButton *Option2_0 = nullptr, *Option2_1 = nullptr;
-    QPushButton *Cmdrgt = nullptr, *Cmdvalpied = nullptr;
+    SupplierFooter footer_;
 };
 
 }  // namespace kv::purchasing

@@ -76,52 +76,39 @@ void QV_gesbon::removeNewNote() {
 }
 
 void QV_gesbon::openFooter() {
-    Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
-    Txtexo->setText(money_text(bl_exo));
-    Txtport->setText(money_text(bl_port));
-    lblrgt->setText(Txtrglt->text());
+    footer_.Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
+    footer_.Txtexo->setText(money_text(bl_exo));
+    footer_.Txtport->setText(money_text(bl_port));
+    footer_.lblrgt->setText(Txtrglt->text());
     calcule_echeance();
-    if (txtfco->text() == QStringLiteral("O")) Option2_0->setChecked(true);
-    else if (txtfco->text() == QStringLiteral("N")) Option2_1->setChecked(true);
-    Frame4->show();
-    Cmdvalpied->show();
-    DBGrid8->hide();
-    Cmdrgt->show();
+    if (footer_.txtfco->text() == QStringLiteral("O")) footer_.Option2_0->setChecked(true);
+    else if (footer_.txtfco->text() == QStringLiteral("N")) footer_.Option2_1->setChecked(true);
+    footer_.Frame4->show();
+    footer_.Cmdvalpied->show();
+    footer_.DBGrid8->hide();
+    footer_.Cmdrgt->show();
     // The rates and the deposit keep their stored values and are written back unchanged.
-    for (QWidget* w : std::initializer_list<QWidget*>{Txtrem, Txtesc, Txtacpt}) w->hide();
-    focusTo(Txtexo);
+    for (QWidget* w : std::initializer_list<QWidget*>{footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt}) w->hide();
+    focusTo(footer_.Txtexo);
 }
 
 void QV_gesbon::calcule_echeance() {
-    db::Recordset rs = Db2.openRecordset(
-        QStringLiteral("select lib_rglt, A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"), {lblrgt->text()});
-    if (rs.eof()) {
-        ui::inform(QStringLiteral("mode reglement inconnu"));
-        if (!Frame4->isHidden()) focusTo(Cmdrgt);
-        return;
-    }
-    lbllibrgt->setText(rs.text(QStringLiteral("lib_rglt")));
-    Mskedat->setDate(order_due_date(Mskdatf->date(), rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
-                                    rs.number(QStringLiteral("C"))));
+    if (!footer_due_date(Db2, footer_, Mskdatf->date()) && !footer_.Frame4->isHidden()) focusTo(footer_.Cmdrgt);
 }
 
 void QV_gesbon::Cmdrgt_Click() {
-    Rs8 = Db2.openRecordset(QStringLiteral("select * from strparrgt order by rowid"));
-    DBGrid8->bind(Rs8);
-    DBGrid8->show();
-    DBGrid8->setFocus(Qt::OtherFocusReason);
+    footer_list_modes(Db2, Rs8, footer_);
+    footer_.DBGrid8->setFocus(Qt::OtherFocusReason);
 }
 
 void QV_gesbon::DBGrid8_RowActivated(int row) {
-    lblrgt->setText(DBGrid8->valueAt(row, QStringLiteral("cde_rglt")).toString());
-    lbllibrgt->setText(DBGrid8->valueAt(row, QStringLiteral("lib_rglt")).toString());
-    DBGrid8->hide();
+    footer_take_mode(footer_, row);
     calcule_echeance();
 }
 
 void QV_gesbon::Option2_Click() {
-    if (Option2_0->isChecked()) Txtport->setText(QStringLiteral("0"));
-    if (!Frame4->isHidden() && Option2_1->isChecked()) focusTo(Txtport);
+    if (footer_.Option2_0->isChecked()) footer_.Txtport->setText(QStringLiteral("0"));
+    if (!footer_.Frame4->isHidden() && footer_.Option2_1->isChecked()) focusTo(footer_.Txtport);
 }
 
 void QV_gesbon::footerBox_GotFocus(QLineEdit* box) {
@@ -129,34 +116,26 @@ void QV_gesbon::footerBox_GotFocus(QLineEdit* box) {
     box->selectAll();
 }
 
-void QV_gesbon::footerBox_LostFocus(QLineEdit* box) {
-    const double v = read_number(box->text());
-    if (box == Txtport && v != 0) {
-        txtfco->setText(QStringLiteral("N"));
-        Option2_1->setChecked(true);
-    }
-    box->setText(money_text(v));
-}
+void QV_gesbon::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box); }
 
 void QV_gesbon::Cmdvalpied_Click() {
-    Cmdvalpied->hide();
+    footer_.Cmdvalpied->hide();
     ui::busy_pointer();
-    if (Option2_0->isChecked()) txtfco->setText(QStringLiteral("O"));
-    else if (Option2_1->isChecked()) txtfco->setText(QStringLiteral("N"));
+    footer_store_franco(footer_);
     ReturnFooter f;
-    f.paymentMode = lblrgt->text();
-    f.dueDate = Mskedat->isValidDate() ? Mskedat->text() : QString();
-    f.carriagePaid = txtfco->text();
-    f.discount = read_number(Txtrem->text());
-    f.escompte = read_number(Txtesc->text());
-    f.deposit = read_number(Txtacpt->text());
-    f.carriage = read_number(Txtport->text());
-    f.exempt = read_number(Txtexo->text());
+    f.paymentMode = footer_.lblrgt->text();
+    f.dueDate = footer_.Mskedat->isValidDate() ? footer_.Mskedat->text() : QString();
+    f.carriagePaid = footer_.txtfco->text();
+    f.discount = read_number(footer_.Txtrem->text());
+    f.escompte = read_number(footer_.Txtesc->text());
+    f.deposit = read_number(footer_.Txtacpt->text());
+    f.carriage = read_number(footer_.Txtport->text());
+    f.exempt = read_number(footer_.Txtexo->text());
     try {
         bl_ht = write_return_footer(Db1, txtno->text(), txtaa->text(), f);
     } catch (...) {
         ui::default_pointer();
-        Cmdvalpied->show();
+        footer_.Cmdvalpied->show();
         throw;
     }
     bl_port = f.carriage;
@@ -174,13 +153,6 @@ void QV_gesbon::Cmdvalpied_Click() {
     focusTo(Cmdedt);
 }
 
-void QV_gesbon::Cmdvisupied_Click() {
-    if (Frame4->isHidden()) {
-        Frame4->show();
-        Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
-    } else if (Cmdvalpied->isHidden()) {
-        Frame4->hide();
-    }
-}
+void QV_gesbon::Cmdvisupied_Click() { footer_toggle(footer_, bl_ht); }
 
 }  // namespace kv::purchasing

@@ -188,53 +188,8 @@ void QV_gesbon::build() {
     f2->addWidget(Label4, 9, 0, 1, 6);
     v->addWidget(Frame2);
 
-    Frame4 = ui::make_frame("Frame4", QString(), this);
-    auto* g4 = new QGridLayout(Frame4);
-    Cmdrgt = ui::make_button("Cmdrgt", QStringLiteral("&Mode règlement"), Frame4);
-    lblrgt = ui::make_label("lblrgt", QString(), Frame4);
-    lbllibrgt = ui::make_label("lbllibrgt", QString(), Frame4);
-    g4->addWidget(Cmdrgt, 0, 0);
-    g4->addWidget(lblrgt, 0, 1);
-    g4->addWidget(lbllibrgt, 0, 2, 1, 2);
-    g4->addWidget(ui::make_label(nullptr, QStringLiteral("Echéance "), Frame4), 1, 0);
-    Mskedat = new ui::DateEdit(Frame4);
-    Mskedat->setObjectName(QStringLiteral("Mskedat"));
-    g4->addWidget(Mskedat, 1, 1);
-    Txtrem = ui::make_edit(QStringLiteral("Txtrem"), 8, Frame4);
-    Txtesc = ui::make_edit(QStringLiteral("Txtesc"), 8, Frame4);
-    Txtacpt = ui::make_edit(QStringLiteral("Txtacpt"), 12, Frame4);
-    const std::pair<const char*, QLineEdit*> rates[] = {
-        {"Taux de Remise", Txtrem}, {"Taux d'escompte", Txtesc}, {"Acompte", Txtacpt}};
-    int rateRow = 2;
-    for (const auto& [caption, box] : rates) {
-        g4->addWidget(ui::make_label(nullptr, QString::fromUtf8(caption), Frame4), rateRow, 0);
-        g4->addWidget(box, rateRow++, 1);
-    }
-    Frame10 = ui::make_frame("Frame10", QStringLiteral("Frais de Port"), Frame4);
-    auto* f10 = new QGridLayout(Frame10);
-    Txtport = ui::make_edit(QStringLiteral("Txtport"), 12, Frame10);
-    Txtexo = ui::make_edit(QStringLiteral("Txtexo"), 12, Frame10);
-    f10->addWidget(ui::make_label(nullptr, QStringLiteral("Montant HT"), Frame10), 0, 0);
-    f10->addWidget(Txtport, 0, 1);
-    f10->addWidget(ui::make_label(nullptr, QStringLiteral("Franco :"), Frame10), 1, 0);
-    Option2_0 = ui::make_option(QStringLiteral("Option2_0"), QStringLiteral("oui"), Frame10);
-    Option2_1 = ui::make_option(QStringLiteral("Option2_1"), QStringLiteral("non"), Frame10);
-    f10->addWidget(Option2_0, 1, 1);
-    f10->addWidget(Option2_1, 1, 2);
-    f10->addWidget(ui::make_label(nullptr, QStringLiteral("Montant Exonéré"), Frame10), 2, 0);
-    f10->addWidget(Txtexo, 2, 1);
-    txtfco = ui::make_edit(QStringLiteral("txtfco"), 1, Frame10);
-    txtfco->hide();
-    f10->addWidget(txtfco, 3, 0);
-    g4->addWidget(Frame10, 1, 2, 4, 2);
-    Label31 = ui::make_label("Label31", QString(), Frame4);
-    g4->addWidget(Label31, 5, 0, 1, 2);
-    Cmdvalpied = ui::make_button("Cmdvalpied", QStringLiteral("&Valider"), Frame4);
-    g4->addWidget(Cmdvalpied, 5, 3);
-    DBGrid8 = ui::make_grid("DBGrid8", {{"cde_rglt", ""}, {"lib_rglt", "Libelle"}, {"A", "A"}, {"B", "B"}, {"C", "C"}},
-                            Frame4);
-    g4->addWidget(DBGrid8, 6, 0, 1, 4);
-    v->addWidget(Frame4);
+    v->addWidget(build_supplier_footer(this, footer_, ExemptRow::Last,
+                                       {{"cde_rglt", ""}, {"lib_rglt", "Libelle"}, {"A", "A"}, {"B", "B"}, {"C", "C"}}));
 
     auto* bottom = new QHBoxLayout;
     Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), this);
@@ -285,11 +240,11 @@ void QV_gesbon::connectHandlers() {
         {cmdbl, &QV_gesbon::cmdbl_Click},               {Cmdlot, &QV_gesbon::Cmdlot_Click},
         {cmdValidlig, &QV_gesbon::cmdValidlig_Click},   {cmdAnnlig, &QV_gesbon::cmdAnnlig_Click},
         {Cmdsuplig, &QV_gesbon::Cmdsuplig_Click},       {Cmdquitlig, &QV_gesbon::Cmdquitlig_Click},
-        {Cmdrgt, &QV_gesbon::Cmdrgt_Click},             {Cmdvalpied, &QV_gesbon::Cmdvalpied_Click}};
+        {footer_.Cmdrgt, &QV_gesbon::Cmdrgt_Click},     {footer_.Cmdvalpied, &QV_gesbon::Cmdvalpied_Click}};
     for (const auto& [b, h] : clicks)
         connect(b, &QPushButton::clicked, this, [this, h = h] { trapped([&] { (this->*h)(); }); });
     // Selecting an option, by the operator or by the program, runs its rule.
-    for (QRadioButton* o : {Option2_0, Option2_1})
+    for (QRadioButton* o : {footer_.Option2_0, footer_.Option2_1})
         connect(o, &QRadioButton::toggled, this, [this](bool on) {
             if (on) trapped([&] { Option2_Click(); });
         });
@@ -298,7 +253,7 @@ void QV_gesbon::connectHandlers() {
                                                 {DBGrid5, &QV_gesbon::DBGrid5_RowActivated},
                                                 {DBGrid3, &QV_gesbon::DBGrid3_RowActivated},
                                                 {DBGrid7, &QV_gesbon::DBGrid7_RowActivated},
-                                                {DBGrid8, &QV_gesbon::DBGrid8_RowActivated},
+                                                {footer_.DBGrid8, &QV_gesbon::DBGrid8_RowActivated},
                                                 {DBGrid10, &QV_gesbon::DBGrid10_RowActivated}};
     for (const auto& [grid, h] : rows)
         connect(grid, &ui::DataGrid::rowActivated, this, [this, h = h](int r) { trapped([&] { (this->*h)(r); }); });
@@ -316,10 +271,11 @@ void QV_gesbon::connectHandlers() {
                                              {txtpx, &QV_gesbon::txtpx_LostFocus},
                                              {txtremx, &QV_gesbon::txtremx_LostFocus}};
     for (const auto& [w, h] : leaves) ui::on_lost_focus(w, [this, h = h] { trapped([&] { (this->*h)(); }); });
-    for (QLineEdit* box : {Txtrem, Txtesc, Txtacpt, Txtexo, Txtport})
+    for (QLineEdit* box : {footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtexo, footer_.Txtport})
         ui::on_lost_focus(box, [this, box] { trapped([&] { footerBox_LostFocus(box); }); });
-    for (QWidget* w : std::initializer_list<QWidget*>{txtno, Mskdatf, txtmon, txtlg, txtqte, txtpx, txtremx, Txtrem, Txtesc,
-                                                      Txtacpt, Txtexo, Txtport})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtno, Mskdatf, txtmon, txtlg, txtqte, txtpx, txtremx,
+                                                      footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtexo,
+                                                      footer_.Txtport})
         w->installEventFilter(this);
 }
 

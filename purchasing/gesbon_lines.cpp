@@ -146,21 +146,7 @@ void QV_gesbon::txtref_LostFocus() {
     }
     txtref->setText(found.text(QStringLiteral("art_ref")));
     txtaig->setText(found.text(QStringLiteral("art_aig")));
-    if (txtaig->text() == QStringLiteral("T")) {
-        Txtmemo->show();
-        Frame3->hide();
-        txtli1->setText(found.text(QStringLiteral("art_li1")));
-        Txtmemo->setPlainText(found.text(QStringLiteral("art_memo")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        focusTo(Txtmemo);
-        return;
-    }
-    // The units of the reference in stock, of every supplier: the supplier is checked when
-    // one of them is chosen.
-    if (!showUnits(QStringLiteral("ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX'"), {txtref->text()},
-                   QStringLiteral("rowid"), QStringLiteral("aucune immatriculation à retourner"))) {
-        txtref->clear();
-        focusTo(txtref);
-    }
+    takeArticle(found, QStringLiteral("rowid"), QStringLiteral("aucune immatriculation à retourner"));
 }
 
 void QV_gesbon::Cmdref_Click() {

@@ -59,6 +59,25 @@ void QV_gesbon::txtbl_LostFocus() {
     if (!any) focusTo(txtref);
 }
 
+// The article chosen, its reference and kind shown: a text article takes its text; any other
+// lists its units in stock, of every supplier (the supplier is checked when one is chosen).
+void QV_gesbon::takeArticle(const db::Recordset& article, const QString& order, const QString& none) {
+    if (txtaig->text() == QStringLiteral("T")) {
+        Txtmemo->show();
+        Frame3->hide();
+        txtli1->setText(article.text(QStringLiteral("art_li1")));
+        Txtmemo->setPlainText(
+            article.text(QStringLiteral("art_memo")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        focusTo(Txtmemo);
+        return;
+    }
+    if (!showUnits(QStringLiteral("ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX'"), {txtref->text()}, order,
+                   none)) {
+        txtref->clear();
+        focusTo(txtref);
+    }
+}
+
 void QV_gesbon::cmdbl_Click() {
     if (!showUnits(gesbon_supplier_units(), {Txtclt->text()}, QStringLiteral("num_liv, pro_ann, imm_art"),
                    QStringLiteral("Aucune immatriculation à retourner ")))
@@ -78,19 +97,7 @@ void QV_gesbon::DBGrid5_RowActivated(int row) {
     for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frame2, Frame3, DBGrid2, Frmmaj}) w->show();
     Frame3->setTitle(QString());
     Rs5 = Db2.openRecordset(QStringLiteral("select * from strarticle where art_ref = ? order by rowid"), {txtref->text()});
-    if (txtaig->text() == QStringLiteral("T")) {
-        Txtmemo->show();
-        Frame3->hide();
-        txtli1->setText(Rs5.text(QStringLiteral("art_li1")));
-        Txtmemo->setPlainText(Rs5.text(QStringLiteral("art_memo")).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        focusTo(Txtmemo);
-        return;
-    }
-    if (!showUnits(QStringLiteral("ref_art = ? and tes_vte = 'N' and num_dep <> 'XXX'"), {txtref->text()},
-                   QStringLiteral("lot_art, rowid"), QStringLiteral("aucun produit à retourner"))) {
-        txtref->clear();
-        focusTo(txtref);
-    }
+    takeArticle(Rs5, QStringLiteral("lot_art, rowid"), QStringLiteral("aucun produit à retourner"));
 }
 
 void QV_gesbon::DBGrid10_HeaderClicked(int column) {
@@ -209,7 +216,7 @@ void QV_gesbon::txtremx_LostFocus() {
     txtremx->setText(money_text(discount));
     const double price = read_number(txtpx->text());
     txtpv->setText(money_text(price));
-    if (discount != 0) txtpv->setText(money_text(price - price * discount / 100));
+    if (discount != 0) txtpv->setText(money_text(net_price(price, discount)));
     focusTo(cmdValidlig);
 }
 

@@ -48,8 +48,8 @@ bool QV_gesbon::eventFilter(QObject* watched, QEvent* event) {
                 Mskdatf_GotFocus();
             } else if (watched == txtmon) {
                 txtmon_GotFocus();
-            } else if (watched == Txtrem || watched == Txtesc || watched == Txtacpt || watched == Txtexo ||
-                       watched == Txtport) {
+            } else if (watched == footer_.Txtrem || watched == footer_.Txtesc || watched == footer_.Txtacpt ||
+                       watched == footer_.Txtexo || watched == footer_.Txtport) {
                 footerBox_GotFocus(static_cast<QLineEdit*>(watched));
             } else if (watched == txtqte || watched == txtpx || watched == txtremx || watched == txtlg) {
                 auto* box = static_cast<QLineEdit*>(watched);
@@ -72,11 +72,11 @@ void QV_gesbon::load() {
     typ_num = QStringLiteral("AJT");
     openList(QStringLiteral("fac_aa, fac_no"));
     bindCurrencies();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4,
-                                                      Frmmaj, Frment, frmlig})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2,
+                                                      footer_.Frame4, Frmmaj, Frment, frmlig})
         w->hide();
-    Cmdvalpied->hide();
-    DBGrid8->hide();
+    footer_.Cmdvalpied->hide();
+    footer_.DBGrid8->hide();
     Frame1->show();
     Frmopt->show();
     Cmdvisupied->show();
@@ -144,16 +144,17 @@ void QV_gesbon::efface_entete() {
         e->clear();
     lblmon->clear();
     Mskdatf->setText(QString());
-    Mskedat->setText(QString());
+    footer_.Mskedat->setText(QString());
     Txtrep->setText(QStringLiteral("BON"));
     txtmon->setText(gv().mon_ste);
-    for (QLineEdit* e : {Txtrem, Txtesc, Txtacpt, Txtport, Txtexo}) e->setText(QStringLiteral("0"));
-    txtfco->setText(QStringLiteral("N"));
+    for (QLineEdit* e : {footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtport, footer_.Txtexo})
+        e->setText(QStringLiteral("0"));
+    footer_.txtfco->setText(QStringLiteral("N"));
 }
 
 void QV_gesbon::affiche_bon() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4,
-                                                      Cmdclt})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2,
+                                                      footer_.Frame4, Cmdclt})
         w->hide();
     Frame1->show();
     efface_entete();
@@ -179,16 +180,19 @@ void QV_gesbon::affiche_bon() {
     const QVariant mode = Rs1.value(QStringLiteral("fac_rglt"));
     Txtrglt->setText(mode.isNull() ? QStringLiteral("01") : mode.toString());
     // The footer as stored.
-    const std::pair<QLineEdit*, const char*> amounts[] = {
-        {Txtrem, "fac_rem"}, {Txtesc, "fac_esc"}, {Txtacpt, "fac_acpt"}, {Txtexo, "fac_exo"}, {Txtport, "fac_port"}};
+    const std::pair<QLineEdit*, const char*> amounts[] = {{footer_.Txtrem, "fac_rem"},
+                                                          {footer_.Txtesc, "fac_esc"},
+                                                          {footer_.Txtacpt, "fac_acpt"},
+                                                          {footer_.Txtexo, "fac_exo"},
+                                                          {footer_.Txtport, "fac_port"}};
     for (const auto& [box, field] : amounts) {
         const QVariant v = Rs1.value(QString::fromLatin1(field));
         if (!v.isNull()) box->setText(money_text(v.toDouble()));
     }
-    put(txtfco, "fac_fco");
+    put(footer_.txtfco, "fac_fco");
     const QString due = Rs1.text(QStringLiteral("fac_ech"));
-    if (ui::parse_french_date(due).isValid()) Mskedat->setText(due);
-    if (txtfco->text() == QStringLiteral("O")) Option2_0->setChecked(true);
+    if (ui::parse_french_date(due).isValid()) footer_.Mskedat->setText(due);
+    if (footer_.txtfco->text() == QStringLiteral("O")) footer_.Option2_0->setChecked(true);
     // During an entry the totals are those of the entry; browsing, those stored.
     if (!modAjout && !modEdit) {
         bl_ht = Rs1.number(QStringLiteral("fac_ht"));
@@ -296,7 +300,8 @@ void QV_gesbon::Mskdatf_LostFocus() {
 }
 
 void QV_gesbon::cmdajout_Click() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, Frame4, Frmopt, Frmmaj, frmlig})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame2, footer_.Frame4,
+                                                      Frmopt, Frmmaj, frmlig})
         w->hide();
     Frame1->show();
     Frment->show();
@@ -315,7 +320,7 @@ void QV_gesbon::CmdModifier_Click() {
         ui::inform(QStringLiteral("Document transféré non modifiable"));
         return;
     }
-    Frame4->hide();
+    footer_.Frame4->hide();
     setMode(false, true);
     Frmopt->hide();
     Frment->show();
@@ -458,8 +463,8 @@ void QV_gesbon::cmdvalide_Click() {
 }
 
 void QV_gesbon::showLineOptions() {
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2, Frame4, Frmopt,
-                                                      Frment, Frmmaj, Cmdclt})
+    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid3, DBGrid5, DBGrid7, DBGrid10, Frame2,
+                                                      footer_.Frame4, Frmopt, Frment, Frmmaj, Cmdclt})
         w->hide();
     Frame1->show();
     frmlig->show();
@@ -471,8 +476,8 @@ void QV_gesbon::cmdannule_Click() {
     efface_entete();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid7, Frame2, Frmmaj, Frment})
         w->hide();
-    Cmdvalpied->hide();
-    DBGrid8->hide();
+    footer_.Cmdvalpied->hide();
+    footer_.DBGrid8->hide();
     Frame1->show();
     Frmopt->show();
     Cmdvisupied->show();

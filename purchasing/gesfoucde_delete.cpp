@@ -36,23 +36,26 @@ void QV_gesfoucde::fin_lignes() {
             return;
         }
     }
-    Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
-    Txtexo->setText(QString::number(bl_exo).replace(u'.', u','));
-    Txtport->setText(QString::number(bl_port).replace(u'.', u','));
-    lblrgt->setText(Txtrglt->text());
+    footer_.Label31->setText(QStringLiteral("Total HT : ") + money_text(bl_ht));
+    footer_.Txtexo->setText(QString::number(bl_exo).replace(u'.', u','));
+    footer_.Txtport->setText(QString::number(bl_port).replace(u'.', u','));
+    footer_.lblrgt->setText(Txtrglt->text());
     calc_echeance();
-    QRadioButton* franco = txtfco->text() == QLatin1String("O") ? Option2_0 : (txtfco->text() == QLatin1String("N") ? Option2_1 : nullptr);
+    QRadioButton* franco = footer_.txtfco->text() == QLatin1String("O")
+                               ? footer_.Option2_0
+                               : (footer_.txtfco->text() == QLatin1String("N") ? footer_.Option2_1 : nullptr);
     if (franco && !franco->isChecked()) {
         franco->setChecked(true);
         Option2_Click();
     }
-    Frame4->show();
-    Cmdvalpied->show();
-    Cmdrgt->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid8, Txtrem, Txtesc, Txtacpt}) w->hide();
-    for (QLabel* l : Frame4->findChildren<QLabel*>())
-        if (l->buddy() == Txtrem || l->buddy() == Txtesc || l->buddy() == Txtacpt) l->hide();
-    if (!generating()) focusTo(Txtexo);
+    footer_.Frame4->show();
+    footer_.Cmdvalpied->show();
+    footer_.Cmdrgt->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{footer_.DBGrid8, footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt})
+        w->hide();
+    for (QLabel* l : footer_.Frame4->findChildren<QLabel*>())
+        if (l->buddy() == footer_.Txtrem || l->buddy() == footer_.Txtesc || l->buddy() == footer_.Txtacpt) l->hide();
+    if (!generating()) focusTo(footer_.Txtexo);
 }
 
 void QV_gesfoucde::deleteShownOrder(bool everyLine) {

@@ -45,7 +45,8 @@ bool QV_gesfoucde::findNumber(const QString& number) {
 
 void QV_gesfoucde::aff_commande() {
     ui::busy_pointer();
-    for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, Frame4, Frame2, Frame5})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, footer_.Frame4, Frame2, Frame5})
         w->hide();
     Frame1->show();
     Cmdclt->hide();
@@ -79,7 +80,7 @@ void QV_gesfoucde::aff_commande() {
     const QVariant datc = Rs1.value(QStringLiteral("fac_datc"));
     if (gesfoucde_shown_date(datc)) Mskdatc->setText(datc.toString());
     const QVariant ech = Rs1.value(QStringLiteral("fac_ech"));
-    if (gesfoucde_shown_date(ech)) Mskedat->setText(ech.toString());
+    if (gesfoucde_shown_date(ech)) footer_.Mskedat->setText(ech.toString());
 
     txtclm->setText(displayed_regime(Rs1.value(QStringLiteral("fac_clm")), txtexp->text()));
     Label6->setText(regime_text(txtexp->text(), txtclm->text()));
@@ -93,15 +94,15 @@ void QV_gesfoucde::aff_commande() {
         const QVariant v = Rs1.value(QString::fromLatin1(field));
         if (!v.isNull()) box->setText(money_text(v.toDouble()));
     };
-    number(Txtrem, "fac_rem");
-    number(Txtesc, "fac_esc");
-    number(Txtacpt, "fac_acpt");
-    number(Txtexo, "fac_exo");
-    number(Txtport, "fac_port");
-    copy(txtfco, "fac_fco");
-    if (txtfco->text() == QLatin1String("O")) {
-        if (!Option2_0->isChecked()) {
-            Option2_0->setChecked(true);
+    number(footer_.Txtrem, "fac_rem");
+    number(footer_.Txtesc, "fac_esc");
+    number(footer_.Txtacpt, "fac_acpt");
+    number(footer_.Txtexo, "fac_exo");
+    number(footer_.Txtport, "fac_port");
+    copy(footer_.txtfco, "fac_fco");
+    if (footer_.txtfco->text() == QLatin1String("O")) {
+        if (!footer_.Option2_0->isChecked()) {
+            footer_.Option2_0->setChecked(true);
             Option2_Click();
         }
     }
@@ -140,9 +141,10 @@ void QV_gesfoucde::raz_entete() {
     txtmon->setText(gv().mon_ste);
     lblmon->clear();
     Txtrep->setText(QStringLiteral("CDE"));
-    for (QLineEdit* e : {Txtrem, Txtesc, Txtacpt, Txtport, Txtexo}) e->setText(QStringLiteral("0"));
-    txtfco->setText(QStringLiteral("N"));
-    Mskedat->setText(QString());
+    for (QLineEdit* e : {footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtport, footer_.Txtexo})
+        e->setText(QStringLiteral("0"));
+    footer_.txtfco->setText(QStringLiteral("N"));
+    footer_.Mskedat->setText(QString());
 }
 
 void QV_gesfoucde::rech_commande() {

@@ -257,57 +257,7 @@ QWidget* QV_gesfoucde::buildLines() {
 }
 
 QWidget* QV_gesfoucde::buildFooter() {
-    Frame4 = ui::make_frame("Frame4", QString(), this);
-    auto* g = new QGridLayout(Frame4);
-    Cmdrgt = ui::make_button("Cmdrgt", QStringLiteral("&Mode règlement"), Frame4);
-    lblrgt = ui::make_label("lblrgt", QString(), Frame4);
-    lbllibrgt = ui::make_label("lbllibrgt", QString(), Frame4);
-    g->addWidget(Cmdrgt, 0, 0);
-    g->addWidget(lblrgt, 0, 1);
-    g->addWidget(lbllibrgt, 0, 2, 1, 2);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Echéance "), Frame4), 1, 0);
-    Mskedat = new ui::DateEdit(Frame4);
-    Mskedat->setObjectName(QStringLiteral("Mskedat"));
-    g->addWidget(Mskedat, 1, 1);
-    Txtrem = ui::make_edit("Txtrem", 8, Frame4);
-    Txtesc = ui::make_edit("Txtesc", 8, Frame4);
-    Txtacpt = ui::make_edit("Txtacpt", 12, Frame4);
-    const std::pair<const char*, QLineEdit*> rates[] = {
-        {"Taux de Remise", Txtrem}, {"Taux d'escompte", Txtesc}, {"Acompte", Txtacpt}};
-    int rateRow = 2;
-    for (const auto& [caption, box] : rates) {
-        // The caption goes with its box: hidden with it.
-        QLabel* l = ui::make_label(nullptr, QString::fromUtf8(caption), Frame4);
-        l->setBuddy(box);
-        g->addWidget(l, rateRow, 0);
-        g->addWidget(box, rateRow++, 1);
-    }
-
-    Frame10 = ui::make_frame("Frame10", QStringLiteral("Frais de Port"), Frame4);
-    auto* f = new QGridLayout(Frame10);
-    Txtexo = ui::make_edit("Txtexo", 12, Frame10);
-    Txtport = ui::make_edit("Txtport", 12, Frame10);
-    f->addWidget(ui::make_label(nullptr, QStringLiteral("Montant Exonéré"), Frame10), 0, 0);
-    f->addWidget(Txtexo, 0, 1);
-    f->addWidget(ui::make_label(nullptr, QStringLiteral("Montant HT"), Frame10), 1, 0);
-    f->addWidget(Txtport, 1, 1);
-    f->addWidget(ui::make_label(nullptr, QStringLiteral("Franco :"), Frame10), 2, 0);
-    Option2_0 = new QRadioButton(QStringLiteral("oui"), Frame10);
-    Option2_0->setObjectName(QStringLiteral("Option2_0"));
-    Option2_1 = new QRadioButton(QStringLiteral("non"), Frame10);
-    Option2_1->setObjectName(QStringLiteral("Option2_1"));
-    f->addWidget(Option2_0, 2, 1);
-    f->addWidget(Option2_1, 2, 2);
-    txtfco = ui::make_edit("txtfco", 1, Frame10);
-    txtfco->hide();
-    g->addWidget(Frame10, 1, 2, 4, 2);
-    Label31 = ui::make_label("Label31", QString(), Frame4);
-    g->addWidget(Label31, 5, 0, 1, 2);
-    Cmdvalpied = ui::make_button("Cmdvalpied", QStringLiteral("&Valider"), Frame4);
-    g->addWidget(Cmdvalpied, 5, 3);
-    DBGrid8 = ui::make_grid("DBGrid8", {{"cde_rglt", "Code"}, {"lib_rglt", "Libellé"}}, Frame4);
-    g->addWidget(DBGrid8, 6, 0, 1, 4);
-    return Frame4;
+    return build_supplier_footer(this, footer_, ExemptRow::First, {{"cde_rglt", "Code"}, {"lib_rglt", "Libellé"}});
 }
 
 void QV_gesfoucde::buildOptions(QWidget* parent) {
@@ -344,7 +294,7 @@ void QV_gesfoucde::connectHandlers() {
         {Cmdquitlig, &QV_gesfoucde::Cmdquitlig_Click},     {Cmdref, &QV_gesfoucde::Cmdref_Click},
         {cmdValidlig, &QV_gesfoucde::cmdValidlig_Click},   {cmdAnnlig, &QV_gesfoucde::cmdAnnlig_Click},
         {cmdvalid_maj, &QV_gesfoucde::cmdvalid_maj_Click}, {cmannul_maj, &QV_gesfoucde::cmannul_maj_Click},
-        {Cmdrgt, &QV_gesfoucde::Cmdrgt_Click},             {Cmdvalpied, &QV_gesfoucde::Cmdvalpied_Click},
+        {footer_.Cmdrgt, &QV_gesfoucde::Cmdrgt_Click},     {footer_.Cmdvalpied, &QV_gesfoucde::Cmdvalpied_Click},
     };
     for (const auto& [b, h] : clicks)
         connect(b, &QPushButton::clicked, this, [this, h = h] { trapped([&] { (this->*h)(); }); });
@@ -353,13 +303,13 @@ void QV_gesfoucde::connectHandlers() {
         connect(o, &QRadioButton::clicked, this, [this] { trapped([&] { Option1_Click(); }); });
     for (QRadioButton* o : {Option3_0, Option3_1, Option3_2})
         connect(o, &QRadioButton::clicked, this, [this] { trapped([&] { Option3_Click(); }); });
-    for (QRadioButton* o : {Option2_0, Option2_1})
+    for (QRadioButton* o : {footer_.Option2_0, footer_.Option2_1})
         connect(o, &QRadioButton::clicked, this, [this] { trapped([&] { Option2_Click(); }); });
 
     const std::pair<ui::DataGrid*, void (QV_gesfoucde::*)(int)> rows[] = {
         {DBGrid1, &QV_gesfoucde::DBGrid1_DblClick}, {DBGrid2, &QV_gesfoucde::DBGrid2_DblClick},
         {DBGrid3, &QV_gesfoucde::DBGrid3_DblClick}, {DBGrid5, &QV_gesfoucde::DBGrid5_DblClick},
-        {DBGrid7, &QV_gesfoucde::DBGrid7_DblClick}, {DBGrid8, &QV_gesfoucde::DBGrid8_DblClick},
+        {DBGrid7, &QV_gesfoucde::DBGrid7_DblClick}, {footer_.DBGrid8, &QV_gesfoucde::DBGrid8_DblClick},
     };
     for (const auto& [g, h] : rows)
         connect(g, &ui::DataGrid::rowActivated, this, [this, h = h](int row) { trapped([&] { (this->*h)(row); }); });
@@ -373,11 +323,12 @@ void QV_gesfoucde::connectHandlers() {
         {Txtremx, &QV_gesfoucde::Txtremx_LostFocus},
     };
     for (const auto& [w, h] : leaves) ui::on_lost_focus(w, [this, h = h] { trapped([&] { (this->*h)(); }); });
-    for (QLineEdit* box : {Txtrem, Txtesc, Txtacpt, Txtexo, Txtport})
+    for (QLineEdit* box : {footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtexo, footer_.Txtport})
         ui::on_lost_focus(box, [this, box] { trapped([&] { footerBox_LostFocus(box); }); });
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtno, Mskdatf, txtmon, txtlg, txtref, txtqte, Txtpx, Txtremx,
-                                                      Txtrem, Txtesc, Txtacpt, Txtexo, Txtport})
+                                                      footer_.Txtrem, footer_.Txtesc, footer_.Txtacpt, footer_.Txtexo,
+                                                      footer_.Txtport})
         w->installEventFilter(this);
 }
 

@@ -84,10 +84,11 @@ void QV_gesfoucde::load() {
     Frame1->show();
     Frmopt->show();
     Cmdvisupied->show();
-    for (QWidget* w : std::initializer_list<QWidget*>{Frame2, Frame4, Frame5, Frmmaj, frmmaj_maj, Frment, frmlig, Frame9})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Frame2, footer_.Frame4, Frame5, Frmmaj, frmmaj_maj, Frment, frmlig, Frame9})
         w->hide();
     // The footer opens for entry only at the end of the lines.
-    for (QWidget* w : std::initializer_list<QWidget*>{Cmdvalpied, Cmdrgt, DBGrid8}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{footer_.Cmdvalpied, footer_.Cmdrgt, footer_.DBGrid8}) w->hide();
 
     if (Rs1.recordCount() > 0) {
         cmdLast_Click();
@@ -160,7 +161,7 @@ void QV_gesfoucde::cmdajout_Click() {
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5}) w->hide();
     Frame1->show();
     Frame2->hide();
-    Frame4->hide();
+    footer_.Frame4->hide();
     Frmopt->hide();
     Cmdvisupied->show();
     Frment->show();
@@ -183,7 +184,7 @@ void QV_gesfoucde::CmdModifier_Click() {
     } else {
         aig_frs = QStringLiteral("0");
     }
-    Frame4->hide();
+    footer_.Frame4->hide();
     setMode(false, true);
     Frment->show();
     if (aig_frs == QLatin1String("1")) {
@@ -206,8 +207,8 @@ bool QV_gesfoucde::eventFilter(QObject* watched, QEvent* event) {
                 txtmon_GotFocus();
             } else if ((watched == txtlg || watched == txtref) && modifying()) {
                 focusTo(Txtpx);
-            } else if (watched == Txtrem || watched == Txtesc || watched == Txtacpt || watched == Txtexo ||
-                       watched == Txtport) {
+            } else if (watched == footer_.Txtrem || watched == footer_.Txtesc || watched == footer_.Txtacpt ||
+                       watched == footer_.Txtexo || watched == footer_.Txtport) {
                 auto* box = static_cast<QLineEdit*>(watched);
                 box->setText(money_text(read_number(box->text())));
                 box->selectAll();

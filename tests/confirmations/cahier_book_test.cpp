@@ -7,7 +7,6 @@
 #include "platform/ui/dateedit.h"
 #include "tests/confirmations/facpose_fixture.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kv::test::pose {
@@ -172,10 +171,8 @@ TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
     click(w, "cmdimp");
     settle();
     EXPECT_FALSE(alive);
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdf = pdf_text(file);
+    ASSERT_FALSE(pdf.isNull());
     EXPECT_TRUE(pdf.contains("EDITION DU CAHIER du : 16/03/2026")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("MARTINEZ ANA"));
     EXPECT_TRUE(pdf.contains("000043"));

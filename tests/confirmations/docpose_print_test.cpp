@@ -7,7 +7,6 @@
 #include "tests/confirmations/facpose_fixture.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace kv::test::pose {
@@ -178,10 +177,8 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     dialog.confirmFile(file);
     click(again, "Cmdok");
     settle();
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString pdf = QString::fromUtf8(text.readAllStandardOutput());
+    const QString pdf = pdf_text(file);
+    ASSERT_FALSE(pdf.isNull());
     EXPECT_TRUE(pdf.contains("CONFIRMATION DE POSE N° OR26-000030")) << pdf.toStdString();
     EXPECT_TRUE(pdf.contains("Patient(e) :"));
     EXPECT_TRUE(pdf.contains("SANS RENOUVELLEMENT"));

@@ -2,10 +2,8 @@
 // printer: free text and text blocks, the units of a return note merged by lot, the remainder
 // edition, the page header's optional parts, the counter-value, exempt carriage and deposit,
 // and the choice of one supplier in the window.
-#include "purchasing/QV_edtfou.h"
-#include "tests/purchasing/deliveries_fixture.h"
+#include "tests/purchasing/edtfou_fixture.h"
 
-#include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 
 #include <algorithm>
@@ -13,23 +11,13 @@
 namespace kv::test::deliveries {
 namespace {
 
-using purchasing::QV_edtfou;
 
-class SupplierLines : public DeliveryCompany {
+class SupplierLines : public SupplierPrintWindow {
 protected:
-    void TearDown() override {
-        delete pw.data();
-        DeliveryCompany::TearDown();
-    }
     // The print window opened by an entry window on one number, printed on the recorder.
     void printOne(const QString& kind, const QString& number, bool remainder = false) {
-        gv().typ_doc = kind;
-        gv().mode_edt = "EDT";
-        gv().num_deb = gv().num_fin = number;
         dialog.confirm("KORVALIS TEST");
-        pw = new QV_edtfou;
-        pw->show();
-        settle();
+        openOnNumber(kind, number);
         if (remainder) click(pw, "Option1_1");
         click(pw, "Cmdok");
         settle();
@@ -55,8 +43,6 @@ protected:
                        "10, ?, 10, ?, ?, '2', '000001', '')",
                        {no, lg, ref, li1, qte, qte, remx, qte * 10, qte * 10});
     }
-    print::ScriptedPrintDialog dialog;
-    QPointer<QV_edtfou> pw;
 };
 
 TEST_F(SupplierLines, FreeTextAndTextBlocks) {
@@ -276,13 +262,8 @@ TEST_F(SupplierLines, OneSupplierChosenInTheWindow) {
     storedLine("000837", "001", "A100", 1, 1);
     for (const bool unknown : {false, true}) {
         print::RecordingScope printer;
-        gv().typ_doc = "CDE";
-        gv().mode_edt = "RED";
-        gv().num_deb = "000000";
         dialog.confirm("KORVALIS TEST");
-        pw = new QV_edtfou;
-        pw->show();
-        settle();
+        openOnRange();
         EXPECT_EQ(find<QLabel>(pw, "Label1")->text(), "N° Document Début :");
         click(pw, "Option2_1");
         click(pw, "cmdvalide");

@@ -2,36 +2,28 @@
 // the footer pictures of a page that continues and of the last page, the page break with its
 // carried-forward total, a number stored in two years, the footer's discount, escompte and
 // carriage, and one order with its letterhead to a PDF file read back and rendered.
-#include "purchasing/QV_edtfou.h"
-#include "tests/purchasing/deliveries_fixture.h"
+#include "tests/purchasing/edtfou_fixture.h"
 
-#include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 namespace kv::test::deliveries {
 namespace {
 
-using purchasing::QV_edtfou;
 
 // Twips of a picture's own size: 15 a pixel.
 constexpr double kPx = 15;
 
-class SupplierPages : public DeliveryCompany {
+class SupplierPages : public SupplierPrintWindow {
 protected:
     void SetUp() override {
-        DeliveryCompany::SetUp();
+        SupplierPrintWindow::SetUp();
         gv().pied_ste = "SOCIETE TEST - 69000 LYON";
         order("000800", {{"T100", 3}, {"U300", 2}});
         cdefou.execute("update strcdel set fac_tva = '2', fac_ttc = fac_ht * 1.055 where fac_no = '000800'");
-    }
-    void TearDown() override {
-        delete pw.data();
-        DeliveryCompany::TearDown();
     }
     // A picture file of the program folder, of the given size in pixels.
     void picture(const QString& name, int w, int h, const char* format = "BMP") {
@@ -50,14 +42,8 @@ protected:
     }
     // The print window opened from an entry window on one number, printed on the recorder.
     void printOrder(const QString& number, const QString& copies = "1") {
-        gv().typ_doc = "CDE";
-        gv().mode_edt = "EDT";
-        gv().num_deb = number;
-        gv().num_fin = number;
         dialog.confirm("KORVALIS TEST");
-        pw = new QV_edtfou;
-        pw->show();
-        settle();
+        openOnNumber("CDE", number);
         type_into(pw, "txtexpfa", copies);
         click(pw, "Cmdok");
         settle();
@@ -66,8 +52,6 @@ protected:
     std::vector<print::PrintOp> pictures(const print::RecordingScope& r, int page = 0) {
         return r.recording().opsOf(print::OpKind::Picture, page);
     }
-    print::ScriptedPrintDialog dialog;
-    QPointer<QV_edtfou> pw;
 };
 
 struct Placement {
@@ -132,13 +116,8 @@ TEST_F(SupplierPages, CompanyChPrintsTheLetterheadChosenInTheWindow) {
     picture("pln_pied.BMP", 620, 31);
     for (const bool second : {false, true}) {
         print::RecordingScope printer;
-        gv().typ_doc = "CDE";
-        gv().mode_edt = "EDT";
-        gv().num_deb = gv().num_fin = "000800";
         dialog.confirm("KORVALIS TEST");
-        pw = new QV_edtfou;
-        pw->show();
-        settle();
+        openOnNumber("CDE", "000800");
         ASSERT_TRUE(find<QWidget>(pw, "Frame9")->isVisible());
         if (second) click(pw, "Option4_1");  // "ZID": no such files here
         click(pw, "Cmdok");
@@ -233,13 +212,8 @@ TEST_F(LongOrder, TwoCopiesEachOnTheirOwnSheetsWithTheirOwnPageNumbers) {
 
 TEST_F(LongOrder, CopiesOfTwoDocumentsOneAfterTheOther) {
     print::RecordingScope printer;
-    gv().typ_doc = "CDE";
-    gv().mode_edt = "RED";
-    gv().num_deb = "000000";
     dialog.confirm("KORVALIS TEST");
-    pw = new QV_edtfou;
-    pw->show();
-    settle();
+    openOnRange();
     type_into(pw, "txtfirstfac", "800");
     type_into(pw, "txtlastfac", "810");
     click(pw, "cmdvalide");
@@ -264,13 +238,8 @@ TEST_F(SupplierPages, ANumberOfTwoYearsPrintsEveryYearsLinesForEachHeader) {
     cdefou.execute("update strcdel set fac_li1 = 'LIGNE 2023', fac_tva = '2', fac_ttc = 42.2 where fac_aa = '2023'");
     cdefou.execute("update strcdee set fac_ht = 7, fac_ttc = 7 where fac_aa = '2023'");
     print::RecordingScope printer;
-    gv().typ_doc = "CDE";
-    gv().mode_edt = "RED";
-    gv().num_deb = "000000";
     dialog.confirm("KORVALIS TEST");
-    pw = new QV_edtfou;
-    pw->show();
-    settle();
+    openOnRange();
     type_into(pw, "txtfirstfac", "800");
     click(pw, "cmdvalide");
     click(pw, "Cmdok");
@@ -363,19 +332,12 @@ TEST_F(SupplierPages, TheVeldrinLetterheadOnPaper) {
     picture("pied_QX.BMP", 780, 50);
     cdefou.execute("update strcdel set fac_remx = 5 where fac_lg = '001'");
     const QString file = inst->program() + "/veldrin.pdf";
-    gv().typ_doc = "CDE";
-    gv().mode_edt = "EDT";
-    gv().num_deb = gv().num_fin = "000800";
     dialog.confirmFile(file);
-    pw = new QV_edtfou;
-    pw->show();
-    settle();
+    openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
     settle();
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdf_text(file);
+    ASSERT_FALSE(out.isNull());
     EXPECT_TRUE(out.contains("COMMANDE N° 000800 du 10/03/2024")) << out.toStdString();
     EXPECT_TRUE(out.contains("Livraison prévue le 30/03/2024"));
     EXPECT_TRUE(out.contains("Prix HT"));

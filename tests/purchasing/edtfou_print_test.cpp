@@ -1,24 +1,19 @@
 // Supplier orders and return notes printed: on the recording printer (header, lines, totals
 // written back, remainder prints, copies) and once to a PDF file read back.
-#include "purchasing/QV_edtfou.h"
 #include "purchasing/edtfou_print.h"
 #include "purchasing/gesbon_store.h"
-#include "tests/purchasing/deliveries_fixture.h"
+#include "tests/purchasing/edtfou_fixture.h"
 
-#include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 
-#include <QProcess>
 
 namespace kv::test::deliveries {
 namespace {
 
-using purchasing::QV_edtfou;
-
-class SupplierPrints : public DeliveryCompany {
+class SupplierPrints : public SupplierPrintWindow {
 protected:
     void SetUp() override {
-        DeliveryCompany::SetUp();
+        SupplierPrintWindow::SetUp();
         gv().pied_ste = "SOCIETE TEST - 69000 LYON";
         // An order of two lines, 3 x 10.00 (VAT 1) and 2 x 20.00 (VAT 2), one partly delivered.
         order("000800", {{"T100", 3}, {"U300", 2}});
@@ -27,28 +22,12 @@ protected:
                        "fac_qrel = 1, fac_tip = 'TIPS9' where fac_lg = '004'");
         cdefou.execute("update strcdee set fac_refc = 'REF-42', fac_rglt = '02', fac_ht = 999, fac_ttc = 999");
     }
-    void TearDown() override {
-        delete pw.data();
-        DeliveryCompany::TearDown();
-    }
-    QV_edtfou* openPrint(const QString& kind, const QString& number) {
-        gv().typ_doc = kind;
-        gv().mode_edt = "EDT";
-        gv().num_deb = number;
-        gv().num_fin = number;
-        pw = new QV_edtfou;
-        pw->show();
-        settle();
-        return pw;
-    }
-    QPointer<QV_edtfou> pw;
 };
 
 TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    openPrint("CDE", "000800");
+    openOnNumber("CDE", "000800");
     EXPECT_EQ(pw->windowTitle(), "Edition des commandes");
     EXPECT_EQ(find<QLineEdit>(pw, "txtexpfa")->text(), "1");
     click(pw, "Cmdok");
@@ -79,9 +58,8 @@ TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
 
 TEST_F(SupplierPrints, ARemainderPrintShowsWhatRemainsAndKeepsTheOrdersTotals) {
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    openPrint("CDE", "000800");
+    openOnNumber("CDE", "000800");
     click(pw, "Option1_1");
     click(pw, "Cmdok");
     const auto& rec = printer.recording();
@@ -93,9 +71,8 @@ TEST_F(SupplierPrints, ARemainderPrintShowsWhatRemainsAndKeepsTheOrdersTotals) {
 
 TEST_F(SupplierPrints, CopiesBelowOneAreRefused) {
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    openPrint("CDE", "000800");
+    openOnNumber("CDE", "000800");
     for (const char* bad : {"0", "", "x"}) {
         type_into(pw, "txtexpfa", bad);
         click(pw, "Cmdok");
@@ -111,16 +88,15 @@ TEST_F(SupplierPrints, CopiesBelowOneAreRefused) {
 TEST_F(SupplierPrints, AZeroRatePrintsNoCounterValue) {
     cdefou.execute("update strcdee set fac_mon = 'USD', fac_eur = 0");
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    openPrint("CDE", "000800");
+    openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
     EXPECT_EQ(printer.recording().findTextContaining("Soit :"), nullptr);
     EXPECT_NE(printer.recording().findText("78,20  USD"), nullptr);
     cdefou.execute("update strcdee set fac_eur = 110000");
     print::RecordingScope again;
     dialog.confirm("KORVALIS TEST");
-    openPrint("CDE", "000800");
+    openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
     EXPECT_NE(again.recording().findTextContaining("86,02 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
         << messages->texts().join("|").toStdString();
@@ -139,9 +115,8 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
 
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    openPrint("BON", no);
+    openOnNumber("BON", no);
     EXPECT_EQ(pw->windowTitle(), "Edition des bons de retours");
     click(pw, "Cmdok");
     const auto& rec = printer.recording();
@@ -158,12 +133,10 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     // The same note to a PDF file, read back.
     const QString file = inst->program() + "/bon.pdf";
     dialog.confirmFile(file);
-    openPrint("BON", no);
+    openOnNumber("BON", no);
     click(pw, "Cmdok");
-    QProcess text;
-    text.start("pdftotext", {"-layout", file, "-"});
-    ASSERT_TRUE(text.waitForFinished(30000));
-    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    const QString out = pdf_text(file);
+    ASSERT_FALSE(out.isNull());
     EXPECT_TRUE(out.contains("BON RETOUR N° " + no + " du 20/03/2024")) << out.toStdString() << messages->texts().join("|").toStdString()
         << QFileInfo::exists(file);
     EXPECT_TRUE(out.contains("FOURNISSEUR N° : 000001"));
@@ -174,14 +147,8 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
 
 TEST_F(SupplierPrints, TheRangeChosenInTheWindowAndNothingInIt) {
     print::RecordingScope printer;
-    print::ScriptedPrintDialog dialog;
     dialog.confirm("KORVALIS TEST");
-    gv().typ_doc = "CDE";
-    gv().mode_edt = "RED";
-    gv().num_deb = "000000";
-    pw = new QV_edtfou;
-    pw->show();
-    settle();
+    openOnRange();
     EXPECT_FALSE(find<QPushButton>(pw, "Cmdok")->isVisible());
     type_into(pw, "txtfirstfac", "900");
     EXPECT_EQ(find<QLineEdit>(pw, "txtlastfac")->text(), "000900");

@@ -7,20 +7,12 @@
 
 #include <QHeaderView>
 #include <QSet>
-#include <QKeyEvent>
 #include <QTextEdit>
 
 namespace kv::test::deliveries {
 namespace {
 
 using purchasing::QV_gesbon;
-
-void gesbon_key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(target, &release);
-}
 
 class GesbonEntry : public DeliveryCompany {
 protected:
@@ -76,11 +68,10 @@ protected:
         ASSERT_FALSE(g->isHidden()) << name;
         const int row = static_cast<int>(column(name, field).indexOf(value));
         ASSERT_GE(row, 0) << value.toStdString() << " is not in " << name;
-        focus_on(g);
-        gesbon_key(g, Qt::Key_Home, Qt::ControlModifier);
-        for (int i = 0; i < row; ++i) gesbon_key(g, Qt::Key_Down);
+        press_key(g, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < row; ++i) press_key(g, Qt::Key_Down);
         ASSERT_EQ(g->currentRecord(), row);
-        gesbon_key(g, Qt::Key_Return);
+        press_key(g, Qt::Key_Return);
         settle();
     }
     // A mouse click on a column header of a grid, the column scrolled into view first.

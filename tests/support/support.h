@@ -120,7 +120,9 @@ void click_header(QTableView* grid, int column);
 void double_click_cell(QTableView* grid, int row, int column);
 // A key pressed and released on the control that has the focus (the control given receives
 // it after the focus moved into it).
-void press_key(QWidget* target, int key);
+void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+// The text of a PDF file as pdftotext lays it out; a null string when the tool did not finish.
+QString pdf_text(const QString& file);
 
 }  // namespace kv::test
 

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QTextEdit>
 #include <QHeaderView>
 #include <QTableView>
@@ -211,10 +212,17 @@ void double_click_cell(QTableView* grid, int row, int column) {
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
-void press_key(QWidget* target, int key) {
+QString pdf_text(const QString& file) {
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!tool.waitForFinished(30000)) return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput());
+}
+
+void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods) {
     ASSERT_NE(target, nullptr);
     focus_on(target);
-    send_key(QApplication::focusWidget() ? QApplication::focusWidget() : target, key, QString());
+    send_key(QApplication::focusWidget() ? QApplication::focusWidget() : target, key, QString(), mods);
 }
 
 }  // namespace kv::test
