@@ -31,7 +31,7 @@ TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
     const QString info = run_tool("pdfinfo", {file}, 30000);
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+4\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("A4") || info.contains("595")) << info.toStdString();
-    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
+    const QString text = pdf_text(file);
     EXPECT_TRUE(text.contains("FACTURE N° 000200 du 15/03/2026"));
     EXPECT_TRUE(text.contains("Article REF001"));
     EXPECT_TRUE(text.contains("Article REF040"));

@@ -52,7 +52,7 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
     EXPECT_TRUE(window.isNull());  // closed after the run
     EXPECT_EQ(driver.pageCount(), 1);
 
-    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
+    const QString text = pdf_text(file);
     for (const char* part : {"CLIENT N° : 000001", "FACTURE N° 000600 du 15/03/2026", "Immat/Référ.", "LPP : 1234567",
                              "L'EXPORTATEUR DES PRODUITS COUVERTS", "CES PRODUITS ONT L'ORIGINE FRANCE.",
                              "ATTENTION : La GARANTIE des machines ZID", "NET A PAYER", "60,00 CHF", "Soit :", "57,00 Euros",

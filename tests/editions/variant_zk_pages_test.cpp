@@ -214,7 +214,7 @@ TEST_F(FactoringPages, SiteDeliveryNoteToPdfReadsBack) {
     c.nbFa = 0;
     EXPECT_EQ(e->lance_edition(nullptr, c), 1);
     EXPECT_EQ(driver.pageCount(), 2);
-    const QString text = run_tool("pdftotext", {"-layout", file, "-"}, 30000);
+    const QString text = pdf_text(file);
     const QStringList pagesText = text.split(u'\f');
     ASSERT_GE(pagesText.size(), 2);
     EXPECT_TRUE(pagesText[0].contains("Adresse de Livraison")) << text.toStdString();
