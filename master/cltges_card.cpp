@@ -85,6 +85,8 @@ void QV_cltges::load() {
         remplit_listes();
         Option3_1->setChecked(true);
         selection_clients();
+        // A selection that failed leaves the whole list in code order, as before any criterion.
+        if (!Rs1.isOpen()) showList(QStringLiteral("select * from strclient order by clt_cod"), {});
         browseState();
         gv().aig_ajout_clt = 0;
         gv().aig_modif_clt = 0;

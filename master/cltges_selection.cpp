@@ -15,8 +15,9 @@ void QV_cltges::showList(const QString& sql, const QVariantList& params) {
     DBGrid1->bind(Rs1);
 }
 
+// The code lists only: the client list itself is filled once, by the selection that the load
+// runs after every list is ready.
 void QV_cltges::remplit_sel_codes() {
-    showList(QStringLiteral("select * from strclient order by clt_cod"), {});
     db::Recordset rs = Db1.openRecordset(
         QStringLiteral("select clt_cod, clt_nom, clt_l5 from strclient order by clt_cod"));
     for (QComboBox* c : {Combo10, Combo11}) {

@@ -67,6 +67,9 @@ private:
     void openSelection(const QString& sql, const QVariantList& params = {});
     // A selection of the product database the card is browsing (Dbpro).
     void openUnits(const QString& sql, const QVariantList& params = {});
+    // The same selection for the card alone, while both unit grids stay hidden: every path that
+    // shows one of them opens its own selection first, which binds them.
+    void openUnitsForCard(const QString& sql, const QVariantList& params = {});
     void reopenOnCurrentNumber();
 
     // Display (proges_display.cpp).

@@ -114,6 +114,11 @@ void QV_proges::openUnits(const QString& sql, const QVariantList& params) {
     DBGrid2lb->bind(Rs2);
 }
 
+void QV_proges::openUnitsForCard(const QString& sql, const QVariantList& params) {
+    req_sql = sql;
+    Rs2 = Dbpro.openRecordset(sql, params);
+}
+
 // The selection narrowed to the unit on the card (its key, so that a number shared by two
 // centuries never brings the other unit).
 void QV_proges::reopenOnCurrentNumber() {
@@ -214,7 +219,7 @@ void QV_proges::cmdAnnule_Click() {
         Frame29->hide();
         DBGrid2->hide();
         DBGrid2lb->hide();
-        openUnits(QStringLiteral("select * from strproduit order by pro_ann, imm_art"));
+        openUnitsForCard(QStringLiteral("select * from strproduit order by pro_ann, imm_art"));
         if (Rs2.recordCount() > 0) Rs2.moveLast();
         auto& g = kv::gv();
         g.aig_modif_pro = 0;
