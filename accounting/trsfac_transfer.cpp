@@ -3,6 +3,7 @@
 #include "platform/ui/dates.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <optional>
 
@@ -41,6 +42,55 @@ struct TransferLine {
     QString ref;
     QString imp;
 };
+
+// A code as the text columns compare it (COLLATE NOCASE): only the ASCII letters fold.
+QString transfer_fold(const QString& code) {
+    QString folded = code;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - ('a' - 'A'));
+    return folded;
+}
+
+// The rows of a master table whose key field equals one of the codes, read a few hundred
+// codes per query instead of one query per code: for each folded code, the first row by
+// rowid, as "where field = ? order by rowid" would give it.
+template <typename Row, typename Make>
+QHash<QString, Row> transfer_rows_of(const db::Database& mondrel, const QString& select, const QString& keyField,
+                                     const QStringList& codes, Make make) {
+    QHash<QString, Row> out;
+    QStringList distinct;
+    {
+        QSet<QString> seen;
+        for (const QString& c : codes) {
+            const QString f = transfer_fold(c);
+            if (!seen.contains(f)) {
+                seen.insert(f);
+                distinct << c;
+            }
+        }
+    }
+    constexpr qsizetype kCodesPerQuery = 400;
+    for (qsizetype from = 0; from < distinct.size(); from += kCodesPerQuery) {
+        const qsizetype n = std::min(kCodesPerQuery, distinct.size() - from);
+        QString marks;
+        QVariantList values;
+        for (qsizetype i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            values << distinct.at(from + i);
+        }
+        db::Recordset rs = mondrel.openRecordset(select + QStringLiteral(" where ") + keyField + QStringLiteral(" in (") +
+                                                     marks + QStringLiteral(") order by rowid"),
+                                                 values);
+        const int key = rs.fieldIndex(keyField);
+        for (; !rs.eof(); rs.moveNext()) {
+            const QVariant k = rs.value(key);
+            if (!k.isValid() || k.isNull()) continue;
+            const QString f = transfer_fold(k.toString());
+            if (!out.contains(f)) out.insert(f, make(rs));
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -99,7 +149,10 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
                               const std::vector<InvoiceKey>& invoices) {
     TransferResult result;
 
-    // Reads first, writes after: nothing is written until every piece is known.
+    // Reads first, writes after: nothing is written until every piece is known. The articles
+    // and clients of the selection are read together once their codes are known.
+    QHash<QString, ArticleAccounts> articleRows;
+    QHash<QString, ClientRow> clientRows;
     QHash<QString, std::optional<ArticleAccounts>> articles;
     QHash<QString, std::optional<ClientRow>> clients;
     auto article_of = [&](const QString& ref) -> const ArticleAccounts* {
@@ -107,13 +160,8 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         auto it = articles.find(key);
         if (it == articles.end()) {
             std::optional<ArticleAccounts> a;
-            db::Recordset rs = mondrel.openRecordset(
-                QStringLiteral("select art_cpt, art_cpte, art_cpts, art_cptm from strarticle where art_ref = ? "
-                               "order by rowid"),
-                {ref});
-            if (!rs.eof())
-                a = ArticleAccounts{rs.value(QStringLiteral("art_cpt")), rs.value(QStringLiteral("art_cpte")),
-                                    rs.value(QStringLiteral("art_cpts")), rs.value(QStringLiteral("art_cptm"))};
+            const auto found = articleRows.constFind(transfer_fold(ref));
+            if (found != articleRows.constEnd()) a = found.value();
             it = articles.insert(key, a);
         }
         return it->has_value() ? &**it : nullptr;
@@ -123,13 +171,8 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         auto it = clients.find(key);
         if (it == clients.end()) {
             std::optional<ClientRow> c;
-            db::Recordset rs = mondrel.openRecordset(
-                QStringLiteral("select clt_cod, clt_exp, clt_cpt, clt_ccmx from strclient where clt_cod = ? "
-                               "order by rowid"),
-                {code});
-            if (!rs.eof())
-                c = ClientRow{rs.text(QStringLiteral("clt_cod")), rs.value(QStringLiteral("clt_exp")),
-                              rs.value(QStringLiteral("clt_cpt")), rs.value(QStringLiteral("clt_ccmx"))};
+            const auto found = clientRows.constFind(transfer_fold(code));
+            if (found != clientRows.constEnd()) c = found.value();
             it = clients.insert(key, c);
         }
         return it->has_value() ? &**it : nullptr;
@@ -176,6 +219,7 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
                                               kOrder,
                                           {transfer_key(selection)});
     const int hRid = h.fieldIndex(QStringLiteral("rid"));
+    std::vector<std::pair<qint64, InvoiceHeader>> heads;
     for (; !h.eof(); h.moveNext()) {
         // Only the invoices selected at "&Ok": one entered since waits for the next transfer.
         const qint64 row = h.value(hRid).toLongLong();
@@ -202,6 +246,27 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         inv.rem = h.value(QStringLiteral("fac_rem"));
         inv.mon = h.value(QStringLiteral("fac_mon"));
         inv.eur = h.value(QStringLiteral("fac_eur"));
+        heads.emplace_back(row, std::move(inv));
+    }
+
+    QStringList clientCodes, articleRefs;
+    for (const auto& [row, inv] : heads) clientCodes << inv.clt;
+    for (const std::vector<TransferLine>& lines : std::as_const(linesOf))
+        for (const TransferLine& l : lines) articleRefs << l.ref;
+    articleRows = transfer_rows_of<ArticleAccounts>(
+        mondrel, QStringLiteral("select art_ref, art_cpt, art_cpte, art_cpts, art_cptm from strarticle"),
+        QStringLiteral("art_ref"), articleRefs, [](const db::Recordset& rs) {
+            return ArticleAccounts{rs.value(QStringLiteral("art_cpt")), rs.value(QStringLiteral("art_cpte")),
+                                   rs.value(QStringLiteral("art_cpts")), rs.value(QStringLiteral("art_cptm"))};
+        });
+    clientRows = transfer_rows_of<ClientRow>(
+        mondrel, QStringLiteral("select clt_cod, clt_exp, clt_cpt, clt_ccmx from strclient"),
+        QStringLiteral("clt_cod"), clientCodes, [](const db::Recordset& rs) {
+            return ClientRow{rs.text(QStringLiteral("clt_cod")), rs.value(QStringLiteral("clt_exp")),
+                             rs.value(QStringLiteral("clt_cpt")), rs.value(QStringLiteral("clt_ccmx"))};
+        });
+
+    for (const auto& [row, inv] : heads) {
         const InvoiceKey current{row, inv.aa, inv.no};
 
         const ClientRow* client = client_of(inv.clt);

@@ -40,4 +40,46 @@ TEST(TrsfacRun, AnExportFileThatCannotBeWrittenLeavesTheInvoicesToTransfer) {
     EXPECT_EQ(co.mark(QStringLiteral("000101")), "N");
 }
 
+TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOfThem) {
+    AccountingCompany co(QStringLiteral("QX"));
+    co.fillStandard();
+    // More codes than one read of the master tables takes at once.
+    constexpr int kMany = 950;
+    for (int i = 0; i < kMany; ++i) {
+        co.addClient(QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("CLIENT"),
+                     i % 2 ? QStringLiteral("I") : QStringLiteral("N"), QVariant(), QVariant());
+        co.addArticle(QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0')),
+                      QStringLiteral("70%1").arg(i, 7, 10, QLatin1Char('0')),
+                      QVariant(), QStringLiteral("71%1").arg(i, 7, 10, QLatin1Char('0')), QVariant());
+    }
+    for (int i = 0; i < kMany + 2; ++i) {
+        TestInvoice f;
+        f.no = QString::number(300000 + i);
+        f.datf = QStringLiteral("10/03/2024");
+        f.ech = f.datf;
+        f.clt = i == kMany ? QStringLiteral("ZZZZZ") : QStringLiteral("k%1").arg(i % kMany, 5, 10, QLatin1Char('0'));
+        f.nom = QStringLiteral("CLIENT");
+        f.ht = 10.0;
+        f.tv1 = 2.0;
+        f.ttc = 12.0;
+        const QString ref = i == kMany + 1 ? QStringLiteral("NOPE") : QStringLiteral("art%1").arg(i % kMany, 5, 10, QLatin1Char('0'));
+        f.lines = {{ref, 10.0}};
+        co.addInvoice(f);
+    }
+    acc::transfer_and_export(co.inst.data(), kv::gv().chemin_user, acc::Selection{QStringLiteral("20240331"), false});
+    for (int i = 0; i < kMany + 2; ++i) {
+        const QString imp = co.vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = ? and fac_lg = '001'"),
+                                            {QString::number(300000 + i)})
+                                .toString();
+        QString expected;
+        if (i == kMany)
+            expected = QStringLiteral("700000000");  // unknown client
+        else if (i == kMany + 1)
+            expected = QStringLiteral("707021000");  // unknown article
+        else
+            expected = QStringLiteral("%1%2").arg(i % 2 ? "71" : "70").arg(i, 7, 10, QLatin1Char('0'));
+        EXPECT_EQ(imp, expected) << i;
+    }
+}
+
 }  // namespace
