@@ -33,9 +33,7 @@ TEST(Demo, EveryAnnouncedAccountSignsIn) {
         reset_context();
         ScriptedMessages messages;
         kv::shell::QV_menu menu(folder);
-        type_into(&menu, "txt_login", a.login);
-        type_into(&menu, "txt_pwd", a.password);
-        click(&menu, "Cmdok_login");
+        sign_in_at(&menu, a.login, a.password);
         EXPECT_TRUE(messages.texts().isEmpty()) << a.login << ": " << messages.last().toStdString();
         EXPECT_EQ(kv::gv().user_profil, a.profile);
         EXPECT_EQ(menu.windowTitle(),

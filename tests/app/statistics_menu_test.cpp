@@ -20,9 +20,7 @@ TEST(StatisticsMenu, EveryEntryOpensTheWindowWithItsKind) {
     reset_context();
     ScriptedMessages messages;
     kv::shell::QV_menu menu(folder);
-    type_into(&menu, "txt_login", "admin");
-    type_into(&menu, "txt_pwd", "adm2026");
-    click(&menu, "Cmdok_login");
+    sign_in_at(&menu, "admin", "adm2026");
     int entries = 0;
     for (QAction* a : menu.findChildren<QAction*>()) {
         const QString name = a->objectName();

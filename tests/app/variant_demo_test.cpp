@@ -46,9 +46,7 @@ TEST(VariantDemo, EachVariantPrintsTheDemoDocuments) {
     reset_context();
     ScriptedMessages messages;
     kv::shell::QV_menu menu(folder);
-    type_into(&menu, "txt_login", "admin");
-    type_into(&menu, "txt_pwd", "adm2026");
-    click(&menu, "Cmdok_login");
+    sign_in_at(&menu, "admin", "adm2026");
     ASSERT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
 
     auto& g = kv::gv();

@@ -206,9 +206,7 @@ protected:
         caught_ = kv::Application::caught();
         kv::shell::QV_menu menu(folder_);
         menu.show();
-        type_into(&menu, "txt_login", login);
-        type_into(&menu, "txt_pwd", password);
-        click(&menu, "Cmdok_login");
+        sign_in_at(&menu, login, password);
         ASSERT_EQ(kv::gv().user_abr.isEmpty(), false) << login.toStdString() << " did not sign in";
         std::vector<QPointer<QAction>> entries;
         for (QAction* a : menu.findChildren<QAction*>())

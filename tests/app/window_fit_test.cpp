@@ -66,9 +66,7 @@ protected:
     // The main window of the demo, signed in.
     std::unique_ptr<kv::shell::QV_menu> signIn(const Account& a) {
         auto menu = std::make_unique<kv::shell::QV_menu>(folder_);
-        type_into(menu.get(), "txt_login", a.login);
-        type_into(menu.get(), "txt_pwd", a.password);
-        click(menu.get(), "Cmdok_login");
+        sign_in_at(menu.get(), a.login, a.password);
         menu->show();
         QApplication::processEvents();
         return menu;

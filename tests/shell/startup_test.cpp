@@ -34,9 +34,7 @@ bool enabled(QWidget* w, const char* name) {
 }
 
 void signIn(QWidget* menu, const QString& login, const QString& pwd) {
-    type_into(menu, "txt_login", login);
-    type_into(menu, "txt_pwd", pwd);
-    click(menu, "Cmdok_login");
+    sign_in_at(menu, login, pwd);
 }
 
 class Startup : public ::testing::Test {

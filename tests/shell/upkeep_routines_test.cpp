@@ -41,9 +41,7 @@ protected:
         reset_context();
         kv::shell::register_upkeep_routines();
         menu = std::make_unique<QV_menu>(inst.program());
-        type_into(menu.get(), "txt_login", "admin");
-        type_into(menu.get(), "txt_pwd", "adm2026");
-        click(menu.get(), "Cmdok_login");
+        sign_in_at(menu.get(), "admin", "adm2026");
         messages.clear();
     }
 

@@ -107,6 +107,9 @@ void focus_on(QWidget* w);
 void leave_focus(QWidget* w);
 // Clicks a button; a button that takes the focus on a click takes it first, as the mouse does.
 void click(QWidget* root, const QString& name);
+// Signs in on the sign-in frame of `root` (the main window) as the user does: login and
+// password typed, "Ok" clicked.
+void sign_in_at(QWidget* root, const QString& login, const QString& password);
 // Picks an entry of a drop-down list as the operator does with the keyboard: the focus moves
 // into the list, then Home and Down keys reach the entry (the list reports each choice).
 void choose_entry(QWidget* root, const QString& name, const QString& entry);

@@ -160,6 +160,12 @@ void settle() {
     }
 }
 
+void sign_in_at(QWidget* root, const QString& login, const QString& password) {
+    type_into(root, QStringLiteral("txt_login"), login);
+    type_into(root, QStringLiteral("txt_pwd"), password);
+    click(root, QStringLiteral("Cmdok_login"));
+}
+
 void click(QWidget* root, const QString& name) {
     auto* b = root->findChild<QAbstractButton*>(name);
     ASSERT_NE(b, nullptr) << "button not found: " << name.toStdString();
