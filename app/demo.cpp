@@ -26,6 +26,9 @@
 #include "reference/fixed_tables.h"
 #include "reference/plan_demo.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace kv::app {
 
 QString create_demo(const QString& folder) {
@@ -52,6 +55,7 @@ QString create_demo(const QString& folder) {
     master::fill_demo_suppliers(paths);
     master::fill_demo_clients(paths);
     master::fill_demo_articles(paths);
+    documents::fill_demo_price_grids(paths);
 
     // Units in stock and their lots, through the stock entry and the unit card.
     products::fill_demo_units(paths);
@@ -78,6 +82,24 @@ QString create_demo(const QString& folder) {
                         QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")});
     data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
                       QStringLiteral("www.mediortho-diffusion.fr"));
+    // The letterhead of its implant brand, chosen as the first letterhead option of the
+    // editions, and the back pages the barcode editions print behind invoices and delivery notes.
+    editions::make_demo_letterheads(
+        paths.program, {QStringLiteral("KSTR"), QStringLiteral("MEDIORTHO IMPLANTS"),
+                        QStringLiteral("Une marque de MEDIORTHO DIFFUSION - Implants orthopédiques"),
+                        QStringLiteral("12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 01 - implants@mediortho-diffusion.fr"),
+                        QStringLiteral("MEDIORTHO DIFFUSION - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678")});
+    editions::make_demo_back_pages(paths.program, company.code, company.name);
+    // The accounting package's folder, where the transfer copies its export file.
+    {
+        const QString accounts = QDir(paths.program).filePath(QStringLiteral("comptabilite"));
+        QDir().mkpath(accounts);
+        QFile f(QDir(paths.program).filePath(QStringLiteral("chemin_compta.txt")));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((accounts + QStringLiteral("/\r\n")).toUtf8());
+    }
+    // Every invoice and credit note printed once, as the staff would have sent them: their
+    // totals are written back and the accounting transfer can take them.
+    editions::print_demo_invoices({company.code, company.name, company.footer, paths.program, paths.data});
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("KOD"),
                       "O", "N", "N", "N", "N", "N");
@@ -87,12 +109,18 @@ QString create_demo(const QString& folder) {
     data::add_account(paths, QStringLiteral("claire"), QStringLiteral("claire26"),
                       QStringLiteral("Claire DUMONT"), QStringLiteral("claire"), QStringLiteral("CDU"),
                       QStringLiteral("SUPER"));
+    // A sales administrator who works across the commercial zones: she enters and invoices the
+    // placement confirmations of every zone.
+    data::add_profile(paths, QStringLiteral("ADV"), QStringLiteral("Ventes toutes zones"), QStringLiteral("X"),
+                      "O", "N", "N", "N", "N", "N");
+    data::add_account(paths, QStringLiteral("marc"), QStringLiteral("marc26"), QStringLiteral("Marc BENOIT"),
+                      QStringLiteral("marc"), QStringLiteral("MBE"), QStringLiteral("ADV"));
 
     return QStringLiteral(
                "Installation de démonstration créée dans %1\n"
                "Société : %2 (code %3)\n"
                "Comptes : admin / %4 (administrateur), claire / claire26 (SUPER), "
-               "sophie / sophie26 (représentant, profil COM)\n")
+               "sophie / sophie26 (représentant, profil COM), marc / marc26 (toutes zones, profil ADV)\n")
         .arg(paths.program, company.name, company.code, secrets.adminInitialPassword);
 }
 

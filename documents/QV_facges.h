@@ -312,6 +312,9 @@ QString support_contact();
 
 // The client documents of the demonstration company.
 void fill_demo_documents(const data::InstallationPaths& paths);
+// The price grids of a few demo clients in "grille.mdb": a discount on the whole range, one on
+// a family, a net price of one reference and a discount on the references of a prefix.
+void fill_demo_price_grids(const data::InstallationPaths& paths);
 
 // Registry entry of the window.
 QWidget* create_facges();

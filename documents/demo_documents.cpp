@@ -6,6 +6,8 @@
 #include "data/installation.h"
 #include "data/numbering.h"
 #include "documents/QV_facges.h"
+#include "documents/facges_header_rules.h"
+#include "documents/line_pricing.h"
 #include "platform/db/db.h"
 
 #include <QDate>
@@ -66,9 +68,15 @@ public:
             for (const DemoDocLine& l : d.lines) {
                 if (!l.ref) continue;
                 db::Recordset a = mondrel_.openRecordset(
-                    QStringLiteral("select art_li1, art_li2, art_pv1, art_tva, art_nho, art_tar from strarticle where art_ref = ?"),
+                    QStringLiteral("select art_li1, art_li2, art_pv1, art_tva, art_nho, art_tar, art_cat, art_lpp, art_tip "
+                                   "from strarticle where art_ref = ?"),
                     {QString::fromLatin1(l.ref)});
                 if (a.eof()) continue;
+                // The reimbursement codes the line carries, as the line's pricing takes them.
+                const QString cat = a.text(QStringLiteral("art_cat"));
+                const QString tip = cat == QLatin1String("T")   ? a.text(QStringLiteral("art_tip"))
+                                    : cat == QLatin1String("L") ? a.text(QStringLiteral("art_lpp"))
+                                                                : several_reimbursement_codes(mondrel_, QString::fromLatin1(l.ref));
                 const double px = a.number(QStringLiteral("art_pv1"));
                 const double rate = vat_rate(a.text(QStringLiteral("art_tva")));
                 const double pv = demo_docs_round(px * (1 - l.remx / 100.0));
@@ -78,7 +86,7 @@ public:
                 totalTtc += ttc;
                 QString sql = QStringLiteral(
                     "insert into %1 (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_li2, fac_qte, fac_px, fac_remx, "
-                    "fac_pv, fac_ht, fac_ttc, fac_tva, fac_clt, fac_nho, fac_tar, fac_dep, fac_nbl, fac_cpt, fac_pa")
+                    "fac_pv, fac_ht, fac_ttc, fac_tva, fac_clt, fac_nho, fac_tar, fac_dep, fac_nbl, fac_cpt, fac_pa, fac_tip")
                                   .arg(k->line_table);
                 QVariantList values{aa, number, QString::number(++n).rightJustified(3, QLatin1Char('0')),
                                     QString::fromLatin1(l.ref), a.text(QStringLiteral("art_li1")),
@@ -86,7 +94,7 @@ public:
                                     a.text(QStringLiteral("art_tva")), QString::fromLatin1(d.client),
                                     a.text(QStringLiteral("art_nho")), a.text(QStringLiteral("art_tar")),
                                     QStringLiteral("001"), QStringLiteral("000000"), QStringLiteral("N"),
-                                    demo_docs_round(px * 0.55)};
+                                    demo_docs_round(px * 0.55), tip};
                 if (order) {
                     // Half of the order delivered, the rest still to deliver.
                     const double delivered = std::floor(l.qte / 2);
@@ -103,6 +111,9 @@ public:
                 "fac_chr, fac_trs, fac_exp, fac_mon, fac_eur, fac_cpt, fac_blv, fac_rglt, fac_rem, fac_esc, "
                 "fac_acpt, fac_port, fac_exo, fac_fco, fac_ht, fac_ttc")
                               .arg(k->header_table);
+            // The client's payment mode, and the due date it gives.
+            const QString rglt = c.text(QStringLiteral("clt_rgt")).isEmpty() ? QStringLiteral("01")
+                                                                               : c.text(QStringLiteral("clt_rgt"));
             const QString exp = c.text(QStringLiteral("clt_exp")) == QLatin1String("O") ||
                                         c.text(QStringLiteral("clt_exp")) == QLatin1String("I")
                                     ? QStringLiteral("O")
@@ -123,7 +134,7 @@ public:
                                 *d.refc ? demo_docs_date(date.addDays(-3)) : QStringLiteral("__/__/____"),
                                 demo_docs_date(date),
                                 date.toString(QStringLiteral("yyyyMMdd")),
-                                demo_docs_date(date.addDays(30)),
+                                payment_terms(mondrel_, rglt, demo_docs_date(date)).dueDate,
                                 QString::fromLatin1(d.pat),
                                 QString(),
                                 QStringLiteral("000"),
@@ -134,7 +145,7 @@ public:
                                 655957.0,
                                 d.transferred ? QStringLiteral("T") : QStringLiteral("N"),
                                 QStringLiteral("000000"),
-                                QStringLiteral("01"),
+                                rglt,
                                 0.0,
                                 0.0,
                                 0.0,
@@ -186,6 +197,7 @@ void fill_demo_documents(const data::InstallationPaths& paths) {
         {"DEV", "000004", 1, 20, "", "", false, {{"GEN-PTG-T3", 2, 5}}},
         {"DEV", "000010", 2, 3, "AO-2026-14", "", false, {{"ANC-LAM-10", 10, 0}, {"ANC-RAP-12", 1, 0}}},
         {"DEV", "000007", 2, 11, "", "", true, {}},  // a withdrawn proforma: its header stays, "T"
+        {"DEV", "000008", 2, 12, "KITS 2026", "", false, {{"HAN-KIT-52", 2, 0}, {"GEN-KIT-T3", 1, 0}}},
         {"CDE", "000002", 1, 15, "BC 88412", "", false, {{"GEN-UNI-T2", 2, 0}, {"GEN-ROT-35", 4, 0}}},
         {"CDE", "000008", 2, 9, "CMD-HPB-207", "", false, {{"HAN-INS-32", 6, 3}}},
         {"BTR", "000001", 1, 12, "", "", false, {{"ANC-GUI-GEN", 1, 0}, {"ANC-LAM-10", 5, 0}}},
@@ -197,6 +209,8 @@ void fill_demo_documents(const data::InstallationPaths& paths) {
         {"FAC", "000003", 1, 25, "", "MOREAU", false, {{"GEN-PTG-T3", 1, 0}, {"GEN-ROT-35", 1, 0}}},
         {"FAC", "000010", 2, 4, "AO-2026-14", "", false, {{"ANC-LAM-10", 10, 0}, {"ANC-RAP-12", 2, 10}}},
         {"FAC", "000006", 2, 14, "", "", false, {{"ANC-IMP-01", 2, 0}}},
+        // Reimbursed under three codes, and under a TIPS code.
+        {"FAC", "000004", 2, 16, "REPRISE GENOU", "LEFEBVRE", false, {{"GEN-KIT-T3", 1, 0}, {"HAN-CIM-40", 2, 0}}},
         // A credit note: an invoice with negative quantities.
         {"FAC", "000010", 2, 18, "AVOIR AO-2026-14", "", false, {{"ANC-LAM-10", -2, 0}}},
     };
@@ -216,6 +230,31 @@ void fill_demo_documents(const data::InstallationPaths& paths) {
     int archiveNumber = 0;
     for (const DemoDoc& d : archived)
         writer.write(d, QString::number(++archiveNumber + 900).rightJustified(6, QLatin1Char('0')), year - 1);
+}
+
+void fill_demo_price_grids(const data::InstallationPaths& paths) {
+    const db::Database grille = db::Database::open(QDir(paths.data).filePath(QStringLiteral("grille.mdb")));
+    if (grille.scalar(QStringLiteral("select count(*) from strgrille")).toInt() > 0) return;
+    struct Row {
+        const char *client, *clientName, *family, *familyName, *ref, *end, *refName;
+        double taux, montant;  // a negative value: none
+    };
+    const Row rows[] = {
+        {"000005", "POLYCLINIQUE DU NORD", "ZZZ", "Toutes familles", "GAMME", "", "Toute la gamme", 5, -1},
+        {"000005", "POLYCLINIQUE DU NORD", "HAN", "Prothèses de hanche", "GAMME", "", "Toute la famille", 8, -1},
+        {"000005", "POLYCLINIQUE DU NORD", "GEN", "Prothèses de genou", "GEN-ROT-35", "", "Insert rotatoire 35", -1, 130},
+        {"000008", "HOPITAL PRIVE DE BRETAGNE", "ANC", "Ancillaires", "ANC-", "", "Références multiples", 12, -1},
+    };
+    db::in_transaction(grille, [&] {
+        for (const Row& r : rows)
+            grille.execute(QStringLiteral("insert into strgrille (grille_client_cod, grille_client_nom, grille_fam_cod, "
+                                          "grille_fam_nom, grille_ref_cod, grille_ref_fin, grille_ref_nom, grille_taux, "
+                                          "grille_montant) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {QString::fromLatin1(r.client), QString::fromUtf8(r.clientName), QString::fromLatin1(r.family),
+                            QString::fromUtf8(r.familyName), QString::fromLatin1(r.ref), QString::fromLatin1(r.end),
+                            QString::fromUtf8(r.refName), r.taux < 0 ? QVariant() : QVariant(r.taux),
+                            r.montant < 0 ? QVariant() : QVariant(r.montant)});
+    });
 }
 
 }  // namespace kv::documents

@@ -30,6 +30,11 @@ void fill_demo_validation(const data::InstallationPaths& paths) {
     for (auto [box, field] : {std::pair{&v.txtl1, "fac_l1"}, {&v.txtl2, "fac_l2"}, {&v.txtl3, "fac_l3"},
                               {&v.txtl4, "fac_l4"}, {&v.txtl5, "fac_l5"}})
         *box = note.text(QString::fromLatin1(field));
+    // The client's payment mode, and the due date it gives to the invoice.
+    if (const auto client = find_client(mondrel, v.txtcde, QString());
+        client && !client->value(QStringLiteral("clt_rgt")).toString().isEmpty())
+        v.Txtrglt = client->value(QStringLiteral("clt_rgt")).toString();
+    v.Mskedat = payment_terms(mondrel, v.Txtrglt, v.Mskfdat).dueDate;
     v.txtpat = note.text(QStringLiteral("fac_pat"));
     v.txtexp = note.text(QStringLiteral("fac_exp")).isEmpty() ? QStringLiteral("N") : note.text(QStringLiteral("fac_exp"));
     const db::Recordset spec = mondrel.openRecordset(QStringLiteral("SELECT spe_cod FROM strspecif"));

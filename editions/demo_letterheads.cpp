@@ -1,4 +1,7 @@
 #include "editions/demo_letterheads.h"
+#include "editions/edition_engine.h"
+#include "platform/db/db.h"
+#include "platform/print/printer.h"
 
 #include <QDir>
 #include <QFont>
@@ -62,6 +65,87 @@ bool make_demo_letterheads(const QString& programFolder, const DemoLetterhead& c
     const bool a = head.save(dir.filePath(QStringLiteral("ent_%1.jpg").arg(c.code)), "JPG", 92);
     const bool b = foot.save(dir.filePath(QStringLiteral("pied_%1.jpg").arg(c.code)), "JPG", 92);
     return a && b;
+}
+
+namespace {
+
+// One page of text at 100 dots per inch (A4: 827 x 1169 dots), a title and its paragraphs.
+bool write_back_page(const QString& path, const QString& title, const QStringList& paragraphs) {
+    QImage page(827, 1169, QImage::Format_Grayscale8);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(Qt::black);
+        p.setFont(demo_letterhead_font(26, true));
+        p.drawText(QRectF(60, 50, 707, 50), Qt::AlignCenter, title);
+        p.setFont(demo_letterhead_font(14, false));
+        qreal y = 130;
+        for (const QString& text : paragraphs) {
+            QRectF box(60, y, 707, 1169 - 60 - y);
+            const QRectF used = p.boundingRect(box, Qt::TextWordWrap | Qt::AlignJustify, text);
+            p.drawText(box, Qt::TextWordWrap | Qt::AlignJustify, text);
+            y += used.height() + 16;
+        }
+    }
+    return page.save(path, "BMP");
+}
+
+}  // namespace
+
+bool make_demo_back_pages(const QString& programFolder, const QString& code, const QString& companyName) {
+    const QDir dir(programFolder);
+    const QStringList terms{
+        QStringLiteral("1. Objet. Les présentes conditions s'appliquent à toutes les ventes de dispositifs médicaux, "
+                       "implants et ancillaires conclues par %1 avec les établissements de santé.").arg(companyName),
+        QStringLiteral("2. Commandes. Toute commande est ferme dès sa confirmation écrite. Les implants mis en dépôt "
+                       "restent la propriété du vendeur jusqu'à la confirmation de leur pose."),
+        QStringLiteral("3. Prix. Les prix s'entendent hors taxes, départ entrepôt. Les dispositifs inscrits sur la liste "
+                       "des produits et prestations remboursables sont facturés au plus au tarif de responsabilité."),
+        QStringLiteral("4. Paiement. Les factures sont payables à l'échéance indiquée. Tout retard entraîne des "
+                       "pénalités au taux légal en vigueur et une indemnité forfaitaire de 40 euros pour frais de "
+                       "recouvrement."),
+        QStringLiteral("5. Traçabilité. Chaque unité livrée est identifiée par son numéro d'enregistrement, son lot et "
+                       "sa date de péremption ; l'établissement conserve ces informations dans le dossier du patient."),
+        QStringLiteral("6. Réserve de propriété. Le transfert de propriété n'intervient qu'au paiement complet du prix."),
+        QStringLiteral("7. Litiges. Tout litige relève du tribunal de commerce du siège du vendeur.")};
+    const QStringList delivery{
+        QStringLiteral("A la réception, vérifiez l'intégrité des emballages stériles et la concordance des numéros "
+                       "de lot et d'enregistrement avec ce bon de livraison."),
+        QStringLiteral("Toute réserve doit être portée sur le bon du transporteur et confirmée par écrit dans les "
+                       "48 heures."),
+        QStringLiteral("Les implants en dépôt sont conservés à l'abri de la lumière et de l'humidité, entre 15 et 25 °C. "
+                       "Un implant posé est confirmé par le bon de pose, qui déclenche sa facturation."),
+        QStringLiteral("Les retours se font dans l'emballage d'origine, accompagnés de la copie de ce bon.")};
+    const bool a = write_back_page(dir.filePath(QStringLiteral("cgv_%1.BMP").arg(code)),
+                                   QStringLiteral("Conditions générales de vente"), terms);
+    const bool b = write_back_page(dir.filePath(QStringLiteral("dosbl_%1.BMP").arg(code)),
+                                   QStringLiteral("Réception des marchandises"), delivery);
+    return a && b;
+}
+
+int print_demo_invoices(const DemoPrintCompany& company) {
+    const db::Database vente = db::Database::open(QDir(company.dataFolder).filePath(QStringLiteral("vente.mdb")));
+    const QVariant first = vente.scalar(QStringLiteral("select min(fac_no) from strface where fac_lg = 'ENT'"));
+    const QVariant last = vente.scalar(QStringLiteral("select max(fac_no) from strface where fac_lg = 'ENT'"));
+    if (!first.isValid() || first.toString().isEmpty()) return 0;
+    EditionContext c;
+    c.kind = QStringLiteral("FAC");
+    c.mode = QStringLiteral("EDT");
+    c.numDeb = first.toString();
+    c.numFin = last.toString();
+    c.codSte = company.code;
+    c.nomSte = company.name;
+    c.piedSte = company.footer;
+    c.userAbr = QStringLiteral("ADM");
+    c.cheminApp = company.programFolder + QLatin1Char('/');
+    c.cheminData = company.dataFolder;
+    const print::RecordingScope recording;
+    EditionEngine engine(standard_profile(), c);
+    engine.open();
+    EditionChoices choices;
+    choices.option1 = 0;
+    return engine.edition_plage(choices);
 }
 
 }  // namespace kv::editions

@@ -20,3 +20,22 @@ struct DemoLetterhead {
 bool make_demo_letterheads(const QString& programFolder, const DemoLetterhead& company);
 
 }  // namespace kv::editions
+
+namespace kv::editions {
+
+// The back pages that the barcode editions print behind documents: "cgv_<code>.BMP" (the
+// general terms of sale, behind invoices and credit notes) and "dosbl_<code>.BMP" (the
+// delivery-note back page), each a whole page at 100 dots per inch.
+bool make_demo_back_pages(const QString& programFolder, const QString& code, const QString& companyName);
+
+// Prints every invoice and credit note of the demo company once through the standard edition,
+// as its staff would have done before sending them, so that their totals are written back.
+// Nothing reaches a printer: the run is recorded and dropped. Returns the copies printed.
+struct DemoPrintCompany {
+    QString code, name, footer;
+    QString programFolder;  // no trailing separator
+    QString dataFolder;     // with its trailing separator
+};
+int print_demo_invoices(const DemoPrintCompany& company);
+
+}  // namespace kv::editions

@@ -34,6 +34,10 @@ constexpr DemoArticle kArticles[] = {
     {"ANC-IMP-01", "IMPACTEUR DE COTYLE", "INSTRUMENT REUTILISABLE", "K", "N", "ANC", "000002", "L", "NSOUMIS", "1", 126.00, "CE"},
     {"ANC-GUI-GEN", "GUIDE DE COUPE TIBIALE", "PRET DE BOITE", "N", "N", "ANC", "000003", "L", "NSOUMIS", "1", 0, "CE"},
     {"ANC-LAM-10", "LAMES DE SCIE OSCILLANTE X10", "USAGE UNIQUE", "N", "N", "ANC", "000004", "L", "NSOUMIS", "1", 42.00, "CE"},
+    // A knee revision kit kept as a quantity, reimbursed under three codes, and a bone cement
+    // known by its TIPS code.
+    {"GEN-KIT-T3", "KIT REPRISE GENOU T3", "FEMORAL + TIBIAL + ROTULE", "K", "N", "GEN", "000003", "M", "MULTI", "2", 0, "CE0297"},
+    {"HAN-CIM-40", "CIMENT OSSEUX 40 G", "AVEC ANTIBIOTIQUE", "N", "N", "HAN", "000002", "T", "", "2", 95.00, "CE0459"},
 };
 
 QString s(const char* text) { return QString::fromUtf8(text); }
@@ -57,7 +61,10 @@ void fill_demo_articles(const data::InstallationPaths& paths) {
         const bool tracked = kind == QLatin1String("O");
         std::optional<artges::LppCodes> lpp;
         double ttc = a.ttc;
-        if (QLatin1String(a.cat) == QLatin1String("M")) {
+        if (QLatin1String(a.ref) == QLatin1String("GEN-KIT-T3")) {
+            lpp = artges::LppCodes{QStringLiteral("3184480"), QStringLiteral("3162520"), QStringLiteral("3117433"), {}, {}};
+            ttc = 1866.90 + 1273.45 + 148.50;
+        } else if (QLatin1String(a.cat) == QLatin1String("M")) {
             lpp = artges::LppCodes{QStringLiteral("3102170"), QStringLiteral("3137021"), {}, {}, {}};
             ttc = 635.33 + 176.21;
         }
@@ -77,7 +84,7 @@ void fill_demo_articles(const data::InstallationPaths& paths) {
             {"art_fou", s(a.fou)},
             {"art_cat", s(a.cat)},
             {"art_lpp", s(a.lpp)},
-            {"art_tip", QString()},
+            {"art_tip", QLatin1String(a.cat) == QLatin1String("T") ? QStringLiteral("CIM-G40-ATB") : QString()},
             {"art_tva", s(a.tva)},
             {"art_pv1", ht},
             {"art_ttc", ttc},

@@ -94,12 +94,15 @@ void fill_demo_fixed(const data::InstallationPaths& paths) {
              {{"0", "0", 0.0}, {"0", "1", 0.0}, {"0", "2", 0.0},  // class "0": no discount
               {"1", "1", 5.0}, {"1", "2", 10.0}, {"2", "1", 8.0}, {"2", "2", 12.5}});
         rows("insert into strtarifclt (tar_clt, tar_ref, tar_pvt) values (?, ?, ?)",
-             {{"000123", "HAN-CUP-52", 590.0}, {"000123", "GEN-PTG-T3", 1720.0}});
+             {{"000002", "HAN-CUP-52", 590.0}, {"000002", "GEN-PTG-T3", 1720.0}});
         rows("insert into strtariffam (tar_clt, tar_fam, tar_pvt) values (?, ?, ?)",
-             {{"000145", "ANC", 0.0}, {"000145", "HAN", 980.0}});
+             {{"000008", "ANC", 32.0}, {"000008", "HAN", 980.0}});
         for (const TipsRow& r : kImplants)
             master.execute(QStringLiteral("insert into strpartips (cod_tips, lib_tips, ttc_tips) values (?, ?, ?)"),
                            {QString::fromLatin1(r.tips), QString::fromLatin1(r.label), r.tariff});
+        // A product still known by its TIPS code only, whose code is not a number.
+        master.execute(QStringLiteral("insert into strpartips (cod_tips, lib_tips, ttc_tips) values (?, ?, ?)"),
+                       {QStringLiteral("CIM-G40-ATB"), QStringLiteral("CIMENT OSSEUX 40 G AVEC ANTIBIOTIQUE"), 95.0});
         master.commitTrans();
     } catch (...) {
         master.rollback();

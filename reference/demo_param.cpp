@@ -23,26 +23,41 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         {"B", "CLI", "Dépôts en clinique", nullptr},
         {"G", "ORT", "Orthopédie", nullptr},
         {"G", "RAC", "Rachis", nullptr},
-        // Client depots and lot-tracking depots share their codes: "001" is the main lot depot.
+        // "001" is the main depot, where supplier deliveries come in; the lot-tracking depots
+        // are the steps of a lot's follow-up (a code is never in both lists).
+        {"D", "001", "Stock principal", nullptr},
         {"D", "100", "Dépôt principal Lyon", "HOP"},
         {"D", "002", "Clinique du Parc (dépôt)", "CLI"},
         {"D", "003", "Hôpital Edouard Herriot", "HOP"},
-        {"K", "001", "Stock principal", nullptr},
         {"K", "LIB", "Lots libérés", nullptr},
         {"K", "QUA", "Quarantaine", nullptr},
+        // Every zone the programs walk by their fixed lists, each with its databases.
         {"Z", "KOD", "Rhône-Alpes", nullptr},
         {"Z", "PEV", "Provence", nullptr},
+        {"Z", "TIR", "Bretagne - Pays de Loire", nullptr},
+        {"Z", "MUX", "Nord - Picardie", nullptr},
+        {"Z", "LAZ", "Ile-de-France", nullptr},
+        {"Z", "DUQ", "Aquitaine", nullptr},
+        {"Z", "WYN", "Alsace - Lorraine", nullptr},
+        {"Z", "ZOT", "Occitanie", nullptr},
         {"C", "CLI", "Cliniques privées", nullptr},
         {"C", "HOP", "Hôpitaux publics", nullptr},
         {"A", "HAN", "Prothèses de hanche", "ORT"},
         {"A", "GEN", "Prothèses de genou", "ORT"},
         {"A", "ANC", "Ancillaires", "ORT"},
         {"A", "RAC", "Implants rachidiens", "RAC"},
+        // "000" is what a document, a confirmation or a client without representative or
+        // surgeon holds: the lists show it as such.
+        {"R", "000", "Sans représentant", nullptr},
         {"R", "R01", "Julien MARCHAND", nullptr},
         {"R", "R02", "Sophie LEROUX", nullptr},
+        {"H", "000", "Sans chirurgien", "000"},
         {"H", "C01", "Dr Antoine BERTRAND", "R01"},
         {"H", "C02", "Dr Hélène FAURE", "R02"},
         {"H", "C03", "Pr Olivier MERCIER", "R01"},
+        // The carriers new documents of the company take by default.
+        {"E", "NOS", "Nos soins", nullptr},
+        {"E", "FP", "Franco de port", nullptr},
         {"E", "COL", "Colissimo", nullptr},
         {"E", "COU", "Coursier", nullptr},
         {"E", "TRS", "Transporteur express", nullptr},
@@ -95,7 +110,7 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
     }
     // The zones' databases, from the administrator's templates (a missing template is left for
     // a later validation of the zone to complete).
-    for (const char* zone : {"KOD", "PEV"})
+    for (const char* zone : {"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN", "ZOT"})
         param::copy_zone_files(paths.data, paths.users + QStringLiteral("admin/"), QString::fromLatin1(zone));
 }
 

@@ -17,6 +17,8 @@ void fill_demo_plan(const data::InstallationPaths& paths) {
         {"411000", "Clients", "C"},
         {"445660", "TVA déductible sur ABS", "D"},
         {"445710", "TVA collectée", "D"},
+        {"445712", "TVA collectée 5,5 %", "D"},
+        {"445713", "TVA collectée 10 %", "D"},
         {"512000", "Banque", "D"},
         {"530000", "Caisse", "D"},
         {"607000", "Achats de marchandises", "D"},
@@ -29,6 +31,7 @@ void fill_demo_plan(const data::InstallationPaths& paths) {
         {"707200", "Ventes instruments ancillaires", "D"},
         {"708500", "Ports et frais facturés", "D"},
         {"709700", "RRR accordés sur ventes", "D"},
+        {"665000", "Escomptes accordés", "D"},
     };
     db.beginTrans();
     try {

@@ -38,7 +38,7 @@ TEST_F(FacgesDemo, EveryKindHasDocumentsThatOpen) {
     const struct {
         const char* kind;
         int documents;
-    } kinds[] = {{"DEV", 4}, {"CDE", 2}, {"BTR", 2}, {"LIV", 3}, {"FAC", 5}, {"BTH", 1}, {"LIH", 2}, {"FAH", 2}};
+    } kinds[] = {{"DEV", 5}, {"CDE", 2}, {"BTR", 2}, {"LIV", 3}, {"FAC", 6}, {"BTH", 1}, {"LIH", 2}, {"FAH", 2}};
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
         open(k.kind);
@@ -60,7 +60,7 @@ TEST_F(FacgesDemo, EveryKindHasDocumentsThatOpen) {
     }
     // The numbered kinds took their numbers from this year's counters.
     EXPECT_EQ(inst->open("numerotation_fac.mdb").scalar("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ?", {year}).toString(),
-              "000005");
+              "000006");
     EXPECT_EQ(count("vente.mdb", "select count(*) from strfacl where fac_qte < 0"), 1);  // the credit note
 }
 

@@ -207,20 +207,22 @@ namespace {
 
 TEST_F(CardTest, DemoArticlesGoThroughTheCardsWritePaths) {
     kv::master::fill_demo_articles(inst_->paths());
-    EXPECT_EQ(count("select count(*) from strarticle"), 12);
+    EXPECT_EQ(count("select count(*) from strarticle"), 14);
     EXPECT_EQ(count("select count(*) from strarticle where art_aig = 'O'"), 8);
-    EXPECT_EQ(count("select count(*) from strarticle where art_creation = 'ADM' and art_dat_creation <> ''"), 12);
+    EXPECT_EQ(count("select count(*) from strarticle where art_creation = 'ADM' and art_dat_creation <> ''"), 14);
     EXPECT_EQ(*a::read_lpp_codes(mondrel(), "HAN-KIT-52"), (a::LppCodes{"3102170", "3137021", "", "", ""}));
     EXPECT_EQ(article("HAN-KIT-52", "art_lpp").toString(), "MULTI");
+    EXPECT_EQ(*a::read_lpp_codes(mondrel(), "GEN-KIT-T3"), (a::LppCodes{"3184480", "3162520", "3117433", "", ""}));
+    EXPECT_EQ(article("HAN-CIM-40", "art_tip").toString(), "CIM-G40-ATB");
     EXPECT_EQ(article("HAN-CUP-52", "art_cpta").toString(), "607100");
-    EXPECT_EQ(fouach().scalar("select count(*) from strfouach").toInt(), 13);
+    EXPECT_EQ(fouach().scalar("select count(*) from strfouach").toInt(), 15);
     EXPECT_EQ(fouach().scalar("select fouach_nom from strfouach where fouach_fou = '000001' limit 1").toString(),
               "ORTHOGENESE SA");
     EXPECT_TRUE(a::read_fabrique(mondrel(), "GEN-ROT-35"));
     EXPECT_EQ(count("select count(*) from strmateriaux where mat_ref = 'GEN-ROT-35'"), 1);  // TIT; PEK not listed here
     kv::master::fill_demo_articles(inst_->paths());  // a second run adds nothing
-    EXPECT_EQ(count("select count(*) from strarticle"), 12);
-    EXPECT_EQ(fouach().scalar("select count(*) from strfouach").toInt(), 13);
+    EXPECT_EQ(count("select count(*) from strarticle"), 14);
+    EXPECT_EQ(fouach().scalar("select count(*) from strfouach").toInt(), 15);
 }
 
 }  // namespace

@@ -192,7 +192,8 @@ TEST(ParamDemo, FillsTheListsThroughTheRulesAndTheZoneDatabases) {
     kv::reference::fill_demo_param(inst.paths());
     kv::reference::fill_demo_param(inst.paths());  // again: nothing doubled
     kv::db::Database db = inst.open(QStringLiteral("mondrel.mdb"));
-    EXPECT_EQ(db.scalar("select count(*) from strparam where cod_par = 'K' and num_par = '001'").toInt(), 1);
+    // The main depot "001" takes the deliveries: a depot of list D, not a lot-tracking one.
+    EXPECT_EQ(db.scalar("select count(*) from strparam where cod_par = 'D' and num_par = '001'").toInt(), 1);
     EXPECT_EQ(db.scalar("select count(*) from strparam d join strparam k on d.num_par = k.num_par "
                         "where d.cod_par = 'D' and k.cod_par = 'K'").toInt(), 0);
     EXPECT_EQ(db.scalar("select fam_dep from strparam where cod_par = 'H' and num_par = 'C01'").toString(), "R01");

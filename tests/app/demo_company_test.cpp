@@ -1,0 +1,305 @@
+// The demo company as a newcomer meets it: every code a record names is in its list, every zone
+// the programs walk has its databases, its documents read as real ones (lines, totals printed,
+// due dates from the payment mode, a real credit note), the first accounting transfer runs
+// through, and a user who works across the zones can enter and invoice confirmations.
+#include "app/demo.h"
+#include "app/windows.h"
+#include "documents/facges_header_rules.h"
+#include "platform/db/db.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "tests/support/support.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv::test;
+namespace db = kv::db;
+
+namespace {
+
+class DemoCompany : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir_ = new QTemporaryDir;
+        folder_ = dir_->path() + QStringLiteral("/demo");
+        kv::app::create_demo(folder_);
+    }
+    static void TearDownTestSuite() {
+        delete dir_;
+        dir_ = nullptr;
+    }
+    static db::Database open(const QString& file) {
+        return db::Database::open(QDir(folder_ + QStringLiteral("/donnees")).filePath(file));
+    }
+    static QSet<QString> column(const db::Database& d, const QString& sql, const QVariantList& args = {}) {
+        QSet<QString> out;
+        for (auto rs = d.openRecordset(sql, args); !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toString());
+        return out;
+    }
+    static QSet<QString> list(const char* letter) {
+        return column(open(QStringLiteral("mondrel.mdb")), QStringLiteral("select num_par from strparam where cod_par = ?"),
+                      {QString::fromLatin1(letter)});
+    }
+    // Every stored value of the query is one of the known codes.
+    static void expectKnown(const char* what, const db::Database& d, const QString& sql, const QSet<QString>& known) {
+        for (const QString& code : column(d, sql))
+            EXPECT_TRUE(known.contains(code)) << what << " in " << QFileInfo(d.path()).fileName().toStdString() << ": \""
+                                              << code.toStdString() << "\"";
+    }
+
+    static inline QTemporaryDir* dir_ = nullptr;
+    static inline QString folder_;
+};
+
+const QStringList kZones{"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN", "ZOT"};
+const QStringList kDocumentFiles{"devis.mdb", "commande.mdb", "bontrs.mdb", "bonliv.mdb", "vente.mdb",
+                                 "histobtr.mdb", "histoliv.mdb", "historic.mdb"};
+
+TEST_F(DemoCompany, EveryCodeOfEveryRecordIsInItsList) {
+    const db::Database m = open(QStringLiteral("mondrel.mdb"));
+    const QSet<QString> depots = list("D");
+    const QSet<QString> lotDepots = list("K");
+    const QSet<QString> clients = column(m, QStringLiteral("select clt_cod from strclient"));
+    const QSet<QString> suppliers = column(m, QStringLiteral("select fou_cod from strfournis"));
+    const QSet<QString> articles = column(m, QStringLiteral("select art_ref from strarticle"));
+    const QSet<QString> payment = column(m, QStringLiteral("select cde_rglt from strparrgt"));
+    const QSet<QString> currencies = column(m, QStringLiteral("select mon_cle from strmonnaie"));
+    const QSet<QString> accounts = column(open(QStringLiteral("compta.mdb")), QStringLiteral("select cpt_aff from strplan"));
+
+    // The main depot, where deliveries come in, and the carriers new documents default to.
+    EXPECT_TRUE(depots.contains(QStringLiteral("001")));
+    for (const char* carrier : {"NOS", "FP"}) EXPECT_TRUE(list("E").contains(QLatin1String(carrier))) << carrier;
+    // "000" stands for no representative and no surgeon.
+    EXPECT_TRUE(list("R").contains(QStringLiteral("000")));
+    EXPECT_TRUE(list("H").contains(QStringLiteral("000")));
+
+    // Units, in the main database and in every zone's: their depot (a client depot, a lot
+    // depot, or the states "000" sold and "XXX" returned), article and supplier.
+    QStringList productFiles{QStringLiteral("mondrel.mdb")};
+    for (const QString& z : kZones) productFiles << QStringLiteral("produit_%1.mdb").arg(z);
+    for (const QString& f : productFiles) {
+        const db::Database p = open(f);
+        expectKnown("unit depot", p, QStringLiteral("select num_dep from strproduit"),
+                    depots + lotDepots + QSet<QString>{"000", "XXX"});
+        expectKnown("unit article", p, QStringLiteral("select ref_art from strproduit"), articles);
+        expectKnown("unit supplier", p, QStringLiteral("select fou_cde from strproduit"), suppliers);
+    }
+
+    // Client documents of every kind, current and archived.
+    for (const QString& f : kDocumentFiles) {
+        const db::Database d = open(f);
+        const bool transfer = f == QLatin1String("bontrs.mdb") || f == QLatin1String("histobtr.mdb");
+        const QString head = QStringLiteral(" from strface where fac_lg = 'ENT'");
+        expectKnown("document client", d, QStringLiteral("select fac_clt") + head, clients);
+        expectKnown("document representative", d, QStringLiteral("select fac_rep") + head, list("R"));
+        expectKnown("document surgeon", d, QStringLiteral("select fac_chr") + head, list("H"));
+        expectKnown("document carrier", d, QStringLiteral("select trim(fac_trs)") + head + QStringLiteral(" and fac_trs <> ''"),
+                    list("E"));
+        expectKnown("document payment mode", d, QStringLiteral("select fac_rglt") + head, payment);
+        // A transfer note keeps its exit depot where the others keep their currency.
+        expectKnown(transfer ? "transfer exit depot" : "document currency", d, QStringLiteral("select fac_mon") + head,
+                    transfer ? depots : currencies);
+        expectKnown("line article", d,
+                    QStringLiteral("select fac_ref from strfacl where fac_lg <> '000' and fac_ref <> 'TX' and fac_ref <> ''"),
+                    articles);
+        expectKnown("line depot", d, QStringLiteral("select fac_dep from strfacl where fac_lg <> '000' and fac_dep <> ''"),
+                    depots + lotDepots + QSet<QString>{"000"});
+    }
+
+    // Supplier orders and placement confirmations (main and zone files).
+    const db::Database orders = open(QStringLiteral("cdefou.mdb"));
+    expectKnown("order supplier", orders, QStringLiteral("select fac_clt from strcdee where fac_lg = 'ENT'"), suppliers);
+    expectKnown("order payment mode", orders, QStringLiteral("select fac_rglt from strcdee where fac_lg = 'ENT'"), payment);
+    expectKnown("order currency", orders, QStringLiteral("select fac_mon from strcdee where fac_lg = 'ENT'"), currencies);
+    expectKnown("order line article", orders,
+                QStringLiteral("select fac_ref from strcdel where fac_lg <> '000' and fac_ref <> 'TX' and fac_ref <> ''"),
+                articles);
+    QStringList confirmationFiles{QStringLiteral("cdekstr.mdb")};
+    for (const QString& z : kZones) confirmationFiles << QStringLiteral("cdekstr_%1.mdb").arg(z);
+    for (const QString& f : confirmationFiles) {
+        const db::Database c = open(f);
+        expectKnown("confirmation client", c, QStringLiteral("select fac_clt from strcdee where fac_lg = 'ENT'"), clients);
+        expectKnown("confirmation surgeon", c, QStringLiteral("select fac_chr from strcdee where fac_lg = 'ENT'"), list("H"));
+        expectKnown("confirmation depot", c, QStringLiteral("select fac_dep from strcdee where fac_lg = 'ENT'"), depots);
+    }
+
+    // Every account the transfer posts to is in the chart of accounts.
+    expectKnown("VAT account", m, QStringLiteral("select par1_cpt from strparfac"), accounts);
+    for (const char* f : {"art_cpt", "art_cpte", "art_cpta", "art_cpts", "art_cptm"})
+        expectKnown(f, m, QStringLiteral("select %1 from strarticle").arg(QLatin1String(f)), accounts);
+}
+
+TEST_F(DemoCompany, EveryZoneOfTheFixedListsHasItsDatabases) {
+    const QSet<QString> zones = list("Z");
+    for (const QString& z : kZones) {
+        SCOPED_TRACE(z.toStdString());
+        EXPECT_TRUE(zones.contains(z));
+        EXPECT_TRUE(open(QStringLiteral("produit_%1.mdb").arg(z)).hasTable(QStringLiteral("strproduit")));
+        EXPECT_TRUE(open(QStringLiteral("cdekstr_%1.mdb").arg(z)).hasTable(QStringLiteral("strcdee")));
+        for (const char* kind : {"btr", "cde", "cdp", "dev", "fac", "frs", "liv", "res"})
+            EXPECT_TRUE(open(QStringLiteral("numerotation_%1_%2.mdb").arg(QLatin1String(kind), z))
+                            .hasTable(QStringLiteral("strnumero")))
+                << kind;
+    }
+}
+
+TEST_F(DemoCompany, ItsDocumentsReadAsRealOnes) {
+    const db::Database m = open(QStringLiteral("mondrel.mdb"));
+    for (const QString& f : kDocumentFiles) {
+        SCOPED_TRACE(f.toStdString());
+        const db::Database d = open(f);
+        // A document has lines, but for a withdrawn proforma that keeps its header alone.
+        EXPECT_EQ(d.scalar(QStringLiteral("select count(*) from strface h where fac_lg = 'ENT' and fac_cpt <> 'T' and "
+                                          "not exists (select 1 from strfacl l where l.fac_no = h.fac_no and "
+                                          "l.fac_aa = h.fac_aa and l.fac_lg <> '000')"))
+                      .toInt(),
+                  0);
+        // Its due date is the one its payment mode gives (confirmation invoices have their own
+        // half month and are left to their tests).
+        for (auto rs = d.openRecordset(QStringLiteral(
+                 "select fac_no, fac_rglt, fac_datf, fac_ech from strface h where fac_lg = 'ENT' and not exists "
+                 "(select 1 from strfacl l where l.fac_no = h.fac_no and l.fac_aa = h.fac_aa and l.fac_cpt = 'P')"));
+             !rs.eof(); rs.moveNext())
+            EXPECT_EQ(rs.text("fac_ech"),
+                      kv::documents::payment_terms(m, rs.text("fac_rglt"), rs.text("fac_datf")).dueDate)
+                << rs.text("fac_no").toStdString();
+    }
+
+    // Every invoice was printed: its totals are written back, so the transfer can take it.
+    const db::Database vente = open(QStringLiteral("vente.mdb"));
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and "
+                                          "(fac_ht is null or fac_ttc is null)"))
+                  .toInt(),
+              0);
+    // The credit note is a real one: a negative total of negative lines only.
+    const QSet<QString> credits = column(vente, QStringLiteral("select fac_no from strface where fac_lg = 'ENT' and fac_ttc < 0"));
+    ASSERT_FALSE(credits.isEmpty());
+    for (const QString& no : credits)
+        EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_lg <> '000' and fac_ht > 0"),
+                               {no})
+                      .toInt(),
+                  0)
+            << no.toStdString();
+
+    // A unit sold on an invoice is on one of its lines.
+    for (auto rs = m.openRecordset(QStringLiteral("select imm_art, num_vte from strproduit where tes_vte = 'O' and "
+                                                  "num_dep <> 'XXX' and num_vte <> ''"));
+         !rs.eof(); rs.moveNext())
+        EXPECT_GT(vente.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_lg <> '000'"),
+                               {rs.text("num_vte")})
+                      .toInt(),
+                  0)
+            << rs.text("imm_art").toStdString();
+
+    // Reimbursement: lines under two and three LPP codes, and under a TIPS code.
+    QSet<int> lengths;
+    for (const QString& f : kDocumentFiles)
+        for (const QString& tip : column(open(f), QStringLiteral("select fac_tip from strfacl where fac_tip <> ''")))
+            lengths.insert(tip.size());
+    EXPECT_TRUE(lengths.contains(14));
+    EXPECT_TRUE(lengths.contains(21));
+    EXPECT_FALSE(column(vente, QStringLiteral("select fac_tip from strfacl where fac_tip glob '*[A-Z]*' and fac_tip <> 'NSOUMIS'"))
+                     .isEmpty());
+
+    // Price grids, auxiliary accounts, and no family tariff that gives a family away.
+    EXPECT_GT(open(QStringLiteral("grille.mdb")).scalar(QStringLiteral("select count(*) from strgrille")).toInt(), 0);
+    EXPECT_EQ(m.scalar(QStringLiteral("select count(*) from strclient where coalesce(clt_ccmx, '') = ''")).toInt(), 0);
+    EXPECT_EQ(m.scalar(QStringLiteral("select count(*) from strtariffam where coalesce(tar_pvt, 0) <= 0")).toInt(), 0);
+    const QSet<QString> clients = column(m, QStringLiteral("select clt_cod from strclient"));
+    for (const char* t : {"strtariffam", "strtarifclt"})
+        for (const QString& c : column(m, QStringLiteral("select tar_clt from %1").arg(QLatin1String(t))))
+            EXPECT_TRUE(clients.contains(c)) << t << ": " << c.toStdString();
+
+    // The letterheads of its editions and the back pages of the barcode editions.
+    for (const char* picture : {"ent_QX.jpg", "pied_QX.jpg", "ent_KSTR.jpg", "pied_KSTR.jpg", "cgv_QX.BMP", "dosbl_QX.BMP"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder_).filePath(QLatin1String(picture)))) << picture;
+}
+
+// Confirms every print dialog on the recording printer.
+class ConfirmPrints : public kv::print::PrintDialogSeam {
+public:
+    ConfirmPrints() { kv::print::set_print_dialog_seam(this); }
+    ~ConfirmPrints() override { kv::print::set_print_dialog_seam(nullptr); }
+    std::optional<kv::print::DialogChoice> show(QWidget*, const kv::print::DialogPreset&) override {
+        kv::print::DialogChoice c;
+        c.device_name = QStringLiteral("KORVALIS TEST");
+        return c;
+    }
+};
+
+TEST_F(DemoCompany, ItsFirstAccountingTransferRunsThrough) {
+    // A demo of its own, so that the other checks see theirs untransferred.
+    QTemporaryDir own;
+    const QString demo = own.path() + QStringLiteral("/demo");
+    kv::app::create_demo(demo);
+    reset_context();
+    kv::app::register_windows();
+    ScriptedMessages messages;
+    const kv::print::RecordingScope recording;
+    ConfirmPrints prints;
+    kv::shell::QV_menu menu(demo);
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    trigger(&menu, QStringLiteral("mnu_vte_fac_cpt"));
+    settle();
+    QWidget* w = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("QV_trsfac") && top->isVisible()) w = top;
+    ASSERT_NE(w, nullptr) << messages.texts().join(QLatin1Char('|')).toStdString();
+    if (find<QWidget>(w, QStringLiteral("cmdnew"))->isVisible() && !find<QWidget>(w, QStringLiteral("Frame1"))->isVisible())
+        click(w, QStringLiteral("cmdnew"));
+    type_into(w, QStringLiteral("Mskdat"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+    click(w, QStringLiteral("Cmdok"));
+    // No invoice waits to be printed first.
+    EXPECT_FALSE(find<QWidget>(w, QStringLiteral("Frame4"))->isVisible());
+    ASSERT_TRUE(find<QWidget>(w, QStringLiteral("cmdvalide"))->isVisible()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    messages.answer(kv::ui::Answer::No);   // no printed journal
+    messages.answer(kv::ui::Answer::Ok);   // the file is written
+    messages.answer(kv::ui::Answer::Yes);  // and exported
+    click(w, QStringLiteral("cmdvalide"));
+    settle();
+
+    const db::Database vente = db::Database::open(demo + QStringLiteral("/donnees/vente.mdb"));
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and fac_cpt = 'N' and fac_ttc <> 0"))
+                  .toInt(),
+              0);
+    // The clients are posted to their auxiliary accounts.
+    const db::Database compta = db::Database::open(demo + QStringLiteral("/donnees/compta.mdb"));
+    EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 0);
+    EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_cpt like '411000000%'")).toInt(), 0);
+}
+
+TEST_F(DemoCompany, ItsCrossZoneUserEntersAndInvoicesConfirmations) {
+    reset_context();
+    kv::app::register_windows();
+    ScriptedMessages messages;
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    ASSERT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    EXPECT_EQ(kv::gv().droit_zone, QStringLiteral("O"));
+    EXPECT_EQ(kv::gv().zone_profil, QStringLiteral("X"));
+    for (const char* entry : {"mnu_clt_con", "mnu_fac_con"}) {
+        EXPECT_TRUE(menu.findChild<QAction*>(QLatin1String(entry))->isEnabled()) << entry;
+    }
+    trigger(&menu, QStringLiteral("mnu_fac_con"));
+    settle();
+    bool opened = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("QV_facpose") && top->isVisible()) {
+            opened = true;
+            top->close();
+        }
+    EXPECT_TRUE(opened) << messages.texts().join(QLatin1Char('|')).toStdString();
+    settle();
+}
+
+}  // namespace
