@@ -4,7 +4,9 @@
 // through, and a user who works across the zones can enter and invoice confirmations.
 #include "app/demo.h"
 #include "app/windows.h"
+#include "documents/QV_facges.h"
 #include "documents/facges_header_rules.h"
+#include "platform/ui/datagrid.h"
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
@@ -13,10 +15,13 @@
 #include "tests/support/support.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -276,6 +281,43 @@ TEST_F(DemoCompany, ItsFirstAccountingTransferRunsThrough) {
     const db::Database compta = db::Database::open(demo + QStringLiteral("/donnees/compta.mdb"));
     EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 0);
     EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_cpt like '411000000%'")).toInt(), 0);
+}
+
+// A document opened shows the carrier it holds, in its list as in its box.
+TEST_F(DemoCompany, ADocumentShowsTheCarrierItHolds) {
+    reset_context();
+    ScriptedMessages messages;
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+    const db::Database bonliv = open(QStringLiteral("bonliv.mdb"));
+    for (const char* carrier : {"FP", "COL"}) {
+        SCOPED_TRACE(carrier);
+        const QString no = bonliv.scalar(QStringLiteral("select fac_no from strface where fac_lg = 'ENT' and trim(fac_trs) = ? "
+                                                        "order by rowid limit 1"),
+                                         {QString::fromLatin1(carrier)})
+                               .toString();
+        ASSERT_FALSE(no.isEmpty());
+        kv::gv().typ_doc = QStringLiteral("LIV");
+        QPointer<kv::documents::QV_facges> w = new kv::documents::QV_facges;
+        w->show();
+        settle();
+        auto* grid = find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid3"));
+        int row = -1;
+        for (int i = 0; i < grid->rowCountShown(); ++i)
+            if (grid->valueAt(i, QStringLiteral("fac_no")).toString() == no) row = i;
+        ASSERT_GE(row, 0);
+        grid->setCurrentRecord(row);
+        grid->activateRow(row);
+        settle();
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txttrs"))->text().trimmed(), QLatin1String(carrier));
+        EXPECT_TRUE(find<QComboBox>(w, QStringLiteral("Combo4"))->currentText().startsWith(QLatin1String(carrier)))
+            << find<QComboBox>(w, QStringLiteral("Combo4"))->currentText().toStdString();
+        delete w.data();
+        settle();
+    }
+    // Opening a document only asks whether to print it (answered no: to change it).
+    for (const QString& t : messages.texts())
+        EXPECT_EQ(t, QStringLiteral("Voulez-vous imprimer ce document ? (non-> modifer/supprimer)"));
 }
 
 TEST_F(DemoCompany, ItsCrossZoneUserEntersAndInvoicesConfirmations) {
