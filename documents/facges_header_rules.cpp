@@ -160,9 +160,10 @@ QString entry_code(const QString& entry) { return facges::pick_code(entry); }
 int position_on_code(const QStringList& entries, const QString& code, bool carrierList) {
     const int i = facges::position_on_code(entries, code, carrierList);
     if (i > 0 || entries.isEmpty() || entries.front().left(code.size()) == code) return i;
-    // A code of another width than the list's codes still finds its entry by its code part.
+    // A code of another width than the list's codes still finds its entry by its code part
+    // (a stored carrier "FP " is the entry of code "FP").
     for (int k = 0; k < entries.size(); ++k) {
-        if (entry_code(entries[k]) == code) return k;
+        if (entry_code(entries[k]).trimmed() == code.trimmed()) return k;
     }
     return 0;
 }

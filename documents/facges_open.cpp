@@ -29,7 +29,8 @@ void facges_open_position(QComboBox* box, const QString& code, bool carriers = f
     for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
     const QSignalBlocker b(box);
     if (entries.isEmpty()) return;
-    box->setCurrentIndex(facges::position_on_code(entries, code, carriers));
+    // The list rule, and the code part of an entry for a code of another width (a stored "FP ").
+    box->setCurrentIndex(position_on_code(entries, code, carriers));
 }
 
 }  // namespace
