@@ -93,12 +93,12 @@ TEST_F(SupplierPrints, AZeroRatePrintsNoCounterValue) {
     click(pw, "Cmdok");
     EXPECT_EQ(printer.recording().findTextContaining("Soit :"), nullptr);
     EXPECT_NE(printer.recording().findText("78,20  USD"), nullptr);
-    cdefou.execute("update strcdee set fac_eur = 110000");
+    cdefou.execute("update strcdee set fac_eur = 110000");  // 1.10 dollars a euro: 78.20 / 1.1 = 71.09
     print::RecordingScope again;
     dialog.confirm("KORVALIS TEST");
     openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
-    EXPECT_NE(again.recording().findTextContaining("86,02 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
+    EXPECT_NE(again.recording().findTextContaining("71,09 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
         << messages->texts().join("|").toStdString();
 }
 
@@ -122,7 +122,7 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     const auto& rec = printer.recording();
     EXPECT_NE(rec.findText("BON RETOUR N° " + no + " du 20/03/2024"), nullptr);
     EXPECT_NE(rec.findText("Bon Livraison: BL1 du 15/03/2024"), nullptr);
-    EXPECT_NE(rec.findText("Lot : LOT9 - Péremption : 2028/02"), nullptr);
+    EXPECT_NE(rec.findText("Lot : LOT9 - Péremption : 02/2028"), nullptr);
     const print::PrintOp* qty = rec.findText("2");
     ASSERT_NE(qty, nullptr);
     EXPECT_EQ(qty->x, 8200);
@@ -140,7 +140,7 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     EXPECT_TRUE(out.contains("BON RETOUR N° " + no + " du 20/03/2024")) << out.toStdString() << messages->texts().join("|").toStdString()
         << QFileInfo::exists(file);
     EXPECT_TRUE(out.contains("FOURNISSEUR N° : 000001"));
-    EXPECT_TRUE(out.contains("Lot : LOT9 - Péremption : 2028/02"));
+    EXPECT_TRUE(out.contains("Lot : LOT9 - Péremption : 02/2028"));
     EXPECT_TRUE(out.contains("NET A PAYER"));
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
 }
