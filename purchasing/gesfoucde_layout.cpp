@@ -44,7 +44,7 @@ void QV_gesfoucde::build() {
     v->addWidget(buildLines());
     DBGrid2 = ui::make_grid("DBGrid2",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                              {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT"},
+                              {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT", 0, true, 2},
                               {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                              this);
     v->addWidget(DBGrid2);
@@ -200,6 +200,9 @@ QWidget* QV_gesfoucde::buildLines() {
     g->addWidget(txtmemo, 4, 1, 1, 3);
     txtaig = ui::make_edit("txtaig", 1, Frame2);
     txtaig->hide();
+    const std::pair<QLineEdit*, QString> lineFields[] = {
+        {txtref, "fac_ref"}, {txtfref, "fac_fref"}, {txtli1, "fac_li1"}, {txtli2, "fac_li2"}};
+    for (const auto& [e, f] : lineFields) bind_box(e, QStringLiteral("strcdel"), f);
 
     Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* p = new QGridLayout(Frame3);
