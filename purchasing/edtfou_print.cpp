@@ -8,7 +8,7 @@
 
 #include "platform/print/picture_files.h"
 #include "platform/ui/numbers.h"
-#include "products/proges_display.h"
+#include "purchasing/order_rules.h"
 #include "reference/currency.h"
 
 #include <QDir>
@@ -44,13 +44,6 @@ int edtfou_vat_index(const QVariant& code) {
 }
 
 double edtfou_num(const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); }
-
-// An expiry month as every print shows it, "mm/yyyy": a month stored "yyyy/mm" is turned
-// round, any other text printed as stored.
-QString edtfou_month(const QString& stored) {
-    static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
-    return yearFirst.match(stored).hasMatch() ? products::month_shown(stored) : stored;
-}
 
 bool edtfou_present(const QVariant& v) { return v.isValid() && !v.isNull(); }
 
@@ -416,7 +409,7 @@ void EdtfouRun::articleLine() {
         if (edtfou_present(f(last, "fac_id1")))
             lot += QStringLiteral("Lot : ") + f(last, "fac_id1").toString() + QStringLiteral(" - ");
         if (edtfou_present(f(last, "fac_dpr")))
-            lot += QStringLiteral("Péremption : ") + edtfou_month(f(last, "fac_dpr").toString());
+            lot += QStringLiteral("Péremption : ") + shown_month(f(last, "fac_dpr").toString());
         if (!lot.isEmpty()) {
             Y_ += 200;
             traits_colonnes();

@@ -128,6 +128,7 @@ void QV_gesbon::build() {
     txtlot->setReadOnly(true);
     // Every box that edits a field takes at most what the field holds.
     const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
+        {txtno, "strcdee", "fac_no"},   {Txtclt, "strcdee", "fac_clt"},  {txtmon, "strcdee", "fac_mon"},
         {txtnom, "strcdee", "fac_nom"}, {Txtl1, "strcdee", "fac_l1"},    {Txtl2, "strcdee", "fac_l2"},
         {txtl3, "strcdee", "fac_l3"},   {txtl4, "strcdee", "fac_l4"},    {txtl5, "strcdee", "fac_l5"},
         {txtrefc, "strcdee", "fac_refc"}, {txtref, "strcdel", "fac_ref"}, {txtli1, "strcdel", "fac_li1"},

@@ -160,6 +160,8 @@ void QV_gesbon::lit_produit() {
     put(lblste, "num_ste");
     put(lbldst, "dat_ste");
     put(lbldpr, "dat_per");
+    // Months stored "yyyy/mm" are shown as every other screen shows them.
+    for (QLabel* month : {lbldst, lbldpr}) month->setText(shown_month(month->text()));
     put(lbltyp, "pro_typ");
     put(txtnho, "pro_nho");
 

@@ -92,6 +92,8 @@ QWidget* QV_gesfoucde::buildHeader() {
         {txtnom, "fac_nom"}, {Txtl1, "fac_l1"}, {Txtl2, "fac_l2"}, {txtl3, "fac_l3"}, {txtl4, "fac_l4"},
         {txtl5, "fac_l5"}};
     for (const auto& [e, f] : bound) bind_box(e, QStringLiteral("strcdee"), f);
+    for (const auto& [e, f] : {std::pair{txtno, "fac_no"}, std::pair{Txtclt, "fac_clt"}})
+        bind_box(e, QStringLiteral("strcdee"), QLatin1String(f));
 
     g->addWidget(ui::make_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 0);
     txtpat = ui::make_edit("txtpat", 0, Frame1);
@@ -107,6 +109,7 @@ QWidget* QV_gesfoucde::buildHeader() {
     g->addWidget(Mskdatc, row++, 1);
     Cmdmon = ui::make_button("Cmdmon", QStringLiteral("&Monnaie"), Frame1);
     txtmon = ui::make_edit("txtmon", 3, Frame1);
+    bind_box(txtmon, QStringLiteral("strcdee"), QStringLiteral("fac_mon"));
     lblmon = ui::make_label("lblmon", QString(), Frame1);
     g->addWidget(Cmdmon, row, 0);
     g->addWidget(txtmon, row, 1);

@@ -1,8 +1,10 @@
 #include "purchasing/order_rules.h"
 
 #include "platform/ui/numbers.h"
+#include "products/proges_display.h"
 #include "reference/due_date.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -55,6 +57,11 @@ QString box_refusal(NumberBox box) { return QString::fromUtf8(order_rules_bounds
 QString money_text(double value) { return ui::format_number(value, 2); }
 
 double rounded(double value) { return ui::parse_number(money_text(value)).value_or(0); }
+
+QString shown_month(const QString& stored) {
+    static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
+    return yearFirst.match(stored).hasMatch() ? products::month_shown(stored) : stored;
+}
 
 QString six_digits(const QString& text) {
     bool ok = false;

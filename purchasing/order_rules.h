@@ -23,6 +23,9 @@ double read_number(const QString& text);
 QString money_text(double value);
 // The value of money_text read back (the amount as shown).
 double rounded(double value);
+// An expiry or sterilisation month as the windows and prints show it, "mm/yyyy": a month
+// stored "yyyy/mm" is turned round, any other text shown as stored.
+QString shown_month(const QString& stored);
 // "000000": a number padded with zeros to six digits; any other text left as typed.
 QString six_digits(const QString& text);
 

@@ -125,5 +125,11 @@ TEST(OrderNumbersText, SixDigitsAndLeadingNumbers) {
     EXPECT_EQ(money_text(2.675), "2,68");
 }
 
+TEST(OrderNumbersText, MonthsAreShownMonthFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2031/10", "10/2031"}, {"10/2031", "10/2031"}, {"", ""}, {"2031/1", "2031/1"}};
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(shown_month(stored), shown) << stored;
+}
+
 }  // namespace
 }  // namespace kv::purchasing
