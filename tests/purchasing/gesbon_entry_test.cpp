@@ -82,6 +82,14 @@ protected:
         click_header(g, col);
         settle();
     }
+    // A new note of supplier 000001 dated 20/03/2024, at a line of its implant 24030004.
+    void unitLineOnANewNote() {
+        openReturns();
+        newNote("20/03/2024", "1");
+        click(bw, "Cmdajoutlig");
+        type_into(bw, "txtref", "T100");
+        chooseRow("DBGrid10", "imm_art", "24030004");
+    }
     // A free text line appended.
     void addText(const QString& text) {
         click(bw, "Cmdajoutlig");
@@ -471,11 +479,7 @@ TEST_F(GesbonEntry, AnInsertionOfSeveralUnitsNeverTakesANumberInUse) {
 }
 
 TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWritten) {
-    openReturns();
-    newNote("20/03/2024", "1");
-    click(bw, "Cmdajoutlig");
-    type_into(bw, "txtref", "T100");
-    chooseRow("DBGrid10", "imm_art", "24030004");
+    unitLineOnANewNote();
     // Sold elsewhere before the commit.
     mondrel.execute("update strproduit set tes_vte = 'O', num_vte = 'FA0001' where imm_art = '24030004'");
     click(bw, "cmdValidlig");
@@ -503,11 +507,7 @@ TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWr
 // Absurd values typed into the quantity and the footer: each refused in one line, the focus
 // kept in the box, nothing written and no unit taken.
 TEST_F(GesbonEntry, AbsurdQuantitiesAndFooterValuesAreRefusedWithNothingWritten) {
-    openReturns();
-    newNote("20/03/2024", "1");
-    click(bw, "Cmdajoutlig");
-    type_into(bw, "txtref", "T100");
-    chooseRow("DBGrid10", "imm_art", "24030004");
+    unitLineOnANewNote();
     for (const char* typed : {"-5", "0", "NaN", "1e308", "12,5,3", "0,5"}) {
         messages->clear();
         type_into(bw, "txtqte", typed);
