@@ -171,5 +171,31 @@ TEST(ReimbursementText, CodesAsPrinted) {
     EXPECT_EQ(purchasing::reimbursement_text(QString("MULTI")), "Code TIPS : MULTI");
 }
 
+using OrderToPrint = SupplierPrintWindow;
+
+// An order in dollars entered in the order window and printed from it: the net to pay in
+// dollars, then its counter-value in euros worked by hand.
+TEST_F(OrderToPrint, AnOrderInDollarsPrintsItsValueInEuros) {
+    open();
+    typeHeader("15/03/2024", "000001");
+    type_into(w, "txtmon", "USD");
+    click(w, "cmdvalide");
+    addLine("A100", "10", "10");  // 100.00 before VAT, VAT code 1 at 20 %: 120.00
+    click(w, "Cmdquitlig");
+    click(w, "Cmdvalpied");
+    click(w, "Cmdedt");
+    ASSERT_EQ(gv().num_deb, "000101");
+    print::RecordingScope printer;
+    dialog.confirm("KORVALIS TEST");
+    showPrintWindow();
+    click(pw, "Cmdok");
+    const auto& rec = printer.recording();
+    EXPECT_NE(rec.findText("120,00  USD"), nullptr) << rec.texts().join("|").toStdString();
+    // 1.10 dollars make one euro: 120.00 / 1.1 = 109.0909...
+    const print::PrintOp* counter = rec.findTextContaining("Soit :");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text, "Soit :     109,09 Euros");
+}
+
 }  // namespace
 }  // namespace kv::test::deliveries
