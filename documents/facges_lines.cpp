@@ -292,6 +292,11 @@ LineEntry FacgesLines::entry() const {
     e.tip = txttip->text();
     e.lot = txtlot->text();
     e.ste = txtste->text();
+    // A client order's line carries the supplier of its article, whom it is ordered from.
+    if (w_->xtypdoc == QLatin1String("CDE")) {
+        const auto card = read_article_card(w_->Db1, e.ref);
+        e.ste = card ? card->fou : QString();
+    }
     e.tar = w_->Txttar;
     const int basis = Option3->checkedId();
     e.basis = basis == 0 ? PriceBasis::HT : basis == 1 ? PriceBasis::TTC : PriceBasis::Start;

@@ -104,6 +104,12 @@ private:
     void Cmdref_Click();
     void DBGrid5_DblClick(int row);
     void takeArticle();
+    // A number box of a line left: shown with two decimals, or its refusal reported (not when
+    // the focus goes to the line's validation, which reports it, or to its cancel).
+    bool leaveLineBox(QLineEdit* box, NumberBox kind);
+    // The quantity (of a new line), price and discount of the line checked, the first refused
+    // reported with the focus put back.
+    bool lineNumbersAccepted(bool withQuantity = true);
     void txtqte_LostFocus();
     void Txtpx_LostFocus();
     void Txtremx_LostFocus();

@@ -8,6 +8,8 @@
 
 #include "platform/print/picture_files.h"
 #include "platform/ui/numbers.h"
+#include "purchasing/order_rules.h"
+#include "reference/currency.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -406,7 +408,8 @@ void EdtfouRun::articleLine() {
         QString lot;
         if (edtfou_present(f(last, "fac_id1")))
             lot += QStringLiteral("Lot : ") + f(last, "fac_id1").toString() + QStringLiteral(" - ");
-        if (edtfou_present(f(last, "fac_dpr"))) lot += QStringLiteral("Péremption : ") + f(last, "fac_dpr").toString();
+        if (edtfou_present(f(last, "fac_dpr")))
+            lot += QStringLiteral("Péremption : ") + shown_month(f(last, "fac_dpr").toString());
         if (!lot.isEmpty()) {
             Y_ += 200;
             traits_colonnes();
@@ -539,16 +542,17 @@ void EdtfouRun::imprime_pied() {
     const QVariant currency = h("fac_mon");
     text(7600, t + 1100, edtfou_money(net) + QStringLiteral("  ") + currency.toString());
     // The counter-value needs a rate: a document without one prints none.
-    const double perUnit = edtfou_num(h("fac_eur")) / 100000;
+    // The rate is the units of the currency that make one euro.
+    const double perEuro = reference::rate_from_stored(edtfou_num(h("fac_eur")));
     const double shown = ui::round_money(net);
     std::optional<double> counter;
     QString suffix;
     const bool euro = !edtfou_present(currency) || currency.toString() == QStringLiteral("EUR");
-    if (!euro && perUnit != 0) {
-        counter = shown * perUnit;
+    if (!euro) {
+        counter = reference::to_euros(shown, perEuro);
         suffix = QStringLiteral(" Euros");
-    } else if (euro && run_.companyCode == QStringLiteral("CH") && perUnit != 0) {
-        counter = shown / perUnit;
+    } else if (run_.companyCode == QStringLiteral("CH")) {
+        counter = reference::from_euros(shown, perEuro);
         suffix = QStringLiteral(" CHF");
     }
     if (counter) {

@@ -11,6 +11,7 @@
 #include "purchasing/order_rules.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -56,6 +57,7 @@ void QV_edtfou::build() {
     Frame6 = ui::make_frame("Frame6", QStringLiteral("Saisir le n° du fournisseur"), Frame1);
     auto* f6 = new QHBoxLayout(Frame6);
     txtnumfou = ui::make_edit(QStringLiteral("txtnumfou"), 6, Frame6);
+    bind_box(txtnumfou, QStringLiteral("strcdee"), QStringLiteral("fac_clt"));
     txtnomfou = new QLabel(Frame6);
     txtnomfou->setObjectName(QStringLiteral("txtnomfou"));
     f6->addWidget(txtnumfou);

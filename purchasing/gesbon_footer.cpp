@@ -111,14 +111,14 @@ void QV_gesbon::Option2_Click() {
     if (!footer_.Frame4->isHidden() && footer_.Option2_1->isChecked()) focusTo(footer_.Txtport);
 }
 
-void QV_gesbon::footerBox_GotFocus(QLineEdit* box) {
-    box->setText(money_text(read_number(box->text())));
-    box->selectAll();
-}
+void QV_gesbon::footerBox_GotFocus(QLineEdit* box) { footer_box_entered(box); }
 
 void QV_gesbon::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box); }
 
 void QV_gesbon::Cmdvalpied_Click() {
+    // Nothing is written while a value of the footer is refused.
+    const std::optional<FooterAmounts> amounts = footer_amounts(footer_);
+    if (!amounts) return;
     footer_.Cmdvalpied->hide();
     ui::busy_pointer();
     footer_store_franco(footer_);
@@ -126,11 +126,11 @@ void QV_gesbon::Cmdvalpied_Click() {
     f.paymentMode = footer_.lblrgt->text();
     f.dueDate = footer_.Mskedat->isValidDate() ? footer_.Mskedat->text() : QString();
     f.carriagePaid = footer_.txtfco->text();
-    f.discount = read_number(footer_.Txtrem->text());
-    f.escompte = read_number(footer_.Txtesc->text());
-    f.deposit = read_number(footer_.Txtacpt->text());
-    f.carriage = read_number(footer_.Txtport->text());
-    f.exempt = read_number(footer_.Txtexo->text());
+    f.discount = amounts->discount;
+    f.escompte = amounts->escompte;
+    f.deposit = amounts->deposit;
+    f.carriage = amounts->carriage;
+    f.exempt = amounts->exempt;
     try {
         bl_ht = write_return_footer(Db1, txtno->text(), txtaa->text(), f);
     } catch (...) {

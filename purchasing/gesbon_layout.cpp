@@ -6,6 +6,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace kv::purchasing {
 
@@ -96,7 +98,7 @@ void QV_gesbon::build() {
                             this);
     DBGrid2 = ui::make_grid("DBGrid2",
                           {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_imm", "immat"}, {"fac_ref", "Référence"},
-                           {"fac_li1", "libellé"}, {"fac_qte", "qté"}, {"fac_pv", "PU HT"}, {"fac_id1", ""},
+                           {"fac_li1", "libellé"}, {"fac_qte", "qté"}, {"fac_pv", "PU HT", 0, true, 2}, {"fac_id1", ""},
                            {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                           this);
     for (auto* grid : {DBGrid1, DBGrid3, DBGrid7, DBGrid5, DBGrid10, DBGrid2}) v->addWidget(grid);
@@ -124,6 +126,14 @@ void QV_gesbon::build() {
     Cmdlot = ui::make_button("Cmdlot", QStringLiteral("&N° lot"), Frame2);
     txtlot = ui::make_edit(QStringLiteral("txtlot"), 30, Frame2);
     txtlot->setReadOnly(true);
+    // Every box that edits a field takes at most what the field holds.
+    const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
+        {txtno, "strcdee", "fac_no"},   {Txtclt, "strcdee", "fac_clt"},  {txtmon, "strcdee", "fac_mon"},
+        {txtnom, "strcdee", "fac_nom"}, {Txtl1, "strcdee", "fac_l1"},    {Txtl2, "strcdee", "fac_l2"},
+        {txtl3, "strcdee", "fac_l3"},   {txtl4, "strcdee", "fac_l4"},    {txtl5, "strcdee", "fac_l5"},
+        {txtrefc, "strcdee", "fac_refc"}, {txtref, "strcdel", "fac_ref"}, {txtli1, "strcdel", "fac_li1"},
+        {txtli2, "strcdel", "fac_li2"}, {txtfref, "strcdel", "fac_fref"}, {txtbl, "strproduit", "num_liv"}};
+    for (const auto& [box, table, field] : bound) bind_box(box, QLatin1String(table), QLatin1String(field));
     f2->addWidget(txtbl, 3, 1);
     f2->addWidget(cmdbl, 3, 2);
     f2->addWidget(Cmdlot, 3, 3);
@@ -162,6 +172,8 @@ void QV_gesbon::build() {
     txtpx = ui::make_edit(QStringLiteral("txtpx"), 8, Frame3);
     txtremx = ui::make_edit(QStringLiteral("txtremx"), 5, Frame3);
     txtpv = ui::make_edit(QStringLiteral("txtpv"), 8, Frame3);
+    // Filled from the unit chosen; the line is written at the unit's own price.
+    for (QLineEdit* e : {txtpx, txtremx, txtpv}) e->setReadOnly(true);
     const std::pair<const char*, const char*> priceCaptions[] = {
         {"Label5", "Quantité"}, {"Label18", "Tarif"}, {"Label19", "Remise"}, {"Label20", "P.A."}};
     col = 0;

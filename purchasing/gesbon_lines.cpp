@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::purchasing {
@@ -201,8 +202,10 @@ void QV_gesbon::cmdValidlig_Click() {
             focusTo(txtref);
             return;
         }
-        const double q = read_number(txtqte->text());
-        r.quantity = q > 0 ? static_cast<int>(std::floor(q)) : 0;
+        // A quantity that is no number, or below one unit, is refused before anything is read.
+        const std::optional<double> q = checked_box(txtqte, NumberBox::ReturnQuantity);
+        if (!q) return;
+        r.quantity = static_cast<int>(std::min(std::floor(*q), 1e9));
         if (r.quantity > nbre_max_qte) {
             ui::inform(QStringLiteral("Maximum : ") + QString::number(nbre_max_qte));
             focusTo(txtqte);
@@ -237,7 +240,8 @@ void QV_gesbon::cmdAnnlig_Click() {
 }
 
 void QV_gesbon::Cmdsuplig_Click() {
-    if (gv().droit_supp_doc == QStringLiteral("N")) {
+    // Only an explicit "O" grants the right: an empty or unknown value does not.
+    if (gv().droit_supp_doc != QStringLiteral("O")) {
         ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer un document"));
         return;
     }

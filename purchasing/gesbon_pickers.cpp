@@ -8,6 +8,7 @@
 #include "purchasing/gesbon_store.h"
 #include "purchasing/order_rules.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +160,8 @@ void QV_gesbon::lit_produit() {
     put(lblste, "num_ste");
     put(lbldst, "dat_ste");
     put(lbldpr, "dat_per");
+    // Months stored "yyyy/mm" are shown as every other screen shows them.
+    for (QLabel* month : {lbldst, lbldpr}) month->setText(shown_month(month->text()));
     put(lbltyp, "pro_typ");
     put(txtnho, "pro_nho");
 
@@ -198,7 +201,14 @@ void QV_gesbon::lit_produit() {
 }
 
 void QV_gesbon::txtqte_LostFocus() {
-    const double q = read_number(txtqte->text());
+    const QWidget* next = QApplication::focusWidget();
+    // Leaving for the cancel: nothing to check. Leaving for the validation: it reports itself.
+    if (next == cmdAnnlig) return;
+    const std::optional<double> quantity = next == cmdValidlig
+                                               ? box_value(NumberBox::ReturnQuantity, txtqte->text())
+                                               : checked_box(txtqte, NumberBox::ReturnQuantity);
+    if (!quantity) return;
+    const double q = *quantity;
     txtqte->setText(money_text(q));
     if (q > nbre_max_qte) {
         ui::inform(QStringLiteral("Maximum : ") + QString::number(nbre_max_qte));
@@ -209,8 +219,8 @@ void QV_gesbon::txtqte_LostFocus() {
 
 void QV_gesbon::txtpx_LostFocus() { txtpx->setText(money_text(read_number(txtpx->text()))); }
 
-// The net price shown follows the price and the discount; each unit line carries its own
-// purchase price when it is written.
+// The price and the discount come from the unit and cannot be typed: each unit line carries
+// its own purchase price when it is written, and the net shown is what is written.
 void QV_gesbon::txtremx_LostFocus() {
     const double discount = read_number(txtremx->text());
     txtremx->setText(money_text(discount));

@@ -488,7 +488,8 @@ void QV_gesbon::cmdannule_Click() {
 
 void QV_gesbon::cmdsup_Click() {
     // The right to delete documents is checked here, whatever the buttons shown.
-    if (gv().droit_supp_doc == QStringLiteral("N")) {
+    // Only an explicit "O" grants the right: an empty or unknown value does not.
+    if (gv().droit_supp_doc != QStringLiteral("O")) {
         ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer un document"));
         return;
     }

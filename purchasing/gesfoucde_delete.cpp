@@ -115,6 +115,14 @@ void QV_gesfoucde::cmdsup_Click() {
         return;
     }
     headers.close();
+    // Units received on the order name it: an order delivered in part stays.
+    if (Db1.scalar(QStringLiteral("select 1 from strcdel where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
+                                  "and coalesce(fac_qliv, 0) <> 0 limit 1"),
+                   {number, year})
+            .isValid()) {
+        ui::inform(QStringLiteral("Commande en partie livrée : suppression impossible"));
+        return;
+    }
     ui::busy_pointer();
     db::in_transaction(Db1, [&] {
         Db1.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {number, year});

@@ -36,6 +36,9 @@ void QV_gesfoucde::Option2_Click() {
 void QV_gesfoucde::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box); }
 
 void QV_gesfoucde::Cmdvalpied_Click() {
+    // Nothing is written while a value of the footer is refused.
+    const std::optional<FooterAmounts> amounts = footer_amounts(footer_);
+    if (!amounts) return;
     footer_.Cmdvalpied->hide();
     ui::busy_pointer();
     footer_store_franco(footer_);
@@ -44,11 +47,11 @@ void QV_gesfoucde::Cmdvalpied_Click() {
     write_order_footer(Db1, txtno->text(), txtaa->text(),
                        {{QStringLiteral("fac_rglt"), footer_.lblrgt->text()},
                         {QStringLiteral("fac_ech"), footer_.Mskedat->text()},
-                        {QStringLiteral("fac_esc"), read_number(footer_.Txtesc->text())},
-                        {QStringLiteral("fac_rem"), read_number(footer_.Txtrem->text())},
-                        {QStringLiteral("fac_acpt"), read_number(footer_.Txtacpt->text())},
-                        {QStringLiteral("fac_port"), read_number(footer_.Txtport->text())},
-                        {QStringLiteral("fac_exo"), read_number(footer_.Txtexo->text())},
+                        {QStringLiteral("fac_esc"), amounts->escompte},
+                        {QStringLiteral("fac_rem"), amounts->discount},
+                        {QStringLiteral("fac_acpt"), amounts->deposit},
+                        {QStringLiteral("fac_port"), amounts->carriage},
+                        {QStringLiteral("fac_exo"), amounts->exempt},
                         {QStringLiteral("fac_fco"), footer_.txtfco->text()},
                         {QStringLiteral("fac_ht"), bl_ht}});
     ui::default_pointer();

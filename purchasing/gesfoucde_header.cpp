@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -236,8 +237,15 @@ void QV_gesfoucde::Mskdatf_GotFocus() {
 }
 
 void QV_gesfoucde::Mskdatf_LostFocus() {
+    // The date is checked while an order is being created; browsing leaves it as shown.
+    if (gv().aig_ajout_doc == 0) return;
     if (!Mskdatf->isValidDate()) {
-        focusTo(Mskdatf);
+        // Leaving for the cancel needs no date; the header's validation reports it itself.
+        const QWidget* next = QApplication::focusWidget();
+        if (next != cmdannule && next != cmdvalide) {
+            ui::inform(QStringLiteral("Date invalide"));
+            focusTo(Mskdatf);
+        }
         return;
     }
     xjour = Mskdatf->date().toString(QStringLiteral("yyyyMMdd"));

@@ -44,7 +44,7 @@ void QV_gesfoucde::build() {
     v->addWidget(buildLines());
     DBGrid2 = ui::make_grid("DBGrid2",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                              {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT"},
+                              {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT", 0, true, 2},
                               {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                              this);
     v->addWidget(DBGrid2);
@@ -92,6 +92,8 @@ QWidget* QV_gesfoucde::buildHeader() {
         {txtnom, "fac_nom"}, {Txtl1, "fac_l1"}, {Txtl2, "fac_l2"}, {txtl3, "fac_l3"}, {txtl4, "fac_l4"},
         {txtl5, "fac_l5"}};
     for (const auto& [e, f] : bound) bind_box(e, QStringLiteral("strcdee"), f);
+    for (const auto& [e, f] : {std::pair{txtno, "fac_no"}, std::pair{Txtclt, "fac_clt"}})
+        bind_box(e, QStringLiteral("strcdee"), QLatin1String(f));
 
     g->addWidget(ui::make_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 0);
     txtpat = ui::make_edit("txtpat", 0, Frame1);
@@ -107,6 +109,7 @@ QWidget* QV_gesfoucde::buildHeader() {
     g->addWidget(Mskdatc, row++, 1);
     Cmdmon = ui::make_button("Cmdmon", QStringLiteral("&Monnaie"), Frame1);
     txtmon = ui::make_edit("txtmon", 3, Frame1);
+    bind_box(txtmon, QStringLiteral("strcdee"), QStringLiteral("fac_mon"));
     lblmon = ui::make_label("lblmon", QString(), Frame1);
     g->addWidget(Cmdmon, row, 0);
     g->addWidget(txtmon, row, 1);
@@ -200,6 +203,9 @@ QWidget* QV_gesfoucde::buildLines() {
     g->addWidget(txtmemo, 4, 1, 1, 3);
     txtaig = ui::make_edit("txtaig", 1, Frame2);
     txtaig->hide();
+    const std::pair<QLineEdit*, QString> lineFields[] = {
+        {txtref, "fac_ref"}, {txtfref, "fac_fref"}, {txtli1, "fac_li1"}, {txtli2, "fac_li2"}};
+    for (const auto& [e, f] : lineFields) bind_box(e, QStringLiteral("strcdel"), f);
 
     Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* p = new QGridLayout(Frame3);

@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -205,13 +206,29 @@ void QV_gesfoucde::DBGrid5_DblClick(int row) {
     takeArticle();
 }
 
-void QV_gesfoucde::txtqte_LostFocus() { txtqte->setText(money_text(read_number(txtqte->text()))); }
+bool QV_gesfoucde::leaveLineBox(QLineEdit* box, NumberBox kind) {
+    const QWidget* next = QApplication::focusWidget();
+    // Leaving for the cancel: nothing to check. Leaving for the validation: it reports itself.
+    if (next == cmdAnnlig || next == cmannul_maj) return false;
+    const bool reported = next != cmdValidlig && next != cmdvalid_maj;
+    const std::optional<double> v = reported ? checked_box(box, kind) : box_value(kind, box->text());
+    if (!v) return false;
+    box->setText(money_text(*v));
+    return true;
+}
 
-void QV_gesfoucde::Txtpx_LostFocus() { Txtpx->setText(money_text(read_number(Txtpx->text()))); }
+bool QV_gesfoucde::lineNumbersAccepted(bool withQuantity) {
+    if (withQuantity && !checked_box(txtqte, NumberBox::Quantity)) return false;
+    return checked_box(Txtpx, NumberBox::PurchasePrice) && checked_box(Txtremx, NumberBox::Discount);
+}
+
+void QV_gesfoucde::txtqte_LostFocus() { leaveLineBox(txtqte, NumberBox::Quantity); }
+
+void QV_gesfoucde::Txtpx_LostFocus() { leaveLineBox(Txtpx, NumberBox::PurchasePrice); }
 
 void QV_gesfoucde::Txtremx_LostFocus() {
+    if (!leaveLineBox(Txtremx, NumberBox::Discount)) return;
     const double discount = read_number(Txtremx->text());
-    Txtremx->setText(money_text(discount));
     const double price = read_number(Txtpx->text());
     Txtpv->setText(money_text(price));
     if (discount != 0) Txtpv->setText(money_text(net_price(price, discount)));
@@ -244,6 +261,7 @@ void QV_gesfoucde::DBGrid2_DblClick(int row) {
 }
 
 void QV_gesfoucde::cmdvalid_maj_Click() {
+    if (!lineNumbersAccepted(false)) return;
     auto rs = Db1.openRecordset(
         QStringLiteral("select rowid, * from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? order by rowid"),
         {txtno->text(), txtaa->text(), txtlg->text()});

@@ -24,6 +24,20 @@ void QV_gesfoucde::cmdvalide_Click() {
         focusTo(Txtclt);
         return;
     }
+    if (gv().aig_ajout_doc != 0) {
+        // The supplier is read again by its code: an unknown code is refused, and a known one
+        // whose card was never read (name left empty) fills the header as a typed code does.
+        Txtclt->setText(six_digits(Txtclt->text()));
+        const bool known = Db2.scalar(QStringLiteral("select 1 from strfournis where fou_cod = ? limit 1"),
+                                      {Txtclt->text()})
+                               .isValid();
+        if (!known) {
+            ui::inform(QStringLiteral("Fournisseur inconnu : ") + Txtclt->text());
+            focusTo(Txtclt);
+            return;
+        }
+        if (txtnom->text().trimmed().isEmpty()) lit_fournisseur();
+    }
     if (!Mskdatc->isEmpty() && !Mskdatc->isValidDate()) {
         ui::inform(QStringLiteral("Date invalide"));
         focusTo(Mskdatc);

@@ -112,7 +112,8 @@ void QV_gesfoucde::openList() {
 
 bool QV_gesfoucde::generating() const { return !gv().num_orig.isEmpty() || !gv().cre_auto.isEmpty(); }
 
-bool QV_gesfoucde::mayDeleteDocuments() const { return gv().droit_supp_doc != QLatin1String("N"); }
+// Only an explicit "O" grants the right: an empty or unknown value does not.
+bool QV_gesfoucde::mayDeleteDocuments() const { return gv().droit_supp_doc == QLatin1String("O"); }
 
 void QV_gesfoucde::setMode(bool adding, bool changing) {
     gv().aig_ajout_doc = adding ? -1 : 0;
@@ -209,9 +210,7 @@ bool QV_gesfoucde::eventFilter(QObject* watched, QEvent* event) {
                 focusTo(Txtpx);
             } else if (watched == footer_.Txtrem || watched == footer_.Txtesc || watched == footer_.Txtacpt ||
                        watched == footer_.Txtexo || watched == footer_.Txtport) {
-                auto* box = static_cast<QLineEdit*>(watched);
-                box->setText(money_text(read_number(box->text())));
-                box->selectAll();
+                footer_box_entered(static_cast<QLineEdit*>(watched));
             } else if (auto* box = qobject_cast<QLineEdit*>(watched)) {
                 box->selectAll();
             }

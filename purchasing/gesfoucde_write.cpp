@@ -45,6 +45,8 @@ void QV_gesfoucde::cmdValidlig_Click() {
         focusTo(txtref);
         return;
     }
+    // An article line: nothing is written while its quantity, price or discount is refused.
+    if (txtaig->text() != QLatin1String("T") && !lineNumbersAccepted()) return;
     const int base = txtlg->text().toInt();
     const bool textArticle = txtaig->text() == QLatin1String("T") && txtref->text() != QLatin1String("TX");
     // The pieces of a text article take consecutive numbers: none may pass 999.

@@ -4,6 +4,7 @@
 
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
+#include "purchasing/order_rules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -372,7 +373,19 @@ bool close_when_delivered(const db::Database& cdefou, const QString& order, cons
 }
 
 void balance_order(const db::Database& cdefou, const QString& order, const QString& year) {
+    // What is given up is no longer on order: the articles' quantities on order ("mondrel.mdb"
+    // beside the orders) fall by it in the same transaction.
+    const db::Attached master(cdefou, QFileInfo(cdefou.path()).dir().filePath(QStringLiteral("mondrel.mdb")),
+                              QStringLiteral("kv_sol_m"));
     db::in_transaction(cdefou, [&] {
+        auto left = cdefou.openRecordset(QStringLiteral("select fac_ref, fac_qrel from strcdel where fac_no = ? and "
+                                                        "fac_aa = ? and fac_lg <> '000' and coalesce(fac_qrel, 0) <> 0 "
+                                                        "order by fac_lg, rowid"),
+                                         {order, year});
+        for (; !left.eof(); left.moveNext())
+            change_on_order(cdefou, master.name() + QStringLiteral(".strarticle"), left.text(QStringLiteral("fac_ref")),
+                            -left.number(QStringLiteral("fac_qrel")));
+        left.close();
         cdefou.execute(QStringLiteral("update strcdee set fac_cpt = 'T' where fac_rep = 'CDE' and fac_no = ? and fac_aa = ?"),
                        {order, year});
         cdefou.execute(QStringLiteral("update strcdel set fac_qrel = 0 where fac_no = ? and fac_aa = ? and fac_lg <> '000' "

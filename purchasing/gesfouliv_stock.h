@@ -107,8 +107,9 @@ bool register_delivery_note(const db::Database& cptfou, const QString& number, c
 int lines_to_deliver(const db::Database& cdefou, const QString& order, const QString& year);
 // Closes the order ("T") when nothing is left to deliver; true when it was closed.
 bool close_when_delivered(const db::Database& cdefou, const QString& order, const QString& year);
-// Gives up what remains of an order: its header closed and every remaining quantity set to 0,
-// in one transaction. The ordered quantities, the stock and the quantity on order stay.
+// Gives up what remains of an order: its header closed, every remaining quantity set to 0 and
+// taken off the quantity on order of its article, in one transaction. The ordered quantities
+// and the stock stay.
 void balance_order(const db::Database& cdefou, const QString& order, const QString& year);
 
 // "yyyymmdd" of "dd/mm/yyyy" by position.

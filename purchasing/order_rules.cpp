@@ -1,18 +1,67 @@
 #include "purchasing/order_rules.h"
 
 #include "platform/ui/numbers.h"
-#include "products/suivilot_list.h"
+#include "products/proges_display.h"
 #include "reference/due_date.h"
 
+#include <QRegularExpression>
 #include <cmath>
+#include <limits>
 
 namespace kv::purchasing {
 
-double read_number(const QString& text) { return products::leading_number(text); }
+double read_number(const QString& text) { return ui::parse_number(text).value_or(0); }
+
+namespace {
+
+struct BoxBounds {
+    double low, high;
+    const char* refusal;
+};
+
+BoxBounds order_rules_bounds(NumberBox box) {
+    constexpr double none = std::numeric_limits<double>::max();
+    switch (box) {
+    case NumberBox::Quantity:
+        return {1, 99999, "Quantité incorrecte : de 1 à 99999"};
+    case NumberBox::PurchasePrice:
+        return {0, none, "Prix d'achat incorrect"};
+    case NumberBox::Discount:
+        return {0, 100, "Remise incorrecte : de 0 à 100 %"};
+    case NumberBox::Escompte:
+        return {0, 100, "Escompte incorrect : de 0 à 100 %"};
+    case NumberBox::Deposit:
+        return {0, none, "Acompte incorrect"};
+    case NumberBox::Carriage:
+        return {0, none, "Frais de port incorrects"};
+    case NumberBox::Exempt:
+        return {0, none, "Montant exonéré incorrect"};
+    case NumberBox::ReturnQuantity:
+        return {1, none, "Quantité incorrecte : au moins 1"};
+    }
+    return {0, none, "Nombre incorrect"};
+}
+
+}  // namespace
+
+std::optional<double> box_value(NumberBox box, const QString& text) {
+    const std::optional<double> v = text.trimmed().isEmpty() ? std::optional<double>(0.0) : ui::parse_number(text);
+    if (!v) return std::nullopt;
+    const BoxBounds b = order_rules_bounds(box);
+    if (*v < b.low || *v > b.high) return std::nullopt;
+    return v;
+}
+
+QString box_refusal(NumberBox box) { return QString::fromUtf8(order_rules_bounds(box).refusal); }
 
 QString money_text(double value) { return ui::format_number(value, 2); }
 
 double rounded(double value) { return ui::parse_number(money_text(value)).value_or(0); }
+
+QString shown_month(const QString& stored) {
+    static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
+    return yearFirst.match(stored).hasMatch() ? products::month_shown(stored) : stored;
+}
 
 QString six_digits(const QString& text) {
     bool ok = false;

@@ -15,14 +15,38 @@ namespace kv::purchasing {
 
 // ---- Numbers as the order boxes show and read them.
 
-// The number at the start of a text, a comma or a point as decimal mark (0 when none).
+// The value of a number as the boxes show it, read by the one parser of typed numbers
+// (ui::parse_number); 0 for an empty text or one that is no number. The checks before a
+// write (box_value) refuse what is no number, so that nothing typed becomes 0 silently.
 double read_number(const QString& text);
 // Rounded half away from zero to two decimals, written with a decimal comma ("9,50").
 QString money_text(double value);
 // The value of money_text read back (the amount as shown).
 double rounded(double value);
+// An expiry or sterilisation month as the windows and prints show it, "mm/yyyy": a month
+// stored "yyyy/mm" is turned round, any other text shown as stored.
+QString shown_month(const QString& stored);
 // "000000": a number padded with zeros to six digits; any other text left as typed.
 QString six_digits(const QString& text);
+
+// ---- Number boxes of order and return-note lines and footers.
+
+enum class NumberBox {
+    Quantity,        // an order line: 1 to 99999
+    PurchasePrice,   // a price: not negative
+    Discount,        // a line's or a footer's discount: 0 to 100
+    Escompte,        // 0 to 100
+    Deposit,         // amounts of a footer: not negative
+    Carriage,
+    Exempt,
+    ReturnQuantity,  // units to return: at least 1 (the whole part is taken)
+};
+// The value typed into a box of that kind, read by the one parser of typed numbers ("1e308",
+// "NaN", "12,5,3" are none); an empty box is 0. None when the text is no number or the value
+// lies outside the bounds of the kind.
+std::optional<double> box_value(NumberBox box, const QString& text);
+// The one line that says why a value of that kind is refused.
+QString box_refusal(NumberBox box);
 
 // ---- Number bands: the orders a zone-restricted user sees.
 

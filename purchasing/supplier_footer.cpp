@@ -2,9 +2,11 @@
 
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/widgets.h"
 #include "purchasing/order_rules.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -104,13 +106,60 @@ void footer_take_mode(const SupplierFooter& f, int row) {
     f.DBGrid8->hide();
 }
 
+std::optional<double> checked_box(QLineEdit* box, NumberBox kind) {
+    const std::optional<double> v = box_value(kind, box->text());
+    if (!v) {
+        ui::inform(box_refusal(kind));
+        if (box->isVisible() && box->isEnabled()) box->setFocus(Qt::OtherFocusReason);
+    }
+    return v;
+}
+
+namespace {
+
+NumberBox supplier_footer_kind(const SupplierFooter& f, const QLineEdit* box) {
+    if (box == f.Txtrem) return NumberBox::Discount;
+    if (box == f.Txtesc) return NumberBox::Escompte;
+    if (box == f.Txtacpt) return NumberBox::Deposit;
+    if (box == f.Txtport) return NumberBox::Carriage;
+    return NumberBox::Exempt;
+}
+
+}  // namespace
+
+void footer_box_entered(QLineEdit* box) {
+    if (const std::optional<double> v = ui::parse_number(box->text())) box->setText(money_text(*v));
+    box->selectAll();
+}
+
 void footer_box_left(const SupplierFooter& f, QLineEdit* box) {
-    const double v = read_number(box->text());
-    if (box == f.Txtport && v != 0) {
+    // The footer's own validation reports a value left for it.
+    if (QApplication::focusWidget() == f.Cmdvalpied) return;
+    const std::optional<double> v = checked_box(box, supplier_footer_kind(f, box));
+    if (!v) return;
+    if (box == f.Txtport && *v != 0) {
         f.txtfco->setText(QStringLiteral("N"));
         f.Option2_1->setChecked(true);
     }
-    box->setText(money_text(v));
+    box->setText(money_text(*v));
+}
+
+std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f) {
+    FooterAmounts a;
+    const std::pair<QLineEdit*, double*> boxes[] = {{f.Txtrem, &a.discount}, {f.Txtesc, &a.escompte},
+                                                    {f.Txtacpt, &a.deposit}, {f.Txtport, &a.carriage},
+                                                    {f.Txtexo, &a.exempt}};
+    for (const auto& [box, out] : boxes) {
+        const std::optional<double> v = checked_box(box, supplier_footer_kind(f, box));
+        if (!v) return std::nullopt;
+        *out = *v;
+    }
+    if (!f.Mskedat->isEmpty() && !f.Mskedat->isValidDate()) {
+        ui::inform(QStringLiteral("Date d'échéance invalide"));
+        if (f.Mskedat->isVisible()) f.Mskedat->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
+    return a;
 }
 
 void footer_store_franco(const SupplierFooter& f) {

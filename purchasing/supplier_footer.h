@@ -5,8 +5,10 @@
 
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
+#include "purchasing/order_rules.h"
 
 #include <QDate>
+#include <optional>
 #include <vector>
 
 class QGroupBox;
@@ -52,9 +54,25 @@ void footer_list_modes(const db::Database& master, db::Recordset& rs, const Supp
 // Takes the payment mode of a row of the list, which is hidden again.
 void footer_take_mode(const SupplierFooter& f, int row);
 
+// Reads a number box of a line or a footer: a value that is no number or lies outside the
+// bounds of its kind is reported in one line and the focus put back in the box; none then.
+std::optional<double> checked_box(QLineEdit* box, NumberBox kind);
+
+// A number box of the footer entered: its number shown as an amount (a refused text stays as
+// typed, for its correction), the whole text selected.
+void footer_box_entered(QLineEdit* box);
+
 // A number box of the footer left: shown as an amount; a carriage other than zero makes the
-// document not franco.
+// document not franco. A refused value is reported and stays as typed.
 void footer_box_left(const SupplierFooter& f, QLineEdit* box);
+
+// The numbers of the footer as they are written, every one checked; the due date, when one is
+// typed, must be a real date. The first refused value is reported (focus put back) and none
+// is returned: nothing may be written then.
+struct FooterAmounts {
+    double discount = 0, escompte = 0, deposit = 0, carriage = 0, exempt = 0;
+};
+std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f);
 
 // The franco choice into the stored flag ("O" or "N"), left as it was when none is chosen.
 void footer_store_franco(const SupplierFooter& f);

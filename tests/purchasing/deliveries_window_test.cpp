@@ -187,7 +187,9 @@ TEST_F(DeliveryWindow, BalancingClosesTheOrderAndGivesUpWhatRemains) {
     EXPECT_EQ(header("000510", "fac_cpt"), "T");
     EXPECT_EQ(lines("000510", "fac_qrel"), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(lines("000510", "fac_qte"), (QStringList{"5", "2", "1"}));
-    EXPECT_DOUBLE_EQ(article("T100", "art_cdef").toDouble(), 5);  // quantity on order untouched
+    // What was given up is no longer on order: 5 - 5 and 10 - 2.
+    EXPECT_DOUBLE_EQ(article("T100", "art_cdef").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(article("U300", "art_cdef").toDouble(), 8);
     EXPECT_EQ(ltext("txtcde"), "");
     EXPECT_EQ(unitCount(), 0);
     // Closed orders are no longer listed among the open ones.

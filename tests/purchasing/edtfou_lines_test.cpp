@@ -135,8 +135,8 @@ TEST_F(SupplierLines, AReturnNoteMergesOnlyConsecutiveUnitsOfOneLot) {
     EXPECT_EQ(column(rec, 8200), (QStringList{"3", "1", "1", "1", "2", "1", "1"}));
     EXPECT_EQ(column(rec, 10300), (QStringList{"120,00", "40,00", "40,00", "40,00", "6,00", "10,00", "10,00"}));
     EXPECT_EQ(column(rec, 4800).filter("Lot :"),
-              (QStringList{"Lot : LOT9 - Péremption : 2028/02", "Lot : LOT9 - Péremption : 2028/02",
-                           "Lot : LOT9 - Péremption : 2028/02", "Lot :  - ", "Lot :  - "}));
+              (QStringList{"Lot : LOT9 - Péremption : 02/2028", "Lot : LOT9 - Péremption : 02/2028",
+                           "Lot : LOT9 - Péremption : 02/2028", "Lot :  - ", "Lot :  - "}));
     // The supplier's reference on the first row, the article's on the second.
     EXPECT_TRUE(column(rec, 100).contains("FT100"));
     EXPECT_NE(rec.findText("BON RETOUR N° 000050 du 20/03/2024"), nullptr);
@@ -209,9 +209,12 @@ TEST_F(SupplierLines, TheCounterValueOfTheNetToPay) {
         double rate;
         const char* counter;  // nullptr: none
     } cases[] = {
-        {"QX", "CHF", 65000, "Soit :     650,00 Euros"},
-        {"CH", "EUR", 65000, "Soit :     1538,46 CHF"},
-        {"CH", QVariant(), 65000, "Soit :     1538,46 CHF"},
+        // The rate is the units of the currency that make one euro: 1000 USD at 1.085 are
+        // 1000 / 1.085 = 921.658... euros; 1000 euros at 0.65 francs per euro are 650 francs.
+        {"QX", "USD", 108500, "Soit :     921,66 Euros"},
+        {"QX", "CHF", 65000, "Soit :     1538,46 Euros"},
+        {"CH", "EUR", 65000, "Soit :     650,00 CHF"},
+        {"CH", QVariant(), 65000, "Soit :     650,00 CHF"},
         {"QX", "EUR", 65000, nullptr},
         {"CH", "EUR", 0, nullptr},  // no rate, nothing to convert with
     };

@@ -93,12 +93,12 @@ TEST_F(SupplierPrints, AZeroRatePrintsNoCounterValue) {
     click(pw, "Cmdok");
     EXPECT_EQ(printer.recording().findTextContaining("Soit :"), nullptr);
     EXPECT_NE(printer.recording().findText("78,20  USD"), nullptr);
-    cdefou.execute("update strcdee set fac_eur = 110000");
+    cdefou.execute("update strcdee set fac_eur = 110000");  // 1.10 dollars a euro: 78.20 / 1.1 = 71.09
     print::RecordingScope again;
     dialog.confirm("KORVALIS TEST");
     openOnNumber("CDE", "000800");
     click(pw, "Cmdok");
-    EXPECT_NE(again.recording().findTextContaining("86,02 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
+    EXPECT_NE(again.recording().findTextContaining("71,09 Euros"), nullptr) << again.recording().texts().join("|").toStdString()
         << messages->texts().join("|").toStdString();
 }
 
@@ -122,7 +122,7 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     const auto& rec = printer.recording();
     EXPECT_NE(rec.findText("BON RETOUR N° " + no + " du 20/03/2024"), nullptr);
     EXPECT_NE(rec.findText("Bon Livraison: BL1 du 15/03/2024"), nullptr);
-    EXPECT_NE(rec.findText("Lot : LOT9 - Péremption : 2028/02"), nullptr);
+    EXPECT_NE(rec.findText("Lot : LOT9 - Péremption : 02/2028"), nullptr);
     const print::PrintOp* qty = rec.findText("2");
     ASSERT_NE(qty, nullptr);
     EXPECT_EQ(qty->x, 8200);
@@ -140,7 +140,7 @@ TEST_F(SupplierPrints, AReturnNoteMergesTheUnitsOfOneLotAndPrintsToPdf) {
     EXPECT_TRUE(out.contains("BON RETOUR N° " + no + " du 20/03/2024")) << out.toStdString() << messages->texts().join("|").toStdString()
         << QFileInfo::exists(file);
     EXPECT_TRUE(out.contains("FOURNISSEUR N° : 000001"));
-    EXPECT_TRUE(out.contains("Lot : LOT9 - Péremption : 2028/02"));
+    EXPECT_TRUE(out.contains("Lot : LOT9 - Péremption : 02/2028"));
     EXPECT_TRUE(out.contains("NET A PAYER"));
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
 }
@@ -169,6 +169,32 @@ TEST(ReimbursementText, CodesAsPrinted) {
     EXPECT_EQ(purchasing::reimbursement_text(QString("12345671234567")), "LPP : 1234567/1234567");
     EXPECT_EQ(purchasing::reimbursement_text(QString("123456712345671234567")), "LPP : 1234567 / 1234567 / 1234567");
     EXPECT_EQ(purchasing::reimbursement_text(QString("MULTI")), "Code TIPS : MULTI");
+}
+
+using OrderToPrint = SupplierPrintWindow;
+
+// An order in dollars entered in the order window and printed from it: the net to pay in
+// dollars, then its counter-value in euros worked by hand.
+TEST_F(OrderToPrint, AnOrderInDollarsPrintsItsValueInEuros) {
+    open();
+    typeHeader("15/03/2024", "000001");
+    type_into(w, "txtmon", "USD");
+    click(w, "cmdvalide");
+    addLine("A100", "10", "10");  // 100.00 before VAT, VAT code 1 at 20 %: 120.00
+    click(w, "Cmdquitlig");
+    click(w, "Cmdvalpied");
+    click(w, "Cmdedt");
+    ASSERT_EQ(gv().num_deb, "000101");
+    print::RecordingScope printer;
+    dialog.confirm("KORVALIS TEST");
+    showPrintWindow();
+    click(pw, "Cmdok");
+    const auto& rec = printer.recording();
+    EXPECT_NE(rec.findText("120,00  USD"), nullptr) << rec.texts().join("|").toStdString();
+    // 1.10 dollars make one euro: 120.00 / 1.1 = 109.0909...
+    const print::PrintOp* counter = rec.findTextContaining("Soit :");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text, "Soit :     109,09 Euros");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // unit list sorted by a click on its header, the supplier found by name, the currency list.
 #include "purchasing/QV_gesbon.h"
 #include "purchasing/gesbon_store.h"
+#include "shell/window_fit.h"
 #include "tests/purchasing/deliveries_fixture.h"
 
 #include <QHeaderView>
@@ -81,6 +82,14 @@ protected:
         click_header(g, col);
         settle();
     }
+    // A new note of supplier 000001 dated 20/03/2024, at a line of its implant 24030004.
+    void unitLineOnANewNote() {
+        openReturns();
+        newNote("20/03/2024", "1");
+        click(bw, "Cmdajoutlig");
+        type_into(bw, "txtref", "T100");
+        chooseRow("DBGrid10", "imm_art", "24030004");
+    }
     // A free text line appended.
     void addText(const QString& text) {
         click(bw, "Cmdajoutlig");
@@ -133,11 +142,16 @@ TEST_F(GesbonEntry, TheFooterIsWrittenWithItsDueDateAndReadBack) {
     EXPECT_EQ(text("Label4"), "Bon Livraison: BL2 du 16/03/2024");
     EXPECT_EQ(find<QGroupBox>(bw, "Frame3")->title(), "ce prix de vente est HT");
     EXPECT_EQ(focused(), find<QWidget>(bw, "txtqte"));
+    // The price and the discount are the unit's: typing changes neither, and the net shown is
+    // the one written.
+    type_into(bw, "txtpx", "2,5");
     type_into(bw, "txtremx", "10");
-    EXPECT_EQ(text("txtpv"), "112,50");
+    EXPECT_EQ(text("txtpx"), "125,00");
+    EXPECT_EQ(text("txtremx"), "0,00");
+    EXPECT_EQ(text("txtpv"), "125,00");
     EXPECT_EQ(focused(), find<QWidget>(bw, "cmdValidlig"));
     click(bw, "cmdValidlig");
-    // The unit line carries the unit's own price; the discount typed only shows.
+    // The unit line carries the unit's own price.
     EXPECT_EQ(noteLines("000001", "fac_lg || '|' || fac_ref || '|' || fac_pv || '|' || fac_ht || '|' || coalesce(fac_tip, '')"),
               (QStringList{"001|TX|0.0|0.0|", "002|T100|125.0|125.0|1234567"}));
 
@@ -465,11 +479,7 @@ TEST_F(GesbonEntry, AnInsertionOfSeveralUnitsNeverTakesANumberInUse) {
 }
 
 TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWritten) {
-    openReturns();
-    newNote("20/03/2024", "1");
-    click(bw, "Cmdajoutlig");
-    type_into(bw, "txtref", "T100");
-    chooseRow("DBGrid10", "imm_art", "24030004");
+    unitLineOnANewNote();
     // Sold elsewhere before the commit.
     mondrel.execute("update strproduit set tes_vte = 'O', num_vte = 'FA0001' where imm_art = '24030004'");
     click(bw, "cmdValidlig");
@@ -492,6 +502,72 @@ TEST_F(GesbonEntry, WhatAnotherWorkstationChangedMeanwhileIsRefusedWithNothingWr
     EXPECT_TRUE(messages->last().contains("Le bon n° 000001 n'existe plus")) << messages->last().toStdString();
     EXPECT_EQ(bonfou.scalar("select count(*) from strcdee").toInt(), 0);
     EXPECT_TRUE(shown("Cmdvalpied"));
+}
+
+// Absurd values typed into the quantity and the footer: each refused in one line, the focus
+// kept in the box, nothing written and no unit taken.
+TEST_F(GesbonEntry, AbsurdQuantitiesAndFooterValuesAreRefusedWithNothingWritten) {
+    unitLineOnANewNote();
+    for (const char* typed : {"-5", "0", "NaN", "1e308", "12,5,3", "0,5"}) {
+        messages->clear();
+        type_into(bw, "txtqte", typed);
+        EXPECT_EQ(messages->texts(), QStringList{"Quantité incorrecte : au moins 1"}) << typed;
+        EXPECT_EQ(focused(), find<QWidget>(bw, "txtqte")) << typed;
+        messages->clear();
+        click(bw, "cmdValidlig");
+        EXPECT_EQ(messages->texts(), QStringList{"Quantité incorrecte : au moins 1"}) << typed;
+        EXPECT_EQ(noteLines("000001"), QStringList{}) << typed;
+        EXPECT_EQ(unitState("24030004"), "N|001") << typed;
+    }
+    // A readable quantity goes on: one unit returned.
+    messages->clear();
+    type_into(bw, "txtqte", "1");
+    click(bw, "cmdValidlig");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(unitState("24030004"), "O|XXX");
+
+    click(bw, "Cmdquitlig");
+    ASSERT_TRUE(shown("Frame4"));
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* refusal;
+    } footer[] = {{"Txtport", "-5", "Frais de port incorrects"},
+                  {"Txtport", "1e308", "Frais de port incorrects"},
+                  {"Txtexo", "NaN", "Montant exonéré incorrect"}};
+    for (const auto& c : footer) {
+        messages->clear();
+        type_into(bw, c.box, c.typed);
+        EXPECT_EQ(messages->texts(), QStringList{c.refusal}) << c.box << " " << c.typed;
+        EXPECT_EQ(focused(), find<QWidget>(bw, c.box)) << c.box;
+        messages->clear();
+        click(bw, "Cmdvalpied");
+        EXPECT_EQ(messages->texts(), QStringList{c.refusal}) << c.box << " " << c.typed;
+        EXPECT_TRUE(shown("Cmdvalpied"));
+        EXPECT_EQ(head("000001", "coalesce(fac_rglt, '')"), "") << "no footer written";
+        type_into(bw, c.box, "0");
+    }
+    messages->clear();
+    type_into(bw, "Txtport", "12,5");
+    click(bw, "Cmdvalpied");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_DOUBLE_EQ(bonfou.scalar("select fac_port from strcdee where fac_no = '000001'").toDouble(), 12.5);
+}
+
+// Every box that edits a field takes at most what the field holds.
+TEST_F(GesbonEntry, BoxesTakeAtMostTheirFieldsSize) {
+    openReturns();
+    click(bw, "cmdajout");
+    type_into(bw, "Txtclt", "1");  // the supplier first: the name box then searches nothing
+    const QString flood(10000, QChar(u'W'));
+    const std::pair<const char*, const char*> boxes[] = {
+        {"txtnom", "fac_nom"}, {"Txtl1", "fac_l1"}, {"txtl5", "fac_l5"}, {"txtrefc", "fac_refc"}};
+    for (const auto& [box, field] : boxes) {
+        type_into(bw, box, flood);
+        EXPECT_EQ(text(box).size(), kv::declared_size("strcdee", field)) << box;
+    }
+    EXPECT_EQ(find<QLineEdit>(bw, "txtli1")->maxLength(), kv::declared_size("strcdel", "fac_li1"));
+    EXPECT_EQ(find<QLineEdit>(bw, "txtfref")->maxLength(), kv::declared_size("strcdel", "fac_fref"));
 }
 
 }  // namespace

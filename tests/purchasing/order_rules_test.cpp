@@ -119,9 +119,16 @@ TEST(OrderNumbersText, SixDigitsAndLeadingNumbers) {
     EXPECT_EQ(six_digits("000042"), "000042");
     EXPECT_EQ(six_digits("AB12"), "AB12");
     EXPECT_EQ(read_number("12,5"), 12.5);
-    EXPECT_EQ(read_number("3.25 pieces"), 3.25);
-    EXPECT_EQ(read_number("abc"), 0);
+    EXPECT_EQ(read_number("3.25"), 3.25);
+    // Never the leading digits of a text that is no number.
+    for (const char* none : {"3.25 pieces", "abc", "1e308", "NaN", "12,5,3"}) EXPECT_EQ(read_number(none), 0) << none;
     EXPECT_EQ(money_text(2.675), "2,68");
+}
+
+TEST(OrderNumbersText, MonthsAreShownMonthFirst) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"2031/10", "10/2031"}, {"10/2031", "10/2031"}, {"", ""}, {"2031/1", "2031/1"}};
+    for (const auto& [stored, shown] : cases) EXPECT_EQ(shown_month(stored), shown) << stored;
 }
 
 }  // namespace

@@ -2,6 +2,11 @@
 // the proposals of a placement confirmation.
 #include "tests/purchasing/orders_fixture.h"
 
+#include "data/numbering.h"
+#include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
+#include "master/cltges_records.h"
+
 #include <QDate>
 
 namespace kv::test::orders {
@@ -17,21 +22,56 @@ protected:
         clientOrders = inst->open("commande.mdb");
         tri = db::Database::open(kv::gv().chemin_user + "tri.mdb");
     }
+    // The client order 000001 of the clinic 000010, entered through the documents window: an
+    // article of supplier 000001, a text line, one of 000002, another of 000001. Its lines name
+    // their article's supplier as they are written.
     void clientOrder() {
-        clientOrders.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values "
-                             "('2026', '000500', 'ENT', '000010', 'N')");
-        const char* rows[][6] = {{"001", "000001", "A100", "PROTHESE SUR MESURE", "2", "N"},
-                                 {"004", "", "TX", "POUR LE DR MARTIN", "0", "N"},
-                                 {"007", "000002", "B300", "IMPLANT B", "1", "N"},
-                                 {"010", "000001", "A101", "VIS DE FIXATION", "3", "N"},
-                                 {"013", "000003", "C400", "DEJA COMMANDE", "4", "T"}};
-        for (const auto& r : rows)
-            clientOrders.execute("insert into strfacl (fac_aa, fac_no, fac_lg, fac_ste, fac_ref, fac_li1, fac_qte, fac_cpt) "
-                                 "values ('2026', '000500', ?, ?, ?, ?, ?, ?)",
-                                 {r[0], r[1], r[2], r[3], QString(r[4]).toDouble(), r[5]});
+        mondrel.execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'ZONE KOD'), "
+                        "('D', '001', 'PRINCIPAL'), ('D', '101', 'DEPOT PARC'), ('R', '000', 'AUCUN'), "
+                        "('H', '000', 'AUCUN')");
+        master::add_client(mondrel, {{"clt_cod", "000010"}, {"clt_nom", "CLINIQUE DU PARC"}, {"clt_zone", "KOD"},
+                                     {"clt_dep", "101"}, {"clt_rgt", "01"}, {"clt_fam", "000"}, {"clt_rep", "000"},
+                                     {"clt_exp", "N"}, {"clt_fac", "O"}});
+        mondrel.execute("update strarticle set art_tar = 'H', art_pv1 = 50, art_fam = 'FA1'");
+        data::add_counter_row(inst->data() + data::numbering_file("CDE", QString()), "CDE", year);
+        auto& g = kv::gv();
+        g.droit_zone = "N";
+        g.zone_profil = "X";
+        g.droit_dep = "O";
+        g.typ_doc = "CDE";
+        QPointer<documents::QV_facges> fw = new documents::QV_facges;
+        fw->show();
+        settle();
+        documents::attach_line_entry(fw);
+        click(fw, "cmdajout2");
+        settle();
+        type_into(fw, "txtcde", "000010");
+        click(fw, "Option100_1");
+        settle();
+        ASSERT_EQ(find<QLineEdit>(fw, "txtno")->text(), "000001");
+        const std::pair<const char*, const char*> typed[] = {
+            {"A100", "2"}, {"tx", "POUR LE DR MARTIN"}, {"B300", "1"}, {"A101", "3"}};
+        for (const auto& [ref, value] : typed) {
+            click(fw, "cmdajout_l");
+            settle();
+            type_into(fw, "txtref", ref);
+            // The client order's own designation of the first article.
+            if (QString::fromLatin1(ref) == "A100") type_into(fw, "Txtli1", "PROTHESE SUR MESURE");
+            if (QString::fromLatin1(ref) == "tx") {
+                type_into(fw, "Txtli1", value);
+            } else {
+                type_into(fw, "Txtqtel", value);
+                enter_and_leave(fw, "Txtpx");
+            }
+            click(fw, "cmdvalide_l");
+            settle();
+        }
+        delete fw.data();
+        g.typ_doc.clear();
+        ASSERT_EQ(clientOrders.scalar("select count(*) from strfacl where fac_no = '000001' and fac_lg <> '000'").toInt(), 4);
     }
     QString sourceState(const QString& lg) {
-        return clientOrders.scalar("select fac_cpt from strfacl where fac_no = '000500' and fac_lg = ?", {lg}).toString();
+        return clientOrders.scalar("select fac_cpt from strfacl where fac_no = '000001' and fac_lg = ?", {lg}).toString();
     }
     QString year;
     db::Database clientOrders, tri;
@@ -39,7 +79,7 @@ protected:
 
 TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
     clientOrder();
-    kv::gv().num_orig = "000500";
+    kv::gv().num_orig = "000001";
     open();
     // The first supplier's header is prepared; the operator validates it.
     EXPECT_EQ(text("Txtclt"), "000001");
@@ -47,16 +87,16 @@ TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
     EXPECT_EQ(text("Mskdatf"), QDate::currentDate().toString("dd/MM/yyyy"));
     click(w, "cmdvalide");
     EXPECT_EQ(lines("000301", "fac_ref"), (QStringList{"A100", "A101"}));
-    EXPECT_EQ(lines("000301", "fac_li1"), (QStringList{"PROTHESE SUR MESURE", "VIS DE FIXATION"}));
+    EXPECT_EQ(lines("000301", "fac_li1"), (QStringList{"PROTHESE SUR MESURE", "ARTICLE A101"}));
     EXPECT_EQ(line("000301", "001", "fac_qte").toDouble(), 2);
     EXPECT_DOUBLE_EQ(line("000301", "001", "fac_px").toDouble(), 12.5);
     EXPECT_DOUBLE_EQ(line("000301", "004", "fac_ht").toDouble(), 36);
-    EXPECT_EQ(header("000301", "fac_blv"), "000500");
+    EXPECT_EQ(header("000301", "fac_blv"), "000001");
     EXPECT_DOUBLE_EQ(header("000301", "fac_ht").toDouble(), 61);
     EXPECT_FALSE(header("000301", "fac_ech").isEmpty());
-    EXPECT_EQ(sourceState("001"), "T");
-    EXPECT_EQ(sourceState("010"), "T");
-    EXPECT_EQ(sourceState("007"), "N");
+    EXPECT_EQ(sourceState("003"), "T");
+    EXPECT_EQ(sourceState("012"), "T");
+    EXPECT_EQ(sourceState("009"), "N");
     EXPECT_EQ(onOrder("A100"), 4);
     // The next supplier's header waits for its validation.
     EXPECT_EQ(text("Txtclt"), "000002");
@@ -66,9 +106,10 @@ TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
     EXPECT_EQ(lines("000302", "fac_ref"), QStringList{"B300"});
     EXPECT_EQ(line("000302", "001", "fac_tva").toString(), "0");  // a supplier not subject to VAT
     EXPECT_EQ(header("000302", "fac_clm"), "NONN");
-    EXPECT_EQ(sourceState("007"), "T");
-    EXPECT_EQ(sourceState("004"), "N");  // text lines are never ordered
-    EXPECT_EQ(clientOrders.scalar("select fac_cpt from strface where fac_no = '000500'").toString(), "T");
+    EXPECT_EQ(sourceState("009"), "T");
+    EXPECT_EQ(sourceState("006"), "N");  // text lines are never ordered
+    EXPECT_EQ(clientOrders.scalar("select fac_cpt from strface where fac_no = '000001' and fac_lg = 'ENT'").toString(),
+              "T");
     EXPECT_EQ(kv::gv().num_orig, "");
     EXPECT_EQ(kv::gv().mode_edt, "RED");
     EXPECT_EQ(kv::gv().typ_doc, "CDE");
@@ -82,7 +123,7 @@ TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
 
 TEST_F(Generation, ARunBrokenOffGoesOnWithWhatRemains) {
     clientOrder();
-    kv::gv().num_orig = "000500";
+    kv::gv().num_orig = "000001";
     open();
     click(w, "cmdvalide");
     w->close();

@@ -143,8 +143,9 @@ TEST_F(OrderNumbers, DeletingAnOrderGivesBackItsQuantitiesOnOrder) {
     storedOrder("000060");
     storedLine("000060", "000", "", 0, 0);
     storedLine("000060", "001", "A100", 5, 5);
-    storedLine("000060", "004", "A101", 3, 0);  // delivered in full
+    storedLine("000060", "004", "A101", 3, 3);
     storedLine("000060", "007", "TX", 0, 0);
+    kv::gv().droit_supp_doc = "O";
     open();
     EXPECT_EQ(text("txtno"), "000060");
     messages->answer(ui::Answer::Yes);
@@ -153,7 +154,7 @@ TEST_F(OrderNumbers, DeletingAnOrderGivesBackItsQuantitiesOnOrder) {
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee where fac_no = '000060'").toInt(), 0);
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdel where fac_no = '000060'").toInt(), 0);
     EXPECT_EQ(onOrder("A100"), -3);  // no floor
-    EXPECT_EQ(onOrder("A101"), 0);
+    EXPECT_EQ(onOrder("A101"), -3);
     EXPECT_EQ(text("txtno"), "000050");
 }
 
