@@ -151,6 +151,8 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
     // Every check before anything is written.
     const std::optional<int> pieces = gesfouliv_pieces(line.quantity);
     if (!pieces) return gesfouliv_refused(QStringLiteral("Quantité incorrecte"));
+    if (!std::isfinite(line.price) || line.price < 0 || !std::isfinite(line.typedPrice) || line.typedPrice < 0)
+        return gesfouliv_refused(QStringLiteral("Prix d'achat incorrect"));
     const QString prefix = products::registration_prefix(line.date);
     if (prefix.isEmpty()) return gesfouliv_refused(QStringLiteral("date incorrecte"));
     const DeliveryArticle art = read_delivery_article(mondrel, line.reference, context.companyCode);
@@ -345,9 +347,11 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
 bool register_delivery_note(const db::Database& cptfou, const QString& number, const QString& date,
                             const QString& supplier) {
     return db::in_transaction(cptfou, [&] {
-        const QVariant first = cptfou.scalar(
-            QStringLiteral("select liv_dat from strbonliv where liv_num = ? order by rowid limit 1"), {number});
-        if (first.isValid() && first.toString() == date) return false;
+        // One note of one supplier: two suppliers may number their notes alike.
+        if (cptfou.scalar(QStringLiteral("select count(*) from strbonliv where liv_num = ? and liv_dat = ? and liv_fou = ?"),
+                          {number, date, supplier})
+                .toInt() > 0)
+            return false;
         cptfou.execute(QStringLiteral("insert into strbonliv (liv_fou, liv_num, liv_dat, liv_trs, liv_lib) "
                                       "values (?, ?, ?, 'N', 'Non transfere en compta')"),
                        {supplier, number, date});
@@ -371,13 +375,26 @@ bool close_when_delivered(const db::Database& cdefou, const QString& order, cons
     });
 }
 
-void balance_order(const db::Database& cdefou, const QString& order, const QString& year) {
-    db::in_transaction(cdefou, [&] {
-        cdefou.execute(QStringLiteral("update strcdee set fac_cpt = 'T' where fac_rep = 'CDE' and fac_no = ? and fac_aa = ?"),
-                       {order, year});
-        cdefou.execute(QStringLiteral("update strcdel set fac_qrel = 0 where fac_no = ? and fac_aa = ? and fac_lg <> '000' "
-                                      "and coalesce(fac_qrel, 0) <> 0"),
-                       {order, year});
+void balance_order(const db::Database& mondrel, const QString& dataFolder, const QString& order, const QString& year) {
+    db::Attached orders(mondrel, QDir(dataFolder).filePath(QStringLiteral("cdefou.mdb")), QStringLiteral("kv_sol_cde"));
+    db::in_transaction(mondrel, [&] {
+        mondrel.execute(
+            QStringLiteral("update kv_sol_cde.strcdee set fac_cpt = 'T' where fac_rep = 'CDE' and fac_no = ? and fac_aa = ?"),
+            {order, year});
+        // What is given up is no longer on order.
+        db::Recordset given = mondrel.openRecordset(
+            QStringLiteral("select fac_ref, fac_qrel from kv_sol_cde.strcdel where fac_no = ? and fac_aa = ? "
+                           "and fac_lg <> '000' and coalesce(fac_qrel, 0) > 0 order by rowid"),
+            {order, year});
+        for (; !given.eof(); given.moveNext())
+            mondrel.execute(QStringLiteral("update strarticle set art_cdef = round(coalesce(art_cdef, 0) - ?, 2) "
+                                           "where rowid = (select rowid from strarticle where art_ref = ? "
+                                           "order by rowid limit 1)"),
+                            {given.value(1).toDouble(), given.value(0).toString()});
+        given.close();
+        mondrel.execute(QStringLiteral("update kv_sol_cde.strcdel set fac_qrel = 0 where fac_no = ? and fac_aa = ? "
+                                       "and fac_lg <> '000' and coalesce(fac_qrel, 0) <> 0"),
+                        {order, year});
     });
 }
 

@@ -96,7 +96,7 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
 
 // ---- The register of delivery notes ("cptfou.mdb").
 
-// Registers a note unless the first row of the same number (stored order) has the same date.
+// Registers a note unless the same supplier's note of that number and date is registered.
 // True when a row was added.
 bool register_delivery_note(const db::Database& cptfou, const QString& number, const QString& date,
                             const QString& supplier);
@@ -107,9 +107,10 @@ bool register_delivery_note(const db::Database& cptfou, const QString& number, c
 int lines_to_deliver(const db::Database& cdefou, const QString& order, const QString& year);
 // Closes the order ("T") when nothing is left to deliver; true when it was closed.
 bool close_when_delivered(const db::Database& cdefou, const QString& order, const QString& year);
-// Gives up what remains of an order: its header closed and every remaining quantity set to 0,
-// in one transaction. The ordered quantities, the stock and the quantity on order stay.
-void balance_order(const db::Database& cdefou, const QString& order, const QString& year);
+// Gives up what remains of an order: its header closed, every remaining quantity set to 0 and
+// taken off the quantity on order of its article, in one transaction over "mondrel.mdb" and
+// the company's "cdefou.mdb". The ordered quantities and the stock stay.
+void balance_order(const db::Database& mondrel, const QString& dataFolder, const QString& order, const QString& year);
 
 // "yyyymmdd" of "dd/mm/yyyy" by position.
 QString delivery_sort_key(const QString& date);

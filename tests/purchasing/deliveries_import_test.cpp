@@ -109,7 +109,12 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
         {"binary content", QByteArray("S1,,F200,L,\0\0,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", 49), "caractère de contrôle"},
         {"price not a number", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,dix,H\r\n", "prix"},
         {"expiry not yyyy/mm", "S1,,F200,L,,,08/2026,,BL,B1,15/03/2024,,,10,H\r\n", "péremption"},
-        {"value too long", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H,X\r\n", "champ 15"},
+        {"lot too long for the unit", "S1,,F200,L234567890123456789012345678901,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n",
+         "champ 4"},
+        {"negative price", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,-5,H\r\n", "Prix d'achat incorrect"},
+        {"direction override", "S1,,F200,L\xE2\x80\xAE" "1,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", "U+202E"},
+        {"byte without a character", "S1,,F200,L\x81,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n",
+         "MVTBL000029.csv, ligne 2 illisible"},
     };
     int n = 20;
     for (const Case& c : cases) {
