@@ -41,9 +41,11 @@ constexpr int kImportCheckedColumns[] = {0, 2, 3, 9};
 
 QString delivery_folder(const QString& programFolder) {
     QString folder = QDir(programFolder).absolutePath();
-    QFile f(QDir(programFolder).filePath(QStringLiteral("CHEMIN.BL")));
+    const QString chemin = QDir(programFolder).filePath(QStringLiteral("CHEMIN.BL"));
+    QFile f(chemin);
     if (f.open(QIODevice::ReadOnly)) {
-        const QString first = QString::fromLocal8Bit(f.readLine()).trimmed();
+        const data::TextLines lines = data::decode_text_lines(f.readLine(), chemin);
+        const QString first = lines.lines.isEmpty() ? QString() : lines.lines.first().trimmed();
         if (!first.isEmpty()) folder = QDir::fromNativeSeparators(first);
     }
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -596,11 +598,12 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
         return out;
     }
     out.ok = true;
-    if (!movedTo.isEmpty()) {
-        if (out.refused.isEmpty()) QFile::remove(movedTo);
-        else out.keptFile = movedTo;
-    }
+    out.file = movedTo;
     return out;
+}
+
+void remove_integrated_file(const FileIntegration& r) {
+    if (r.ok && r.refused.isEmpty() && !r.file.isEmpty()) QFile::remove(r.file);
 }
 
 }  // namespace kv::purchasing

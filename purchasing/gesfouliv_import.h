@@ -80,7 +80,7 @@ struct FileIntegration {
     int created = 0;
     QStringList refused;      // one text per row refused
     QStringList numbers;      // registration numbers created
-    QString keptFile;         // where the file was kept (".refus"), empty when it was deleted
+    QString file;             // the file's name once moved aside: ".fait", or ".refus" when rows were refused
 };
 // Integrates the work rows of `tripro` in stored order, all in one transaction over
 // "mondrel.mdb", "cdefou.mdb" and "fouach.mdb". Refused whole when the order is missing or the
@@ -92,9 +92,11 @@ struct FileIntegration {
 // change; one piece is counted on the first order line of that article with something left to
 // deliver, which lowers the article's quantity on order. Rows beyond what the lines have left
 // become units too when `takeSurplus`, else they are refused. A refused row keeps its number
-// unused and is listed. After the commit the file is deleted, or kept as ".refus".
+// unused and is listed.
 FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Database& tri,
                                     const products::EntryContext& context, const FileDelivery& delivery,
                                     bool takeSurplus = true);
+// After the commit: a file wholly integrated is deleted; one with refused rows stays ".refus".
+void remove_integrated_file(const FileIntegration& r);
 
 }  // namespace kv::purchasing

@@ -1,47 +1,12 @@
 // The supplier's delivery file: read into the work rows, shown, and integrated as units of the
 // order on display; refused rows listed and the file kept; malformed files refused whole.
 #include "purchasing/gesfouliv_import.h"
-#include "tests/purchasing/deliveries_fixture.h"
+#include "tests/purchasing/delivery_file_fixture.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kv::test::deliveries {
 namespace {
-
-const char* const kHeader =
-    "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,nom-client,"
-    "P-Vente,tarif\r\n";
-
-class DeliveryFileTest : public DeliveryCompany {
-protected:
-    void SetUp() override {
-        DeliveryCompany::SetUp();
-        folder = inst->program() + "/echange/";
-        QDir().mkpath(folder);
-        QFile chemin(inst->program() + "/CHEMIN.BL");
-        ASSERT_TRUE(chemin.open(QIODevice::WriteOnly));
-        chemin.write((folder + "\r\n").toUtf8());
-    }
-    QString writeFile(const QString& number, const QByteArray& body) {
-        const QString path = folder + "MVTBL" + number + ".csv";
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kHeader);
-        f.write(body);
-        return path;
-    }
-    // The operator picks "Fichier BL", the order, the file, reads it and validates the note.
-    void readFile(const QString& order, const QString& number) {
-        openDelivery();
-        click(lw, "Option1_1");
-        EXPECT_TRUE(lshown("Frame6"));
-        type_into(lw, "txtcde", order);
-        type_into(lw, "txtchoix", number);
-        click(lw, "cmdok2");
-    }
-    QString folder;
-};
 
 TEST_F(DeliveryFileTest, AFileWithARefusedRowIsIntegratedAndKept) {
     order("000600", {{"F200", 2}});

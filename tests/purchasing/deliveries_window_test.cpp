@@ -17,6 +17,9 @@ TEST_F(DeliveryWindow, AnOrderIsDeliveredInTwoPartsAndClosed) {
     EXPECT_EQ(ltext("txtcde"), "000500");
     EXPECT_EQ(lw->windowTitle(), "Livraison fournisseur pour le stock");
     EXPECT_EQ(find<QLabel>(lw, "lblcommande")->text(), "Commande n°: 000500 /2024");
+    auto* lines = find<ui::DataGrid>(lw, "DBGrid3");
+    EXPECT_EQ(lines->model()->headerData(6, Qt::Horizontal).toString(), "PU HT");
+    EXPECT_EQ(lines->model()->index(0, 6).data().toString(), "10,00");  // the price with its two decimals
     EXPECT_EQ(find<QLabel>(lw, "lbldatliv")->text(), "Date Livraison : 15/03/2024");
     EXPECT_FALSE(lshown("cmdquitte"));
     EXPECT_TRUE(lshown("cmdfin"));
