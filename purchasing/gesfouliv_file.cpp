@@ -162,10 +162,10 @@ void QV_gesfouliv::Cmdint_Click() {
         if (r.message == QStringLiteral("Création impossible il y a deja 9999 entrees")) close();
         return;
     }
-    remove_integrated_file(r);
+    const QString kept = finish_delivery_file(r);
     if (!r.refused.isEmpty()) {
         tell(QStringLiteral("%1 produit(s) créé(s), %2 ligne(s) refusée(s) :\n").arg(r.created).arg(r.refused.size()) +
-                  shown_rows(r.refused) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + r.file);
+                  shown_rows(r.refused) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
     }
     close();
 }

@@ -25,6 +25,9 @@ std::optional<double> import_optional(const QVariant& v) {
     return v.toDouble();
 }
 
+// The name a delivery file takes while it is integrated.
+const QString kWorkSuffix = QStringLiteral(".encours");
+
 QVariant import_null_double() { return QVariant(QMetaType(QMetaType::Double)); }
 
 QString import_eight(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
@@ -66,8 +69,13 @@ QString delivery_file_path(const QString& folder, const QString& number) {
     const QDir dir(folder);
     const QString exact = dir.filePath(name);
     if (QFileInfo::exists(exact)) return exact;
-    for (const QString& entry : dir.entryList(QDir::Files))
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    // A run stopped between the file's move and its end leaves it under its work name: read
+    // again, it is integrated if that run wrote nothing, refused if it did.
+    for (const QString& entry : entries)
+        if (entry.compare(name + kWorkSuffix, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return exact;
 }
 
@@ -570,11 +578,12 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
             }
             // The file leaves its name before the commit: a stop after the commit cannot leave
             // it ready for a second integration.
-            if (!d.file.isEmpty()) {
-                const QString target =
-                    import_aside_name(d.file, out.refused.isEmpty() ? QStringLiteral(".fait") : QStringLiteral(".refus"));
-                if (!QFile::rename(d.file, target)) throw ImportFileNotMoved{d.file};
+            if (!d.file.isEmpty() && !d.file.endsWith(kWorkSuffix)) {
+                const QString target = d.file + kWorkSuffix;
+                if (QFileInfo::exists(target) || !QFile::rename(d.file, target)) throw ImportFileNotMoved{d.file};
                 movedTo = target;
+            } else if (!d.file.isEmpty()) {
+                movedTo = d.file;  // already under its work name (a run stopped before its end)
             }
             return true;
         });
@@ -584,7 +593,7 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
         return out;
     } catch (...) {
         // The commit failed: the file takes its name back, nothing was written.
-        if (!movedTo.isEmpty()) QFile::rename(movedTo, d.file);
+        if (!movedTo.isEmpty() && movedTo != d.file) QFile::rename(movedTo, d.file);
         throw;
     }
     if (!refusal.isEmpty()) {
@@ -602,8 +611,16 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
     return out;
 }
 
-void remove_integrated_file(const FileIntegration& r) {
-    if (r.ok && r.refused.isEmpty() && !r.file.isEmpty()) QFile::remove(r.file);
+QString finish_delivery_file(const FileIntegration& r) {
+    if (!r.ok || r.file.isEmpty()) return {};
+    if (r.refused.isEmpty()) {
+        QFile::remove(r.file);
+        return {};
+    }
+    QString original = r.file;
+    if (original.endsWith(kWorkSuffix)) original.chop(kWorkSuffix.size());
+    const QString kept = import_aside_name(original, QStringLiteral(".refus"));
+    return QFile::rename(r.file, kept) ? kept : r.file;
 }
 
 }  // namespace kv::purchasing

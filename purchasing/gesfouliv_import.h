@@ -20,7 +20,8 @@ QString delivery_folder(const QString& programFolder);
 // A file number typed: digits only, 1 to 6 of them, not all zeros; "000012" for "12".
 std::optional<QString> delivery_file_number(const QString& typed);
 // The file of a number in the folder: "MVTBL" + number + ".csv", joined to the folder; a file
-// whose name differs only by letter case ("Mvtbl...") is taken when the exact name is absent.
+// whose name differs only by letter case ("Mvtbl...") is taken when the exact name is absent,
+// then the file under its work name (left by a run that stopped before its end).
 QString delivery_file_path(const QString& folder, const QString& number);
 
 // One unit line of the file (fields 1 to 15, field 9 dropped).
@@ -56,9 +57,9 @@ struct FileDelivery {
     QString order, orderDate, supplier, supplierName;
     QString clientOrder = QStringLiteral("000000");
     QString note, date;  // "dd/mm/yyyy"
-    // The delivery file: moved aside (".fait", or ".refus" when rows were refused) inside the
-    // transaction, before the commit, so that no stop after the commit leaves it ready to be
-    // integrated again. Empty: no file to move.
+    // The delivery file: moved to its work name (".encours" added) inside the transaction,
+    // before the commit, so that no stop after the commit leaves it under its own name. Empty:
+    // no file to move.
     QString file;
 };
 
@@ -80,7 +81,7 @@ struct FileIntegration {
     int created = 0;
     QStringList refused;      // one text per row refused
     QStringList numbers;      // registration numbers created
-    QString file;             // the file's name once moved aside: ".fait", or ".refus" when rows were refused
+    QString file;             // the file under its work name, until finish_delivery_file
 };
 // Integrates the work rows of `tripro` in stored order, all in one transaction over
 // "mondrel.mdb", "cdefou.mdb" and "fouach.mdb". Refused whole when the order is missing or the
@@ -96,7 +97,8 @@ struct FileIntegration {
 FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Database& tri,
                                     const products::EntryContext& context, const FileDelivery& delivery,
                                     bool takeSurplus = true);
-// After the commit: a file wholly integrated is deleted; one with refused rows stays ".refus".
-void remove_integrated_file(const FileIntegration& r);
+// After the commit: a file wholly integrated is deleted; one with refused rows is renamed
+// ".refus" and that name returned.
+QString finish_delivery_file(const FileIntegration& r);
 
 }  // namespace kv::purchasing

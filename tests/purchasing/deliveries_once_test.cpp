@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace kv::test::deliveries {
@@ -65,22 +67,80 @@ TEST_F(DeliveryOnce, AStopRightAfterTheCommitLeavesNothingToIntegrateTwice) {
     desk.waitForFinished();
     EXPECT_EQ(units("F200").size(), 2);
     EXPECT_FALSE(QFileInfo::exists(path));
-    ASSERT_TRUE(QFileInfo::exists(path + ".fait"));
+    ASSERT_TRUE(QFileInfo::exists(path + ".encours"));
 
-    // The number is no longer there to be read again.
+    // Its number finds it under its work name: integrated again, it is refused.
     readFile("620", "60");
-    EXPECT_EQ(messages->last(), "Ce fichier n'existe pas");
-    settle();
-    // Put back under its name, it is still integrated only once.
-    ASSERT_TRUE(QFile::copy(path + ".fait", path));
-    messages->clear();
-    readFile("620", "60");
+    EXPECT_EQ(ltext("txtfic"), path + ".encours");
     integrate();
     EXPECT_EQ(messages->last(),
               "Le bon de livraison BLF de ce fournisseur est déjà intégré pour la commande 000620 : rien n'a été intégré.");
     EXPECT_EQ(units("F200").size(), 2);
     EXPECT_DOUBLE_EQ(article("F200", "art_stk").toDouble(), 2);
     EXPECT_DOUBLE_EQ(line("000620", "001", "fac_qrel").toDouble(), 1);
+    // Put back under its own name by the operator, it is refused all the same.
+    ASSERT_TRUE(QFile::rename(path + ".encours", path));
+    readFile("620", "60");
+    integrate();
+    EXPECT_TRUE(messages->last().startsWith("Le bon de livraison BLF de ce fournisseur est déjà intégré"));
+    EXPECT_EQ(units("F200").size(), 2);
+}
+
+// Stops at random points of a run: never half a delivery, never a file left under its name
+// once its units are written; the file is found again by its number and a second run ends
+// the delivery, with its units once.
+TEST_F(DeliveryOnce, StopsAnywhereInARunNeverCountADeliveryTwice) {
+    order("000621", {{"F200", 200}});
+    const QString desk = QCoreApplication::applicationDirPath() + "/kv_delivery_desk";
+    const QString tri = inst->users() + "admin/tri.mdb";
+    int stopped = 0;
+    auto run = [&](const QString& path, const QString& note, int stopAfterMs) {
+        QProcess p;
+        p.start(desk, {inst->data(), tri, path, "000621", "10/03/2024", "000001", note, "15/03/2024"});
+        EXPECT_TRUE(p.waitForStarted());
+        if (stopAfterMs >= 0 && !p.waitForFinished(stopAfterMs)) {
+            p.kill();
+            p.waitForFinished();
+            ++stopped;
+            return;
+        }
+        p.write("\n");
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+    };
+    auto ofNote = [&](const QString& note) {
+        return mondrel.scalar("select count(*) from strproduit where num_liv = ?", {note}).toInt();
+    };
+    // A whole run first, to know how long one takes on this machine.
+    QElapsedTimer clock;
+    clock.start();
+    run(writeFile("000200", unitLine("Z0-1", "F200", "L", "10", "BLZ0") + unitLine("Z0-2", "F200", "L", "10", "BLZ0")),
+        "BLZ0", -1);
+    const int whole = static_cast<int>(clock.elapsed());
+    ASSERT_EQ(ofNote("BLZ0"), 2);
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const QString note = QStringLiteral("BLZ%1").arg(i);
+        const QString number = QStringLiteral("%1").arg(200 + i, 6, 10, QLatin1Char('0'));
+        const QString path = writeFile(number, unitLine(note + "-1", "F200", "L", "10", note) +
+                                                   unitLine(note + "-2", "F200", "L", "10", note));
+        run(path, note, static_cast<int>(QRandomGenerator::global()->bounded(qMax(2, whole))));
+        const int written = ofNote(note);
+        ASSERT_TRUE(written == 0 || written == 2) << written;
+        if (written == 2) {
+            EXPECT_FALSE(QFileInfo::exists(path));
+        }
+        const QString found = purchasing::delivery_file_path(folder, number);
+        if (written == 0) {
+            ASSERT_TRUE(QFileInfo::exists(found)) << found.toStdString();
+        }
+        if (QFileInfo::exists(found)) run(found, note, -1);  // the operator reads the number again
+        EXPECT_EQ(ofNote(note), 2);
+    }
+    EXPECT_GT(stopped, 0);
+    EXPECT_EQ(mondrel.scalar("select count(distinct fou_imm) from strproduit").toInt(), 18);
+    EXPECT_EQ(unitCount(), 18);
+    EXPECT_DOUBLE_EQ(line("000621", "001", "fac_qliv").toDouble(), 18);
 }
 
 TEST_F(DeliveryOnce, ASupplierNumberIsTakenOnceInTheFileAndInStock) {

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         char line[8];
         if (!std::fgets(line, sizeof line, stdin)) return 0;
-        p::remove_integrated_file(r);
+        p::finish_delivery_file(r);
     } catch (const db::DbError& e) {
         std::fflush(stdout);
         std::fprintf(stderr, "%d %s\n", e.number(), e.text().toUtf8().constData());
