@@ -159,6 +159,13 @@ TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
     EXPECT_EQ(f.rows[0].note, "B");
     EXPECT_EQ(f.rows[1].tariff, "");
     EXPECT_EQ(f.rows[1].price, "1.5");
+    // The columns no unit takes are not held to a width: a client's name of any length passes
+    // and is kept to its work field.
+    const auto names = purchasing::parse_delivery_file(QByteArray(kHeader) +
+                                                       "A,,R1,,,,2026/08,,BL,B,01/02/2024,C,CLINIQUE DU PARC,,HT\r\n");
+    ASSERT_EQ(names.error, "");
+    EXPECT_EQ(names.rows[0].clientName, "CLINIQUE D");
+    EXPECT_EQ(names.rows[0].tariff, "H");
     EXPECT_EQ(purchasing::parse_delivery_file(kHeader).error, "fichier vide");
     EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
 }
