@@ -6,6 +6,7 @@
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "purchasing/gesfouliv_stock.h"
+#include "purchasing/order_rules.h"
 
 #include <QDir>
 #include <QFile>
@@ -571,10 +572,7 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 if (ol.counted == 0) continue;
                 mondrel.execute(QStringLiteral("update kv_fic_cde.strcdel set fac_qrel = ?, fac_qliv = ? where rowid = ?"),
                                 {ol.qrel - ol.counted, ol.qliv + ol.counted, ol.row});
-                mondrel.execute(QStringLiteral("update strarticle set art_cdef = round(coalesce(art_cdef, 0) - ?, 2) "
-                                               "where rowid = (select rowid from strarticle where art_ref = ? "
-                                               "order by rowid limit 1)"),
-                                {ol.counted, ol.ref});
+                change_on_order(mondrel, QStringLiteral("main.strarticle"), ol.ref, -ol.counted);
             }
             // The file leaves its name before the commit: a stop after the commit cannot leave
             // it ready for a second integration.

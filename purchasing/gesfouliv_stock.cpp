@@ -4,6 +4,7 @@
 
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
+#include "purchasing/order_rules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -387,10 +388,7 @@ void balance_order(const db::Database& mondrel, const QString& dataFolder, const
                            "and fac_lg <> '000' and coalesce(fac_qrel, 0) > 0 order by rowid"),
             {order, year});
         for (; !given.eof(); given.moveNext())
-            mondrel.execute(QStringLiteral("update strarticle set art_cdef = round(coalesce(art_cdef, 0) - ?, 2) "
-                                           "where rowid = (select rowid from strarticle where art_ref = ? "
-                                           "order by rowid limit 1)"),
-                            {given.value(1).toDouble(), given.value(0).toString()});
+            change_on_order(mondrel, QStringLiteral("main.strarticle"), given.value(0).toString(), -given.value(1).toDouble());
         given.close();
         mondrel.execute(QStringLiteral("update kv_sol_cde.strcdel set fac_qrel = 0 where fac_no = ? and fac_aa = ? "
                                        "and fac_lg <> '000' and coalesce(fac_qrel, 0) <> 0"),
