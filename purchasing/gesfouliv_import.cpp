@@ -203,16 +203,20 @@ namespace {
 // A work row of `tripro`, by field name.
 using WorkRow = QVariantMap;
 
-std::vector<WorkRow> import_work_rows(const db::Database& tri) {
-    std::vector<WorkRow> rows;
-    db::Recordset w = tri.openRecordset(QStringLiteral("select * from tripro order by rowid"));
-    const QStringList names = w.fieldNames();
-    for (; !w.eof(); w.moveNext()) {
-        WorkRow r;
-        for (int i = 0; i < names.size(); ++i) r.insert(names.at(i), w.value(i));
+// The rows of a recordset, each by field name.
+std::vector<QVariantMap> import_rows(db::Recordset rs) {
+    std::vector<QVariantMap> rows;
+    const QStringList names = rs.fieldNames();
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap r;
+        for (int i = 0; i < names.size(); ++i) r.insert(names.at(i), rs.value(i));
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+std::vector<WorkRow> import_work_rows(const db::Database& tri) {
+    return import_rows(tri.openRecordset(QStringLiteral("select * from tripro order by rowid")));
 }
 
 // A line of the order with what it has left, as the rows are counted on it.
@@ -443,9 +447,9 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 if (it != articles.end()) return *it;
                 ArticleState st;
                 st.row = row;
-                db::Recordset a = mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row});
-                const QStringList names = a.fieldNames();
-                for (int i = 0; i < names.size(); ++i) st.fields.insert(names.at(i), a.value(i));
+                const std::vector<QVariantMap> found =
+                    import_rows(mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row}));
+                if (!found.empty()) st.fields = found.front();
                 st.stock = import_optional(st.fields.value(QStringLiteral("art_stk")));
                 st.average = import_optional(st.fields.value(QStringLiteral("art_pam")));
                 return *articles.insert(row, st);
