@@ -1,5 +1,6 @@
 #include "data/csv.h"
 
+#include "data/text_file.h"
 #include "platform/ui/numbers.h"
 
 #include <QSaveFile>
@@ -47,11 +48,6 @@ QString format_line(const Row& cells, const Format& format) {
 }
 
 QByteArray encode_windows1252(const QString& text) {
-    // Code points of 0x80-0x9F in Windows-1252 (0 where the code page has no character).
-    static const char16_t high[32] = {
-        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
     QByteArray out;
     out.reserve(text.size());
     for (const QChar ch : text) {
@@ -61,8 +57,8 @@ QByteArray encode_windows1252(const QString& text) {
             continue;
         }
         char byte = '?';
-        for (int i = 0; i < 32; ++i)
-            if (high[i] != 0 && high[i] == u) byte = static_cast<char>(0x80 + i);
+        for (int i = 0x80; i < 0xA0; ++i)
+            if (windows1252_char(static_cast<unsigned char>(i)) == QChar(u)) byte = static_cast<char>(i);
         out.append(byte);
     }
     return out;

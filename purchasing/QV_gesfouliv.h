@@ -9,6 +9,7 @@
 #include "purchasing/gesfouliv_stock.h"
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -89,6 +90,13 @@ private:
     void Cmdint_Click();
 
     void focusTo(QWidget* w);
+    // The window's messages. The window can be destroyed while its box is open (the program
+    // ending closes every window); the handler then stops there, touching nothing of it: the
+    // box throws Gone, which the handler's wrapper takes.
+    struct Gone {};
+    void tell(const QString& text);
+    bool ask(const QString& text);  // Yes/No, true on Yes
+    void guarded(const std::function<void()>& handler);
 
     QString mode_;
     // Connections kept for the window's life.

@@ -18,13 +18,24 @@
 
 namespace kv::purchasing {
 
+namespace {
+
+// At most thirty rows of a list in a message, and how many more there are.
+QString shown_rows(const QStringList& rows) {
+    QStringList shown = rows.mid(0, 30);
+    if (rows.size() > 30) shown << QStringLiteral("... et %1 autres lignes").arg(rows.size() - 30);
+    return shown.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
 void QV_gesfouliv::txtchoix_LostFocus() {
     if (txtchoix->text().trimmed().isEmpty()) return;
     const std::optional<QString> number = delivery_file_number(txtchoix->text());
     if (!number) {
         // Only digits make a file name: anything else could name another file or folder.
         if (txtchoix->text().trimmed().rightJustified(6, QLatin1Char('0')) != QStringLiteral("000000"))
-            ui::inform(QStringLiteral("N° de fichier incorrect : six chiffres au plus"));
+            tell(QStringLiteral("N° de fichier incorrect : six chiffres au plus"));
         txtchoix->clear();
         focusTo(txtchoix);
         return;
@@ -38,7 +49,7 @@ void QV_gesfouliv::txtchoix_LostFocus() {
 void QV_gesfouliv::cmdok2_Click() {
     const std::optional<QString> number = delivery_file_number(txtchoix->text());
     if (!number) {
-        ui::inform(QStringLiteral("Saisir le N° du fichier à intégrer"));
+        tell(QStringLiteral("Saisir le N° du fichier à intégrer"));
         focusTo(txtchoix);
         return;
     }
@@ -46,31 +57,25 @@ void QV_gesfouliv::cmdok2_Click() {
     if (txtcde->text().trimmed().isEmpty() ||
         Db1.scalar(QStringLiteral("select count(*) from strcdee where fac_rep = 'CDE' and fac_no = ?"), {txtcde->text()})
                 .toInt() == 0) {
-        ui::inform(QStringLiteral("Choisir d'abord la commande à livrer"));
+        tell(QStringLiteral("Choisir d'abord la commande à livrer"));
         focusTo(txtcde);
         return;
     }
     fname = delivery_file_path(chemin_bl, *number);
     txtfic->setText(fname);
     if (!QFileInfo::exists(fname)) {
-        ui::inform(QStringLiteral("Ce fichier n'existe pas"));
+        tell(QStringLiteral("Ce fichier n'existe pas"));
         close();
         return;
     }
-    QFile f(fname);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::inform(QStringLiteral("Le fichier %1 ne peut pas être lu").arg(fname));
-        return;
-    }
-    const DeliveryFile file = parse_delivery_file(f.readAll());
-    f.close();
+    const DeliveryFile file = read_delivery_file(fname);
     if (file.error == QStringLiteral("fichier vide")) {
-        ui::inform(file.error);
+        tell(file.error);
         close();
         return;
     }
     if (!file.error.isEmpty()) {
-        ui::inform(file.error);
+        tell(file.error);
         return;
     }
     ui::busy_pointer();
@@ -92,7 +97,7 @@ void QV_gesfouliv::cmdok2_Click() {
 
 void QV_gesfouliv::Cmdint_Click() {
     if (!fileRead_) {
-        ui::inform(QStringLiteral("Lire d'abord le fichier à intégrer"));
+        tell(QStringLiteral("Lire d'abord le fichier à intégrer"));
         return;
     }
     FileDelivery d;
@@ -112,25 +117,55 @@ void QV_gesfouliv::Cmdint_Click() {
     context.currency = g.mon_ste;
     context.user = g.user_abr;
     ui::busy_pointer();
+    const FilePlan plan = plan_work_rows(Db2, Db5, context, d);
+    ui::default_pointer();
+    if (!plan.refusal.isEmpty()) {
+        tell(plan.refusal);
+        close();
+        return;
+    }
+    // What the order's lines cannot take is said before anything is written: a client order
+    // takes no more than it ordered, an order for stock takes it when the operator agrees.
+    bool takeSurplus = false;
+    if (!plan.surplus.isEmpty()) {
+        const QString list = shown_rows(plan.surplus);
+        if (plan.forClient) {
+            tell(QStringLiteral("Cette commande correspondant à celle d'un client, vous devez rentrer les produits en "
+                                     "sus par la gestion des stocks\n\n%1 produit(s) du fichier en sus, non créé(s) :\n")
+                          .arg(plan.surplus.size()) +
+                      list);
+        } else {
+            // Nothing is written on No; the file stays for another try.
+            if (!ask(QStringLiteral("%1 produit(s) du fichier au-delà du reliquat de la commande :\n").arg(plan.surplus.size()) +
+                     list + QStringLiteral("\n\nQté livrée > Qté reliquat!! Etes-vous sûr de entrer cette quantité en stock ? ")))
+                return;
+            takeSurplus = true;
+        }
+    }
+    if (plan.zeroPrice > 0 &&
+        !ask(QStringLiteral("%1 produit(s) du fichier ont un prix d'achat de 0 : le dernier prix d'achat et le prix moyen "
+                            "de leurs articles en tiendront compte. Continuer l'intégration ?")
+                 .arg(plan.zeroPrice)))
+        return;
+    d.file = fname;
+    ui::busy_pointer();
     FileIntegration r;
     try {
-        r = integrate_work_rows(Db2, Db5, context, d);
+        r = integrate_work_rows(Db2, Db5, context, d, takeSurplus);
     } catch (...) {
         ui::default_pointer();
         throw;
     }
     ui::default_pointer();
     if (!r.ok) {
-        ui::inform(r.message);
+        tell(r.message);
         if (r.message == QStringLiteral("Création impossible il y a deja 9999 entrees")) close();
         return;
     }
-    const QString kept = dispose_delivery_file(fname, !r.refused.isEmpty());
+    const QString kept = finish_delivery_file(r);
     if (!r.refused.isEmpty()) {
-        QStringList shown = r.refused.mid(0, 30);
-        if (r.refused.size() > 30) shown << QStringLiteral("... et %1 autres lignes refusées").arg(r.refused.size() - 30);
-        ui::inform(QStringLiteral("%1 produit(s) créé(s), %2 ligne(s) refusée(s) :\n").arg(r.created).arg(r.refused.size()) +
-                   shown.join(QLatin1Char('\n')) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
+        tell(QStringLiteral("%1 produit(s) créé(s), %2 ligne(s) refusée(s) :\n").arg(r.created).arg(r.refused.size()) +
+                  shown_rows(r.refused) + QStringLiteral("\n\nLe fichier est conservé sous le nom : ") + kept);
     }
     close();
 }

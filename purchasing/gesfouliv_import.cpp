@@ -2,16 +2,19 @@
 #include "purchasing/gesfouliv_import.h"
 
 #include "data/schema.h"
+#include "data/text_file.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "purchasing/gesfouliv_stock.h"
+#include "purchasing/order_rules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringDecoder>
+#include <QSet>
+#include <algorithm>
 
 namespace kv::purchasing {
 
@@ -23,6 +26,9 @@ std::optional<double> import_optional(const QVariant& v) {
     return v.toDouble();
 }
 
+// The name a delivery file takes while it is integrated.
+const QString kWorkSuffix = QStringLiteral(".encours");
+
 QVariant import_null_double() { return QVariant(QMetaType(QMetaType::Double)); }
 
 QString import_eight(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
@@ -31,14 +37,19 @@ QString import_eight(qint64 n) { return QStringLiteral("%1").arg(n, 8, 10, QLati
 const char* const kImportFields[15] = {"imm_art", "fou_imm", "ref_art", "lot_art", "pro_lpp", "pro_nho", "dat_per",
                                        "num_ste", nullptr,   "num_vte", "dat_vte", "clt_dep", "nom_dep", "pro_vte",
                                        "pro_tar"};
+// The columns whose values reach a unit or the delivery note: supplier number, reference, lot,
+// note number (the expiry, the note date and the price have formats of their own).
+constexpr int kImportCheckedColumns[] = {0, 2, 3, 9};
 
 }  // namespace
 
 QString delivery_folder(const QString& programFolder) {
     QString folder = QDir(programFolder).absolutePath();
-    QFile f(QDir(programFolder).filePath(QStringLiteral("CHEMIN.BL")));
+    const QString chemin = QDir(programFolder).filePath(QStringLiteral("CHEMIN.BL"));
+    QFile f(chemin);
     if (f.open(QIODevice::ReadOnly)) {
-        const QString first = QString::fromLocal8Bit(f.readLine()).trimmed();
+        const data::TextLines lines = data::decode_text_lines(f.readLine(), chemin);
+        const QString first = lines.lines.isEmpty() ? QString() : lines.lines.first().trimmed();
         if (!first.isEmpty()) folder = QDir::fromNativeSeparators(first);
     }
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -59,17 +70,24 @@ QString delivery_file_path(const QString& folder, const QString& number) {
     const QDir dir(folder);
     const QString exact = dir.filePath(name);
     if (QFileInfo::exists(exact)) return exact;
-    for (const QString& entry : dir.entryList(QDir::Files))
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
+    // A run stopped between the file's move and its end leaves it under its work name: read
+    // again, it is integrated if that run wrote nothing, refused if it did.
+    for (const QString& entry : entries)
+        if (entry.compare(name + kWorkSuffix, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return exact;
 }
 
-DeliveryFile parse_delivery_file(const QByteArray& bytes) {
+DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileName) {
     DeliveryFile out;
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) text = QString::fromLatin1(bytes);
-    const QStringList lines = text.split(QLatin1Char('\n'));
+    const data::TextLines text = data::decode_text_lines(bytes, fileName);
+    if (!text.error.isEmpty()) {
+        out.error = text.error + QStringLiteral(". Rien n'a été intégré.");
+        return out;
+    }
+    const QStringList& lines = text.lines;
     const db::TableDef* work = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("tripro"));
     auto fail = [&out](int line, const QString& why) {
         out.rows.clear();
@@ -78,12 +96,18 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes) {
     };
     static const QRegularExpression expiryRe(QStringLiteral("^\\d{4}/(0[1-9]|1[0-2])$"));
     for (int i = 1; i < lines.size(); ++i) {
-        QString l = lines.at(i);
-        if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+        const QString& l = lines.at(i);
         if (l.trimmed().isEmpty()) continue;
         const int number = i + 1;
-        for (const QChar c : l)
-            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) return fail(number, QStringLiteral("caractère de contrôle"));
+        for (const QChar c : l) {
+            // Control characters and the invisible ones that change how a text reads (direction
+            // overrides, zero-width marks) have no place in a registration number or a lot.
+            const QChar::Category cat = c.category();
+            if ((cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
+                cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
+                return fail(number, QStringLiteral("caractère de contrôle U+%1")
+                                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
+        }
         QStringList f;
         int from = 0;
         for (int k = 0; k < 14; ++k) {
@@ -93,39 +117,69 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes) {
             from = comma + 1;
         }
         f << l.mid(from);
-        for (int k = 0; k < 15; ++k) {
-            if (!kImportFields[k] || !work || k == 13) continue;
-            const db::FieldDef* def = work->field(QString::fromLatin1(kImportFields[k]));
+        // Only the columns that reach a unit (or the note) are held to their widths.
+        for (const int k : kImportCheckedColumns) {
+            const db::FieldDef* def = work ? work->field(QString::fromLatin1(kImportFields[k])) : nullptr;
             if (def && def->size > 0 && f.at(k).size() > def->size)
                 return fail(number, QStringLiteral("le champ %1 dépasse %2 caractères").arg(k + 1).arg(def->size));
         }
         if (f.at(2).trimmed().isEmpty()) return fail(number, QStringLiteral("référence absente"));
         if (!f.at(6).isEmpty() && !expiryRe.match(f.at(6)).hasMatch())
             return fail(number, QStringLiteral("péremption \"%1\" au lieu de aaaa/mm").arg(f.at(6)));
-        if (!f.at(13).trimmed().isEmpty() && !ui::parse_number(f.at(13).trimmed()))
-            return fail(number, QStringLiteral("prix \"%1\" qui n'est pas un nombre").arg(f.at(13)));
+        if (!f.at(13).trimmed().isEmpty()) {
+            const std::optional<double> price = ui::parse_number(f.at(13).trimmed());
+            if (!price) return fail(number, QStringLiteral("prix \"%1\" qui n'est pas un nombre").arg(f.at(13)));
+            if (*price < 0) return fail(number, QStringLiteral("Prix d'achat incorrect (%1)").arg(f.at(13).trimmed()));
+        }
         if (out.rows.empty() && !f.at(10).isEmpty() && !ui::parse_french_date(f.at(10)).isValid())
             return fail(number, QStringLiteral("date du bon \"%1\" au lieu de jj/mm/aaaa").arg(f.at(10)));
+        if (static_cast<int>(out.rows.size()) >= kMaxFileUnits)
+            return fail(number, QStringLiteral("plus de %1 produits").arg(kMaxFileUnits));
+        // A column no unit takes is kept only to the width of its work field.
+        auto kept = [&](int k) {
+            const db::FieldDef* def = work ? work->field(QString::fromLatin1(kImportFields[k])) : nullptr;
+            return def && def->size > 0 ? f.at(k).left(def->size) : f.at(k);
+        };
         DeliveryFileRow r;
         r.line = number;
         r.imm = f.at(0);
-        r.supplierImm = f.at(1);
+        r.supplierImm = kept(1);
         r.reference = f.at(2);
         r.lot = f.at(3);
-        r.lpp = f.at(4);
-        r.homologation = f.at(5);
+        r.lpp = kept(4);
+        r.homologation = kept(5);
         r.expiry = f.at(6);
-        r.sterilNumber = f.at(7);
+        r.sterilNumber = kept(7);
         r.note = f.at(9);
         r.noteDate = f.at(10);
-        r.client = f.at(11);
-        r.clientName = f.at(12);
+        r.client = kept(11);
+        r.clientName = kept(12);
         r.price = f.at(13).trimmed();
-        r.tariff = f.at(14);
+        r.tariff = kept(14);
         out.rows.push_back(r);
     }
     if (out.rows.empty()) out.error = QStringLiteral("fichier vide");
     return out;
+}
+
+DeliveryFile read_delivery_file(const QString& path) {
+    DeliveryFile out;
+    const std::optional<qint64> lines = data::count_filled_lines(path);
+    QFile f(path);
+    if (!lines || !f.open(QIODevice::ReadOnly)) {
+        out.error = QStringLiteral("Le fichier %1 ne peut pas être lu").arg(path);
+        return out;
+    }
+    const qint64 units = std::max<qint64>(0, *lines - 1);  // the header is not a unit
+    if (units > kMaxFileUnits) {
+        out.error = QStringLiteral("Le fichier %1 contient %2 produits : un mois ne peut en recevoir que %3. "
+                                   "Rien n'a été intégré.")
+                        .arg(QFileInfo(path).fileName())
+                        .arg(units)
+                        .arg(kMaxFileUnits);
+        return out;
+    }
+    return parse_delivery_file(f.readAll(), path);
 }
 
 void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>& rows) {
@@ -144,8 +198,201 @@ void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>&
     });
 }
 
+namespace {
+
+// A work row of `tripro`, by field name.
+using WorkRow = QVariantMap;
+
+// The rows of a recordset, each by field name.
+std::vector<QVariantMap> import_rows(db::Recordset rs) {
+    std::vector<QVariantMap> rows;
+    const QStringList names = rs.fieldNames();
+    for (; !rs.eof(); rs.moveNext()) {
+        QVariantMap r;
+        for (int i = 0; i < names.size(); ++i) r.insert(names.at(i), rs.value(i));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+std::vector<WorkRow> import_work_rows(const db::Database& tri) {
+    return import_rows(tri.openRecordset(QStringLiteral("select * from tripro order by rowid")));
+}
+
+// A line of the order with what it has left, as the rows are counted on it.
+struct ImportOrderLine {
+    qint64 row;
+    QString ref;
+    double qrel, qliv;
+    int counted = 0;
+};
+
+// What becomes of each work row.
+struct ImportFate {
+    enum Kind { Unit, UnknownReference, KnownNumber, NumberTwice, Surplus } kind = Unit;
+    qint64 article = 0;  // rowid in strarticle
+    int line = -1;       // the order line it counts on
+};
+
+struct ImportAnalysis {
+    QString refusal;
+    std::vector<WorkRow> rows;
+    std::vector<ImportFate> fates;
+    std::vector<ImportOrderLine> lines;
+    QHash<qint64, QString> articleRefs;
+};
+
+QString import_row_text(const ImportFate& fate, const WorkRow& r) {
+    const QString ref = r.value(QStringLiteral("ref_art")).toString();
+    const QString imm = r.value(QStringLiteral("imm_art")).toString();
+    switch (fate.kind) {
+    case ImportFate::UnknownReference:
+        return QStringLiteral("Référence FOURNISSEUR inconnue %1 impossible de créer : %2").arg(ref, imm);
+    case ImportFate::KnownNumber:
+        return QStringLiteral("Immatriculation fournisseur %1 (référence %2) déjà en stock : produit non créé").arg(imm, ref);
+    case ImportFate::NumberTwice:
+        return QStringLiteral("Immatriculation fournisseur %1 (référence %2) en double dans le fichier : produit non créé")
+            .arg(imm, ref);
+    case ImportFate::Surplus:
+        return QStringLiteral("Référence %1, immatriculation %2 : en sus de la commande").arg(ref, imm);
+    case ImportFate::Unit: break;
+    }
+    return {};
+}
+
+// Reads everything the integration decides on: the order's lines, the articles, the supplier
+// numbers already in the company's product databases. `cde` is the schema name under which
+// "cdefou.mdb" is attached to the connection.
+ImportAnalysis import_analyse(const db::Database& mondrel, const db::Database& tri, const products::EntryContext& context,
+                              const FileDelivery& d, const QString& cde) {
+    ImportAnalysis an;
+    an.rows = import_work_rows(tri);
+    if (an.rows.empty()) {
+        an.refusal = QStringLiteral("fichier vide");
+        return an;
+    }
+    if (mondrel.scalar(QStringLiteral("select count(*) from %1.strcdee where fac_rep = 'CDE' and fac_no = ?").arg(cde),
+                       {d.order})
+            .toInt() == 0) {
+        an.refusal = QStringLiteral("Aucune commande affichée : choisir la commande avant d'intégrer le fichier");
+        return an;
+    }
+    const std::vector<db::Database> products = products::company_product_databases(mondrel, context.dataFolder);
+    // One delivery note of the supplier is integrated once for an order: the units a file made
+    // carry the supplier's reference, which the manual delivery leaves empty.
+    if (!d.note.trimmed().isEmpty())
+        for (const db::Database& p : products)
+            if (p.scalar(QStringLiteral("select count(*) from strproduit where num_cde = ? and num_liv = ? and fou_cde = ? "
+                                        "and coalesce(fou_ref, '') <> ''"),
+                         {d.order, d.note, d.supplier})
+                    .toInt() > 0) {
+                an.refusal = QStringLiteral("Le bon de livraison %1 de ce fournisseur est déjà intégré pour la commande %2 : "
+                                            "rien n'a été intégré.")
+                                 .arg(d.note, d.order);
+                return an;
+            }
+    QSet<QString> known;
+    for (const db::Database& p : products) {
+        db::Recordset k = p.openRecordset(
+            QStringLiteral("select fou_imm from strproduit where fou_cde = ? and coalesce(fou_imm, '') <> ''"), {d.supplier});
+        for (; !k.eof(); k.moveNext()) known.insert(k.value(0).toString().toUpper());
+    }
+    QHash<QString, qint64> bySupplierRef;
+    {
+        db::Recordset a =
+            mondrel.openRecordset(QStringLiteral("select rowid, art_rfou, art_ref from strarticle order by rowid"));
+        for (; !a.eof(); a.moveNext()) {
+            const QString key = a.value(1).toString().toUpper();
+            if (!a.value(1).isNull() && !bySupplierRef.contains(key)) {
+                bySupplierRef.insert(key, a.value(0).toLongLong());
+                an.articleRefs.insert(a.value(0).toLongLong(), a.value(2).toString());
+            }
+        }
+    }
+    {
+        db::Recordset ol = mondrel.openRecordset(
+            QStringLiteral("select rowid, fac_ref, fac_qrel, fac_qliv from %1.strcdel where fac_no = ? and fac_lg <> '000' "
+                           "order by fac_aa, fac_no, fac_lg")
+                .arg(cde),
+            {d.order});
+        for (; !ol.eof(); ol.moveNext())
+            an.lines.push_back({ol.value(0).toLongLong(), ol.value(1).toString(), ol.value(2).toDouble(),
+                                ol.value(3).toDouble()});
+    }
+    QSet<QString> seen;
+    for (const WorkRow& r : an.rows) {
+        ImportFate fate;
+        const QString ref = r.value(QStringLiteral("ref_art")).toString();
+        const QString imm = r.value(QStringLiteral("imm_art")).toString().trimmed().toUpper();
+        const auto found = bySupplierRef.constFind(ref.toUpper());
+        if (found == bySupplierRef.constEnd()) {
+            fate.kind = ImportFate::UnknownReference;
+        } else if (!imm.isEmpty() && known.contains(imm)) {
+            fate.kind = ImportFate::KnownNumber;
+        } else if (!imm.isEmpty() && seen.contains(imm)) {
+            fate.kind = ImportFate::NumberTwice;
+        } else {
+            if (!imm.isEmpty()) seen.insert(imm);
+            fate.article = *found;
+            const QString artRef = an.articleRefs.value(*found);
+            // The line of the supplier's reference, or of the article it names.
+            for (int i = 0; i < static_cast<int>(an.lines.size()); ++i) {
+                ImportOrderLine& ol = an.lines[i];
+                if (ol.qrel - ol.counted > 0 && (ol.ref.compare(ref, Qt::CaseInsensitive) == 0 ||
+                                                 ol.ref.compare(artRef, Qt::CaseInsensitive) == 0)) {
+                    ++ol.counted;
+                    fate.line = i;
+                    break;
+                }
+            }
+            fate.kind = fate.line >= 0 ? ImportFate::Unit : ImportFate::Surplus;
+        }
+        an.fates.push_back(fate);
+    }
+    return an;
+}
+
+bool import_for_client(const FileDelivery& d) {
+    return !d.clientOrder.trimmed().isEmpty() && d.clientOrder != QStringLiteral("000000");
+}
+
+// A free name beside the file: the file name and the suffix, then 2, 3 ... when taken.
+QString import_aside_name(const QString& path, const QString& suffix) {
+    QString target = path + suffix;
+    for (int i = 2; QFileInfo::exists(target); ++i) target = path + suffix + QString::number(i);
+    return target;
+}
+
+struct ImportFileNotMoved {
+    QString path;
+};
+
+}  // namespace
+
+FilePlan plan_work_rows(const db::Database& mondrel, const db::Database& tri, const products::EntryContext& context,
+                        const FileDelivery& d) {
+    FilePlan plan;
+    plan.forClient = import_for_client(d);
+    db::Attached orders(mondrel, QDir(context.dataFolder).filePath(QStringLiteral("cdefou.mdb")),
+                        QStringLiteral("kv_plan_cde"));
+    const ImportAnalysis an = import_analyse(mondrel, tri, context, d, QStringLiteral("kv_plan_cde"));
+    plan.refusal = an.refusal;
+    if (!an.refusal.isEmpty()) return plan;
+    for (size_t i = 0; i < an.rows.size(); ++i) {
+        const ImportFate& fate = an.fates[i];
+        if (fate.kind == ImportFate::Unit) ++plan.units;
+        else if (fate.kind == ImportFate::Surplus) plan.surplus << import_row_text(fate, an.rows[i]);
+        else plan.refused << import_row_text(fate, an.rows[i]);
+        if (fate.kind == ImportFate::Unit || (fate.kind == ImportFate::Surplus && !plan.forClient)) {
+            const std::optional<double> price = import_optional(an.rows[i].value(QStringLiteral("pro_vte")));
+            if (price && *price == 0) ++plan.zeroPrice;
+        }
+    }
+    return plan;
+}
+
 FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Database& tri,
-                                    const products::EntryContext& context, const FileDelivery& d) {
+                                    const products::EntryContext& context, const FileDelivery& d, bool takeSurplus) {
     FileIntegration out;
     const QString prefix = products::registration_prefix(d.date);
     if (prefix.isEmpty()) {
@@ -156,29 +403,14 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
         out.message = QStringLiteral("Aucune commande affichée : choisir la commande avant d'intégrer le fichier");
         return out;
     }
-    // The work rows, read once in stored order.
-    db::Recordset w = tri.openRecordset(QStringLiteral("select * from tripro order by rowid"));
-    struct WorkRow {
-        QVariantMap v;
-    };
-    std::vector<WorkRow> rows;
-    const QStringList names = w.fieldNames();
-    for (; !w.eof(); w.moveNext()) {
-        WorkRow r;
-        for (int i = 0; i < names.size(); ++i) r.v.insert(names.at(i), w.value(i));
-        rows.push_back(std::move(r));
-    }
-    w.close();
-    if (rows.empty()) {
-        out.message = QStringLiteral("fichier vide");
-        return out;
-    }
+    // Units beyond a client order's lines are entered through the stock management.
+    const bool forClient = import_for_client(d);
+    if (forClient) takeSurplus = false;
 
     const bool tambrix = context.companyName.trimmed().compare(QStringLiteral("TAMBRIX"), Qt::CaseInsensitive) == 0;
     const QString cc = context.companyCode;
     const bool companyFields = cc == QStringLiteral("JV") || cc == QStringLiteral("JX") || cc == QStringLiteral("QX") ||
                                cc == QStringLiteral("CH");
-    const bool forClient = !d.clientOrder.trimmed().isEmpty() && d.clientOrder != QStringLiteral("000000");
     const QDir data(context.dataFolder);
     db::Attached orders(mondrel, data.filePath(QStringLiteral("cdefou.mdb")), QStringLiteral("kv_fic_cde"));
     std::optional<db::Attached> catalogue;
@@ -186,204 +418,211 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
     if (tambrix && QFileInfo::exists(fouachPath)) catalogue.emplace(mondrel, fouachPath, QStringLiteral("kv_fic_ach"));
 
     const QString today = context.today.toString(QStringLiteral("yyyyMMdd"));
-    const bool done = db::in_transaction(mondrel, [&] {
-        const std::optional<QString> first = products::allocate_registration(
-            products::company_product_databases(mondrel, context.dataFolder), prefix, static_cast<int>(rows.size()));
-        if (!first) return false;
-        // The articles by their supplier reference (the first article of each, as stored), read
-        // once; their stock and prices follow the rows in memory and are written at the end.
-        struct ArticleState {
-            qint64 row = 0;
-            QVariantMap fields;
-            std::optional<double> stock, average;
-            QVariant lastPrice;
-            bool touched = false;
-        };
-        QHash<QString, qint64> bySupplierRef;
-        {
-            db::Recordset a = mondrel.openRecordset(QStringLiteral("select rowid, art_rfou from strarticle order by rowid"));
-            for (; !a.eof(); a.moveNext()) {
-                const QString key = a.value(1).toString().toUpper();
-                if (!a.value(1).isNull() && !bySupplierRef.contains(key)) bySupplierRef.insert(key, a.value(0).toLongLong());
+    QString refusal;
+    QString movedTo;
+    bool done = false;
+    try {
+        done = db::in_transaction(mondrel, [&] {
+            // Decided again inside the transaction: what another workstation integrated in the
+            // meantime counts.
+            ImportAnalysis an = import_analyse(mondrel, tri, context, d, QStringLiteral("kv_fic_cde"));
+            if (!an.refusal.isEmpty()) {
+                refusal = an.refusal;
+                return true;
             }
-        }
-        QHash<qint64, ArticleState> articles;
-        auto articleOf = [&](qint64 row) -> ArticleState& {
-            auto it = articles.find(row);
-            if (it != articles.end()) return *it;
-            ArticleState st;
-            st.row = row;
-            db::Recordset a = mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row});
-            const QStringList names = a.fieldNames();
-            for (int i = 0; i < names.size(); ++i) st.fields.insert(names.at(i), a.value(i));
-            st.stock = import_optional(st.fields.value(QStringLiteral("art_stk")));
-            st.average = import_optional(st.fields.value(QStringLiteral("art_pam")));
-            return *articles.insert(row, st);
-        };
-        // The lines of the order still to deliver, in the order they are counted on.
-        struct OrderLine {
-            qint64 row;
-            QString ref;
-            double qrel, qliv;
-            bool touched = false;
-        };
-        std::vector<OrderLine> orderLines;
-        {
-            db::Recordset ol = mondrel.openRecordset(
-                QStringLiteral("select rowid, fac_ref, fac_qrel, fac_qliv from kv_fic_cde.strcdel where fac_no = ? "
-                               "order by fac_aa, fac_no, fac_lg"),
-                {d.order});
-            for (; !ol.eof(); ol.moveNext())
-                orderLines.push_back({ol.value(0).toLongLong(), ol.value(1).toString(), ol.value(2).toDouble(),
-                                      ol.value(3).toDouble()});
-        }
-        QStringList columns = {"imm_art", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste",
-                               "dat_per", "pro_pac", "pro_ann", "nof_art", "pro_mon", "dat_cre", "mot_pas", "fou_imm",
-                               "fou_ref", "ref_art", "pro_li1", "pro_tip", "pro_lpp", "pro_nho", "pro_typ", "pro_vte",
-                               "pro_tar", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv",
-                               "dat_dlv", "tri_dlv", "num_dep", "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte",
-                               "dat_vte", "tri_vte", "clt_vte", "ref_vte", "reg_pat", "reg_clt", "reg_dat", "fab_con",
-                               "fab_cau"};
-        if (companyFields) columns << "ind_ste" << "fam_dep" << "num_conf";
-        const QString insert = QStringLiteral("insert into main.strproduit (%1) values (%2)")
-                                   .arg(columns.join(QStringLiteral(", ")),
-                                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        qint64 number = first->toLongLong();
-        for (const WorkRow& r : rows) {
-            const qint64 mine = number++;  // a refused row keeps its number unused
-            const QString ref = r.v.value(QStringLiteral("ref_art")).toString();
-            const auto found = bySupplierRef.constFind(ref.toUpper());
-            if (found == bySupplierRef.constEnd()) {
-                out.refused << QStringLiteral("Référence FOURNISSEUR inconnue %1 impossible de créer : %2")
-                                   .arg(ref, r.v.value(QStringLiteral("imm_art")).toString());
-                continue;
-            }
-            ArticleState& st = articleOf(*found);
-            const QVariantMap& a = st.fields;
-            const QString artRef = a.value(QStringLiteral("art_ref")).toString();
-            const QString tariff = a.value(QStringLiteral("art_tar")).toString();
-            const QVariant sale = a.value(tariff == QStringLiteral("H") ? QStringLiteral("art_pv1") : QStringLiteral("art_ttc"));
-            const QVariant price = r.v.value(QStringLiteral("pro_vte"));
-            const QString expiry = r.v.value(QStringLiteral("dat_per")).toString();
-            const QString sterilNo = expiry.isEmpty() ? QString()
-                                                      : QStringLiteral("01/") + expiry.right(2) + QLatin1Char('/') + expiry.left(4);
-            const QString imm = import_eight(mine);
-            QVariantList v = {imm,
-                              r.v.value(QStringLiteral("lot_art")),
-                              r.v.value(QStringLiteral("ino_cer")),
-                              r.v.value(QStringLiteral("pee_cer")),
-                              r.v.value(QStringLiteral("reg_art")),
-                              r.v.value(QStringLiteral("pie_art")),
-                              sterilNo,
-                              expiry,
-                              expiry,
-                              price,
-                              QStringLiteral("20"),
-                              r.v.value(QStringLiteral("nof_art")),
-                              QStringLiteral("EUR"),
-                              today,
-                              context.user,
-                              r.v.value(QStringLiteral("imm_art")),
-                              ref,
-                              artRef,
-                              a.value(QStringLiteral("art_li1")),
-                              a.value(QStringLiteral("art_tip")),
-                              a.value(QStringLiteral("art_lpp")),
-                              a.value(QStringLiteral("art_nho")),
-                              a.value(QStringLiteral("art_typ")),
-                              sale,
-                              a.value(QStringLiteral("art_tar")),
-                              d.order,
-                              d.orderDate,
-                              delivery_sort_key(d.orderDate),
-                              d.supplier,
-                              d.note,
-                              d.date,
-                              delivery_sort_key(d.date),
-                              d.date,
-                              delivery_sort_key(d.date),
-                              QStringLiteral("001"),
-                              QString(),
-                              QString(),
-                              QString(),
-                              forClient ? QStringLiteral("A") : QStringLiteral("N"),
-                              forClient ? d.clientOrder : QString(),
-                              QString(),
-                              QString(),
-                              QString(),
-                              QString(),
-                              QString(),
-                              QString(),
-                              QString(),
-                              r.v.value(QStringLiteral("fab_con")),
-                              r.v.value(QStringLiteral("fab_cau"))};
-            if (companyFields)
-                v << r.v.value(QStringLiteral("ind_ste")) << r.v.value(QStringLiteral("fam_dep"))
-                  << r.v.value(QStringLiteral("num_conf"));
-            mondrel.execute(insert, v);
-            out.numbers << imm;
-            ++out.created;
-
-            // The article: one more in stock, last and average purchase price.
-            const StockAfter after = stock_after_file_unit(st.stock, st.average, import_optional(price));
-            st.stock = after.stock;
-            st.average = after.average;
-            st.lastPrice = price;
-            st.touched = true;
-            if (catalogue) {
-                const QVariant existing = mondrel.scalar(
-                    QStringLiteral("select rowid from kv_fic_ach.strfouach where fouach_ref = ? and fouach_fou = ? "
-                                   "order by rowid"),
-                    {artRef, d.supplier});
-                if (existing.isValid() && !existing.isNull())
-                    mondrel.execute(QStringLiteral("update kv_fic_ach.strfouach set fouach_nom = ?, fouach_pa = ?, "
-                                                   "fouach_code = ? where rowid = ?"),
-                                    {d.supplierName.left(30), price, ref, existing});
-                else
-                    mondrel.execute(QStringLiteral("insert into kv_fic_ach.strfouach (fouach_ref, fouach_fou, fouach_nom, "
-                                                   "fouach_pa, fouach_code) values (?, ?, ?, ?, ?)"),
-                                    {artRef, d.supplier, d.supplierName.left(30), price, ref});
-            }
-            // Only now that the unit is written, one piece counts on the order.
-            for (OrderLine& ol : orderLines)
-                if (ol.ref.compare(ref, Qt::CaseInsensitive) == 0 && ol.qrel > 0) {
-                    ol.qrel -= 1;
-                    ol.qliv += 1;
-                    ol.touched = true;
-                    break;
+            const std::optional<QString> first = products::allocate_registration(
+                products::company_product_databases(mondrel, context.dataFolder), prefix, static_cast<int>(an.rows.size()));
+            if (!first) return false;
+            // The articles' stock and prices follow the rows in memory and are written at the end.
+            struct ArticleState {
+                qint64 row = 0;
+                QVariantMap fields;
+                std::optional<double> stock, average;
+                QVariant lastPrice;
+                bool touched = false;
+            };
+            QHash<qint64, ArticleState> articles;
+            auto articleOf = [&](qint64 row) -> ArticleState& {
+                auto it = articles.find(row);
+                if (it != articles.end()) return *it;
+                ArticleState st;
+                st.row = row;
+                const std::vector<QVariantMap> found =
+                    import_rows(mondrel.openRecordset(QStringLiteral("select * from strarticle where rowid = ?"), {row}));
+                if (!found.empty()) st.fields = found.front();
+                st.stock = import_optional(st.fields.value(QStringLiteral("art_stk")));
+                st.average = import_optional(st.fields.value(QStringLiteral("art_pam")));
+                return *articles.insert(row, st);
+            };
+            QStringList columns = {"imm_art", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste",
+                                   "dat_per", "pro_pac", "pro_ann", "nof_art", "pro_mon", "dat_cre", "mot_pas", "fou_imm",
+                                   "fou_ref", "ref_art", "pro_li1", "pro_tip", "pro_lpp", "pro_nho", "pro_typ", "pro_vte",
+                                   "pro_tar", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv",
+                                   "dat_dlv", "tri_dlv", "num_dep", "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte",
+                                   "dat_vte", "tri_vte", "clt_vte", "ref_vte", "reg_pat", "reg_clt", "reg_dat", "fab_con",
+                                   "fab_cau"};
+            if (companyFields) columns << "ind_ste" << "fam_dep" << "num_conf";
+            const QString insert = QStringLiteral("insert into main.strproduit (%1) values (%2)")
+                                       .arg(columns.join(QStringLiteral(", ")),
+                                            QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            qint64 number = first->toLongLong();
+            for (size_t i = 0; i < an.rows.size(); ++i) {
+                const WorkRow& r = an.rows[i];
+                const ImportFate& fate = an.fates[i];
+                const qint64 mine = number++;  // a refused row keeps its number unused
+                if (fate.kind != ImportFate::Unit && !(fate.kind == ImportFate::Surplus && takeSurplus)) {
+                    out.refused << import_row_text(fate, r) +
+                                       (fate.kind == ImportFate::Surplus ? QStringLiteral(", produit non créé") : QString());
+                    continue;
                 }
-        }
-        for (const ArticleState& st : articles)
-            if (st.touched)
-                mondrel.execute(QStringLiteral("update strarticle set art_stk = ?, art_pam = ?, art_dpa = ? where rowid = ?"),
-                                {*st.stock, st.average ? QVariant(*st.average) : import_null_double(),
-                                 st.lastPrice.isNull() ? import_null_double() : st.lastPrice, st.row});
-        for (const OrderLine& ol : orderLines)
-            if (ol.touched)
+                const QString ref = r.value(QStringLiteral("ref_art")).toString();
+                ArticleState& st = articleOf(fate.article);
+                const QVariantMap& a = st.fields;
+                const QString artRef = a.value(QStringLiteral("art_ref")).toString();
+                const QString tariff = a.value(QStringLiteral("art_tar")).toString();
+                const QVariant sale =
+                    a.value(tariff == QStringLiteral("H") ? QStringLiteral("art_pv1") : QStringLiteral("art_ttc"));
+                const QVariant price = r.value(QStringLiteral("pro_vte"));
+                const QString expiry = r.value(QStringLiteral("dat_per")).toString();
+                const QString sterilNo =
+                    expiry.isEmpty() ? QString() : QStringLiteral("01/") + expiry.right(2) + QLatin1Char('/') + expiry.left(4);
+                const QString imm = import_eight(mine);
+                QVariantList v = {imm,
+                                  r.value(QStringLiteral("lot_art")),
+                                  r.value(QStringLiteral("ino_cer")),
+                                  r.value(QStringLiteral("pee_cer")),
+                                  r.value(QStringLiteral("reg_art")),
+                                  r.value(QStringLiteral("pie_art")),
+                                  sterilNo,
+                                  expiry,
+                                  expiry,
+                                  price,
+                                  QStringLiteral("20"),
+                                  r.value(QStringLiteral("nof_art")),
+                                  QStringLiteral("EUR"),
+                                  today,
+                                  context.user,
+                                  r.value(QStringLiteral("imm_art")),
+                                  ref,
+                                  artRef,
+                                  a.value(QStringLiteral("art_li1")),
+                                  a.value(QStringLiteral("art_tip")),
+                                  a.value(QStringLiteral("art_lpp")),
+                                  a.value(QStringLiteral("art_nho")),
+                                  a.value(QStringLiteral("art_typ")),
+                                  sale,
+                                  a.value(QStringLiteral("art_tar")),
+                                  d.order,
+                                  d.orderDate,
+                                  delivery_sort_key(d.orderDate),
+                                  d.supplier,
+                                  d.note,
+                                  d.date,
+                                  delivery_sort_key(d.date),
+                                  d.date,
+                                  delivery_sort_key(d.date),
+                                  QStringLiteral("001"),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  forClient ? QStringLiteral("A") : QStringLiteral("N"),
+                                  forClient ? d.clientOrder : QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  QString(),
+                                  r.value(QStringLiteral("fab_con")),
+                                  r.value(QStringLiteral("fab_cau"))};
+                if (companyFields)
+                    v << r.value(QStringLiteral("ind_ste")) << r.value(QStringLiteral("fam_dep"))
+                      << r.value(QStringLiteral("num_conf"));
+                mondrel.execute(insert, v);
+                out.numbers << imm;
+                ++out.created;
+
+                // The article: one more in stock, last and average purchase price.
+                const StockAfter after = stock_after_file_unit(st.stock, st.average, import_optional(price));
+                st.stock = after.stock;
+                st.average = after.average;
+                st.lastPrice = price;
+                st.touched = true;
+                if (catalogue) {
+                    const QVariant existing = mondrel.scalar(
+                        QStringLiteral("select rowid from kv_fic_ach.strfouach where fouach_ref = ? and fouach_fou = ? "
+                                       "order by rowid"),
+                        {artRef, d.supplier});
+                    if (existing.isValid() && !existing.isNull())
+                        mondrel.execute(QStringLiteral("update kv_fic_ach.strfouach set fouach_nom = ?, fouach_pa = ?, "
+                                                       "fouach_code = ? where rowid = ?"),
+                                        {d.supplierName.left(30), price, ref, existing});
+                    else
+                        mondrel.execute(QStringLiteral("insert into kv_fic_ach.strfouach (fouach_ref, fouach_fou, "
+                                                       "fouach_nom, fouach_pa, fouach_code) values (?, ?, ?, ?, ?)"),
+                                        {artRef, d.supplier, d.supplierName.left(30), price, ref});
+                }
+            }
+            for (const ArticleState& st : articles)
+                if (st.touched)
+                    mondrel.execute(
+                        QStringLiteral("update strarticle set art_stk = ?, art_pam = ?, art_dpa = ? where rowid = ?"),
+                        {*st.stock, st.average ? QVariant(*st.average) : import_null_double(),
+                         st.lastPrice.isNull() ? import_null_double() : st.lastPrice, st.row});
+            // The pieces counted on the order's lines, and as many fewer on order for their
+            // articles (what came beyond a line does not lower it).
+            for (const ImportOrderLine& ol : an.lines) {
+                if (ol.counted == 0) continue;
                 mondrel.execute(QStringLiteral("update kv_fic_cde.strcdel set fac_qrel = ?, fac_qliv = ? where rowid = ?"),
-                                {ol.qrel, ol.qliv, ol.row});
-        return true;
-    });
+                                {ol.qrel - ol.counted, ol.qliv + ol.counted, ol.row});
+                change_on_order(mondrel, QStringLiteral("main.strarticle"), ol.ref, -ol.counted);
+            }
+            // The file leaves its name before the commit: a stop after the commit cannot leave
+            // it ready for a second integration.
+            if (!d.file.isEmpty() && !d.file.endsWith(kWorkSuffix)) {
+                const QString target = d.file + kWorkSuffix;
+                if (QFileInfo::exists(target) || !QFile::rename(d.file, target)) throw ImportFileNotMoved{d.file};
+                movedTo = target;
+            } else if (!d.file.isEmpty()) {
+                movedTo = d.file;  // already under its work name (a run stopped before its end)
+            }
+            return true;
+        });
+    } catch (const ImportFileNotMoved& e) {
+        out = FileIntegration();
+        out.message = QStringLiteral("Le fichier %1 ne peut pas être mis de côté : rien n'a été intégré.").arg(e.path);
+        return out;
+    } catch (...) {
+        // The commit failed: the file takes its name back, nothing was written.
+        if (!movedTo.isEmpty() && movedTo != d.file) QFile::rename(movedTo, d.file);
+        throw;
+    }
+    if (!refusal.isEmpty()) {
+        out = FileIntegration();
+        out.message = refusal;
+        return out;
+    }
     if (!done) {
-        out.refused.clear();
-        out.numbers.clear();
-        out.created = 0;
+        out = FileIntegration();
         out.message = QStringLiteral("Création impossible il y a deja 9999 entrees");
         return out;
     }
     out.ok = true;
+    out.file = movedTo;
     return out;
 }
 
-QString dispose_delivery_file(const QString& path, bool anyRefused) {
-    if (!anyRefused) {
-        QFile::remove(path);
+QString finish_delivery_file(const FileIntegration& r) {
+    if (!r.ok || r.file.isEmpty()) return {};
+    if (r.refused.isEmpty()) {
+        QFile::remove(r.file);
         return {};
     }
-    QString target = path + QStringLiteral(".refus");
-    for (int i = 2; QFileInfo::exists(target); ++i) target = path + QStringLiteral(".refus%1").arg(i);
-    QFile::rename(path, target);
-    return target;
+    QString original = r.file;
+    if (original.endsWith(kWorkSuffix)) original.chop(kWorkSuffix.size());
+    const QString kept = import_aside_name(original, QStringLiteral(".refus"));
+    return QFile::rename(r.file, kept) ? kept : r.file;
 }
 
 }  // namespace kv::purchasing

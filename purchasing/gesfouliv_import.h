@@ -20,7 +20,8 @@ QString delivery_folder(const QString& programFolder);
 // A file number typed: digits only, 1 to 6 of them, not all zeros; "000012" for "12".
 std::optional<QString> delivery_file_number(const QString& typed);
 // The file of a number in the folder: "MVTBL" + number + ".csv", joined to the folder; a file
-// whose name differs only by letter case ("Mvtbl...") is taken when the exact name is absent.
+// whose name differs only by letter case ("Mvtbl...") is taken when the exact name is absent,
+// then the file under its work name (left by a run that stopped before its end).
 QString delivery_file_path(const QString& folder, const QString& number);
 
 // One unit line of the file (fields 1 to 15, field 9 dropped).
@@ -33,13 +34,20 @@ struct DeliveryFile {
     std::vector<DeliveryFileRow> rows;
     QString error;  // French, when the file cannot be taken (nothing is to be written then)
 };
-// Reads the bytes of a file: 8-bit text (UTF-8 when it is valid UTF-8, else Windows-1252),
-// lines ending in CR LF or LF, line 1 a header, every other line fifteen fields separated by
-// commas (the fifteenth runs to the end of the line). Blank lines are skipped. A file with no
-// unit line ("fichier vide"), a line with fewer than fifteen fields, a control character, an
-// expiry that is not "yyyy/mm", a price that is not a number or a value longer than its work
-// field refuse the whole file with a message naming the line.
-DeliveryFile parse_delivery_file(const QByteArray& bytes);
+// The most units a file may bring: the numbers of one month (yymm0001 to yymm9999).
+constexpr int kMaxFileUnits = 9999;
+// Reads the bytes of a file (decoded by the one reader of outside text files: Windows-1252, or
+// UTF-8), lines ending in CR LF or LF, line 1 a header, every other line fifteen fields
+// separated by commas (the fifteenth runs to the end of the line). Blank lines are skipped. A
+// file with no unit line ("fichier vide"), an unreadable line, a line with fewer than fifteen
+// fields, a control or invisible formatting character, an expiry that is not "yyyy/mm", a
+// price that is not a number or is negative ("Prix d'achat incorrect"), or a value too long
+// for the unit field it reaches refuses the whole file with a message naming the line. The
+// columns that reach no unit are not checked; they are kept to the width of their work field.
+DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileName = QStringLiteral("MVTBL.csv"));
+// The file at a path: its unit lines are counted first, without reading it into memory, and a
+// file of more than a month's numbers is refused with its count; then it is read and parsed.
+DeliveryFile read_delivery_file(const QString& path);
 
 // Empties `tripro` and writes one row per unit line, in one transaction.
 void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>& rows);
@@ -49,26 +57,48 @@ struct FileDelivery {
     QString order, orderDate, supplier, supplierName;
     QString clientOrder = QStringLiteral("000000");
     QString note, date;  // "dd/mm/yyyy"
+    // The delivery file: moved to its work name (".encours" added) inside the transaction,
+    // before the commit, so that no stop after the commit leaves it under its own name. Empty:
+    // no file to move.
+    QString file;
 };
+
+// What an integration would do, read before anything is written.
+struct FilePlan {
+    QString refusal;       // the whole file refused (French): the note is already integrated, ...
+    int units = 0;         // rows that would become units counted on the order's lines
+    QStringList refused;   // rows refused: unknown supplier reference, supplier number already known
+    QStringList surplus;   // rows beyond what the order's lines have left to deliver
+    int zeroPrice = 0;     // rows that would become units at a price of 0
+    bool forClient = false;  // the order was made for a client order: surplus rows are not taken
+};
+FilePlan plan_work_rows(const db::Database& mondrel, const db::Database& tri, const products::EntryContext& context,
+                        const FileDelivery& delivery);
+
 struct FileIntegration {
     bool ok = false;          // false: refused before anything was written (message says why)
     QString message;
     int created = 0;
     QStringList refused;      // one text per row refused
     QStringList numbers;      // registration numbers created
+    QString file;             // the file under its work name, until finish_delivery_file
 };
 // Integrates the work rows of `tripro` in stored order, all in one transaction over
-// "mondrel.mdb", "cdefou.mdb" and "fouach.mdb": each row whose reference is a supplier
-// reference (`art_rfou`) of an article becomes one unit with a number of its own (the one
-// allocation of the stock entry; a run whose numbers would not fit in the month is refused
-// before it starts), the article's stock, last and average purchase price change, and only
-// then one piece is counted on the first order line of that reference with something left to
-// deliver. A refused row keeps its number unused and is listed.
+// "mondrel.mdb", "cdefou.mdb" and "fouach.mdb". Refused whole when the order is missing or the
+// supplier's delivery note is already integrated for that order. Each row whose reference is
+// a supplier reference (`art_rfou`) of an article, and whose supplier registration number is
+// neither in stock for that supplier nor earlier in the file, becomes one unit with a number
+// of its own (the one allocation of the stock entry; a run whose numbers would not fit in the
+// month is refused before it starts); the article's stock, last and average purchase price
+// change; one piece is counted on the first order line of that article with something left to
+// deliver, which lowers the article's quantity on order. Rows beyond what the lines have left
+// become units too when `takeSurplus`, else they are refused. A refused row keeps its number
+// unused and is listed.
 FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Database& tri,
-                                    const products::EntryContext& context, const FileDelivery& delivery);
-
-// After an integration: the file is deleted when every row was integrated, otherwise moved
-// aside (same folder, ".refus" added to its name) and the new path returned.
-QString dispose_delivery_file(const QString& path, bool anyRefused);
+                                    const products::EntryContext& context, const FileDelivery& delivery,
+                                    bool takeSurplus = true);
+// After the commit: a file wholly integrated is deleted; one with refused rows is renamed
+// ".refus" and that name returned.
+QString finish_delivery_file(const FileIntegration& r);
 
 }  // namespace kv::purchasing

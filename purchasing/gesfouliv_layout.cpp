@@ -34,7 +34,7 @@ void QV_gesfouliv::build() {
     DBGrid2 = ui::make_grid("DBGrid2", {{"fou_cod", "code"}, {"fou_nom", "Nom Fournisseur"}, {"fou_l5", ""}}, this);
     DBGrid3 = ui::make_grid("DBGrid3",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                              {"fac_qte", "qté cdée"}, {"fac_qrel", "reliquat"}, {"fac_pv", "PU HT"},
+                              {"fac_qte", "qté cdée"}, {"fac_qrel", "reliquat"}, {"fac_pv", "PU HT", 0, false, 2},
                               {"fac_tip", "TIPS"}, {"fac_fref", "Ref/fourn"}},
                              this);
     DBGrid8 = ui::make_grid("DBGrid8", {{"num_par", "Code"}, {"lib_par", "Libellé"}}, this);
@@ -221,9 +221,9 @@ void QV_gesfouliv::connectHandlers() {
         {Cmdcrepro, &QV_gesfouliv::Cmdcrepro_Click}, {cmdabandon, &QV_gesfouliv::cmdabandon_Click},
         {cmdok2, &QV_gesfouliv::cmdok2_Click},       {Cmdint, &QV_gesfouliv::Cmdint_Click}};
     for (const auto& [b, h] : clicks)
-        connect(b, &QPushButton::clicked, this, [this, h = h] { trapped([&] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, h = h] { guarded([&] { (this->*h)(); }); });
     for (QRadioButton* r : {Option1_0, Option1_1})
-        connect(r, &QRadioButton::clicked, this, [this] { trapped([&] { Option1_Click(); }); });
+        connect(r, &QRadioButton::clicked, this, [this] { guarded([&] { Option1_Click(); }); });
 
     using R = void (QV_gesfouliv::*)(int);
     const std::pair<ui::DataGrid*, R> rows[] = {{DBGrid1, &QV_gesfouliv::DBGrid1_RowActivated},
@@ -231,7 +231,7 @@ void QV_gesfouliv::connectHandlers() {
                                                 {DBGrid3, &QV_gesfouliv::DBGrid3_RowActivated},
                                                 {DBGrid8, &QV_gesfouliv::DBGrid8_RowActivated}};
     for (const auto& [g, h] : rows)
-        connect(g, &ui::DataGrid::rowActivated, this, [this, h = h](int row) { trapped([&] { (this->*h)(row); }); });
+        connect(g, &ui::DataGrid::rowActivated, this, [this, h = h](int row) { guarded([&] { (this->*h)(row); }); });
 
     const std::pair<QWidget*, H> leaves[] = {
         {txtcde, &QV_gesfouliv::txtcde_LostFocus},       {txtfou, &QV_gesfouliv::txtfou_LostFocus},
@@ -239,7 +239,7 @@ void QV_gesfouliv::connectHandlers() {
         {Txtpa, &QV_gesfouliv::Txtpa_LostFocus},         {txtdepstk, &QV_gesfouliv::txtdepstk_LostFocus},
         {txtlotartstk, &QV_gesfouliv::txtlotartstk_LostFocus}, {txtdstestk, &QV_gesfouliv::txtdstestk_LostFocus},
         {txtdperstk, &QV_gesfouliv::txtdperstk_LostFocus}, {txtchoix, &QV_gesfouliv::txtchoix_LostFocus}};
-    for (const auto& [w, h] : leaves) ui::on_lost_focus(w, [this, h = h] { trapped([&] { (this->*h)(); }); });
+    for (const auto& [w, h] : leaves) ui::on_lost_focus(w, [this, h = h] { guarded([&] { (this->*h)(); }); });
     for (QWidget* w : std::initializer_list<QWidget*>{mskdatliv, txtqteliv, Txtpa, txtdepstk, txtdstestk})
         w->installEventFilter(this);
 }

@@ -82,19 +82,19 @@ void QV_gesfouliv::DBGrid3_RowActivated(int row) {
 void QV_gesfouliv::txtqteliv_LostFocus() {
     const std::optional<double> q = ui::parse_number(txtqteliv->text());
     if (!q || *q < 0 || std::floor(*q) != *q) {
-        ui::inform(QStringLiteral("Quantité incorrecte"));
+        tell(QStringLiteral("Quantité incorrecte"));
         txtqteliv->setText(QString::number(std::llround(xrel)));
         focusTo(txtqteliv);
         return;
     }
     if (*q <= xrel) return;
     if (txtblv->text() != QStringLiteral("000000")) {
-        ui::inform(QStringLiteral("Cette commande correspondant à celle d'un client, vous devez rentrer les produits en "
+        tell(QStringLiteral("Cette commande correspondant à celle d'un client, vous devez rentrer les produits en "
                                   "sus par la gestion des stocks"));
         txtqteliv->setText(QString::number(std::llround(xrel)));
         return;
     }
-    if (!ui::ask_yes_no(QStringLiteral("Qté livrée > Qté reliquat!! Etes-vous sûr de entrer cette quantité en stock ? ")))
+    if (!ask(QStringLiteral("Qté livrée > Qté reliquat!! Etes-vous sûr de entrer cette quantité en stock ? ")))
         focusTo(txtqteliv);
 }
 
@@ -111,7 +111,7 @@ void QV_gesfouliv::Txtpa_LostFocus() {
     if (gv().cod_ste != QStringLiteral("CH")) return;
     if (!ui::parse_number(Txtpa->text())) return;
     if (lblmonnaie->text() != QStringLiteral("CHF") && ui::parse_number(txteur->text()).value_or(0) == 0) {
-        ui::inform(QStringLiteral("Taux de change de la commande absent : conversion en CHF impossible"));
+        tell(QStringLiteral("Taux de change de la commande absent : conversion en CHF impossible"));
         return;
     }
     txtpachf->setText(ui::format_number(linePrice(), 2));
@@ -167,7 +167,7 @@ void QV_gesfouliv::DBGrid8_RowActivated(int row) {
 
 void QV_gesfouliv::txtlotartstk_LostFocus() {
     if (Frame18->isHidden() || !txtlotartstk->text().trimmed().isEmpty()) return;
-    ui::inform(QStringLiteral("N° Lot obligatoire"));
+    tell(QStringLiteral("N° Lot obligatoire"));
     focusTo(txtlotartstk);
 }
 
@@ -183,7 +183,7 @@ void QV_gesfouliv::txtdstestk_LostFocus() {
     const bool freeYears = gesfouliv_free_years(gv().cod_ste);
     const int cy = currentYear().toInt();
     auto refuse = [this](bool focusBack) {
-        ui::inform(QStringLiteral("date stérilisation incorrecte"));
+        tell(QStringLiteral("date stérilisation incorrecte"));
         txtdstestk->setText(QStringLiteral("__/____"));
         if (focusBack) focusTo(txtdstestk);
     };
@@ -220,7 +220,7 @@ void QV_gesfouliv::txtdperstk_LostFocus() {
         bad = m > 12 || m < 1 || e.size() != 7 || !month_valid(e);
     }
     if (bad) {
-        ui::inform(QStringLiteral("date péremption incorrecte"));
+        tell(QStringLiteral("date péremption incorrecte"));
         txtdperstk->setText(QStringLiteral("__/____"));
         focusTo(txtdperstk);
         return;
@@ -243,7 +243,7 @@ void QV_gesfouliv::Cmdcrepro_Click() {
     DBGrid8->hide();
     const bool lotKind = art_.kind == QStringLiteral("F") || art_.kind == QStringLiteral("N");
     if (lotKind && !Frame18->isHidden() && txtlotartstk->text().trimmed().isEmpty()) {
-        ui::inform(QStringLiteral("Le N° LOT est obligatoire en saisie"));
+        tell(QStringLiteral("Le N° LOT est obligatoire en saisie"));
         focusTo(txtlotartstk);
         return;
     }
@@ -259,7 +259,7 @@ void QV_gesfouliv::Cmdcrepro_Click() {
             const bool sterilBad = s == QStringLiteral("__/____") || txtdperstk->text() == QStringLiteral("__/____") ||
                                    !month_valid(s) || (!freeYears && (year_of(s) < cy - 5 || year_of(s) > cy));
             if (sterilBad) {
-                ui::inform(QStringLiteral("date stérilisation incorrecte"));
+                tell(QStringLiteral("date stérilisation incorrecte"));
                 txtdstestk->setText(QStringLiteral("__/____"));
                 focusTo(txtdstestk);
                 return;
@@ -272,7 +272,7 @@ void QV_gesfouliv::Cmdcrepro_Click() {
         }
         const QString e = normalise_month(txtdperstk->text());
         if (!month_valid(e) || (!noSterilMonth && month_key(e) < xste)) {
-            ui::inform(QStringLiteral("date péremption incorrecte"));
+            tell(QStringLiteral("date péremption incorrecte"));
             txtdperstk->setText(noSterilMonth ? QStringLiteral("__/____") : proposed_expiry(s, true));
             focusTo(txtdperstk);
             return;
@@ -280,14 +280,19 @@ void QV_gesfouliv::Cmdcrepro_Click() {
         txtdperstk->setText(e);
     }
     const std::optional<double> typed = ui::parse_number(Txtpa->text());
-    if (!typed) {
-        ui::inform(QStringLiteral("Prix d'achat incorrect"));
+    if (!typed || *typed < 0) {
+        tell(QStringLiteral("Prix d'achat incorrect"));
+        focusTo(Txtpa);
+        return;
+    }
+    if (*typed == 0 && !ask(QStringLiteral("Prix d'achat de 0 : le dernier prix d'achat et le prix moyen de l'article en "
+                                           "tiendront compte. Continuer ?"))) {
         focusTo(Txtpa);
         return;
     }
     if (cc == QStringLiteral("CH") && lblmonnaie->text() != QStringLiteral("CHF") &&
         ui::parse_number(txteur->text()).value_or(0) == 0) {
-        ui::inform(QStringLiteral("Taux de change de la commande absent : conversion en CHF impossible"));
+        tell(QStringLiteral("Taux de change de la commande absent : conversion en CHF impossible"));
         focusTo(Txtpa);
         return;
     }
@@ -330,7 +335,7 @@ void QV_gesfouliv::Cmdcrepro_Click() {
     const DeliveryResult r = deliver_line(Db2, context, l);
     ui::default_pointer();
     if (!r.ok) {
-        ui::inform(r.message);
+        tell(r.message);
         if (r.message == QStringLiteral("Quantité incorrecte")) focusTo(txtqteliv);
         return;
     }

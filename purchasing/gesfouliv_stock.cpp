@@ -152,6 +152,8 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
     // Every check before anything is written.
     const std::optional<int> pieces = gesfouliv_pieces(line.quantity);
     if (!pieces) return gesfouliv_refused(QStringLiteral("Quantité incorrecte"));
+    if (!std::isfinite(line.price) || line.price < 0 || !std::isfinite(line.typedPrice) || line.typedPrice < 0)
+        return gesfouliv_refused(QStringLiteral("Prix d'achat incorrect"));
     const QString prefix = products::registration_prefix(line.date);
     if (prefix.isEmpty()) return gesfouliv_refused(QStringLiteral("date incorrecte"));
     const DeliveryArticle art = read_delivery_article(mondrel, line.reference, context.companyCode);
@@ -346,9 +348,11 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
 bool register_delivery_note(const db::Database& cptfou, const QString& number, const QString& date,
                             const QString& supplier) {
     return db::in_transaction(cptfou, [&] {
-        const QVariant first = cptfou.scalar(
-            QStringLiteral("select liv_dat from strbonliv where liv_num = ? order by rowid limit 1"), {number});
-        if (first.isValid() && first.toString() == date) return false;
+        // One note of one supplier: two suppliers may number their notes alike.
+        if (cptfou.scalar(QStringLiteral("select count(*) from strbonliv where liv_num = ? and liv_dat = ? and liv_fou = ?"),
+                          {number, date, supplier})
+                .toInt() > 0)
+            return false;
         cptfou.execute(QStringLiteral("insert into strbonliv (liv_fou, liv_num, liv_dat, liv_trs, liv_lib) "
                                       "values (?, ?, ?, 'N', 'Non transfere en compta')"),
                        {supplier, number, date});

@@ -96,7 +96,7 @@ DeliveryResult deliver_line(const db::Database& mondrel, const products::EntryCo
 
 // ---- The register of delivery notes ("cptfou.mdb").
 
-// Registers a note unless the first row of the same number (stored order) has the same date.
+// Registers a note unless the same supplier's note of that number and date is registered.
 // True when a row was added.
 bool register_delivery_note(const db::Database& cptfou, const QString& number, const QString& date,
                             const QString& supplier);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -77,13 +78,36 @@ void QV_gesfouliv::load() {
     ui::default_pointer();
 }
 
+void QV_gesfouliv::tell(const QString& text) {
+    const QPointer<QV_gesfouliv> self(this);
+    ui::inform(text);
+    if (!self) throw Gone{};
+}
+
+bool QV_gesfouliv::ask(const QString& text) {
+    const QPointer<QV_gesfouliv> self(this);
+    const bool yes = ui::ask_yes_no(text);
+    if (!self) throw Gone{};
+    return yes;
+}
+
+void QV_gesfouliv::guarded(const std::function<void()>& handler) {
+    trapped([&] {
+        try {
+            handler();
+        } catch (const Gone&) {
+            // The window no longer exists: nothing more to do.
+        }
+    });
+}
+
 void QV_gesfouliv::focusTo(QWidget* w) {
     if (w && w->isVisible() && w->isEnabled()) w->setFocus(Qt::OtherFocusReason);
 }
 
 bool QV_gesfouliv::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        trapped([&] {
+        guarded([&] {
             if (watched == txtdepstk) txtdepstk_GotFocus();
             else if (watched == txtdstestk) txtdstestk_GotFocus();
             else if (auto* box = qobject_cast<QLineEdit*>(watched)) box->selectAll();
@@ -110,7 +134,7 @@ void QV_gesfouliv::txtcde_LostFocus() {
         QStringLiteral("select * from strcdee where fac_rep = 'CDE' and fac_no = ? order by fac_aa, fac_no, rowid"), {no});
     const int n = rs.recordCount();
     if (n == 0) {
-        ui::inform(QStringLiteral(" N° Commande à livrer inconnu"));
+        tell(QStringLiteral(" N° Commande à livrer inconnu"));
         return;
     }
     if (n > 1) {
@@ -135,7 +159,7 @@ void QV_gesfouliv::cmdcde_Click() {
     db::Recordset rs = Db1.openRecordset(
         QStringLiteral("select * from strcdee where fac_rep = 'CDE' and fac_cpt = 'N' order by fac_aa, fac_no, rowid"));
     if (rs.recordCount() == 0) {
-        ui::inform(QStringLiteral(" Aucune commande à livrer"));
+        tell(QStringLiteral(" Aucune commande à livrer"));
         return;
     }
     showOrders(rs.sql(), {});
@@ -153,7 +177,7 @@ void QV_gesfouliv::DBGrid1_RowActivated(int row) {
 void QV_gesfouliv::cmdfou_Click() {
     Rs3 = Db2.openRecordset(QStringLiteral("select * from strfournis order by fou_nom"));
     if (Rs3.recordCount() == 0) {
-        ui::inform(QStringLiteral(" Aucun fournisseur"));
+        tell(QStringLiteral(" Aucun fournisseur"));
         return;
     }
     DBGrid2->bind(Rs3);
@@ -170,7 +194,7 @@ void QV_gesfouliv::DBGrid2_RowActivated(int row) {
                        "order by fac_aa, fac_no, rowid"),
         {code});
     if (rs.recordCount() == 0) {
-        ui::inform(QStringLiteral(" Aucune commande à livrer pour ce fournisseur"));
+        tell(QStringLiteral(" Aucune commande à livrer pour ce fournisseur"));
         return;
     }
     showOrders(rs.sql(), {code});
@@ -185,7 +209,7 @@ void QV_gesfouliv::txtfou_LostFocus() {
         QStringLiteral("select * from strcdee where fac_rep = 'CDE' and fac_clt = ? order by fac_aa, fac_no, rowid"), {code});
     const int n = rs.recordCount();
     if (n == 0) {
-        ui::inform(QStringLiteral(" N° Commande à livrer inconnu"));
+        tell(QStringLiteral(" N° Commande à livrer inconnu"));
         return;
     }
     if (n > 1) {
@@ -206,12 +230,12 @@ void QV_gesfouliv::mskdatliv_LostFocus() {
     }
     xjour = delivery_sort_key(mskdatliv->text());
     if (!xdatcde.isEmpty() && xjour < delivery_sort_key(xdatcde)) {
-        ui::inform(QStringLiteral("date de livraison < date de commande !!!"));
+        tell(QStringLiteral("date de livraison < date de commande !!!"));
         focusTo(mskdatliv);
         return;
     }
     if (xjour > delivery_sort_key(xdatjour)) {
-        ui::inform(QStringLiteral("date de livraison > date du jour !!!"));
+        tell(QStringLiteral("date de livraison > date du jour !!!"));
         focusTo(mskdatliv);
     }
 }
@@ -222,7 +246,7 @@ void QV_gesfouliv::affiche_commande() {
         QStringLiteral("select * from strcdee where fac_rep = 'CDE' and fac_no = ? and fac_aa = ? order by rowid"),
         {txtcde->text(), txtaa->text()});
     if (h.eof()) {
-        ui::inform(QStringLiteral(" N° Commande à livrer inconnu"));
+        tell(QStringLiteral(" N° Commande à livrer inconnu"));
         txtcde->clear();
         return;
     }
@@ -248,7 +272,7 @@ void QV_gesfouliv::affiche_commande() {
         return;
     }
     DBGrid3->hide();
-    ui::inform(QStringLiteral(" Aucune ligne à livrer sur cette commande"));
+    tell(QStringLiteral(" Aucune ligne à livrer sur cette commande"));
     close_when_delivered(Db1, txtcde->text(), txtaa->text());
     txtfou->clear();
     Lblfou->clear();
@@ -263,13 +287,19 @@ void QV_gesfouliv::cmdvalide_Click() {
         cmdvalide->hide();
         return;
     }
+    // The note is the supplier's: the order, and so the supplier, comes first.
+    if (txtcde->text().trimmed().isEmpty() || txtfou->text().trimmed().isEmpty()) {
+        tell(QStringLiteral("Choisir d'abord la commande à livrer"));
+        focusTo(txtcde);
+        return;
+    }
     if (mskdatliv->isEmpty()) {
-        ui::inform(QStringLiteral("date obligatoire"));
+        tell(QStringLiteral("date obligatoire"));
         focusTo(mskdatliv);
         return;
     }
     if (!mskdatliv->isValidDate()) {
-        ui::inform(QStringLiteral("date incorrecte"));
+        tell(QStringLiteral("date incorrecte"));
         focusTo(mskdatliv);
         return;
     }

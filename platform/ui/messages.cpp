@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace kv::ui {
 namespace {
@@ -9,7 +10,10 @@ namespace {
 class QtMessageSeam : public MessageSeam {
 public:
     Answer show(const Message& m) override {
-        QMessageBox box(QApplication::activeWindow());
+        // On the heap: the window it belongs to may be destroyed while it is open, and takes
+        // its child boxes with it.
+        const QPointer<QMessageBox> owned = new QMessageBox(QApplication::activeWindow());
+        QMessageBox& box = *owned;
         box.setWindowTitle(m.title.isEmpty() ? program_title() : m.title);
         box.setText(m.text);
         switch (m.icon) {
@@ -27,7 +31,10 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
-        switch (box.exec()) {
+        const int answer = box.exec();
+        if (!owned) return m.buttons == Buttons::Ok ? Answer::Ok : m.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
+        delete owned.data();
+        switch (answer) {
         case QMessageBox::Yes: return Answer::Yes;
         case QMessageBox::No: return Answer::No;
         case QMessageBox::Cancel: return Answer::Cancel;

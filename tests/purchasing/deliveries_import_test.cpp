@@ -1,47 +1,12 @@
 // The supplier's delivery file: read into the work rows, shown, and integrated as units of the
 // order on display; refused rows listed and the file kept; malformed files refused whole.
 #include "purchasing/gesfouliv_import.h"
-#include "tests/purchasing/deliveries_fixture.h"
+#include "tests/purchasing/delivery_file_fixture.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace kv::test::deliveries {
 namespace {
-
-const char* const kHeader =
-    "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,nom-client,"
-    "P-Vente,tarif\r\n";
-
-class DeliveryFileTest : public DeliveryCompany {
-protected:
-    void SetUp() override {
-        DeliveryCompany::SetUp();
-        folder = inst->program() + "/echange/";
-        QDir().mkpath(folder);
-        QFile chemin(inst->program() + "/CHEMIN.BL");
-        ASSERT_TRUE(chemin.open(QIODevice::WriteOnly));
-        chemin.write((folder + "\r\n").toUtf8());
-    }
-    QString writeFile(const QString& number, const QByteArray& body) {
-        const QString path = folder + "MVTBL" + number + ".csv";
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(kHeader);
-        f.write(body);
-        return path;
-    }
-    // The operator picks "Fichier BL", the order, the file, reads it and validates the note.
-    void readFile(const QString& order, const QString& number) {
-        openDelivery();
-        click(lw, "Option1_1");
-        EXPECT_TRUE(lshown("Frame6"));
-        type_into(lw, "txtcde", order);
-        type_into(lw, "txtchoix", number);
-        click(lw, "cmdok2");
-    }
-    QString folder;
-};
 
 TEST_F(DeliveryFileTest, AFileWithARefusedRowIsIntegratedAndKept) {
     order("000600", {{"F200", 2}});
@@ -109,7 +74,12 @@ TEST_F(DeliveryFileTest, MalformedFilesAreRefusedWholeAndWriteNothing) {
         {"binary content", QByteArray("S1,,F200,L,\0\0,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", 49), "caractère de contrôle"},
         {"price not a number", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,dix,H\r\n", "prix"},
         {"expiry not yyyy/mm", "S1,,F200,L,,,08/2026,,BL,B1,15/03/2024,,,10,H\r\n", "péremption"},
-        {"value too long", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,10,H,X\r\n", "champ 15"},
+        {"lot too long for the unit", "S1,,F200,L234567890123456789012345678901,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n",
+         "champ 4"},
+        {"negative price", "S1,,F200,L,,,2026/08,,BL,B1,15/03/2024,,,-5,H\r\n", "Prix d'achat incorrect"},
+        {"direction override", "S1,,F200,L\xE2\x80\xAE" "1,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n", "U+202E"},
+        {"byte without a character", "S1,,F200,L\x81,,,2026/08,,BL,B1,15/03/2024,,,10,H\r\n",
+         "MVTBL000029.csv, ligne 2 illisible"},
     };
     int n = 20;
     for (const Case& c : cases) {
@@ -189,6 +159,13 @@ TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
     EXPECT_EQ(f.rows[0].note, "B");
     EXPECT_EQ(f.rows[1].tariff, "");
     EXPECT_EQ(f.rows[1].price, "1.5");
+    // The columns no unit takes are not held to a width: a client's name of any length passes
+    // and is kept to its work field.
+    const auto names = purchasing::parse_delivery_file(QByteArray(kHeader) +
+                                                       "A,,R1,,,,2026/08,,BL,B,01/02/2024,C,CLINIQUE DU PARC,,HT\r\n");
+    ASSERT_EQ(names.error, "");
+    EXPECT_EQ(names.rows[0].clientName, "CLINIQUE D");
+    EXPECT_EQ(names.rows[0].tariff, "H");
     EXPECT_EQ(purchasing::parse_delivery_file(kHeader).error, "fichier vide");
     EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
 }

@@ -32,7 +32,9 @@ TEST(DeliveryAverage, ManualLine) {
         const auto r = stock_after_delivery(c.stock, c.average, c.q, c.u);
         EXPECT_DOUBLE_EQ(r.stock, c.stockAfter);
         EXPECT_EQ(r.average.has_value(), c.averageAfter.has_value());
-        if (r.average && c.averageAfter) EXPECT_DOUBLE_EQ(*r.average, *c.averageAfter);
+        if (r.average && c.averageAfter) {
+            EXPECT_DOUBLE_EQ(*r.average, *c.averageAfter);
+        }
     }
 }
 

@@ -17,6 +17,9 @@ TEST_F(DeliveryWindow, AnOrderIsDeliveredInTwoPartsAndClosed) {
     EXPECT_EQ(ltext("txtcde"), "000500");
     EXPECT_EQ(lw->windowTitle(), "Livraison fournisseur pour le stock");
     EXPECT_EQ(find<QLabel>(lw, "lblcommande")->text(), "Commande n°: 000500 /2024");
+    auto* lines = find<ui::DataGrid>(lw, "DBGrid3");
+    EXPECT_EQ(lines->model()->headerData(6, Qt::Horizontal).toString(), "PU HT");
+    EXPECT_EQ(lines->model()->index(0, 6).data().toString(), "10,00");  // the price with its two decimals
     EXPECT_EQ(find<QLabel>(lw, "lbldatliv")->text(), "Date Livraison : 15/03/2024");
     EXPECT_FALSE(lshown("cmdquitte"));
     EXPECT_TRUE(lshown("cmdfin"));
@@ -167,13 +170,37 @@ TEST_F(DeliveryWindow, ADateBeforeTheOrderOrAfterTodayKeepsTheFocus) {
     EXPECT_EQ(cptfou.scalar("select count(*) from strbonliv").toInt(), 0);
 }
 
-TEST_F(DeliveryWindow, TheSameNoteAndDateAreRegisteredOnce) {
-    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "15/03/2024", "000001"));
+TEST_F(DeliveryWindow, ANoteIsRegisteredOncePerSupplierNumberAndDate) {
+    // Two suppliers number their notes alike: each note is registered.
+    order("000504", {{"T100", 2}});
+    order("000505", {{"U300", 2}});
+    cdefou.execute("update strcdee set fac_clt = '000002', fac_nom = 'IMPLANTIS' where fac_no = '000505'");
+    for (const char* no : {"504", "505", "504"}) {
+        openDelivery();
+        chooseAndValidate(no, "BL1", "15/03/2024");
+        EXPECT_EQ(messages->texts(), QStringList{});
+        click(lw, "cmdfin");
+        settle();
+    }
+    EXPECT_EQ(cptfou.scalar("select group_concat(liv_fou || '|' || liv_num || '|' || liv_dat, ';') from "
+                            "(select * from strbonliv order by rowid)").toString(),
+              "000001|BL1|15/03/2024;000002|BL1|15/03/2024");
+    // Another date is another note; a note registered again under any of its dates adds nothing.
+    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
+    EXPECT_FALSE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
     EXPECT_FALSE(purchasing::register_delivery_note(cptfou, "BL1", "15/03/2024", "000002"));
-    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
-    // Compared with the first row of the number only.
-    EXPECT_TRUE(purchasing::register_delivery_note(cptfou, "BL1", "16/03/2024", "000001"));
     EXPECT_EQ(cptfou.scalar("select count(*) from strbonliv").toInt(), 3);
+}
+
+TEST_F(DeliveryWindow, NoNoteIsRegisteredBeforeAnOrderIsChosen) {
+    openDelivery();
+    type_into(lw, "txtnumliv", "BL7");
+    type_into(lw, "mskdatliv", "15/03/2024");
+    click(lw, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Choisir d'abord la commande à livrer");
+    EXPECT_TRUE(lshown("txtcde"));
+    EXPECT_TRUE(lshown("cmdvalide"));
+    EXPECT_EQ(cptfou.scalar("select count(*) from strbonliv").toInt(), 0);
 }
 
 TEST_F(DeliveryWindow, BalancingClosesTheOrderAndGivesUpWhatRemains) {

@@ -1,0 +1,105 @@
+#include "data/text_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+namespace kv::data {
+
+namespace {
+
+// Code points of 0x80-0x9F in Windows-1252 (0 where the code page has no character).
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString unreadable(const QString& fileName, qsizetype line, const QString& why) {
+    return QStringLiteral("Fichier %1, ligne %2 illisible : %3").arg(QFileInfo(fileName).fileName()).arg(line).arg(why);
+}
+
+}  // namespace
+
+std::optional<QChar> windows1252_char(unsigned char byte) {
+    if (byte < 0x80 || byte >= 0xA0) return QChar(static_cast<char16_t>(byte));
+    const char16_t u = kHigh[byte - 0x80];
+    if (u == 0) return std::nullopt;
+    return QChar(u);
+}
+
+TextLines decode_text_lines(const QByteArray& bytes, const QString& fileName) {
+    TextLines out;
+    QByteArray body = bytes;
+    const bool bom = body.startsWith("\xEF\xBB\xBF");
+    if (bom) body.remove(0, 3);
+    if (bom) {
+        out.utf8 = true;
+    } else {
+        bool high = false;
+        for (const char c : body)
+            if (static_cast<unsigned char>(c) > 127) {
+                high = true;
+                break;
+            }
+        if (high) {
+            QStringDecoder probe(QStringDecoder::Utf8);
+            (void)QString(probe.decode(body));
+            out.utf8 = !probe.hasError();
+        }
+    }
+    QList<QByteArray> raw = body.split('\n');
+    if (!raw.isEmpty() && raw.back().isEmpty()) raw.removeLast();
+    out.lines.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        QByteArray l = raw.at(i);
+        if (l.endsWith('\r')) l.chop(1);
+        QString text;
+        if (out.utf8) {
+            // A line break never falls inside a UTF-8 sequence: each line decodes on its own.
+            QStringDecoder d(QStringDecoder::Utf8);
+            text = d.decode(l);
+            if (d.hasError()) {
+                out.lines.clear();
+                out.error = unreadable(fileName, i + 1, QStringLiteral("suite d'octets UTF-8 incorrecte"));
+                return out;
+            }
+        } else {
+            text.reserve(l.size());
+            for (const char c : l) {
+                const std::optional<QChar> ch = windows1252_char(static_cast<unsigned char>(c));
+                if (!ch) {
+                    out.lines.clear();
+                    const QString hex = QString::number(static_cast<unsigned char>(c), 16).toUpper();
+                    out.error = unreadable(fileName, i + 1, QStringLiteral("octet 0x%1 sans caractère en Windows-1252").arg(hex));
+                    return out;
+                }
+                text.append(*ch);
+            }
+        }
+        out.lines << text;
+    }
+    return out;
+}
+
+std::optional<qint64> count_filled_lines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    qint64 count = 0;
+    bool filled = false;
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(1 << 16);
+        if (chunk.isEmpty()) break;
+        for (const char c : chunk) {
+            if (c == '\n') {
+                if (filled) ++count;
+                filled = false;
+            } else if (c != ' ' && c != '\t' && c != '\r') {
+                filled = true;
+            }
+        }
+    }
+    if (filled) ++count;
+    return count;
+}
+
+}  // namespace kv::data

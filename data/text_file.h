@@ -1,0 +1,31 @@
+#pragma once
+// The one reader of the 8-bit text files the system takes in from other programs (delivery
+// files and the like). Such files come in the Windows "ANSI" code page, Windows-1252; some
+// producers write UTF-8 instead. A file that starts with a UTF-8 byte-order mark, or that is
+// valid UTF-8 and holds bytes above 127, is read as UTF-8; any other file as Windows-1252
+// (not Latin-1: "’", "Œ", "€" are in the 0x80-0x9F range). Lines end in CR LF or LF.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kv::data {
+
+// The character of a Windows-1252 byte; nothing for the five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<QChar> windows1252_char(unsigned char byte);
+
+struct TextLines {
+    QStringList lines;   // without their line ends; a last empty line after the final break is dropped
+    bool utf8 = false;   // how the file was read
+    QString error;       // French, naming the file and the line, when a line cannot be read
+};
+// Decodes the bytes of a file; `fileName` is only used to name the file in the message.
+TextLines decode_text_lines(const QByteArray& bytes, const QString& fileName);
+
+// The number of lines of a file that hold something other than blanks, counted without
+// reading the file into memory; nothing when the file cannot be opened.
+std::optional<qint64> count_filled_lines(const QString& path);
+
+}  // namespace kv::data

@@ -1,0 +1,73 @@
+// The one reader of outside text files: Windows-1252 unless the file is UTF-8, lines by CR LF
+// or LF, an unreadable line named with its file and number; lines counted without reading.
+#include "data/csv.h"
+#include "data/text_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace data = kv::data;
+
+namespace {
+
+TEST(TextFile, DecodedAsTheFileIsWritten) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"Windows-1252 quotes, ligature, euro", "a\r\nL\x92\x8CIL \x80\r\n", false,
+         {QStringLiteral("a"), QString::fromUtf8("L’ŒIL €")}},
+        {"Latin-1 letters are Windows-1252 too", "caf\xE9\nna\xEFve", false,
+         {QString::fromUtf8("café"), QString::fromUtf8("naïve")}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" "caf\xC3\xA9\r\n", true, {QString::fromUtf8("café")}},
+        {"valid UTF-8 without a mark", "L\xE2\x80\x99\xC5\x92IL\n", true, {QString::fromUtf8("L’ŒIL")}},
+        {"plain ASCII, blank lines kept", "a\r\n\r\nb", false, {"a", "", "b"}},
+        {"nothing", "", false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const data::TextLines t = data::decode_text_lines(c.bytes, QStringLiteral("/tmp/x/MVTBL000001.csv"));
+        EXPECT_EQ(t.error, QString());
+        EXPECT_EQ(t.utf8, c.utf8);
+        EXPECT_EQ(t.lines, c.lines);
+    }
+}
+
+TEST(TextFile, AnUnreadableLineIsNamedWithItsFile) {
+    const data::TextLines cp = data::decode_text_lines("ok\r\nbad \x81 byte\r\n", QStringLiteral("/in/MVTBL000002.csv"));
+    EXPECT_EQ(cp.error, QString::fromUtf8("Fichier MVTBL000002.csv, ligne 2 illisible : octet 0x81 sans caractère en "
+                                          "Windows-1252"));
+    EXPECT_TRUE(cp.lines.isEmpty());
+    // A file that says it is UTF-8 and is not, on its third line.
+    const data::TextLines u = data::decode_text_lines("\xEF\xBB\xBF" "a\nb\nc\xC3(\n", QStringLiteral("f.csv"));
+    EXPECT_EQ(u.error, QString::fromUtf8("Fichier f.csv, ligne 3 illisible : suite d'octets UTF-8 incorrecte"));
+}
+
+TEST(TextFile, EveryCharacterOfTheCodePageComesBackAsWritten) {
+    QString all;
+    for (int b = 0x20; b <= 0xFF; ++b)
+        if (const auto ch = data::windows1252_char(static_cast<unsigned char>(b))) all.append(*ch);
+    EXPECT_EQ(all.size(), 224 - 5);  // five bytes of 0x80-0x9F have no character
+    const data::TextLines back = data::decode_text_lines(data::csv::encode_windows1252(all), QStringLiteral("f.csv"));
+    ASSERT_EQ(back.lines.size(), 1);
+    EXPECT_EQ(back.lines.first(), all);
+}
+
+TEST(TextFile, FilledLinesAreCountedWithoutReadingTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.csv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("header\r\n \r\n");
+    for (int i = 0; i < 70000; ++i) f.write("a,b,c\r\n");
+    f.write("\r\nlast without a break");
+    f.close();
+    EXPECT_EQ(data::count_filled_lines(path).value_or(-1), 70002);
+    EXPECT_FALSE(data::count_filled_lines(dir.filePath("none.csv")));
+}
+
+}  // namespace
