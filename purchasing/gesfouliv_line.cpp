@@ -1,6 +1,7 @@
 // The frame "Livraison de produits": a line of the order picked for delivery, its quantity,
 // price, depot, lot and months, and its commit.
 #include "purchasing/QV_gesfouliv.h"
+#include "reference/currency.h"
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -102,9 +103,10 @@ double QV_gesfouliv::linePrice() const {
     const double typed = ui::parse_number(Txtpa->text()).value_or(0);
     if (gv().cod_ste != QStringLiteral("CH")) return typed;
     if (lblmonnaie->text() == QStringLiteral("CHF")) return ui::round_money(typed);
-    const double rate = ui::parse_number(txteur->text()).value_or(0) / 100000.0;
-    if (rate == 0) return ui::round_money(typed);
-    return ui::round_money(typed / rate);
+    // The order's stored rate, through the one counter-value of every print and delivery.
+    const std::optional<double> converted =
+        reference::to_euros(typed, reference::rate_from_stored(ui::parse_number(txteur->text()).value_or(0)));
+    return ui::round_money(converted.value_or(typed));
 }
 
 void QV_gesfouliv::Txtpa_LostFocus() {
