@@ -529,7 +529,7 @@ void FacgesLines::charge_ligne() {
         int found = static_cast<int>(w_->nb_pro);
         db::Database t = tri();
         db::Database product = product_database();
-        const double q = leading_number(Txtqtel->text());
+        const double q = box_number(Txtqtel->text());
         const int selected = fill_for_modified_line(t, product, available, w_->xtypdoc, w_->txtdep->text(), number,
                                                     Txtlg->text(), q, found);
         if (q >= 0) {
