@@ -79,7 +79,7 @@ void QV_facges::Option100_Click() {
         lock_header(true);
         Frame300->show();
         Cmdsupprime_l->show();
-        if (g.droit_supp_doc == QLatin1String("N") && g.aig_ajout == 0) Cmdsupprime_l->hide();
+        if (g.droit_supp_doc != QLatin1String("O") && g.aig_ajout == 0) Cmdsupprime_l->hide();
         DBGrid4->show();
         if (!g.num_orig.isEmpty()) {
             if (rs19.isOpen() && rs19.recordCount() > 0) rs19.moveFirst();

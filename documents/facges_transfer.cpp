@@ -65,24 +65,28 @@ void QV_facges::Combo7_LostFocus() {
     if (selected_tab() != 0) return;
     const QString depot = exit_depot();
     if (x_distri == QLatin1String("O")) txtdep->setText(depot);
-    if (gv().droit_zone == QLatin1String("N")) return;
-    if (depot == QLatin1String("001")) {
-        x_clt_zone_depart = QStringLiteral("000");
-        return;
-    }
-    const auto clients = clients_of_depot(Db1, depot, header_zone_limit());
-    if (!clients.empty()) {
-        const QString zone = clients.front().value(QStringLiteral("clt_zone")).toString();
-        x_clt_zone_depart = zone;
-        x_clt_zone_arrivee = x_clt_zone;
-        x_clt_zone = zone;
-        return;
-    }
+    if (exit_depot_in_reach()) return;
     refuse_depot(depot);
     ui::inform(gv().aig_ajout == -1 ? QStringLiteral("Création non effectuée")
                                     : QStringLiteral("Modification non effectuée"));
     Frame100->hide();
     charge_liste_doc();
+}
+
+bool QV_facges::exit_depot_in_reach() {
+    if (gv().droit_zone == QLatin1String("N")) return true;
+    const QString depot = exit_depot();
+    if (depot == QLatin1String("001")) {
+        x_clt_zone_depart = QStringLiteral("000");
+        return true;
+    }
+    const auto clients = clients_of_depot(Db1, depot, header_zone_limit());
+    if (clients.empty()) return false;
+    const QString zone = clients.front().value(QStringLiteral("clt_zone")).toString();
+    x_clt_zone_depart = zone;
+    x_clt_zone_arrivee = x_clt_zone;
+    x_clt_zone = zone;
+    return true;
 }
 
 void QV_facges::retour_liste() {

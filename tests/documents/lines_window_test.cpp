@@ -409,5 +409,231 @@ TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
     EXPECT_EQ(msgs.texts().size(), 1);
 }
 
+// A number box holds what the operator reads in it: blanks between groups of digits are
+// thousands, never the end of the number; the box shows the value used once left.
+TEST_F(LinesWindow, NumbersTypedWithThousandsBlanksAreReadWhole) {
+    const struct {
+        const char* quantity;
+        const char* price;
+        const char* shownPrice;
+        double qte, px, ht;
+    } cases[] = {
+        {"2", "1 000", "1000,00", 2, 1000, 2000},
+        {"1 000", "2", "2,00", 1000, 2, 2000},
+        {"2", "1\u00a0000,5", "1000,50", 2, 1000.5, 2001},
+    };
+    ScriptedMessages msgs;
+    openInvoice();
+    const char* lg[] = {"003", "006", "009"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.price);
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", QString::fromUtf8(c.quantity));
+        type_into(w, "Txtpx", QString::fromUtf8(c.price));
+        EXPECT_EQ(text("Txtpx"), QString::fromUtf8(c.shownPrice));
+        EXPECT_DOUBLE_EQ(documents::box_number(text("Txtht")), c.ht);
+        click(w, "cmdvalide_l");
+        settle();
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_qte").toDouble(), c.qte);
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_px").toDouble(), c.px);
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_ht").toDouble(), c.ht);
+    }
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+// A discount outside 0-100 %, a quantity or an amount the line and the totals cannot hold are
+// refused when the box is left (the box back to 0) and again by the commit button.
+TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
+    const QString discount = QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    const QString quantity = QStringLiteral("La quantité d'une ligne ne peut pas dépasser 999 999.");
+    const QString amount = QStringLiteral(
+        "Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+    const struct {
+        const char* box;
+        const char* typed;
+        QString refusal;
+    } cases[] = {
+        {"Txtremx", "150", discount},         {"Txtremx", "-20", discount},
+        {"Txtremx", "100,01", discount},      {"Txtqtel", "99999999999", quantity},
+        {"Txtqtel", "-1 000 000", quantity},  {"Txtpx", "5 000 000 000", amount},
+    };
+    ScriptedMessages msgs;
+    openInvoice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", "2");
+        msgs.clear();
+        type_into(w, QString::fromLatin1(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(msgs.texts(), QStringList{c.refusal});
+        EXPECT_EQ(documents::box_number(text(c.box)), 0);
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QString::fromLatin1(c.box)));
+        // Put back without leaving the box, then the commit button: refused, nothing written.
+        find<QLineEdit>(w, QString::fromLatin1(c.box))->setText(QString::fromUtf8(c.typed));
+        msgs.clear();
+        find<QPushButton>(w, "cmdvalide_l")->click();
+        settle();
+        EXPECT_EQ(msgs.texts(), QStringList{c.refusal});
+        EXPECT_TRUE(shown("Frame5"));
+        EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+        click(w, "cmdannul_l");
+        settle();
+    }
+    // The bounds themselves are accepted.
+    msgs.clear();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    type_into(w, "Txtqtel", "999 999");
+    type_into(w, "Txtremx", "100");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 999999);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_remx").toDouble(), 100);
+}
+
+// The units of a return came back into stock: deleting the line would not send them anywhere,
+// so it is refused; the return is undone by a sale line of those units.
+TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "HAN-CUP-52");
+    type_into(w, "Txtqtel", "-1");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g1 = grid("DBGrid1");
+    ASSERT_EQ(g1->rowCountShown(), 1);
+    g1->setCurrentRecord(0);
+    g1->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
+    untrackedLine();  // a sale line beside it
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    auto* g4 = grid("DBGrid4");
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
+    click(w, "Cmdsupprime_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                         "Suppression impossible : les produits de cette ligne de retour sont rentrés en "
+                                         "stock.\nPour annuler ce retour, saisissez une ligne de vente de ces produits."}));
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
+    EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND num_vte = '000001' AND fou_sam = '003'"), 1);
+    EXPECT_TRUE(shown("Frame300"));
+    // The sale line beside it is deleted as before.
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    msgs.answer(ui::Answer::Yes);
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "006"));
+    click(w, "Cmdsupprime_l");
+    settle();
+    EXPECT_FALSE(lineField("006", "fac_qte").isValid());
+    EXPECT_EQ(msgs.texts().size(), 2);
+}
+
+// The order line's delivered and remaining quantities and the remainder line are written with
+// the delivery line: an order file that refuses the write leaves the delivery unwritten too.
+TEST_F(LinesWindow, ADeliveryFromAPendingOrderIsOneWriteWithTheOrder) {
+    article("PROTH-A", "O", 200);
+    const auto order = kindDb("CDE");
+    order.execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
+                  "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
+    order.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
+                  "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
+    for (const char* imm : {"16030001", "16030002", "16030003"})
+        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
+                   "'00', '00')",
+                   {QString::fromLatin1(imm)});
+    order.execute("CREATE TRIGGER order_full BEFORE UPDATE ON strfacl BEGIN SELECT raise(abort, 'disque plein'); END");
+    auto& g = gv();
+    g.cre_auto = "O";
+    g.cde_att = "500010";
+    ScriptedMessages msgs;
+    open("LIV");
+    lines = documents::attach_line_entry(w);
+    toLines();
+    ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
+    enter_and_leave(w, "Txtqtel");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    ASSERT_EQ(g7->rowCountShown(), 1);
+    g7->setCurrentRecord(0);
+    g7->activateRow(0);
+    click(w, "cmdval_sel");
+    enter_and_leave(w, "Txtpx");
+    msgs.clear();
+    click(w, "cmdvalide_l");
+    settle();
+    g.cre_auto.clear();
+    g.cde_att.clear();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().join("|").contains("disque plein")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(kindDb("LIV").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+    EXPECT_EQ(units("ref_art = 'PROTH-A' AND tes_vte = 'A' AND num_vte = '500010'"), 3);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_ral FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_liv FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 0);
+}
+
+// A new document whose entry ends without a line is not kept: closing it, from the lines or
+// from the footer, abandons it; a document with a line still asks to finish the entry.
+TEST_F(LinesWindow, ANewDocumentWithoutALineIsAbandonedOnClosing) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    click(w, "cmdannul_l");  // the only line abandoned
+    settle();
+    msgs.clear();
+    EXPECT_FALSE(w->close());
+    settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl").toInt(), 0);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(gv().aig_ajout, 0);
+
+    // From the footer of a proforma: abandoned instead of committed empty.
+    delete w.data();
+    open("DEV");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    ASSERT_EQ(headers("DEV"), 1);
+    click(w, "Option100_2");
+    settle();
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("DEV"), 0);
+
+    // A document with a line is kept.
+    delete w.data();
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    untrackedLine();
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Veuillez terminer votre saisie"});
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
 }  // namespace
 }  // namespace kv::test::header
