@@ -166,6 +166,11 @@ void FacgesLines::build() {
     auto* h7 = new QHBoxLayout(Frame7_l);
     cmdvalide_l = lines_button(QStringLiteral("cmdvalide_l"), ui::Picture::Validate, QStringLiteral("Valider la ligne"), Frame7_l);
     cmdannul_l = lines_button(QStringLiteral("cmdannul_l"), ui::Picture::Cancel, QStringLiteral("Abandonner la ligne"), Frame7_l);
+    // The commit button is shown only once the entry allows it: its place is kept meanwhile,
+    // so that the cancel button never moves under the operator's pointer.
+    QSizePolicy keep = cmdvalide_l->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    cmdvalide_l->setSizePolicy(keep);
     h7->addWidget(cmdvalide_l);
     h7->addWidget(cmdannul_l);
     h7->addStretch();

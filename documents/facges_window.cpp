@@ -20,7 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QAbstractItemView>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace kv::documents {
 
@@ -272,6 +275,11 @@ void QV_facges::fill_coded_list(QComboBox* box, const QString& list, const QStri
     if (counter) *counter = box->count();
     rs16.close();
     rs16 = {};
+    // Where the row leaves the box narrower than an entry, the drop-down still shows it whole.
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i) longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(longest + 4 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 // Frames of the kind: the product source for invoices, the exit depot for transfer notes,

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QTextEdit>
 
 namespace kv::test::header {
@@ -524,6 +525,33 @@ TEST_F(HeaderWindow, TheClientChooserIsReadOncePerWindow) {
     delete w.data();
     open(QStringLiteral("DEV"));
     EXPECT_EQ(find<QComboBox>(w, "Combo1b")->count(), 4);
+}
+
+// On a 1366 x 768 screen the surgeon and exit-depot lists show their longest entry whole, and
+// stay within the window.
+TEST_F(HeaderWindow, TheSurgeonAndDepotListsShowTheirLongestEntry) {
+    param("H", "015", "DR JEAN-BAPTISTE DE LAFONTAINE");
+    param("D", "103", "DEPOT CENTRE HOSPITALIER LYON");
+    ScriptedMessages msgs;
+    open(QStringLiteral("BTR"));
+    w->resize(1366, 700);
+    startDocument(QStringLiteral("1"));
+    settle();
+    for (const char* name : {"Combo3", "Combo7"}) {
+        auto* combo = find<QComboBox>(w, QString::fromLatin1(name));
+        ASSERT_TRUE(combo->isVisible()) << name;
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        ASSERT_GT(longest, 0) << name;
+        // Whole in the box, or whole in its drop-down.
+        EXPECT_TRUE(combo->lineEdit()->width() >= longest || combo->view()->minimumWidth() >= longest) << name;
+        const QRect placed(combo->mapTo(w.data(), QPoint(0, 0)), combo->size());
+        EXPECT_TRUE(w->rect().contains(placed)) << name;
+    }
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entete-1366x768.png"));
+    EXPECT_EQ(msgs.texts(), QStringList());
 }
 
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {

@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -633,6 +634,59 @@ TEST_F(LinesWindow, ANewDocumentWithoutALineIsAbandonedOnClosing) {
     settle();
     EXPECT_EQ(msgs.texts(), QStringList{"Veuillez terminer votre saisie"});
     EXPECT_EQ(headers("FAC"), 1);
+}
+
+// The lines tab on a 1366 x 768 screen (the window's area below its title bar and above the
+// task bar): the lines grid takes the height left, "Cumul HT" shows whole, and in line entry
+// the cancel button stays where it is when the commit button appears beside it.
+TEST_F(LinesWindow, TheLinesTabFitsA1366By768Screen) {
+    ScriptedMessages msgs;
+    for (const char* ref : {"ANC-GUI-02", "ANC-GUI-03", "ANC-GUI-04"}) article(ref, "K", 1234567.89);
+    openInvoice();
+    w->resize(1366, 700);
+    settle();
+    for (const char* ref : {"anc-gui-01", "anc-gui-02", "anc-gui-03", "anc-gui-04"}) {
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", QString::fromLatin1(ref));
+        type_into(w, "Txtqtel", "12");
+        enter_and_leave(w, "Txtpx");
+        click(w, "cmdvalide_l");
+        settle();
+    }
+    ASSERT_EQ(msgs.texts(), QStringList());
+    const QRect area = w->rect();
+    const auto placed = [this](QWidget* c) { return QRect(c->mapTo(w.data(), QPoint(0, 0)), c->size()); };
+    auto* g4 = grid("DBGrid4");
+    ASSERT_EQ(g4->rowCountShown(), 4);
+    EXPECT_TRUE(area.contains(placed(g4)));
+    // The grid holds the height the tab leaves: more than half the window, a dozen rows at least.
+    EXPECT_GT(g4->height(), area.height() / 2);
+    EXPECT_GE(g4->height(), 12 * g4->verticalHeader()->defaultSectionSize());
+    for (const char* name : {"Label_lblht", "lblht"}) {
+        auto* label = find<QLabel>(w, QString::fromLatin1(name));
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_TRUE(area.contains(placed(label))) << name;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "44 445 643,92");
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lignes-1366x768.png"));
+
+    click(w, "cmdajout_l");
+    settle();
+    auto* cancel = find<QPushButton>(w, "cmdannul_l");
+    const QPoint before = placed(cancel).topLeft();
+    type_into(w, "txtref", "anc-gui-01");
+    type_into(w, "Txtqtel", "1");
+    enter_and_leave(w, "Txtpx");
+    ASSERT_TRUE(shown("cmdvalide_l"));
+    settle();
+    EXPECT_EQ(placed(cancel).topLeft(), before);
+    EXPECT_FALSE(placed(find<QPushButton>(w, "cmdvalide_l")).intersects(placed(cancel)));
+    EXPECT_TRUE(area.contains(placed(cancel)));
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/ligne-saisie-1366x768.png"));
 }
 
 }  // namespace
