@@ -33,7 +33,9 @@ TEST(HeaderDemo, EveryKindHasNumberedDocumentsOfTheDemoClients) {
             EXPECT_EQ(rs.text("fac_nom"), client->value("clt_nom").toString());
             EXPECT_TRUE(ui::parse_french_date(rs.text("fac_ech")).isValid());
             EXPECT_EQ(d.scalar("select count(*) from strfacl where fac_no = ? and fac_lg = '000'", {number}).toInt(), 1);
-            if (QString::fromLatin1(k) == "BTR") EXPECT_EQ(rs.text("fac_mon"), "001");
+            if (QString::fromLatin1(k) == "BTR") {
+                EXPECT_EQ(rs.text("fac_mon"), "001");
+            }
         }
         EXPECT_GE(expected, 2);
     }

@@ -43,7 +43,9 @@ TEST_F(HeaderWindow, EveryKindIsCreatedAndNumberedThroughTheHeader) {
                   QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
         // The placeholder line is written with the header.
         EXPECT_EQ(kindDb(kind).scalar("select count(*) from strfacl where fac_no = '000001' and fac_lg = '000'").toInt(), 1);
-        if (kind == "CDE") EXPECT_EQ(headerField(kind, "000001", "fac_datl").toString(), "15/09/2031");
+        if (kind == "CDE") {
+            EXPECT_EQ(headerField(kind, "000001", "fac_datl").toString(), "15/09/2031");
+        }
         // The header is locked once written.
         EXPECT_FALSE(find<QLineEdit>(w, "txtcde")->isEnabled());
         EXPECT_FALSE(find<QRadioButton>(w, "Option100_0")->isEnabled());

@@ -336,7 +336,7 @@ TEST_F(LinesCommit, DeletionMovesOnlyTheLinesUnitsHomeWithEveryField) {
     };
     // What the returned units must hold: the zone rows with the sale fields given back.
     std::map<QString, QStringList> expected;
-    for (const QString imm : {QStringLiteral("00000001"), QStringLiteral("00000002")}) {
+    for (const QString& imm : {QStringLiteral("00000001"), QStringLiteral("00000002")}) {
         QStringList v = snapshot(z, imm);
         const std::map<QString, QString> back = {{"num_dep", "001"}, {"tes_vte", "N"}, {"clt_dep", ""}, {"num_vte", ""},
                                                  {"clt_vte", ""},   {"nom_dep", ""},   {"tri_vte", ""}, {"imm_sam", ""},

@@ -64,12 +64,42 @@ protected:
             if (g->valueAt(r, QString::fromLatin1(field)).toString() == value) return r;
         return -1;
     }
-    void untrackedLine() {
+    void untrackedLine(const char* quantity = "2", const char* discount = "12,5") {
         click(w, "cmdajout_l");
         settle();
         type_into(w, "txtref", "anc-gui-01");
-        type_into(w, "Txtqtel", "2");
-        type_into(w, "Txtremx", "12,5");
+        type_into(w, "Txtqtel", QString::fromUtf8(quantity));
+        type_into(w, "Txtremx", QString::fromUtf8(discount));
+        enter_and_leave(w, "Txtpx");
+        click(w, "cmdvalide_l");
+        settle();
+    }
+    // A client order 500010 whose line 002 awaits 5 PROTH-A, 3 units reserved for it, handed
+    // over for delivery as a pending order does.
+    void pendingOrder() {
+        article("PROTH-A", "O", 200);
+        const auto order = kindDb("CDE");
+        order.execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
+                      "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
+        order.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
+                      "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
+        for (const char* imm : {"16030001", "16030002", "16030003"})
+            db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                       "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
+                       "'00', '00')",
+                       {QString::fromLatin1(imm)});
+        gv().cre_auto = "O";
+        gv().cde_att = "500010";
+    }
+    // The units of the one group of the unit grid chosen, the price left, the line committed.
+    void chooseTheGroupAndCommit(const char* gridName) {
+        auto* g = grid(gridName);
+        ASSERT_EQ(g->rowCountShown(), 1);
+        g->setCurrentRecord(0);
+        g->activateRow(0);
+        settle();
+        click(w, "cmdval_sel");
+        settle();
         enter_and_leave(w, "Txtpx");
         click(w, "cmdvalide_l");
         settle();
@@ -241,19 +271,8 @@ TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
 }
 
 TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRemainder) {
-    article("PROTH-A", "O", 200);
-    kindDb("CDE").execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
-                          "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
-    kindDb("CDE").execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
-                          "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
-    for (const char* imm : {"16030001", "16030002", "16030003"})
-        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
-                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
-                   "'00', '00')",
-                   {QString::fromLatin1(imm)});
+    pendingOrder();
     auto& g = gv();
-    g.cre_auto = "O";
-    g.cde_att = "500010";
     ScriptedMessages msgs;
     open("LIV");
     lines = documents::attach_line_entry(w);
@@ -265,14 +284,7 @@ TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRe
     EXPECT_EQ(text("Txtremx"), "10,00");
     enter_and_leave(w, "Txtqtel");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
-    auto* g7 = grid("DBGrid7");
-    ASSERT_EQ(g7->rowCountShown(), 1);
-    g7->setCurrentRecord(0);
-    g7->activateRow(0);
-    click(w, "cmdval_sel");
-    enter_and_leave(w, "Txtpx");
-    click(w, "cmdvalide_l");
-    settle();
+    chooseTheGroupAndCommit("DBGrid7");
     EXPECT_EQ(msgs.texts(), QStringList());
     const auto liv = kindDb("LIV");
     EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_qte FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 3);
@@ -487,14 +499,7 @@ TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
     }
     // The bounds themselves are accepted.
     msgs.clear();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "anc-gui-01");
-    type_into(w, "Txtqtel", "999 999");
-    type_into(w, "Txtremx", "100");
-    enter_and_leave(w, "Txtpx");
-    click(w, "cmdvalide_l");
-    settle();
+    untrackedLine("999 999", "100");
     EXPECT_EQ(msgs.texts(), QStringList());
     EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 999999);
     EXPECT_DOUBLE_EQ(lineField("003", "fac_remx").toDouble(), 100);
@@ -510,14 +515,7 @@ TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
     type_into(w, "txtref", "HAN-CUP-52");
     type_into(w, "Txtqtel", "-1");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
-    auto* g1 = grid("DBGrid1");
-    ASSERT_EQ(g1->rowCountShown(), 1);
-    g1->setCurrentRecord(0);
-    g1->activateRow(0);
-    click(w, "cmdval_sel");
-    enter_and_leave(w, "Txtpx");
-    click(w, "cmdvalide_l");
-    settle();
+    chooseTheGroupAndCommit("DBGrid1");
     ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
     untrackedLine();  // a sale line beside it
     msgs.clear();
@@ -546,21 +544,10 @@ TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
 // The order line's delivered and remaining quantities and the remainder line are written with
 // the delivery line: an order file that refuses the write leaves the delivery unwritten too.
 TEST_F(LinesWindow, ADeliveryFromAPendingOrderIsOneWriteWithTheOrder) {
-    article("PROTH-A", "O", 200);
+    pendingOrder();
     const auto order = kindDb("CDE");
-    order.execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
-                  "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
-    order.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
-                  "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
-    for (const char* imm : {"16030001", "16030002", "16030003"})
-        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
-                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
-                   "'00', '00')",
-                   {QString::fromLatin1(imm)});
     order.execute("CREATE TRIGGER order_full BEFORE UPDATE ON strfacl BEGIN SELECT raise(abort, 'disque plein'); END");
     auto& g = gv();
-    g.cre_auto = "O";
-    g.cde_att = "500010";
     ScriptedMessages msgs;
     open("LIV");
     lines = documents::attach_line_entry(w);
@@ -568,15 +555,8 @@ TEST_F(LinesWindow, ADeliveryFromAPendingOrderIsOneWriteWithTheOrder) {
     ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
     enter_and_leave(w, "Txtqtel");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
-    auto* g7 = grid("DBGrid7");
-    ASSERT_EQ(g7->rowCountShown(), 1);
-    g7->setCurrentRecord(0);
-    g7->activateRow(0);
-    click(w, "cmdval_sel");
-    enter_and_leave(w, "Txtpx");
     msgs.clear();
-    click(w, "cmdvalide_l");
-    settle();
+    chooseTheGroupAndCommit("DBGrid7");
     g.cre_auto.clear();
     g.cde_att.clear();
     ASSERT_FALSE(msgs.texts().isEmpty());
