@@ -5,6 +5,7 @@
 
 #include "platform/ui/datagrid.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 
 namespace kv::test::header {
@@ -73,6 +74,30 @@ TEST_F(HeaderTransfer, TheNewNoteMarksTheSourceWhenItIsWritten) {
     EXPECT_EQ(headerField("BTR", "000001", "fac_clt").toString(), "000002");
     EXPECT_EQ(status("000100"), "T");
     EXPECT_EQ(w->bt_txtno, "000100");
+}
+
+// The new note closed without a line is not kept: the source note is open again, as if the
+// transfer had not been started.
+TEST_F(HeaderTransfer, TheNewNoteClosedWithoutALineGivesTheSourceBack) {
+    sourceNote(QStringLiteral("000100"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("BTR"));
+    selectRow(QStringLiteral("000100"));
+    msgs.answer(ui::Answer::Yes);
+    click(w, QStringLiteral("cmdtransfert2"));
+    settle();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
+    toLines();
+    ASSERT_EQ(status("000100"), "T");
+    ASSERT_EQ(text("txtno"), "000001");
+    msgs.clear();
+    EXPECT_FALSE(w->close());
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(status("000100"), "N");
+    EXPECT_FALSE(headerField("BTR", "000001", "fac_no").isValid());
+    EXPECT_EQ(kindDb("BTR").scalar("select count(*) from strfacl where fac_no = '000001'").toInt(), 0);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
 }
 
 TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
