@@ -41,6 +41,14 @@ protected:
         }
         ADD_FAILURE() << "no list row " << number.toStdString();
     }
+    // The transfer of the note 000100 asked for from the list, and confirmed.
+    void startTransfer(ScriptedMessages& msgs) {
+        open(QStringLiteral("BTR"));
+        selectRow(QStringLiteral("000100"));
+        msgs.answer(ui::Answer::Yes);
+        click(w, QStringLiteral("cmdtransfert2"));
+        settle();
+    }
     QString status(const QString& number) {
         return headerField(QStringLiteral("BTR"), number, QStringLiteral("fac_cpt")).toString();
     }
@@ -49,11 +57,7 @@ protected:
 TEST_F(HeaderTransfer, TheNewNoteMarksTheSourceWhenItIsWritten) {
     sourceNote(QStringLiteral("000100"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     EXPECT_EQ(msgs.texts(), QStringList({"êtes-vous sûr de vouloir transférer le Bon Transfert n° 000100 ?"}));
     EXPECT_TRUE(find<QComboBox>(w, "Combo7")->currentText().startsWith("101 # "));
     EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
@@ -81,11 +85,7 @@ TEST_F(HeaderTransfer, TheNewNoteMarksTheSourceWhenItIsWritten) {
 TEST_F(HeaderTransfer, TheNewNoteClosedWithoutALineGivesTheSourceBack) {
     sourceNote(QStringLiteral("000100"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
     toLines();
     ASSERT_EQ(status("000100"), "T");
@@ -107,11 +107,7 @@ TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
         "create trigger fail_line before insert on strfacl when new.fac_no = '000001' "
         "begin select raise(abort, 'disque plein'); end"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
     msgs.clear();
     toLines();
@@ -124,11 +120,7 @@ TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
 TEST_F(HeaderTransfer, AnAbandonedNewNoteLeavesTheSourceOpen) {
     sourceNote(QStringLiteral("000100"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     msgs.clear();
     toLines();  // no client
     EXPECT_EQ(msgs.texts(), QStringList({"N° Client obligatoire", "Opération abandonnée"}));

@@ -74,6 +74,22 @@ protected:
         click(w, "cmdvalide_l");
         settle();
     }
+    // The line of that number deleted from the lines grid, Yes to the first `yes` questions.
+    void deleteLine(ScriptedMessages& msgs, const char* lg, int yes) {
+        msgs.clear();
+        for (int i = 0; i < yes; ++i) msgs.answer(ui::Answer::Yes);
+        auto* g4 = grid("DBGrid4");
+        g4->setCurrentRecord(rowOf(g4, "fac_lg", QString::fromLatin1(lg)));
+        click(w, "Cmdsupprime_l");
+        settle();
+    }
+    // A new line of the tracked article, its quantity typed.
+    void startTrackedLine(const char* quantity) {
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "HAN-CUP-52");
+        type_into(w, "Txtqtel", QString::fromLatin1(quantity));
+    }
     // A client order 500010 whose line 002 awaits 5 PROTH-A, 3 units reserved for it, handed
     // over for delivery as a pending order does.
     void pendingOrder() {
@@ -90,6 +106,12 @@ protected:
                        {QString::fromLatin1(imm)});
         gv().cre_auto = "O";
         gv().cde_att = "500010";
+    }
+    // The delivery note window opened for the pending order, on its lines.
+    void openThePendingDelivery() {
+        open("LIV");
+        lines = documents::attach_line_entry(w);
+        toLines();
     }
     // The units of the one group of the unit grid chosen, the price left, the line committed.
     void chooseTheGroupAndCommit(const char* gridName) {
@@ -170,10 +192,7 @@ TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "5");
+    startTrackedLine("5");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     EXPECT_FALSE(shown("Frame6"));
     auto* g7 = grid("DBGrid7");
@@ -222,12 +241,7 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "440,00");
 
     // Deleting the line 004 gives its two units back to the main depot.
-    msgs.clear();
-    msgs.answer(ui::Answer::Yes);
-    msgs.answer(ui::Answer::Yes);
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "004"));
-    click(w, "Cmdsupprime_l");
-    settle();
+    deleteLine(msgs, "004", 2);
     EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
                                          "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?"}));
     EXPECT_FALSE(lineField("004", "fac_qte").isValid());
@@ -274,9 +288,7 @@ TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRe
     pendingOrder();
     auto& g = gv();
     ScriptedMessages msgs;
-    open("LIV");
-    lines = documents::attach_line_entry(w);
-    toLines();
+    openThePendingDelivery();
     // The line of the order is proposed with its reserved units, priced with its discount.
     ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
     EXPECT_EQ(text("txtref"), "PROTH-A");
@@ -302,10 +314,7 @@ TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRe
 TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "9");
+    startTrackedLine("9");
     EXPECT_EQ(msgs.texts(), QStringList{"La quantité disponible en stock : 7 n'est pas suffisante"});
     EXPECT_FALSE(shown("Frame400"));
     EXPECT_EQ(text("Txtqtel"), "9,000");
@@ -314,10 +323,7 @@ TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
 TEST_F(LinesWindow, NegativeLineTakesSoldUnitsBackIntoTheChosenDepot) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "-1");
+    startTrackedLine("-1");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     EXPECT_TRUE(shown("Frame6"));
     EXPECT_TRUE(find<QComboBox>(w, "Combo5")->currentText().startsWith("001 # "));
@@ -370,10 +376,7 @@ TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
     settle();
     toLines();
     EXPECT_EQ(w->x_clt_zone, "KOD");
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "2");
+    startTrackedLine("2");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     auto* g7 = grid("DBGrid7");
     ASSERT_EQ(g7->rowCountShown(), 1);
@@ -510,20 +513,12 @@ TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
 TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "-1");
+    startTrackedLine("-1");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     chooseTheGroupAndCommit("DBGrid1");
     ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
     untrackedLine();  // a sale line beside it
-    msgs.clear();
-    msgs.answer(ui::Answer::Yes);
-    auto* g4 = grid("DBGrid4");
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
-    click(w, "Cmdsupprime_l");
-    settle();
+    deleteLine(msgs, "003", 1);
     EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
                                          "Suppression impossible : les produits de cette ligne de retour sont rentrés en "
                                          "stock.\nPour annuler ce retour, saisissez une ligne de vente de ces produits."}));
@@ -531,12 +526,7 @@ TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
     EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND num_vte = '000001' AND fou_sam = '003'"), 1);
     EXPECT_TRUE(shown("Frame300"));
     // The sale line beside it is deleted as before.
-    msgs.clear();
-    msgs.answer(ui::Answer::Yes);
-    msgs.answer(ui::Answer::Yes);
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "006"));
-    click(w, "Cmdsupprime_l");
-    settle();
+    deleteLine(msgs, "006", 2);
     EXPECT_FALSE(lineField("006", "fac_qte").isValid());
     EXPECT_EQ(msgs.texts().size(), 2);
 }
@@ -549,9 +539,7 @@ TEST_F(LinesWindow, ADeliveryFromAPendingOrderIsOneWriteWithTheOrder) {
     order.execute("CREATE TRIGGER order_full BEFORE UPDATE ON strfacl BEGIN SELECT raise(abort, 'disque plein'); END");
     auto& g = gv();
     ScriptedMessages msgs;
-    open("LIV");
-    lines = documents::attach_line_entry(w);
-    toLines();
+    openThePendingDelivery();
     ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
     enter_and_leave(w, "Txtqtel");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
