@@ -135,9 +135,10 @@ public:
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit
     void Combo7_LostFocus();           // exit depot of a transfer note (zones, refusal)
-    // Whether a client in the user's reach holds the exit depot; sets the departure zone when
-    // one does. The list leaving its focus and the header check both rely on it.
-    bool exit_depot_in_reach();
+    // Whether a client in the user's reach holds the exit depot (always, without zones; the
+    // main depot "001" is everyone's), and that client's zone ("000" for "001"). The list
+    // leaving its focus and the header check both rely on it.
+    bool exit_depot_reachable(QString* zone = nullptr) const;
     // The client of the code box read again within the user's zone; false (told) when it is
     // unknown there, may not be invoiced or its card is deleted.
     bool header_client_accepted(const QString& code);

@@ -58,7 +58,7 @@ HeaderCheck QV_facges::controle_entete() {
                 ui::default_pointer();
                 return HeaderCheck::Stay;
             }
-            if (kind()->is("BTR") && !exit_depot_in_reach()) {
+            if (kind()->is("BTR") && !exit_depot_reachable()) {
                 ui::default_pointer();
                 refuse_depot(exit_depot());
                 ui::inform(QStringLiteral("Création non effectuée"));

@@ -65,7 +65,15 @@ void QV_facges::Combo7_LostFocus() {
     if (selected_tab() != 0) return;
     const QString depot = exit_depot();
     if (x_distri == QLatin1String("O")) txtdep->setText(depot);
-    if (exit_depot_in_reach()) return;
+    QString zone;
+    if (exit_depot_reachable(&zone)) {
+        if (gv().droit_zone == QLatin1String("N")) return;
+        x_clt_zone_depart = zone;
+        if (depot == QLatin1String("001")) return;
+        x_clt_zone_arrivee = x_clt_zone;
+        x_clt_zone = zone;
+        return;
+    }
     refuse_depot(depot);
     ui::inform(gv().aig_ajout == -1 ? QStringLiteral("Création non effectuée")
                                     : QStringLiteral("Modification non effectuée"));
@@ -73,19 +81,16 @@ void QV_facges::Combo7_LostFocus() {
     charge_liste_doc();
 }
 
-bool QV_facges::exit_depot_in_reach() {
+bool QV_facges::exit_depot_reachable(QString* zone) const {
     if (gv().droit_zone == QLatin1String("N")) return true;
     const QString depot = exit_depot();
     if (depot == QLatin1String("001")) {
-        x_clt_zone_depart = QStringLiteral("000");
+        if (zone) *zone = QStringLiteral("000");
         return true;
     }
     const auto clients = clients_of_depot(Db1, depot, header_zone_limit());
     if (clients.empty()) return false;
-    const QString zone = clients.front().value(QStringLiteral("clt_zone")).toString();
-    x_clt_zone_depart = zone;
-    x_clt_zone_arrivee = x_clt_zone;
-    x_clt_zone = zone;
+    if (zone) *zone = clients.front().value(QStringLiteral("clt_zone")).toString();
     return true;
 }
 
