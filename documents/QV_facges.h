@@ -19,10 +19,13 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <QVariantList>
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class QButtonGroup;
 class QComboBox;
@@ -46,6 +49,7 @@ namespace kv::documents {
 
 struct HeaderValues;
 struct HeaderWrite;
+enum class ClientRefusal;
 
 // A data control: a record source on a database, refreshed into its recordset and shown by
 // the grid bound to it (when there is one).
@@ -131,6 +135,13 @@ public:
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit
     void Combo7_LostFocus();           // exit depot of a transfer note (zones, refusal)
+    // Whether a client in the user's reach holds the exit depot (always, without zones; the
+    // main depot "001" is everyone's), and that client's zone ("000" for "001"). The list
+    // leaving its focus and the header check both rely on it.
+    bool exit_depot_reachable(QString* zone = nullptr) const;
+    // The client of the code box read again within the user's zone; false (told) when it is
+    // unknown there, may not be invoiced or its card is deleted.
+    bool header_client_accepted(const QString& code);
     void transfert_depot();            // cmdtransfert1/2 for a transfer note
     void prepare_bl_commande();        // delivery note from a pending client order
     void prepare_bt_pose();            // transfer note from a pending placement confirmation
@@ -177,6 +188,8 @@ public:
     QString exit_depot() const;                       // first three characters of Combo7
     QString header_zone_limit() const;                // zone of the client look-ups, "" for all
     void rebuild_client_chooser();
+    QStringList client_chooser_entries;  // the chooser's entries as the opening read them
+    bool client_chooser_full = false;    // the chooser holds them (no name search since)
     void header_error(const QString& tag, const std::exception& e);
     void refuse_depot(const QString& depot);
     void abandon_header();
@@ -234,6 +247,10 @@ public:
     // A header was written for the entry in hand: a second move to the lines never takes a
     // second number (set by the tab switch, reset by the list).
     bool entete_ecrit = false;
+    // The document in hand was created by this entry (its header written by the move to the
+    // lines): closed without a line, it is not kept. Set by the header write, reset by a new
+    // document, the opening of a stored one and the list.
+    bool document_cree = false;
 
     // The kind of the window: gv().typ_doc read at the load, changed by the kind switch.
     QString xtypdoc;
@@ -283,7 +300,12 @@ private:
     void hand_off_delivery();
     void hand_off_transfer();
     bool confirmations_present(const QString& path) const;
+    // --- facges_client.cpp: the client of a code within the user's zone, and its refusal.
+    ClientRefusal client_refusal(const QString& code, std::optional<QVariantMap>* found) const;
     void back_to_list();
+    // The close of a new document in which no line was entered: it is removed (told), the
+    // window shows its list; false when there is no such document in hand.
+    bool discard_document_without_lines();
 
     // --- facges_list.cpp
     void Selfac_LostFocus();

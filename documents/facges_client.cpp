@@ -46,15 +46,9 @@ void QV_facges::txtcde_LostFocus() {
     aig_clt = 1;
     if (code == txtanccde) return;
 
-    const auto client = find_client(Db1, code, header_zone_limit());
-    if (!client) {
-        ui::inform(client_refusal_text(ClientRefusal::Unknown));
-        return;
-    }
-    const QString transferDepot =
-        txtno_bl_trs->text().isEmpty() ? QString() : txtdep_bl_trs->text();
-    const ClientRefusal refusal = check_client(*client, kind() ? kind()->rules : xtypdoc, transferDepot);
-    if (refusal == ClientRefusal::NotBillable) {
+    std::optional<ClientRecord> client;
+    const ClientRefusal refusal = client_refusal(code, &client);
+    if (refusal == ClientRefusal::Unknown || refusal == ClientRefusal::NotBillable) {
         ui::inform(client_refusal_text(refusal));
         return;
     }
@@ -68,6 +62,25 @@ void QV_facges::txtcde_LostFocus() {
     }
     charge_client(*client);
     aig_clt = 1;
+}
+
+ClientRefusal QV_facges::client_refusal(const QString& code, std::optional<ClientRecord>* found) const {
+    std::optional<ClientRecord> client = find_client(Db1, code, header_zone_limit());
+    if (found) *found = client;
+    if (!client) return ClientRefusal::Unknown;
+    const QString transferDepot =
+        txtno_bl_trs->text().isEmpty() ? QString() : txtdep_bl_trs->text();
+    return check_client(*client, kind() ? kind()->rules : xtypdoc, transferDepot);
+}
+
+// What the code box holds is what the header is written for: a code refused when it was typed
+// (another zone's client, one that may not be invoiced) stays refused, whatever the boxes still
+// show of a client loaded before it.
+bool QV_facges::header_client_accepted(const QString& code) {
+    const ClientRefusal refusal = client_refusal(pad_client_code(code), nullptr);
+    if (refusal == ClientRefusal::None) return true;
+    ui::inform(client_refusal_text(refusal));
+    return false;
 }
 
 void QV_facges::charge_client(const ClientRecord& client) {
@@ -132,6 +145,7 @@ void QV_facges::txtnom_Change() {
     {
         const QSignalBlocker block(Combo1b);
         Combo1b->clear();
+        client_chooser_full = false;
         for (const ClientRecord& c : rows) {
             if (c.value(QStringLiteral("clt_fac")).toString() == QLatin1String("O"))
                 Combo1b->addItem(client_entry(c));

@@ -138,12 +138,16 @@ QString QV_facges::header_zone_limit() const {
     return client_zone_limit(g.zone_profil, g.droit_zone);
 }
 
+// The chooser holds the clients read at the opening (the pick lists are read once per
+// opening); a new document only puts it back on its first entry, unless a name search replaced
+// its entries by the clients found.
 void QV_facges::rebuild_client_chooser() {
     const QSignalBlocker block(Combo1b);
-    Combo1b->clear();
-    Combo1b->addItem(QStringLiteral("999999 # Choisir un client"));
-    for (const ClientRecord& c : billable_clients(Db1, header_zone_limit()))
-        Combo1b->addItem(client_entry(c));
+    if (!client_chooser_full) {
+        Combo1b->clear();
+        Combo1b->addItems(client_chooser_entries);
+        client_chooser_full = true;
+    }
     nbre_combo1b = Combo1b->count();
     Combo1b->setCurrentIndex(0);
 }
@@ -205,6 +209,7 @@ void QV_facges::nouveau_document() {
         g.aig_modif = 0;
         g.aig_ajout = -1;
         entete_ecrit = false;
+        document_cree = false;
         Combo10->setEnabled(false);
         init_entete();
 

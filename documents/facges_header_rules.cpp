@@ -501,6 +501,32 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
     });
 }
 
+bool discard_document_without_lines(const db::Database& kindDb, const QString& number,
+                                    const QString& headerTable, const QString& lineTable,
+                                    const QString& sourceTransfer) {
+    return db::in_transaction(kindDb, [&] {
+        // Any line but the placeholder and the automatic text line (a line taken over from a
+        // note carries that note's number), and any sub-header of an invoiced note, keep it.
+        const QString automatic = QStringLiteral("fac_lg = '001' and fac_ref = 'TX' and coalesce(fac_nbl, '') = ''");
+        const int entered =
+            kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> '000' and not (%2)")
+                              .arg(lineTable, automatic),
+                          {number})
+                .toInt() +
+            kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> 'ENT'").arg(headerTable),
+                          {number})
+                .toInt();
+        if (entered > 0) return false;
+        kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and (fac_lg = '000' or (%2))").arg(lineTable, automatic),
+                       {number});
+        kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and fac_lg = 'ENT'").arg(headerTable), {number});
+        if (!sourceTransfer.isEmpty())
+            kindDb.execute(QStringLiteral("update %1 set fac_cpt = 'N' where fac_no = ? and fac_lg = 'ENT'").arg(headerTable),
+                           {sourceTransfer});
+        return true;
+    });
+}
+
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w) {
     db::in_transaction(kindDb, [&] {

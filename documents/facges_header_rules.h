@@ -194,6 +194,15 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
                          const HeaderValues& v, const HeaderWrite& w,
                          const QString& sourceTransfer = QString());
 
+// Removes a document just created when no line was entered in it (only its placeholder "000"
+// and the automatic text line "001" are there, no note was invoiced into it), in one
+// transaction; the transfer note a depot
+// transfer was moving on (sourceTransfer) is open again ("N"). False, and nothing changed, when
+// the document holds a line.
+bool discard_document_without_lines(const db::Database& kindDb, const QString& number,
+                                    const QString& headerTable, const QString& lineTable,
+                                    const QString& sourceTransfer = QString());
+
 // Rewrites the header row of a stored document (the boxes as they stand).
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w);

@@ -128,6 +128,8 @@ void QV_facges::build_header_tab(QWidget* page) {
     right(row, QStringLiteral("Représentant"), Txtrep, Combo16);
     txtchr = header_tab_edit("txtchr", "fac_chr", page);
     Combo3 = header_tab_combo("Combo3", page);
+    // The surgeon's entry carries his representative: as wide as the row allows.
+    Combo3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     right(row + 1, QStringLiteral("Chirurgien"), txtchr, Combo3);
     txttrs = header_tab_edit("txttrs", "fac_trs", page);
     Combo4 = header_tab_combo("Combo4", page);
@@ -198,6 +200,7 @@ void QV_facges::build_header_tab(QWidget* page) {
     Frame7->setObjectName(QStringLiteral("Frame7"));
     auto* h7 = new QHBoxLayout(Frame7);
     Combo7 = header_tab_combo("Combo7", Frame7);
+    Combo7->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     h7->addWidget(Combo7);
     frames->addWidget(Frame7);
 

@@ -166,6 +166,11 @@ void FacgesLines::build() {
     auto* h7 = new QHBoxLayout(Frame7_l);
     cmdvalide_l = lines_button(QStringLiteral("cmdvalide_l"), ui::Picture::Validate, QStringLiteral("Valider la ligne"), Frame7_l);
     cmdannul_l = lines_button(QStringLiteral("cmdannul_l"), ui::Picture::Cancel, QStringLiteral("Abandonner la ligne"), Frame7_l);
+    // The commit button is shown only once the entry allows it: its place is kept meanwhile,
+    // so that the cancel button never moves under the operator's pointer.
+    QSizePolicy keep = cmdvalide_l->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    cmdvalide_l->setSizePolicy(keep);
     h7->addWidget(cmdvalide_l);
     h7->addWidget(cmdannul_l);
     h7->addStretch();
@@ -534,7 +539,7 @@ void FacgesLines::charge_ligne() {
         int found = static_cast<int>(w_->nb_pro);
         db::Database t = tri();
         db::Database product = product_database();
-        const double q = leading_number(Txtqtel->text());
+        const double q = box_number(Txtqtel->text());
         const int selected = fill_for_modified_line(t, product, available, w_->xtypdoc, w_->txtdep->text(), number,
                                                     Txtlg->text(), q, found);
         if (q >= 0) {

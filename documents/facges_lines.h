@@ -70,6 +70,9 @@ public:
     void Txtpx_LostFocus();
     void Txtremx_LostFocus();
     void calcul_ligne();
+    // A line value out of its bounds (line_pricing.h): told, the box back to 0 with the focus;
+    // false then.
+    bool within_bounds(QLineEdit* box, const QString& refusal);
     // --- facges_lines_units.cpp
     void Txtqtel_GotFocus();
     void Txtqtel_LostFocus();

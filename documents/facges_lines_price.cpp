@@ -157,7 +157,7 @@ void FacgesLines::Option3_Click(int member) {
 }
 
 void FacgesLines::Txtpx_GotFocus() {
-    w_->anc_txtpx = leading_number(Txtpx->text());
+    w_->anc_txtpx = box_number(Txtpx->text());
     Txtpx->selectAll();
 }
 
@@ -169,6 +169,7 @@ void FacgesLines::Txtpx_LostFocus() {
         Txtpx->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!within_bounds(Txtpx, quantity_refusal(e))) return;
     cmdvalide_l->show();
 }
 
@@ -176,7 +177,22 @@ void FacgesLines::Txtremx_LostFocus() {
     LineEntry e = entry();
     const bool ok = leave_discount(e, context(), w_->Db1);
     show_entry(e);
-    if (!ok) Txtremx->setFocus(Qt::OtherFocusReason);
+    if (!ok) {
+        Txtremx->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    within_bounds(Txtremx, discount_refusal(e));
+}
+
+bool FacgesLines::within_bounds(QLineEdit* box, const QString& refusal) {
+    if (refusal.isEmpty()) return true;
+    ui::inform(refusal);
+    price_set(box, QStringLiteral("0"));
+    LineEntry e = entry();
+    documents::calcul_ligne(e, context(), w_->Db1);
+    show_entry(e);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
 }
 
 void FacgesLines::calcul_ligne() {

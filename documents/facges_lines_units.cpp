@@ -70,9 +70,10 @@ void FacgesLines::Txtqtel_LostFocus() {
         Txtqtel->setFocus(Qt::OtherFocusReason);
         return;
     }
+    if (!within_bounds(Txtqtel, quantity_refusal(entry()))) return;
     calcul_ligne();
     if (units_kind_without_units(w_->xtypdoc) || txtaig->text() != QLatin1String("O")) return;
-    const double q = leading_number(Txtqtel->text());
+    const double q = box_number(Txtqtel->text());
     if (q == 0) {
         Txtqtel->setFocus(Qt::OtherFocusReason);
     } else if (q > 0) {
@@ -94,7 +95,7 @@ void FacgesLines::charge_cumul_ajout() {
         in.lookup.lot = w_->x_lot;
         in.lookup.ste = w_->x_ste;
     }
-    in.wanted = leading_number(Txtqtel->text());
+    in.wanted = box_number(Txtqtel->text());
     in.fromConfirmation = !g.num_orig.isEmpty();
     in.outputDepot = w_->exit_depot();
     in.zone = w_->x_clt_zone;
@@ -145,7 +146,7 @@ void FacgesLines::liste_unites_vendues() {
     Label39->setText(QStringLiteral("Quantité sélectionnée : "));
     // The sold units are those of the client's depot: its option is selected (its rule runs).
     w_->Option1_[1]->setChecked(true);
-    const double q = leading_number(Txtqtel->text());
+    const double q = box_number(Txtqtel->text());
     const ReturnListing r = list_sold_units(tri(), product_database(), txtref->text(), w_->current_document_number(),
                                             w_->txtdep->text(), q, by_expiry());
     units_set(w_->txtqtel2, QString::number(r.wantedWhole));
@@ -183,11 +184,11 @@ CumulRow units_row(const ui::DataGrid* grid, bool selectedColumn) {
 }  // namespace
 
 void FacgesLines::DBGrid7_DblClick() {
-    if (gv().aig_modif == -1 || leading_number(w_->txtqtel2->text()) < 0) return;
+    if (gv().aig_modif == -1 || box_number(w_->txtqtel2->text()) < 0) return;
     if (w_->DBGrid7->currentRecord() < 0) return;
     const CumulRow row = units_row(w_->DBGrid7, false);
     w_->x_lot = row.lot;
-    const int remaining = static_cast<int>(leading_number(Txtqtel->text()) - w_->txtqtesel);
+    const int remaining = static_cast<int>(box_number(Txtqtel->text()) - w_->txtqtesel);
     w_->txtqtesel += take_available(tri(), row, remaining);
     refresh_units(true);
 }
@@ -201,10 +202,10 @@ void FacgesLines::DBGrid1_DblClick() {
     if (w_->DBGrid1->currentRecord() < 0) return;
     const CumulRow row = units_row(w_->DBGrid1, true);
     w_->x_lot = row.lot;
-    if (g.aig_ajout == -1 && leading_number(w_->txtqtel2->text()) < 0) {
+    if (g.aig_ajout == -1 && box_number(w_->txtqtel2->text()) < 0) {
         w_->x_ref = row.ref;
         w_->x_ste = row.ste;
-        const int remaining = static_cast<int>(w_->txtqtesel - leading_number(Txtqtel->text()));
+        const int remaining = static_cast<int>(w_->txtqtesel - box_number(Txtqtel->text()));
         w_->txtqtesel -= take_back_sold(tri(), row, remaining);
         refresh_units(false);
         return;
@@ -237,7 +238,7 @@ void FacgesLines::txtqtel2_LostFocus() {
 
 void FacgesLines::cmdval_sel_Click() {
     units_set(Txtqtel, w_->txtqtel2->text());
-    if (leading_number(Txtqtel->text()) - w_->txtqtesel != 0) {
+    if (box_number(Txtqtel->text()) - w_->txtqtesel != 0) {
         ui::inform(QStringLiteral("Sélection non terminée"));
         return;
     }
@@ -263,6 +264,15 @@ void FacgesLines::cmdvalide_l_Click() {
             return;
         }
         calcul_ligne();
+        // The bounds again: the leave rules refuse them, but the button can be reached without
+        // leaving the box that holds them.
+        for (const QString& bound : {discount_refusal(entry()), quantity_refusal(entry())}) {
+            if (!bound.isEmpty()) {
+                ui::default_pointer();
+                ui::inform(bound);
+                return;
+            }
+        }
         const QString refusal = confirmation_refusal(w_->Db2, w_->current_document_number(), txtref->text(),
                                                      Txtlg->text(), gv().aig_ajout == -1);
         if (!refusal.isEmpty()) {
@@ -284,9 +294,11 @@ void FacgesLines::valide_ligne() {
     // Only the units placed by this line count for the pending order.
     w_->tot_qte_liv = 0;
     const DocumentHeader h = header();
-    const int lineNo = static_cast<int>(leading_number(Txtlg->text()));
+    const int lineNo = static_cast<int>(box_number(Txtlg->text()));
     LineEntry e = entry();
     const bool added = g.aig_ajout == -1;
+    bool orderWritten = false;  // the order line was written with the delivery line
+    double orderRemaining = 0;
     if (g.aig_modif == -1) {
         modify_line(w_->Db2, w_->Db1, scope(), h, lineNo, e);
         show_entry(e);
@@ -302,10 +314,13 @@ void FacgesLines::valide_ligne() {
             in.order.active = !g.cre_auto.isEmpty();
             in.order.orderNo = w_->x_cde_no;
             in.order.plannedDate = w_->x_cde_datl.isEmpty() ? kEmptyDate : w_->x_cde_datl;
-            // A delivery built from an order line may leave a remainder line after the lots.
-            if (in.order.active && h.kind == QLatin1String("LIV") && w_->rs19.isOpen() && !w_->rs19.eof() &&
-                w_->rs19.number(QStringLiteral("fac_ral")) > leading_number(e.qtel))
-                in.followingLines = 1;
+            // A delivery built from an order line may leave a remainder line after the lots; the
+            // order line and the remainder are written with the delivery line.
+            if (in.order.active && h.kind == QLatin1String("LIV") && w_->rs19.isOpen() && !w_->rs19.eof()) {
+                in.order.orderDatabase = w_->Db6.path();
+                in.order.orderLine = w_->rs19.rowId();
+                if (w_->rs19.number(QStringLiteral("fac_ral")) > box_number(e.qtel)) in.followingLines = 1;
+            }
             const TrackedLineResult r =
                 commit_tracked_line(w_->Db2, tri(), w_->Db1, product_database_path(w_->Db1, scope()), h, in);
             if (r.outcome == TrackedLineResult::Outcome::Refused) {
@@ -317,6 +332,10 @@ void FacgesLines::valide_ligne() {
             show_entry(r.entry);
             units_set(Txtlg, QString::number(r.nextLineNo));
             w_->tot_qte_liv = r.placed;
+            if (in.order.orderLine >= 0) {
+                orderWritten = true;
+                orderRemaining = r.remaining;
+            }
         } else {
             add_untracked_line(w_->Db2, h, lineNo, e);
         }
@@ -342,6 +361,13 @@ void FacgesLines::valide_ligne() {
             cmdajout_l_Click();
         return;
     }
+    if (orderWritten) {
+        w_->x_cde_qte = orderRemaining;
+        if (orderRemaining > 0) w_->relit_entete();
+        w_->rs19.moveNext();
+        w_->lit_reserves_ligne();
+        return;
+    }
     if (!g.cre_auto.isEmpty() && h.kind == QLatin1String("LIV") && w_->rs19.isOpen() && !w_->rs19.eof()) {
         const double ral = w_->rs19.number(QStringLiteral("fac_ral")) - w_->tot_qte_liv;
         w_->rs19.edit();
@@ -350,7 +376,7 @@ void FacgesLines::valide_ligne() {
         w_->rs19.update();
         w_->x_cde_qte = ral;
         if (ral > 0) {
-            add_remainder_line(w_->Db2, h, static_cast<int>(leading_number(Txtlg->text())), txtref->text(), ral);
+            add_remainder_line(w_->Db2, h, static_cast<int>(box_number(Txtlg->text())), txtref->text(), ral);
             w_->relit_entete();
         }
         w_->rs19.moveNext();
@@ -365,7 +391,7 @@ void FacgesLines::valide_ligne() {
 void FacgesLines::Cmdsupprime_l_Click() {
     auto& g = gv();
     // The right to delete in documents is checked here, not only by hiding the button.
-    if (g.droit_supp_doc == QLatin1String("N") && g.aig_ajout == 0) {
+    if (g.droit_supp_doc != QLatin1String("O") && g.aig_ajout == 0) {
         ui::inform(QStringLiteral("Vous n'avez pas le droit de supprimer une ligne de document"));
         return;
     }
@@ -384,11 +410,9 @@ void FacgesLines::Cmdsupprime_l_Click() {
         cmdannul_l_Click();
         return;
     }
-    const QVariant nbl = w_->Db2.scalar(
-        QStringLiteral("SELECT coalesce(fac_nbl, '') FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
-        {number, lg.toString()});
-    if (!nbl.toString().isEmpty() && nbl.toString() != QLatin1String("000000")) {
-        ui::inform(QStringLiteral("Suppression impossible, ligne d'un BL ou d'un BT facturé/transféré"));
+    const LineDeletion refusal = deletion_refusal(w_->Db2, w_->Db1, header(), lg.toString());
+    if (refusal.outcome == LineDeletion::Outcome::CopiedLine || refusal.outcome == LineDeletion::Outcome::ReturnLine) {
+        ui::inform(refusal.message);
     } else {
         w_->x_ref = w_->Db2.scalar(QStringLiteral("SELECT coalesce(fac_ref, '') FROM strfacl WHERE fac_no = ? AND "
                                                   "fac_lg = ? ORDER BY rowid LIMIT 1"),
@@ -402,7 +426,8 @@ void FacgesLines::Cmdsupprime_l_Click() {
         }
         w_->Option1_[1]->setChecked(true);
         const LineDeletion d = delete_line(w_->Db2, w_->Db1, scope(), header(), lg.toString(), w_->btr_depot_depart);
-        if (d.outcome == LineDeletion::Outcome::CopiedLine) ui::inform(d.message);
+        if (d.outcome == LineDeletion::Outcome::CopiedLine || d.outcome == LineDeletion::Outcome::ReturnLine)
+            ui::inform(d.message);
     }
     ui::default_pointer();
     cmdannul_l_Click();

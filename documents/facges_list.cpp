@@ -66,6 +66,7 @@ void QV_facges::charge_liste_doc() {
     Frame100->hide();
     Frame200->show();
     entete_ecrit = false;
+    document_cree = false;
 
     // 7 to 9: the kind's database and the list query.
     const bool ready = open_kind_database();

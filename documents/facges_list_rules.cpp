@@ -1,6 +1,7 @@
 // Plain rules of the document list: zone bands, the list query, search-box texts, pick-list
 // entries and codes.
 #include "documents/facges_rules.h"
+#include "documents/line_pricing.h"
 #include "data/zone_bands.h"
 #include "platform/ui/numbers.h"
 
@@ -30,11 +31,6 @@ ListZone list_zone(const QString& droitZone, const QString& zoneProfil, const QS
     return z;
 }
 
-double box_value(const QString& text) {
-    const std::optional<double> v = ui::parse_number(text.trimmed());
-    return v ? *v : 0.0;
-}
-
 ListQuery build_list_query(const ListCriteria& c) {
     ListQuery q;
     q.filter = QStringLiteral("select * from ") + c.table + QStringLiteral(" where fac_lg = 'ENT'");
@@ -53,17 +49,17 @@ ListQuery build_list_query(const ListCriteria& c) {
         q.params << c.client;
     }
     QString order = QStringLiteral(" order by fac_no desc");
-    if (box_value(c.number) != 0) {
+    if (box_number(c.number) != 0) {
         q.filter += QStringLiteral(" and fac_no >= ?");
         q.params << c.number;
         order = QStringLiteral(" order by fac_no asc");
     }
-    if (const double ht = box_value(c.amountHt); ht != 0) {
+    if (const double ht = box_number(c.amountHt); ht != 0) {
         q.filter += QStringLiteral(" and fac_ht >= ?");
         q.params << ht;
         order = QStringLiteral(" order by fac_ht asc");
     }
-    if (const double ttc = box_value(c.amountTtc); ttc != 0) {
+    if (const double ttc = box_number(c.amountTtc); ttc != 0) {
         q.filter += QStringLiteral(" and fac_ttc >= ?");
         q.params << ttc;
         order = QStringLiteral(" order by fac_ttc asc");
@@ -86,14 +82,14 @@ int list_sort_index(int column) {
 }
 
 QString number_box_text(const QString& typed) {
-    const double v = box_value(typed);
+    const double v = box_number(typed);
     const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
     const qint64 n = static_cast<qint64>(r);
     QString digits = QString::number(n < 0 ? -n : n).rightJustified(6, QLatin1Char('0'));
     return n < 0 ? QStringLiteral("-") + digits : digits;
 }
 
-QString amount_box_text(const QString& typed) { return ui::format_number(box_value(typed), 2); }
+QString amount_box_text(const QString& typed) { return ui::format_number(box_number(typed), 2); }
 
 QString pick_entry(const QStringList& fields) { return fields.join(QStringLiteral(" # ")); }
 

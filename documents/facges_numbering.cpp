@@ -52,6 +52,19 @@ HeaderCheck QV_facges::controle_entete() {
 
         const bool creating = g.aig_ajout == -1 && !entete_ecrit;
         if (creating) {
+            // The client and the exit depot as they stand now, before a number is taken: a
+            // refusal said when the box was left does not keep the entry from reaching here.
+            if (!header_client_accepted(v.txtcde)) {
+                ui::default_pointer();
+                return HeaderCheck::Stay;
+            }
+            if (kind()->is("BTR") && !exit_depot_reachable()) {
+                ui::default_pointer();
+                refuse_depot(exit_depot());
+                ui::inform(QStringLiteral("Création non effectuée"));
+                abandon_header();
+                return HeaderCheck::Abandoned;
+            }
             QString number;
             try {
                 number = data::take_number(data::NumberRequest{
@@ -106,6 +119,7 @@ HeaderCheck QV_facges::controle_entete() {
                 add_document_header(Db2, Db1, v, w, source);
                 if (!source.isEmpty()) bt_txtno = source;
                 entete_ecrit = true;
+                document_cree = true;
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.

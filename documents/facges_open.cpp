@@ -84,6 +84,7 @@ void QV_facges::DBGrid3_activated() {
         }
     }
     // The opening.
+    document_cree = false;
     Option100_[0]->setChecked(true);
     Option100_Click();
     // The entry area first: the focus leaving the kind switch as it is disabled then runs a

@@ -56,8 +56,6 @@ QString number_box_text(const QString& typed);
 // An amount box left: shown with two decimals and the decimal comma, "0,00" when it is not a
 // number.
 QString amount_box_text(const QString& typed);
-// The value of a search box as it is shown (decimal comma), 0 when it is not a number.
-double box_value(const QString& text);
 
 // --- pick lists
 // An entry: the fields joined by " # " (a null field counts as empty text).

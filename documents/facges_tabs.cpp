@@ -40,6 +40,7 @@ void QV_facges::Option100_Click() {
     Frame9->hide();
 
     if (tab == 0) {
+        Frame1->show();
         Mskfdat->setEnabled(true);
         Option100_[0]->setEnabled(true);
         Option100_[1]->setEnabled(true);
@@ -52,6 +53,8 @@ void QV_facges::Option100_Click() {
         if (aig_affi == QLatin1String("O")) {
             // A transferred document: its lines, read-only; nothing is checked or written.
             lock_header(true);
+            // The header is locked behind the lines: the lines take its height.
+            Frame1->hide();
             if (Db2.isOpen()) {
                 Data3.set(Db2, QStringLiteral("select * from ") + kind()->header_table + QStringLiteral(" where fac_no = ?"),
                           {txtno->text()});
@@ -77,9 +80,10 @@ void QV_facges::Option100_Click() {
             entete_ecrit = true;
         }
         lock_header(true);
+        Frame1->hide();
         Frame300->show();
         Cmdsupprime_l->show();
-        if (g.droit_supp_doc == QLatin1String("N") && g.aig_ajout == 0) Cmdsupprime_l->hide();
+        if (g.droit_supp_doc != QLatin1String("O") && g.aig_ajout == 0) Cmdsupprime_l->hide();
         DBGrid4->show();
         if (!g.num_orig.isEmpty()) {
             if (rs19.isOpen() && rs19.recordCount() > 0) rs19.moveFirst();

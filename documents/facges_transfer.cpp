@@ -65,15 +65,11 @@ void QV_facges::Combo7_LostFocus() {
     if (selected_tab() != 0) return;
     const QString depot = exit_depot();
     if (x_distri == QLatin1String("O")) txtdep->setText(depot);
-    if (gv().droit_zone == QLatin1String("N")) return;
-    if (depot == QLatin1String("001")) {
-        x_clt_zone_depart = QStringLiteral("000");
-        return;
-    }
-    const auto clients = clients_of_depot(Db1, depot, header_zone_limit());
-    if (!clients.empty()) {
-        const QString zone = clients.front().value(QStringLiteral("clt_zone")).toString();
+    QString zone;
+    if (exit_depot_reachable(&zone)) {
+        if (gv().droit_zone == QLatin1String("N")) return;
         x_clt_zone_depart = zone;
+        if (depot == QLatin1String("001")) return;
         x_clt_zone_arrivee = x_clt_zone;
         x_clt_zone = zone;
         return;
@@ -83,6 +79,19 @@ void QV_facges::Combo7_LostFocus() {
                                     : QStringLiteral("Modification non effectuée"));
     Frame100->hide();
     charge_liste_doc();
+}
+
+bool QV_facges::exit_depot_reachable(QString* zone) const {
+    if (gv().droit_zone == QLatin1String("N")) return true;
+    const QString depot = exit_depot();
+    if (depot == QLatin1String("001")) {
+        if (zone) *zone = QStringLiteral("000");
+        return true;
+    }
+    const auto clients = clients_of_depot(Db1, depot, header_zone_limit());
+    if (clients.empty()) return false;
+    if (zone) *zone = clients.front().value(QStringLiteral("clt_zone")).toString();
+    return true;
 }
 
 void QV_facges::retour_liste() {

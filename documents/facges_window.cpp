@@ -2,6 +2,7 @@
 // from a placement confirmation or a pending order), the close request and the data controls.
 #include "documents/QV_facges.h"
 #include "data/settings.h"
+#include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
 #include "master/cltges_units.h"
 #include "platform/ui/datagrid.h"
@@ -19,7 +20,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QAbstractItemView>
+#include <QStyle>
 #include <QTimer>
+#include <algorithm>
 
 namespace kv::documents {
 
@@ -103,7 +107,7 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
                 }
             }
         }
-        CmdSupprime->setVisible(g.droit_supp_doc != QLatin1String("N"));
+        CmdSupprime->setVisible(g.droit_supp_doc == QLatin1String("O"));
         aig_clt = 0;
         Txttyp = QStringLiteral("X");
 
@@ -196,6 +200,8 @@ void QV_facges::remplir_listes() {
         }
         Combo1->addItems(all);
         Combo1b->addItems(invoiceable);
+        client_chooser_entries = invoiceable;
+        client_chooser_full = true;
         Combo1->setCurrentIndex(0);
         Combo1b->setCurrentIndex(0);
         nbre_combo1 = Combo1->count();
@@ -269,6 +275,11 @@ void QV_facges::fill_coded_list(QComboBox* box, const QString& list, const QStri
     if (counter) *counter = box->count();
     rs16.close();
     rs16 = {};
+    // Where the row leaves the box narrower than an entry, the drop-down still shows it whole.
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i) longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(longest + 4 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
 
 // Frames of the kind: the product source for invoices, the exit depot for transfer notes,
@@ -341,6 +352,8 @@ bool QV_facges::close_request() {
     // 2: lines or pick grids open, or the lines tab selected, in an entry on screen (what an
     // earlier entry left selected never keeps the list from closing).
     if (!Frame100->isHidden() && (picking || selected_tab() == 1)) {
+        // A new document left without a line is abandoned, not kept half-made.
+        if (!picking && discard_document_without_lines()) return false;
         ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
         return false;
     }
@@ -379,7 +392,9 @@ bool QV_facges::close_request() {
         ui::inform(QStringLiteral("Veuillez terminer votre saisie"));
         return false;
     }
-    // 7: the footer tab: commit (or print the note of a depot transfer).
+    // 7: the footer tab: commit (or print the note of a depot transfer); a new document that
+    // reached it without a line is abandoned instead of committed empty.
+    if (discard_document_without_lines()) return g.num_orig.isEmpty() ? false : closing();
     if (kind() && kind()->is("BTR") && !txtno_bl_trs->text().isEmpty()) {
         cmdedit_Click();
     } else {
@@ -392,6 +407,20 @@ bool QV_facges::close_request() {
     bl_txtexo = 0;
     back_to_list();
     return false;
+}
+
+bool QV_facges::discard_document_without_lines() {
+    if (!document_cree || !kind() || !Db2.isOpen() || txtno->text().isEmpty()) return false;
+    const QString source = kind()->is("BTR") ? bt_txtno : QString();
+    if (!documents::discard_document_without_lines(Db2, txtno->text(), kind()->header_table, kind()->line_table, source))
+        return false;
+    ui::inform(QStringLiteral("Création non effectuée"));
+    bt_txtno.clear();
+    pointeur_cmdtransfert = QStringLiteral("N");
+    bl_txtport = 0;
+    bl_txtexo = 0;
+    back_to_list();
+    return true;
 }
 
 // --- hand-offs

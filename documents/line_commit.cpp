@@ -18,6 +18,7 @@ using CommitFields = QList<QPair<QString, QVariant>>;
 
 const QString kCommitProduct = QStringLiteral("kv_lines_prod");
 const QString kCommitMain = QStringLiteral("kv_lines_main");
+const QString kCommitOrder = QStringLiteral("kv_lines_order");
 const QVariant kCommitNull;
 
 void commit_insert(const kv::db::Database& d, const QString& table, const CommitFields& fields) {
@@ -72,7 +73,7 @@ QString commit_year(const DocumentHeader& h) {
 }
 
 double commit_number(const QString& text) {
-    return leading_number(text);
+    return box_number(text);
 }
 
 // The family of a depot (companies CH and QX write it on the units placed in it).
@@ -137,7 +138,7 @@ NewLineNumber new_line_number(const kv::db::Database& kindDb, const QString& kin
         {docNo});
     int highest = 0;
     if (!last.eof()) {
-        highest = static_cast<int>(leading_number(last.text(QStringLiteral("fac_lg"))));
+        highest = static_cast<int>(box_number(last.text(QStringLiteral("fac_lg"))));
         // A copied line carries its note's number; an empty text counts as one too.
         const QVariant nbl = last.value(QStringLiteral("fac_nbl"));
         if (!nbl.isNull() && nbl.toString() != QStringLiteral("000000") && kind != QStringLiteral("BTR")) {
@@ -303,7 +304,7 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
     TrackedLineResult out;
     out.entry = in.entry;
     out.nextLineNo = in.lineNo;
-    const double quantity = leading_number(in.entry.qtel);
+    const double quantity = box_number(in.entry.qtel);
     if (quantity == 0) return out;
     const bool outgoing = quantity > 0;
     const bool byExpiry = groups_by_expiry(h.companyName);
@@ -342,6 +343,9 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
     const LineContext ctx = h.context();
 
     kv::db::Attached product(kindDb, productPath, kCommitProduct);
+    const bool orderLine = outgoing && in.order.active && in.order.orderLine >= 0 && !in.order.orderDatabase.isEmpty();
+    std::optional<kv::db::Attached> order;
+    if (orderLine) order.emplace(kindDb, in.order.orderDatabase, kCommitOrder);
     return kv::db::in_transaction(kindDb, [&] {
         // First every group's units, under the write lock: a group that lost units to another
         // workstation refuses the whole line before anything is written.
@@ -465,6 +469,20 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
             ++out.linesWritten;
             ++lineNo;
         }
+        if (orderLine) {
+            // The order line delivered, and what it still awaits, with the delivery itself.
+            const QString orderLines = kCommitOrder + QStringLiteral(".strfacl");
+            kindDb.execute(QStringLiteral("UPDATE %1 SET fac_liv = coalesce(fac_liv, 0) + ?, "
+                                          "fac_ral = coalesce(fac_ral, 0) - ? WHERE rowid = ?")
+                               .arg(orderLines),
+                           {out.placed, out.placed, in.order.orderLine});
+            out.remaining =
+                kindDb.scalar(QStringLiteral("SELECT coalesce(fac_ral, 0) FROM %1 WHERE rowid = ?").arg(orderLines),
+                              {in.order.orderLine})
+                    .toDouble();
+            if (out.remaining > 0 && h.kind == QStringLiteral("LIV"))
+                add_remainder_line(kindDb, h, lineNo, in.entry.ref, out.remaining);
+        }
         out.outcome = TrackedLineResult::Outcome::Written;
         out.nextLineNo = lineNo;
         out.entry = e;
@@ -502,27 +520,55 @@ QString deletion_question(const QString& kind, const QString& transferDepartureD
     return {};
 }
 
-LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
-                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+namespace {
+
+bool deletion_tracked(const kv::db::Database& mondrel, const QString& kind, const QString& ref) {
+    return !unit_state_of_kind(kind).isEmpty() &&
+           mondrel.scalar(QStringLiteral("SELECT 1 FROM strarticle WHERE art_ref = ? AND art_aig = 'O' LIMIT 1"), {ref})
+               .isValid();
+}
+
+}  // namespace
+
+LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const DocumentHeader& h,
+                              const QString& lineNo) {
     LineDeletion out;
     kv::db::Recordset line = kindDb.openRecordset(
-        QStringLiteral("SELECT fac_nbl, fac_ref, fac_dep FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        QStringLiteral("SELECT fac_nbl, fac_ref, fac_qte FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
         {h.docNo, lineNo});
     if (line.eof()) return out;
+    out.outcome = LineDeletion::Outcome::Deleted;
     const QString nbl = line.text(QStringLiteral("fac_nbl"));
     if (!nbl.isEmpty() && nbl != QStringLiteral("000000")) {
         out.outcome = LineDeletion::Outcome::CopiedLine;
         out.message = QStringLiteral("Suppression impossible, ligne d'un BL ou d'un BT facturé/transféré");
-        return out;
+    } else if (line.number(QStringLiteral("fac_qte")) < 0 &&
+               deletion_tracked(mondrel, h.kind, line.text(QStringLiteral("fac_ref")))) {
+        // The units of a return came back into stock in the return depot; sending them "back"
+        // to a depot they never left would leave them in stock twice over.
+        out.outcome = LineDeletion::Outcome::ReturnLine;
+        out.message = QStringLiteral(
+            "Suppression impossible : les produits de cette ligne de retour sont rentrés en stock.\n"
+            "Pour annuler ce retour, saisissez une ligne de vente de ces produits.");
     }
+    return out;
+}
+
+LineDeletion delete_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scopeIn,
+                         const DocumentHeader& h, const QString& lineNo, const QString& transferDepartureDepot) {
+    LineDeletion out = deletion_refusal(kindDb, mondrel, h, lineNo);
+    if (out.outcome != LineDeletion::Outcome::Deleted) return out;
+    out.outcome = LineDeletion::Outcome::NoLine;
+    kv::db::Recordset line = kindDb.openRecordset(
+        QStringLiteral("SELECT fac_ref, fac_dep FROM strfacl WHERE fac_no = ? AND fac_lg = ? ORDER BY rowid LIMIT 1"),
+        {h.docNo, lineNo});
+    if (line.eof()) return out;
     const QString ref = line.text(QStringLiteral("fac_ref"));
     const QString depot = line.text(QStringLiteral("fac_dep"));
     line.close();
 
     const QString state = unit_state_of_kind(h.kind);
-    const bool tracked = !state.isEmpty() &&
-                         mondrel.scalar(QStringLiteral("SELECT 1 FROM strarticle WHERE art_ref = ? AND art_aig = 'O' LIMIT 1"), {ref})
-                             .isValid();
+    const bool tracked = deletion_tracked(mondrel, h.kind, ref);
     const QString returnDepot = h.kind == QStringLiteral("BTR") ? transferDepartureDepot : kMainDepot;
     // The deletion looks the units up with the client's depot selected.
     UnitScope scope = scopeIn;

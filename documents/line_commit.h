@@ -82,6 +82,11 @@ struct PendingOrder {
     bool active = false;          // cre_auto set: the units taken are the reserved ones ("A")
     QString orderNo;              // x_cde_no
     QString plannedDate = kEmptyDate;  // x_cde_datl
+    // The order line being delivered: "commande.mdb" and the rowid of its line. When given, its
+    // delivered and remaining quantities, and on a delivery note the remainder line, are
+    // written in the transaction of the delivery line.
+    QString orderDatabase;
+    qint64 orderLine = -1;
 };
 
 // A new line of a tracked article from the groups chosen in `cumul`: the outgoing path for a
@@ -102,6 +107,7 @@ struct TrackedLineResult {
     int linesWritten = 0;
     int nextLineNo = 0;           // the number after the last line written
     double placed = 0;            // units placed by the outgoing path (0 otherwise)
+    double remaining = 0;         // what the order line still has to deliver (order line given)
     LineEntry entry;              // the entry as the last group left it
 };
 TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::db::Database& tri,
@@ -117,13 +123,19 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
 // The question asked before the units go back (empty for the kinds without units).
 QString deletion_question(const QString& kind, const QString& transferDepartureDepot);
 struct LineDeletion {
-    enum class Outcome { Deleted, NoLine, CopiedLine };
+    enum class Outcome { Deleted, NoLine, CopiedLine, ReturnLine };
     Outcome outcome = Outcome::NoLine;
     QString message;
     int unitsReturned = 0;
     int unitsMoved = 0;           // moved back from the zone database to the company's
 };
-// Deletes the line; on an invoice, delivery or transfer note the units bound to it (tracked
+// Whether the line may be deleted: Deleted when it may, NoLine when there is none, CopiedLine
+// for a line taken over from an integrated note, ReturnLine for a return of tracked units
+// (their units came back into stock; a return is undone by a new sale line of those units).
+// The refusals carry their message.
+LineDeletion deletion_refusal(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const DocumentHeader& h,
+                              const QString& lineNo);
+// Deletes the line (after the refusals above); on an invoice, delivery or transfer note the units bound to it (tracked
 // articles) go back to stock, state "N", in depot "001" or the transfer note's departure
 // depot, their sale marks emptied, and those of a zone database move back to "mondrel.mdb":
 // all in one transaction. The scope's option is the client's depot (the deletion selects it).

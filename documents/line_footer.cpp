@@ -9,7 +9,7 @@ FooterCheck check_footer_rate(const QString& text) {
     if (!holds_number(text)) {
         out.text = QStringLiteral("0");
         out.focusBack = true;
-    } else if (leading_number(text) > 50) {
+    } else if (box_number(text) > 50) {
         out.message = QStringLiteral("Attention au taux de remise");
     }
     return out;

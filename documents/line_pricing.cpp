@@ -5,6 +5,7 @@
 #include "platform/ui/numbers.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::documents {
@@ -17,7 +18,7 @@ const QString kPricingPatternRows = QStringLiteral("Références multiples");
 
 // A field re-written in its pattern with `decimals` places.
 QString pricing_fmt(const QString& text, int decimals) {
-    return kv::ui::format_number(leading_number(text), decimals);
+    return kv::ui::format_number(box_number(text), decimals);
 }
 
 QString pricing_text(const QVariant& v) {
@@ -138,6 +139,10 @@ double leading_number(const QString& text) {
     return ok && std::isfinite(v) ? v : 0;
 }
 
+double box_number(const QString& text) {
+    return kv::ui::parse_number(text).value_or(0.0);
+}
+
 bool holds_number(const QString& text) {
     return kv::ui::parse_number(text).has_value();
 }
@@ -199,7 +204,7 @@ bool calcul_ligne(LineEntry& e, const LineContext& ctx, const kv::db::Database& 
         return false;
     }
     e.ttc = kv::ui::format_number(0, 2);
-    const double price = leading_number(e.px);
+    const double price = box_number(e.px);
     if (price == 0) {
         e.pv = e.px;
         e.ht = e.px;
@@ -209,17 +214,17 @@ bool calcul_ligne(LineEntry& e, const LineContext& ctx, const kv::db::Database& 
         e.pa = pricing_fmt(e.pa, 4);
         return true;
     }
-    if (leading_number(e.qtel) == 0) return true;
+    if (box_number(e.qtel) == 0) return true;
 
     e.qtel = pricing_fmt(e.qtel, 3);
-    const double discount = leading_number(e.remx);
+    const double discount = box_number(e.remx);
     if (discount > 0 && price > 0) {
         e.pv = shortest_number(price - price * discount / 100);
     } else {
         e.pv = e.px;
     }
     // The quantity as shown (three decimals) times the net price unrounded.
-    e.ht = shortest_number(leading_number(e.qtel) * leading_number(e.pv));
+    e.ht = shortest_number(box_number(e.qtel) * box_number(e.pv));
     e.remx = pricing_fmt(e.remx, 2);
     e.px = pricing_fmt(e.px, 2);
     e.pv = pricing_fmt(e.pv, 2);
@@ -227,7 +232,7 @@ bool calcul_ligne(LineEntry& e, const LineContext& ctx, const kv::db::Database& 
     e.ht = pricing_fmt(e.ht, 2);
     const double rate = entry_vat_rate(mondrel, e, ctx);
     // The amount before tax as shown (two decimals).
-    e.ttc = kv::ui::format_number(leading_number(e.ht) * (100 + rate) / 100, 2);
+    e.ttc = kv::ui::format_number(box_number(e.ht) * (100 + rate) / 100, 2);
     return true;
 }
 
@@ -235,7 +240,7 @@ void select_price_basis(LineEntry& e, PriceBasis basis, const LineContext& ctx, 
     e.basis = basis;
     if (basis == PriceBasis::TTC && !e.tva.isEmpty() && ctx.exportFlag == QStringLiteral("N")) {
         const double rate = entry_vat_rate(mondrel, e, ctx);
-        e.px = kv::ui::format_number(leading_number(e.px) / (100 + rate) * 100, 2);
+        e.px = kv::ui::format_number(box_number(e.px) / (100 + rate) * 100, 2);
     }
     calcul_ligne(e, ctx, mondrel);
 }
@@ -311,7 +316,7 @@ bool leave_unit_price(LineEntry& e, const LineContext& ctx, const kv::db::Databa
         e.px = QStringLiteral("0");
         return false;
     }
-    const double value = leading_number(e.px);
+    const double value = box_number(e.px);
     if (value != e.ancPx && e.basis == PriceBasis::TTC && ctx.exportFlag == QStringLiteral("N")) {
         const double rate = entry_vat_rate(mondrel, e, ctx);
         e.px = kv::ui::format_number(value / (100 + rate) * 100, 2);
@@ -327,6 +332,28 @@ bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database
     }
     calcul_ligne(e, ctx, mondrel);
     return true;
+}
+
+namespace {
+constexpr double kLineQuantityLimit = 999999;
+constexpr double kLineAmountLimit = 999999999.99;
+}  // namespace
+
+QString discount_refusal(const LineEntry& e) {
+    const double discount = box_number(e.remx);
+    if (discount < 0 || discount > 100) return QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    return {};
+}
+
+QString quantity_refusal(const LineEntry& e) {
+    const double quantity = box_number(e.qtel);
+    if (std::fabs(quantity) > kLineQuantityLimit)
+        return QStringLiteral("La quantité d'une ligne ne peut pas dépasser 999 999.");
+    const double discount = std::clamp(box_number(e.remx), 0.0, 100.0);
+    const double amount = quantity * box_number(e.px) * (100 - discount) / 100;
+    if (std::fabs(amount) > kLineAmountLimit)
+        return QStringLiteral("Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+    return {};
 }
 
 bool apply_client_price_rules(LineEntry& e, const LineContext& ctx, const ArticleCard& card,

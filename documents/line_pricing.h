@@ -26,6 +26,9 @@ namespace kv::documents {
 // The number at the start of a text (French comma or point), 0 when it starts with none:
 // "12,5 kg" -> 12.5, "abc" -> 0, "" -> 0.
 double leading_number(const QString& text);
+// The number a box holds, read as it is shown (kv::ui::parse_number, so "1 000" is 1000 and
+// never 1); 0 when the box holds no number. Every number box of the documents reads through it.
+double box_number(const QString& text);
 // Whether the whole text is a number ("12,5", "-3"; not "", not "12a").
 bool holds_number(const QString& text);
 // A value in its shortest form, French comma: 12.5 -> "12,5", 3 -> "3", 87.49125 -> "87,49125".
@@ -109,6 +112,13 @@ bool leave_unit_price(LineEntry& e, const LineContext& ctx, const kv::db::Databa
 // Leaving the discount. Returns false when it is not a number: it is then "0", the focus goes
 // back and nothing is recomputed.
 bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database& mondrel);
+
+// The bounds of a line: the discount lies within 0 and 100 %, the quantity within 999 999 units
+// either way, and the line's amount before tax within 999 999 999,99 either way, so that the
+// quantity, the amounts and the document's totals (up to 332 lines) stay exact to the cent.
+// The refusal, or "" for a line within them.
+QString discount_refusal(const LineEntry& e);
+QString quantity_refusal(const LineEntry& e);
 
 // The client's price rules alone, over e.px (list price) and e.remx (discount rate) for the
 // reference e.ref of family e.fam: the client's grid, or, when no grid level applies, the

@@ -372,7 +372,7 @@ WantedQuantity leave_wanted_quantity(const QString& line, const QString& wanted,
         out.focusBack = true;
         return out;
     }
-    const double l = leading_number(line), w = leading_number(wanted);
+    const double l = box_number(line), w = box_number(wanted);
     // A wanted quantity below the units already chosen would leave a negative remainder.
     if (((l > 0 && w > 0) || (l < 0 && w < 0)) && std::fabs(w) >= std::fabs(selected)) {
         out.line = wanted;

@@ -1,8 +1,11 @@
 // The entry tabs of a stored document: the move to the lines and to the footer, the header
 // lock, the footer questions of an invoice, the read-only consultation of a transferred
 // document.
+#include "documents/facges_lines.h"
 #include "platform/ui/dateedit.h"
 #include "tests/documents/facges_fixture.h"
+
+#include <QPushButton>
 
 using kv::gv;
 using kv::test::FacgesFixture;
@@ -40,6 +43,33 @@ TEST_F(FacgesTabs, TheLinesLockTheHeader) {
     EXPECT_FALSE(shown("Cmdsupprime_l"));
     EXPECT_TRUE(shown("DBGrid4"));
     EXPECT_TRUE(shown("lblht"));
+}
+
+// Lines of a stored document are deleted with the right "O" only: "N" and an empty right alike
+// keep the button hidden and the deletion refused.
+TEST_F(FacgesTabs, LineDeletionOfAStoredDocumentNeedsTheRightO) {
+    client("000100", "CLINIQUE DU PARC");
+    Doc d = number("000500");
+    d.lines = 2;
+    doc("bonliv.mdb", d);
+    for (const char* right : {"O", "N", ""}) {
+        SCOPED_TRACE(std::string("right '") + right + "'");
+        gv().droit_supp_doc = QString::fromLatin1(right);
+        open("LIV");
+        kv::documents::attach_line_entry(w);
+        activate("000500");  // No to the questions: opened
+        tab(1);
+        const bool allowed = std::string(right) == "O";
+        EXPECT_EQ(shown("Cmdsupprime_l"), allowed);
+        if (!allowed) {
+            messages->clear();
+            find<QPushButton>(w, "Cmdsupprime_l")->click();
+            kv::test::settle();
+            EXPECT_EQ(messages->texts(), QStringList{"Vous n'avez pas le droit de supprimer une ligne de document"});
+        }
+        delete w.data();
+    }
+    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_no = '000500' and fac_lg <> '000'").toInt(), 2);
 }
 
 TEST_F(FacgesTabs, AnInvoiceOnTheFooterIsOfferedTheNotesToInvoice) {

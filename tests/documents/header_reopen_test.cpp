@@ -1,6 +1,7 @@
 // A stored document reopened and its header changed; the footer and its payment terms.
 #include "tests/documents/header_fixture.h"
 
+#include "documents/line_commit.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dates.h"
 
@@ -22,6 +23,19 @@ protected:
         const QString number = text("txtno");
         delete w.data();
         return number;
+    }
+    // A free text line written through the line commit, so that the new document is kept when
+    // its entry ends.
+    void freeTextLine(const QString& kind, const QString& number) {
+        documents::DocumentHeader h;
+        h.kind = kind;
+        h.docNo = number;
+        h.docDate = find<ui::DateEdit>(w, QStringLiteral("Mskfdat"))->text();
+        h.client = text("txtcde");
+        documents::LineEntry e;
+        e.ref = QStringLiteral("TX");
+        e.li1 = QStringLiteral("Livraison urgente");
+        documents::add_untracked_line(kindDb(kind), h, 3, e);
     }
     void reopen(const QString& kind, const QString& number, ScriptedMessages& msgs) {
         open(kind);
@@ -125,6 +139,7 @@ TEST_F(HeaderReopen, FooterAmountsAreWrittenAsShownWithTheDecimalComma) {
     startDocument(QStringLiteral("1"));
     toLines();
     const QString number = text("txtno");
+    freeTextLine(QStringLiteral("DEV"), number);
     click(w, QStringLiteral("Option100_2"));
     settle();
     type_into(w, QStringLiteral("Txtport"), QStringLiteral("12,50"));
@@ -145,6 +160,7 @@ TEST_F(HeaderReopen, AnAmountThatIsNotANumberIsToldAndNothingIsWritten) {
     startDocument(QStringLiteral("1"));
     toLines();
     const QString number = text("txtno");
+    freeTextLine(QStringLiteral("DEV"), number);
     click(w, QStringLiteral("Option100_2"));
     settle();
     type_into(w, QStringLiteral("Txtport"), QStringLiteral("douze"));

@@ -5,6 +5,7 @@
 
 #include "platform/ui/datagrid.h"
 
+#include <QGroupBox>
 #include <QRadioButton>
 
 namespace kv::test::header {
@@ -40,6 +41,14 @@ protected:
         }
         ADD_FAILURE() << "no list row " << number.toStdString();
     }
+    // The transfer of the note 000100 asked for from the list, and confirmed.
+    void startTransfer(ScriptedMessages& msgs) {
+        open(QStringLiteral("BTR"));
+        selectRow(QStringLiteral("000100"));
+        msgs.answer(ui::Answer::Yes);
+        click(w, QStringLiteral("cmdtransfert2"));
+        settle();
+    }
     QString status(const QString& number) {
         return headerField(QStringLiteral("BTR"), number, QStringLiteral("fac_cpt")).toString();
     }
@@ -48,11 +57,7 @@ protected:
 TEST_F(HeaderTransfer, TheNewNoteMarksTheSourceWhenItIsWritten) {
     sourceNote(QStringLiteral("000100"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     EXPECT_EQ(msgs.texts(), QStringList({"êtes-vous sûr de vouloir transférer le Bon Transfert n° 000100 ?"}));
     EXPECT_TRUE(find<QComboBox>(w, "Combo7")->currentText().startsWith("101 # "));
     EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
@@ -75,6 +80,26 @@ TEST_F(HeaderTransfer, TheNewNoteMarksTheSourceWhenItIsWritten) {
     EXPECT_EQ(w->bt_txtno, "000100");
 }
 
+// The new note closed without a line is not kept: the source note is open again, as if the
+// transfer had not been started.
+TEST_F(HeaderTransfer, TheNewNoteClosedWithoutALineGivesTheSourceBack) {
+    sourceNote(QStringLiteral("000100"));
+    ScriptedMessages msgs;
+    startTransfer(msgs);
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
+    toLines();
+    ASSERT_EQ(status("000100"), "T");
+    ASSERT_EQ(text("txtno"), "000001");
+    msgs.clear();
+    EXPECT_FALSE(w->close());
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(status("000100"), "N");
+    EXPECT_FALSE(headerField("BTR", "000001", "fac_no").isValid());
+    EXPECT_EQ(kindDb("BTR").scalar("select count(*) from strfacl where fac_no = '000001'").toInt(), 0);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+}
+
 TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
     sourceNote(QStringLiteral("000100"));
     // The disk refuses the new note's placeholder line, after its header row is written.
@@ -82,11 +107,7 @@ TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
         "create trigger fail_line before insert on strfacl when new.fac_no = '000001' "
         "begin select raise(abort, 'disque plein'); end"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
     msgs.clear();
     toLines();
@@ -99,11 +120,7 @@ TEST_F(HeaderTransfer, AFailedWriteOfTheNewNoteLeavesTheSourceOpen) {
 TEST_F(HeaderTransfer, AnAbandonedNewNoteLeavesTheSourceOpen) {
     sourceNote(QStringLiteral("000100"));
     ScriptedMessages msgs;
-    open(QStringLiteral("BTR"));
-    selectRow(QStringLiteral("000100"));
-    msgs.answer(ui::Answer::Yes);
-    click(w, QStringLiteral("cmdtransfert2"));
-    settle();
+    startTransfer(msgs);
     msgs.clear();
     toLines();  // no client
     EXPECT_EQ(msgs.texts(), QStringList({"N° Client obligatoire", "Opération abandonnée"}));

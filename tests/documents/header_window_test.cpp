@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QAbstractItemView>
 #include <QTextEdit>
 
 namespace kv::test::header {
@@ -387,13 +388,172 @@ TEST_F(HeaderWindow, AFailureWhileStartingADocumentIsReported) {
     open(QStringLiteral("DEV"));
     db.execute(QStringLiteral("alter table strclient rename to strclient_old"));
     msgs.clear();
+    // A document handed over by a pending order reads its client as it starts.
+    gv().cre_auto = QStringLiteral("O");
+    gv().clt_orig = QStringLiteral("000001");
     click(w, QStringLiteral("cmdajout2"));
     settle();
+    gv().cre_auto.clear();
+    gv().clt_orig.clear();
     ASSERT_FALSE(msgs.texts().isEmpty());
     EXPECT_TRUE(msgs.texts().front().startsWith("cmdajout/err:")) << msgs.texts().front().toStdString();
     EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = DEV / txtno =  - Transmettre ce message à "));
     db.execute(QStringLiteral("alter table strclient_old rename to strclient"));
     EXPECT_EQ(counterValue("DEV", this_year()), "000000");
+}
+
+// A zone representative of KOD: her zone's counter, her zone's product database.
+class HeaderZoneWindow : public HeaderFixture {
+protected:
+    HeaderZoneWindow() {
+        auto& g = gv();
+        g.droit_zone = QStringLiteral("O");
+        g.zone_profil = QStringLiteral("KOD");
+        g.user_abr = QStringLiteral("KOD");
+        for (const char* kind : {"FAC", "BTR", "LIV"}) counter(QString::fromLatin1(kind), this_year(), QStringLiteral("KOD"), "110000");
+        zoneDatabase(QStringLiteral("KOD"));
+    }
+};
+
+// The code box holds a refused code while the boxes still show the client loaded before it:
+// the move to the lines reads the code again, refuses it, stays on the header and takes no
+// number; the client corrected, the document is written for it.
+TEST_F(HeaderWindow, ARefusedClientCodeIsRefusedAgainOnTheMoveToTheLines) {
+    const struct {
+        const char* typed;
+        const char* refusal;
+    } cases[] = {{"99", "ce code client n'existe pas"}, {"3", "ce code client n'est pas autorisé en facturation"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedMessages msgs;
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        type_into(w, QStringLiteral("txtcde"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_EQ(text("txtnom"), "CLINIQUE DU PARC");  // what the first client left
+        const QString counterBefore = counterValue("FAC", this_year());
+        const int headersBefore = headers("FAC");
+        msgs.clear();
+        toLines();
+        EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(c.refusal)});
+        EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+        EXPECT_TRUE(find<QLineEdit>(w, "txtcde")->isEnabled());
+        EXPECT_EQ(text("txtno"), "");
+        EXPECT_EQ(counterValue("FAC", this_year()), counterBefore);
+        EXPECT_EQ(headers("FAC"), headersBefore);
+        msgs.clear();
+        type_into(w, QStringLiteral("txtcde"), QStringLiteral("2"));
+        toLines();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        ASSERT_FALSE(text("txtno").isEmpty());
+        EXPECT_EQ(headerField("FAC", text("txtno"), "fac_clt").toString(), "000002");
+        EXPECT_EQ(headerField("FAC", text("txtno"), "fac_nom").toString(), "HOPITAL NORD");
+        delete w.data();
+    }
+    EXPECT_EQ(headers("FAC"), 2);
+}
+
+TEST_F(HeaderZoneWindow, AClientOfAnotherZoneNeverGetsANote) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("BTR"));
+    startDocument(QStringLiteral("2"));  // HOPITAL NORD is a client of PEV
+    EXPECT_EQ(msgs.texts(), QStringList{"ce code client n'existe pas"});
+    chooseExitDepot(QStringLiteral("101"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList{"ce code client n'existe pas"});
+    EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+    EXPECT_EQ(headers("BTR"), 0);
+    EXPECT_EQ(counterValue("BTR", this_year(), "KOD"), "110000");
+    // Her own client: the note is written in her band.
+    msgs.clear();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("1"));
+    chooseExitDepot(QStringLiteral("101"));
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "110001");
+    EXPECT_EQ(headerField("BTR", "110001", "fac_clt").toString(), "000001");
+}
+
+// The exit depot left on the first entry of its list, never entered: the header check runs the
+// depot rule before a number is taken.
+TEST_F(HeaderZoneWindow, AnExitDepotOutsideHerZoneLeftOnTheFirstEntryIsRefused) {
+    // The first depot of the list is the one of a client of PEV.
+    db.execute(QStringLiteral("delete from strparam where cod_par = 'D' and num_par in ('001', '101')"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("BTR"));
+    startDocument(QStringLiteral("1"));
+    ASSERT_TRUE(find<QComboBox>(w, "Combo7")->currentText().startsWith("102 # "));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), (QStringList{"Ce depot : 102n'est pas dans votre zone commerciale.. Transfert impossible",
+                                          "Création non effectuée"}));
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(headers("BTR"), 0);
+    EXPECT_EQ(counterValue("BTR", this_year(), "KOD"), "110000");
+    EXPECT_EQ(gv().aig_ajout, 0);
+}
+
+// The chooser is read with the window: a new document puts it back on its first entry instead
+// of reading every client again; a name search narrows it, the next document has it whole.
+TEST_F(HeaderWindow, TheClientChooserIsReadOncePerWindow) {
+    ScriptedMessages msgs;
+    open(QStringLiteral("DEV"));
+    auto* chooser = find<QComboBox>(w, "Combo1b");
+    const auto entries = [chooser] {
+        QStringList out;
+        for (int i = 0; i < chooser->count(); ++i) out << chooser->itemText(i);
+        return out;
+    };
+    const QStringList atOpening = entries();
+    EXPECT_EQ(atOpening, (QStringList{"999999 # Choisir un client", "000001 # CLINIQUE DU PARC # LYON",
+                                      "000002 # HOPITAL NORD # NICE"}));
+    // A client added by another desk appears at the next opening.
+    client("000004", "ANNEXE DU PARC", "KOD", "000");
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_EQ(entries(), atOpening);
+    EXPECT_EQ(chooser->currentIndex(), 0);
+    type_into(w, QStringLiteral("txtnom"), QStringLiteral("%nord"));
+    EXPECT_EQ(text("txtcde"), "000002");
+    EXPECT_EQ(entries(), QStringList{"000002 # HOPITAL NORD # NICE"});
+    click(w, QStringLiteral("Option100_0"));  // back on the header, still in entry: close abandons
+    w->close();
+    settle();
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_EQ(entries(), atOpening);
+    EXPECT_EQ(text("txtcde"), "999999");
+    delete w.data();
+    open(QStringLiteral("DEV"));
+    EXPECT_EQ(find<QComboBox>(w, "Combo1b")->count(), 4);
+}
+
+// On a 1366 x 768 screen the surgeon and exit-depot lists show their longest entry whole, and
+// stay within the window.
+TEST_F(HeaderWindow, TheSurgeonAndDepotListsShowTheirLongestEntry) {
+    param("H", "015", "DR JEAN-BAPTISTE DE LAFONTAINE");
+    param("D", "103", "DEPOT CENTRE HOSPITALIER LYON");
+    ScriptedMessages msgs;
+    open(QStringLiteral("BTR"));
+    w->resize(1366, 700);
+    startDocument(QStringLiteral("1"));
+    settle();
+    for (const char* name : {"Combo3", "Combo7"}) {
+        auto* combo = find<QComboBox>(w, QString::fromLatin1(name));
+        ASSERT_TRUE(combo->isVisible()) << name;
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        ASSERT_GT(longest, 0) << name;
+        // Whole in the box, or whole in its drop-down.
+        EXPECT_TRUE(combo->lineEdit()->width() >= longest || combo->view()->minimumWidth() >= longest) << name;
+        const QRect placed(combo->mapTo(w.data(), QPoint(0, 0)), combo->size());
+        EXPECT_TRUE(w->rect().contains(placed)) << name;
+    }
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entete-1366x768.png"));
+    EXPECT_EQ(msgs.texts(), QStringList());
 }
 
 TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {

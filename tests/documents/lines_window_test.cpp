@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -63,12 +64,64 @@ protected:
             if (g->valueAt(r, QString::fromLatin1(field)).toString() == value) return r;
         return -1;
     }
-    void untrackedLine() {
+    void untrackedLine(const char* quantity = "2", const char* discount = "12,5") {
         click(w, "cmdajout_l");
         settle();
         type_into(w, "txtref", "anc-gui-01");
-        type_into(w, "Txtqtel", "2");
-        type_into(w, "Txtremx", "12,5");
+        type_into(w, "Txtqtel", QString::fromUtf8(quantity));
+        type_into(w, "Txtremx", QString::fromUtf8(discount));
+        enter_and_leave(w, "Txtpx");
+        click(w, "cmdvalide_l");
+        settle();
+    }
+    // The line of that number deleted from the lines grid, Yes to the first `yes` questions.
+    void deleteLine(ScriptedMessages& msgs, const char* lg, int yes) {
+        msgs.clear();
+        for (int i = 0; i < yes; ++i) msgs.answer(ui::Answer::Yes);
+        auto* g4 = grid("DBGrid4");
+        g4->setCurrentRecord(rowOf(g4, "fac_lg", QString::fromLatin1(lg)));
+        click(w, "Cmdsupprime_l");
+        settle();
+    }
+    // A new line of the tracked article, its quantity typed.
+    void startTrackedLine(const char* quantity) {
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "HAN-CUP-52");
+        type_into(w, "Txtqtel", QString::fromLatin1(quantity));
+    }
+    // A client order 500010 whose line 002 awaits 5 PROTH-A, 3 units reserved for it, handed
+    // over for delivery as a pending order does.
+    void pendingOrder() {
+        article("PROTH-A", "O", 200);
+        const auto order = kindDb("CDE");
+        order.execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
+                      "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
+        order.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
+                      "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
+        for (const char* imm : {"16030001", "16030002", "16030003"})
+            db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
+                       "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
+                       "'00', '00')",
+                       {QString::fromLatin1(imm)});
+        gv().cre_auto = "O";
+        gv().cde_att = "500010";
+    }
+    // The delivery note window opened for the pending order, on its lines.
+    void openThePendingDelivery() {
+        open("LIV");
+        lines = documents::attach_line_entry(w);
+        toLines();
+    }
+    // The units of the one group of the unit grid chosen, the price left, the line committed.
+    void chooseTheGroupAndCommit(const char* gridName) {
+        auto* g = grid(gridName);
+        ASSERT_EQ(g->rowCountShown(), 1);
+        g->setCurrentRecord(0);
+        g->activateRow(0);
+        settle();
+        click(w, "cmdval_sel");
+        settle();
         enter_and_leave(w, "Txtpx");
         click(w, "cmdvalide_l");
         settle();
@@ -139,10 +192,7 @@ TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "5");
+    startTrackedLine("5");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     EXPECT_FALSE(shown("Frame6"));
     auto* g7 = grid("DBGrid7");
@@ -191,12 +241,7 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "440,00");
 
     // Deleting the line 004 gives its two units back to the main depot.
-    msgs.clear();
-    msgs.answer(ui::Answer::Yes);
-    msgs.answer(ui::Answer::Yes);
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "004"));
-    click(w, "Cmdsupprime_l");
-    settle();
+    deleteLine(msgs, "004", 2);
     EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
                                          "les produits vont retourner en stock au dépôt 001, le confirmez-vous ?"}));
     EXPECT_FALSE(lineField("004", "fac_qte").isValid());
@@ -240,23 +285,10 @@ TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
 }
 
 TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRemainder) {
-    article("PROTH-A", "O", 200);
-    kindDb("CDE").execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_refc, fac_datc, fac_datl) "
-                          "VALUES ('2026', '500010', 'ENT', '000002', 'BC-77', '02/03/2026', '30/03/2026')");
-    kindDb("CDE").execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_clt, fac_ref, fac_qte, fac_liv, fac_ral, "
-                          "fac_remx) VALUES ('2026', '500010', '002', '000002', 'PROTH-A', 5, 0, 5, 10)");
-    for (const char* imm : {"16030001", "16030002", "16030003"})
-        db.execute("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, tes_vte, num_vte, "
-                   "pro_typ, etat_chrono, etat_num) VALUES (?, '20', 'PROTH-A', 'L1', 'S1', '001', 'A', '500010', 'N', "
-                   "'00', '00')",
-                   {QString::fromLatin1(imm)});
+    pendingOrder();
     auto& g = gv();
-    g.cre_auto = "O";
-    g.cde_att = "500010";
     ScriptedMessages msgs;
-    open("LIV");
-    lines = documents::attach_line_entry(w);
-    toLines();
+    openThePendingDelivery();
     // The line of the order is proposed with its reserved units, priced with its discount.
     ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
     EXPECT_EQ(text("txtref"), "PROTH-A");
@@ -264,14 +296,7 @@ TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRe
     EXPECT_EQ(text("Txtremx"), "10,00");
     enter_and_leave(w, "Txtqtel");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
-    auto* g7 = grid("DBGrid7");
-    ASSERT_EQ(g7->rowCountShown(), 1);
-    g7->setCurrentRecord(0);
-    g7->activateRow(0);
-    click(w, "cmdval_sel");
-    enter_and_leave(w, "Txtpx");
-    click(w, "cmdvalide_l");
-    settle();
+    chooseTheGroupAndCommit("DBGrid7");
     EXPECT_EQ(msgs.texts(), QStringList());
     const auto liv = kindDb("LIV");
     EXPECT_DOUBLE_EQ(liv.scalar("SELECT fac_qte FROM strfacl WHERE fac_no = '000001' AND fac_lg = '003'").toDouble(), 3);
@@ -289,10 +314,7 @@ TEST_F(LinesWindow, DeliveryFromAPendingOrderTakesTheReservedUnitsAndLeavesTheRe
 TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "9");
+    startTrackedLine("9");
     EXPECT_EQ(msgs.texts(), QStringList{"La quantité disponible en stock : 7 n'est pas suffisante"});
     EXPECT_FALSE(shown("Frame400"));
     EXPECT_EQ(text("Txtqtel"), "9,000");
@@ -301,10 +323,7 @@ TEST_F(LinesWindow, NotEnoughUnitsIsRefusedAndTheQuantityStays) {
 TEST_F(LinesWindow, NegativeLineTakesSoldUnitsBackIntoTheChosenDepot) {
     ScriptedMessages msgs;
     openInvoice();
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "-1");
+    startTrackedLine("-1");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     EXPECT_TRUE(shown("Frame6"));
     EXPECT_TRUE(find<QComboBox>(w, "Combo5")->currentText().startsWith("001 # "));
@@ -357,10 +376,7 @@ TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
     settle();
     toLines();
     EXPECT_EQ(w->x_clt_zone, "KOD");
-    click(w, "cmdajout_l");
-    settle();
-    type_into(w, "txtref", "HAN-CUP-52");
-    type_into(w, "Txtqtel", "2");
+    startTrackedLine("2");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     auto* g7 = grid("DBGrid7");
     ASSERT_EQ(g7->rowCountShown(), 1);
@@ -407,6 +423,238 @@ TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
     settle();
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtport"));
     EXPECT_EQ(msgs.texts().size(), 1);
+}
+
+// A number box holds what the operator reads in it: blanks between groups of digits are
+// thousands, never the end of the number; the box shows the value used once left.
+TEST_F(LinesWindow, NumbersTypedWithThousandsBlanksAreReadWhole) {
+    const struct {
+        const char* quantity;
+        const char* price;
+        const char* shownPrice;
+        double qte, px, ht;
+    } cases[] = {
+        {"2", "1 000", "1000,00", 2, 1000, 2000},
+        {"1 000", "2", "2,00", 1000, 2, 2000},
+        {"2", "1\u00a0000,5", "1000,50", 2, 1000.5, 2001},
+    };
+    ScriptedMessages msgs;
+    openInvoice();
+    const char* lg[] = {"003", "006", "009"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.price);
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", QString::fromUtf8(c.quantity));
+        type_into(w, "Txtpx", QString::fromUtf8(c.price));
+        EXPECT_EQ(text("Txtpx"), QString::fromUtf8(c.shownPrice));
+        EXPECT_DOUBLE_EQ(documents::box_number(text("Txtht")), c.ht);
+        click(w, "cmdvalide_l");
+        settle();
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_qte").toDouble(), c.qte);
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_px").toDouble(), c.px);
+        EXPECT_DOUBLE_EQ(lineField(lg[i], "fac_ht").toDouble(), c.ht);
+    }
+    EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+// A discount outside 0-100 %, a quantity or an amount the line and the totals cannot hold are
+// refused when the box is left (the box back to 0) and again by the commit button.
+TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
+    const QString discount = QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    const QString quantity = QStringLiteral("La quantité d'une ligne ne peut pas dépasser 999 999.");
+    const QString amount = QStringLiteral(
+        "Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+    const struct {
+        const char* box;
+        const char* typed;
+        QString refusal;
+    } cases[] = {
+        {"Txtremx", "150", discount},         {"Txtremx", "-20", discount},
+        {"Txtremx", "100,01", discount},      {"Txtqtel", "99999999999", quantity},
+        {"Txtqtel", "-1 000 000", quantity},  {"Txtpx", "5 000 000 000", amount},
+    };
+    ScriptedMessages msgs;
+    openInvoice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", "2");
+        msgs.clear();
+        type_into(w, QString::fromLatin1(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(msgs.texts(), QStringList{c.refusal});
+        EXPECT_EQ(documents::box_number(text(c.box)), 0);
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QString::fromLatin1(c.box)));
+        // Put back without leaving the box, then the commit button: refused, nothing written.
+        find<QLineEdit>(w, QString::fromLatin1(c.box))->setText(QString::fromUtf8(c.typed));
+        msgs.clear();
+        find<QPushButton>(w, "cmdvalide_l")->click();
+        settle();
+        EXPECT_EQ(msgs.texts(), QStringList{c.refusal});
+        EXPECT_TRUE(shown("Frame5"));
+        EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+        click(w, "cmdannul_l");
+        settle();
+    }
+    // The bounds themselves are accepted.
+    msgs.clear();
+    untrackedLine("999 999", "100");
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 999999);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_remx").toDouble(), 100);
+}
+
+// The units of a return came back into stock: deleting the line would not send them anywhere,
+// so it is refused; the return is undone by a sale line of those units.
+TEST_F(LinesWindow, AReturnLineIsRefusedDeletion) {
+    ScriptedMessages msgs;
+    openInvoice();
+    startTrackedLine("-1");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    chooseTheGroupAndCommit("DBGrid1");
+    ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
+    untrackedLine();  // a sale line beside it
+    deleteLine(msgs, "003", 1);
+    EXPECT_EQ(msgs.texts(), (QStringList{"êtes-vous sûr de vouloir supprimer cette ligne ?",
+                                         "Suppression impossible : les produits de cette ligne de retour sont rentrés en "
+                                         "stock.\nPour annuler ce retour, saisissez une ligne de vente de ces produits."}));
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), -1);
+    EXPECT_EQ(units("tes_vte = 'N' AND num_dep = '001' AND num_vte = '000001' AND fou_sam = '003'"), 1);
+    EXPECT_TRUE(shown("Frame300"));
+    // The sale line beside it is deleted as before.
+    deleteLine(msgs, "006", 2);
+    EXPECT_FALSE(lineField("006", "fac_qte").isValid());
+    EXPECT_EQ(msgs.texts().size(), 2);
+}
+
+// The order line's delivered and remaining quantities and the remainder line are written with
+// the delivery line: an order file that refuses the write leaves the delivery unwritten too.
+TEST_F(LinesWindow, ADeliveryFromAPendingOrderIsOneWriteWithTheOrder) {
+    pendingOrder();
+    const auto order = kindDb("CDE");
+    order.execute("CREATE TRIGGER order_full BEFORE UPDATE ON strfacl BEGIN SELECT raise(abort, 'disque plein'); END");
+    auto& g = gv();
+    ScriptedMessages msgs;
+    openThePendingDelivery();
+    ASSERT_TRUE(shown("Frame5")) << msgs.texts().join("|").toStdString();
+    enter_and_leave(w, "Txtqtel");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    msgs.clear();
+    chooseTheGroupAndCommit("DBGrid7");
+    g.cre_auto.clear();
+    g.cde_att.clear();
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().join("|").contains("disque plein")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(kindDb("LIV").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+    EXPECT_EQ(units("ref_art = 'PROTH-A' AND tes_vte = 'A' AND num_vte = '500010'"), 3);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_ral FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 5);
+    EXPECT_DOUBLE_EQ(order.scalar("SELECT fac_liv FROM strfacl WHERE fac_no = '500010' AND fac_lg = '002'").toDouble(), 0);
+}
+
+// A new document whose entry ends without a line is not kept: closing it, from the lines or
+// from the footer, abandons it; a document with a line still asks to finish the entry.
+TEST_F(LinesWindow, ANewDocumentWithoutALineIsAbandonedOnClosing) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    click(w, "cmdannul_l");  // the only line abandoned
+    settle();
+    msgs.clear();
+    EXPECT_FALSE(w->close());
+    settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl").toInt(), 0);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(gv().aig_ajout, 0);
+
+    // From the footer of a proforma: abandoned instead of committed empty.
+    delete w.data();
+    open("DEV");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    ASSERT_EQ(headers("DEV"), 1);
+    click(w, "Option100_2");
+    settle();
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("DEV"), 0);
+
+    // A document with a line is kept.
+    delete w.data();
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    startDocument("1");
+    toLines();
+    untrackedLine();
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Veuillez terminer votre saisie"});
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
+// The lines tab on a 1366 x 768 screen (the window's area below its title bar and above the
+// task bar): the lines grid takes the height left, "Cumul HT" shows whole, and in line entry
+// the cancel button stays where it is when the commit button appears beside it.
+TEST_F(LinesWindow, TheLinesTabFitsA1366By768Screen) {
+    ScriptedMessages msgs;
+    for (const char* ref : {"ANC-GUI-02", "ANC-GUI-03", "ANC-GUI-04"}) article(ref, "K", 1234567.89);
+    openInvoice();
+    w->resize(1366, 700);
+    settle();
+    for (const char* ref : {"anc-gui-01", "anc-gui-02", "anc-gui-03", "anc-gui-04"}) {
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", QString::fromLatin1(ref));
+        type_into(w, "Txtqtel", "12");
+        enter_and_leave(w, "Txtpx");
+        click(w, "cmdvalide_l");
+        settle();
+    }
+    ASSERT_EQ(msgs.texts(), QStringList());
+    const QRect area = w->rect();
+    const auto placed = [this](QWidget* c) { return QRect(c->mapTo(w.data(), QPoint(0, 0)), c->size()); };
+    auto* g4 = grid("DBGrid4");
+    ASSERT_EQ(g4->rowCountShown(), 4);
+    EXPECT_TRUE(area.contains(placed(g4)));
+    // The grid holds the height the tab leaves: more than half the window, a dozen rows at least.
+    EXPECT_GT(g4->height(), area.height() / 2);
+    EXPECT_GE(g4->height(), 12 * g4->verticalHeader()->defaultSectionSize());
+    for (const char* name : {"Label_lblht", "lblht"}) {
+        auto* label = find<QLabel>(w, QString::fromLatin1(name));
+        EXPECT_TRUE(label->isVisible()) << name;
+        EXPECT_TRUE(area.contains(placed(label))) << name;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << name;
+    }
+    EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "44 445 643,92");
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lignes-1366x768.png"));
+
+    click(w, "cmdajout_l");
+    settle();
+    auto* cancel = find<QPushButton>(w, "cmdannul_l");
+    const QPoint before = placed(cancel).topLeft();
+    type_into(w, "txtref", "anc-gui-01");
+    type_into(w, "Txtqtel", "1");
+    enter_and_leave(w, "Txtpx");
+    ASSERT_TRUE(shown("cmdvalide_l"));
+    settle();
+    EXPECT_EQ(placed(cancel).topLeft(), before);
+    EXPECT_FALSE(placed(find<QPushButton>(w, "cmdvalide_l")).intersects(placed(cancel)));
+    EXPECT_TRUE(area.contains(placed(cancel)));
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/ligne-saisie-1366x768.png"));
 }
 
 }  // namespace
