@@ -78,6 +78,7 @@ QString create_demo(const QString& folder) {
                         QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")});
     data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
                       QStringLiteral("www.mediortho-diffusion.fr"));
+    editions::set_demo_factoring_settings(paths.program);
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("KOD"),
                       "O", "N", "N", "N", "N", "N");

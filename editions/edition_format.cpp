@@ -1,5 +1,7 @@
 #include "editions/edition_format.h"
 
+#include "platform/ui/dates.h"
+
 #include <algorithm>
 
 #include "platform/ui/numbers.h"
@@ -76,6 +78,15 @@ QStringList legal_mentions(const QString& webAddress) {
             QStringLiteral("Pénalités de retard de paiement : 3 fois le taux d'intérêt légal sur les sommes dues - "
                            "Intérêt forftaire pour frais de recouvrement: 40Euros."),
             QStringLiteral("Escompte pour paiement anticipé : néant.")};
+}
+
+}  // namespace kv::editions
+
+namespace kv::editions {
+
+bool has_date(const QString& date) {
+    const QString d = date.trimmed();
+    return !d.isEmpty() && d != ui::empty_date() && d != QLatin1String("/  /");
 }
 
 }  // namespace kv::editions

@@ -29,6 +29,9 @@ QString expiry_text(const QString& dpr);
 // The rows of a free text: cut at each carriage return, the next row two characters later;
 // the last row is the rest (empty when the text ends with a line break).
 QStringList memo_rows(const QString& memo);
+// A date field that holds a date: neither empty nor the program's empty date "__/__/____"
+// (nor the older "  /  /").
+bool has_date(const QString& date);
 // The three legal mentions under the payment terms: the general terms of sale at the
 // company's web address, the late-payment penalties, no discount for early payment.
 QStringList legal_mentions(const QString& webAddress);

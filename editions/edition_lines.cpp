@@ -38,7 +38,7 @@ void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
     if (profile_.breakAtLineStart && Y > bottom()) entete_page();
     fontSize(8);
-    if (profile_.subHeaderKinds.contains(ctx_.kind) && (profile_.creditSubHeaders || !negative_) &&
+    if (profile_.subHeaderKinds.contains(ctx_.kind) && (profile_.creditSubHeaders || !credit_) &&
         l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv")))
@@ -164,7 +164,7 @@ void EditionEngine::ligne_document() {
             QString ident = typ == QLatin1String("N")
                                 ? QStringLiteral("Lot N° : ") + id1 + id2
                                 : QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2);
-            if (profile_.unitImmSuffix && !l.isNull(QStringLiteral("fac_fref")))
+            if (profile_.unitImmSuffix && l.hasText(QStringLiteral("fac_fref")))
                 ident += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
             text(4800, Y, ident);
         } else if (typ == QLatin1String("N")) {
@@ -274,7 +274,7 @@ void EditionEngine::ligne_recap() {
         if (valued()) {
             text(8800, Y, fmt_amount(edt_px));
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(profile_.recapAmountX, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
+            text(profile_.recapAmountX, Y, fmt_amount(amount));
             text(profile_.recapVatX, Y, edt_tva);
             if (profile_.ttcX > 0) {
                 fontSize(6);

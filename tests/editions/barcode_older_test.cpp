@@ -391,7 +391,9 @@ TEST_F(OlderBarcodeQX, PageLengthByCompany) {
     for (int i = 1; i <= 9; ++i) {
         const print::PrintOp* a = printed(QStringLiteral("Article U%1").arg(i));
         ASSERT_TRUE(a);
-        if (a->page == 1) EXPECT_LE(a->y - 200 + 900, 11500) << i;
+        if (a->page == 1) {
+            EXPECT_LE(a->y - 200 + 900, 11500) << i;
+        }
         if (a->page == 2) ++onSecond;
     }
     EXPECT_GT(onSecond, 0);

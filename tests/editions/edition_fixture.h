@@ -83,6 +83,7 @@ W* show_edition(QPointer<QWidget>& window) {
 // The settings of company ZK's factoring: the factor's address, phone and account, the IBAN.
 inline void set_factoring_settings(const QString& program) {
     const std::pair<const char*, const char*> settings[] = {
+        {editions::kFactorNameSetting, "DURERARO AFFACTURAGE"},
         {editions::kFactorAddressSetting, "12 rue des Arts 75002 PARIS"},
         {editions::kFactorPhoneSetting, "01 40 00 00 00"},
         {editions::kFactorAccountSetting, "30007  99999  00012345678  42"},

@@ -29,9 +29,9 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     EXPECT_EQ(messages.texts(), QStringList{"Edition avec Entete ? "});  // the dialog, no "Edition en cours"
     EXPECT_EQ(at(5500, 1000), QString(80, u'_'));
     EXPECT_EQ(at(5500, 1200), "Pour être libératoire, le règlement de cette facture doit être effectué directement à");
-    EXPECT_EQ(at(5500, 1400), "NATEXIS DURERARO 12 rue des Arts 75002 PARIS");
+    EXPECT_EQ(at(5500, 1400), "DURERARO AFFACTURAGE 12 rue des Arts 75002 PARIS");
     EXPECT_EQ(at(7500, 1600), "Tél : 01 40 00 00 00 ");
-    EXPECT_EQ(at(5500, 2000), "d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation.");
+    EXPECT_EQ(at(5500, 2000), "d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.");
     EXPECT_EQ(at(5500, 2200), "RIB : 30007  99999  00012345678  42   Domiciliation : BANQUE DU NORD");
     EXPECT_EQ(at(5500, 2400), QString(75, u'_'));
     EXPECT_EQ(headerField("vente.mdb", "000500", "fac_clm").toString(), "O");

@@ -1,0 +1,317 @@
+// Every edition printed to PDF as a distributor sends its documents: a document with the four
+// VAT codes, carriage, franco, exempt carriage and a deposit; a document of three pages; a
+// mixed invoice; a two-sided run with its back pages. The PDF is read back word by word: no
+// two texts over each other, nothing past the edge of the sheet, the company footer whole on
+// every page, each document of a two-sided run on the front of a sheet.
+#include "barcode_fixture.h"
+#include "pdf_layout.h"
+
+#include "editions/barcode_profiles.h"
+
+#include <QImage>
+
+namespace kv::test {
+namespace {
+
+const QString kLongFooter = QStringLiteral(
+    "SOCIETE TEST - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678 - "
+    "12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 00");
+
+struct SheetEdition {
+    const char* name;
+    const editions::EditionProfile& (*profile)();
+    bool footerText;  // the edition prints pied_ste
+};
+
+class Sheets : public EditionFixture {
+protected:
+    explicit Sheets(const QString& code = QStringLiteral("AB")) : EditionFixture(code, QStringLiteral("SOCIETE TEST")) {}
+    void SetUp() override {
+        EditionFixture::SetUp();
+        gv().pied_ste = kLongFooter;
+        barcode_lpp_labels(mondrel);
+        set_factoring_settings(inst.program());
+    }
+    // The header of a document with every amount the VAT box shows.
+    static QVariantMap fullHeader(const QString& no) {
+        return edition_header(no, {{"fac_port", 25.0}, {"fac_fco", "O"}, {"fac_exo", 12.0}, {"fac_acpt", 100.0},
+                                   {"fac_refc", "CDE-4471"}, {"fac_datc", "10/03/2026"}, {"fac_trs", "COL"},
+                                   {"fac_btr", "B-77"}});
+    }
+    static std::vector<QVariantMap> fourCodes(const QString& no) {
+        return {edition_line(no, 1, "REF0", 2, 40.0, "0", 0.0), edition_line(no, 2, "REF1", 1, 80.0, "1", 5.5),
+                edition_line(no, 3, "REF2", 3, 25.0, "2", 20.0), edition_line(no, 4, "REF3", 1, 60.0, "3", 2.1)};
+    }
+    static std::vector<QVariantMap> manyLines(const QString& no, int n) {
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(edition_line(no, i, QStringLiteral("R%1").arg(i, 3, 10, QChar(u'0')), 1, 10.0 + i,
+                                         QString::number(i % 4), i % 4 == 0 ? 0.0 : 20.0));
+        return lines;
+    }
+    // A range printed to a PDF file by the edition, read back.
+    std::vector<PdfPage> printPdf(const SheetEdition& e, const QString& kind, const QString& no, const QString& last,
+                                  editions::EditionChoices c = {}) {
+        const QString file = inst.program() + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(e.name), no);
+        QFile::remove(file);
+        const std::shared_ptr<print::Printer> recorder = print::current_printer_handle();
+        print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
+        // The editions that show the printer dialog print to the file chosen there.
+        const editions::EditionProfile& profile = e.profile();
+        if (profile.printerDialog && profile.printerDialog(editions::Company{gv().cod_ste, gv().nom_ste})) dialog.confirmFile(file);
+        auto engine_ = engine(kind, no, last, e.profile());
+        engine_->lance_edition(nullptr, c);
+        for (const QString& t : messages.texts())
+            EXPECT_FALSE(t.contains("rreur") || t.contains("affacturage")) << e.name << ": " << t.toStdString();
+        messages.clear();
+        print::set_current_printer(recorder);
+        render_pages(file, QStringLiteral("%1-%2").arg(QString::fromLatin1(e.name), no));
+        return pdf_pages(file);
+    }
+    void checkPages(const SheetEdition& e, const std::vector<PdfPage>& pages, int minPages) {
+        SCOPED_TRACE(e.name);
+        ASSERT_GE(static_cast<int>(pages.size()), minPages);
+        EXPECT_EQ(pdf_overlaps(pages), QStringList());
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        if (!e.footerText) return;
+        std::vector<int> every;
+        for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
+        EXPECT_EQ(pdf_pages_with(pages, kLongFooter), every);
+    }
+};
+
+const SheetEdition kStandardFamily[] = {
+    {"QV_docedt", editions::standard_profile, true},
+    {"ZRB_docedt", editions::older_profile, true},
+    {"QV_docedtKstr", editions::kstr_profile, true},
+};
+const SheetEdition kBarcodeFamily[] = {
+    {"QV_docbarre", editions::barcode_profile, true},
+    {"QV_docbarreKstr", editions::company_barcode_profile, true},
+    {"ZRB_docbarre", editions::older_barcode_profile, true},
+};
+
+TEST_F(Sheets, EveryVatCodeCarriageFrancoAndDepositUnderTheBox) {
+    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
+    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
+    int n = 0;
+    for (const SheetEdition& e : all) {
+        const QString no = QStringLiteral("0001%1").arg(++n, 2, 10, QChar(u'0'));
+        document("vente.mdb", fullHeader(no), fourCodes(no));
+        const std::vector<PdfPage> pages = printPdf(e, "FAC", no, no);
+        checkPages(e, pages, 1);
+        const QString text = pages.empty() ? QString() : pages.back().text();
+        for (const char* s : {"PORT:", "FRANCO", "Acompte", "Mode de Règlement", "Mode Expédition"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << e.name << " " << s;
+    }
+}
+
+TEST_F(Sheets, ThreePagesEachWithTheWholeFooter) {
+    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
+    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
+    int n = 0;
+    for (const SheetEdition& e : all) {
+        const QString no = QStringLiteral("0002%1").arg(++n, 2, 10, QChar(u'0'));
+        document("vente.mdb", fullHeader(no), manyLines(no, 40));
+        checkPages(e, printPdf(e, "FAC", no, no), 3);
+    }
+}
+
+// A credit note is a document whose total excluding tax is negative: one returned article on
+// an invoice of a larger amount leaves it an invoice, in every edition.
+TEST_F(Sheets, MixedInvoiceIsAnInvoice) {
+    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
+    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
+    int n = 0;
+    for (const SheetEdition& e : all) {
+        const QString no = QStringLiteral("0003%1").arg(++n, 2, 10, QChar(u'0'));
+        const QString credit = QStringLiteral("0004%1").arg(n, 2, 10, QChar(u'0'));
+        document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 3, 100.0), edition_line(no, 2, "B", -1, 50.0)});
+        document("vente.mdb", edition_header(credit), {edition_line(credit, 1, "A", 1, 20.0), edition_line(credit, 2, "B", -1, 50.0)});
+        clearRecording();
+        print("FAC", no, credit, {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("FACTURE N° " + no, 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("AVOIR N° " + no, 0)) << e.name;
+        EXPECT_TRUE(rec().findTextContaining("AVOIR N° " + credit, 0)) << e.name;
+    }
+}
+
+class SwissSheets : public Sheets {
+protected:
+    SwissSheets() : Sheets(QStringLiteral("CH")) {}
+};
+
+TEST_F(SwissSheets, FullDocumentThreePagesAndMixedInvoice) {
+    const SheetEdition ch{"QV_docCH", editions::swiss_profile, false};
+    document("vente.mdb", fullHeader("000501"), fourCodes("000501"));
+    checkPages(ch, printPdf(ch, "FAC", "000501", "000501"), 1);
+    document("vente.mdb", fullHeader("000502"), manyLines("000502", 30));
+    checkPages(ch, printPdf(ch, "FAC", "000502", "000502"), 3);
+
+    document("vente.mdb", edition_header("000503"), {edition_line("000503", 1, "A", 3, 100.0), edition_line("000503", 2, "B", -1, 50.0)});
+    clearRecording();
+    print("FAC", "000503", "000503", {}, editions::swiss_profile());
+    EXPECT_TRUE(rec().findTextContaining("FACTURE N° 000503", 0));
+}
+
+// A reprint converts the net with the rate the document records for its currency (units of
+// the currency for one euro, times 100000), and the net keeps the document's currency.
+TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
+    struct Case {
+        const char* no;
+        QVariant eur;
+        const char* euroLine;  // "" for none
+    } cases[] = {
+        {"000511", 108500.0, "Soit :     110,60 Euros"},  // 120,00 CHF at 1,085 CHF for one euro
+        {"000512", 6777.0, ""},                          // no rate recorded
+        {"000513", QVariant(), ""},
+    };
+    gv().mode_edt = QStringLiteral("RED");
+    for (const Case& c : cases) {
+        document("vente.mdb", edition_header(c.no, {{"fac_mon", "CHF"}, {"fac_eur", c.eur}}),
+                 {edition_line(c.no, 1, "A", 1, 100.0)});
+        clearRecording();
+        print("FAC", c.no, c.no, {}, editions::swiss_profile());
+        const print::PrintOp* euro = rec().findTextContaining("Soit :", 0);
+        if (*c.euroLine) {
+            ASSERT_TRUE(euro) << c.no;
+            EXPECT_EQ(euro->text, QString::fromUtf8(c.euroLine));
+        } else {
+            EXPECT_FALSE(euro) << c.no;
+        }
+        EXPECT_TRUE(rec().findText("120,00 CHF", 0)) << c.no;
+    }
+}
+
+// The rate typed for the run ("1 CHF = 0,65 EUR") is recorded as every document records its
+// rate, so that a reprint prints the same counter-value.
+TEST_F(SwissSheets, TypedRateRecordedForTheReprint) {
+    document("vente.mdb", edition_header("000521", {{"fac_mon", "CHF"}, {"fac_eur", 6777.0}}),
+             {edition_line("000521", 1, "A", 10, 100.0)});
+    editions::EditionChoices c;
+    c.euroTotal = true;
+    c.euroRate = 0.65;
+    gv().mode_edt = QStringLiteral("EDT");
+    print("FAC", "000521", "000521", c, editions::swiss_profile());
+    ASSERT_TRUE(rec().findTextContaining("Soit :", 0));
+    const QString typed = rec().findTextContaining("Soit :", 0)->text;
+    EXPECT_EQ(typed, "Soit :     780,00 Euros");
+    EXPECT_NEAR(headerField("vente.mdb", "000521", "fac_eur").toDouble(), 100000 / 0.65, 1e-6);
+    clearRecording();
+    gv().mode_edt = QStringLiteral("RED");
+    print("FAC", "000521", "000521", {}, editions::swiss_profile());
+    ASSERT_TRUE(rec().findTextContaining("Soit :", 0));
+    EXPECT_EQ(rec().findTextContaining("Soit :", 0)->text, typed);
+}
+
+class FactoringSheets : public Sheets {
+protected:
+    FactoringSheets() : Sheets(QStringLiteral("ZK")) {}
+};
+
+TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
+    const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
+    document("vente.mdb", fullHeader("000601"), fourCodes("000601"));
+    checkPages(zk, printPdf(zk, "FAC", "000601", "000601"), 1);
+    document("vente.mdb", fullHeader("000602"), manyLines("000602", 30));
+    checkPages(zk, printPdf(zk, "FAC", "000602", "000602"), 3);
+    // The bank references of the one client account that pays by them: the terms go to a
+    // page of their own rather than over the footer.
+    document("vente.mdb", edition_header("000604", {{"fac_clt", "030003"}}), fourCodes("000604"));
+    checkPages(zk, printPdf(zk, "FAC", "000604", "000604"), 1);
+
+    // A mixed invoice is an invoice: titled so, and the factoring answer recorded.
+    document("vente.mdb", edition_header("000603"), {edition_line("000603", 1, "A", 3, 100.0), edition_line("000603", 2, "B", -1, 50.0)});
+    clearRecording();
+    print("FAC", "000603", "000603", {}, editions::factoring_profile());
+    EXPECT_TRUE(rec().findTextContaining("FACTURE N° 000603", 0));
+    EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
+}
+
+// The factor's settings print in the notice; one left empty is said once for the whole run,
+// and the run still prints.
+TEST_F(FactoringSheets, EmptyFactoringSettingSaidOncePerRun) {
+    data::set_setting(inst.program(), QLatin1String(editions::kFactorBankSetting), QString());
+    for (const char* no : {"000611", "000612"}) document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 1, 10.0)});
+    EXPECT_EQ(print("FAC", "000611", "000612", {}, editions::factoring_profile()), 2);
+    int said = 0;
+    for (const QString& t : messages.texts())
+        if (t.contains("affacturage") && t.contains("domiciliation")) ++said;
+    EXPECT_EQ(said, 1);
+    // Set, nothing is said.
+    set_factoring_settings(inst.program());
+    messages.clear();
+    print("FAC", "000611", "000611", {}, editions::factoring_profile());
+    for (const QString& t : messages.texts()) EXPECT_FALSE(t.contains("affacturage")) << t.toStdString();
+}
+
+// Two-sided, each document starts on the front of a sheet: a first invoice of two pages and
+// its terms page leave the back of the second sheet blank. The terms page, made at 144 dpi,
+// fills the printable page.
+TEST_F(Sheets, TwoSidedRunStartsEachDocumentOnAFront) {
+    QImage terms(1100, 1560, QImage::Format_RGB32);  // A4 at 144 dpi, less the margins
+    terms.fill(Qt::white);
+    terms.setDotsPerMeterX(5669);
+    terms.setDotsPerMeterY(5669);
+    ASSERT_TRUE(terms.save(inst.program() + "/cgv_AB.BMP", "BMP"));
+    document("vente.mdb", fullHeader("000701"), manyLines("000701", 30));
+    document("vente.mdb", fullHeader("000702"), fourCodes("000702"));
+    const SheetEdition older{"ZRB_docbarre", editions::older_barcode_profile, true};
+
+    clearRecording();
+    print("FAC", "000701", "000702", {}, editions::older_barcode_profile());
+    std::vector<int> starts;
+    for (const char* no : {"000701", "000702"}) {
+        const print::PrintOp* t = rec().findTextContaining(QStringLiteral("FACTURE N° ") + no, 0);
+        ASSERT_TRUE(t) << no;
+        starts.push_back(t->page);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{1, 5}));
+    const std::vector<print::PrintOp> pictures = rec().opsOf(print::OpKind::Picture, 0, 0);
+    int backs = 0;
+    for (const print::PrintOp& op : pictures)
+        if (op.y == 0 && op.y2 > 15000) {
+            ++backs;
+            EXPECT_NEAR(op.x2, print::current_printer().scaleWidth(), 600);  // fits the page, proportions kept
+            EXPECT_LE(op.y2, print::current_printer().scaleHeight() + 1);
+        }
+    EXPECT_EQ(backs, 2);
+
+    const std::vector<PdfPage> pages = printPdf(older, "FAC", "000701", "000702");
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_EQ(pdf_first_pages(pages, {"FACTURE N° 000701", "FACTURE N° 000702"}), (std::vector<int>{1, 5}));
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_TRUE(pages[3].words.empty());  // the blank back
+    for (int page : {1, 2, 5}) EXPECT_FALSE(pdf_pages_with({pages[size_t(page - 1)]}, kLongFooter).empty()) << page;
+}
+
+// Labels printed alone are left out when their value is empty: the program's empty date, an
+// intra-EU number that is blank, an order without reference or date.
+TEST_F(Sheets, EmptyValuesPrintNoLabel) {
+    mondrel.execute("update strclient set clt_nic = '' where clt_cod = '000001'");
+    for (const SheetEdition& e : kStandardFamily) {
+        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}}),
+                 {edition_line("000801", 1, "A", 1, 10.0)});
+        clearRecording();
+        print("FAC", "000801", "000801", {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("Mode de Règlement", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        inst.open("vente.mdb").execute("delete from strface");
+        inst.open("vente.mdb").execute("delete from strfacl");
+    }
+    for (const SheetEdition& e : kBarcodeFamily) {
+        document("vente.mdb", edition_header("000802", {{"fac_ech", "__/__/____"}}), {edition_line("000802", 1, "A", 1, 10.0)});
+        clearRecording();
+        print("FAC", "000802", "000802", {}, e.profile());
+        EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        inst.open("vente.mdb").execute("delete from strface");
+        inst.open("vente.mdb").execute("delete from strfacl");
+    }
+}
+
+}  // namespace
+}  // namespace kv::test
