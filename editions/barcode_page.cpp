@@ -128,7 +128,7 @@ void EditionEngine::barcodeTitle(const EditionRow& h, QString title, double x) {
     }
 }
 
-void EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
+bool EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     // Order and patient.
     fontSize(9);
     bold(false);
@@ -138,13 +138,15 @@ void EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     const QString datc = h.text(QStringLiteral("fac_datc"));
     if (has_date(datc)) order += QStringLiteral(" du ") + datc;
     // The label alone, without a reference or a date, is not printed.
-    if (h.hasText(QStringLiteral("fac_refc")) || has_date(datc)) text(x, Y, order);
+    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc);
+    if (ordered) text(x, Y, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, Y, QStringLiteral("Patient : "));
         bold(true);
         text(7100, Y, h.text(QStringLiteral("fac_pat")));
         bold(false);
     }
+    return ordered || h.hasText(QStringLiteral("fac_pat"));
 }
 
 void EditionEngine::barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX) {
@@ -235,7 +237,7 @@ void EditionEngine::entete_barre() {
     else if (kindIs({"FAH"}))
         title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
     barcodeTitle(h, title, g.blockX);
-    barcodeOrderLine(h, g.blockX);
+    const bool orderRow = barcodeOrderLine(h, g.blockX);
 
     // The lines table.
     const bool zk = ctx_.codSte == QLatin1String("ZK");
@@ -252,7 +254,7 @@ void EditionEngine::entete_barre() {
     };
     // The table starts under the order line: a delivery note's depot line pushes that line
     // down, and the table with it where its top rule would cross it.
-    const double drop = std::max(0.0, Y + 250 - g.frameTop);
+    const double drop = orderRow ? std::max(0.0, Y + 250 - g.frameTop) : 0.0;
     barcodeLinesTable(g.left, g.frameTop + drop, g.headRule + drop, g.right, g.columnRules, heads, g.headsY + drop);
     Y = g.firstLine + drop;
     X = g.left;

@@ -252,7 +252,7 @@ private:
     void barcodeAddress(const EditionRow& h, double top, const char* nameField);
     void barcodeClientLine(const EditionRow& h, double x, double gap);
     void barcodeTitle(const EditionRow& h, QString title, double x);
-    void barcodeOrderLine(const EditionRow& h, double x);
+    bool barcodeOrderLine(const EditionRow& h, double x);  // true when it printed a row
     void barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX);
     // The box and its heads; returns its bottom, under the last row.
     double barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead, double lastRow);

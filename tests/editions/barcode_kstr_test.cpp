@@ -150,7 +150,7 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
     EXPECT_EQ(kstr("LIV", "000900", c), 1);
     EXPECT_EQ(at(600, 5050), "BON DE LIVRAISON N° 000900 du 15/03/2026");
     EXPECT_EQ(at(600, 5300), "Les produits sortent du dépôt principal");
-    EXPECT_EQ(at(600, 5550), "Commande : ");
+    EXPECT_EQ(at(600, 5550), "");  // no order reference nor date: no label alone
     const double first[7] = {6300, 7400, 8500, 9600, 10700, 6300, 7400};
     for (int i = 1; i <= 7; ++i) {
         const print::PrintOp* a = text(QStringLiteral("Article U%1").arg(i));

@@ -90,15 +90,20 @@ TEST_F(FactoringCompanies, KjInvoiceHalfSizePicturesHigherAddressLowerClientLine
     EXPECT_NE(printed("Lot N° : L1P1 -- Imm : 78"), nullptr);
     EXPECT_NE(printed("Donneur D1 Tissu T1"), nullptr);
     EXPECT_EQ(rec().findTextContaining("Imm : 79", 0), nullptr);
-    // Letterhead at (200, 200) and footer at (2000, 15100), both at half size (300 x 150
-    // pixels are 4500 x 2250 twips), under a black rule across the foot.
+    // Letterhead at (200, 200) and footer at (2000, 15300), both at half size (300 x 150
+    // pixels are 4500 x 2250 twips), under a black rule across the foot: both under the
+    // company footer text at 15000, not over it.
     const auto pictures = rec().opsOf(print::OpKind::Picture, 1);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(std::tuple(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), std::tuple(200., 200., 2250., 1125.));
-    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(2000., 15100., 2250., 1125.));
+    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(2000., 15300., 2250., 1125.));
     const auto lines = rec().opsOf(print::OpKind::Line, 1);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(std::tuple(lines[0].x, lines[0].y, lines[0].x2, lines[0].y2), std::tuple(100., 15000., 11500., 15000.));
+    EXPECT_EQ(std::tuple(lines[0].x, lines[0].y, lines[0].x2, lines[0].y2), std::tuple(100., 15250., 11500., 15250.));
+    const print::PrintOp* footer = printed(gv().pied_ste);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->y, 15000);
+    EXPECT_LT(footer->y + print::current_printer().textHeight(), lines[0].y);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000700", "fac_ht").toDouble(), 160.0);
 }
 
@@ -151,11 +156,12 @@ TEST_F(FactoringCompanies, KjSiteDeliveryNotePrintsItsRecordedAddress) {
     EXPECT_EQ(rec().findTextContaining("SOUMIS", 0), nullptr);
     EXPECT_NE(printed("Code TIPS : ABC"), nullptr);
     EXPECT_EQ(printed("Article B")->y, printed("Article U")->y + 1000);  // the unit's code row stays, empty
-    // The site's own pictures: the letterhead at its own size, the footer at half size at 500.
+    // The site's own pictures: the letterhead at its own size, the footer at half size at 500,
+    // under the company footer text.
     const auto pictures = rec().opsOf(print::OpKind::Picture, 1);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(std::tuple(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), std::tuple(200., 200., 4500., 2250.));
-    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(500., 15100., 2250., 1125.));
+    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(500., 15300., 2250., 1125.));
 }
 
 TEST_F(FactoringCompanies, KjSiteReprintOfADeliveryNoteThroughTheWindow) {
