@@ -195,7 +195,8 @@ void EditionEngine::libelle_lpp() {
     out.setFontName(kBarcodeLabelFont);
     const double row = Y;
     // The label stays under the symbols, inside the code column up to its rule at 7900:
-    // centred there, a row too wide wrapped at its blanks, a word too wide made smaller.
+    // centred there, a row too wide wrapped at its blanks, a word too wide cut after a hyphen
+    // or where the room ends.
     const double left = std::max(profile_.barcode.labelLeft, kCodeColumnLabels), right = kCodeColumnRule;
     const double room = right - left - 100;
     QStringList rows;
@@ -204,8 +205,21 @@ void EditionEngine::libelle_lpp() {
             rows << r;
             continue;
         }
-        QString current;
+        QStringList words;
         for (const QString& word : r.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            QString rest = word;
+            while (out.textWidth(rest) > room && rest.size() > 1) {
+                int cut = 1;
+                while (cut < rest.size() && out.textWidth(rest.left(cut + 1)) <= room) ++cut;
+                const int hyphen = rest.left(cut).lastIndexOf(QLatin1Char('-'));
+                if (hyphen > 0) cut = hyphen + 1;
+                words << rest.left(cut);
+                rest = rest.mid(cut);
+            }
+            words << rest;
+        }
+        QString current;
+        for (const QString& word : words) {
             const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
             if (!current.isEmpty() && out.textWidth(longer) > room) {
                 rows << current;
@@ -221,14 +235,8 @@ void EditionEngine::libelle_lpp() {
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0) Y += 200;
         if (rows[i].isEmpty()) continue;
-        double size = 7;
-        while (out.textWidth(rows[i]) > room && size > 5) {
-            size -= 0.5;
-            out.setFontSize(size);
-        }
         text(left + (right - left - out.textWidth(rows[i])) / 2, Y, rows[i]);
         last = Y;
-        out.setFontSize(7);
     }
     // The next symbol at least 100 twips under the label's last row.
     Y = std::max(row + 700, last + out.textHeight() - 100);

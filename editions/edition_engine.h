@@ -156,6 +156,7 @@ private:
     void startGroup(const EditionRow& line);
     void printReferenceCell(const EditionRow& line);
     void printPriceColumns(const EditionRow& line);
+    void amountWithTax(double value);  // company ZJ's amount including tax, 6 pt
     bool silentCode(const QString& tip) const;
     QString shippingText(const EditionRow& row) const;
     QString lookupLabel(const QString& sql, const QVariant& code) const;

@@ -6,6 +6,7 @@
 
 #include "platform/print/printer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::editions {
@@ -25,11 +26,16 @@ void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
     text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
-    if (profile_.ttcX > 0) {
-        fontSize(6);
-        text(profile_.ttcX, Y, fmt_plain(l.num(QStringLiteral("fac_ttc"))));
-        fontSize(8);
-    }
+    if (profile_.ttcX > 0) amountWithTax(l.num(QStringLiteral("fac_ttc")));
+}
+
+void EditionEngine::amountWithTax(double value) {
+    fontSize(6);
+    // Right of the column mark at the VAT column's end and on the page: a wide amount ends
+    // at the page's edge.
+    const QString s = fmt_plain(value);
+    text(std::min(profile_.ttcX, p().scaleWidth() - p().textWidth(s)), Y, s);
+    fontSize(8);
 }
 
 bool EditionEngine::silentCode(const QString& tip) const { return profile_.silentCodes.contains(tip.trimmed()); }
@@ -276,11 +282,7 @@ void EditionEngine::ligne_recap() {
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
             text(profile_.recapAmountX, Y, fmt_amount(amount));
             text(profile_.recapVatX, Y, edt_tva);
-            if (profile_.ttcX > 0) {
-                fontSize(6);
-                text(profile_.ttcX, Y, fmt_plain(edt_ttc));
-                fontSize(8);
-            }
+            if (profile_.ttcX > 0) amountWithTax(edt_ttc);
         }
         xreport += to_cent(amount);
         if (!edt_li2.isEmpty()) {

@@ -55,7 +55,7 @@ void factoring_tailor(EditionProfile& p, const EditionContext& c) {
     if (factoring_is(c.codSte, "JZ")) p.surgeonX = 9000;
     if (factoring_is(c.codSte, "ZJ")) {
         p.heads.push_back({QStringLiteral("TTC"), 11200});
-        p.ttcX = 11100;
+        p.ttcX = 11170;  // clear of the column mark at 11100
     }
 }
 

@@ -313,5 +313,152 @@ TEST_F(Sheets, EmptyValuesPrintNoLabel) {
     }
 }
 
+// The factoring edition's company layouts with their pictures: ZJ's recap rows with the
+// amount including tax, KJ's footer picture under its rule, ZK's notice beside a letterhead
+// as wide as the page.
+TEST_F(Sheets, FactoringCompanyLayoutsWithTheirPictures) {
+    auto picture = [&](const QString& name, int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        ASSERT_TRUE(img.save(inst.program() + "/" + name, "BMP"));
+    };
+    const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
+    struct Case {
+        const char* code;
+        const char* no;
+    } cases[] = {{"ZJ", "000901"}, {"KJ", "000902"}, {"ZK", "000903"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        gv().cod_ste = QString::fromLatin1(c.code);
+        picture(QStringLiteral("ent_%1.bmp").arg(c.code), 760, 200);
+        picture(QStringLiteral("pied_%1.bmp").arg(c.code), 700, 60);
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= 6; ++i)
+            lines.push_back(edition_line(c.no, i, "U", 1, 50.0, "2", 20.0,
+                                         {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", i < 4 ? "L1" : "L2"}}));
+        document("vente.mdb", fullHeader(c.no), lines);
+        editions::EditionChoices ch;
+        ch.option3 = 1;  // recap by reference
+        messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+        const std::vector<PdfPage> pages = printPdf(zk, "FAC", c.no, c.no, ch);
+        checkPages(zk, pages, 1);
+    }
+    // ZK: the letterhead stays left of the notice.
+    clearRecording();
+    messages.answer(ui::Answer::Yes);
+    print("FAC", "000903", "000903", {}, editions::factoring_profile());
+    const std::vector<print::PrintOp> pictures = rec().opsOf(print::OpKind::Picture, 1, 0);
+    ASSERT_FALSE(pictures.empty());
+    const print::PrintOp* notice = rec().findTextContaining("Pour être libératoire", 0);
+    ASSERT_TRUE(notice);
+    EXPECT_LE(pictures.front().x + pictures.front().x2, notice->x - 100);
+}
+
+// The recap row of twelve units at 276,36 shows their base, 3316,32, for company QX as for
+// every company, in the standard edition and its older copy.
+TEST_F(Sheets, RecapRowShowsTheGroupsBase) {
+    gv().cod_ste = QStringLiteral("QX");
+    std::vector<QVariantMap> units;
+    for (int i = 1; i <= 12; ++i)
+        units.push_back(edition_line("000950", i, "PTH", 1, 276.36, "2", 20.0,
+                                     {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
+    document("vente.mdb", edition_header("000950"), units);
+    editions::EditionChoices c;
+    c.option3 = 1;
+    for (const SheetEdition& e : {kStandardFamily[0], kStandardFamily[1]}) {
+        clearRecording();
+        print("FAC", "000950", "000950", c, e.profile());
+        QStringList rows;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && op.text == "PTH" && op.y > 6100) rows << at(9950, op.y);
+        EXPECT_EQ(rows, QStringList{"3316,32"}) << e.name;
+    }
+}
+
+// A unit's " -- Imm : " suffix of company KJ only with the number it introduces.
+TEST_F(Sheets, ImmSuffixOnlyWithItsValue) {
+    gv().cod_ste = QStringLiteral("KJ");
+    document("vente.mdb", edition_header("000960"),
+             {edition_line("000960", 1, "U", 1, 50.0, "2", 20.0, {{"fac_imm", "00000001"}, {"fac_id1", "L1"}, {"fac_fref", "77"}}),
+              edition_line("000960", 2, "V", 1, 50.0, "2", 20.0, {{"fac_imm", "00000002"}, {"fac_id1", "L2"}, {"fac_fref", ""}})});
+    for (const SheetEdition& e : {SheetEdition{"QV_docZK", editions::factoring_profile, true}, kBarcodeFamily[0]}) {
+        clearRecording();
+        print("FAC", "000960", "000960", {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("Lot : L1 -- Imm : 77", 0)) << e.name;
+        const print::PrintOp* second = rec().findTextContaining("Lot : L2", 0);
+        ASSERT_TRUE(second) << e.name;
+        EXPECT_FALSE(second->text.contains("Imm")) << e.name;
+    }
+}
+
+// The barcode editions' column of codes: a label stays inside the column up to its rule at
+// 7900, centred there and wrapped when it is long; the next symbol starts at least 100 twips
+// under a label's last row. A delivery note's sub-header is not crossed by the column rules.
+TEST_F(Sheets, CodeLabelsInsideTheirColumnAndSubHeadersOpen) {
+    mondrel.execute("update strlpp set lpp_lib = ? where lpp_code = '3155555'",
+                    {QStringLiteral("IMPLANT-DE-RECONSTRUCTION-ARTICULAIRE-DU-GENOU-POUR-REPRISE-DE-PROTHESE-TOTALE")});
+    document("vente.mdb", edition_header("000970"),
+             {barcode_unit("000970", 1, "A", "0001", "31555553183410", {{"fac_nbl", "000501"}}),
+              barcode_unit("000970", 2, "B", "0002", "3155555", {{"fac_nbl", "000602"}})});
+    subHeader("vente.mdb", edition_header("000970", {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "02/03/2026"},
+                                                     {"fac_refc", "CDE-7"}, {"fac_trs", "COL"}, {"fac_btr", "B12"}}));
+    subHeader("vente.mdb", edition_header("000970", {{"fac_lg", "F02"}, {"fac_blv", "000602"}, {"fac_datf", "05/03/2026"}}));
+    for (const SheetEdition& e : kBarcodeFamily) {
+        SCOPED_TRACE(e.name);
+        clearRecording();
+        print("FAC", "000970", "000970", {}, e.profile());
+        print::Printer& out = print::current_printer();
+        const auto symbols = barcode_symbols(rec());
+        ASSERT_GE(symbols.size(), 3u);
+        const QStringList known{QStringLiteral("Prothèse totale de hanche, cotyle"),
+                                QStringLiteral("IMPLANT-DE-RECONSTRUCTION-ARTICULAIRE-DU-GENOU-POUR-REPRISE-DE-PROTHESE-TOTALE")};
+        int labels = 0;
+        for (const print::PrintOp& op : rec().ops()) {
+            if (op.kind != print::OpKind::Text || op.font.size > 7 || op.text.size() < 8) continue;
+            if (std::none_of(known.begin(), known.end(), [&](const QString& k) { return k.contains(op.text); })) continue;
+            ++labels;
+            out.setFontName(op.font.name);
+            out.setFontSize(op.font.size);
+            out.setFontBold(op.font.bold);
+            EXPECT_GE(op.x, 5000) << op.text.toStdString();
+            EXPECT_LE(op.x + out.textWidth(op.text), 7900) << op.text.toStdString();
+            for (const print::PrintOp& s : symbols)
+                if (s.page == op.page && s.y > op.y) {
+                    EXPECT_GE(s.y - (op.y + out.textHeight()), 100 - 1e-6) << op.text.toStdString();
+                    break;
+                }
+        }
+        EXPECT_EQ(labels, 5);  // the long label, without a blank, cut onto two rows each time
+        // The rule of the first column leaves the sub-headers' rows open.
+        for (const char* title : {"Bon de Livraison N° 000501", "Bon de Livraison N° 000602"}) {
+            const print::PrintOp* t = rec().findTextContaining(QString::fromUtf8(title), 0);
+            ASSERT_TRUE(t) << title;
+            for (const print::PrintOp& l : rec().opsOf(print::OpKind::Line, t->page, 0))
+                if (l.x == l.x2 && l.x > t->x && l.x < t->x + 3000) {
+                    EXPECT_FALSE(std::min(l.y, l.y2) < t->y + 100 && std::max(l.y, l.y2) > t->y + 100)
+                        << title << " crossed at " << l.x;
+                }
+        }
+    }
+}
+
+// A delivery note of the company barcode edition with an order reference: the frame of the
+// lines starts under the order line, not across it.
+TEST_F(Sheets, OrderLineOfADeliveryNoteAboveTheFrame) {
+    document("bonliv.mdb", edition_header("000980", {{"fac_refc", "CDE-90"}}), {barcode_unit("000980", 1, "A", "0001", "3183410")});
+    editions::EditionChoices c;
+    c.nbBl = 1;
+    c.nbFa = 0;
+    print("LIV", "000980", "000980", c, editions::company_barcode_profile());
+    const print::PrintOp* order = rec().findTextContaining("Commande : CDE-90", 0);
+    ASSERT_TRUE(order);
+    const auto boxes = rec().opsOf(print::OpKind::Box, 1, 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_GE(std::min(boxes.front().y, boxes.front().y2), order->y + 200);
+    const print::PrintOp* first = rec().findTextContaining("Article A", 0);
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->y, std::min(boxes.front().y, boxes.front().y2) + 500);  // under the heads
+}
+
 }  // namespace
 }  // namespace kv::test

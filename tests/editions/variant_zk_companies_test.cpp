@@ -291,23 +291,23 @@ TEST_F(FactoringCompanies, ZjPrintsTheAmountIncludingTax) {
     EXPECT_EQ(at(11200, 5800), "TTC");
     EXPECT_EQ(at(11000, 5800), "T");
     const double a = printed("Article A")->y;
-    const print::PrintOp* ttc = textAt(11100, a);
+    const print::PrintOp* ttc = textAt(11170, a);
     ASSERT_NE(ttc, nullptr);
     EXPECT_EQ(ttc->text, "12,6");  // as stored, no mask
     EXPECT_EQ(ttc->font.size, 6);
     EXPECT_EQ(printed("Second texte")->font.size, 8);  // the next text is in 8 points again
-    EXPECT_EQ(at(11100, printed("Article B")->y), "24");
+    EXPECT_EQ(at(11170, printed("Article B")->y), "24");
 
     // A credit note shows its negative amount; a delivery note without values shows none.
     clearRecording();
     creditNote("vente.mdb", "000761");
     zk("FAC", "000761");
-    EXPECT_EQ(at(11100, printed("Article R")->y), "-60");
+    EXPECT_EQ(at(11170, printed("Article R")->y), "-60");
     clearRecording();
     deliveryNote("000762");
     zk("LIV", "000762", deliveryCopy("N"));
     EXPECT_EQ(at(11200, 6050), "TTC");
-    EXPECT_EQ(at(11100, printed("Article A")->y), "");
+    EXPECT_EQ(at(11170, printed("Article A")->y), "");
 }
 
 TEST_F(FactoringCompanies, ZjRecapRowShowsTheGroupsAmountIncludingTax) {
@@ -322,7 +322,7 @@ TEST_F(FactoringCompanies, ZjRecapRowShowsTheGroupsAmountIncludingTax) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "3");
     EXPECT_EQ(at(10100, rows[0].y), "150,00");
-    EXPECT_EQ(at(11100, rows[0].y), "180");
+    EXPECT_EQ(at(11170, rows[0].y), "180");
 }
 
 TEST_F(FactoringCompanies, EachCompanyPrintsItsCreditNoteAndDeliveryNote) {
@@ -348,7 +348,7 @@ TEST_F(FactoringCompanies, EachCompanyPrintsItsCreditNoteAndDeliveryNote) {
         EXPECT_EQ(at(c.t, c.title + 750), "T");
         const double r = printed("Article R")->y;
         EXPECT_EQ(at(c.t, r), "2");
-        EXPECT_EQ(at(11100, r), c.ttc ? "-60" : "");
+        EXPECT_EQ(at(11170, r), c.ttc ? "-60" : "");
         EXPECT_EQ(at(11200, c.title + 750), c.ttc ? "TTC" : c.t == 11200 ? "T" : "");
         EXPECT_EQ(textsAtX(10900).empty(), !c.rule10900);
         EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000790", "fac_ttc").toDouble(), -60.0);
