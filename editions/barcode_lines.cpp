@@ -201,34 +201,11 @@ void EditionEngine::libelle_lpp() {
     const double room = right - left - 100;
     QStringList rows;
     for (const QString& r : lpp_label_rows(xlib)) {
-        if (r.isEmpty() || out.textWidth(r) <= room) {
+        // A row that fits keeps its text as the label's rows give it.
+        if (out.textWidth(r) <= room)
             rows << r;
-            continue;
-        }
-        QStringList words;
-        for (const QString& word : r.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            QString rest = word;
-            while (out.textWidth(rest) > room && rest.size() > 1) {
-                int cut = 1;
-                while (cut < rest.size() && out.textWidth(rest.left(cut + 1)) <= room) ++cut;
-                const int hyphen = rest.left(cut).lastIndexOf(QLatin1Char('-'));
-                if (hyphen > 0) cut = hyphen + 1;
-                words << rest.left(cut);
-                rest = rest.mid(cut);
-            }
-            words << rest;
-        }
-        QString current;
-        for (const QString& word : words) {
-            const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-            if (!current.isEmpty() && out.textWidth(longer) > room) {
-                rows << current;
-                current = word;
-            } else {
-                current = longer;
-            }
-        }
-        rows << current;
+        else
+            rows << wrap_rows(r, room, [&](const QString& t) { return out.textWidth(t); }, true);
     }
     Y += 500;
     double last = Y;

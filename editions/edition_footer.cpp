@@ -47,19 +47,7 @@ void EditionEngine::companyFooter(double x, double y, double right) {
         // A text printed beside it on the right (the amount carried forward): the footer
         // wraps at its blanks within the room left of that text.
         QStringList wrapped;
-        for (const QString& row : rows) {
-            QString current;
-            for (const QString& word : row.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-                const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-                if (!current.isEmpty() && x + out.textWidth(longer) > right) {
-                    wrapped << current;
-                    current = word;
-                } else {
-                    current = longer;
-                }
-            }
-            wrapped << current;
-        }
+        for (const QString& row : rows) wrapped << wrap_rows(row, right - x, [&](const QString& t) { return out.textWidth(t); });
         rows = wrapped;
     }
     // Otherwise moved to the left as far as it needs; smaller only when the width of the

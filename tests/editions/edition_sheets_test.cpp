@@ -78,6 +78,19 @@ protected:
         for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
         EXPECT_EQ(pdf_pages_with(pages, kLongFooter), every);
     }
+    // The company's documents: every amount of the VAT box (base + 1), three pages (base + 2),
+    // a mixed invoice that stays an invoice (base + 3).
+    void printsEveryDocument(const SheetEdition& e, int base) {
+        const auto no = [base](int k) { return QStringLiteral("%1").arg(base + k, 6, 10, QChar(u'0')); };
+        document("vente.mdb", fullHeader(no(1)), fourCodes(no(1)));
+        checkPages(e, printPdf(e, "FAC", no(1), no(1)), 1);
+        document("vente.mdb", fullHeader(no(2)), manyLines(no(2), 40));
+        checkPages(e, printPdf(e, "FAC", no(2), no(2)), 3);
+        document("vente.mdb", edition_header(no(3)), {edition_line(no(3), 1, "A", 3, 100.0), edition_line(no(3), 2, "B", -1, 50.0)});
+        clearRecording();
+        print("FAC", no(3), no(3), {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("FACTURE N° " + no(3), 0)) << e.name;
+    }
 };
 
 const SheetEdition kStandardFamily[] = {
@@ -142,16 +155,7 @@ protected:
 };
 
 TEST_F(SwissSheets, FullDocumentThreePagesAndMixedInvoice) {
-    const SheetEdition ch{"QV_docCH", editions::swiss_profile, false};
-    document("vente.mdb", fullHeader("000501"), fourCodes("000501"));
-    checkPages(ch, printPdf(ch, "FAC", "000501", "000501"), 1);
-    document("vente.mdb", fullHeader("000502"), manyLines("000502", 30));
-    checkPages(ch, printPdf(ch, "FAC", "000502", "000502"), 3);
-
-    document("vente.mdb", edition_header("000503"), {edition_line("000503", 1, "A", 3, 100.0), edition_line("000503", 2, "B", -1, 50.0)});
-    clearRecording();
-    print("FAC", "000503", "000503", {}, editions::swiss_profile());
-    EXPECT_TRUE(rec().findTextContaining("FACTURE N° 000503", 0));
+    printsEveryDocument({"QV_docCH", editions::swiss_profile, false}, 500);
 }
 
 // A reprint converts the net with the rate the document records for its currency (units of
@@ -211,21 +215,13 @@ protected:
 
 TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
     const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
-    document("vente.mdb", fullHeader("000601"), fourCodes("000601"));
-    checkPages(zk, printPdf(zk, "FAC", "000601", "000601"), 1);
-    document("vente.mdb", fullHeader("000602"), manyLines("000602", 30));
-    checkPages(zk, printPdf(zk, "FAC", "000602", "000602"), 3);
+    printsEveryDocument(zk, 600);
+    // A mixed invoice records the factoring answer as any invoice.
+    EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
     // The bank references of the one client account that pays by them: the terms go to a
     // page of their own rather than over the footer.
     document("vente.mdb", edition_header("000604", {{"fac_clt", "030003"}}), fourCodes("000604"));
     checkPages(zk, printPdf(zk, "FAC", "000604", "000604"), 1);
-
-    // A mixed invoice is an invoice: titled so, and the factoring answer recorded.
-    document("vente.mdb", edition_header("000603"), {edition_line("000603", 1, "A", 3, 100.0), edition_line("000603", 2, "B", -1, 50.0)});
-    clearRecording();
-    print("FAC", "000603", "000603", {}, editions::factoring_profile());
-    EXPECT_TRUE(rec().findTextContaining("FACTURE N° 000603", 0));
-    EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
 }
 
 // The factor's settings print in the notice; one left empty is said once for the whole run,
