@@ -9,6 +9,7 @@
 #include "editions/barcode_profiles.h"
 
 #include <QImage>
+#include <set>
 
 namespace kv::test {
 namespace {
@@ -49,6 +50,11 @@ protected:
                                          QString::number(i % 4), i % 4 == 0 ? 0.0 : 20.0));
         return lines;
     }
+    // The edition shows the printer dialog to this company.
+    static bool hasDialog(const SheetEdition& e) {
+        const editions::EditionProfile& profile = e.profile();
+        return profile.printerDialog && profile.printerDialog(editions::Company{gv().cod_ste, gv().nom_ste});
+    }
     // A range printed to a PDF file by the edition, read back.
     std::vector<PdfPage> printPdf(const SheetEdition& e, const QString& kind, const QString& no, const QString& last,
                                   editions::EditionChoices c = {}) {
@@ -57,8 +63,7 @@ protected:
         const std::shared_ptr<print::Printer> recorder = print::current_printer_handle();
         print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
         // The editions that show the printer dialog print to the file chosen there.
-        const editions::EditionProfile& profile = e.profile();
-        if (profile.printerDialog && profile.printerDialog(editions::Company{gv().cod_ste, gv().nom_ste})) dialog.confirmFile(file);
+        if (hasDialog(e)) dialog.confirmFile(file);
         auto engine_ = engine(kind, no, last, e.profile());
         engine_->lance_edition(nullptr, c);
         for (const QString& t : messages.texts())
@@ -104,11 +109,15 @@ const SheetEdition kBarcodeFamily[] = {
     {"ZRB_docbarre", editions::older_barcode_profile, true},
 };
 
-TEST_F(Sheets, EveryVatCodeCarriageFrancoAndDepositUnderTheBox) {
+std::vector<SheetEdition> both_families() {
     std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
     all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
+    return all;
+}
+
+TEST_F(Sheets, EveryVatCodeCarriageFrancoAndDepositUnderTheBox) {
     int n = 0;
-    for (const SheetEdition& e : all) {
+    for (const SheetEdition& e : both_families()) {
         const QString no = QStringLiteral("0001%1").arg(++n, 2, 10, QChar(u'0'));
         document("vente.mdb", fullHeader(no), fourCodes(no));
         const std::vector<PdfPage> pages = printPdf(e, "FAC", no, no);
@@ -120,23 +129,31 @@ TEST_F(Sheets, EveryVatCodeCarriageFrancoAndDepositUnderTheBox) {
 }
 
 TEST_F(Sheets, ThreePagesEachWithTheWholeFooter) {
-    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
-    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
     int n = 0;
-    for (const SheetEdition& e : all) {
+    for (const SheetEdition& e : both_families()) {
         const QString no = QStringLiteral("0002%1").arg(++n, 2, 10, QChar(u'0'));
         document("vente.mdb", fullHeader(no), manyLines(no, 40));
         checkPages(e, printPdf(e, "FAC", no, no), 3);
+        // One size on every page, the closed ones and the last.
+        clearRecording();
+        if (hasDialog(e)) dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        engine("FAC", no, no, e.profile())->lance_edition(nullptr, {});
+        std::set<int> pagesWithFooter;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && kLongFooter.startsWith(op.text.left(20)) && op.text.size() > 20) {
+                EXPECT_EQ(op.font.size, 9) << e.name << " page " << op.page;
+                EXPECT_TRUE(op.font.bold) << e.name << " page " << op.page;
+                pagesWithFooter.insert(op.page);
+            }
+        EXPECT_EQ(static_cast<int>(pagesWithFooter.size()), rec().pageCount(rec().documentCount())) << e.name;
     }
 }
 
 // A credit note is a document whose total excluding tax is negative: one returned article on
 // an invoice of a larger amount leaves it an invoice, in every edition.
 TEST_F(Sheets, MixedInvoiceIsAnInvoice) {
-    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
-    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
     int n = 0;
-    for (const SheetEdition& e : all) {
+    for (const SheetEdition& e : both_families()) {
         const QString no = QStringLiteral("0003%1").arg(++n, 2, 10, QChar(u'0'));
         const QString credit = QStringLiteral("0004%1").arg(n, 2, 10, QChar(u'0'));
         document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 3, 100.0), edition_line(no, 2, "B", -1, 50.0)});
