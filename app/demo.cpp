@@ -82,6 +82,7 @@ QString create_demo(const QString& folder) {
                         QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")});
     data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
                       QStringLiteral("www.mediortho-diffusion.fr"));
+    editions::set_demo_factoring_settings(paths.program);
     // The letterhead of its implant brand, chosen as the first letterhead option of the
     // editions, and the back pages the barcode editions print behind invoices and delivery notes.
     editions::make_demo_letterheads(

@@ -2,6 +2,7 @@
 
 #include "editions/variant_profiles.h"
 #include "platform/db/db.h"
+#include "reference/currency.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -21,7 +22,6 @@ namespace kv::editions {
 namespace {
 
 // The rate stored by the client documents for a Swiss document without one.
-constexpr double kSwissNoRate = 6777;
 
 QRadioButton* swiss_option(const QString& name, const QString& caption, QWidget* parent, QBoxLayout* into) {
     auto* b = new QRadioButton(caption, parent);
@@ -96,7 +96,9 @@ QV_docCH::QV_docCH(QWidget* parent) : EditionWindow(swiss_profile(), parent) {
             {c.numDeb});
         if (!eur.isNull() && eur.isValid() && eur.toDouble() != kSwissNoRate) {
             Option5[0]->setChecked(true);
-            txtchange->setText(QLocale().toString(eur.toDouble(), 'g', 15));
+            // Shown as typed: euros for one franc.
+            const double perEuro = reference::rate_from_stored(eur.toDouble());
+            txtchange->setText(QLocale().toString(perEuro > 0 ? 1.0 / perEuro : 0.0, 'g', 10));
         }
     }
 }

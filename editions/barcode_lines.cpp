@@ -19,6 +19,8 @@ namespace {
 constexpr double kBarcodeMaxLg = 11500;  // bottom of the lines area
 constexpr double kBarcodeMemoLimit = 11600;
 const QString kBarcodeLabelFont = QStringLiteral("Arial Narrow");
+constexpr double kCodeColumnRule = 7900;    // right edge of the column of codes
+constexpr double kCodeColumnLabels = 5000;  // left edge of the labels under the symbols
 }  // namespace
 
 void EditionEngine::edite_ligne_barre() {
@@ -39,7 +41,7 @@ void EditionEngine::edite_ligne_barre() {
     // An invoice or a consignment note reaching the lines of another delivery note prints that
     // note's sub-header first; the sub-header is found among the document's own rows.
     // A credit note of the older window (its kind then reads "AVO" or "AVG") prints none.
-    if (kindIs({"FAC", "CSG"}) && !(profile_.olderBarcodePage && negative_) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
+    if (kindIs({"FAC", "CSG"}) && !(profile_.olderBarcodePage && credit_) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
         sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
         if (Y > maxLg) entete_page();
@@ -145,7 +147,7 @@ void EditionEngine::edite_ligne_barre() {
             trace += id2;
         else if (!id2.isEmpty())
             trace += QStringLiteral(" -- Pièce : ") + id2;
-        if (ctx_.codSte == QLatin1String("KJ") && !l.isNull(QStringLiteral("fac_fref")))
+        if (ctx_.codSte == QLatin1String("KJ") && l.hasText(QStringLiteral("fac_fref")))
             trace += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
     }
     text(g.textX, Y, trace);
@@ -192,15 +194,29 @@ void EditionEngine::libelle_lpp() {
     out.setFontSize(7);
     out.setFontName(kBarcodeLabelFont);
     const double row = Y;
+    // The label stays under the symbols, inside the code column up to its rule at 7900:
+    // centred there, a row too wide wrapped at its blanks, a word too wide cut after a hyphen
+    // or where the room ends.
+    const double left = std::max(profile_.barcode.labelLeft, kCodeColumnLabels), right = kCodeColumnRule;
+    const double room = right - left - 100;
+    QStringList rows;
+    for (const QString& r : lpp_label_rows(xlib)) {
+        // A row that fits keeps its text as the label's rows give it.
+        if (out.textWidth(r) <= room)
+            rows << r;
+        else
+            rows << wrap_rows(r, room, [&](const QString& t) { return out.textWidth(t); }, true);
+    }
     Y += 500;
-    const QStringList rows = lpp_label_rows(xlib);
+    double last = Y;
     for (int i = 0; i < rows.size(); ++i) {
         if (i > 0) Y += 200;
         if (rows[i].isEmpty()) continue;
-        // Centred on the column the way the window placed it: a third of the room left.
-        text(profile_.barcode.labelLeft + (4350 - out.textWidth(rows[i])) / 3, Y, rows[i]);
+        text(left + (right - left - out.textWidth(rows[i])) / 2, Y, rows[i]);
+        last = Y;
     }
-    Y = row + 700;
+    // The next symbol at least 100 twips under the label's last row.
+    Y = std::max(row + 700, last + out.textHeight() - 100);
 }
 
 }  // namespace kv::editions

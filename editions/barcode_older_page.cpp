@@ -77,20 +77,20 @@ void EditionEngine::entete_barre_ancien() {
     const bool kj = older_is(ctx_.codSte, "KJ");
     // Company ZK: the factoring answer on the invoice, the subrogation notice at the top.
     record_factoring_answer(h);
-    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
+    headerAddition();
 
     // Address block: the delivery address recorded for the note at the site that keeps them,
     // otherwise the client's, headed by the name of its record.
     barcodeAddress(h, kj ? 2300 : 2900, "fac_nom");
     barcodeClientLine(h, 0, kj ? 1200 : 400);
 
-    // Title: an invoice or a consignment note is a credit when one of its lines is. Archived
+    // Title: an invoice or a consignment note is a credit when its total is negative. Archived
     // invoices and the other kinds have none; their order line stays where it is.
     QString title;
     if (kindIs({"LIV"})) title = QStringLiteral("BON DE LIVRAISON N° ");
-    else if (kindIs({"FAC", "AVO"})) title = negative_ ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+    else if (kindIs({"FAC", "AVO"})) title = credit_ ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
     else if (kindIs({"CSG", "AVG"}))
-        title = negative_ ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON DE CONSIGNATION N° ");
+        title = credit_ ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON DE CONSIGNATION N° ");
     barcodeTitle(h, title, 0);
     barcodeOrderLine(h, 0);
 
@@ -113,6 +113,7 @@ void EditionEngine::entete_barre_ancien() {
 }
 
 void EditionEngine::pied_barre_ancien() {
+    drawColumnRules();
     // The closing rule under the lines.
     Y += 200;
     p().line(0, Y, kOlderRight, Y);
@@ -144,14 +145,14 @@ void EditionEngine::pied_barre_ancien() {
 
     // Totals box.
     const double top = shortPage ? 12000 : 13200;
-    barcodeTotalsBox(0, top, 100, QStringLiteral("Code TVA"));
     Y = top + 200;
     vat_rows(h, in, t);
     const double lastRow = Y;
+    barcodeTotalsBox(0, top, 100, QStringLiteral("Code TVA"), lastRow);
     barcodeNetToPay(in, t, top);
 
     // The payment line at the foot of the box, below its last row when the rows reach it.
-    Y = std::max(top + 1200, lastRow + 200);
+    Y = std::max(top + 1200, lastRow + 250);
     if (!kindIs({"LIV"})) text(0, Y, paymentTerms(h));
     const QString ship = shippingText(h);
     Y += 300;

@@ -17,7 +17,6 @@ namespace kv::editions {
 
 namespace {
 const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
-const QString kBarcodePageNoDate = QStringLiteral("__/__/____");
 }  // namespace
 
 void EditionEngine::footerPicture() {
@@ -31,18 +30,34 @@ void EditionEngine::barcodePageNumber() {
     text(10000, barcode_short_page(ctx_.codSte) ? 12300 : 13500, QStringLiteral("Page : ") + QString::number(xpage));
 }
 
-void EditionEngine::barcodeFooterText(double x, double y) {
-    bold(true);
-    text(x, y, ctx_.piedSte);
-    bold(false);
+void EditionEngine::barcodeFooterText(double x, double y, double right) { companyFooter(x, y, right); }
+
+void EditionEngine::drawColumnRules() {
+    if (!columnRules_) return;
+    const ColumnRules r = *columnRules_;
+    columnRules_.reset();
+    print::Printer& out = p();
+    const int pen = out.drawWidth();
+    out.setDrawWidth(3);
+    for (double x : r.xs) {
+        double from = r.top;
+        for (const auto& [gapTop, gapBottom] : r.gaps) {
+            if (gapTop > from) out.line(x, from, x, gapTop);
+            from = std::max(from, gapBottom);
+        }
+        if (from < r.bottom) out.line(x, from, x, r.bottom);
+    }
+    out.setDrawWidth(pen);
 }
 
 void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
+    drawColumnRules();
     barcodePageNumber();
     if (txtval_ != QLatin1String("N"))
         text(9500, (barcode_short_page(ctx_.codSte) ? 12300 : 13500) + 600,
              QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
-    barcodeFooterText(footerTextX, 14000);
+    // The footer text keeps left of the amount carried forward beside it.
+    barcodeFooterText(footerTextX, 14000, txtval_ != QLatin1String("N") ? 9400 : 0);
 }
 
 void EditionEngine::barcodeLinesTable(double left, double top, double headRule, double right,
@@ -53,7 +68,8 @@ void EditionEngine::barcodeLinesTable(double left, double top, double headRule, 
     const double bottomY = barcode_short_page(ctx_.codSte) ? 12000 : 13200;
     out.box(left, top, right, bottomY);
     out.line(left, headRule, right, headRule);
-    for (double x : rules) out.line(x, top, x, bottomY);
+    // The column rules are drawn when the page is done, around the sub-headers' rows.
+    columnRules_ = ColumnRules{rules, top, bottomY, {}};
     for (const BarcodeHead& hd : heads) {
         if (!hd.shown) continue;
         fontSize(hd.size);
@@ -91,7 +107,7 @@ void EditionEngine::barcodeClientLine(const EditionRow& h, double x, double gap)
     if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
                                             {h.text(QStringLiteral("fac_clt"))});
-        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
+        if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
             text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
     }
 }
@@ -112,7 +128,7 @@ void EditionEngine::barcodeTitle(const EditionRow& h, QString title, double x) {
     }
 }
 
-void EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
+bool EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     // Order and patient.
     fontSize(9);
     bold(false);
@@ -120,14 +136,17 @@ void EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     QString order = QStringLiteral("Commande : ");
     if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
     const QString datc = h.text(QStringLiteral("fac_datc"));
-    if (!datc.isEmpty() && datc != kBarcodePageNoDate) order += QStringLiteral(" du ") + datc;
-    text(x, Y, order);
+    if (has_date(datc)) order += QStringLiteral(" du ") + datc;
+    // The label alone, without a reference or a date, is not printed.
+    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc);
+    if (ordered) text(x, Y, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, Y, QStringLiteral("Patient : "));
         bold(true);
         text(7100, Y, h.text(QStringLiteral("fac_pat")));
         bold(false);
     }
+    return ordered || h.hasText(QStringLiteral("fac_pat"));
 }
 
 void EditionEngine::barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX) {
@@ -145,11 +164,14 @@ void EditionEngine::barcodeDiscounts(const TotalsInput& in, const Totals& t, dou
     }
 }
 
-void EditionEngine::barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead) {
+double EditionEngine::barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead, double lastRow) {
     print::Printer& out = p();
-    out.box(left, top, 9000, top + 1200);
+    // Five rows fit the box; the carriage and "FRANCO" rows of a document with every VAT
+    // code make it longer.
+    const double bottomY = std::max(top + 1200, lastRow + 250);
+    out.box(left, top, 9000, bottomY);
     out.line(left, top + 300, 9000, top + 300);
-    for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, top + 1200);
+    for (double x : {1100, 2000, 3200, 4500, 5800, 7400}) out.line(x, top, x, bottomY);
     const std::pair<double, QString> heads[] = {{codeHeadX, codeHead},
                                                 {1200, QStringLiteral("Taux TVA")},
                                                 {2100, QStringLiteral("Base Taxable")},
@@ -157,11 +179,13 @@ void EditionEngine::barcodeTotalsBox(double left, double top, double codeHeadX, 
                                                 {4600, QStringLiteral("Montant TTC")},
                                                 {7700, QStringLiteral("NET A PAYER")}};
     for (const auto& [x, s] : heads) text(x, top + 100, s);
+    return bottomY;
 }
 
 void EditionEngine::barcodeNetToPay(const TotalsInput& in, const Totals& t, double top) {
-    if (in.exo != 0) text(5900, top + 200, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
-    if (in.acpt != 0) text(5900, top + 400, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
+    // Under the rule of the heads (at top + 300), not across it.
+    if (in.exo != 0) text(5900, top + 400, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
+    if (in.acpt != 0) text(5900, top + 600, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
     bold(true);
     fontSize(9);
     text(7600, top + 600, fmt_amount(t.net) + QStringLiteral("  ") + in.mon);
@@ -189,7 +213,7 @@ void EditionEngine::entete_barre() {
     ++xpage;
     if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
         const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
-        const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
+        const QRectF r = clearOfHeaderTexts(profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_)));
         out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
     }
     actuel = current().text(QStringLiteral("fac_lg"));
@@ -197,25 +221,23 @@ void EditionEngine::entete_barre() {
     const BarcodeGeometry& g = profile_.barcode;
     const bool kj = g.kjAddress && ctx_.codSte == QLatin1String("KJ");
     record_factoring_answer(h);
-    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
+    headerAddition();
 
     // Address block: the client's, or the delivery address recorded for the note.
     barcodeAddress(h, kj ? 2300 : 2900, "fac_nom_edt");
     barcodeClientLine(h, g.blockX, kj ? 1200 : 400);
 
-    // Title: invoices and consignment notes are credits when one of their lines is.
-    bool credit = false;
-    for (const EditionRow& l : lines_)
-        if (l.num(QStringLiteral("fac_qte")) < 0) credit = true;
+    // Title: a credit note when the document's total excluding tax is negative.
+    const bool credit = credit_;
     QString title;
     if (kindIs({"LIV"})) title = QStringLiteral("BON DE LIVRAISON N° ");
     else if (kindIs({"FAC", "AVO"})) title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
     else if (kindIs({"CSG", "AVG"}))
         title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON DE CONSIGNATION N° ");
     else if (kindIs({"FAH"}))
-        title = h.num(QStringLiteral("fac_ht")) < 0 ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+        title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
     barcodeTitle(h, title, g.blockX);
-    barcodeOrderLine(h, g.blockX);
+    const bool orderRow = barcodeOrderLine(h, g.blockX);
 
     // The lines table.
     const bool zk = ctx_.codSte == QLatin1String("ZK");
@@ -230,13 +252,17 @@ void EditionEngine::entete_barre() {
         {QStringLiteral("Qté"), 10650, 9, true},
         {g.vatHead, 11100, 9, true},
     };
-    barcodeLinesTable(g.left, g.frameTop, g.headRule, g.right, g.columnRules, heads, g.headsY);
-    Y = g.firstLine;
+    // The table starts under the order line: a delivery note's depot line pushes that line
+    // down, and the table with it where its top rule would cross it.
+    const double drop = orderRow ? std::max(0.0, Y + 250 - g.frameTop) : 0.0;
+    barcodeLinesTable(g.left, g.frameTop + drop, g.headRule + drop, g.right, g.columnRules, heads, g.headsY + drop);
+    Y = g.firstLine + drop;
     X = g.left;
     pageTop_ = Y;
 }
 
 void EditionEngine::pied_barre() {
+    drawColumnRules();
     const BarcodeGeometry& g = profile_.barcode;
     // The closing rule under the lines.
     Y += 200;
@@ -266,17 +292,17 @@ void EditionEngine::pied_barre() {
     // Totals box.
     print::Printer& out = p();
     const double top = shortPage ? 12000 : 13200;
-    barcodeTotalsBox(g.left, top, g.codeHeadX, g.codeHead);
     Y = top + 200;
     vat_rows(h, in, t);
+    const double boxBottom = barcodeTotalsBox(g.left, top, g.codeHeadX, g.codeHead, Y);
     barcodeNetToPay(in, t, top);
 
-    Y = shortPage ? 13200 : 14400;
+    Y = boxBottom;
     if (!kindIs({"LIV"})) {
         const QString pay = paymentTerms(h);
         // The payment terms and the mentions run across the page: under the totals box, not
         // over its rows and the net to pay.
-        Y = std::max(g.paymentMinY, top + g.paymentBelowTop);
+        Y = std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200);
         text(g.paymentX, Y, pay);
         if (profile_.legalMentions)
             for (const QString& mention : legal_mentions(ctx_.webAddress)) {
@@ -284,8 +310,10 @@ void EditionEngine::pied_barre() {
                 text(0, Y, mention);
             }
         // The bank references of company ZK for the one client account that pays by them.
-        if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt"))))
+        if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt")))) {
             text(0, Y + 200, bank_references(ctx_.cheminApp));
+            warnFactoringSettings(true);
+        }
     }
     const QString ship = shippingText(h);
     Y += 300;
@@ -316,8 +344,10 @@ void EditionEngine::sous_entete_barre(const QString& nbl) {
                     s.text(QStringLiteral("fac_datf"));
     if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
     const QString datc = s.text(QStringLiteral("fac_datc"));
-    if (!datc.isEmpty() && datc != kBarcodePageNoDate) title += QStringLiteral(" du ") + datc;
+    if (has_date(datc)) title += QStringLiteral(" du ") + datc;
     const BarcodeGeometry& g = profile_.barcode;
+    // The sub-header runs across the columns: their rules stop above it and go on below it.
+    const double bandTop = Y;
     Y += 150;
     text(g.subHeaderX, Y, title);
     if (s.hasText(QStringLiteral("fac_pat"))) {
@@ -335,6 +365,7 @@ void EditionEngine::sous_entete_barre(const QString& nbl) {
     }
     Y += 200;
     p().line(g.left, Y, g.right, Y);
+    if (columnRules_) columnRules_->gaps.emplace_back(bandTop, Y);
 }
 
 }  // namespace kv::editions

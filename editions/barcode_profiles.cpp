@@ -83,7 +83,6 @@ EditionProfile make_older_barcode_profile() {
     p.barcodeMaxLg = [](const Company& c) {
         return barcode_is(c.code, "JV") || barcode_is(c.code, "JX") || barcode_is(c.code, "QX") ? 11500.0 : 12500.0;
     };
-    p.documentSheetInHeader = true;
     // The pictures of site VQ are its own, whatever the company code.
     p.tailor = [](EditionProfile& t, const EditionContext& c) {
         if (barcode_is(c.codDossier, "VQ")) t.pictureCode = QStringLiteral("VQ");

@@ -3,6 +3,9 @@
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
 
+#include "data/settings.h"
+#include "editions/variant_profiles.h"
+
 #include <QDir>
 #include <QFont>
 #include <QImage>
@@ -146,6 +149,22 @@ int print_demo_invoices(const DemoPrintCompany& company) {
     EditionChoices choices;
     choices.option1 = 0;
     return engine.edition_plage(choices);
+}
+
+}  // namespace kv::editions
+
+namespace kv::editions {
+
+void set_demo_factoring_settings(const QString& programFolder) {
+    const std::pair<const char*, const char*> settings[] = {
+        {kFactorNameSetting, "DURERARO AFFACTURAGE"},
+        {kFactorAddressSetting, "8 place des Célestins 69002 LYON"},
+        {kFactorPhoneSetting, "04 72 00 00 00"},
+        {kFactorAccountSetting, "30004  01234  00098765432  17"},
+        {kFactorBankSetting, "BANQUE DES CELESTINS LYON"},
+        {kIbanSetting, "FR76 3000 4012 3400 0987 6543 217"},
+        {kBicSetting, "CELEFRPP"}};
+    for (const auto& [key, value] : settings) data::set_setting(programFolder, QLatin1String(key), QString::fromUtf8(value));
 }
 
 }  // namespace kv::editions

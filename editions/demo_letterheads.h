@@ -19,6 +19,10 @@ struct DemoLetterhead {
 // Writes both pictures; false when one of them cannot be written.
 bool make_demo_letterheads(const QString& programFolder, const DemoLetterhead& company);
 
+// The factoring settings of the demo: the factor's name, address, telephone, account and bank,
+// the company's IBAN and BIC, so that its factoring notices print whole.
+void set_demo_factoring_settings(const QString& programFolder);
+
 }  // namespace kv::editions
 
 namespace kv::editions {

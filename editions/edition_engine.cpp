@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -181,6 +182,7 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
         duplexBefore_ = p().duplex();
         p().setDuplex(2);
     }
+    const bool twoSided = p().capabilities().duplex && p().duplex() != 1;
     const Company company{ctx_.codSte, ctx_.nomSte};
     if ((profile_.headingQuestionZK && ctx_.codSte == QLatin1String("ZK")) || profile_.headingQuestionEvery) {
         const bool with = ui::ask_yes_no(QStringLiteral("Edition avec Entete ? "));
@@ -217,6 +219,7 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
 
     started_ = true;
     firstCopy_ = true;
+    factoringWarned_ = false;
     const bool transfer = kindIs({"BTR", "BTH"});
     for (auto& doc : documents) {
         rows_ = std::move(doc);
@@ -225,15 +228,21 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
         for (const EditionRow& l : lines_)
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
         const int series[3] = {choices.nbBl, choices.nbFp, choices.nbFa};
-        bool firstOfDocument = true;
         for (int s = 0; s < 3; ++s) {
             txtval_ = s == 0                                   ? choices.txtval
                       : transfer && profile_.transferUnvalued ? QStringLiteral("N")
                                                               : QStringLiteral("O");
             for (xnbedt = 0; xnbedt < series[s]; ++xnbedt) {
-                if (!firstCopy_ && !(profile_.documentSheetInHeader && firstOfDocument)) p().newPage();
+                if (!firstCopy_) {
+                    p().newPage();
+                    // Printed two-sided, a document and each of its copies start on the front
+                    // of a sheet: the back of the previous one's last sheet stays blank.
+                    if (twoSided && p().page() % 2 == 0) {
+                        p().blankPage();
+                        p().newPage();
+                    }
+                }
                 firstCopy_ = false;
-                firstOfDocument = false;
                 edite_document();
                 ++copies_;
             }
@@ -258,9 +267,20 @@ void EditionEngine::loadDocument(const QString& number) {
         row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
         lines_.push_back(std::move(row));
     }
-    negative_ = false;
+    // A credit note is a document whose total excluding tax is negative: a mixed invoice with
+    // one negative line and a positive total stays an invoice. The total is that of the lines
+    // the totals count, as the footer prints it and writes it back.
+    std::array<double, 4> sums{};
     for (const EditionRow& l : lines_)
-        if (l.num(QStringLiteral("fac_qte")) < 0) negative_ = true;
+        if (counted_line(l)) sums[static_cast<size_t>(vat_bucket(l.text(QStringLiteral("fac_tva"))))] += l.num(QStringLiteral("fac_ht"));
+    TotalsInput in;
+    in.mht = sums;
+    credit_ = compute_totals(in).netHt < 0;
+}
+
+bool counted_line(const EditionRow& l) {
+    if (l.text(QStringLiteral("fac_ref")) == QLatin1String("TX")) return false;
+    return l.hasText(QStringLiteral("fac_imm")) || l.num(QStringLiteral("fac_qte")) != 0;
 }
 
 bool EditionEngine::kindIs(std::initializer_list<const char*> kinds) const {
@@ -317,8 +337,7 @@ void EditionEngine::edite_document() {
         else
             ligne_document();
         const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
-        if (l.text(QStringLiteral("fac_ref")) == QLatin1String("TX")) continue;
-        if (!l.hasText(QStringLiteral("fac_imm")) && l.num(QStringLiteral("fac_qte")) == 0) continue;
+        if (!counted_line(l)) continue;
         const int k = vat_bucket(l.text(QStringLiteral("fac_tva")));
         mht[static_cast<size_t>(k)] += l.num(QStringLiteral("fac_ht"));
         ttc[static_cast<size_t>(k)] += l.num(QStringLiteral("fac_ttc"));
@@ -327,7 +346,11 @@ void EditionEngine::edite_document() {
     pied_document();
     for (const auto& [img, kinds] : trailing_) {
         p().newPage();
-        p().paintPicture(img, 0, 0);
+        // A back page fills the printable page, its proportions kept, whatever resolution
+        // the picture was made at.
+        const QSizeF own = print::Printer::pictureSize(img);
+        const QSizeF fit = own.scaled(QSizeF(p().scaleWidth(), p().scaleHeight()), Qt::KeepAspectRatio);
+        p().paintPicture(img, (p().scaleWidth() - fit.width()) / 2, 0, fit.width(), fit.height());
     }
 }
 
@@ -353,6 +376,32 @@ void EditionEngine::printItems(const std::vector<PrintItem>& items) {
         fontSize(size);
         bold(wasBold);
     }
+}
+
+QRectF EditionEngine::clearOfHeaderTexts(QRectF r) const {
+    if (!profile_.headerAddition || r.isEmpty()) return r;
+    const std::vector<PrintItem> items = profile_.headerAddition(pageContext(0)).items;
+    if (items.empty()) return r;
+    double left = 1e9, top = 1e9, bottom = -1e9;
+    for (const PrintItem& it : items) {
+        left = std::min(left, it.x);
+        top = std::min(top, it.y);
+        bottom = std::max(bottom, it.y + 250);
+    }
+    // A letterhead reaching the texts added beside it (the factoring notice) is made smaller,
+    // its proportions kept, so that it ends 100 twips left of them.
+    if (r.right() <= left - 100 || r.bottom() <= top || r.top() >= bottom) return r;
+    const double scale = std::max(0.0, left - 100 - r.x()) / r.width();
+    r.setSize(r.size() * scale);
+    return r;
+}
+
+void EditionEngine::headerAddition() {
+    if (!profile_.headerAddition) return;
+    const std::vector<PrintItem> items = profile_.headerAddition(pageContext(0)).items;
+    printItems(items);
+    // The editions of the factoring answer add the factoring notice here.
+    if (profile_.factoringAnswer && !items.empty()) warnFactoringSettings(false);
 }
 
 PageContext EditionEngine::pageContext(double y) const { return PageContext{ctx_, header(), choices_, valued(), y}; }

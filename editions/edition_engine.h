@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -70,6 +71,9 @@ struct EditionChoices {
     QString factoring = QStringLiteral("O");  // the factoring answer of company ZK
     bool fromShipping = false;  // the shipping follow-up was the visible caller of the window
 };
+
+// A line the totals count: not a text line, and a registration number or a quantity.
+bool counted_line(const EditionRow& line);
 
 // The database file of a document kind; empty for a kind the edition does not print.
 QString edition_file(const QString& kind);
@@ -152,11 +156,14 @@ private:
     void startGroup(const EditionRow& line);
     void printReferenceCell(const EditionRow& line);
     void printPriceColumns(const EditionRow& line);
+    void amountWithTax(double value);  // company ZJ's amount including tax, 6 pt
     bool silentCode(const QString& tip) const;
     QString shippingText(const EditionRow& row) const;
     QString lookupLabel(const QString& sql, const QVariant& code) const;
     double vatRate(int code, const QString& date) const;
     void pageBottom();                // closing rule, page number, footer text
+    // pied_ste, whole, in the one size of the footer; wrapped left of right when it is given.
+    void companyFooter(double x, double y, double right = 0);
 
     EditionProfile tailored_;  // the profile as tailored to the run's company and site
     const EditionProfile& profile_;
@@ -201,15 +208,20 @@ private:
     bool started_ = false;
     bool firstCopy_ = true;
     EditionChoices choices_;
-    bool negative_ = false;  // a line of the document has a negative quantity
+    bool credit_ = false;  // the document's total excluding tax is negative: a credit note
     QString edt_id1, edt_id2;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
+    void headerAddition();  // the profile's texts of every page header
+    QRectF clearOfHeaderTexts(QRectF r) const;  // a letterhead kept off those texts
     PageContext pageContext(double y) const;
     std::optional<int> duplexBefore_;  // the printer's mode before a run printed two-sided
     void olderPicture(const QImage& img, const QRectF& at);
     // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
     void record_factoring_answer(const EditionRow& h);
+    // Once a run, the factoring settings that a printed notice or bank references leave empty.
+    void warnFactoringSettings(bool bankReferences);
+    bool factoringWarned_ = false;
 
     // Pieces of the document footer that every page layout prints the same way.
     QString paymentTerms(const EditionRow& h) const;  // "Mode de Règlement : ..." and the due date
@@ -224,17 +236,27 @@ private:
     };
     void closeBarcodePage(const QString& mon, double footerTextX);  // number, carried amount, footer text
     void barcodePageNumber();
-    void barcodeFooterText(double x, double y);
+    void barcodeFooterText(double x, double y, double right = 0);
     // The lines table from top down to the end of the page: its frame, the rule under the
     // heads, the column rules and the heads shown.
     void barcodeLinesTable(double left, double top, double headRule, double right, const std::vector<double>& rules,
                            const std::vector<BarcodeHead>& heads, double headsY);
+    // The column rules of the page's lines table, drawn when the page is done, with the rows
+    // of the sub-headers left open.
+    struct ColumnRules {
+        std::vector<double> xs;
+        double top = 0, bottom = 0;
+        std::vector<std::pair<double, double>> gaps;
+    };
+    std::optional<ColumnRules> columnRules_;
+    void drawColumnRules();
     void barcodeAddress(const EditionRow& h, double top, const char* nameField);
     void barcodeClientLine(const EditionRow& h, double x, double gap);
     void barcodeTitle(const EditionRow& h, QString title, double x);
-    void barcodeOrderLine(const EditionRow& h, double x);
+    bool barcodeOrderLine(const EditionRow& h, double x);  // true when it printed a row
     void barcodeDiscounts(const TotalsInput& in, const Totals& t, double labelX, double amountX);
-    void barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead);
+    // The box and its heads; returns its bottom, under the last row.
+    double barcodeTotalsBox(double left, double top, double codeHeadX, const QString& codeHead, double lastRow);
     void barcodeNetToPay(const TotalsInput& in, const Totals& t, double top);
 };
 

@@ -3,10 +3,13 @@
 // and legal mentions, the shipping line, and the write-back of the totals to the header row.
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
+#include "editions/variant_profiles.h"
 
 #include "master/vat_rule.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
+
+#include <algorithm>
 
 namespace kv::editions {
 
@@ -20,10 +23,43 @@ void EditionEngine::closeMarksToBottom() {
 
 void EditionEngine::pageBottom() {
     text(10000, Y, QStringLiteral("Page : ") + QString::number(xpage));
-    if (!profile_.pageFooterText) return;
-    bold(true);
-    text(2400, 15000, ctx_.piedSte);
-    bold(false);
+    if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);
+}
+
+void EditionEngine::companyFooter(double x, double y, double right) {
+    if (ctx_.piedSte.isEmpty()) return;
+    print::Printer& out = p();
+    const double size = out.fontSize();
+    const bool wasBold = out.fontBold();
+    // One size on every page, whatever the size the page's last text left, and the whole
+    // text on the page.
+    out.setFontBold(true);
+    double s = profile_.footerTextSize;
+    out.setFontSize(s);
+    const double page = out.scaleWidth();
+    QStringList rows = ctx_.piedSte.split(QLatin1Char('\n'));
+    auto widest = [&] {
+        double w = 0;
+        for (const QString& row : rows) w = std::max(w, out.textWidth(row));
+        return w;
+    };
+    if (right > 0 && right < page && x + widest() > right) {
+        // A text printed beside it on the right (the amount carried forward): the footer
+        // wraps at its blanks within the room left of that text.
+        QStringList wrapped;
+        for (const QString& row : rows) wrapped << wrap_rows(row, right - x, [&](const QString& t) { return out.textWidth(t); });
+        rows = wrapped;
+    }
+    // Otherwise moved to the left as far as it needs; smaller only when the width of the
+    // page does not hold it.
+    while (widest() > page && s > 5) {
+        s -= 0.5;
+        out.setFontSize(s);
+    }
+    const double left = std::max(0.0, std::min(x, page - widest()));
+    for (int i = 0; i < rows.size(); ++i) text(left, y + 200 * i, rows[i]);
+    out.setFontSize(size);
+    out.setFontBold(wasBold);
 }
 
 double EditionEngine::vatRate(int code, const QString& date) const {
@@ -148,18 +184,21 @@ void EditionEngine::pied_document() {
                                                     {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
     for (const auto& [x, s] : heads) text(x, B + 300, QString::fromUtf8(s));
     text(0, B + 500, rule117);
-    text(0, B + 1350, rule117);
-    for (double y = B + 150; y <= B + 1350; y += 150)
-        for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
 
     Y = B + 500;
     vat_rows(h, in, t);
+    // The box closes under its last row: four rows fit the standard box, the carriage and
+    // "FRANCO" rows of a document with every VAT code make it longer.
+    const double boxEnd = std::max(B + 1350, Y + 50);
+    text(0, boxEnd, rule117);
+    for (double y = B + 150; y <= boxEnd; y += 150)
+        for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
     const double exoY = B + profile_.boxOffsets[0], acptY = B + profile_.boxOffsets[1], netY = B + profile_.boxOffsets[2];
     if (in.exo != 0) text(5900, exoY, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
     if (in.acpt != 0) text(5900, acptY, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));
     bold(true);
     fontSize(9);
-    text(7600, netY, fmt_amount(t.net) + (profile_.netSuffix.isEmpty() ? QStringLiteral("  ") + in.mon : profile_.netSuffix));
+    text(7600, netY, fmt_amount(t.net) + profile_.netGap + in.mon);
     std::optional<double> euro = t.euro;
     if (profile_.euroAmount) euro = profile_.euroAmount(t.net, pageContext(netY));
     if (!profile_.euroAmount && t.foreign && !t.euro) warnNoEuroRate(in);
@@ -169,27 +208,51 @@ void EditionEngine::pied_document() {
     }
     bold(false);
 
-    if (!kindIs({"LIV", "LIH"})) {
-        text(0, profile_.paymentY + shift, paymentTerms(h));
-        if (profile_.paymentAddition) printItems(profile_.paymentAddition(pageContext(profile_.paymentY + shift)).items);
-        if (profile_.legalMentions) {
-            double y = 13700;
+    // The payment terms, the mentions and the shipping line under the box, never over its
+    // rows; on a page of their own when they would reach the footer.
+    const bool terms = !kindIs({"LIV", "LIH"});
+    const bool mentions = profile_.legalMentions && terms;
+    const QString ship = shippingText(h);
+    const std::vector<PrintItem> addition =
+        terms && profile_.paymentAddition ? profile_.paymentAddition(pageContext(0)).items : std::vector<PrintItem>{};
+    double payY = std::max(profile_.paymentY + shift, boxEnd + 150);
+    double lowest = payY;
+    if (mentions) lowest = payY + 200 * static_cast<double>(legal_mentions(ctx_.webAddress).size());
+    for (const PrintItem& it : addition) lowest = std::max(lowest, payY + it.y);
+    if (!terms && profile_.legalMentions && !ship.isEmpty()) lowest = payY + 200;
+    if ((terms || !ship.isEmpty()) && lowest > profile_.termsBottom) {
+        p().newPage();
+        ++xpage;
+        fontSize(9);
+        text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
+        if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);
+        payY = 1400;
+    }
+    if (terms) {
+        text(0, payY, paymentTerms(h));
+        std::vector<PrintItem> placed = addition;
+        for (PrintItem& it : placed) it.y += payY;
+        printItems(placed);
+        if (profile_.factoringAnswer && !placed.empty()) warnFactoringSettings(true);
+        if (mentions) {
+            double y = payY + 200;
             for (const QString& mention : legal_mentions(ctx_.webAddress)) {
                 text(0, y, mention);
                 y += 200;
             }
         }
     }
-    // The first legal mention runs across the whole row 13700: the shipping line then takes
-    // the free end of the payment terms' row instead of printing over the mention.
-    const bool mentions = profile_.legalMentions && !kindIs({"LIV", "LIH"});
-    const QString ship = shippingText(h);
-    const double shipY = mentions ? profile_.paymentY : (profile_.legalMentions ? 13700 : profile_.paymentY) + shift;
+    // The first legal mention runs across the whole row under the terms: the shipping line
+    // then takes the free end of the payment terms' row instead of printing over the mention.
+    const double shipY = mentions || !profile_.legalMentions ? payY : payY + 200;
     if (!ship.isEmpty()) text(7000, shipY, ship);
 
     writeBackTotals(headerTable_, h, in, t);
+    // The typed rate is recorded as every document records its rate: units of the currency
+    // for one euro, times 100000, so that a reprint converts the same way.
     if (profile_.writeEuroRate && choices_.euroRate > 0)
-        Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_), {choices_.euroRate, h.rowid});
+        Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_),
+                    {swiss_units_per_euro(choices_.euroRate) * 100000.0, h.rowid});
 }
 
 QString EditionEngine::paymentTerms(const EditionRow& h) const {
@@ -200,7 +263,7 @@ QString EditionEngine::paymentTerms(const EditionRow& h) const {
         if (!lib.isNull()) pay += lib.toString();
     }
     const QString ech = h.text(QStringLiteral("fac_ech"));
-    if (!ech.isEmpty() && ech != QLatin1String("  /  /")) pay += QStringLiteral(" - Echéance : ") + ech;
+    if (has_date(ech)) pay += QStringLiteral(" - Echéance : ") + ech;
     return pay;
 }
 

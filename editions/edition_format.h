@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kv::editions {
 
@@ -29,6 +30,14 @@ QString expiry_text(const QString& dpr);
 // The rows of a free text: cut at each carriage return, the next row two characters later;
 // the last row is the rest (empty when the text ends with a line break).
 QStringList memo_rows(const QString& memo);
+// The rows of a text wrapped at its blanks so that each is at most room wide as width()
+// measures it; with cutWords, a word wider than the room is cut after a hyphen, or where the
+// room ends. A row that cannot be made narrower stays as it is.
+QStringList wrap_rows(const QString& text, double room, const std::function<double(const QString&)>& width,
+                      bool cutWords = false);
+// A date field that holds a date: neither empty nor the program's empty date "__/__/____"
+// (nor the older "  /  /").
+bool has_date(const QString& date);
 // The three legal mentions under the payment terms: the general terms of sale at the
 // company's web address, the late-payment penalties, no discount for early payment.
 QStringList legal_mentions(const QString& webAddress);

@@ -6,6 +6,7 @@
 
 #include "platform/print/printer.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::editions {
@@ -25,11 +26,16 @@ void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
     text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
-    if (profile_.ttcX > 0) {
-        fontSize(6);
-        text(profile_.ttcX, Y, fmt_plain(l.num(QStringLiteral("fac_ttc"))));
-        fontSize(8);
-    }
+    if (profile_.ttcX > 0) amountWithTax(l.num(QStringLiteral("fac_ttc")));
+}
+
+void EditionEngine::amountWithTax(double value) {
+    fontSize(6);
+    // Right of the column mark at the VAT column's end and on the page: a wide amount ends
+    // at the page's edge.
+    const QString s = fmt_plain(value);
+    text(std::min(profile_.ttcX, p().scaleWidth() - p().textWidth(s)), Y, s);
+    fontSize(8);
 }
 
 bool EditionEngine::silentCode(const QString& tip) const { return profile_.silentCodes.contains(tip.trimmed()); }
@@ -38,7 +44,7 @@ void EditionEngine::ligne_document() {
     const EditionRow& l = lines_[static_cast<size_t>(rs2_)];
     if (profile_.breakAtLineStart && Y > bottom()) entete_page();
     fontSize(8);
-    if (profile_.subHeaderKinds.contains(ctx_.kind) && (profile_.creditSubHeaders || !negative_) &&
+    if (profile_.subHeaderKinds.contains(ctx_.kind) && (profile_.creditSubHeaders || !credit_) &&
         l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv")))
@@ -164,7 +170,7 @@ void EditionEngine::ligne_document() {
             QString ident = typ == QLatin1String("N")
                                 ? QStringLiteral("Lot N° : ") + id1 + id2
                                 : QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2);
-            if (profile_.unitImmSuffix && !l.isNull(QStringLiteral("fac_fref")))
+            if (profile_.unitImmSuffix && l.hasText(QStringLiteral("fac_fref")))
                 ident += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
             text(4800, Y, ident);
         } else if (typ == QLatin1String("N")) {
@@ -274,13 +280,9 @@ void EditionEngine::ligne_recap() {
         if (valued()) {
             text(8800, Y, fmt_amount(edt_px));
             if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(profile_.recapAmountX, Y, fmt_amount(profile_.recapSingleAmountQX && ctx_.codSte == QLatin1String("QX") ? edt_ht : amount));
+            text(profile_.recapAmountX, Y, fmt_amount(amount));
             text(profile_.recapVatX, Y, edt_tva);
-            if (profile_.ttcX > 0) {
-                fontSize(6);
-                text(profile_.ttcX, Y, fmt_plain(edt_ttc));
-                fontSize(8);
-            }
+            if (profile_.ttcX > 0) amountWithTax(edt_ttc);
         }
         xreport += to_cent(amount);
         if (!edt_li2.isEmpty()) {

@@ -11,7 +11,6 @@ namespace kv::editions {
 
 namespace {
 const QString kEditionFont = QStringLiteral("Arial Narrow");
-const QString kEditionNoDate = QStringLiteral("__/__/____");
 }  // namespace
 
 void EditionEngine::text(double x, double y, const QString& s) {
@@ -100,11 +99,7 @@ void EditionEngine::entete_page() {
         if (profile_.reportOnClose ? profile_.reportOnClose(ctx_.kind, valued()) : valued())
             text(9500, B + 1000,
                  QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + h.text(QStringLiteral("fac_mon")));
-        if (profile_.pageFooterText) {
-            bold(true);
-            text(2400, 15000, ctx_.piedSte);
-            bold(false);
-        }
+        if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);
         out.newPage();
     }
     if (num_doc != ctx_.numDeb) out.newPage();
@@ -115,7 +110,7 @@ void EditionEngine::entete_page() {
     const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_,
                             imgpied_.isNull() ? QSizeF() : print::Printer::pictureSize(imgpied_)};
     if (xent_ == QLatin1String("O") && !imgent_.isNull()) {
-        const QRectF r = profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_));
+        const QRectF r = clearOfHeaderTexts(profile_.letterheadPlacement(pc, print::Printer::pictureSize(imgent_)));
         if (!r.isEmpty()) out.paintPicture(imgent_, r.x(), r.y(), r.width(), r.height());
     }
     if (xpied_ == QLatin1String("O") && !imgpied_.isNull()) {
@@ -129,7 +124,7 @@ void EditionEngine::entete_page() {
     // The operator's factoring answer on an invoice (not a credit note), kept apart from the
     // answers "Z" and "T".
     record_factoring_answer(h);
-    if (profile_.headerAddition) printItems(profile_.headerAddition(pageContext(0)).items);
+    headerAddition();
 
     // Address block: the client's, or the delivery address recorded for the note.
     fontSize(12);
@@ -157,13 +152,13 @@ void EditionEngine::entete_page() {
     if (profile_.intraEuNumber && ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ?"),
                                             {h.text(QStringLiteral("fac_clt"))});
-        if (!c.eof() && !c.value(QStringLiteral("clt_nic")).isNull())
+        if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
             text(6500, cy, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
     }
 
     // Title.
     QString title;
-    const bool credit = h.num(QStringLiteral("fac_ht")) < 0;
+    const bool credit = credit_;
     if (kindIs({"DEV"})) title = QStringLiteral("PROFORMA N° ");
     else if (kindIs({"CDE"})) title = QStringLiteral("COMMANDE N° ");
     else if (kindIs({"LIV", "LIH"})) title = QStringLiteral("BON DE LIVRAISON N° ");
@@ -171,7 +166,7 @@ void EditionEngine::entete_page() {
     else if (kindIs({"CSG"}))
         title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON CONSIGNATION N° ");
     else if (kindIs({"BTR", "BTH"})) title = QStringLiteral("BON DE TRANSFERT ");
-    if (profile_.title) title = profile_.title(TitleContext{ctx_.kind, h, valued(), negative_});
+    if (profile_.title) title = profile_.title(TitleContext{ctx_.kind, h, valued(), credit_});
     if (!title.isEmpty()) {
         title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
         if (kindIs({"LIV", "LIH"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
@@ -210,11 +205,11 @@ void EditionEngine::entete_page() {
         appended = true;
     }
     const QString datc = h.text(QStringLiteral("fac_datc"));
-    if (!datc.isEmpty() && datc != kEditionNoDate) {
+    if (has_date(datc)) {
         order += QStringLiteral(" du ") + datc;
         appended = true;
     }
-    if (appended || profile_.orderLineAlways) text(profile_.titleX, L, order);
+    if (appended) text(profile_.titleX, L, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, L, QStringLiteral("Patient : "));
         bold(true);
@@ -296,7 +291,7 @@ void EditionEngine::sous_entete(const QString& nbl) {
     title += s.text(QStringLiteral("fac_blv")) + QStringLiteral(" du ") + s.text(QStringLiteral("fac_datf"));
     if (s.hasText(QStringLiteral("fac_refc"))) title += QStringLiteral("       Commande : ") + s.text(QStringLiteral("fac_refc"));
     const QString datc = s.text(QStringLiteral("fac_datc"));
-    if (!datc.isEmpty() && datc != kEditionNoDate) title += QStringLiteral(" du ") + datc;
+    if (has_date(datc)) title += QStringLiteral(" du ") + datc;
     if (profile_.surgeonX > 0 && s.hasText(QStringLiteral("fac_chr"))) title += QStringLiteral("  /") + s.text(QStringLiteral("fac_chr"));
     text(100, Y, title);
     subMarks(Y);

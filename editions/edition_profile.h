@@ -70,12 +70,12 @@ struct PageAddition {
 using PageHook = std::function<PageAddition(const PageContext&)>;
 
 // What the title of a document reads: its kind, header row, the copy's valuation and whether
-// one of its lines has a negative quantity (a credit note for the editions that say so).
+// it is a credit note (its total excluding tax is negative).
 struct TitleContext {
     const QString& kind;
     const EditionRow& header;
     bool valued = true;
-    bool negativeLine = false;
+    bool credit = false;
 };
 
 // One column head of the lines area.
@@ -182,8 +182,6 @@ struct EditionProfile {
     bool transferUnvalued = true;       // the copies after the delivery-note series of a transfer note carry no values
     // The kinds whose lines taken over from a note print that note's sub-header.
     QStringList subHeaderKinds{QStringLiteral("CSG"), QStringLiteral("FAC"), QStringLiteral("FAH")};
-    // The recap row of company QX shows one line's amount instead of the group's.
-    bool recapSingleAmountQX = true;
 
     // The database file of a kind (empty: the standard files).
     std::function<QString(const QString& kind, const EditionContext&)> fileOf;
@@ -197,12 +195,16 @@ struct EditionProfile {
     double marksBottom = 0;         // column marks closing the table end here; 0: linesBottom
     double closingRuleGap = 200;    // from the last marks to the closing rule
     bool pageFooterText = true;     // pied_ste at the bottom of every page
+    double footerTextSize = 9;      // pied_ste's size, bold, on every page
+    double footerTextY = 15000;
+    // The lowest row of the payment terms, mentions and shipping line under the VAT box; below
+    // it they go to a page of their own (the footer text and pictures are further down).
+    double termsBottom = 14700;
     std::function<bool(const QString& kind, bool valued)> reportOnClose;  // empty: valued copies
     double clientX = 0, titleX = 0; // client line; title, depot and order lines
     bool intraEuNumber = true;
     std::function<QString(const TitleContext&)> title;  // with its "N° "; empty: standard titles
     std::function<bool(const QString& kind, bool valued)> depotLine;  // empty: delivery and transfer notes
-    bool orderLineAlways = false;   // "Commande : " printed with nothing after it
     std::vector<ColumnHead> heads;  // empty: the standard heads
     bool factoringAnswer = false;   // the factoring answer written to fac_clm of ZK invoices
     PageHook headerAddition;        // every page, after the pictures
@@ -236,7 +238,7 @@ struct EditionProfile {
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top
-    QString netSuffix;                          // empty: two blanks and fac_mon
+    QString netGap = QStringLiteral("  ");      // between the net to pay and the document's currency
     // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
     std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
     bool writeEuroRate = false;     // the rate typed for the run written to fac_eur
@@ -263,9 +265,6 @@ struct EditionProfile {
     // Bottom limit of the barcode lines for a company (a line starting below it goes to the
     // next page); empty: 11500, transfer notes linesBottom.
     std::function<double(const Company&)> barcodeMaxLg;
-    // Each later document of a range starts its own sheet in its page header; the run changes
-    // sheets only between the copies of one document.
-    bool documentSheetInHeader = false;
     // Two-sided printing for a run whose kind has one of its trailingPictures loaded; the
     // printer's own mode is set back at the end of the run.
     bool duplexWithTrailingPictures = false;

@@ -1,6 +1,7 @@
 #include "editions/edition_totals.h"
 
 #include "editions/edition_format.h"
+#include "reference/currency.h"
 
 namespace kv::editions {
 
@@ -47,7 +48,7 @@ Totals compute_totals(const TotalsInput& in) {
     t.net = t.totTtc;
     if (in.acpt != 0) t.net -= in.acpt;
     t.foreign = !in.mon.isEmpty() && in.mon != QLatin1String("EUR");
-    if (t.foreign && in.eur != 0) t.euro = to_cent(t.net) / (in.eur / 100000.0);
+    if (t.foreign) t.euro = reference::to_euros(to_cent(t.net), reference::rate_from_stored(in.eur));
     return t;
 }
 

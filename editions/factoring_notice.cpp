@@ -3,6 +3,7 @@
 #include "data/settings.h"
 #include "editions/edition_engine.h"
 #include "editions/variant_profiles.h"
+#include "platform/ui/messages.h"
 
 namespace kv::editions {
 
@@ -13,9 +14,18 @@ QString factoring_text(const QString& programFolder, const char* key, const QStr
     return data::setting(programFolder, QLatin1String(key), def).toString();
 }
 
-// The factoring company's name is part of the notice's fixed text; its address, telephone and
-// account are settings of the installation.
-const QString kFactorName = QStringLiteral("NATEXIS DURERARO");
+// The factoring company's name, address, telephone and account are settings of the
+// installation, with what the notice calls them when one is missing.
+struct FactoringSetting {
+    const char* key;
+    const char* label;
+};
+constexpr FactoringSetting kNoticeSettings[] = {{kFactorNameSetting, "le nom de la société d'affacturage"},
+                                                {kFactorAddressSetting, "son adresse"},
+                                                {kFactorPhoneSetting, "son téléphone"},
+                                                {kFactorAccountSetting, "son RIB"},
+                                                {kFactorBankSetting, "sa domiciliation"}};
+constexpr FactoringSetting kBankSettings[] = {{kIbanSetting, "l'IBAN de la société"}, {kBicSetting, "son BIC"}};
 
 }  // namespace
 
@@ -26,7 +36,7 @@ std::vector<PrintItem> factoring_notice(const PageContext& c) {
     if (!factoring_company(c.context.codSte) || c.choices.factoring != QLatin1String("O")) return {};
     if (kind != QLatin1String("FAC") && kind != QLatin1String("AVO")) return {};
     const QString app = c.context.cheminApp;
-    const QString& name = kFactorName;
+    const QString name = factoring_text(app, kFactorNameSetting);
     return {
         {5500, 1000, QString(80, QLatin1Char('_')), 9},
         {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
@@ -57,6 +67,28 @@ std::optional<QString> factoring_mark(const QString& codSte, const QString& kind
     return answer;
 }
 
+QStringList missing_factoring_settings(const QString& programFolder, bool bankReferences) {
+    QStringList missing;
+    auto check = [&](const auto& settings) {
+        for (const FactoringSetting& s : settings)
+            if (factoring_text(programFolder, s.key).trimmed().isEmpty()) missing << QString::fromUtf8(s.label);
+    };
+    check(kNoticeSettings);
+    if (bankReferences) check(kBankSettings);
+    return missing;
+}
+
+void EditionEngine::warnFactoringSettings(bool bankReferences) {
+    if (factoringWarned_) return;
+    const QStringList missing = missing_factoring_settings(ctx_.cheminApp, bankReferences);
+    if (missing.isEmpty()) return;
+    // Once a run: the documents still print, with the texts that are set.
+    factoringWarned_ = true;
+    ui::inform(QStringLiteral("Les paramètres d'affacturage ne sont pas tous renseignés (%1) : "
+                              "l'avis d'affacturage est imprimé sans eux.")
+                   .arg(missing.join(QStringLiteral(", "))));
+}
+
 bool bank_references_client(const QString& facClt) { return facClt == QLatin1String("030003"); }
 
 QString bank_references(const QString& programFolder) {
@@ -67,7 +99,7 @@ QString bank_references(const QString& programFolder) {
 void EditionEngine::record_factoring_answer(const EditionRow& h) {
     if (!profile_.factoringAnswer) return;
     const std::optional<QString> mark =
-        factoring_mark(ctx_.codSte, ctx_.kind, negative_, h.text(QStringLiteral("fac_clm")), choices_.factoring);
+        factoring_mark(ctx_.codSte, ctx_.kind, credit_, h.text(QStringLiteral("fac_clm")), choices_.factoring);
     if (!mark) return;
     Db1.execute(QStringLiteral("update %1 set fac_clm = ? where rowid = ?").arg(headerTable_), {*mark, h.rowid});
     rows_.front().values.insert(QStringLiteral("fac_clm"), *mark);

@@ -29,6 +29,10 @@ inline constexpr const char* kFactoringQuestion = "Edition Dureraro ?";
 std::optional<QString> factoring_mark(const QString& codSte, const QString& kind, bool creditNote,
                                       const QString& stored, const QString& answer);
 
+// What the notice (and, when asked, the bank references) would print empty: the labels of
+// the installation's factoring settings that are not set.
+QStringList missing_factoring_settings(const QString& programFolder, bool bankReferences);
+
 // The client account whose documents carry the company's bank references.
 bool bank_references_client(const QString& facClt);
 // "Références bancaires : IBAN ... - BIC ..." from the installation's settings.

@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
+#include "reference/currency.h"
 
 namespace kv::editions {
 
@@ -73,15 +74,14 @@ EditionProfile make_swiss_profile() {
     p.clientX = 200;
     p.titleX = 200;
     p.intraEuNumber = false;
-    p.orderLineAlways = true;
     p.title = [](const TitleContext& t) -> QString {
-        const bool credit = t.header.num(QStringLiteral("fac_ht")) < 0;
+        const bool credit = t.credit;
         if (swiss_is(t.kind, "LIV") || swiss_is(t.kind, "LIH")) {
             if (!t.valued) return QStringLiteral("BON DE LIVRAISON N° ");
             return credit ? QStringLiteral("AVOIR PRO FORMA N° ") : QStringLiteral("FACTURE PRO FORMA N° ");
         }
         if (swiss_is(t.kind, "BTR") || swiss_is(t.kind, "BTH")) return QStringLiteral("BON DE TRANSFERT ");
-        if (swiss_is(t.kind, "FAC")) return t.negativeLine ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+        if (swiss_is(t.kind, "FAC")) return credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
         if (swiss_is(t.kind, "DEV")) return QStringLiteral("FACTURE PRO FORMA N° ");
         if (swiss_is(t.kind, "FAH")) return credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
         return {};
@@ -124,18 +124,23 @@ EditionProfile make_swiss_profile() {
     p.vatBoxTop = [](double y) { return y < 12900 ? 13200.0 : y + 400; };
     p.boxOffsets = {500, 700, 900};
     p.paymentY = 13500;  // 300 below the box
-    p.netSuffix = QStringLiteral(" CHF");
+    p.termsBottom = 15300;  // no footer text: the footer picture starts at 15600
+    p.netGap = QStringLiteral(" ");
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
-        double rate = c.choices.euroRate;
+        double perEuro = 0;  // units of the document's currency for one euro
         if (c.context.mode == QLatin1String("RED")) {
             // A reprint takes each document's own recorded rate, none for the mark 6777.
             const double eur = c.header.num(QStringLiteral("fac_eur"));
-            if (c.header.isNull(QStringLiteral("fac_eur")) || eur == 6777 || eur <= 0) return std::nullopt;
-            rate = eur;
-        } else if (!c.choices.euroTotal) {
+            if (c.header.isNull(QStringLiteral("fac_eur")) || eur == kSwissNoRate || eur <= 0) return std::nullopt;
+            perEuro = reference::rate_from_stored(eur);
+        } else if (!c.choices.euroTotal || c.choices.euroRate <= 0) {
             return std::nullopt;
+        } else {
+            perEuro = swiss_units_per_euro(c.choices.euroRate);
         }
-        return to_cent(rate * to_cent(net));
+        const std::optional<double> euros = reference::to_euros(to_cent(net), perEuro);
+        if (!euros) return std::nullopt;
+        return to_cent(*euros);
     };
     p.writeEuroRate = true;
     p.euroWidthLeadingZero = true;

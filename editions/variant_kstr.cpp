@@ -19,7 +19,6 @@ EditionProfile make_kstr_profile() {
     };
     p.proFormaBox = false;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("FAH")};
-    p.recapSingleAmountQX = false;
     p.legalMentions = false;
     p.paymentY = 13700;
     p.memoBreakAfterMarks = true;

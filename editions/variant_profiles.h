@@ -12,6 +12,7 @@ const EditionProfile& kstr_profile();
 // Settings of the installation read by the variants.
 inline constexpr const char* kSwissVatSiteSetting = "editions/ch_site_tva";     // cod_inst printing the VAT number
 inline constexpr const char* kSwissVatNumberSetting = "editions/ch_numero_tva";
+inline constexpr const char* kFactorNameSetting = "editions/affacturage_nom";
 inline constexpr const char* kFactorAddressSetting = "editions/affacturage_adresse";
 inline constexpr const char* kFactorPhoneSetting = "editions/affacturage_tel";
 inline constexpr const char* kFactorAccountSetting = "editions/affacturage_rib";
@@ -25,6 +26,11 @@ inline constexpr const char* kSwissWarranty1 =
 inline constexpr const char* kSwissWarranty2 =
     " des tenues de traitements ZID corps et visage, et d'un entretien affectué par un technicien agréé ZID PLENTAR.";
 const EditionProfile& swiss_profile();
+// What the Swiss documents record in fac_eur when no rate was typed.
+inline constexpr double kSwissNoRate = 6777;
+// The Swiss edition's rate is typed as euros for one unit of the document's currency
+// ("1 CHF = 0,65 EUR"); documents record rates as units of their currency for one euro.
+inline double swiss_units_per_euro(double eurosPerUnit) { return eurosPerUnit > 0 ? 1.0 / eurosPerUnit : 0.0; }
 const EditionProfile& factoring_profile();
 
 }  // namespace kv::editions

@@ -10,6 +10,7 @@
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 #include "editions/factoring_notice.h"
+#include "reference/currency.h"
 
 namespace kv::editions {
 
@@ -32,9 +33,10 @@ void factoring_tailor(EditionProfile& p, const EditionContext& c) {
         p.letterheadPlacement = [site](const PictureContext&, const QSizeF& own) {
             return QRectF(QPointF(200, 200), site ? own : own / 2.0);
         };
-        p.footerRule = QLineF(100, 15000, 11500, 15000);
+        // The rule and the picture under the company footer text at 15000, not over it.
+        p.footerRule = QLineF(100, 15250, 11500, 15250);
         p.footerPlacement = [site](const PictureContext&, const QSizeF& own) {
-            return QRectF(QPointF(site ? 500 : 2000, 15100), own / 2.0);
+            return QRectF(QPointF(site ? 500 : 2000, 15300), own / 2.0);
         };
         p.unitImmSuffix = true;
     }
@@ -53,7 +55,7 @@ void factoring_tailor(EditionProfile& p, const EditionContext& c) {
     if (factoring_is(c.codSte, "JZ")) p.surgeonX = 9000;
     if (factoring_is(c.codSte, "ZJ")) {
         p.heads.push_back({QStringLiteral("TTC"), 11200});
-        p.ttcX = 11100;
+        p.ttcX = 11170;  // clear of the column mark at 11100
     }
 }
 
@@ -130,7 +132,7 @@ EditionProfile make_factoring_profile() {
     p.titleX = 200;
     p.title = [](const TitleContext& t) -> QString {
         if (factoring_is(t.kind, "LIV") || factoring_is(t.kind, "LIH")) return QStringLiteral("BON DE LIVRAISON N° ");
-        if (factoring_invoice(t.kind)) return t.negativeLine ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+        if (factoring_invoice(t.kind)) return t.credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
         if (factoring_is(t.kind, "CSG")) return QStringLiteral("BON DE CONSIGNATION N° ");
         return {};
     };
@@ -164,7 +166,6 @@ EditionProfile make_factoring_profile() {
     p.textBlocks = true;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("CSG")};
     p.transferSubTitle = false;
-    p.recapSingleAmountQX = false;
 
     p.legalMentions = false;
     p.lowLinesGap = 100;
@@ -173,11 +174,14 @@ EditionProfile make_factoring_profile() {
     p.vatBoxTop = [](double) { return 13200.0; };
     p.boxOffsets = {500, 700, 900};
     p.paymentY = 13500;  // 14700 below the box at 13200
+    p.termsBottom = 14800;  // the bank references row ends where the footer text starts
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
         const QString mon = c.header.text(QStringLiteral("fac_mon"));
         const double eur = c.header.num(QStringLiteral("fac_eur"));
         if (mon.isEmpty() || factoring_is(mon, "EUR") || eur <= 1) return std::nullopt;
-        return to_cent(to_cent(net) / (eur / 100000.0));
+        const std::optional<double> euros = reference::to_euros(to_cent(net), reference::rate_from_stored(eur));
+        if (!euros) return std::nullopt;
+        return to_cent(*euros);
     };
     p.paymentAddition = [](const PageContext& c) {
         PageAddition a;

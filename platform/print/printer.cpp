@@ -572,7 +572,13 @@ QImage load_picture(const QString& path) {
 }  // namespace
 
 QSizeF Printer::pictureSize(const QImage& image) {
-    return QSizeF(image.width() * 15.0, image.height() * 15.0);
+    // The resolution the file records, in whole dots per inch (a file stores it per metre);
+    // a picture that records none counts 96 dots an inch, 15 twips a pixel.
+    auto twipsPerPixel = [](int dotsPerMeter) {
+        const int dpi = qRound(dotsPerMeter * 0.0254);
+        return dpi > 0 ? kTwipsPerInch / dpi : 15.0;
+    };
+    return QSizeF(image.width() * twipsPerPixel(image.dotsPerMeterX()), image.height() * twipsPerPixel(image.dotsPerMeterY()));
 }
 
 QSizeF Printer::pictureSize(const QString& path) { return pictureSize(load_picture(path)); }
@@ -594,6 +600,11 @@ void Printer::paintPicture(const QImage& image, double x, double y, double width
     const QRectF at(x, y, width > 0 ? width : own.width(), height > 0 ? height : own.height());
     beginOutput();
     backend_->picture({document_, page_}, image, QString(), at);
+}
+
+void Printer::blankPage() {
+    backend();
+    beginOutput();
 }
 
 void Printer::newPage() {

@@ -244,13 +244,17 @@ public:
                       double height = -1);
     void paintPicture(const QImage& image, double x, double y, double width = -1,
                       double height = -1);
-    // Own size of a picture in twips, as a picture holder of the windows shows it: 15 twips a
-    // pixel (96 pixels an inch). FileNotFound or BadPicture when it cannot be loaded.
+    // Own size of a picture in twips, from the resolution the file records (a 96-dpi picture
+    // 15 twips a pixel, a 144-dpi one 10; 96 when it records none). FileNotFound or
+    // BadPicture when it cannot be loaded.
     static QSizeF pictureSize(const QString& path);
     static QSizeF pictureSize(const QImage& image);
 
     // Pages and documents.
     void newPage();
+    // Starts the pending page and leaves it blank: the next newPage() then makes a new page
+    // although nothing was drawn on this one (the back of a sheet in a two-sided run).
+    void blankPage();
     void endDoc();   // sends the pages of the document (nothing when nothing was printed)
     void killDoc();  // abandons the document under way
     int page() const;              // number of the page being printed

@@ -4,6 +4,7 @@
 #include "accounting/trsfac_run.h"
 #include "data/installation.h"
 #include "editions/edition_engine.h"
+#include "editions/factoring_notice.h"
 #include "platform/db/db.h"
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/print_dialog.h"
@@ -28,6 +29,8 @@ TEST(DemoEdition, FirstInvoicePrintsWithTheCompanysLetterhead) {
     const QImage head(folder + "/ent_QX.jpg"), foot(folder + "/pied_QX.jpg");
     ASSERT_FALSE(head.isNull());
     ASSERT_FALSE(foot.isNull());
+    // The factoring notice and the bank references of the demo print whole.
+    EXPECT_EQ(kv::editions::missing_factoring_settings(folder, true), QStringList());
 
     reset_context();
     ScriptedMessages messages;

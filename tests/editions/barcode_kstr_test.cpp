@@ -150,7 +150,7 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
     EXPECT_EQ(kstr("LIV", "000900", c), 1);
     EXPECT_EQ(at(600, 5050), "BON DE LIVRAISON N° 000900 du 15/03/2026");
     EXPECT_EQ(at(600, 5300), "Les produits sortent du dépôt principal");
-    EXPECT_EQ(at(600, 5550), "Commande : ");
+    EXPECT_EQ(at(600, 5550), "");  // no order reference nor date: no label alone
     const double first[7] = {6300, 7400, 8500, 9600, 10700, 6300, 7400};
     for (int i = 1; i <= 7; ++i) {
         const print::PrintOp* a = text(QStringLiteral("Article U%1").arg(i));
@@ -244,8 +244,9 @@ TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
     EXPECT_EQ(print("FAC", "000920", "000920", {}, editions::company_barcode_profile()), 1);
     for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 4 ? 1 : 2) << i;
     for (const print::PrintOp& op : rec().ops())
-        if (op.kind == print::OpKind::Text && op.y > 6100 && op.y < 12000)
+        if (op.kind == print::OpKind::Text && op.y > 6100 && op.y < 12000) {
             EXPECT_LT(op.y, 11700) << op.text.toStdString() << " at " << op.y;
+        }
     EXPECT_TRUE(drawn(print::OpKind::Box, 600, 12000, 9000, 13200, 2));
     EXPECT_EQ(at(10000, 12300, 1), "Page : 1");
 }

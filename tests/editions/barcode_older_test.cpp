@@ -42,11 +42,13 @@ protected:
         c.nbFa = 0;
         return c;
     }
-    // The pictures printed at the top-left corner at their own size: the back pages.
+    // The pictures printed from the top of the page across its printable width, their
+    // proportions kept (300 x 200 pixels): the back pages.
     std::vector<print::PrintOp> backPages() const {
         std::vector<print::PrintOp> out;
+        const double width = print::current_printer().scaleWidth();
         for (const print::PrintOp& op : rec().opsOf(print::OpKind::Picture, 0, 0))
-            if (op.x == 0 && op.y == 0 && op.x2 == 4500 && op.y2 == 3000) out.push_back(op);
+            if (op.x == 0 && op.y == 0 && std::abs(op.x2 - width) < 1 && std::abs(op.y2 - width * 2 / 3) < 1) out.push_back(op);
         return out;
     }
     // The pages of the last document, with the first text of each ("" for a page of pictures).
@@ -217,7 +219,7 @@ TEST_F(OlderBarcode, PictureCodeOfTheSite) {
     EXPECT_NEAR(pictures[0].y2, 110 * 15 / 1.1, 1e-6);
     // No footer picture for this company; the terms page under the site's code.
     EXPECT_EQ(pictures[1].page, 2);
-    EXPECT_EQ(pictures[1].x2, 4500);
+    EXPECT_NEAR(pictures[1].x2, print::current_printer().scaleWidth(), 1);  // filling the page
 
     clearRecording();
     gv().cod_dossier.clear();
@@ -278,7 +280,7 @@ TEST_F(OlderBarcode, ArchivedInvoiceWithoutTitleAndARecordWithoutName) {
     EXPECT_EQ(run("FAH", "000850", "000850"), 1);
     EXPECT_EQ(at(0, 5050), "");
     EXPECT_EQ(rec().findTextContaining("FACTURE", 0), nullptr);
-    EXPECT_EQ(at(0, 4550 + 750), "Commande : ");
+    EXPECT_EQ(at(0, 4550 + 750), "");  // no order reference nor date: no label alone
     EXPECT_EQ(at(6500, 2900), "");
     EXPECT_EQ(at(6500, 3150), "Service achats");
     EXPECT_EQ(at(6500, 4150), "69003 LYON");
@@ -391,7 +393,9 @@ TEST_F(OlderBarcodeQX, PageLengthByCompany) {
     for (int i = 1; i <= 9; ++i) {
         const print::PrintOp* a = printed(QStringLiteral("Article U%1").arg(i));
         ASSERT_TRUE(a);
-        if (a->page == 1) EXPECT_LE(a->y - 200 + 900, 11500) << i;
+        if (a->page == 1) {
+            EXPECT_LE(a->y - 200 + 900, 11500) << i;
+        }
         if (a->page == 2) ++onSecond;
     }
     EXPECT_GT(onSecond, 0);
@@ -429,6 +433,7 @@ protected:
 
 TEST_P(OlderBarcodePictures, LetterheadAndFooterPictures) {
     const OlderPictureCase& c = GetParam();
+    set_factoring_settings(inst.program());  // the notice of company ZK printed whole
     gv().cod_dossier = QString::fromLatin1(c.dossier);
     const QString code = QLatin1String(c.dossier) == QLatin1String("VQ") ? QStringLiteral("VQ") : QString::fromLatin1(c.code);
     picture("ent_" + code + ".BMP", 400, 100);   // 6000 x 1500 twips
@@ -496,6 +501,7 @@ protected:
 // Company ZK: the factoring answer goes to the invoice and the notice to its top; no bank
 // references under the payment line of this footer, for any client.
 TEST_F(OlderBarcodeZK, FactoringAnswerAndNoticeWithoutBankReferences) {
+    set_factoring_settings(inst.program());
     mondrel.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_zone) values ('030003', 'CLIENT BANQUE', '000')"));
     document("vente.mdb", edition_header("000910", {{"fac_clt", "030003"}}), {barcode_unit("000910", 1, "A", "0181", "3183410")});
     editions::EditionChoices c;

@@ -25,11 +25,14 @@ protected:
                  op.text == "Pour être libératoire, le règlement de cette facture doit être effectué directement à";
         return n;
     }
-    std::vector<QVariantMap> units(const QString& no, int count, double firstQty = 1) {
+    // Units at 100.00: the first of firstQty, the others of otherQty (-1: returned).
+    std::vector<QVariantMap> units(const QString& no, int count, double firstQty = 1, double otherQty = 1) {
         std::vector<QVariantMap> lines;
-        for (int i = 1; i <= count; ++i)
+        for (int i = 1; i <= count; ++i) {
+            const double q = i == 1 ? firstQty : otherQty;
             lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')),
-                                      "3183410", {{"fac_qte", i == 1 ? firstQty : 1.0}}));
+                                         "3183410", {{"fac_qte", q}, {"fac_ht", 100.0 * q}, {"fac_ttc", 120.0 * q}}));
+        }
         return lines;
     }
 };
@@ -41,18 +44,19 @@ TEST_F(ZkBarcode, FactoringAnswerAndNoticeOnInvoicesCreditNotesAndDeliveryNotes)
         const char* kind;
         QVariant stored;   // fac_clm before the run
         const char* answer;
-        double firstQty;   // negative: a credit note
+        double firstQty, otherQty;  // a credit note when the total is negative
         int noticePages;   // pages carrying the notice
         QVariant written;  // fac_clm after the run
     };
     const Case cases[] = {
-        {"invoice O", false, "FAC", QVariant(), "O", 1, 2, "O"},
-        {"invoice N", false, "FAC", "O", "N", 1, 0, "N"},
-        {"invoice T kept", true, "FAC", "T", "O", 1, 2, "T"},
-        {"invoice Z kept", true, "FAC", "Z", "N", 1, 0, "Z"},
-        {"credit note", false, "FAC", QVariant(), "O", -1, 2, QVariant()},
-        {"credit note, variant", true, "FAC", "N", "O", -1, 2, "N"},
-        {"delivery note", true, "LIV", "123", "O", 1, 0, "123"},
+        {"invoice O", false, "FAC", QVariant(), "O", 1, 1, 2, "O"},
+        {"invoice N", false, "FAC", "O", "N", 1, 1, 0, "N"},
+        {"invoice T kept", true, "FAC", "T", "O", 1, 1, 2, "T"},
+        {"invoice Z kept", true, "FAC", "Z", "N", 1, 1, 0, "Z"},
+        {"mixed invoice", false, "FAC", QVariant(), "O", -1, 1, 2, "O"},
+        {"credit note", false, "FAC", QVariant(), "O", -1, -1, 2, QVariant()},
+        {"credit note, variant", true, "FAC", "N", "O", -1, -1, 2, "N"},
+        {"delivery note", true, "LIV", "123", "O", 1, 1, 0, "123"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -62,7 +66,7 @@ TEST_F(ZkBarcode, FactoringAnswerAndNoticeOnInvoicesCreditNotesAndDeliveryNotes)
         const QString no = QStringLiteral("%1").arg(100 + n++, 6, 10, QLatin1Char('0'));
         const QString file = QLatin1String(c.kind) == "LIV" ? "bonliv.mdb" : "vente.mdb";
         // Eight lines of one code: two pages in either frame.
-        document(file, edition_header(no, {{"fac_clm", c.stored}}), units(no, 8, c.firstQty));
+        document(file, edition_header(no, {{"fac_clm", c.stored}}), units(no, 8, c.firstQty, c.otherQty));
         editions::EditionChoices ch;
         ch.factoring = QLatin1String(c.answer);
         if (QLatin1String(c.kind) == "LIV") {
@@ -77,13 +81,13 @@ TEST_F(ZkBarcode, FactoringAnswerAndNoticeOnInvoicesCreditNotesAndDeliveryNotes)
         EXPECT_EQ(headerField(file, no, "fac_clm"), c.written);
         if (c.noticePages) {
             EXPECT_EQ(at(5500, 1000, 2), QString(80, u'_'));
-            EXPECT_EQ(at(5500, 1400, 2), "NATEXIS DURERARO 12 rue des Arts 75002 PARIS");
+            EXPECT_EQ(at(5500, 1400, 2), "DURERARO AFFACTURAGE 12 rue des Arts 75002 PARIS");
             EXPECT_EQ(at(7500, 1600, 2), "Tél : 01 40 00 00 00 ");
             EXPECT_EQ(at(5500, 1800, 2), "qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat");
-            EXPECT_EQ(at(5500, 2000, 2), "d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation.");
+            EXPECT_EQ(at(5500, 2000, 2), "d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.");
             EXPECT_EQ(at(5500, 2200, 2), "RIB : 30007  99999  00012345678  42   Domiciliation : BANQUE DU NORD");
             EXPECT_EQ(at(5500, 2400, 2), QString(75, u'_'));
-            EXPECT_EQ(rec().findText("d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation.", 0)->font.size, 9);
+            EXPECT_EQ(rec().findText("d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.", 0)->font.size, 9);
         }
         // Company ZK's heads.
         EXPECT_NE(text("P.U."), nullptr);

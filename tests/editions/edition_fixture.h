@@ -83,6 +83,7 @@ W* show_edition(QPointer<QWidget>& window) {
 // The settings of company ZK's factoring: the factor's address, phone and account, the IBAN.
 inline void set_factoring_settings(const QString& program) {
     const std::pair<const char*, const char*> settings[] = {
+        {editions::kFactorNameSetting, "DURERARO AFFACTURAGE"},
         {editions::kFactorAddressSetting, "12 rue des Arts 75002 PARIS"},
         {editions::kFactorPhoneSetting, "01 40 00 00 00"},
         {editions::kFactorAccountSetting, "30007  99999  00012345678  42"},
@@ -153,11 +154,18 @@ protected:
     // A document: its header row, the placeholder line "000" and its lines.
     void document(const QString& file, const QVariantMap& header, const std::vector<QVariantMap>& lines) {
         const db::Database d = inst.open(file);
-        insert(d, QStringLiteral("strface"), header);
+        insert(d, QStringLiteral("strface"), inCurrency(header));
         insert(d, QStringLiteral("strfacl"), {{"fac_aa", "2026"}, {"fac_no", header.value("fac_no")}, {"fac_lg", "000"}, {"fac_ref", ""}});
         for (const QVariantMap& l : lines) insert(d, QStringLiteral("strfacl"), l);
     }
-    void subHeader(const QString& file, const QVariantMap& row) { insert(inst.open(file), QStringLiteral("strface"), row); }
+    void subHeader(const QString& file, const QVariantMap& row) { insert(inst.open(file), QStringLiteral("strface"), inCurrency(row)); }
+    // The currency the company's documents are written in ("CHF" for the Swiss company),
+    // in place of the euro of edition_header().
+    QString documentCurrency = QStringLiteral("EUR");
+    QVariantMap inCurrency(QVariantMap row) const {
+        if (row.value("fac_mon").toString() == QLatin1String("EUR")) row["fac_mon"] = documentCurrency;
+        return row;
+    }
 
     // The engine of a profile over the current context, for the kind and range given.
     std::unique_ptr<editions::EditionEngine> engine(const QString& kind, const QString& deb, const QString& fin,

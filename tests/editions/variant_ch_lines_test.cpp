@@ -13,7 +13,7 @@ namespace {
 
 class SwissLines : public VariantFixture {
 protected:
-    SwissLines() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) {}
+    SwissLines() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) { documentCurrency = QStringLiteral("CHF"); }
     void SetUp() override {
         VariantFixture::SetUp();
         gv().mode_edt = QStringLiteral("EDT");

@@ -29,7 +29,7 @@ std::pair<int, int> swiss_ink(const QImage& page, double top, double bottom) {
 
 class SwissPdf : public VariantFixture {
 protected:
-    SwissPdf() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) {}
+    SwissPdf() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) { documentCurrency = QStringLiteral("CHF"); }
 };
 
 TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
@@ -58,7 +58,8 @@ TEST_F(SwissPdf, InvoiceFromTheWindowReadsBackWithItsRedWarranty) {
                              "ATTENTION : La GARANTIE des machines ZID", "NET A PAYER", "60,00 CHF", "Soit :", "57,00 Euros",
                              "Mode de Règlement : Virement à 30 jours"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part << "\n" << text.toStdString();
-    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000600", "fac_eur").toDouble(), 0.95);
+    // Recorded as units of the currency for one euro, times 100000.
+    EXPECT_NEAR(headerField("vente.mdb", "000600", "fac_eur").toDouble(), 100000 / 0.95, 1e-6);
 
     // The lines end at 7100: the origin line at 11950, the warranty at 12250 and 12450.
     run_tool("pdftoppm", {"-r", "100", "-png", "-singlefile", file, inst.program() + "/facture-ch"}, 30000);

@@ -14,7 +14,7 @@ namespace {
 
 class SwissEdition : public VariantFixture {
 protected:
-    SwissEdition() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) {}
+    SwissEdition() : VariantFixture(QStringLiteral("CH"), QStringLiteral("PLENTAR SA")) { documentCurrency = QStringLiteral("CHF"); }
     void SetUp() override {
         VariantFixture::SetUp();
         gv().mode_edt = QStringLiteral("EDT");
@@ -34,7 +34,7 @@ TEST_F(SwissEdition, InvoiceWithSubHeadersHasItsOwnLayout) {
     EXPECT_EQ(at(200, 4550), "CLIENT N° : 000001");
     EXPECT_EQ(rec().findTextContaining("Intracommunautaire", 0), nullptr);
     EXPECT_EQ(at(200, 5050), "FACTURE N° 000400 du 15/03/2026");
-    EXPECT_EQ(at(200, 5300), "Commande : ");  // printed with nothing after it
+    EXPECT_EQ(at(200, 5300), "");  // no order reference nor date: no label alone
     EXPECT_EQ(at(100, 5800), "Immat/Référ.");
     EXPECT_EQ(at(10050, 5800), "Prix HT");
     EXPECT_EQ(at(11000, 5800), "T");
@@ -89,7 +89,7 @@ TEST_F(SwissEdition, DeliveryNoteValuedIsAProFormaInvoice) {
     c.nbFa = 0;
     swiss("LIV", "000410", c);
     EXPECT_EQ(at(200, 5050), "FACTURE PRO FORMA N° 000410 du 15/03/2026");
-    EXPECT_EQ(at(200, 5300), "Commande : ");
+    EXPECT_EQ(at(200, 5300), "");
     EXPECT_EQ(rec().findTextContaining("dépôt principal", 0), nullptr);
     EXPECT_EQ(rec().findTextContaining("Mode de Règlement", 0), nullptr);
     EXPECT_EQ(at(7600, 14100), "36,00 CHF");
@@ -99,7 +99,7 @@ TEST_F(SwissEdition, DeliveryNoteValuedIsAProFormaInvoice) {
     swiss("LIV", "000410", c);
     EXPECT_EQ(at(200, 5050), "BON DE LIVRAISON N° 000410 du 15/03/2026");
     EXPECT_EQ(at(200, 5300), "Les produits sortent du dépôt principal");
-    EXPECT_EQ(at(200, 5550), "Commande : ");
+    EXPECT_EQ(at(200, 5550), "");
     EXPECT_EQ(rec().findTextContaining("NET A PAYER", 0), nullptr);
     const print::PrintOp* page = printed("Page : 1");
     ASSERT_NE(page, nullptr);
@@ -185,7 +185,8 @@ TEST_F(SwissEdition, RatesBefore2011AndTheOriginChoices) {
 
 TEST_F(SwissEdition, EuroTotalAtTheRateTypedOrRecorded) {
     document("vente.mdb", edition_header("000440", {{"fac_eur", 6777.0}}), {edition_line("000440", 1, "A", 1, 50.00)});
-    document("vente.mdb", edition_header("000441", {{"fac_eur", 0.8}}), {edition_line("000441", 1, "A", 1, 50.00)});
+    // Recorded as every document records its rate: 1,25 francs for one euro, times 100000.
+    document("vente.mdb", edition_header("000441", {{"fac_eur", 125000.0}}), {edition_line("000441", 1, "A", 1, 50.00)});
     document("vente.mdb", edition_header("000442", {{"fac_eur", 6777.0}}), {edition_line("000442", 1, "A", 1, 50.00)});
     editions::EditionChoices c;
     c.euroTotal = true;
@@ -195,7 +196,7 @@ TEST_F(SwissEdition, EuroTotalAtTheRateTypedOrRecorded) {
     ASSERT_NE(euro, nullptr);
     EXPECT_EQ(euro->text, "Soit :     54,00 Euros");
     EXPECT_EQ(euro->y, 14100);
-    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000440", "fac_eur").toDouble(), 0.9);
+    EXPECT_NEAR(headerField("vente.mdb", "000440", "fac_eur").toDouble(), 100000 / 0.9, 1e-6);
 
     // A reprint takes each document's own rate: none for the mark 6777, and none carried over.
     clearRecording();
@@ -211,7 +212,7 @@ TEST_F(SwissEdition, EuroTotalAtTheRateTypedOrRecorded) {
 TEST_F(SwissEdition, WindowChoicesAndTheRateChecked) {
     // 6777: the mark of a Swiss document without a rate.
     document("bonliv.mdb", edition_header("000450", {{"fac_eur", 6777.0}}), {edition_line("000450", 1, "A", 1, 10.00)});
-    document("vente.mdb", edition_header("000451", {{"fac_eur", 0.65}}), {edition_line("000451", 1, "A", 1, 10.00)});
+    document("vente.mdb", edition_header("000451", {{"fac_eur", 100000 / 0.65}}), {edition_line("000451", 1, "A", 1, 10.00)});
     auto* w = open<editions::QV_docCH>("LIV", "EDT", "000450", "000450");
     EXPECT_EQ(w->windowTitle(), "Korvalis - Edition PLENTAR");
     EXPECT_EQ(find<QLineEdit>(w, "Txtexpbl")->text(), "1");

@@ -90,15 +90,20 @@ TEST_F(FactoringCompanies, KjInvoiceHalfSizePicturesHigherAddressLowerClientLine
     EXPECT_NE(printed("Lot N° : L1P1 -- Imm : 78"), nullptr);
     EXPECT_NE(printed("Donneur D1 Tissu T1"), nullptr);
     EXPECT_EQ(rec().findTextContaining("Imm : 79", 0), nullptr);
-    // Letterhead at (200, 200) and footer at (2000, 15100), both at half size (300 x 150
-    // pixels are 4500 x 2250 twips), under a black rule across the foot.
+    // Letterhead at (200, 200) and footer at (2000, 15300), both at half size (300 x 150
+    // pixels are 4500 x 2250 twips), under a black rule across the foot: both under the
+    // company footer text at 15000, not over it.
     const auto pictures = rec().opsOf(print::OpKind::Picture, 1);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(std::tuple(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), std::tuple(200., 200., 2250., 1125.));
-    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(2000., 15100., 2250., 1125.));
+    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(2000., 15300., 2250., 1125.));
     const auto lines = rec().opsOf(print::OpKind::Line, 1);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(std::tuple(lines[0].x, lines[0].y, lines[0].x2, lines[0].y2), std::tuple(100., 15000., 11500., 15000.));
+    EXPECT_EQ(std::tuple(lines[0].x, lines[0].y, lines[0].x2, lines[0].y2), std::tuple(100., 15250., 11500., 15250.));
+    const print::PrintOp* footer = printed(gv().pied_ste);
+    ASSERT_NE(footer, nullptr);
+    EXPECT_EQ(footer->y, 15000);
+    EXPECT_LT(footer->y + print::current_printer().textHeight(), lines[0].y);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000700", "fac_ht").toDouble(), 160.0);
 }
 
@@ -151,11 +156,12 @@ TEST_F(FactoringCompanies, KjSiteDeliveryNotePrintsItsRecordedAddress) {
     EXPECT_EQ(rec().findTextContaining("SOUMIS", 0), nullptr);
     EXPECT_NE(printed("Code TIPS : ABC"), nullptr);
     EXPECT_EQ(printed("Article B")->y, printed("Article U")->y + 1000);  // the unit's code row stays, empty
-    // The site's own pictures: the letterhead at its own size, the footer at half size at 500.
+    // The site's own pictures: the letterhead at its own size, the footer at half size at 500,
+    // under the company footer text.
     const auto pictures = rec().opsOf(print::OpKind::Picture, 1);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(std::tuple(pictures[0].x, pictures[0].y, pictures[0].x2, pictures[0].y2), std::tuple(200., 200., 4500., 2250.));
-    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(500., 15100., 2250., 1125.));
+    EXPECT_EQ(std::tuple(pictures[1].x, pictures[1].y, pictures[1].x2, pictures[1].y2), std::tuple(500., 15300., 2250., 1125.));
 }
 
 TEST_F(FactoringCompanies, KjSiteReprintOfADeliveryNoteThroughTheWindow) {
@@ -285,23 +291,23 @@ TEST_F(FactoringCompanies, ZjPrintsTheAmountIncludingTax) {
     EXPECT_EQ(at(11200, 5800), "TTC");
     EXPECT_EQ(at(11000, 5800), "T");
     const double a = printed("Article A")->y;
-    const print::PrintOp* ttc = textAt(11100, a);
+    const print::PrintOp* ttc = textAt(11170, a);
     ASSERT_NE(ttc, nullptr);
     EXPECT_EQ(ttc->text, "12,6");  // as stored, no mask
     EXPECT_EQ(ttc->font.size, 6);
     EXPECT_EQ(printed("Second texte")->font.size, 8);  // the next text is in 8 points again
-    EXPECT_EQ(at(11100, printed("Article B")->y), "24");
+    EXPECT_EQ(at(11170, printed("Article B")->y), "24");
 
     // A credit note shows its negative amount; a delivery note without values shows none.
     clearRecording();
     creditNote("vente.mdb", "000761");
     zk("FAC", "000761");
-    EXPECT_EQ(at(11100, printed("Article R")->y), "-60");
+    EXPECT_EQ(at(11170, printed("Article R")->y), "-60");
     clearRecording();
     deliveryNote("000762");
     zk("LIV", "000762", deliveryCopy("N"));
     EXPECT_EQ(at(11200, 6050), "TTC");
-    EXPECT_EQ(at(11100, printed("Article A")->y), "");
+    EXPECT_EQ(at(11170, printed("Article A")->y), "");
 }
 
 TEST_F(FactoringCompanies, ZjRecapRowShowsTheGroupsAmountIncludingTax) {
@@ -316,7 +322,7 @@ TEST_F(FactoringCompanies, ZjRecapRowShowsTheGroupsAmountIncludingTax) {
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].text, "3");
     EXPECT_EQ(at(10100, rows[0].y), "150,00");
-    EXPECT_EQ(at(11100, rows[0].y), "180");
+    EXPECT_EQ(at(11170, rows[0].y), "180");
 }
 
 TEST_F(FactoringCompanies, EachCompanyPrintsItsCreditNoteAndDeliveryNote) {
@@ -342,7 +348,7 @@ TEST_F(FactoringCompanies, EachCompanyPrintsItsCreditNoteAndDeliveryNote) {
         EXPECT_EQ(at(c.t, c.title + 750), "T");
         const double r = printed("Article R")->y;
         EXPECT_EQ(at(c.t, r), "2");
-        EXPECT_EQ(at(11100, r), c.ttc ? "-60" : "");
+        EXPECT_EQ(at(11170, r), c.ttc ? "-60" : "");
         EXPECT_EQ(at(11200, c.title + 750), c.ttc ? "TTC" : c.t == 11200 ? "T" : "");
         EXPECT_EQ(textsAtX(10900).empty(), !c.rule10900);
         EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000790", "fac_ttc").toDouble(), -60.0);

@@ -136,7 +136,9 @@ TEST_F(FactoringPages, SummaryGoesToAPageOfItsOwnWhenTheLinesEndTooLow) {
     EXPECT_EQ(at(7600, 14100, 2), "156,00  EUR");
     EXPECT_EQ(at(0, 14700, 2), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
     for (const print::PrintOp& op : rec().ops())
-        if (op.page == 2) EXPECT_FALSE(op.text.startsWith("Page : ")) << op.text.toStdString();
+        if (op.page == 2) {
+            EXPECT_FALSE(op.text.startsWith("Page : ")) << op.text.toStdString();
+        }
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000830", "fac_ttc").toDouble(), 156.0);
 
     // Twelve lines leave room: the box under them on the same page.

@@ -29,9 +29,9 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     EXPECT_EQ(messages.texts(), QStringList{"Edition avec Entete ? "});  // the dialog, no "Edition en cours"
     EXPECT_EQ(at(5500, 1000), QString(80, u'_'));
     EXPECT_EQ(at(5500, 1200), "Pour être libératoire, le règlement de cette facture doit être effectué directement à");
-    EXPECT_EQ(at(5500, 1400), "NATEXIS DURERARO 12 rue des Arts 75002 PARIS");
+    EXPECT_EQ(at(5500, 1400), "DURERARO AFFACTURAGE 12 rue des Arts 75002 PARIS");
     EXPECT_EQ(at(7500, 1600), "Tél : 01 40 00 00 00 ");
-    EXPECT_EQ(at(5500, 2000), "d'affacturage. NATEXIS DURERARO devra être avisée de toute réclamation.");
+    EXPECT_EQ(at(5500, 2000), "d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.");
     EXPECT_EQ(at(5500, 2200), "RIB : 30007  99999  00012345678  42   Domiciliation : BANQUE DU NORD");
     EXPECT_EQ(at(5500, 2400), QString(75, u'_'));
     EXPECT_EQ(headerField("vente.mdb", "000500", "fac_clm").toString(), "O");
@@ -78,7 +78,13 @@ TEST_F(FactoringEdition, AnswersOfTheFactoringAndTheBankReferences) {
     factoring("FAC", "000520", no);
     EXPECT_EQ(headerField("vente.mdb", "000520", "fac_clm").toString(), "N");
     EXPECT_EQ(rec().findTextContaining("Pour être libératoire", 0), nullptr);
-    EXPECT_EQ(at(0, 14900), "Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842 - BIC NORDFRPP");
+    // The bank references under the payment terms would reach the company footer at 15000:
+    // the terms and the references go to the top of a page of their own.
+    EXPECT_EQ(at(0, 1400, 2), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    EXPECT_EQ(at(0, 1600, 2), "Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842 - BIC NORDFRPP");
+    EXPECT_EQ(at(10000, 1000, 2), "Page : 2");
+    EXPECT_NE(rec().findText(gv().pied_ste, 0), nullptr);
+    EXPECT_EQ(at(2400, 15000, 2), gv().pied_ste);
 
     clearRecording();
     factoring("FAC", "000521");
@@ -186,7 +192,8 @@ TEST_F(FactoringEdition, DeliveryNoteFromItsDatabaseWithTheDeliveryFilePage) {
     const auto pictures = rec().opsOf(print::OpKind::Picture, 0, 0);
     ASSERT_EQ(pictures.size(), 1u);
     EXPECT_EQ(pictures.front().page, 2);
-    EXPECT_EQ(pictures.front().x2, 4500);  // 300 pixels at 96 dpi
+    // It fills the printable page, its proportions kept.
+    EXPECT_NEAR(pictures.front().x2, print::current_printer().scaleWidth(), 1);
 }
 
 TEST_F(FactoringEdition, InvoicesFromTheSecondSalesDatabaseAndTheTermsPage) {

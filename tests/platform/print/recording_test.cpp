@@ -239,6 +239,47 @@ TEST_F(RecordingPrinter, PicturesTakeTheirOwnSizeOrTheSizeGiven) {
     EXPECT_DOUBLE_EQ(pictures[1].y2, 300 / 3.3);
 }
 
+// A picture's own size comes from the resolution its file records, for each format the
+// letterheads use; one that records none counts 96 dots an inch.
+TEST(PictureSize, ReadFromTheFilesOwnResolution) {
+    QTemporaryDir dir;
+    struct Case {
+        const char* format;
+        int dotsPerMeter;  // 0: none set
+        double twipsPerPixel;
+    } cases[] = {{"BMP", 3780, 15}, {"BMP", 5669, 10}, {"PNG", 11811, 4.8}, {"JPG", 5669, 10}, {"BMP", 0, 15}};
+    int n = 0;
+    for (const Case& c : cases) {
+        QImage image(300, 200, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        if (c.dotsPerMeter) {
+            image.setDotsPerMeterX(c.dotsPerMeter);
+            image.setDotsPerMeterY(c.dotsPerMeter);
+        }
+        const QString file = dir.filePath(QStringLiteral("p%1.%2").arg(n++).arg(QString::fromLatin1(c.format).toLower()));
+        ASSERT_TRUE(image.save(file, c.format)) << c.format;
+        const QSizeF size = Printer::pictureSize(file);
+        EXPECT_NEAR(size.width(), 300 * c.twipsPerPixel, 1e-6) << c.format << " " << c.dotsPerMeter;
+        EXPECT_NEAR(size.height(), 200 * c.twipsPerPixel, 1e-6) << c.format << " " << c.dotsPerMeter;
+    }
+}
+
+// A blank page asked for between two pages is a page of the document: the back of a sheet in
+// a two-sided run.
+TEST_F(RecordingPrinter, BlankPageCountsAsAPage) {
+    p.print("recto");
+    p.newPage();
+    p.blankPage();
+    p.newPage();
+    EXPECT_EQ(p.page(), 3);
+    p.print("suivant");
+    p.endDoc();
+    EXPECT_EQ(p.lastDocumentPages(), 3);
+    EXPECT_EQ(rec.texts(1), QStringList{"recto"});
+    EXPECT_TRUE(rec.texts(2).isEmpty());
+    EXPECT_EQ(rec.texts(3), QStringList{"suivant"});
+}
+
 TEST_F(RecordingPrinter, AMissingOrUnreadablePictureRaisesAndPrintsNothing) {
     QTemporaryDir dir;
     const QString text = dir.filePath("pied_QX.jpg");

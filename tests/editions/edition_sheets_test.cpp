@@ -1,0 +1,477 @@
+// Every edition printed to PDF as a distributor sends its documents: a document with the four
+// VAT codes, carriage, franco, exempt carriage and a deposit; a document of three pages; a
+// mixed invoice; a two-sided run with its back pages. The PDF is read back word by word: no
+// two texts over each other, nothing past the edge of the sheet, the company footer whole on
+// every page, each document of a two-sided run on the front of a sheet.
+#include "barcode_fixture.h"
+#include "pdf_layout.h"
+
+#include "editions/barcode_profiles.h"
+
+#include <QImage>
+#include <set>
+
+namespace kv::test {
+namespace {
+
+const QString kLongFooter = QStringLiteral(
+    "SOCIETE TEST - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678 - "
+    "12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 00");
+
+struct SheetEdition {
+    const char* name;
+    const editions::EditionProfile& (*profile)();
+    bool footerText;  // the edition prints pied_ste
+};
+
+class Sheets : public EditionFixture {
+protected:
+    explicit Sheets(const QString& code = QStringLiteral("AB")) : EditionFixture(code, QStringLiteral("SOCIETE TEST")) {}
+    void SetUp() override {
+        EditionFixture::SetUp();
+        gv().pied_ste = kLongFooter;
+        barcode_lpp_labels(mondrel);
+        set_factoring_settings(inst.program());
+    }
+    // The header of a document with every amount the VAT box shows.
+    static QVariantMap fullHeader(const QString& no) {
+        return edition_header(no, {{"fac_port", 25.0}, {"fac_fco", "O"}, {"fac_exo", 12.0}, {"fac_acpt", 100.0},
+                                   {"fac_refc", "CDE-4471"}, {"fac_datc", "10/03/2026"}, {"fac_trs", "COL"},
+                                   {"fac_btr", "B-77"}});
+    }
+    static std::vector<QVariantMap> fourCodes(const QString& no) {
+        return {edition_line(no, 1, "REF0", 2, 40.0, "0", 0.0), edition_line(no, 2, "REF1", 1, 80.0, "1", 5.5),
+                edition_line(no, 3, "REF2", 3, 25.0, "2", 20.0), edition_line(no, 4, "REF3", 1, 60.0, "3", 2.1)};
+    }
+    static std::vector<QVariantMap> manyLines(const QString& no, int n) {
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(edition_line(no, i, QStringLiteral("R%1").arg(i, 3, 10, QChar(u'0')), 1, 10.0 + i,
+                                         QString::number(i % 4), i % 4 == 0 ? 0.0 : 20.0));
+        return lines;
+    }
+    // The edition shows the printer dialog to this company.
+    static bool hasDialog(const SheetEdition& e) {
+        const editions::EditionProfile& profile = e.profile();
+        return profile.printerDialog && profile.printerDialog(editions::Company{gv().cod_ste, gv().nom_ste});
+    }
+    // A range printed to a PDF file by the edition, read back.
+    std::vector<PdfPage> printPdf(const SheetEdition& e, const QString& kind, const QString& no, const QString& last,
+                                  editions::EditionChoices c = {}) {
+        const QString file = inst.program() + QStringLiteral("/%1-%2.pdf").arg(QString::fromLatin1(e.name), no);
+        QFile::remove(file);
+        const std::shared_ptr<print::Printer> recorder = print::current_printer_handle();
+        print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
+        // The editions that show the printer dialog print to the file chosen there.
+        if (hasDialog(e)) dialog.confirmFile(file);
+        auto engine_ = engine(kind, no, last, e.profile());
+        engine_->lance_edition(nullptr, c);
+        for (const QString& t : messages.texts())
+            EXPECT_FALSE(t.contains("rreur") || t.contains("affacturage")) << e.name << ": " << t.toStdString();
+        messages.clear();
+        print::set_current_printer(recorder);
+        render_pages(file, QStringLiteral("%1-%2").arg(QString::fromLatin1(e.name), no));
+        return pdf_pages(file);
+    }
+    void checkPages(const SheetEdition& e, const std::vector<PdfPage>& pages, int minPages) {
+        SCOPED_TRACE(e.name);
+        ASSERT_GE(static_cast<int>(pages.size()), minPages);
+        EXPECT_EQ(pdf_overlaps(pages), QStringList());
+        EXPECT_EQ(pdf_outside(pages), QStringList());
+        if (!e.footerText) return;
+        std::vector<int> every;
+        for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
+        EXPECT_EQ(pdf_pages_with(pages, kLongFooter), every);
+    }
+    // The company's documents: every amount of the VAT box (base + 1), three pages (base + 2),
+    // a mixed invoice that stays an invoice (base + 3).
+    void printsEveryDocument(const SheetEdition& e, int base) {
+        const auto no = [base](int k) { return QStringLiteral("%1").arg(base + k, 6, 10, QChar(u'0')); };
+        document("vente.mdb", fullHeader(no(1)), fourCodes(no(1)));
+        checkPages(e, printPdf(e, "FAC", no(1), no(1)), 1);
+        document("vente.mdb", fullHeader(no(2)), manyLines(no(2), 40));
+        checkPages(e, printPdf(e, "FAC", no(2), no(2)), 3);
+        document("vente.mdb", edition_header(no(3)), {edition_line(no(3), 1, "A", 3, 100.0), edition_line(no(3), 2, "B", -1, 50.0)});
+        clearRecording();
+        print("FAC", no(3), no(3), {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("FACTURE N° " + no(3), 0)) << e.name;
+    }
+};
+
+const SheetEdition kStandardFamily[] = {
+    {"QV_docedt", editions::standard_profile, true},
+    {"ZRB_docedt", editions::older_profile, true},
+    {"QV_docedtKstr", editions::kstr_profile, true},
+};
+const SheetEdition kBarcodeFamily[] = {
+    {"QV_docbarre", editions::barcode_profile, true},
+    {"QV_docbarreKstr", editions::company_barcode_profile, true},
+    {"ZRB_docbarre", editions::older_barcode_profile, true},
+};
+
+std::vector<SheetEdition> both_families() {
+    std::vector<SheetEdition> all(std::begin(kStandardFamily), std::end(kStandardFamily));
+    all.insert(all.end(), std::begin(kBarcodeFamily), std::end(kBarcodeFamily));
+    return all;
+}
+
+TEST_F(Sheets, EveryVatCodeCarriageFrancoAndDepositUnderTheBox) {
+    int n = 0;
+    for (const SheetEdition& e : both_families()) {
+        const QString no = QStringLiteral("0001%1").arg(++n, 2, 10, QChar(u'0'));
+        document("vente.mdb", fullHeader(no), fourCodes(no));
+        const std::vector<PdfPage> pages = printPdf(e, "FAC", no, no);
+        checkPages(e, pages, 1);
+        const QString text = pages.empty() ? QString() : pages.back().text();
+        for (const char* s : {"PORT:", "FRANCO", "Acompte", "Mode de Règlement", "Mode Expédition"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << e.name << " " << s;
+    }
+}
+
+TEST_F(Sheets, ThreePagesEachWithTheWholeFooter) {
+    int n = 0;
+    for (const SheetEdition& e : both_families()) {
+        const QString no = QStringLiteral("0002%1").arg(++n, 2, 10, QChar(u'0'));
+        document("vente.mdb", fullHeader(no), manyLines(no, 40));
+        checkPages(e, printPdf(e, "FAC", no, no), 3);
+        // One size on every page, the closed ones and the last.
+        clearRecording();
+        if (hasDialog(e)) dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        engine("FAC", no, no, e.profile())->lance_edition(nullptr, {});
+        std::set<int> pagesWithFooter;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && kLongFooter.startsWith(op.text.left(20)) && op.text.size() > 20) {
+                EXPECT_EQ(op.font.size, 9) << e.name << " page " << op.page;
+                EXPECT_TRUE(op.font.bold) << e.name << " page " << op.page;
+                pagesWithFooter.insert(op.page);
+            }
+        EXPECT_EQ(static_cast<int>(pagesWithFooter.size()), rec().pageCount(rec().documentCount())) << e.name;
+    }
+}
+
+// A credit note is a document whose total excluding tax is negative: one returned article on
+// an invoice of a larger amount leaves it an invoice, in every edition.
+TEST_F(Sheets, MixedInvoiceIsAnInvoice) {
+    int n = 0;
+    for (const SheetEdition& e : both_families()) {
+        const QString no = QStringLiteral("0003%1").arg(++n, 2, 10, QChar(u'0'));
+        const QString credit = QStringLiteral("0004%1").arg(n, 2, 10, QChar(u'0'));
+        document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 3, 100.0), edition_line(no, 2, "B", -1, 50.0)});
+        document("vente.mdb", edition_header(credit), {edition_line(credit, 1, "A", 1, 20.0), edition_line(credit, 2, "B", -1, 50.0)});
+        clearRecording();
+        print("FAC", no, credit, {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("FACTURE N° " + no, 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("AVOIR N° " + no, 0)) << e.name;
+        EXPECT_TRUE(rec().findTextContaining("AVOIR N° " + credit, 0)) << e.name;
+    }
+}
+
+class SwissSheets : public Sheets {
+protected:
+    SwissSheets() : Sheets(QStringLiteral("CH")) {}
+};
+
+TEST_F(SwissSheets, FullDocumentThreePagesAndMixedInvoice) {
+    printsEveryDocument({"QV_docCH", editions::swiss_profile, false}, 500);
+}
+
+// A reprint converts the net with the rate the document records for its currency (units of
+// the currency for one euro, times 100000), and the net keeps the document's currency.
+TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
+    struct Case {
+        const char* no;
+        QVariant eur;
+        const char* euroLine;  // "" for none
+    } cases[] = {
+        {"000511", 108500.0, "Soit :     110,60 Euros"},  // 120,00 CHF at 1,085 CHF for one euro
+        {"000512", 6777.0, ""},                          // no rate recorded
+        {"000513", QVariant(), ""},
+    };
+    gv().mode_edt = QStringLiteral("RED");
+    for (const Case& c : cases) {
+        document("vente.mdb", edition_header(c.no, {{"fac_mon", "CHF"}, {"fac_eur", c.eur}}),
+                 {edition_line(c.no, 1, "A", 1, 100.0)});
+        clearRecording();
+        print("FAC", c.no, c.no, {}, editions::swiss_profile());
+        const print::PrintOp* euro = rec().findTextContaining("Soit :", 0);
+        if (*c.euroLine) {
+            ASSERT_TRUE(euro) << c.no;
+            EXPECT_EQ(euro->text, QString::fromUtf8(c.euroLine));
+        } else {
+            EXPECT_FALSE(euro) << c.no;
+        }
+        EXPECT_TRUE(rec().findText("120,00 CHF", 0)) << c.no;
+    }
+}
+
+// The rate typed for the run ("1 CHF = 0,65 EUR") is recorded as every document records its
+// rate, so that a reprint prints the same counter-value.
+TEST_F(SwissSheets, TypedRateRecordedForTheReprint) {
+    document("vente.mdb", edition_header("000521", {{"fac_mon", "CHF"}, {"fac_eur", 6777.0}}),
+             {edition_line("000521", 1, "A", 10, 100.0)});
+    editions::EditionChoices c;
+    c.euroTotal = true;
+    c.euroRate = 0.65;
+    gv().mode_edt = QStringLiteral("EDT");
+    print("FAC", "000521", "000521", c, editions::swiss_profile());
+    ASSERT_TRUE(rec().findTextContaining("Soit :", 0));
+    const QString typed = rec().findTextContaining("Soit :", 0)->text;
+    EXPECT_EQ(typed, "Soit :     780,00 Euros");
+    EXPECT_NEAR(headerField("vente.mdb", "000521", "fac_eur").toDouble(), 100000 / 0.65, 1e-6);
+    clearRecording();
+    gv().mode_edt = QStringLiteral("RED");
+    print("FAC", "000521", "000521", {}, editions::swiss_profile());
+    ASSERT_TRUE(rec().findTextContaining("Soit :", 0));
+    EXPECT_EQ(rec().findTextContaining("Soit :", 0)->text, typed);
+}
+
+class FactoringSheets : public Sheets {
+protected:
+    FactoringSheets() : Sheets(QStringLiteral("ZK")) {}
+};
+
+TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
+    const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
+    printsEveryDocument(zk, 600);
+    // A mixed invoice records the factoring answer as any invoice.
+    EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
+    // The bank references of the one client account that pays by them: the terms go to a
+    // page of their own rather than over the footer.
+    document("vente.mdb", edition_header("000604", {{"fac_clt", "030003"}}), fourCodes("000604"));
+    checkPages(zk, printPdf(zk, "FAC", "000604", "000604"), 1);
+}
+
+// The factor's settings print in the notice; one left empty is said once for the whole run,
+// and the run still prints.
+TEST_F(FactoringSheets, EmptyFactoringSettingSaidOncePerRun) {
+    data::set_setting(inst.program(), QLatin1String(editions::kFactorBankSetting), QString());
+    for (const char* no : {"000611", "000612"}) document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 1, 10.0)});
+    EXPECT_EQ(print("FAC", "000611", "000612", {}, editions::factoring_profile()), 2);
+    int said = 0;
+    for (const QString& t : messages.texts())
+        if (t.contains("affacturage") && t.contains("domiciliation")) ++said;
+    EXPECT_EQ(said, 1);
+    // Set, nothing is said.
+    set_factoring_settings(inst.program());
+    messages.clear();
+    print("FAC", "000611", "000611", {}, editions::factoring_profile());
+    for (const QString& t : messages.texts()) EXPECT_FALSE(t.contains("affacturage")) << t.toStdString();
+}
+
+// Two-sided, each document starts on the front of a sheet: a first invoice of two pages and
+// its terms page leave the back of the second sheet blank. The terms page, made at 144 dpi,
+// fills the printable page.
+TEST_F(Sheets, TwoSidedRunStartsEachDocumentOnAFront) {
+    QImage terms(1100, 1560, QImage::Format_RGB32);  // A4 at 144 dpi, less the margins
+    terms.fill(Qt::white);
+    terms.setDotsPerMeterX(5669);
+    terms.setDotsPerMeterY(5669);
+    ASSERT_TRUE(terms.save(inst.program() + "/cgv_AB.BMP", "BMP"));
+    document("vente.mdb", fullHeader("000701"), manyLines("000701", 30));
+    document("vente.mdb", fullHeader("000702"), fourCodes("000702"));
+    const SheetEdition older{"ZRB_docbarre", editions::older_barcode_profile, true};
+
+    clearRecording();
+    print("FAC", "000701", "000702", {}, editions::older_barcode_profile());
+    std::vector<int> starts;
+    for (const char* no : {"000701", "000702"}) {
+        const print::PrintOp* t = rec().findTextContaining(QStringLiteral("FACTURE N° ") + no, 0);
+        ASSERT_TRUE(t) << no;
+        starts.push_back(t->page);
+    }
+    EXPECT_EQ(starts, (std::vector<int>{1, 5}));
+    const std::vector<print::PrintOp> pictures = rec().opsOf(print::OpKind::Picture, 0, 0);
+    int backs = 0;
+    for (const print::PrintOp& op : pictures)
+        if (op.y == 0 && op.y2 > 15000) {
+            ++backs;
+            EXPECT_NEAR(op.x2, print::current_printer().scaleWidth(), 600);  // fits the page, proportions kept
+            EXPECT_LE(op.y2, print::current_printer().scaleHeight() + 1);
+        }
+    EXPECT_EQ(backs, 2);
+
+    const std::vector<PdfPage> pages = printPdf(older, "FAC", "000701", "000702");
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_EQ(pdf_first_pages(pages, {"FACTURE N° 000701", "FACTURE N° 000702"}), (std::vector<int>{1, 5}));
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_TRUE(pages[3].words.empty());  // the blank back
+    for (int page : {1, 2, 5}) EXPECT_FALSE(pdf_pages_with({pages[size_t(page - 1)]}, kLongFooter).empty()) << page;
+}
+
+// Labels printed alone are left out when their value is empty: the program's empty date, an
+// intra-EU number that is blank, an order without reference or date.
+TEST_F(Sheets, EmptyValuesPrintNoLabel) {
+    mondrel.execute("update strclient set clt_nic = '' where clt_cod = '000001'");
+    for (const SheetEdition& e : kStandardFamily) {
+        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}}),
+                 {edition_line("000801", 1, "A", 1, 10.0)});
+        clearRecording();
+        print("FAC", "000801", "000801", {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("Mode de Règlement", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        inst.open("vente.mdb").execute("delete from strface");
+        inst.open("vente.mdb").execute("delete from strfacl");
+    }
+    for (const SheetEdition& e : kBarcodeFamily) {
+        document("vente.mdb", edition_header("000802", {{"fac_ech", "__/__/____"}}), {edition_line("000802", 1, "A", 1, 10.0)});
+        clearRecording();
+        print("FAC", "000802", "000802", {}, e.profile());
+        EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
+        EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        inst.open("vente.mdb").execute("delete from strface");
+        inst.open("vente.mdb").execute("delete from strfacl");
+    }
+}
+
+// The factoring edition's company layouts with their pictures: ZJ's recap rows with the
+// amount including tax, KJ's footer picture under its rule, ZK's notice beside a letterhead
+// as wide as the page.
+TEST_F(Sheets, FactoringCompanyLayoutsWithTheirPictures) {
+    auto picture = [&](const QString& name, int w, int h) {
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        ASSERT_TRUE(img.save(inst.program() + "/" + name, "BMP"));
+    };
+    const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
+    struct Case {
+        const char* code;
+        const char* no;
+    } cases[] = {{"ZJ", "000901"}, {"KJ", "000902"}, {"ZK", "000903"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        gv().cod_ste = QString::fromLatin1(c.code);
+        picture(QStringLiteral("ent_%1.bmp").arg(c.code), 760, 200);
+        picture(QStringLiteral("pied_%1.bmp").arg(c.code), 700, 60);
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= 6; ++i)
+            lines.push_back(edition_line(c.no, i, "U", 1, 50.0, "2", 20.0,
+                                         {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", i < 4 ? "L1" : "L2"}}));
+        document("vente.mdb", fullHeader(c.no), lines);
+        editions::EditionChoices ch;
+        ch.option3 = 1;  // recap by reference
+        messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+        const std::vector<PdfPage> pages = printPdf(zk, "FAC", c.no, c.no, ch);
+        checkPages(zk, pages, 1);
+    }
+    // ZK: the letterhead stays left of the notice.
+    clearRecording();
+    messages.answer(ui::Answer::Yes);
+    print("FAC", "000903", "000903", {}, editions::factoring_profile());
+    const std::vector<print::PrintOp> pictures = rec().opsOf(print::OpKind::Picture, 1, 0);
+    ASSERT_FALSE(pictures.empty());
+    const print::PrintOp* notice = rec().findTextContaining("Pour être libératoire", 0);
+    ASSERT_TRUE(notice);
+    EXPECT_LE(pictures.front().x + pictures.front().x2, notice->x - 100);
+}
+
+// The recap row of twelve units at 276,36 shows their base, 3316,32, for company QX as for
+// every company, in the standard edition and its older copy.
+TEST_F(Sheets, RecapRowShowsTheGroupsBase) {
+    gv().cod_ste = QStringLiteral("QX");
+    std::vector<QVariantMap> units;
+    for (int i = 1; i <= 12; ++i)
+        units.push_back(edition_line("000950", i, "PTH", 1, 276.36, "2", 20.0,
+                                     {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
+    document("vente.mdb", edition_header("000950"), units);
+    editions::EditionChoices c;
+    c.option3 = 1;
+    for (const SheetEdition& e : {kStandardFamily[0], kStandardFamily[1]}) {
+        clearRecording();
+        print("FAC", "000950", "000950", c, e.profile());
+        QStringList rows;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && op.text == "PTH" && op.y > 6100) rows << at(9950, op.y);
+        EXPECT_EQ(rows, QStringList{"3316,32"}) << e.name;
+    }
+}
+
+// A unit's " -- Imm : " suffix of company KJ only with the number it introduces.
+TEST_F(Sheets, ImmSuffixOnlyWithItsValue) {
+    gv().cod_ste = QStringLiteral("KJ");
+    document("vente.mdb", edition_header("000960"),
+             {edition_line("000960", 1, "U", 1, 50.0, "2", 20.0, {{"fac_imm", "00000001"}, {"fac_id1", "L1"}, {"fac_fref", "77"}}),
+              edition_line("000960", 2, "V", 1, 50.0, "2", 20.0, {{"fac_imm", "00000002"}, {"fac_id1", "L2"}, {"fac_fref", ""}})});
+    for (const SheetEdition& e : {SheetEdition{"QV_docZK", editions::factoring_profile, true}, kBarcodeFamily[0]}) {
+        clearRecording();
+        print("FAC", "000960", "000960", {}, e.profile());
+        EXPECT_TRUE(rec().findTextContaining("Lot : L1 -- Imm : 77", 0)) << e.name;
+        const print::PrintOp* second = rec().findTextContaining("Lot : L2", 0);
+        ASSERT_TRUE(second) << e.name;
+        EXPECT_FALSE(second->text.contains("Imm")) << e.name;
+    }
+}
+
+// The barcode editions' column of codes: a label stays inside the column up to its rule at
+// 7900, centred there and wrapped when it is long; the next symbol starts at least 100 twips
+// under a label's last row. A delivery note's sub-header is not crossed by the column rules.
+TEST_F(Sheets, CodeLabelsInsideTheirColumnAndSubHeadersOpen) {
+    mondrel.execute("update strlpp set lpp_lib = ? where lpp_code = '3155555'",
+                    {QStringLiteral("IMPLANT-DE-RECONSTRUCTION-ARTICULAIRE-DU-GENOU-POUR-REPRISE-DE-PROTHESE-TOTALE")});
+    document("vente.mdb", edition_header("000970"),
+             {barcode_unit("000970", 1, "A", "0001", "31555553183410", {{"fac_nbl", "000501"}}),
+              barcode_unit("000970", 2, "B", "0002", "3155555", {{"fac_nbl", "000602"}})});
+    subHeader("vente.mdb", edition_header("000970", {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "02/03/2026"},
+                                                     {"fac_refc", "CDE-7"}, {"fac_trs", "COL"}, {"fac_btr", "B12"}}));
+    subHeader("vente.mdb", edition_header("000970", {{"fac_lg", "F02"}, {"fac_blv", "000602"}, {"fac_datf", "05/03/2026"}}));
+    for (const SheetEdition& e : kBarcodeFamily) {
+        SCOPED_TRACE(e.name);
+        clearRecording();
+        print("FAC", "000970", "000970", {}, e.profile());
+        print::Printer& out = print::current_printer();
+        const auto symbols = barcode_symbols(rec());
+        ASSERT_GE(symbols.size(), 3u);
+        const QStringList known{QStringLiteral("Prothèse totale de hanche, cotyle"),
+                                QStringLiteral("IMPLANT-DE-RECONSTRUCTION-ARTICULAIRE-DU-GENOU-POUR-REPRISE-DE-PROTHESE-TOTALE")};
+        int labels = 0;
+        for (const print::PrintOp& op : rec().ops()) {
+            if (op.kind != print::OpKind::Text || op.font.size > 7 || op.text.size() < 8) continue;
+            if (std::none_of(known.begin(), known.end(), [&](const QString& k) { return k.contains(op.text); })) continue;
+            ++labels;
+            out.setFontName(op.font.name);
+            out.setFontSize(op.font.size);
+            out.setFontBold(op.font.bold);
+            EXPECT_GE(op.x, 5000) << op.text.toStdString();
+            EXPECT_LE(op.x + out.textWidth(op.text), 7900) << op.text.toStdString();
+            for (const print::PrintOp& s : symbols)
+                if (s.page == op.page && s.y > op.y) {
+                    EXPECT_GE(s.y - (op.y + out.textHeight()), 100 - 1e-6) << op.text.toStdString();
+                    break;
+                }
+        }
+        EXPECT_EQ(labels, 5);  // the long label, without a blank, cut onto two rows each time
+        // The rule of the first column leaves the sub-headers' rows open.
+        for (const char* title : {"Bon de Livraison N° 000501", "Bon de Livraison N° 000602"}) {
+            const print::PrintOp* t = rec().findTextContaining(QString::fromUtf8(title), 0);
+            ASSERT_TRUE(t) << title;
+            for (const print::PrintOp& l : rec().opsOf(print::OpKind::Line, t->page, 0))
+                if (l.x == l.x2 && l.x > t->x && l.x < t->x + 3000) {
+                    EXPECT_FALSE(std::min(l.y, l.y2) < t->y + 100 && std::max(l.y, l.y2) > t->y + 100)
+                        << title << " crossed at " << l.x;
+                }
+        }
+    }
+}
+
+// A delivery note of the company barcode edition with an order reference: the frame of the
+// lines starts under the order line, not across it.
+TEST_F(Sheets, OrderLineOfADeliveryNoteAboveTheFrame) {
+    document("bonliv.mdb", edition_header("000980", {{"fac_refc", "CDE-90"}}), {barcode_unit("000980", 1, "A", "0001", "3183410")});
+    editions::EditionChoices c;
+    c.nbBl = 1;
+    c.nbFa = 0;
+    print("LIV", "000980", "000980", c, editions::company_barcode_profile());
+    const print::PrintOp* order = rec().findTextContaining("Commande : CDE-90", 0);
+    ASSERT_TRUE(order);
+    const auto boxes = rec().opsOf(print::OpKind::Box, 1, 0);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_GE(std::min(boxes.front().y, boxes.front().y2), order->y + 200);
+    const print::PrintOp* first = rec().findTextContaining("Article A", 0);
+    ASSERT_TRUE(first);
+    EXPECT_GT(first->y, std::min(boxes.front().y, boxes.front().y2) + 500);  // under the heads
+}
+
+}  // namespace
+}  // namespace kv::test

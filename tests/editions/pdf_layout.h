@@ -1,0 +1,126 @@
+#pragma once
+// A printed PDF read back word by word with its boxes (pdftotext -bbox), for the checks every
+// edition's pages must pass: no two texts over each other, the company footer whole on every
+// page, each document of a two-sided run on the front of a sheet.
+#include "edition_fixture.h"
+
+#include <QRectF>
+#include <QRegularExpression>
+#include <vector>
+
+namespace kv::test {
+
+struct PdfWord {
+    QRectF box;  // points, from the page's top-left corner
+    QString text;
+};
+struct PdfPage {
+    double width = 0, height = 0;
+    std::vector<PdfWord> words;
+    QString text() const {
+        QStringList all;
+        for (const PdfWord& w : words) all << w.text;
+        return all.join(u' ');
+    }
+};
+
+inline std::vector<PdfPage> pdf_pages(const QString& file) {
+    std::vector<PdfPage> pages;
+    const QString html = run_tool("pdftotext", {"-bbox", file, "-"});
+    static const QRegularExpression page(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
+    static const QRegularExpression word(
+        R"re(<word xMin="([\d.-]+)" yMin="([\d.-]+)" xMax="([\d.-]+)" yMax="([\d.-]+)">([^<]*)</word>)re");
+    for (const QString& line : html.split(u'\n')) {
+        if (const auto m = page.match(line); m.hasMatch()) {
+            pages.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (const auto w = word.match(line); w.hasMatch() && !pages.empty()) {
+            const double x1 = w.captured(1).toDouble(), y1 = w.captured(2).toDouble();
+            QString t = w.captured(5);
+            t.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&apos;", "'");
+            pages.back().words.push_back({QRectF(x1, y1, w.captured(3).toDouble() - x1, w.captured(4).toDouble() - y1), t});
+        }
+    }
+    return pages;
+}
+
+// Rules and column marks are drawn with "_" and "|": they run through the rows by design.
+inline bool pdf_rule(const QString& t) {
+    for (QChar c : t)
+        if (c != u'_' && c != u'|') return false;
+    return true;
+}
+
+// The pairs of texts drawn over each other: their boxes share more than half a point across
+// and more than 40 % of the lower one's height (rows 200 twips apart in 12-point bold touch by
+// the font's box, not by their letters).
+inline QStringList pdf_overlaps(const std::vector<PdfPage>& pages) {
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& ws = pages[p].words;
+        for (size_t i = 0; i < ws.size(); ++i) {
+            if (pdf_rule(ws[i].text)) continue;
+            for (size_t j = i + 1; j < ws.size(); ++j) {
+                if (pdf_rule(ws[j].text)) continue;
+                const QRectF cut = ws[i].box.intersected(ws[j].box);
+                if (cut.width() > 0.5 && cut.height() > 0.4 * std::min(ws[i].box.height(), ws[j].box.height()))
+                    found << QStringLiteral("page %1: « %2 » over « %3 »").arg(p + 1).arg(ws[i].text, ws[j].text);
+            }
+        }
+    }
+    return found;
+}
+
+// Words past the page's right or bottom edge (less the printable margin of 1/8 inch).
+inline QStringList pdf_outside(const std::vector<PdfPage>& pages) {
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PdfWord& w : pages[p].words)
+            if (!pdf_rule(w.text) &&
+                (w.box.right() > pages[p].width - 8.5 || w.box.bottom() > pages[p].height - 8.5 || w.box.left() < 8.5))
+                found << QStringLiteral("page %1: « %2 »").arg(p + 1).arg(w.text);
+    return found;
+}
+
+// The pages (from 1) on which a text appears whole: its words in order, on one row or
+// wrapped onto the rows just under it.
+inline std::vector<int> pdf_pages_with(const std::vector<PdfPage>& pages, const QString& text) {
+    std::vector<int> found;
+    const QStringList wanted = text.split(u' ', Qt::SkipEmptyParts);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const auto& ws = pages[p].words;
+        for (size_t i = 0; i < ws.size(); ++i) {
+            if (ws[i].text != wanted.front()) continue;
+            // The words in order, other texts of the same rows (the amount carried forward
+            // beside a wrapped footer) passed over.
+            qsizetype k = 1;
+            for (size_t j = i + 1; j < ws.size() && k < wanted.size(); ++j)
+                if (std::abs(ws[j].box.top() - ws[i].box.top()) < 25 && ws[j].text == wanted[k]) ++k;
+            if (k == wanted.size()) {
+                found.push_back(static_cast<int>(p) + 1);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The page numbers (from 1) on which each of the texts first appears.
+inline std::vector<int> pdf_first_pages(const std::vector<PdfPage>& pages, const QStringList& texts) {
+    std::vector<int> first;
+    for (const QString& t : texts) {
+        const std::vector<int> on = pdf_pages_with(pages, t);
+        first.push_back(on.empty() ? 0 : on.front());
+    }
+    return first;
+}
+
+// Renders the pages of a PDF to PNG files beside it (prefix-1.png ...) for a look at them,
+// when the environment names a folder.
+inline void render_pages(const QString& file, const QString& prefix) {
+    const QString folder = qEnvironmentVariable("KORVALIS_RENDER_EDITIONS");
+    if (folder.isEmpty()) return;
+    QFile::copy(file, folder + "/" + prefix + ".pdf");
+    run_tool("pdftoppm", {"-png", "-r", "60", file, folder + "/" + prefix});
+}
+
+}  // namespace kv::test
