@@ -90,55 +90,107 @@ QString numbering_file(const QString& kind, const QString& zone) {
     return QStringLiteral("numerotation_%1_%2.mdb").arg(k, numbering_zone_checked(zone));
 }
 
-QString take_number(const NumberRequest& request) {
-    const QString kind = numbering_kind_checked(request.kind);
-    const QString file = numbering_file(kind, request.zone);
+namespace {
+
+// The checks made before a counter is opened; returns the counter file's path.
+struct CounterFile {
+    QString kind;
+    QString file;
+    QString path;
+};
+
+CounterFile numbering_counter_file(const NumberRequest& request) {
+    CounterFile c;
+    c.kind = numbering_kind_checked(request.kind);
+    c.file = numbering_file(c.kind, request.zone);
     if (!request.zone.isEmpty()) numbering_zone_listed(request.dataFolder, numbering_zone_checked(request.zone));
-    const QString path = QDir(request.dataFolder).filePath(file);
-    if (!QFileInfo::exists(path))
+    c.path = QDir(request.dataFolder).filePath(c.file);
+    if (!QFileInfo::exists(c.path))
         throw NumberingError(NumberingError::Reason::MissingFile, db::err::FileNotFound,
                              QStringLiteral("La base de numérotation %1 est introuvable dans le dossier des données : "
                                             "aucun numéro n'a été pris.")
-                                 .arg(numbering_quoted(file)));
+                                 .arg(numbering_quoted(c.file)));
+    return c;
+}
 
-    QString number;
+// Reads the counter row, adds one and writes it back, in the transaction the caller holds on
+// the counter (`table` is "strnumero" or "<schema>.strnumero", a name of this file's making).
+QString numbering_next(const db::Database& d, const QString& table, const QString& kind,
+                       const NumberRequest& request) {
+    QVariant row;
+    if (request.yearless)
+        row = d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table),
+                       {kind});
+    else
+        row = d.scalar(
+            QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
+            {kind, request.year});
+    if (!row.isValid())
+        throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
+                             request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
+                                                                  : request.missingCounterText);
+    const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
+    const qint64 next = numbering_value(stored.toString()) + 1;
+    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
+    return number;
+}
+
+// A failure of the engine while counting, told as the numbering's own.
+[[noreturn]] void numbering_failed(const db::DbError& e, const QString& file) {
+    if (e.number() == db::err::FileInUse || e.number() == db::err::Locked)
+        throw NumberingError(NumberingError::Reason::InUse, e.number(),
+                             QStringLiteral("La base de numérotation %1 est utilisée par un autre poste : aucun "
+                                            "numéro n'a été pris. Veuillez réessayer dans un instant.")
+                                 .arg(numbering_quoted(file)));
+    throw NumberingError(NumberingError::Reason::Failed, e.number(),
+                         QStringLiteral("Numérotation impossible dans %1 : aucun numéro n'a été pris. ")
+                                 .arg(numbering_quoted(file)) +
+                             e.text());
+}
+
+}  // namespace
+
+QString take_number(const NumberRequest& request) {
+    const CounterFile c = numbering_counter_file(request);
     try {
         // Held from here to close(), which commits; leaving by an exception rolls back and
         // releases the file all the same.
-        db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
-        QVariant row;
-        if (request.yearless)
-            row = counter.scalar(QStringLiteral("select rowid from strnumero where doc_typ = ? order by rowid limit 1"),
-                                 {kind});
-        else
-            row = counter.scalar(
-                QStringLiteral("select rowid from strnumero where doc_typ = ? and doc_aa = ? order by rowid limit 1"),
-                {kind, request.year});
-        if (!row.isValid()) {
-            counter.close();
-            throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
-                                 request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
-                                                                      : request.missingCounterText);
-        }
-        const QVariant stored = counter.scalar(QStringLiteral("select doc_num from strnumero where rowid = ?"), {row});
-        const qint64 next = numbering_value(stored.toString()) + 1;
-        number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
-        counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"), {number, row});
+        db::Database counter = db::Database::open(c.path, db::OpenMode::Exclusive);
+        const QString number = numbering_next(counter, QStringLiteral("strnumero"), c.kind, request);
         counter.close();
+        return number;
     } catch (const NumberingError&) {
         throw;
     } catch (const db::DbError& e) {
-        if (e.number() == db::err::FileInUse)
-            throw NumberingError(NumberingError::Reason::InUse, e.number(),
-                                 QStringLiteral("La base de numérotation %1 est utilisée par un autre poste : aucun "
-                                                "numéro n'a été pris. Veuillez réessayer dans un instant.")
-                                     .arg(numbering_quoted(file)));
-        throw NumberingError(NumberingError::Reason::Failed, e.number(),
-                             QStringLiteral("Numérotation impossible dans %1 : aucun numéro n'a été pris. ")
-                                     .arg(numbering_quoted(file)) +
-                                 e.text());
+        numbering_failed(e, c.file);
     }
-    return number;
+}
+
+AttachedCounter::AttachedCounter(const db::Database& writer, const NumberRequest& request)
+    : writer_(writer), request_(request) {
+    const CounterFile c = numbering_counter_file(request);
+    kind_ = c.kind;
+    file_ = c.file;
+    // One name per counter file, so that a writer may hold two counters.
+    schema_ = QStringLiteral("kv_num_") + QFileInfo(c.file).completeBaseName().mid(13).toLower();
+    try {
+        attached_ = std::make_unique<db::Attached>(writer_, c.path, schema_);
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
+}
+
+AttachedCounter::~AttachedCounter() = default;
+
+QString AttachedCounter::take() const {
+    try {
+        return numbering_next(writer_, schema_ + QStringLiteral(".strnumero"), kind_, request_);
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
 }
 
 bool add_counter_row(const QString& path, const QString& kind, const QString& year) {

@@ -15,11 +15,13 @@
 // to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
 // number back with at least six digits ("000041"; 999999 is followed by 1000000) and closes
 // the database, which commits. The database is held only for that time and is released on
-// every path: an error on the way rolls the write back and gives no number.
+// every path: an error on the way rolls the write back and gives no number. A document
+// written in one transaction takes its number inside it instead (AttachedCounter below).
 
 #include "platform/db/db.h"
 
 #include <QString>
+#include <memory>
 
 namespace kv::data {
 
@@ -77,6 +79,55 @@ QString numbering_file(const QString& kind, const QString& zone = QString());
 // a zone code outside the zone list; the zone list is read from "mondrel.mdb" of the data
 // folder.
 QString take_number(const NumberRequest& request);
+
+// A counter database attached to the connection of the database that receives the document,
+// so that the number is taken inside the transaction that writes the document: the commit of
+// the document commits the counter, and a refused, failed or interrupted write gives the
+// number back (no gap, no number used twice). SQLite attaches nothing inside a transaction:
+// the counter is attached first, then the writer's transaction begins, which holds the
+// counter's write lock with the document's until it ends (other workstations wait for it).
+//
+//     data::AttachedCounter counter(vente, request);   // before beginTrans
+//     db::in_transaction(vente, [&] { header.no = counter.take(); write(header); });
+//
+// The constructor refuses what take_number refuses before it opens the counter (an unknown
+// kind, a zone outside the zone list, a missing counter file), with the same errors; the
+// counter is detached when the object ends.
+class AttachedCounter {
+public:
+    AttachedCounter(const db::Database& writer, const NumberRequest& request);
+    ~AttachedCounter();
+    AttachedCounter(const AttachedCounter&) = delete;
+    AttachedCounter& operator=(const AttachedCounter&) = delete;
+
+    // Takes the next number, to be called inside the writer's transaction (outside one the
+    // number would be committed at once). Refuses as take_number does (NumberingError); the
+    // writer's transaction is then to be rolled back, and the counter is left as it was.
+    QString take() const;
+    // The schema name of the counter on the writer's connection.
+    const QString& schema() const { return schema_; }
+
+private:
+    db::Database writer_;
+    NumberRequest request_;
+    QString kind_;
+    QString file_;
+    QString schema_;
+    std::unique_ptr<db::Attached> attached_;
+};
+
+// The usual way of the above: attaches the counter, takes the number and runs write(number)
+// in one transaction of the writer, committed when write returns, rolled back (the number
+// given back) when it throws. Returns the number.
+template <typename F>
+QString take_number_and_write(const db::Database& writer, const NumberRequest& request, F write) {
+    AttachedCounter counter(writer, request);
+    return db::in_transaction(writer, [&] {
+        const QString number = counter.take();
+        write(number);
+        return number;
+    });
+}
 
 // The kinds that have a counter, in the order of their files.
 const QStringList& numbered_kinds();

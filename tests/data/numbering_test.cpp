@@ -276,6 +276,124 @@ TEST_F(Numbering, TwoWorkstationsTakeEveryNumberOnce) {
     expectReleased("numerotation_liv.mdb");
 }
 
+// ---- numbers taken inside the writer's transaction -------------------------------------
+
+// The number is committed with the document, and a write that fails after it gives it back.
+TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
+    counters("numerotation_fac.mdb", {{"FAC", "2025", "000900"}, {"FAC", "2026", "000041"}});
+    Database vente = inst.open("vente.mdb");
+    const auto header = [&](const QString& number) {
+        vente.execute("insert into strface (fac_aa, fac_no, fac_lg) values ('2026', ?, 'ENT')", {number});
+    };
+    const auto headers = [&] {
+        return vente.scalar("select group_concat(fac_no) from (select fac_no from strface order by rowid)").toString();
+    };
+
+    EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"), header), "000042");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_TRUE(vente.attachedNames().isEmpty());  // detached after the write
+
+    // The header write refused after the number was taken (a value too long for its field),
+    // then a write that stops on an error of its own: the counter keeps its number each time.
+    EXPECT_THROW(data::take_number_and_write(vente, request("FAC", "2026"),
+                                             [&](const QString& number) {
+                                                 header(number);
+                                                 vente.execute("update strface set fac_clt = ? where fac_no = ?",
+                                                               {QString(200, 'X'), number});
+                                             }),
+                 db::DbError);
+    EXPECT_THROW(data::take_number_and_write(vente, request("FAC", "2026"),
+                                             [&](const QString& number) {
+                                                 header(number);
+                                                 throw std::runtime_error("stopped");
+                                             }),
+                 std::runtime_error);
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_EQ(headers(), "000042");
+    expectReleased("numerotation_fac.mdb");
+
+    // The next document takes the number given back.
+    EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"), header), "000043");
+    EXPECT_EQ(headers(), "000042,000043");
+
+    // The counter held by the writer's transaction until it ends: another workstation waits.
+    {
+        data::AttachedCounter counter(vente, request("FAC", "2026"));
+        vente.beginTrans();
+        EXPECT_EQ(counter.take(), "000044");
+        {
+            NumberingBusyTimeout shortly(100);
+            EXPECT_EQ(refusal(request("FAC", "2026")).reason(), NumberingError::Reason::InUse);
+        }
+        vente.rollback();
+    }
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000044");
+    expectReleased("numerotation_fac.mdb");
+}
+
+// What take_number refuses, the counter in the transaction refuses alike, and nothing is kept
+// attached or written.
+TEST_F(Numbering, ACounterInTheWritersTransactionRefusesAsTheOtherWay) {
+    addZone("KOD");
+    counters("numerotation_cde.mdb", {{"CDE", "2025", "000007"}});
+    Database vente = inst.open("vente.mdb");
+    const auto nothing = [](const QString&) {};
+    const auto refused = [&](const NumberRequest& r) {
+        try {
+            data::take_number_and_write(vente, r, nothing);
+            ADD_FAILURE() << "a number was given";
+        } catch (const NumberingError& e) {
+            EXPECT_TRUE(vente.attachedNames().isEmpty());
+            return e.reason();
+        }
+        return NumberingError::Reason::Failed;
+    };
+    EXPECT_EQ(refused(request("CDE", "2026")), NumberingError::Reason::MissingCounter);
+    EXPECT_EQ(refused(request("XYZ", "2026")), NumberingError::Reason::InvalidKind);
+    EXPECT_EQ(refused(request("CDE", "2026", "TIR")), NumberingError::Reason::InvalidZone);
+    QFile::remove(inst.data() + "numerotation_dev.mdb");
+    EXPECT_EQ(refused(request("DEV", "2026")), NumberingError::Reason::MissingFile);
+    EXPECT_EQ(rows("numerotation_cde.mdb"), "CDE/2025/000007");
+
+    // The zone's file, beside the company's on the same writer.
+    counters("numerotation_cde_KOD.mdb", {{"CDE", "2026", "110004"}});
+    data::AttachedCounter zone(vente, request("CDE", "2026", "KOD"));
+    counters("numerotation_cde.mdb", {{"CDE", "2026", "000007"}});
+    data::AttachedCounter company(vente, request("CDE", "2026"));
+    db::in_transaction(vente, [&] {
+        EXPECT_EQ(zone.take(), "110005");
+        EXPECT_EQ(company.take(), "000008");
+    });
+    EXPECT_EQ(rows("numerotation_cde_KOD.mdb"), "CDE/2026/110005");
+
+    // Attached only before the writer's transaction begins.
+    vente.beginTrans();
+    EXPECT_THROW(data::AttachedCounter(vente, request("FAC", "2026")), NumberingError);
+    vente.rollback();
+}
+
+// Two workstations writing documents numbered in their transactions, a third of the writes
+// failing after their number: every kept document has its own number and none is skipped.
+TEST_F(Numbering, TwoWorkstationsWritingDocumentsLeaveNoGap) {
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "000000"}});
+    constexpr int kEach = 150;
+    const QStringList args = {inst.data(), "FAC", "2026", QString::number(kEach)};
+    const std::vector<QStringList> printed =
+        test::run_side_by_side("kv_document_numberer", {args, args}, 1500, 300000);
+    ASSERT_EQ(printed.size(), 2u);
+    const QStringList kept = printed[0] + printed[1];
+    ASSERT_EQ(kept.size(), 2 * kEach - 2 * (kEach / 3));
+    QSet<QString> all(kept.begin(), kept.end());
+    EXPECT_EQ(all.size(), kept.size());
+    for (int i = 1; i <= kept.size(); ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2026/" + QStringLiteral("%1").arg(kept.size(), 6, 10, QLatin1Char('0')));
+    Database vente = inst.open("vente.mdb");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), kept.size());
+    EXPECT_EQ(vente.scalar("select count(distinct fac_no) from strface").toInt(), kept.size());
+    expectReleased("numerotation_fac.mdb");
+}
+
 // ---- zone number bands ------------------------------------------------------------------
 
 TEST(ZoneBands, BandsHoldTheNumbersBetweenTheirBoundsExcluded) {
