@@ -60,6 +60,20 @@ void numbering_zone_listed(const QString& dataFolder, const QString& zone) {
                                  .arg(numbering_quoted(zone)));
 }
 
+// A zone counter gives only numbers of the zone's band of the kind.
+void numbering_in_band(const QString& kind, const QString& zone, const QString& number) {
+    const std::optional<NumberBand> band = kind_zone_band(kind, zone);
+    if (!band || band->contains(number)) return;
+    const QString range = band->below.isEmpty()
+                              ? QStringLiteral("au-dessus de %1").arg(band->above)
+                              : QStringLiteral("entre %1 et %2, bornes exclues").arg(band->above, band->below);
+    throw NumberingError(NumberingError::Reason::OutOfBand, db::err::InvalidArgument,
+                         QStringLiteral("Le numéro %1 sortirait de la tranche de numéros de la zone %2 (%3) : aucun "
+                                        "numéro n'a été pris. Faites revoir le compteur de la zone par "
+                                        "l'administrateur.")
+                             .arg(number, numbering_quoted(zone.trimmed().toUpper()), range));
+}
+
 }  // namespace
 
 NumberingError::NumberingError(Reason reason, int number, const QString& text)
@@ -132,6 +146,7 @@ QString numbering_next(const db::Database& d, const QString& table, const QStrin
     const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
     const qint64 next = numbering_value(stored.toString()) + 1;
     const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    if (!request.zone.isEmpty()) numbering_in_band(kind, request.zone, number);
     d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
     return number;
 }
@@ -193,27 +208,75 @@ QString AttachedCounter::take() const {
     }
 }
 
-bool add_counter_row(const QString& path, const QString& kind, const QString& year) {
+bool add_counter_row(const QString& path, const QString& kind, const QString& year, const QString& start) {
     const QString k = numbering_kind_checked(kind);
     db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
     const bool present =
         counter.scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"), {k, year})
             .toInt() > 0;
     if (!present)
-        counter.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, '000000')"),
-                        {k, year});
+        counter.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)"),
+                        {k, year, start});
     counter.close();
     return !present;
 }
 
+int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
+    const QStringList years = {QString::number(today.year()), QString::number(today.year() + 1)};
+    const QDir folder(dataFolder);
+    // The zones of the list whose code can name a file.
+    QStringList zones;
+    const QString masterPath = folder.filePath(QStringLiteral("mondrel.mdb"));
+    if (QFileInfo::exists(masterPath)) {
+        db::Database master = db::Database::open(masterPath, db::OpenMode::ReadOnly);
+        if (master.hasTable(QStringLiteral("strparam"))) {
+            static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
+            for (db::Recordset z = master.openRecordset(
+                     QStringLiteral("select num_par from strparam where cod_par = 'Z' order by rowid"));
+                 !z.eof(); z.moveNext()) {
+                const QString code = z.text(QStringLiteral("num_par")).trimmed().toUpper();
+                if (form.match(code).hasMatch() && !zones.contains(code)) zones << code;
+            }
+        }
+        master.close();
+    }
+    int added = 0;
+    for (const QString& kind : numbered_kinds()) {
+        QStringList files = {QString()};
+        files += zones;
+        for (const QString& zone : files) {
+            const QString path = folder.filePath(numbering_file(kind, zone));
+            if (!QFileInfo::exists(path)) continue;
+            QString start = QStringLiteral("000000");
+            if (!zone.isEmpty())
+                if (const auto band = kind_zone_band(kind, zone)) start = band->above;
+            // Read first: a file that has its rows is not locked for other workstations.
+            QStringList missing;
+            {
+                db::Database counter = db::Database::open(path, db::OpenMode::ReadOnly);
+                for (const QString& year : years)
+                    if (counter
+                            .scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"),
+                                    {kind, year})
+                            .toInt() == 0)
+                        missing << year;
+                counter.close();
+            }
+            for (const QString& year : missing)
+                if (add_counter_row(path, kind, year, start)) ++added;
+        }
+    }
+    return added;
+}
+
 void fill_demo_numbering(const QString& dataFolder) {
-    // The demo's two zones number their client documents and confirmations inside their bands,
-    // so a zone user's documents stay apart from the company's and show in his list.
+    // The demo's two zones number their client documents, confirmations and supplier orders
+    // inside their bands, so a zone user's documents stay apart from the company's and show in
+    // his list.
     for (const char* zone : {"KOD", "PEV"}) {
-        const std::optional<NumberBand> band = zone_band(QLatin1String(zone));
-        if (!band) continue;
         for (const QString& kind : numbered_kinds()) {
-            if (kind == QLatin1String("FRS") || kind == QLatin1String("RES")) continue;  // bands of their own
+            const std::optional<NumberBand> band = kind_zone_band(kind, QLatin1String(zone));
+            if (!band) continue;  // the reservations have no band
             const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(zone)));
             if (!QFileInfo::exists(path)) continue;
             db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);

@@ -8,8 +8,13 @@
 // commercial zone (copies of the user folder's "numerotation_<kind>_zone.mdb" templates made
 // when the zone was created). Its table `strnumero` holds one row per kind and year:
 // `doc_typ` (the kind), `doc_aa` (the year), `doc_num` (the last number given). Reservations
-// keep one counter per file, whatever its year. Counter rows come with the installation; a
-// kind and year without its row is refused, never created here.
+// keep one counter per file, whatever its year. Counter rows come with the installation, and
+// the company opening adds those of the current and the next year (add_year_counter_rows); a
+// kind and year without its row is refused, never created when a number is taken.
+//
+// A zone's counter numbers inside the zone's band of its kind (data/zone_bands.h): a number
+// that would fall outside it (a counter at the top of its band, or one never set to its band)
+// is refused and the counter keeps its value, so that no document leaves its zone's list.
 //
 // Taking a number opens the counter database exclusively (other workstations wait for it up
 // to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
@@ -20,6 +25,7 @@
 
 #include "platform/db/db.h"
 
+#include <QDate>
 #include <QString>
 #include <memory>
 
@@ -50,6 +56,7 @@ public:
         InUse,           // held by another workstation beyond the busy timeout
         InvalidZone,     // a zone code that cannot name a counter file
         InvalidKind,     // not a numbered kind
+        OutOfBand,       // the zone counter's next number lies outside the zone's band
         Failed,          // any other database failure (its engine number is kept)
     };
     NumberingError(Reason reason, int number, const QString& text);
@@ -132,10 +139,18 @@ QString take_number_and_write(const db::Database& writer, const NumberRequest& r
 // The kinds that have a counter, in the order of their files.
 const QStringList& numbered_kinds();
 
-// Creates the counter row of a kind and year when it is missing (starting at "000000"), in a
-// counter database that exists: the rows of a new installation and of a new year's set-up.
-// Returns true when the row was added.
-bool add_counter_row(const QString& path, const QString& kind, const QString& year);
+// Creates the counter row of a kind and year when it is missing (starting at `start`, "000000"
+// by default), in a counter database that exists: the rows of a new installation and of a new
+// year's set-up. An existing row is never changed. Returns true when the row was added.
+bool add_counter_row(const QString& path, const QString& kind, const QString& year,
+                     const QString& start = QStringLiteral("000000"));
+
+// The counter rows of the year of `today` and of the next one, for every numbered kind, in
+// every counter database of the data folder: the company's files and the files of each zone
+// of the zone list. A row created in a zone file starts at the lower bound of the zone's band
+// of its kind; an existing row is never changed, a missing file is not created. A file whose
+// rows are all there is only read. Returns the number of rows added.
+int add_year_counter_rows(const QString& dataFolder, const QDate& today);
 
 // The demo company: the counters of its commercial zones (files made from the templates when
 // the zones were created) start apart from the company's counters, so that each zone's
