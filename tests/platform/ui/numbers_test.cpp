@@ -28,6 +28,31 @@ TEST(Numbers, ParsesTheFrenchAndThePointForms) {
     }
 }
 
+// Blanks part groups of three digits of the whole part, and nothing else: a text read another
+// way is refused whole, never taken as its first digits.
+TEST(Numbers, BlanksPartThousandsAndAnythingUnreadableIsRefused) {
+    const ParseCase cases[] = {
+        {"1 000", 1000.0},          {"1 000,5", 1000.5},         {"-12 345 678,25", -12345678.25},
+        {"1\u202f000", 1000.0},     {"1 000.5", 1000.5},         {"999 999", 999999.0},
+        {"99999999999", 99999999999.0},
+        {"12 5", std::nullopt},     {"1 2345", std::nullopt},    {"1  000", std::nullopt},
+        {"1 000 00", std::nullopt}, {"1234 567", std::nullopt},  {"1,234 5", std::nullopt},
+        {"- 5", std::nullopt},      {"1 000,", 1000.0},
+        {"1e308", std::nullopt},    {"1E3", std::nullopt},       {"NaN", std::nullopt},
+        {"nan", std::nullopt},      {"12,5,3", std::nullopt},    {"1.5.2", std::nullopt},
+        {"0x10", std::nullopt},     {"1\t000", std::nullopt},   {"\u0661", std::nullopt},
+    };
+    for (const ParseCase& c : cases) {
+        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
+        }
+    }
+    // A figure of 400 digits is no number the system can hold.
+    EXPECT_FALSE(kv::ui::parse_number(QString(400, u'9')).has_value());
+}
+
 TEST(Numbers, FormatsWithACommaRoundingHalfAwayFromZero) {
     const struct {
         double value;

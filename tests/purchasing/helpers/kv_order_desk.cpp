@@ -1,6 +1,6 @@
 // A second workstation for the supplier-order tests: creates <count> supplier orders one
-// after the other, each numbered through the orders' own numbering and written as the header
-// validation writes it, and prints each number on its own line.
+// after the other, each numbered and written as the header validation does it (the number
+// taken in the transaction that writes the header), and prints each number on its own line.
 // The environment KV_START_AT_S and KV_START_AT_MS give the moment to begin (seconds and
 // milliseconds since the epoch), so that two desks start their work at the same time.
 // Usage: kv_order_desk <data folder> <droit_zone> <user abbreviation> <year> <count>
@@ -32,17 +32,17 @@ int main(int argc, char** argv) {
     try {
         db::Database cdefou = db::Database::open(data + QStringLiteral("cdefou.mdb"));
         for (int i = 0, n = args.at(5).toInt(); i < n; ++i) {
-            const p::OrderNumber number = p::take_order_number(cdefou, data, args.at(2), args.at(3), year);
+            const p::OrderNumber number =
+                p::add_numbered_order(cdefou, data, args.at(2), args.at(3), year,
+                                      {{QStringLiteral("fac_aa"), year},
+                                       {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
+                                       {QStringLiteral("fac_rep"), QStringLiteral("CDE")},
+                                       {QStringLiteral("fac_cpt"), QStringLiteral("N")}});
             if (number.status != p::OrderNumber::Status::Given) {
                 std::fprintf(stderr, "refused: %s %s\n", number.number.toUtf8().constData(),
                              number.message.toUtf8().constData());
                 return 1;
             }
-            p::append_order_row(cdefou, QStringLiteral("strcdee"),
-                                {{QStringLiteral("fac_no"), number.number}, {QStringLiteral("fac_aa"), year},
-                                 {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
-                                 {QStringLiteral("fac_rep"), QStringLiteral("CDE")},
-                                 {QStringLiteral("fac_cpt"), QStringLiteral("N")}});
             std::printf("%s\n", number.number.toUtf8().constData());
         }
     } catch (const db::DbError& e) {
