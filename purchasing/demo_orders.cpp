@@ -132,6 +132,7 @@ void fill_demo_supplier_orders(const data::InstallationPaths& paths) {
                            {QStringLiteral("fac_rglt"), supplier.text(QStringLiteral("fou_rglt"))}};
         const OrderNumber n = add_numbered_order(cdefou, paths.data, QStringLiteral("N"), QString(), year, header);
         if (n.status != OrderNumber::Status::Given) continue;
+        header[QStringLiteral("fac_no")] = n.number;  // the lines carry the order's number
         const QString deliveryKey = delivery.isEmpty() ? QString() : ui::date_sort_key(delivery);
         int number = 1;
         for (const DemoOrderLine& l : o.lines) {

@@ -4,6 +4,7 @@
 #include "reference/list_window.h"
 #include "tests/support/support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -160,6 +161,29 @@ TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
     EXPECT_EQ(c.copied, QStringList{"numerotation_dev_MAR.mdb"});
     EXPECT_TRUE(c.failed.isEmpty());
     EXPECT_TRUE(p::missing_zone_files(data, "MAR").isEmpty());
+}
+
+// A zone with a band gets counters that start at its band's lower bound, for each kind; the
+// years of the templates are kept, and the reservations (no band) start at zero.
+TEST(ParamZone, TheCountersOfANewZoneStartAtItsBand) {
+    t::Installation inst;
+    const p::ZoneCopy c = p::copy_zone_files(inst.data(), inst.users() + "admin/", "kod");
+    EXPECT_TRUE(c.failed.isEmpty()) << c.details.join('|').toStdString();
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto counter = [&](const QString& file, const QString& kind) {
+        return inst.open(file)
+            .scalar("select group_concat(doc_num) from (select doc_num from strnumero where doc_typ = ? "
+                    "order by rowid)",
+                    {kind})
+            .toString();
+    };
+    EXPECT_EQ(counter("numerotation_fac_KOD.mdb", "FAC"), "110000,110000");
+    EXPECT_EQ(counter("numerotation_cdp_KOD.mdb", "CDP"), "110000,110000");
+    EXPECT_EQ(counter("numerotation_frs_KOD.mdb", "FRS"), "160000,160000");
+    EXPECT_EQ(counter("numerotation_res_KOD.mdb", "RES"), "000000,000000");
+    EXPECT_EQ(inst.open("numerotation_fac_KOD.mdb").scalar("select min(doc_aa) from strnumero").toString(), year);
+    // The company's own counters are not touched.
+    EXPECT_EQ(counter("numerotation_fac.mdb", "FAC"), "000000,000000");
 }
 
 TEST(ParamKinds, MenuCodesOpenTheirList) {
