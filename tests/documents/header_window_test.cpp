@@ -439,6 +439,23 @@ TEST_F(HeaderWindow, AHeaderWriteThatFailsGivesItsNumberBack) {
     EXPECT_EQ(headerField("FAC", "000042", "fac_clt").toString(), "000001");
 }
 
+// A new installation already numbers the first day of the next year, as the company opening
+// of each year keeps it: no document is refused on 1 January.
+TEST_F(HeaderWindow, ADocumentOfTheFirstOfJanuaryNextIsNumbered) {
+    const QString next = QString::number(QDate::currentDate().year() + 1);
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("01/01/") + next);
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(headerField("FAC", "000001", "fac_aa").toString(), next);
+    EXPECT_EQ(counterValue("FAC", next), "000001");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+}
+
 // A zone representative whose counter reaches the top of the zone's band: the last number of
 // the band is given, the next one is refused before anything is written, with the counter
 // left as it was.

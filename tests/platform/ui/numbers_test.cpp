@@ -9,6 +9,17 @@ struct ParseCase {
     std::optional<double> expected;
 };
 
+template <size_t N>
+void expectParsed(const ParseCase (&cases)[N]) {
+    for (const ParseCase& c : cases) {
+        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
+        }
+    }
+}
+
 TEST(Numbers, ParsesTheFrenchAndThePointForms) {
     const ParseCase cases[] = {
         {"1234,56", 1234.56}, {"1 234,56", 1234.56}, {"1\u00a0234,56", 1234.56},
@@ -19,13 +30,7 @@ TEST(Numbers, ParsesTheFrenchAndThePointForms) {
         {"1.234,56", std::nullopt}, {"1e3", std::nullopt}, {"-", std::nullopt},
         {",", std::nullopt},   {"--3", std::nullopt}, {"inf", std::nullopt},
     };
-    for (const ParseCase& c : cases) {
-        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
-        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got) {
-            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
-        }
-    }
+    expectParsed(cases);
 }
 
 // Blanks part groups of three digits of the whole part, and nothing else: a text read another
@@ -42,13 +47,7 @@ TEST(Numbers, BlanksPartThousandsAndAnythingUnreadableIsRefused) {
         {"nan", std::nullopt},      {"12,5,3", std::nullopt},    {"1.5.2", std::nullopt},
         {"0x10", std::nullopt},     {"1\t000", std::nullopt},   {"\u0661", std::nullopt},
     };
-    for (const ParseCase& c : cases) {
-        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
-        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got) {
-            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
-        }
-    }
+    expectParsed(cases);
     // A figure of 400 digits is no number the system can hold.
     EXPECT_FALSE(kv::ui::parse_number(QString(400, u'9')).has_value());
 }
