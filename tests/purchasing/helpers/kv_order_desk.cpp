@@ -7,11 +7,10 @@
 
 #include "platform/db/db.h"
 #include "purchasing/order_numbering.h"
+#include "tests/support/helper_start.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -24,9 +23,7 @@ int main(int argc, char** argv) {
     namespace db = kv::db;
     namespace p = kv::purchasing;
     db::set_busy_timeout(60000);  // the tests run on a busy machine
-    const qint64 start =
-        qEnvironmentVariableIntValue("KV_START_AT_S") * 1000LL + qEnvironmentVariableIntValue("KV_START_AT_MS");
-    while (QDateTime::currentMSecsSinceEpoch() < start) QThread::usleep(200);
+    kv::test::wait_for_the_common_start();
     const QString data = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
     const QString year = args.at(4);
     try {
