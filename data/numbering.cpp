@@ -269,20 +269,29 @@ int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
     return added;
 }
 
-int start_zone_counters(const QString& path, const QString& kind, const QString& zone) {
+int start_zone_counters(const QString& path, const QString& kind, const QString& zone, const QDate& today) {
     const QString k = numbering_kind_checked(kind);
     const std::optional<NumberBand> band = kind_zone_band(k, zone);
-    if (!band) return 0;
+    const QString start = band ? band->above : QStringLiteral("000000");
     db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
-    int moved = 0;
-    for (db::Recordset r = counter.openRecordset(
-             QStringLiteral("select rowid, doc_num from strnumero where doc_typ = ? order by rowid"), {k});
-         !r.eof(); r.moveNext())
-        if (numbering_value(r.text(QStringLiteral("doc_num"))) < numbering_value(band->above))
-            moved += counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"),
-                                     {band->above, r.value(QStringLiteral("rowid"))});
+    int changed = 0;
+    if (band)
+        for (db::Recordset r = counter.openRecordset(
+                 QStringLiteral("select rowid, doc_num from strnumero where doc_typ = ? order by rowid"), {k});
+             !r.eof(); r.moveNext())
+            if (numbering_value(r.text(QStringLiteral("doc_num"))) < numbering_value(start))
+                changed += counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"),
+                                           {start, r.value(QStringLiteral("rowid"))});
+    for (const int year : {today.year(), today.year() + 1})
+        if (counter
+                .scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"),
+                        {k, QString::number(year)})
+                .toInt() == 0)
+            changed += counter.execute(
+                QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)"),
+                {k, QString::number(year), start});
     counter.close();
-    return moved;
+    return changed;
 }
 
 void fill_demo_numbering(const QString& dataFolder) {
