@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "data/schema_documents.h"
 #include "data/settings.h"
@@ -287,6 +288,23 @@ void upgrade_document_databases(const QString& dataFolder) {
 
 }  // namespace
 
+QStringList roll_back_interrupted_writes(const QString& folder) {
+    QStringList opened;
+    const QDir dir(folder);
+    for (const QFileInfo& journal :
+         dir.entryInfoList({QStringLiteral("*.mdb-journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString path = dir.filePath(journal.fileName().chopped(8));
+        if (!QFileInfo(path).isFile()) continue;
+        try {
+            // Reading the schema on a writable connection rolls the hot journal back.
+            Database::open(path, db::OpenMode::Shared).close();
+            opened << path;
+        } catch (const db::DbError&) {
+        }
+    }
+    return opened;
+}
+
 void maj_structure(const QString& dataFolder, const QString& programFolder) {
     maj_structure(dataFolder, programFolder, QDate::currentDate());
 }
@@ -295,6 +313,8 @@ void maj_structure(const QString& dataFolder, const QString& programFolder, cons
     const Context ctx{programFolder, today};
     upgrade_document_databases(dataFolder);
     for (const Step& step : steps()) run_step(dataFolder, step, ctx);
+    // No company stops on 1 January for want of the new year's counters.
+    add_year_counter_rows(dataFolder, today);
 }
 
 }  // namespace kv::data

@@ -319,12 +319,12 @@ TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
     EXPECT_EQ(messages->last(), "Veuillez faire une sélection cohérente");
     type_into(w, "txtcltconf", "0");
     click(w, "cmdvalide");
-    type_into(w, "Mskdatfac", "05/01/2027");  // a year without its counter row
+    type_into(w, "Mskdatfac", "05/01/2029");  // a year without its counter row (the next one has its own)
     click(w, "cmdvalfac");
     settle();
     const QStringList t = messages->texts();
     ASSERT_GE(t.size(), 2);
-    EXPECT_EQ(t.at(t.size() - 2), "la numérotation de des factures pour l'année '2027' n'est pas paramétrée");
+    EXPECT_EQ(t.at(t.size() - 2), "la numérotation de des factures pour l'année '2029' n'est pas paramétrée");
     EXPECT_EQ(t.last(), "Opération abandonnée");
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
     EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
