@@ -474,7 +474,7 @@ TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
     } cases[] = {
         {"Txtremx", "150", discount},         {"Txtremx", "-20", discount},
         {"Txtremx", "100,01", discount},      {"Txtqtel", "99999999999", quantity},
-        {"Txtqtel", "-1 000 000", quantity},  {"Txtpx", "5 000 000 000", amount},
+        {"Txtqtel", "-1 000 000", quantity},  {"Txtpx", "600 000 000", amount},
     };
     ScriptedMessages msgs;
     openInvoice();
