@@ -23,10 +23,12 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
         preset.device_name = currentName;
         preset.driver_name = current.driverName();
         preset.port = current.port();
-        preset.orientation = current.orientation();
     } catch (const print::PrintError&) {
         // No printer installed: the dialog opens on what it offers, a PDF file among them.
     }
+    // The orientation the run asked for, printer or not: a landscape run stays landscape on
+    // the printer or the PDF file chosen in the dialog.
+    preset.orientation = current.orientation();
     try {
         preset.duplex = current.duplex();
     } catch (const print::PrintError&) {

@@ -38,6 +38,10 @@ TEST(TrsfacRun, AnExportFileThatCannotBeWrittenLeavesTheInvoicesToTransfer) {
     blocker.close();
     EXPECT_THROW(acc::transfer_and_export(co.inst.data(), blocker.fileName(), s), kv::db::DbError);
     EXPECT_EQ(co.mark(QStringLiteral("000101")), "N");
+    // Nothing of the run is kept: no piece, no line account, no staging row.
+    EXPECT_EQ(co.compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 0);
+    EXPECT_EQ(co.compta.scalar(QStringLiteral("select count(*) from strciel")).toInt(), 0);
+    EXPECT_TRUE(co.vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000101' and fac_lg = '001'")).isNull());
 }
 
 TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOfThem) {

@@ -211,7 +211,8 @@ TEST_F(StatisticsWindow, CsvThenTheFirstPage) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().endsWith("dept;lpp;pv lpp;\r\n"));
-    EXPECT_TRUE(f.readLine().endsWith(";75;3101234;263.75;\r\n"));
+    // The LPP price with the decimal comma of every other amount of the file.
+    EXPECT_TRUE(f.readLine().endsWith(";75;3101234;263,75;\r\n"));
     click(w, "Cmdsuite");
     ASSERT_NE(w->page().find("Client 000101 CLINIQUE DU PARC"), nullptr);
 }
