@@ -88,4 +88,20 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
     gv().imp_ok = QStringLiteral("O");
 }
 
+void print_right_within(print::Printer& p, double left, double right, double y, const QString& text) {
+    // Room between the rule and the edge, less a small gap after the rule.
+    constexpr double kGap = 40;
+    constexpr double kSmallest = 5;
+    const double size = p.fontSize();
+    double s = size;
+    while (s > kSmallest && p.textWidth(text) > right - left - kGap) {
+        s -= 0.5;
+        p.setFontSize(s);
+    }
+    p.setCurrentX(right - p.textWidth(text));
+    p.setCurrentY(y);
+    p.printInline(text);
+    if (s != size) p.setFontSize(size);
+}
+
 }  // namespace kv

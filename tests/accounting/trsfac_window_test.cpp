@@ -504,6 +504,49 @@ TEST_F(TrsfacWindow, ADeletedClientIsToldAndARateMissingLeavesItsInvoiceToTransf
     expectBalancedPieces();
 }
 
+// Figures of the detailed journal stay between its column rules: a usual one at its place and
+// size, one too wide for its column in a smaller size, still ending on the column's edge; the
+// totals too.
+TEST(TrsfacPrint, WideFiguresOfTheJournalStayInsideTheirColumns) {
+    print::RecordingScope scope;
+    double y = 500;
+    std::vector<acc::JournalEntry> entries(3);
+    const double amounts[] = {1234.5, 98765432.1, 98766666.6};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].pie = 1;
+        entries[i].mvt = static_cast<int>(i) + 1;
+        entries[i].lib = QStringLiteral("FACTURE N° 000001/CLINIQUE");
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cpt = QStringLiteral("70000000%1").arg(i);
+        entries[i].cod = i < 2 ? QStringLiteral("D") : QStringLiteral("C");
+        entries[i].mon = amounts[i];
+    }
+    acc::edition_journal(scope.printer(), y, entries, QStringLiteral("SOCIETE TEST"));
+    print::Printer& p = scope.printer();
+    int figures = 0;
+    for (const print::PrintOp& op : scope.recording().opsOf(print::OpKind::Text)) {
+        if (op.text != QStringLiteral("1234,50") && op.text != QStringLiteral("98765432,10") &&
+            op.text != QStringLiteral("98766666,60"))
+            continue;
+        ++figures;
+        p.setFontName(op.font.name);
+        p.setFontSize(op.font.size);
+        p.setFontBold(op.font.bold);
+        const double edge = op.x + p.textWidth(op.text);
+        const bool debit = std::abs(edge - 9000) < 0.5;
+        EXPECT_TRUE(debit || std::abs(edge - 10800) < 0.5) << op.text.toStdString() << " ends at " << edge;
+        EXPECT_GT(op.x, debit ? 8000 : 9600) << op.text.toStdString();
+        // Eleven characters fit the credit column, not the narrower debit one.
+        EXPECT_EQ(op.font.size < 8, debit && op.text != QStringLiteral("1234,50")) << op.text.toStdString();
+    }
+    EXPECT_EQ(figures, 5);  // three entries, two totals
+    for (const print::PrintOp& op : scope.recording().opsOf(print::OpKind::Text)) {
+        if (op.text == QStringLiteral("TOTAUX DU JOURNAL")) {
+            EXPECT_EQ(op.font.size, 8);
+        }
+    }
+}
+
 TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
     print::RecordingScope scope;
     double y = acc::begin_unbalanced_list(scope.printer());
