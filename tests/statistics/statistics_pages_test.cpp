@@ -274,3 +274,34 @@ TEST_F(StatisticsPages, GroupedOneLevelPagesEqualTheWalkOverTheRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// More groups than one read takes: the pages read on as they need groups, the empty field and
+// the empty text still make one group, and every page equals the walk over the rows.
+TEST_F(StatisticsPages, GroupsReadAPageAtATimeGiveTheSamePagesAsTheWalk) {
+    build();
+    for (int c = 1; c <= 150; ++c)
+        for (int n = 0; n < 2; ++n)
+            fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))},
+                                      {"sta_ref", QString("R%1").arg(c % 70, 3, 10, QChar('0'))},
+                                      {"sta_nom", "CLIENT " + QString::number(c)}, {"sta_net", 10.0 + n},
+                                      {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_ref", ""}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_ref", QVariant()}, {"sta_net", 2.5}, {"sta_qte", 2.0}});
+    for (const char* k : {"1", "2"}) {
+        select(k);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        st::OneLevelGroups g = st::one_level_groups(tri, k, {}, {});
+        EXPECT_LT(g.groups.size(), 100u) << k;  // the first read only
+        st::ScreenTotals t;
+        std::vector<QStringList> grouped;
+        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) grouped.push_back(page.texts());
+        EXPECT_GT(grouped.size(), 3u) << k;
+        EXPECT_EQ(grouped, walked) << k;
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
+    }
+}
+
+}  // namespace
