@@ -230,30 +230,37 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
     EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 1);
 }
 
+// A priced line stops the marking whatever its own mark: lines taken from confirmations carry
+// "P", and marked without a piece their sales would never reach the accounts.
 TEST_F(TrsfacWindow, ZeroTotalInvoicesAreMarkedUnlessOneHasAPricedLine) {
-    open(QStringLiteral("JX"));
-    co_->fillStandard();
-    TestInvoice z;
-    z.no = QStringLiteral("000090");
-    z.datf = QStringLiteral("01/03/2024");
-    z.ech = QStringLiteral("01/03/2024");
-    z.clt = QStringLiteral("000001");
-    z.nom = QStringLiteral("CLINIQUE SUD");
-    z.ht = 0.0;
-    z.ttc = 0.0;
-    co_->addInvoice(z);  // only its "000" line
-    z.no = QStringLiteral("000091");
-    z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 12.5}};
-    co_->addInvoice(z);
-    start();
-    messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
-                 kv::ui::Answer::Yes);
-    select();
-    EXPECT_EQ(co_->mark(QStringLiteral("000090")), "T");
-    EXPECT_EQ(co_->mark(QStringLiteral("000091")), "N");
-    EXPECT_EQ(messages_.last(), "la facture 000091 doit être rééditée et valorisée");
-    settle();
-    EXPECT_TRUE(w_.isNull());
+    for (const char* lineMark : {"N", "P"}) {
+        SCOPED_TRACE(lineMark);
+        open(QStringLiteral("JX"));
+        co_->fillStandard();
+        TestInvoice z;
+        z.no = QStringLiteral("000090");
+        z.datf = QStringLiteral("01/03/2024");
+        z.ech = QStringLiteral("01/03/2024");
+        z.clt = QStringLiteral("000001");
+        z.nom = QStringLiteral("CLINIQUE SUD");
+        z.ht = 0.0;
+        z.ttc = 0.0;
+        co_->addInvoice(z);  // only its "000" line
+        z.no = QStringLiteral("000091");
+        z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 12.5}};
+        co_->addInvoice(z);
+        co_->vente.execute(QStringLiteral("update strfacl set fac_cpt = ? where fac_no = '000091' and fac_lg <> '000'"),
+                           {QLatin1String(lineMark)});
+        start();
+        messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
+                     kv::ui::Answer::Yes);
+        select();
+        EXPECT_EQ(co_->mark(QStringLiteral("000090")), "T");
+        EXPECT_EQ(co_->mark(QStringLiteral("000091")), "N");
+        EXPECT_EQ(messages_.last(), "la facture 000091 doit être rééditée et valorisée");
+        settle();
+        EXPECT_TRUE(w_.isNull());
+    }
 }
 
 TEST_F(TrsfacWindow, InvoicesEnteredAfterTheSelectionWaitForTheNextTransfer) {
@@ -648,32 +655,6 @@ TEST_F(TrsfacWindow, TheRedoMarksTheInvoicesOfTheJournalItExports) {
     for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
     EXPECT_EQ(co_->mark(QStringLiteral("000104")), "N");  // never in the journal
     EXPECT_EQ(co_->mark(QStringLiteral("000105")), "N");
-}
-
-// Lines taken from confirmations carry their own mark "P": a priced one on an invoice of
-// total zero still stops the marking, so that its sales are not lost to the accounts.
-TEST_F(TrsfacWindow, AZeroTotalInvoiceOfConfirmationLinesWithAPriceIsNotMarked) {
-    open(QStringLiteral("JX"));
-    co_->fillStandard();
-    TestInvoice z;
-    z.no = QStringLiteral("000092");
-    z.datf = QStringLiteral("02/03/2024");
-    z.ech = QStringLiteral("02/03/2024");
-    z.clt = QStringLiteral("000001");
-    z.nom = QStringLiteral("CLINIQUE SUD");
-    z.ht = 0.0;
-    z.ttc = 0.0;
-    z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 40.0}};
-    co_->addInvoice(z);
-    co_->vente.execute(QStringLiteral("update strfacl set fac_cpt = 'P' where fac_no = '000092'"));
-    start();
-    messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
-                 kv::ui::Answer::Yes);
-    select();
-    EXPECT_EQ(co_->mark(QStringLiteral("000092")), "N");
-    EXPECT_EQ(messages_.last(), "la facture 000092 doit être rééditée et valorisée");
-    settle();
-    EXPECT_TRUE(w_.isNull());
 }
 
 // A workstation without a printer whose operator cancels the dialog at the opening: the
