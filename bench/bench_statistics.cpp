@@ -4,6 +4,7 @@
 
 #include "bench/bench_support.h"
 #include "data/installation.h"
+#include "data/schema.h"
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
@@ -28,7 +29,14 @@ namespace {
 
 // Invoices of two years, five lines each, over the generated articles and clients, a credit
 // note every fifty invoices.
+void stat_fill(const QString& dataFolder, int lines);
+
 void stat_invoices(const QString& dataFolder, int lines) {
+    stat_fill(dataFolder, lines);
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_stat_fill"));
+}
+
+void stat_fill(const QString& dataFolder, int lines) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_stat_fill"));
     d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
     d.open();
@@ -87,7 +95,7 @@ void stat_line(const char* what, double value, double baseline, double limit, co
 
 // The plain statement the rebuild is measured against: the same lines, the same joins (headers,
 // lines, articles, clients, rates, families), every field of the work table filled from them in
-// one INSERT ... SELECT without the rounding rules, into the same table with its indexes.
+// one INSERT ... SELECT without the rounding rules; the table is then given its indexes.
 QString stat_plain_statement(const QString& schema) {
     return QStringLiteral(
                "INSERT INTO main.statd (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, sta_id2, "
@@ -151,8 +159,16 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             "stat_m.strparfac WHERE par1_cde = l.fac_tva), 20) FROM stat_v.strface h JOIN stat_v.strfacl l ON "
             "l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no WHERE h.tri_datf >= '20240101' AND h.tri_datf <= "
             "'20251231' AND h.fac_lg = 'ENT';\n");
-        s += QStringLiteral("BEGIN IMMEDIATE;\nDELETE FROM main.statd;\n") + stat_plain_statement(QStringLiteral("stat_v")) +
-             QStringLiteral(";\n") + stat_plain_statement(QStringLiteral("stat_h")) + QStringLiteral(";\nCOMMIT;\n");
+        // The table filled first, then indexed, as SQLite fills a table best.
+        s += QStringLiteral("DROP TABLE IF EXISTS main.statd_plain;\nCREATE TABLE main.statd_plain AS SELECT * FROM "
+                            "main.statd WHERE 0;\nBEGIN IMMEDIATE;\n");
+        for (const QString& source : {QStringLiteral("stat_v"), QStringLiteral("stat_h")})
+            s += stat_plain_statement(source).replace(QStringLiteral("INSERT INTO main.statd "),
+                                                      QStringLiteral("INSERT INTO main.statd_plain ")) +
+                 QStringLiteral(";\n");
+        for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+            s += QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2);\n").arg(index.name, index.fields.join(QLatin1Char(',')));
+        s += QStringLiteral("COMMIT;\nDROP TABLE main.statd_plain;\n");
         file.write(s.toUtf8());
     }
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -199,6 +215,7 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             f.worstKind = kind;
         }
         std::printf("  (genre %-2s : sélection et première page %.1f ms)\n", qPrintable(kind), t);
+        std::fflush(stdout);
     }
     return f;
 }
@@ -221,6 +238,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
         std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
                     qPrintable(QStringLiteral("Statistiques : 1re page%1 (pire : %2)").arg(size, at[i].worstKind)),
                     at[i].worstPage, at[i].worstPage <= 200 ? "ok" : "DEPASSE");
+        std::fflush(stdout);
     }
     std::printf("  (croissance 16x/1x : régénération %.1f, sqlite3 seul %.1f, 1re page %.1f)\n",
                 at[0].rebuild > 0 ? at[1].rebuild / at[0].rebuild : 0.0, at[0].plain > 0 ? at[1].plain / at[0].plain : 0.0,

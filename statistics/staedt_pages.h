@@ -59,10 +59,13 @@ struct OneLevelGroups {
     // True when every group has been drawn; reads the next groups when some are left.
     bool atEnd();
 
-    // How the next groups are read (empty once they all are).
+    // How the next groups are read: the field grouped on, in its index's order, and how many
+    // of its first characters make the key (0: all of them).
     db::Database tri;
     QString field, name, where;
+    int prefix = 0;
     QVariantList params;
+    QString lastValue;  // the field's value of the last row group read
     bool complete = true;
 };
 // The groups of a one-level kind over the selection (its condition and parameters).

@@ -286,19 +286,26 @@ TEST_F(StatisticsPages, GroupsReadAPageAtATimeGiveTheSamePagesAsTheWalk) {
             fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))},
                                       {"sta_ref", QString("R%1").arg(c % 70, 3, 10, QChar('0'))},
                                       {"sta_nom", "CLIENT " + QString::number(c)}, {"sta_net", 10.0 + n},
+                                      {"sta_cp", QString::number(10000 + c * 373 + n)},
+                                      {"sta_datf", QString("2024%1%2").arg(1 + c % 12, 2, 10, QChar('0')).arg(1 + c % 28, 2, 10, QChar('0'))},
                                       {"sta_qte", 1.0}});
     fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_ref", ""}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
     fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_ref", QVariant()}, {"sta_net", 2.5}, {"sta_qte", 2.0}});
-    for (const char* k : {"1", "2"}) {
+    // By client and article: a group per value; by département and month: the values that
+    // share their first characters, read on across the reads.
+    for (const char* k : {"1", "2", "15", "99"}) {
         select(k);
         std::vector<QStringList> walked;
         while (next()) walked.push_back(page.texts());
         st::OneLevelGroups g = st::one_level_groups(tri, k, {}, {});
-        EXPECT_LT(g.groups.size(), 100u) << k;  // the first read only
         st::ScreenTotals t;
         std::vector<QStringList> grouped;
-        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) grouped.push_back(page.texts());
-        EXPECT_GT(grouped.size(), 3u) << k;
+        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) {
+            if (grouped.empty()) {
+                EXPECT_LE(g.groups.size(), 128u) << k;  // the first page read no further
+            }
+            grouped.push_back(page.texts());
+        }
         EXPECT_EQ(grouped, walked) << k;
         EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
     }
