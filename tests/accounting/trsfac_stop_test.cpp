@@ -26,12 +26,9 @@ protected:
         co_ = std::make_unique<AccountingCompany>(QStringLiteral("QX"));
         co_->fillStandard();
         for (int i = 0; i < kInvoices; ++i) {
-            TestInvoice f;
-            f.no = QString::number(200000 + i);
-            f.datf = QStringLiteral("12/03/2024");
-            f.ech = QStringLiteral("12/04/2024");
-            f.clt = i % 2 ? QStringLiteral("000001") : QStringLiteral("000003");
-            f.nom = QStringLiteral("CLIENT");
+            TestInvoice f = clinic_invoice(QString::number(200000 + i), QStringLiteral("12/03/2024"),
+                                           QStringLiteral("12/04/2024"));
+            if (i % 2) f.clt = QStringLiteral("000003");
             f.ht = 150.0;
             f.tv1 = 30.0;
             f.ttc = 180.0;

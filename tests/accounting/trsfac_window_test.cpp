@@ -237,12 +237,7 @@ TEST_F(TrsfacWindow, ZeroTotalInvoicesAreMarkedUnlessOneHasAPricedLine) {
         SCOPED_TRACE(lineMark);
         open(QStringLiteral("JX"));
         co_->fillStandard();
-        TestInvoice z;
-        z.no = QStringLiteral("000090");
-        z.datf = QStringLiteral("01/03/2024");
-        z.ech = QStringLiteral("01/03/2024");
-        z.clt = QStringLiteral("000001");
-        z.nom = QStringLiteral("CLINIQUE SUD");
+        TestInvoice z = clinic_invoice(QStringLiteral("000090"), QStringLiteral("01/03/2024"), QStringLiteral("01/03/2024"));
         z.ht = 0.0;
         z.ttc = 0.0;
         co_->addInvoice(z);  // only its "000" line
@@ -292,12 +287,7 @@ TEST_F(TrsfacWindow, InvoicesEnteredAfterTheSelectionWaitForTheNextTransfer) {
 TEST_F(TrsfacWindow, CcmxWritesANettedReturnOnTheOtherSideAndTransfersItsInvoice) {
     open(QStringLiteral("KJ"));
     co_->fillStandard();
-    TestInvoice n;
-    n.no = QStringLiteral("000100");
-    n.datf = QStringLiteral("10/03/2024");
-    n.ech = QStringLiteral("10/04/2024");
-    n.clt = QStringLiteral("000001");
-    n.nom = QStringLiteral("CLINIQUE SUD");
+    TestInvoice n = clinic_invoice(QStringLiteral("000100"), QStringLiteral("10/03/2024"), QStringLiteral("10/04/2024"));
     n.ht = 50.0;
     n.tv1 = 10.0;
     n.ttc = 60.0;
