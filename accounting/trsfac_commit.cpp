@@ -1,9 +1,8 @@
 #include "accounting/trsfac_commit.h"
 
-#include "data/csv.h"
-
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <filesystem>
 #include <system_error>
@@ -21,11 +20,7 @@ void commit_write_pending(const QString& path, const QStringList& lines) {
         throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2")
                                                     .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    QByteArray bytes;
-    for (const QString& l : lines) {
-        bytes += data::csv::encode_windows1252(l);
-        bytes += "\r\n";
-    }
+    const QByteArray bytes = export_file_bytes(lines);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString why = file.errorString();
         file.close();
@@ -64,6 +59,32 @@ void commit_discard_pending(const CommitResult& out) {
     if (!out.path.isEmpty()) QFile::remove(pending_file_path(out.path));
 }
 
+// A file left under its work name by a run that stopped: when it is the file of the journal now
+// kept, that run was committed and only the rename is missing, which is done now; any other
+// (a run rolled back) is removed.
+void commit_finish_pending(const db::Database& compta, const ExportTarget& t) {
+    if (t.package == Package::None) return;
+    const QString path = QDir(t.userFolder).filePath(export_file_name(t.package));
+    const QString pending = pending_file_path(path);
+    if (!QFileInfo::exists(pending)) return;
+    QFile file(pending);
+    QByteArray left;
+    if (file.open(QIODevice::ReadOnly)) left = file.readAll();
+    file.close();
+    const std::vector<JournalEntry> entries = read_journal(compta);
+    bool kept = false;
+    if (!entries.empty()) {
+        kept = left == export_file_bytes(file_lines(t.package, staging_rows(t.package, entries, t.nomSte)));
+    }
+    if (!kept) {
+        QFile::remove(pending);
+        return;
+    }
+    CommitResult done;
+    done.path = path;
+    commit_rename(done);
+}
+
 }  // namespace
 
 QString pending_file_path(const QString& path) { return path + QStringLiteral(".tmp"); }
@@ -71,6 +92,7 @@ QString pending_file_path(const QString& path) { return path + QStringLiteral(".
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
                              const ExportTarget& target) {
     CommitResult out;
+    commit_finish_pending(compta, target);
     db::Attached sales(compta, vente.path(), kSales);
     try {
         db::in_transaction(compta, [&] {
@@ -100,6 +122,7 @@ CommitResult commit_transfer(const db::Database& vente, const db::Database& comp
 
 CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target) {
     CommitResult out;
+    commit_finish_pending(compta, target);
     db::Attached sales(compta, vente.path(), kSales);
     try {
         db::in_transaction(compta, [&] {

@@ -41,6 +41,10 @@ struct CommitResult {
     QString renameProblem;
 };
 
+// Both first finish a file left under its work name by a run that stopped after its commit
+// (the file of the journal now kept takes its name), or remove it when that run was rolled
+// back.
+
 // The work name of an export file while it is written.
 QString pending_file_path(const QString& path);
 

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace kv::accounting {
 
@@ -151,23 +150,13 @@ std::vector<StagingRow> read_staging(const db::Database& compta, Package p) {
     return out;
 }
 
-bool write_text_file(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Le fichier %1 ne peut pas être créé : %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
+QByteArray export_file_bytes(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& l : lines) {
         bytes += data::csv::encode_windows1252(l);
         bytes += "\r\n";
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 QString comma_amount(qint64 cents) {

@@ -4,7 +4,7 @@
 // columns c1, c2 ...), then writes its file from those rows, read back in the order they were
 // added: "ExportecrituresAPI.txt" for Ciel (companies JX, JV), "ECRIT.TXT" for CCMX (KJ),
 // "sage.TXT" for Sage (ZK) and the fixed-column "sam.TXT" (QX). Files are Windows-1252 text,
-// every line ended by CR LF, written whole or not at all.
+// every line ended by CR LF, written whole or not at all (trsfac_commit.h).
 //
 // Staging amounts carry a point; the files write them as each package reads them. A negative
 // amount (a return netted inside an invoice), which the CCMX and Sage layouts cannot carry, is
@@ -46,9 +46,8 @@ Totals staging_totals(Package p, const std::vector<StagingRow>& rows);
 void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
 std::vector<StagingRow> read_staging(const db::Database& compta, Package p);
 
-// Writes a text file in Windows-1252 with CR LF after every line, replacing the file once the
-// new one is complete. False with a French description in *error when it cannot be written.
-bool write_text_file(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The bytes of an export file: Windows-1252 text, CR LF after every line.
+QByteArray export_file_bytes(const QStringList& lines);
 
 // Amount texts of the files, from hundredths.
 QString comma_amount(qint64 cents);              // Ciel and Sage: "0,05", "1234,50", "-12,34"

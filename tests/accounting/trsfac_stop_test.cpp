@@ -75,16 +75,24 @@ protected:
         for (auto it = number.globalMatch(text); it.hasNext();) out.insert(it.next().captured(1));
         return out;
     }
-    // What a stop may leave: the run kept whole, or nothing of it.
-    void check() {
+    // What a stop may leave: the run kept whole, or nothing of it. After a later run the
+    // journal holds that run's pieces only; every piece and every invoice of the file is
+    // still marked.
+    void check(bool singleRun) {
         for (const char* f : {"vente.mdb", "compta.mdb"})
             ASSERT_TRUE(kv::db::integrity_check(QDir(co_->inst.data()).filePath(QLatin1String(f))).isEmpty()) << f;
         const QSet<QString> journal = journalInvoices();
         const QSet<QString> marks = marked();
-        EXPECT_EQ(journal, marks) << "pieces and marks differ";
+        EXPECT_TRUE(marks.contains(journal)) << "pieces whose invoices are not marked";
+        if (singleRun) {
+            EXPECT_EQ(journal, marks) << "marks without their pieces";
+        }
         if (QFileInfo::exists(file_)) {
             const QSet<QString> inFile = fileInvoices();
-            EXPECT_EQ(inFile, marks) << "the file holds invoices not marked, or misses marked ones";
+            EXPECT_TRUE(marks.contains(inFile)) << "the file holds invoices not marked";
+            if (singleRun) {
+                EXPECT_EQ(inFile, marks) << "the file misses marked invoices";
+            }
         }
         if (!marks.isEmpty()) {
             EXPECT_EQ(marks.size(), kInvoices + 3);  // the whole run: every balanced invoice
@@ -110,7 +118,7 @@ TEST_F(TrsfacStop, AStopAtAnyMomentKeepsPiecesMarksAndFileTogether) {
     clock.start();
     ASSERT_TRUE(run(-1));
     const int whole = static_cast<int>(clock.elapsed());
-    check();
+    check(true);
     EXPECT_EQ(fileInvoices().size(), kInvoices + 3);
     int stopped = 0;
     for (int i = 0; i < 12; ++i) {
@@ -119,12 +127,18 @@ TEST_F(TrsfacStop, AStopAtAnyMomentKeepsPiecesMarksAndFileTogether) {
         // Stops spread over the length of a run.
         const int delay = 1 + static_cast<int>(QRandomGenerator::global()->bounded(qMax(2, whole)));
         if (!run(delay)) ++stopped;
-        check();
-        // A run started again after the stop completes what was left, once.
+        check(true);
+        // A run started again after the stop completes what was left, once; a file left
+        // under its work name by a committed run takes its name.
         if (i % 3 == 0) {
+            const bool committed = !marked().isEmpty();
             ASSERT_TRUE(run(-1));
-            check();
+            check(false);
             EXPECT_EQ(marked().size(), kInvoices + 3);
+            EXPECT_FALSE(QFileInfo::exists(acc::pending_file_path(file_)));
+            if (committed) {
+                EXPECT_EQ(fileInvoices().size(), kInvoices + 3);
+            }
         }
     }
     EXPECT_GT(stopped, 0);
