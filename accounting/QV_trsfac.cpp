@@ -1,5 +1,6 @@
 #include "accounting/QV_trsfac.h"
 
+#include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
 #include "data/settings.h"
@@ -190,8 +191,15 @@ void QV_trsfac::load() {
     accounts_ = load_footer_accounts(Db2);
 
     if (codSte_ != QLatin1String("KQ") && codSte_ != QLatin1String("CH")) choix_imprimante(this, 0);
-    Y = begin_unbalanced_list(print::current_printer());
-    jobOpen_ = true;
+    Y = 500;
+    try {
+        Y = begin_unbalanced_list(print::current_printer());
+        jobOpen_ = printing_ = true;
+    } catch (const print::PrintError& e) {
+        // A workstation without a printer whose dialog was cancelled: the window works all the
+        // same, without the printed lists.
+        if (e.number() != print::err::NoPrinter) throw;
+    }
 
     cmdabandon->hide();
     cmdvalide->hide();
@@ -213,11 +221,6 @@ void QV_trsfac::nouveau() {
     Frame1->show();
     if (codSte_ == QLatin1String("ZK")) Label5->show();
     Mskdat->setFocus();
-}
-
-void QV_trsfac::rebuild(Package p) {
-    Frame3->hide();
-    run_export(p, false);
 }
 
 void QV_trsfac::dateLeft() {
@@ -326,24 +329,34 @@ void QV_trsfac::selection() {
 void QV_trsfac::transfert() {
     cmdvalide->hide();  // one transfer per selection
     const JournalContext ctx{codSte_, monCpt_, accounts_};
+    const Package package = package_of(codSte_);
     std::vector<InvoiceKey> left;
+    CommitResult committed;
     {
         TrsfacBusy busy;
-        result_ = write_transfer(Db1, Db2, Db3, ctx, selection_, selected_);
+        result_ = plan_transfer(Db1, Db2, ctx, selection_, selected_);
+        try {
+            // Nothing is asked or printed until the pieces, the marks and the file are kept.
+            committed = commit_transfer(Db1, Db3, result_, {package, userFolder_, nomSte_, codSte_});
+        } catch (const ExportFileError& e) {
+            ui::default_pointer();
+            ui::msg_box(e.text() + QStringLiteral("\nLes factures restent à transférer."), ui::Buttons::Ok,
+                        ui::Icon::Warning);
+            return;
+        }
         left = invoices_left(Db1, selection_, selected_);
     }
     for (const QString& client : result_.deletedClients)
         ui::inform(QStringLiteral("le client ") + client + QStringLiteral(" a été supprimé "));
 
-    print::Printer& p = print::current_printer();
     QStringList leftOut;
-    for (const UnbalancedPiece& u : result_.unbalanced) {
-        print_unbalanced(p, Y, u.entries);
-        leftOut << u.invoice;
-    }
+    for (const UnbalancedPiece& u : result_.unbalanced) leftOut << u.invoice;
     QStringList leftNumbers;
     for (const InvoiceKey& k : left) leftNumbers << k.no;
-    print_left_over(p, Y, leftNumbers);
+    on_printer([&](print::Printer& p) {
+        for (const UnbalancedPiece& u : result_.unbalanced) print_unbalanced(p, Y, u.entries);
+        print_left_over(p, Y, leftNumbers);
+    });
     showInvoices(left);
 
     if (!leftOut.isEmpty())
@@ -352,87 +365,83 @@ void QV_trsfac::transfert() {
     if (!result_.notConvertible.isEmpty())
         ui::inform(QStringLiteral("Les factures suivantes ne sont pas transférées, leur devise n'a pas de taux de change : ") +
                    result_.notConvertible.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));
-    p.newPage();
+    on_printer([](print::Printer& p) { p.newPage(); });
 
-    const Package package = package_of(codSte_);
     if (package == Package::None) {
-        mark_transferred(Db1, result_);
         abandon(QStringLiteral("Transfert terminé"));
         return;
     }
-    run_export(package, true);
+    finish_export(package, committed);
 }
 
-bool QV_trsfac::run_export(Package p, bool fromTransfer) {
-    std::vector<JournalEntry> entries = read_journal(Db3);
-    std::set<int> skipped;
-    auto none = [&] {
+void QV_trsfac::rebuild(Package p) {
+    Frame3->hide();
+    CommitResult committed;
+    {
+        TrsfacBusy busy;
+        try {
+            committed = commit_redo(Db1, Db3, {p, userFolder_, nomSte_, codSte_});
+        } catch (const ExportFileError& e) {
+            ui::default_pointer();
+            ui::msg_box(e.text(), ui::Buttons::Ok, ui::Icon::Warning);
+            return;
+        }
+    }
+    finish_export(p, committed);
+}
+
+void QV_trsfac::on_printer(const std::function<void(print::Printer&)>& work) {
+    // Without a print job (no printer on this workstation) the lists are not printed: the
+    // messages on screen and the grid say the same.
+    if (!printing_) return;
+    work(print::current_printer());
+}
+
+bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
+    if (committed.path.isEmpty()) {
         ui::inform(QStringLiteral("Aucune ecriture"));
-        // The invoices without anything to post are transferred all the same.
-        if (fromTransfer) {
-            for (const auto& [piece, key] : result_.pieceInvoice) skipped.insert(piece);
-            mark_transferred(Db1, result_, skipped);
-            result_ = TransferResult{};
-        }
         return false;
-    };
-    if (entries.empty()) return none();
-
-    if (p == Package::Ccmx) {
-        for (const RemovedPiece& r : remove_negative_pieces(Db3)) {
-            ui::inform(QStringLiteral("la piece comptable ") + r.label + QStringLiteral(" n'est pas enregistrée en compta"));
-            skipped.insert(r.piece);
-        }
-        entries = read_journal(Db3);
-        if (entries.empty()) return none();
     }
-
-    print::Printer& printer = print::current_printer();
-    if (ui::ask_yes_no(QStringLiteral("Voulez-vous éditer le journal à transférer ? "))) {
-        TrsfacBusy busy;
-        if (p == Package::Ciel ||
-            ui::ask_yes_no(QStringLiteral("edition détaillée ? (si NON édition d'un récap) ")))
-            edition_journal(printer, Y, entries, nomSte_);
-        else
-            edition_recap(printer, Y, read_journal(Db3, JournalOrder::Recap), Db3, nomSte_);
-        jobOpen_ = false;
-    }
-
-    std::vector<StagingRow> rows;
-    {
-        TrsfacBusy busy;
-        write_staging(Db3, p, staging_rows(p, entries, nomSte_));
-        rows = read_staging(Db3, p);
-    }
-    const Totals totals = staging_totals(p, rows);
     Frame2->show();
-    Label3->setText(QStringLiteral("DEBIT  : ") + grouped_number(totals.debit));
-    Label4->setText(QStringLiteral("CREDIT : ") + grouped_number(totals.credit));
-
-    const QString path = QDir(userFolder_).filePath(export_file_name(p));
-    QString problem;
-    bool written = false;
-    {
-        TrsfacBusy busy;
-        written = write_text_file(path, file_lines(p, rows), &problem);
-    }
-    if (!written) {
-        ui::msg_box(problem + (fromTransfer ? QStringLiteral("\nLes factures restent à transférer.") : QString()),
+    Label3->setText(QStringLiteral("DEBIT  : ") + grouped_number(committed.totals.debit));
+    Label4->setText(QStringLiteral("CREDIT : ") + grouped_number(committed.totals.credit));
+    if (!committed.renameProblem.isEmpty()) {
+        ui::msg_box(committed.renameProblem +
+                        QStringLiteral("\nLes écritures sont passées : refaites le fichier à partir du dernier "
+                                       "transfert existant."),
                     ui::Buttons::Ok, ui::Icon::Warning);
         return false;
     }
-    // The invoices are transferred once their pieces are in the file.
-    if (fromTransfer) mark_transferred(Db1, result_, skipped);
+
+    // The journal is printed from what was kept.
+    if (ui::ask_yes_no(QStringLiteral("Voulez-vous éditer le journal à transférer ? "))) {
+        const bool detailed =
+            p == Package::Ciel || ui::ask_yes_no(QStringLiteral("edition détaillée ? (si NON édition d'un récap) "));
+        TrsfacBusy busy;
+        try {
+            print::Printer& printer = print::current_printer();
+            if (detailed)
+                edition_journal(printer, Y, read_journal(Db3), nomSte_);
+            else
+                edition_recap(printer, Y, read_journal(Db3, JournalOrder::Recap), Db3, nomSte_);
+            jobOpen_ = false;
+        } catch (const print::PrintError& e) {
+            // The transfer and its file are kept: only the printout is missing.
+            aff_erreur(e);
+        }
+    }
 
     ui::inform(export_end_message(p));
-    if (p == Package::Sage) {
-        printer.newPage();
-    } else if (p == Package::Sam) {
-        printer.newPage();
-        printer.setCurrentX(0);
-        printer.setCurrentY(Y);
-        printer.print(QString());
-    }
+    on_printer([&](print::Printer& printer) {
+        if (p == Package::Sage) {
+            printer.newPage();
+        } else if (p == Package::Sam) {
+            printer.newPage();
+            printer.setCurrentX(0);
+            printer.setCurrentY(Y);
+            printer.print(QString());
+        }
+    });
     end_print_job();
     if (p != Package::Ciel) copie_fichier_compta(p);
     close();

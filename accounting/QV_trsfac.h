@@ -5,15 +5,21 @@
 // file of the company's accounting package, the marking of the invoices and the optional copy
 // of the file. The export can also be made again from the journal of the last transfer.
 
+#include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_export.h"
 #include "accounting/trsfac_transfer.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace kv::print {
+class Printer;
+}
 
 namespace kv::ui {
 class DataGrid;
@@ -46,9 +52,11 @@ private:
     void abandon(const QString& message);
     void dateLeft();
 
-    // The export of a package over the journal now in strecrit; fromTransfer marks the
-    // invoices of the run once the file is written. False when nothing was exported.
-    bool run_export(Package p, bool fromTransfer);
+    // After the file of a package is kept: the totals, the journal printout, the end of the
+    // print job and the copy. False when nothing was exported.
+    bool finish_export(Package p, const CommitResult& committed);
+    // Prints on the job begun at the load, when there is one.
+    void on_printer(const std::function<void(print::Printer&)>& work);
     void copie_fichier_compta(Package p);
     void end_print_job();
     void showInvoices(const QString& sql, const QVariantList& params);
@@ -66,6 +74,7 @@ private:
     TransferResult result_;
     double Y = 500;
     bool jobOpen_ = false;
+    bool printing_ = false;  // a printer took the job begun at the load
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

@@ -9,8 +9,17 @@ std::vector<StagingRow> ccmx_rows(const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) {
         const QString date = e.tri.mid(6, 2) + e.tri.mid(4, 2) + e.tri.left(4);
         const QString due = has_date(e.dech) ? e.dech.left(2) + e.dech.mid(3, 2) + e.dech.right(4) : QString();
-        rows.push_back({QStringLiteral("VT"), date, QString(5, QLatin1Char(' ')), e.cpt, e.cod,
-                        zero_padded_amount(e.mon, 7, QLatin1Char('.')), e.lib.left(30), due});
+        // The layout has no room for a sign: a negative amount (a return netted inside an
+        // invoice) is written positive on the other side, as the fixed-column Sage file does.
+        QString sense = e.cod;
+        qint64 cents = to_cents(e.mon);
+        if (cents < 0) {
+            cents = -cents;
+            if (sense == QLatin1String("D")) sense = QStringLiteral("C");
+            else if (sense == QLatin1String("C")) sense = QStringLiteral("D");
+        }
+        rows.push_back({QStringLiteral("VT"), date, QString(5, QLatin1Char(' ')), e.cpt, sense,
+                        zero_padded_amount(from_cents(cents), 7, QLatin1Char('.')), e.lib.left(30), due});
     }
     return rows;
 }

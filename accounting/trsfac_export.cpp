@@ -6,8 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <set>
 
 namespace kv::accounting {
 
@@ -152,40 +150,13 @@ std::vector<StagingRow> read_staging(const db::Database& compta, Package p) {
     return out;
 }
 
-std::vector<RemovedPiece> remove_negative_pieces(const db::Database& compta) {
-    std::vector<RemovedPiece> removed;
-    std::set<int> pieces;
-    for (const JournalEntry& e : read_journal(compta)) {
-        if (e.mon < 0 && to_cents(e.mon) != 0 && !pieces.count(e.pie)) {
-            pieces.insert(e.pie);
-            removed.push_back({e.pie, e.lib});
-        }
-    }
-    if (removed.empty()) return removed;
-    db::in_transaction(compta, [&] {
-        for (const RemovedPiece& r : removed)
-            compta.execute(QStringLiteral("delete from strecrit where mvt_num = '02' and mvt_pie = ?"), {r.piece});
-    });
-    return removed;
-}
-
-bool write_text_file(const QString& path, const QStringList& lines, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Le fichier %1 ne peut pas être créé : %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
+QByteArray export_file_bytes(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& l : lines) {
         bytes += data::csv::encode_windows1252(l);
         bytes += "\r\n";
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error) *error = QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2").arg(QDir::toNativeSeparators(path), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return bytes;
 }
 
 QString comma_amount(qint64 cents) {
@@ -208,24 +179,6 @@ QString zero_padded_amount(double v, int digits, QChar mark) {
     const QString s = QStringLiteral("%1").arg(a / 100, digits, 10, QLatin1Char('0')) + mark +
                       QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
     return negative ? QStringLiteral("-") + s : s;
-}
-
-ExportResult export_journal(const db::Database& compta, Package p, const QString& userFolder, const QString& nomSte) {
-    ExportResult r;
-    if (p == Package::None) return r;
-    if (p == Package::Ccmx) r.removed = remove_negative_pieces(compta);
-    const std::vector<JournalEntry> entries = read_journal(compta);
-    if (entries.empty()) return r;
-    write_staging(compta, p, staging_rows(p, entries, nomSte));
-    const std::vector<StagingRow> rows = read_staging(compta, p);
-    r.totals = staging_totals(p, rows);
-    const QStringList lines = file_lines(p, rows);
-    const QString path = QDir(userFolder).filePath(export_file_name(p));
-    QString problem;
-    if (!write_text_file(path, lines, &problem)) throw db::DbError(db::err::Generic, problem);
-    r.path = path;
-    r.lines = static_cast<int>(lines.size());
-    return r;
 }
 
 }  // namespace kv::accounting

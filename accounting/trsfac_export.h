@@ -4,11 +4,11 @@
 // columns c1, c2 ...), then writes its file from those rows, read back in the order they were
 // added: "ExportecrituresAPI.txt" for Ciel (companies JX, JV), "ECRIT.TXT" for CCMX (KJ),
 // "sage.TXT" for Sage (ZK) and the fixed-column "sam.TXT" (QX). Files are Windows-1252 text,
-// every line ended by CR LF, written whole or not at all.
+// every line ended by CR LF, written whole or not at all (trsfac_commit.h).
 //
 // Staging amounts carry a point; the files write them as each package reads them. A negative
-// amount, which the Sage layouts cannot carry, is written as a positive amount on the other
-// side; the CCMX export leaves out the pieces that hold one (their invoices stay to transfer).
+// amount (a return netted inside an invoice), which the CCMX and Sage layouts cannot carry, is
+// written as a positive amount on the other side.
 
 #include "accounting/trsfac_journal.h"
 #include "platform/db/db.h"
@@ -46,30 +46,11 @@ Totals staging_totals(Package p, const std::vector<StagingRow>& rows);
 void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
 std::vector<StagingRow> read_staging(const db::Database& compta, Package p);
 
-// CCMX: the pieces that hold an entry with a negative amount, in journal order, with the
-// label of that entry; removes all their entries from the journal, in one transaction.
-struct RemovedPiece {
-    int piece = 0;
-    QString label;
-};
-std::vector<RemovedPiece> remove_negative_pieces(const db::Database& compta);
-
-// Writes a text file in Windows-1252 with CR LF after every line, replacing the file once the
-// new one is complete. False with a French description in *error when it cannot be written.
-bool write_text_file(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The bytes of an export file: Windows-1252 text, CR LF after every line.
+QByteArray export_file_bytes(const QStringList& lines);
 
 // Amount texts of the files, from hundredths.
 QString comma_amount(qint64 cents);              // Ciel and Sage: "0,05", "1234,50", "-12,34"
 QString zero_padded_amount(double v, int digits, QChar mark);  // "0000001234.50", "0000001234,50"
-
-// The whole export without the window (the demo and the measures): journal, staging rows,
-// file in the folder. Returns the path written, empty when the journal holds no entry.
-struct ExportResult {
-    QString path;
-    int lines = 0;
-    Totals totals;
-    std::vector<RemovedPiece> removed;
-};
-ExportResult export_journal(const db::Database& compta, Package p, const QString& userFolder, const QString& nomSte);
 
 }  // namespace kv::accounting

@@ -75,6 +75,16 @@ QString piece_label(const QString& codSte, bool creditNote, const QString& numbe
     return word + number + QLatin1Char('/') + name.left(12);
 }
 
+QString piece_invoice_number(const QString& codSte, const QString& label) {
+    // The number sits after the word of the label and before the "/" of the name; company JZ
+    // writes its six digits straight before the name.
+    if (codSte == QLatin1String("JZ")) return label.left(6).trimmed();
+    const qsizetype from = codSte == QLatin1String("KJ") ? 8 : codSte == QLatin1String("ZK") ? 0 : 11;
+    const qsizetype slash = label.indexOf(QLatin1Char('/'), from);
+    if (slash < 0 || label.size() < from) return QString();
+    return label.mid(from, slash - from).trimmed();
+}
+
 bool needs_conversion(const InvoiceHeader& h, const QString& monCpt) {
     if (journal_is_null(h.mon)) return false;
     return h.mon.toString() != monCpt;

@@ -111,6 +111,8 @@ struct JournalContext {
 // The label of a piece by company code ("FACTURE N° " or "AVOIR   N° ", the number, the start
 // of the client's name).
 QString piece_label(const QString& codSte, bool creditNote, const QString& number, const QString& name);
+// The invoice number a piece label of that company holds; empty when the label has none.
+QString piece_invoice_number(const QString& codSte, const QString& label);
 
 // Converts an amount of the invoice's currency into the accounting currency (divided by the
 // rate fac_eur / 100000, times 6.55957 for "FRF", rounded); unchanged without conversion.

@@ -1,6 +1,7 @@
 #include "accounting/trsfac_print.h"
 
 #include "platform/print/printer.h"
+#include "shell/QV_imprime.h"
 
 namespace kv::accounting {
 namespace {
@@ -10,6 +11,10 @@ void jp_at(print::Printer& p, double x, double y, const QString& text) {
     p.setCurrentY(y);
     p.printInline(text);
 }
+
+// The vertical rules before the debit and credit columns of the detailed journal.
+constexpr double kDebitRule = 8000;
+constexpr double kCreditRule = 9600;
 
 // An amount whose right edge is at x in the current font.
 void jp_right(print::Printer& p, double x, double y, const QString& text) { jp_at(p, x - p.textWidth(text), y, text); }
@@ -126,10 +131,10 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
         }
         jp_at(p, 7000, y, e.cpt);
         if (e.cod == QLatin1String("D")) {
-            jp_right(p, 9000, y, fixed_number(e.mon));
+            print_right_within(p, kDebitRule, 9000, y, fixed_number(e.mon));
             deb += e.mon;
         } else {
-            jp_right(p, 10800, y, fixed_number(e.mon));
+            print_right_within(p, kCreditRule, 10800, y, fixed_number(e.mon));
             cre += e.mon;
         }
         traits_journal(p, y);
@@ -144,8 +149,8 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
     traits_journal(p, y);
     y += 200;
     jp_at(p, 1600, y, QStringLiteral("TOTAUX DU JOURNAL"));
-    jp_right(p, 9000, y, fixed_number(deb));
-    jp_right(p, 10800, y, fixed_number(cre));
+    print_right_within(p, kDebitRule, 9000, y, fixed_number(deb));
+    print_right_within(p, kCreditRule, 10800, y, fixed_number(cre));
     traits_journal(p, y);
     y += 200;
     jp_at(p, 0, y, dashes);

@@ -1,5 +1,7 @@
 #include "accounting/trsfac_run.h"
 
+#include "accounting/trsfac_commit.h"
+
 #include <QDir>
 
 namespace kv::accounting {
@@ -22,15 +24,15 @@ RunOutcome transfer_and_export(const QString& dataFolder, const QString& userFol
     RunOutcome out;
     const std::vector<InvoiceKey> invoices = selected_invoices(vente, selection, TotalFilter::NonZeroTotal);
     if (invoices.empty()) return out;
-    out.transfer = write_transfer(vente, mondrel, compta, ctx, selection, invoices);
+    out.transfer = plan_transfer(vente, mondrel, ctx, selection, invoices);
     const Package p = package_of(ctx.cod_ste);
-    std::set<int> skipped;
-    if (p != Package::None) {
-        QDir().mkpath(userFolder);
-        out.exported = export_journal(compta, p, userFolder, nomSte);
-        for (const RemovedPiece& r : out.exported.removed) skipped.insert(r.piece);
-    }
-    out.marked = mark_transferred(vente, out.transfer, skipped);
+    if (p != Package::None) QDir().mkpath(userFolder);
+    const CommitResult c = commit_transfer(vente, compta, out.transfer, {p, userFolder, nomSte, ctx.cod_ste});
+    if (!c.renameProblem.isEmpty()) throw db::DbError(db::err::Generic, c.renameProblem);
+    out.exported.path = c.path;
+    out.exported.lines = c.lines;
+    out.exported.totals = c.totals;
+    out.marked = c.marked;
     return out;
 }
 

@@ -127,8 +127,10 @@ ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::v
     std::vector<qint64> rows;
     for (const InvoiceKey& k : invoices) {
         const QVariant priced = vente.scalar(
-            QStringLiteral("select count(*) from strfacl where fac_aa = ? and fac_no = ? and fac_cpt = 'N' and "
-                           "fac_lg <> '000' and fac_pv is not null and fac_pv > 0"),
+            // Any priced line, whatever its own mark (lines taken from confirmations carry "P"):
+            // marked without a piece, its sales would never reach the accounts.
+            QStringLiteral("select count(*) from strfacl where fac_aa = ? and fac_no = ? and fac_lg <> '000' and "
+                           "fac_pv is not null and fac_pv <> 0"),
             {k.aa, k.no});
         if (priced.toInt() > 0) {
             r.pricedInvoice = k.no;
@@ -144,9 +146,8 @@ ZeroTotalResult mark_zero_total_invoices(const db::Database& vente, const std::v
     return r;
 }
 
-TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
-                              const JournalContext& ctx, const Selection& selection,
-                              const std::vector<InvoiceKey>& invoices) {
+TransferResult plan_transfer(const db::Database& vente, const db::Database& mondrel, const JournalContext& ctx,
+                             const Selection& selection, const std::vector<InvoiceKey>& invoices) {
     TransferResult result;
 
     // Reads first, writes after: nothing is written until every piece is known. The articles
@@ -178,8 +179,8 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         return it->has_value() ? &**it : nullptr;
     };
 
-    std::vector<std::pair<qint64, QString>> lineAccounts;
-    std::vector<JournalEntry> journal;
+    std::vector<std::pair<qint64, QString>>& lineAccounts = result.lineAccounts;
+    std::vector<JournalEntry>& journal = result.journal;
     int pieceNumber = 0;
 
     // The headers and the lines of the selection, each read in one query.
@@ -307,20 +308,6 @@ TransferResult write_transfer(const db::Database& vente, const db::Database& mon
         ++result.pieces;
     }
 
-    // One transaction over the journal and the invoice lines.
-    db::Attached sales(compta, vente.path(), QStringLiteral("vte"));
-    db::in_transaction(compta, [&] {
-        compta.execute(QStringLiteral("delete from strecrit"));
-        for (const auto& [row, imp] : lineAccounts)
-            compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
-        for (const JournalEntry& e : journal)
-            compta.execute(
-                QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, "
-                               "mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt) values "
-                               "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
-                 e.dech, e.tri});
-    });
     result.entries = static_cast<int>(journal.size());
     return result;
 }
@@ -333,22 +320,6 @@ std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection
     for (const InvoiceKey& k : selected_invoices(vente, s, TotalFilter::NonZeroTotal, true))
         if (!taken.count(k.rowid)) out.push_back(k);
     return out;
-}
-
-int mark_transferred(const db::Database& vente, const TransferResult& result, const std::set<int>& skipPieces) {
-    std::set<qint64> skip;
-    for (int p : skipPieces) {
-        auto it = result.pieceInvoice.find(p);
-        if (it != result.pieceInvoice.end()) skip.insert(it->second.rowid);
-    }
-    int marked = 0;
-    db::in_transaction(vente, [&] {
-        for (const InvoiceKey& k : result.toMark) {
-            if (skip.count(k.rowid)) continue;
-            marked += vente.execute(QStringLiteral("update strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
-        }
-    });
-    return marked;
 }
 
 std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order) {

@@ -3,11 +3,10 @@
 // invoices of "vente.mdb" up to a date (for company ZK, those of a month), the sales account of
 // every line, the journal pieces written into "compta.mdb" and the marking of the invoices.
 //
-// A run writes in this order: the line accounts and the whole journal in one transaction over
-// both files (the previous journal is emptied in the same transaction, so that a failure
-// leaves it as it was); then, once the export file of the company is written, the marking of
-// the invoices whose piece was kept, in one transaction. An invoice whose piece is unbalanced
-// or cannot be converted keeps "N" and is reported.
+// A run first reads everything and computes the pieces (plan_transfer), writing nothing; then
+// the line accounts, the journal, the marks and the export file are written as one unit of
+// work (trsfac_commit.h). An invoice whose piece is unbalanced or cannot be converted keeps
+// "N" and is reported.
 
 #include "accounting/trsfac_journal.h"
 #include "platform/db/db.h"
@@ -49,8 +48,8 @@ struct InvoiceKey {
 std::vector<InvoiceKey> selected_invoices(const db::Database& vente, const Selection& s, TotalFilter filter,
                                           bool unmarkedOnly = false);
 
-// Invoices of total zero: marked "T" without entries unless one has a priced line (fac_pv
-// above 0), which stops the marking there. The invoices before it are marked, in one
+// Invoices of total zero: marked "T" without entries unless one has a priced line (a fac_pv
+// other than 0, whatever the line's fac_cpt), which stops the marking there. The invoices before it are marked, in one
 // transaction.
 struct ZeroTotalResult {
     int marked = 0;
@@ -69,8 +68,10 @@ struct TransferResult {
     QStringList notConvertible;             // invoice numbers without an exchange rate
     std::vector<InvoiceKey> toMark;         // kept pieces and invoices without valued lines
     std::map<int, InvoiceKey> pieceInvoice; // invoice of each kept piece
-    int pieces = 0;                         // pieces written
-    int entries = 0;                        // journal lines written
+    int pieces = 0;                         // pieces kept
+    int entries = 0;                        // journal lines kept
+    std::vector<std::pair<qint64, QString>> lineAccounts;  // strfacl rowid and its fac_imp
+    std::vector<JournalEntry> journal;      // the kept pieces, in writing order
 };
 
 struct TransferContext {
@@ -78,21 +79,16 @@ struct TransferContext {
 };
 
 // The transfer of the invoices selected at "&Ok" that still meet the selection (read again:
-// one that has gone or been transferred since is skipped). Empties the journal and writes the
-// line accounts and the pieces, in one transaction. Piece numbers start at 1 and an
+// one that has gone or been transferred since is skipped): the line accounts, the pieces and
+// the invoices to mark, computed without writing anything. Piece numbers start at 1 and an
 // unbalanced piece leaves a gap at its number.
-TransferResult write_transfer(const db::Database& vente, const db::Database& mondrel, const db::Database& compta,
-                              const JournalContext& ctx, const Selection& selection,
-                              const std::vector<InvoiceKey>& invoices);
+TransferResult plan_transfer(const db::Database& vente, const db::Database& mondrel, const JournalContext& ctx,
+                             const Selection& selection, const std::vector<InvoiceKey>& invoices);
 
 // The invoices that meet the selection, unmarked and of non-zero total, but were not selected
 // at "&Ok" (entered or changed since): they wait for the next transfer.
 std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection& s,
                                       const std::vector<InvoiceKey>& selected);
-
-// Marks the invoices "T", in one transaction; the invoices whose piece is in skipPieces (a
-// piece the export left out) keep "N". Returns the count marked.
-int mark_transferred(const db::Database& vente, const TransferResult& result, const std::set<int>& skipPieces = {});
 
 // Journal entries of journal "02": in journal order (month of the entry date, piece, line) or
 // in the order of the recap by account (collective account, account).

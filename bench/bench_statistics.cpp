@@ -1,9 +1,10 @@
-// The statistics measurements: the work table rebuilt from 100,000 invoice lines beside the
-// same statements run by the sqlite3 shell alone, and each kind's selection with its first
-// screen page.
+// The statistics measurements, at the bench company's 100,000 invoice lines and at sixteen
+// times as many: the work table rebuilt beside the plain INSERT ... SELECT with the same joins
+// run by the sqlite3 shell alone, and each kind's selection with its first screen page.
 
 #include "bench/bench_support.h"
 #include "data/installation.h"
+#include "data/schema.h"
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
@@ -26,9 +27,16 @@ namespace kv::bench {
 namespace {
 
 
-// Invoices of two years: 20,000 headers of five lines each, over the generated articles and
-// clients, a credit note every fifty invoices.
+// Invoices of two years, five lines each, over the generated articles and clients, a credit
+// note every fifty invoices.
+void stat_fill(const QString& dataFolder, int lines);
+
 void stat_invoices(const QString& dataFolder, int lines) {
+    stat_fill(dataFolder, lines);
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_stat_fill"));
+}
+
+void stat_fill(const QString& dataFolder, int lines) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_stat_fill"));
     d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
     d.open();
@@ -85,33 +93,64 @@ void stat_line(const char* what, double value, double baseline, double limit, co
                 ratio, limit, value <= limit ? "ok" : "DEPASSE");
 }
 
-}  // namespace
+// The plain statement the rebuild is measured against: the same lines, the same joins (headers,
+// lines, articles, clients, rates, families), every field of the work table filled from them in
+// one INSERT ... SELECT without the rounding rules; the table is then given its indexes.
+QString stat_plain_statement(const QString& schema) {
+    return QStringLiteral(
+               "INSERT INTO main.statd (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, sta_id2, "
+               "sta_pvt, sta_typ, sta_ste, sta_dst, sta_dpr, sta_qte, sta_pa, sta_px, sta_remx, sta_pv, sta_ht, sta_tva, "
+               "sta_clt, sta_nho, sta_tip, sta_dep, sta_tar, sta_ttc, sta_nbl, sta_cpt, sta_fimm, sta_fref, sta_imp, "
+               "sta_fou, sta_datf, sta_mon, sta_eur, sta_rep, sta_mac, sta_rem, sta_chr, sta_fam, sta_crp, sta_regf, "
+               "sta_cdf, sta_nom, sta_cp, sta_vil, sta_net, sta_brut, sta_achat, sta_marge, sta_pourc) "
+               "SELECT l.fac_aa, l.fac_no, l.fac_lg, l.fac_imm, l.fac_ref, l.fac_li1, l.fac_li2, l.fac_id1, l.fac_id2, "
+               "l.fac_pvt, l.fac_typ, l.fac_ste, l.fac_dst, l.fac_dpr, l.fac_qte, l.fac_pa, l.fac_px, l.fac_remx, "
+               "l.fac_pv, l.fac_ht, l.fac_tva, l.fac_clt, l.fac_nho, '', l.fac_dep, l.fac_tar, l.fac_ttc, l.fac_no, "
+               "l.fac_cpt, l.fac_fimm, l.fac_fref, l.fac_imp, l.fac_fou, h.tri_datf, h.fac_mon, h.fac_eur, h.fac_rep, "
+               "'EUR', h.fac_rem, h.fac_chr, a.art_fam, a.art_crp, p.fam_dep, c.clt_fam, c.clt_nom, "
+               "substr(c.clt_l5, 1, 5), substr(c.clt_l5, 7), l.fac_ht, l.fac_px * l.fac_qte, l.fac_qte * l.fac_pa, "
+               "l.fac_ht - l.fac_qte * l.fac_pa, t.taux "
+               "FROM %1.strface h JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+               "LEFT JOIN stat_m.strarticle a ON a.art_ref = l.fac_ref "
+               "LEFT JOIN stat_m.strclient c ON c.clt_cod = h.fac_clt "
+               "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf "
+               "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = a.art_fam "
+               "WHERE h.tri_datf >= '20240101' AND h.tri_datf <= '20251231' AND h.fac_lg = 'ENT' AND "
+               "l.fac_lg <> '000' AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 "
+               "ORDER BY h.fac_aa, h.fac_no, l.rowid")
+        .arg(schema);
+}
 
-void bench_statistics(const data::InstallationPaths& paths) {
-    const int lines = 100000;
-    std::printf("\nStatistiques : %d lignes de factures\n", lines);
+struct StatFigures {
+    double rebuild = 0, plain = 0, worstPage = 0;
+    QString worstKind;
+    int rows = 0;
+};
+
+StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
+    StatFigures f;
     stat_invoices(paths.data, lines);
     const GlobalContext& g = gv();
-    db::Database tri = statistics::open_work_database(g.chemin_user);
     statistics::BuildRequest r;
     r.company = g.cod_ste;
     r.kind = QStringLiteral("1");
     r.deb = QStringLiteral("20240101");
     r.fin = QStringLiteral("20251231");
     r.dataFolder = paths.data;
-    int built = 0;
-    kv::bench::elapsed_ms([&] { built = statistics::regenerate(tri, r); });  // warms the file cache
-    const double regen = kv::bench::elapsed_ms([&] { built = statistics::regenerate(tri, r); });
+    const QString triPath = g.chemin_user + QStringLiteral("tri.mdb");
+    {
+        db::Database tri = statistics::open_work_database(g.chemin_user);
+        statistics::regenerate(tri, r);  // warms the file cache
+        f.rebuild = kv::bench::elapsed_ms([&] { f.rows = statistics::regenerate(tri, r); });
+    }
 
-    // The same statements through the sqlite3 shell alone: attach, rates, empty, build.
+    // The plain statement through the sqlite3 shell alone: attach, rates, empty, insert.
     const QString script = paths.data + QStringLiteral("bench_statistics.sql");
     {
-        QFile f(script);
-        f.open(QIODevice::WriteOnly);
+        QFile file(script);
+        file.open(QIODevice::WriteOnly);
         QString s;
         s += QStringLiteral("ATTACH DATABASE '%1mondrel.mdb' AS stat_m;\n").arg(paths.data);
-        if (r.company == QLatin1String("CH") || r.company == QLatin1String("QX"))
-            s += QStringLiteral("ATTACH DATABASE '%1fouach.mdb' AS stat_f;\n").arg(paths.data);
         s += QStringLiteral("ATTACH DATABASE '%1vente.mdb' AS stat_v;\nATTACH DATABASE '%1histofac.mdb' AS stat_h;\n")
                  .arg(paths.data);
         s += QStringLiteral(
@@ -120,20 +159,19 @@ void bench_statistics(const data::InstallationPaths& paths) {
             "stat_m.strparfac WHERE par1_cde = l.fac_tva), 20) FROM stat_v.strface h JOIN stat_v.strfacl l ON "
             "l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no WHERE h.tri_datf >= '20240101' AND h.tri_datf <= "
             "'20251231' AND h.fac_lg = 'ENT';\n");
-        QString build = statistics::build_statement(r, statistics::Source::Current, QStringLiteral("stat_v"));
-        QString archive = statistics::build_statement(r, statistics::Source::Archive, QStringLiteral("stat_h"));
-        for (QString* b : {&build, &archive}) {
-            b->replace(QStringLiteral("h.tri_datf >= ?"), QStringLiteral("h.tri_datf >= '20240101'"));
-            b->replace(QStringLiteral("h.tri_datf <= ?"), QStringLiteral("h.tri_datf <= '20251231'"));
-        }
-        s += QStringLiteral("BEGIN IMMEDIATE;\nDELETE FROM main.statd;\n") + build + QStringLiteral(";\n") + archive +
-             QStringLiteral(";\nCOMMIT;\n");
-        f.write(s.toUtf8());
+        // The table filled first, then indexed, as SQLite fills a table best.
+        s += QStringLiteral("DROP TABLE IF EXISTS main.statd_plain;\nCREATE TABLE main.statd_plain AS SELECT * FROM "
+                            "main.statd WHERE 0;\nBEGIN IMMEDIATE;\n");
+        for (const QString& source : {QStringLiteral("stat_v"), QStringLiteral("stat_h")})
+            s += stat_plain_statement(source).replace(QStringLiteral("INSERT INTO main.statd "),
+                                                      QStringLiteral("INSERT INTO main.statd_plain ")) +
+                 QStringLiteral(";\n");
+        for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+            s += QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2);\n").arg(index.name, index.fields.join(QLatin1Char(',')));
+        s += QStringLiteral("COMMIT;\nDROP TABLE main.statd_plain;\n");
+        file.write(s.toUtf8());
     }
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    double baseline = 0;
-    const QString triPath = g.chemin_user + QStringLiteral("tri.mdb");
-    tri.close();
     if (!shell.isEmpty()) {
         auto run = [&] {
             QProcess p;
@@ -143,18 +181,18 @@ void bench_statistics(const data::InstallationPaths& paths) {
             if (p.exitCode() != 0) std::printf("  (sqlite3 : %s)\n", p.readAllStandardError().constData());
         };
         run();
-        baseline = kv::bench::elapsed_ms(run);
+        f.plain = kv::bench::elapsed_ms(run);
     }
-    stat_line("Statistiques : régénération", regen, baseline, 3 * baseline, "sqlite3 seul");
-    std::printf("  (%d lignes de statistiques, %.2f fois le temps du shell sqlite3, limite 3)\n", built,
-                baseline > 0 ? regen / baseline : 0.0);
+    if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(script);
 
-    // Each kind: the selection and its first screen page.
-    tri = db::Database::open(triPath);
+    // The table the program built, then each kind: its selection and its first screen page.
+    {
+        db::Database tri = statistics::open_work_database(g.chemin_user);
+        statistics::regenerate(tri, r);
+    }
+    db::Database tri = db::Database::open(triPath);
     db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
     db::Database compta = db::Database::open(paths.data + QStringLiteral("compta.mdb"));
-    double worst = 0;
-    QString worstKind;
     for (const QString& kind : statistics::statistics_kinds()) {
         statistics::Labels labels(mondrel, compta);
         const double t = kv::bench::elapsed_ms([&] {
@@ -164,7 +202,6 @@ void bench_statistics(const data::InstallationPaths& paths) {
             const statistics::PageFrame frame{kind, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")};
             // As the window does: the one-level kinds page over their groups.
             if (statistics::page_shape(kind) == statistics::PageShape::OneLevel) {
-                tri.scalar(QStringLiteral("select 1 from statd limit 1"));
                 statistics::OneLevelGroups groups = statistics::one_level_groups(tri, kind, q.where, q.params);
                 statistics::draw_next_page(groups, totals, frame, labels, page);
             } else {
@@ -173,16 +210,39 @@ void bench_statistics(const data::InstallationPaths& paths) {
                 statistics::draw_next_page(c, totals, frame, labels, page);
             }
         });
-        if (t > worst) {
-            worst = t;
-            worstKind = kind;
+        if (t > f.worstPage) {
+            f.worstPage = t;
+            f.worstKind = kind;
         }
         std::printf("  (genre %-2s : sélection et première page %.1f ms)\n", qPrintable(kind), t);
+        std::fflush(stdout);
     }
-    std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
-                qPrintable(QStringLiteral("Statistiques : sélection et 1re page (pire : %1)").arg(worstKind)), worst,
-                worst <= 200 ? "ok" : "DEPASSE");
-    if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(script);
+    return f;
+}
+
+}  // namespace
+
+void bench_statistics(const data::InstallationPaths& paths) {
+    // The bench company's invoice lines, then sixteen times as many.
+    const int base = 100000;
+    StatFigures at[2];
+    const int factors[2] = {1, 16};
+    for (int i = 0; i < 2; ++i) {
+        std::printf("\nStatistiques : %d lignes de factures (%dx)\n", base * factors[i], factors[i]);
+        at[i] = stat_measure(paths, base * factors[i]);
+        const QString size = QStringLiteral(" (%1x)").arg(factors[i]);
+        stat_line(qPrintable(QStringLiteral("Statistiques : régénération") + size), at[i].rebuild, at[i].plain,
+                  1.2 * at[i].plain, "sqlite3 seul");
+        std::printf("  (%d lignes de statistiques, %.2f fois l'INSERT ... SELECT simple du shell sqlite3, limite 1,2)\n",
+                    at[i].rows, at[i].plain > 0 ? at[i].rebuild / at[i].plain : 0.0);
+        std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
+                    qPrintable(QStringLiteral("Statistiques : 1re page%1 (pire : %2)").arg(size, at[i].worstKind)),
+                    at[i].worstPage, at[i].worstPage <= 200 ? "ok" : "DEPASSE");
+        std::fflush(stdout);
+    }
+    std::printf("  (croissance 16x/1x : régénération %.1f, sqlite3 seul %.1f, 1re page %.1f)\n",
+                at[0].rebuild > 0 ? at[1].rebuild / at[0].rebuild : 0.0, at[0].plain > 0 ? at[1].plain / at[0].plain : 0.0,
+                at[0].worstPage > 0 ? at[1].worstPage / at[0].worstPage : 0.0);
 }
 
 }  // namespace kv::bench

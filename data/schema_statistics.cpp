@@ -29,6 +29,28 @@ void declare_statistics(SchemaRegistry& r) {
         t.fields.push_back(text(QString::fromLatin1(f), 0));
     for (const char* f : {"sta_net", "sta_brut", "sta_achat", "sta_marge", "sta_pourc"})
         t.fields.push_back(dbl(QString::fromLatin1(f)));
+    // What the statistics kinds group and sort on, so that the first page of a kind is read
+    // in order without sorting or totalling the whole table first. An index also serves the
+    // kinds that sort on its first column alone; those whose first column keys a one-level
+    // kind carry the two sums the pages add up, so that its groups are totalled from the index.
+    const QStringList sums = {QStringLiteral("sta_net"), QStringLiteral("sta_qte")};
+    const std::vector<std::pair<const char*, QStringList>> orders = {
+        {"idx_statd_clt_ref", QStringList{"sta_clt", "sta_ref"} + sums},
+        {"idx_statd_clt_fam", {"sta_clt", "sta_fam", "sta_no", "sta_aa"}},
+        {"idx_statd_ref_clt", QStringList{"sta_ref", "sta_clt"} + sums},
+        {"idx_statd_fam_ref", QStringList{"sta_fam", "sta_ref"} + sums},
+        {"idx_statd_fam_clt", {"sta_fam", "sta_clt"}},
+        {"idx_statd_cdf_clt", QStringList{"sta_cdf", "sta_clt"} + sums},
+        {"idx_statd_cdf_ref", {"sta_cdf", "sta_ref"}},
+        {"idx_statd_rep_clt", QStringList{"sta_rep", "sta_clt"} + sums},
+        {"idx_statd_chr_ref", QStringList{"sta_chr", "sta_ref"} + sums},
+        {"idx_statd_cp_ref", QStringList{"sta_cp", "sta_ref"} + sums},
+        {"idx_statd_cp_clt", {"sta_cp", "sta_clt"}},
+        {"idx_statd_fou_ref", QStringList{"sta_fou", "sta_ref"} + sums},
+        {"idx_statd_imp_tva", QStringList{"sta_imp", "sta_tva"} + sums},
+        {"idx_statd_datf", QStringList{"sta_datf"} + sums},
+    };
+    for (const auto& [name, fields] : orders) t.indexes.push_back({QString::fromLatin1(name), fields, false});
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder, std::move(t));
 }
 

@@ -23,10 +23,12 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
         preset.device_name = currentName;
         preset.driver_name = current.driverName();
         preset.port = current.port();
-        preset.orientation = current.orientation();
     } catch (const print::PrintError&) {
         // No printer installed: the dialog opens on what it offers, a PDF file among them.
     }
+    // The orientation the run asked for, printer or not: a landscape run stays landscape on
+    // the printer or the PDF file chosen in the dialog.
+    preset.orientation = current.orientation();
     try {
         preset.duplex = current.duplex();
     } catch (const print::PrintError&) {
@@ -84,6 +86,22 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
     }
 
     gv().imp_ok = QStringLiteral("O");
+}
+
+void print_right_within(print::Printer& p, double left, double right, double y, const QString& text) {
+    // Room between the rule and the edge, less a small gap after the rule.
+    constexpr double kGap = 40;
+    constexpr double kSmallest = 5;
+    const double size = p.fontSize();
+    double s = size;
+    while (s > kSmallest && p.textWidth(text) > right - left - kGap) {
+        s -= 0.5;
+        p.setFontSize(s);
+    }
+    p.setCurrentX(right - p.textWidth(text));
+    p.setCurrentY(y);
+    p.printInline(text);
+    if (s != size) p.setFontSize(size);
 }
 
 }  // namespace kv

@@ -1,11 +1,16 @@
 #pragma once
 // The shared printer dialog that print runs call before printing.
 
+#include <QString>
 #include <cstdint>
 
 class QWidget;
 
 namespace kv {
+
+namespace print {
+class Printer;
+}
 
 // Lets the operator choose the printer, the copies, the duplex mode and the orientation, and
 // applies the choice to the current printer (kv::print::current_printer()). The dialog is
@@ -18,5 +23,10 @@ namespace kv {
 // gv().imp_ok is "O" on return. The dialog also offers a PDF file as a printer (the only one
 // when no printer is installed): choosing it makes a printer that writes that file current.
 void choix_imprimante(QWidget* owner, int16_t flags);
+
+// A figure printed with its right edge at `right` on the line y, in the current font, and kept
+// clear of the column rule at `left`: a figure too wide for its column is printed in a smaller
+// size (the font is put back after it) rather than across the rule.
+void print_right_within(print::Printer& p, double left, double right, double y, const QString& text);
 
 }  // namespace kv

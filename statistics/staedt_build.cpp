@@ -49,20 +49,17 @@ QString source_file(Source source) {
     return {};
 }
 
-QString build_statement(const BuildRequest& r, Source source, const QString& S) {
+QString build_statement(const BuildRequest& r, Source source, const QString& S, const QString& target) {
     const bool catalogue = staedt_catalogue_company(r.company) && source != Source::Second;
     const bool kind5 = r.kind == QLatin1String("5") && source != Source::Second;
     const int dec = r.company == QLatin1String("CH") ? 3 : 2;
-    const QString found = QStringLiteral("a.rowid IS NOT NULL");
+    const QString found = QStringLiteral("a.rid IS NOT NULL");
 
     // The catalogue price of the line's reference: the first row of the catalogue for it (for
     // CH, in Swiss francs), joined once.
     const QString cat = QStringLiteral("fc.pa");
     const QString catJoin =
-        catalogue ? QStringLiteral("LEFT JOIN (SELECT fouach_ref AS ref, fouach_pa AS pa FROM stat_f.strfouach WHERE rowid IN "
-                                   "(SELECT min(rowid) FROM stat_f.strfouach%1 GROUP BY fouach_ref)) fc ON fc.ref = l.fac_ref ")
-                        .arg(r.company == QLatin1String("CH") ? QStringLiteral(" WHERE fouach_mon = 'CHF'") : QString())
-                  : QString();
+        catalogue ? QStringLiteral("LEFT JOIN temp.stat_cat fc ON fc.ref = l.fac_ref ") : QString();
 
     // The unit purchase price before rounding.
     QString pu = QStringLiteral("l.fac_pa");
@@ -100,16 +97,16 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
             "%2 AS imp, %3 AS fou, h.tri_datf AS datf, h.fac_mon AS mon, h.fac_eur AS eur, "
             "%4 AS rep, h.fac_rem AS rem, %5 AS chr, "
             "(CASE WHEN %6 THEN %7 ELSE '000' END) AS fam, (CASE WHEN %6 THEN %8 ELSE '000' END) AS crp, "
-            "(CASE WHEN c.rowid IS NOT NULL THEN %9 ELSE '000' END) AS cdf, "
-            "(CASE WHEN c.rowid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END) AS nom, "
-            "(CASE WHEN c.rowid IS NULL OR coalesce(%10, '') = '' THEN '00000' "
+            "(CASE WHEN c.rid IS NOT NULL THEN %9 ELSE '000' END) AS cdf, "
+            "(CASE WHEN c.rid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END) AS nom, "
+            "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' THEN '00000' "
             "WHEN length(%10) > 4 THEN substr(%10, 1, 5) ELSE %10 END) AS cp, "
-            "(CASE WHEN c.rowid IS NULL OR coalesce(%10, '') = '' OR length(%10) <= 4 THEN '' "
+            "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' OR length(%10) <= 4 THEN '' "
             "ELSE substr(%10, 7) END) AS vil, "
             "t.taux AS taux, %11 AS pu_raw "
             "FROM %12.strface h JOIN %12.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
-            "LEFT JOIN stat_m.strarticle a ON a.art_ref = l.fac_ref "
-            "LEFT JOIN stat_m.strclient c ON c.clt_cod = h.fac_clt "
+            "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
+            "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
             "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %13"
             "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
@@ -129,14 +126,14 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
     // next one, which would repeat its expressions inside every rounding of the next level).
     // The family grouping, and the rounded net, unit price excluding VAT and purchase price.
     const QString regf = staedt_grouping_company(r.company) && source != Source::Second
-                             ? QStringLiteral("(CASE WHEN p.rowid IS NOT NULL THEN p.fam_dep ELSE '' END)")
+                             ? QStringLiteral("(CASE WHEN p.rid IS NOT NULL THEN p.fam_dep ELSE '' END)")
                              : QStringLiteral("NULL");
     const QString netRaw = QStringLiteral(
         "(CASE WHEN coalesce(k.rem, 0) = 0 THEN k.lht WHEN k.lht <> 0 THEN k.lht * (100 - k.rem) / 100 "
         "ELSE k.lht END)");
     const QString level2 =
         QStringLiteral("SELECT k.*, %1 AS regf, %2 AS net, %3 AS unit, %4 AS pu FROM (%5) k "
-                       "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = k.fam LIMIT -1 OFFSET 0")
+                       "LEFT JOIN temp.stat_fam p ON p.num_par = k.fam LIMIT -1 OFFSET 0")
             .arg(regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("k.px * 100 / (100 + k.taux)"), 2),
                  staedt_round(QStringLiteral("k.pu_raw"), dec), level1);
     const QString level3 =
@@ -151,7 +148,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
                               .arg(staedt_round(QStringLiteral("100 * k4.marge / k4.net"), 2));
 
     return QStringLiteral(
-               "INSERT INTO main.statd (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, "
+               "INSERT INTO %3 (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, "
                "sta_id2, sta_pvt, sta_typ, sta_ste, sta_dst, sta_dpr, sta_qte, sta_pa, sta_px, sta_remx, sta_pv, "
                "sta_ht, sta_tva, sta_clt, sta_nho, sta_tip, sta_dep, sta_tar, sta_ttc, sta_nbl, sta_cpt, sta_fimm, "
                "sta_fref, sta_imp, sta_fou, sta_datf, sta_mon, sta_eur, sta_rep, sta_mac, sta_rem, sta_chr, "
@@ -161,7 +158,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S) 
                "lht, tva, clt, nho, '', dep, tar, ttc, no, cpt, fimm, fref, imp, fou, datf, mon, eur, rep, 'EUR', "
                "rem, chr, fam, crp, regf, cdf, nom, cp, vil, net, brut, achat, marge, %1 "
                "FROM (%2) k4 ORDER BY ha, hno, lrow")
-        .arg(pourc, level4);
+        .arg(pourc, level4, target);
 }
 
 db::Database open_work_database(const QString& userFolder) {
@@ -173,61 +170,127 @@ db::Database open_work_database(const QString& userFolder) {
     return d;
 }
 
+namespace {
+
+const QString kBuildTable = QStringLiteral("statd_build");
+
+// The master data the build looks up, copied into temporary tables of the connection: each
+// copy is one short read of "mondrel.mdb" (and "fouach.mdb"), so that the long build holds no
+// lock on the files the other workstations write all day. The copies keep the collation the
+// joins compare with.
+void staedt_snapshot_masters(const db::Database& tri, const BuildRequest& r) {
+    const bool catalogue = staedt_catalogue_company(r.company);
+    db::Attached m(tri, r.dataFolder + QStringLiteral("mondrel.mdb"), QStringLiteral("stat_m"));
+    std::unique_ptr<db::Attached> f;
+    if (catalogue) f = std::make_unique<db::Attached>(tri, r.dataFolder + QStringLiteral("fouach.mdb"), QStringLiteral("stat_f"));
+    const QStringList ddl = {
+        QStringLiteral("DROP TABLE IF EXISTS temp.stat_art"),
+        QStringLiteral("CREATE TEMP TABLE stat_art (rid INTEGER, art_ref TEXT COLLATE NOCASE, art_ttc, art_lpp, "
+                       "art_fam, art_crp, art_fou, art_dpa)"),
+        QStringLiteral("INSERT INTO temp.stat_art SELECT rowid, art_ref, art_ttc, art_lpp, art_fam, art_crp, art_fou, "
+                       "art_dpa FROM stat_m.strarticle ORDER BY rowid"),
+        QStringLiteral("CREATE INDEX temp.stat_art_ref ON stat_art (art_ref)"),
+        QStringLiteral("DROP TABLE IF EXISTS temp.stat_clt"),
+        QStringLiteral("CREATE TEMP TABLE stat_clt (rid INTEGER, clt_cod TEXT COLLATE NOCASE, clt_nom, clt_fam, clt_l5)"),
+        QStringLiteral("INSERT INTO temp.stat_clt SELECT rowid, clt_cod, clt_nom, clt_fam, clt_l5 FROM stat_m.strclient "
+                       "ORDER BY rowid"),
+        QStringLiteral("CREATE INDEX temp.stat_clt_cod ON stat_clt (clt_cod)"),
+        QStringLiteral("DROP TABLE IF EXISTS temp.stat_fam"),
+        QStringLiteral("CREATE TEMP TABLE stat_fam (rid INTEGER, num_par TEXT COLLATE NOCASE, fam_dep)"),
+        QStringLiteral("INSERT INTO temp.stat_fam SELECT rowid, num_par, fam_dep FROM stat_m.strparam WHERE cod_par = 'A' "
+                       "ORDER BY rowid"),
+        QStringLiteral("CREATE INDEX temp.stat_fam_num ON stat_fam (num_par)"),
+        QStringLiteral("DROP TABLE IF EXISTS temp.stat_cat"),
+    };
+    for (const QString& sql : ddl) tri.execute(sql);
+    if (catalogue) {
+        // The catalogue price of a reference: its first row (for CH, in Swiss francs).
+        tri.execute(QStringLiteral("CREATE TEMP TABLE stat_cat (ref TEXT COLLATE NOCASE, pa)"));
+        tri.execute(QStringLiteral("INSERT INTO temp.stat_cat SELECT fouach_ref, fouach_pa FROM stat_f.strfouach WHERE "
+                                   "rowid IN (SELECT min(rowid) FROM stat_f.strfouach%1 GROUP BY fouach_ref)")
+                        .arg(r.company == QLatin1String("CH") ? QStringLiteral(" WHERE fouach_mon = 'CHF'") : QString()));
+        tri.execute(QStringLiteral("CREATE INDEX temp.stat_cat_ref ON stat_cat (ref)"));
+    }
+}
+
+// The VAT rate of every code and invoice date of the period in one source, by the rule of the
+// lines, added to temp.stat_taux.
+void staedt_rates(const db::Database& tri, const BuildRequest& r, const QString& S, const master::VatRates& rates,
+                  QSet<QString>& seen) {
+    db::Recordset pairs = tri.openRecordset(
+        QStringLiteral("SELECT DISTINCT l.fac_tva AS code, h.fac_datf AS datf FROM %1.strface h "
+                       "JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+                       "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT'")
+            .arg(S),
+        {r.deb, r.fin});
+    for (; !pairs.eof(); pairs.moveNext()) {
+        const QVariant code = pairs.value(0);
+        const QVariant datf = pairs.value(1);
+        const QString key = (code.isNull() ? QStringLiteral("\x01") : code.toString()) + QLatin1Char('\x1f') +
+                            (datf.isNull() ? QStringLiteral("\x01") : datf.toString());
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        const double rate = rates.rate(code.toString(), datf.toString(), r.company);
+        tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
+                    {code.isNull() ? QVariant() : QVariant(code.toString()),
+                     datf.isNull() ? QVariant() : QVariant(datf.toString()), rate});
+    }
+}
+
+}  // namespace
+
 int regenerate(const db::Database& tri, const BuildRequest& r) {
     std::vector<Source> sources = {Source::Current, Source::Archive};
     if (r.company == QLatin1String("ZJ")) sources.push_back(Source::Second);
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
+    const db::TableDef* statd = schema->table(QStringLiteral("statd"));
+    // A missing invoice database stops the rebuild before anything is built.
+    for (Source s : sources)
+        if (!QFileInfo::exists(r.dataFolder + source_file(s)))
+            throw db::DbError(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + r.dataFolder + source_file(s));
 
-    // Every file is attached before the transaction (SQLite's rule), detached at the end.
-    std::vector<std::unique_ptr<db::Attached>> attached;
-    auto attach = [&](const QString& file, const QString& name) {
-        attached.push_back(std::make_unique<db::Attached>(tri, r.dataFolder + file, name));
-    };
-    attach(QStringLiteral("mondrel.mdb"), QStringLiteral("stat_m"));
-    if (staedt_catalogue_company(r.company)) attach(QStringLiteral("fouach.mdb"), QStringLiteral("stat_f"));
-    QStringList schemas;
-    for (Source s : sources) {
-        const QString name = s == Source::Current ? QStringLiteral("stat_v")
-                             : s == Source::Archive ? QStringLiteral("stat_h")
-                                                    : QStringLiteral("stat_d");
-        attach(source_file(s), name);
-        schemas << name;
-    }
+    // The lines are built into a second table of the same layout; statd keeps its rows, and
+    // the window and the other readers see them, until the new table takes its place.
+    tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);
+    db::TableDef build = *statd;
+    build.name = kBuildTable;
+    build.indexes.clear();  // made once the rows are in, which is quicker
+    tri.createTable(build);
 
-    // The VAT rate of every code and invoice date of the period, by the rule of the lines.
+    staedt_snapshot_masters(tri, r);
     tri.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stat_taux (code TEXT, datf TEXT, taux REAL)"));
     tri.execute(QStringLiteral("DELETE FROM temp.stat_taux"));
-    {
-        db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
-        const master::VatRates rates(mondrel);
-        QSet<QString> seen;
-        for (const QString& S : schemas) {
-            db::Recordset pairs = tri.openRecordset(
-                QStringLiteral("SELECT DISTINCT l.fac_tva AS code, h.fac_datf AS datf FROM %1.strface h "
-                               "JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
-                               "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT'")
-                    .arg(S),
-                {r.deb, r.fin});
-            for (; !pairs.eof(); pairs.moveNext()) {
-                const QVariant code = pairs.value(0);
-                const QVariant datf = pairs.value(1);
-                const QString key = (code.isNull() ? QStringLiteral("\x01") : code.toString()) + QLatin1Char('\x1f') +
-                                    (datf.isNull() ? QStringLiteral("\x01") : datf.toString());
-                if (seen.contains(key)) continue;
-                seen.insert(key);
-                const double rate = rates.rate(code.toString(), datf.toString(), r.company);
-                tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
-                            {code.isNull() ? QVariant() : QVariant(code.toString()),
-                             datf.isNull() ? QVariant() : QVariant(datf.toString()), rate});
-            }
-        }
-    }
+    const db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+    const master::VatRates rates(mondrel);
+    QSet<QString> seen;
 
     int built = 0;
-    db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("DELETE FROM main.statd"));
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            built += tri.execute(build_statement(r, sources[i], schemas[static_cast<int>(i)]), {r.deb, r.fin});
-    });
+    try {
+        // Each source is attached for its own build only; each statement is its own short unit
+        // (no transaction spans the sources), so no file of the data folder stays locked.
+        for (Source s : sources) {
+            const QString name = s == Source::Current ? QStringLiteral("stat_v")
+                                 : s == Source::Archive ? QStringLiteral("stat_h")
+                                                        : QStringLiteral("stat_d");
+            db::Attached attached(tri, r.dataFolder + source_file(s), name);
+            staedt_rates(tri, r, name, rates, seen);
+            built += tri.execute(build_statement(r, s, name, QStringLiteral("main.") + kBuildTable), {r.deb, r.fin});
+        }
+        // The swap: one short transaction of "tri.mdb" alone. On any failure before its
+        // commit, statd is as it was.
+        db::in_transaction(tri, [&] {
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
+            tri.execute(QStringLiteral("ALTER TABLE main.") + kBuildTable + QStringLiteral(" RENAME TO statd"));
+            for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
+        });
+    } catch (...) {
+        try {
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);
+        } catch (const db::DbError&) {
+            // The half-built table is dropped by the next rebuild.
+        }
+        throw;
+    }
     return built;
 }
 

@@ -16,8 +16,10 @@
 //     its percentage; every value rounded half away from zero where the rules round;
 //   - the current invoices "vente.mdb", then the archive "histofac.mdb" and, for company ZJ,
 //     the second sales database "doranel.mdb".
-// The whole regeneration (emptying and the builds) is one transaction: on an error the table
-// keeps the rows it had.
+// The rows are built into a second table, then swapped in for statd in one short transaction:
+// on an error statd keeps the rows it had. The master data are copied first in short reads
+// and each invoice file is read by its own statement, so that no transaction holds a lock on
+// the shared files of the data folder while the rows are built.
 
 #include "platform/db/db.h"
 
@@ -46,11 +48,12 @@ enum class Source { Current, Archive, Second };
 // The file of a source in the data folder.
 QString source_file(Source source);
 
-// The statement that appends the lines of one source to main.statd, over a connection to
-// "tri.mdb" to which the source is attached as `schema`, "mondrel.mdb" as "stat_m", for CH
-// and QX "fouach.mdb" as "stat_f", with the rates in temp.stat_taux. Its parameters are deb
-// and fin.
-QString build_statement(const BuildRequest& request, Source source, const QString& schema);
+// The statement that appends the lines of one source to `target` (a table of statd's layout),
+// over a connection to "tri.mdb" to which the source is attached as `schema`, with the master
+// data copied into temp.stat_art, temp.stat_clt, temp.stat_fam and, for CH and QX,
+// temp.stat_cat, and the rates in temp.stat_taux. Its parameters are deb and fin.
+QString build_statement(const BuildRequest& request, Source source, const QString& schema,
+                        const QString& target = QStringLiteral("main.statd"));
 
 // Empties statd of `tri` and fills it again from the invoices of the period. Returns the
 // number of rows built. A missing invoice database is a DbError (FileNotFound).

@@ -70,7 +70,14 @@ QString csv_line(const StatCursor& c, Labels& labels, const QString& kind) {
     v << staedt_csv_text(supplier ? *supplier : QStringLiteral("Inconnu"));
     const QString cp = c.text(F::cp);
     v << staedt_csv_text(cp.size() >= 2 ? cp.left(2) : QStringLiteral("00"));
-    if (kind == QLatin1String("5")) v << staedt_csv_text(c.text(F::imp)) << staedt_csv_text(c.text(F::pvt));
+    // The LPP price is an amount like the others: its plain form with the decimal comma (a
+    // text that is no number stays as stored).
+    if (kind == QLatin1String("5")) {
+        bool number = false;
+        c.text(F::pvt).toDouble(&number);
+        v << staedt_csv_text(c.text(F::imp))
+          << (number ? staedt_csv_number(c, F::pvt) : staedt_csv_text(c.text(F::pvt)));
+    }
     return v.join(QLatin1Char(';')) + QLatin1Char(';');
 }
 

@@ -23,9 +23,15 @@ namespace {
 // An amount of the files: two decimals and a decimal point.
 QString staedt_file_amount(double v) { return amount(v).replace(QLatin1Char(','), QLatin1Char('.')); }
 
-QString staedt_field(const QString& text, int width) {
+// A figure in its fixed field; the fields keep their widths, so a figure wider than its field
+// refuses the export, naming the figure, before any file is written.
+QString staedt_field(const QString& text, int width, const char* column, const QString& line) {
     if (text.size() > width)
-        throw TextFileError("La valeur " + text.toStdString() + " dépasse la largeur de sa colonne.");
+        throw TextFileError(QStringLiteral("La valeur %1 de la colonne %2 (ligne « %3 ») ne tient pas dans ses %4 "
+                                           "caractères : les fichiers CASTAT.TXT et CADATA.TXT ne sont pas écrits.")
+                                .arg(text, QLatin1String(column), line.trimmed())
+                                .arg(width)
+                                .toStdString());
     return fill_before(text, width) + QLatin1Char(',');
 }
 
@@ -46,7 +52,7 @@ private:
     void castat(const QString& line) { out_.castat += line + QStringLiteral("\r\n"); }
     void cadata(const QString& line) { out_.cadata += line + QStringLiteral("\r\n"); }
     QString prefix() const;
-    QString values(double brut, double net, double achat, double marge, double qte) const;
+    QString values(double brut, double net, double achat, double marge, double qte, const QString& line) const;
     QString column_heading() const;
     void cumul_ligne();
     void entete_fichier();
@@ -67,17 +73,25 @@ private:
 QString StaedtTextFiles::prefix() const {
     if (r_.kind == QLatin1String("5")) return zero_mask(x_cli, 6) + QLatin1Char(',');
     if (r_.kind == QLatin1String("6")) {
-        if (x_cli.size() > 13) throw TextFileError("Référence trop longue pour le fichier : " + x_cli.toStdString());
+        if (x_cli.size() > 13)
+            throw TextFileError(QStringLiteral("La référence %1 ne tient pas dans ses 13 caractères : les fichiers "
+                                               "CASTAT.TXT et CADATA.TXT ne sont pas écrits.")
+                                    .arg(x_cli)
+                                    .toStdString());
         return fill_after(x_cli, 13) + QLatin1Char(',');
     }
     if (r_.kind == QLatin1String("10")) return zero_mask(x_cli, 3) + QLatin1Char(',');
     return {};
 }
 
-QString StaedtTextFiles::values(double brut, double net, double achat, double marge, double qte) const {
-    return staedt_field(staedt_file_amount(brut), 10) + staedt_field(staedt_file_amount(net), 12) +
-           staedt_field(staedt_file_amount(achat), 12) + staedt_field(staedt_file_amount(marge), 12) +
-           staedt_field(staedt_file_amount(margin_rate(marge, net)), 8) + staedt_field(staedt_file_amount(qte), 10);
+QString StaedtTextFiles::values(double brut, double net, double achat, double marge, double qte,
+                                const QString& line) const {
+    return staedt_field(staedt_file_amount(brut), 10, "MT BRUT", line) +
+           staedt_field(staedt_file_amount(net), 12, "MT NET", line) +
+           staedt_field(staedt_file_amount(achat), 12, "MT ACHAT", line) +
+           staedt_field(staedt_file_amount(marge), 12, "MARGE", line) +
+           staedt_field(staedt_file_amount(margin_rate(marge, net)), 8, "%", line) +
+           staedt_field(staedt_file_amount(qte), 10, "QTE", line);
 }
 
 QString StaedtTextFiles::column_heading() const {
@@ -130,7 +144,7 @@ void StaedtTextFiles::entete_fichier() {
 
 void StaedtTextFiles::ligne_fichier() {
     const QString line = prefix() + staedt_clean(texte, 50) + QLatin1Char(',') +
-                         values(x_brut, x_net, x_achat, x_marge, x_qte);
+                         values(x_brut, x_net, x_achat, x_marge, x_qte, texte);
     totgqte += x_qte;
     tot_brut += x_brut;
     tot_net += x_net;
@@ -149,7 +163,7 @@ void StaedtTextFiles::ligne_fichier() {
 void StaedtTextFiles::total_fichier() {
     castat(txligne);
     castat(prefix() + fill_after(QStringLiteral("TOTAL : "), 50) + QLatin1Char(',') +
-           values(tot_brut, tot_net, tot_achat, tot_marge, totgqte));
+           values(tot_brut, tot_net, tot_achat, tot_marge, totgqte, QStringLiteral("TOTAL : ")));
     tot_brut = tot_net = tot_achat = tot_marge = totgqte = 0;
     castat(txligne);
     castat(QStringLiteral(" "));

@@ -116,8 +116,14 @@ void QV_staedt::cmdfic_Click() {
         if (company_ == QLatin1String("KJ")) ui::inform(QStringLiteral("FICHIERS CASTAT.TXT CADATA.TXT TERMINES"));
         FrmVisu->show();
         debut_edition();
-    } catch (const std::exception&) {
-        // The export ends without a message and closes the window; the files are unchanged.
+    } catch (const TextFileError& e) {
+        // A figure too wide for its field or a file that cannot be written: said, the files
+        // unchanged, the window back at its output step.
+        ui::msg_box(QString::fromStdString(e.what()), ui::Buttons::Ok, ui::Icon::Warning);
+        FrmVisu->show();
+        trapped([&] { debut_edition(); });
+    } catch (const std::exception& e) {
+        aff_erreur(e);
         FrmVisu->hide();
         cmdannule_Click();
     }

@@ -274,30 +274,85 @@ bool draw_next_page(StatCursor& c, ScreenTotals& t, const PageFrame& frame, Labe
     return true;
 }
 
+namespace {
+
+// Groups read at once.
+constexpr int kGroupsPerRead = 64;
+
+// The next groups of a kind, after the last value read: grouped on the field itself so that its
+// index gives them in order, then joined by their key: the empty text and the empty field are
+// one group, as are the values that share the first characters that make a key.
+void staedt_read_groups(OneLevelGroups& g) {
+    QStringList cond;
+    if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
+    QVariantList params = g.params;
+    if (!g.groups.empty()) {
+        cond << g.field + QStringLiteral(" > ?");
+        params << g.lastValue;
+    }
+    const QString sql =
+        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte, g.first FROM ("
+                       "SELECT %2 AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd%3 GROUP BY %2 ORDER BY %2 LIMIT %4) g")
+            .arg(g.name, g.field,
+                 cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")))
+            .arg(kGroupsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    int read = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++read;
+        const QString value = rs.value(0).toString();
+        g.lastValue = value;
+        const QVariant n = rs.value(1);
+        OneLevelGroup group{g.prefix > 0 ? value.left(g.prefix) : value, n.isNull() ? QString() : n.toString(),
+                            rs.value(2).toDouble(), rs.value(3).toDouble(), rs.value(4).toLongLong()};
+        if (!g.groups.empty() && g.next < g.groups.size() && g.groups.back().key == group.key) {
+            OneLevelGroup& last = g.groups.back();
+            if (group.first < last.first) {
+                last.first = group.first;
+                last.name = group.name;
+            }
+            last.net += group.net;
+            last.qte += group.qte;
+            continue;
+        }
+        g.groups.push_back(std::move(group));
+    }
+    if (read < kGroupsPerRead) g.complete = true;
+}
+
+}  // namespace
+
+bool OneLevelGroups::atEnd() {
+    // A group is whole once a later one is read (its key may go on in the next read) or once
+    // every group is.
+    while (!complete && groups.size() <= next + 1) staedt_read_groups(*this);
+    return next >= groups.size();
+}
+
 OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
                                 const QVariantList& params) {
-    static const QHash<QString, QString> keys = {
-        {"1", "sta_clt"}, {"2", "sta_ref"}, {"3", "sta_fam"}, {"4", "sta_cdf"}, {"9", "sta_rep"},
-        {"13", "sta_chr"}, {"15", "substr(sta_cp, 1, 2)"}, {"97", "sta_fou"}, {"98", "sta_imp"},
-        {"99", "substr(sta_datf, 1, 6)"}};
-    const QString key = keys.value(kind, QStringLiteral("sta_clt"));
+    struct Key {
+        const char* field;
+        int prefix;
+    };
+    static const QHash<QString, Key> keys = {{"1", {"sta_clt", 0}}, {"2", {"sta_ref", 0}}, {"3", {"sta_fam", 0}},
+                                             {"4", {"sta_cdf", 0}}, {"9", {"sta_rep", 0}}, {"13", {"sta_chr", 0}},
+                                             {"15", {"sta_cp", 2}}, {"97", {"sta_fou", 0}}, {"98", {"sta_imp", 0}},
+                                             {"99", {"sta_datf", 6}}};
     QStringList cond;
     if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
     if (kind == QLatin1String("13")) cond << QStringLiteral("sta_chr IS NOT NULL");
     if (kind == QLatin1String("15")) cond << QStringLiteral("sta_cp IS NOT NULL");
-    const QString name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
-    const QString sql =
-        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte FROM ("
-                       "SELECT coalesce(%2, '') AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
-                       "FROM statd%3 GROUP BY 1 ORDER BY 1) g")
-            .arg(name, key, cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")));
+    const Key key = keys.value(kind, Key{"sta_clt", 0});
     OneLevelGroups out;
-    db::Recordset rs = tri.openRecordset(sql, params);
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant n = rs.value(1);
-        out.groups.push_back({rs.value(0).toString(), n.isNull() ? QString() : n.toString(), rs.value(2).toDouble(),
-                              rs.value(3).toDouble()});
-    }
+    out.tri = tri;
+    out.field = QString::fromLatin1(key.field);
+    out.prefix = key.prefix;
+    out.name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
+    out.where = cond.join(QStringLiteral(" AND "));
+    out.params = params;
+    out.complete = false;
     return out;
 }
 

@@ -42,18 +42,31 @@ struct PageFrame {
 // Returns false, leaving the page as it was, when the selection is at its end.
 bool draw_next_page(StatCursor& c, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
 
-// The lines of a one-level kind read at once, each group summed by the database: its key
-// (an empty field groups as the empty text), the name of its first row, its sums. The rows
-// that the kind passes over are left out. The same pages as the walk over the rows, without
-// reading every row for a page that holds a few large groups.
+// The lines of a one-level kind, each group summed by the database: its key (an empty field
+// groups as the empty text), the name of its first row, its sums. The rows that the kind passes
+// over are left out. The same pages as the walk over the rows, without reading every row for a
+// page that holds a few large groups. The groups of a kind keyed on a field are read a page or
+// so at a time, in the order of the field's index, as the pages need them: the first page does
+// not wait for the whole table to be summed.
 struct OneLevelGroup {
     QString key, name;
     double net = 0, qte = 0;
+    qint64 first = 0;  // rowid of the group's first row
 };
 struct OneLevelGroups {
     std::vector<OneLevelGroup> groups;
     std::size_t next = 0;  // the first group not yet drawn
-    bool atEnd() const { return next >= groups.size(); }
+    // True when every group has been drawn; reads the next groups when some are left.
+    bool atEnd();
+
+    // How the next groups are read: the field grouped on, in its index's order, and how many
+    // of its first characters make the key (0: all of them).
+    db::Database tri;
+    QString field, name, where;
+    int prefix = 0;
+    QVariantList params;
+    QString lastValue;  // the field's value of the last row group read
+    bool complete = true;
 };
 // The groups of a one-level kind over the selection (its condition and parameters).
 OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,

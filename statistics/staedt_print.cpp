@@ -1,9 +1,11 @@
 #include "statistics/staedt_print.h"
 
 #include "master/vat_rule.h"
+#include "shell/QV_imprime.h"
 #include "statistics/staedt_kinds.h"
 
 #include <QHash>
+#include <array>
 
 namespace kv::statistics {
 
@@ -58,6 +60,9 @@ StaedtPrintKind staedt_print_kind(const QString& kind) {
     return kinds.value(kind, {Key::clt, Key::invoice, false, false});
 }
 
+// The vertical rules between the columns of the figures.
+constexpr std::array<double, 8> kColumnRules = {5000, 6200, 7400, 8600, 9730, 10400, 11500, 12600};
+
 class StaedtPrintRun {
 public:
     StaedtPrintRun(print::Printer& p, StatCursor& c, Labels& l, const PrintRequest& r)
@@ -71,7 +76,13 @@ private:
         p_.setCurrentY(y);
         p_.printInline(text);
     }
-    void right(double edge, double y, const QString& text) { at(edge - p_.textWidth(text), y, text); }
+    // An amount with its right edge at `edge`, kept clear of the column rule before it.
+    void right(double edge, double y, const QString& text) {
+        double left = 0;
+        for (double rule : kColumnRules)
+            if (rule < edge) left = rule;
+        print_right_within(p_, left, edge, y, text);
+    }
 
     // The name or label of a first-level group, from its first row.
     QString name1(const QString& code);
@@ -160,12 +171,9 @@ void StaedtPrintRun::entete_edition() {
     }
     p_.box(0, 500, width, 1000);
     p_.box(0, 1000, width, bottom);
-    std::vector<double> columns = {5000, 6200, 7400, 8600, 9730, 10400};
-    if (landscape) {
-        columns.push_back(11500);
-        columns.push_back(12600);
-    }
-    for (double x : columns) p_.line(x, 500, x, bottom);
+    // The last two rules belong to the landscape formats.
+    for (std::size_t i = 0; i < kColumnRules.size() - (landscape ? 0 : 2); ++i)
+        p_.line(kColumnRules[i], 500, kColumnRules[i], bottom);
     p_.setFontBold(false);
     Y = 1000;
 }

@@ -676,7 +676,9 @@ void Printer::setDuplex(int mode) {
     b.settingsChanged({copies_, duplex_, orientation_}, inDocument_);
 }
 
-int Printer::orientation() const { backend(); return orientation_; }
+// Kept even without a printer (see setOrientation), so that the printer dialog is preset with
+// the orientation a print run asked for and a PDF file chosen there gets it.
+int Printer::orientation() const { return orientation_; }
 void Printer::setOrientation(int orientation) {
     if (orientation != 1 && orientation != 2)
         throw invalid(QStringLiteral("orientation %1").arg(orientation));

@@ -2,8 +2,6 @@
 #include "accounting/trsfac_export.h"
 #include "tests/support/support.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace acc = kv::accounting;
@@ -103,16 +101,8 @@ TEST(TrsfacExport, SamLinesOfTheWorkedExamplesAndTheirEdges) {
                   QString(35, QLatin1Char('L')));
 }
 
-TEST(TrsfacExport, FilesAreWindows1252WithCrLfAndReplacedWhole) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("ECRIT.TXT"));
-    ASSERT_TRUE(acc::write_text_file(path, {QStringLiteral("N° 1"), QString()}));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("N\xB0 1\r\n\r\n"));
-    QString problem;
-    EXPECT_FALSE(acc::write_text_file(dir.filePath(QStringLiteral("missing/ECRIT.TXT")), {QStringLiteral("x")}, &problem));
-    EXPECT_TRUE(problem.startsWith(QStringLiteral("Le fichier "))) << problem.toStdString();
+TEST(TrsfacExport, FilesAreWindows1252WithCrLfAfterEveryLine) {
+    EXPECT_EQ(acc::export_file_bytes({QStringLiteral("N° 1"), QString()}), QByteArray("N\xB0 1\r\n\r\n"));
 }
 
 }  // namespace

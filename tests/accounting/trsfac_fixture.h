@@ -34,6 +34,17 @@ struct TestInvoice {
     std::vector<TestLine> lines;
 };
 
+// An invoice of client 000001 with its date and due date, the rest to fill.
+inline TestInvoice clinic_invoice(const QString& no, const QString& datf, const QString& ech) {
+    TestInvoice f;
+    f.no = no;
+    f.datf = datf;
+    f.ech = ech;
+    f.clt = QStringLiteral("000001");
+    f.nom = QStringLiteral("CLINIQUE SUD");
+    return f;
+}
+
 class AccountingCompany {
 public:
     explicit AccountingCompany(const QString& code, const QString& name = QStringLiteral("SOCIETE TEST"))

@@ -1,6 +1,7 @@
 // The transfer without the window, as the demo company and the measures run it.
 #include "tests/accounting/trsfac_fixture.h"
 
+#include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_run.h"
 
 using namespace kv::test;
@@ -38,6 +39,38 @@ TEST(TrsfacRun, AnExportFileThatCannotBeWrittenLeavesTheInvoicesToTransfer) {
     blocker.close();
     EXPECT_THROW(acc::transfer_and_export(co.inst.data(), blocker.fileName(), s), kv::db::DbError);
     EXPECT_EQ(co.mark(QStringLiteral("000101")), "N");
+    // Nothing of the run is kept: no piece, no line account, no staging row.
+    EXPECT_EQ(co.compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 0);
+    EXPECT_EQ(co.compta.scalar(QStringLiteral("select count(*) from strciel")).toInt(), 0);
+    EXPECT_TRUE(co.vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000101' and fac_lg = '001'")).isNull());
+}
+
+// A run stopped after its commit, before its file took its name: the next run finishes that
+// file (it is the one of the journal kept); a work file of a run rolled back is removed.
+TEST(TrsfacRun, AFileLeftUnderItsWorkNameIsFinishedOrRemovedByTheNextRun) {
+    AccountingCompany co(QStringLiteral("QX"));
+    co.fillStandard();
+    const acc::Selection s{QStringLiteral("20240331"), false};
+    const QString user = kv::gv().chemin_user;
+    const QString file = QDir(user).filePath(QStringLiteral("sam.TXT"));
+    acc::transfer_and_export(co.inst.data(), user, s);
+    ASSERT_TRUE(QFile::rename(file, acc::pending_file_path(file)));
+    // The next run finds only the unbalanced invoice: it posts nothing, yet the file of the
+    // last transfer is there, whole.
+    acc::transfer_and_export(co.inst.data(), user, s);
+    EXPECT_EQ(co.userFile(QStringLiteral("sam.TXT")), expected_file(QStringLiteral("sam_QX.txt")));
+    EXPECT_FALSE(QFile::exists(acc::pending_file_path(file)));
+
+    // A work file that is not the journal's (its run was rolled back) goes.
+    {
+        QFile stale(acc::pending_file_path(file));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("VENTES partiel");
+    }
+    QFile::remove(file);
+    acc::transfer_and_export(co.inst.data(), user, s);
+    EXPECT_FALSE(QFile::exists(acc::pending_file_path(file)));
+    EXPECT_FALSE(QFile::exists(file));
 }
 
 TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOfThem) {

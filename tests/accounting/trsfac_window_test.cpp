@@ -230,30 +230,32 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
     EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 1);
 }
 
+// A priced line stops the marking whatever its own mark: lines taken from confirmations carry
+// "P", and marked without a piece their sales would never reach the accounts.
 TEST_F(TrsfacWindow, ZeroTotalInvoicesAreMarkedUnlessOneHasAPricedLine) {
-    open(QStringLiteral("JX"));
-    co_->fillStandard();
-    TestInvoice z;
-    z.no = QStringLiteral("000090");
-    z.datf = QStringLiteral("01/03/2024");
-    z.ech = QStringLiteral("01/03/2024");
-    z.clt = QStringLiteral("000001");
-    z.nom = QStringLiteral("CLINIQUE SUD");
-    z.ht = 0.0;
-    z.ttc = 0.0;
-    co_->addInvoice(z);  // only its "000" line
-    z.no = QStringLiteral("000091");
-    z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 12.5}};
-    co_->addInvoice(z);
-    start();
-    messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
-                 kv::ui::Answer::Yes);
-    select();
-    EXPECT_EQ(co_->mark(QStringLiteral("000090")), "T");
-    EXPECT_EQ(co_->mark(QStringLiteral("000091")), "N");
-    EXPECT_EQ(messages_.last(), "la facture 000091 doit être rééditée et valorisée");
-    settle();
-    EXPECT_TRUE(w_.isNull());
+    for (const char* lineMark : {"N", "P"}) {
+        SCOPED_TRACE(lineMark);
+        open(QStringLiteral("JX"));
+        co_->fillStandard();
+        TestInvoice z = clinic_invoice(QStringLiteral("000090"), QStringLiteral("01/03/2024"), QStringLiteral("01/03/2024"));
+        z.ht = 0.0;
+        z.ttc = 0.0;
+        co_->addInvoice(z);  // only its "000" line
+        z.no = QStringLiteral("000091");
+        z.lines = {{QStringLiteral("PROT01"), 0.0, QStringLiteral("1"), 12.5}};
+        co_->addInvoice(z);
+        co_->vente.execute(QStringLiteral("update strfacl set fac_cpt = ? where fac_no = '000091' and fac_lg <> '000'"),
+                           {QLatin1String(lineMark)});
+        start();
+        messages_.on(QStringLiteral("Voulez-vous transferer ces factures afin de ne pas pouvoir les modifier ? "),
+                     kv::ui::Answer::Yes);
+        select();
+        EXPECT_EQ(co_->mark(QStringLiteral("000090")), "T");
+        EXPECT_EQ(co_->mark(QStringLiteral("000091")), "N");
+        EXPECT_EQ(messages_.last(), "la facture 000091 doit être rééditée et valorisée");
+        settle();
+        EXPECT_TRUE(w_.isNull());
+    }
 }
 
 TEST_F(TrsfacWindow, InvoicesEnteredAfterTheSelectionWaitForTheNextTransfer) {
@@ -280,15 +282,12 @@ TEST_F(TrsfacWindow, InvoicesEnteredAfterTheSelectionWaitForTheNextTransfer) {
     EXPECT_FALSE(printed.contains(QStringLiteral("FACTURE N° 000104")));
 }
 
-TEST_F(TrsfacWindow, CcmxLeavesOutPiecesWithANegativeAmountAndTheirInvoicesWait) {
+// A return netted inside an invoice gives a negative sales run, which the CCMX file cannot
+// sign: it goes out positive on the other side and the invoice is transferred like any other.
+TEST_F(TrsfacWindow, CcmxWritesANettedReturnOnTheOtherSideAndTransfersItsInvoice) {
     open(QStringLiteral("KJ"));
     co_->fillStandard();
-    TestInvoice n;  // a returned article on an invoice: a negative sales run
-    n.no = QStringLiteral("000100");
-    n.datf = QStringLiteral("10/03/2024");
-    n.ech = QStringLiteral("10/04/2024");
-    n.clt = QStringLiteral("000001");
-    n.nom = QStringLiteral("CLINIQUE SUD");
+    TestInvoice n = clinic_invoice(QStringLiteral("000100"), QStringLiteral("10/03/2024"), QStringLiteral("10/04/2024"));
     n.ht = 50.0;
     n.tv1 = 10.0;
     n.ttc = 60.0;
@@ -297,12 +296,17 @@ TEST_F(TrsfacWindow, CcmxLeavesOutPiecesWithANegativeAmountAndTheirInvoicesWait)
     start();
     select();
     transfer();
-    EXPECT_TRUE(messages_.texts().contains(
-        QStringLiteral("la piece comptable FACTURE 000100/CLINIQUE SUD n'est pas enregistrée en compta")));
-    EXPECT_EQ(co_->mark(QStringLiteral("000100")), "N");
+    for (const QString& t : messages_.texts()) EXPECT_FALSE(t.startsWith(QStringLiteral("la piece comptable"))) << t.toStdString();
+    EXPECT_EQ(co_->mark(QStringLiteral("000100")), "T");
     EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
-    // The other pieces are exported as in the file worked by hand.
-    EXPECT_EQ(co_->userFile(QStringLiteral("ECRIT.TXT")), expected_file(QStringLiteral("ccmx_KJ.txt")));
+    expectBalancedPieces();
+    const QByteArray own = "VT10032024     CLISUD   D0000060.00FACTURE 000100/CLINIQUE SUD   10042024\r\n"
+                           "VT10032024     445710000C0000010.00FACTURE 000100/CLINIQUE SUD   10042024\r\n"
+                           "VT10032024     707010000C0000100.00FACTURE 000100/CLINIQUE SUD   10042024\r\n"
+                           "VT10032024     707011000D0000050.00FACTURE 000100/CLINIQUE SUD   10042024\r\n";
+    EXPECT_EQ(co_->userFile(QStringLiteral("ECRIT.TXT")), own + expected_file(QStringLiteral("ccmx_KJ.txt")));
+    // The totals of the window count the returned amount on its side.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strccmx where c5 = 'D' and c6 = '0000050.00'")).toInt(), 1);
 }
 
 TEST_F(TrsfacWindow, QxCopiesSamIntoTheAccountingFolderJoined) {
@@ -497,6 +501,49 @@ TEST_F(TrsfacWindow, ADeletedClientIsToldAndARateMissingLeavesItsInvoiceToTransf
     expectBalancedPieces();
 }
 
+// Figures of the detailed journal stay between its column rules: a usual one at its place and
+// size, one too wide for its column in a smaller size, still ending on the column's edge; the
+// totals too.
+TEST(TrsfacPrint, WideFiguresOfTheJournalStayInsideTheirColumns) {
+    print::RecordingScope scope;
+    double y = 500;
+    std::vector<acc::JournalEntry> entries(3);
+    const double amounts[] = {1234.5, 98765432.1, 98766666.6};
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].pie = 1;
+        entries[i].mvt = static_cast<int>(i) + 1;
+        entries[i].lib = QStringLiteral("FACTURE N° 000001/CLINIQUE");
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cpt = QStringLiteral("70000000%1").arg(i);
+        entries[i].cod = i < 2 ? QStringLiteral("D") : QStringLiteral("C");
+        entries[i].mon = amounts[i];
+    }
+    acc::edition_journal(scope.printer(), y, entries, QStringLiteral("SOCIETE TEST"));
+    print::Printer& p = scope.printer();
+    int figures = 0;
+    for (const print::PrintOp& op : scope.recording().opsOf(print::OpKind::Text)) {
+        if (op.text != QStringLiteral("1234,50") && op.text != QStringLiteral("98765432,10") &&
+            op.text != QStringLiteral("98766666,60"))
+            continue;
+        ++figures;
+        p.setFontName(op.font.name);
+        p.setFontSize(op.font.size);
+        p.setFontBold(op.font.bold);
+        const double edge = op.x + p.textWidth(op.text);
+        const bool debit = std::abs(edge - 9000) < 0.5;
+        EXPECT_TRUE(debit || std::abs(edge - 10800) < 0.5) << op.text.toStdString() << " ends at " << edge;
+        EXPECT_GT(op.x, debit ? 8000 : 9600) << op.text.toStdString();
+        // Eleven characters fit the credit column, not the narrower debit one.
+        EXPECT_EQ(op.font.size < 8, debit && op.text != QStringLiteral("1234,50")) << op.text.toStdString();
+    }
+    EXPECT_EQ(figures, 5);  // three entries, two totals
+    for (const print::PrintOp& op : scope.recording().opsOf(print::OpKind::Text)) {
+        if (op.text == QStringLiteral("TOTAUX DU JOURNAL")) {
+            EXPECT_EQ(op.font.size, 8);
+        }
+    }
+}
+
 TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
     print::RecordingScope scope;
     double y = acc::begin_unbalanced_list(scope.printer());
@@ -523,29 +570,104 @@ TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
 
 namespace {
 
-TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenIsReportedAndNothingIsMarked) {
+// A transfer whose file cannot be written keeps nothing: its journal, marks and staging rows
+// are rolled back and the previous journal stays for a redo. The redo then exports the last
+// transfer again and a new transfer takes the waiting invoices: every invoice reaches one file
+// once.
+TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenKeepsNothingThenRedoAndNextTransferExportEachInvoiceOnce) {
     open(QStringLiteral("QX"));
     co_->fillStandard();
+    const QString folder = kv::gv().chemin_user;
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    ASSERT_TRUE(w_.isNull());
+    const QByteArray first = co_->userFile(QStringLiteral("sam.TXT"));
+    ASSERT_TRUE(first.contains("FACTURE N\xb0 000101"));
+    const int firstEntries = co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt();
+
     // The work folder is a file: the export cannot be created there.
     const QString blocked = QDir(co_->inst.users()).filePath(QStringLiteral("bloque"));
     QFile f(blocked);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
     kv::gv().chemin_user = blocked + QLatin1Char('/');
+    const qsizetype before = messages_.texts().size();
     start();
     select();
     transfer();
-    ASSERT_FALSE(w_.isNull());  // the window stays with the totals of the run
+    ASSERT_FALSE(w_.isNull());  // the window stays
     EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("Les factures restent à transférer."))) << messages_.last().toStdString();
-    EXPECT_FALSE(messages_.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
-    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
-    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame2"))->isVisible());
-    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label3"))->text(), "DEBIT  : 2 578,61");
-    EXPECT_EQ(find<QLabel>(w_, QStringLiteral("Label4"))->text(), "CREDIT : 2 578,61");
-    // The journal stays for a redo once the folder is put right.
-    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strsam")).toInt(), 16);
+    const QStringList failed = messages_.texts().mid(before);
+    EXPECT_FALSE(failed.contains(QStringLiteral("FICHIER sage TERMINE")));
+    EXPECT_FALSE(failed.contains(kAskJournal));  // nothing printed of a run not kept
+    for (const char* no : {"000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), firstEntries);
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000102%'")).toInt(), 0);
+    EXPECT_TRUE(co_->vente.scalar(QStringLiteral("select fac_imp from strfacl where fac_no = '000102' and fac_lg = '001'")).isNull());
     w_->close();
     settle();
+
+    // The folder put right, the redo exports the last transfer kept, and marks nothing more.
+    kv::gv().chemin_user = folder;
+    QFile::remove(QDir(folder).filePath(QStringLiteral("sam.TXT")));
+    start();
+    click(w_, QStringLiteral("cmdsam"));
+    settle();
+    EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
+    for (const char* no : {"000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+
+    // The next transfer takes the invoices that wait, and only them.
+    start();
+    select();
+    transfer();
+    const QByteArray second = co_->userFile(QStringLiteral("sam.TXT"));
+    EXPECT_FALSE(second.contains("000101"));
+    EXPECT_TRUE(second.contains("FACTURE N\xb0 000102") || second.contains("AVOIR   N\xb0 000102"));
+    EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    EXPECT_FALSE(QFileInfo::exists(acc::pending_file_path(QDir(folder).filePath(QStringLiteral("sam.TXT")))));
+}
+
+// A journal left by a run that stopped before its marks (its invoices still "N"): the redo
+// marks the invoices it exports, so that the next transfer does not post them again.
+TEST_F(TrsfacWindow, TheRedoMarksTheInvoicesOfTheJournalItExports) {
+    open(QStringLiteral("KJ"));
+    co_->fillStandard();
+    start();
+    select();
+    transfer();
+    co_->vente.execute(QStringLiteral("update strface set fac_cpt = 'N'"));
+    start();
+    click(w_, QStringLiteral("cmdccmx"));
+    settle();
+    EXPECT_EQ(co_->userFile(QStringLiteral("ECRIT.TXT")), expected_file(QStringLiteral("ccmx_KJ.txt")));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    EXPECT_EQ(co_->mark(QStringLiteral("000104")), "N");  // never in the journal
+    EXPECT_EQ(co_->mark(QStringLiteral("000105")), "N");
+}
+
+// A workstation without a printer whose operator cancels the dialog at the opening: the
+// window opens and transfers, without the printed lists.
+TEST_F(TrsfacWindow, WithoutAPrinterACancelledDialogLeavesTheWindowWorking) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    print::FixedPrinters none({});
+    auto previous = print::current_printer_handle();
+    print::set_current_printer(nullptr);
+    dialog_.cancel();
+    start();
+    ASSERT_FALSE(w_.isNull());
+    EXPECT_TRUE(w_->isVisible());
+    for (const QString& t : messages_.texts()) EXPECT_FALSE(t.contains(QStringLiteral("484"))) << t.toStdString();
+    ASSERT_TRUE(find<QWidget>(w_, QStringLiteral("cmdsage"))->isVisible());
+    select();
+    transfer();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    EXPECT_EQ(co_->userFile(QStringLiteral("ExportecrituresAPI.txt")), expected_file(QStringLiteral("ciel_JX.txt")));
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("FICHIER ExportecrituresAPI.txt TERMINE")));
+    EXPECT_TRUE(w_.isNull());
+    print::set_current_printer(previous);
 }
 
 }  // namespace

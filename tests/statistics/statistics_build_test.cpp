@@ -98,7 +98,18 @@ TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
     build();
     EXPECT_EQ(build("1", "20240315", "20240315"), 2);  // one day: both bounds included
     EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
-    // An archive that cannot be read: the error goes to the caller, the table is as it was.
+    // An archive whose lines cannot be read fails once the current invoices are built: the
+    // table is as it was, with its indexes, and the half-built one is gone.
+    {
+        kv::db::Database h = inst->open("histofac.mdb");
+        h.execute("DROP TABLE strfacl");
+    }
+    EXPECT_THROW(build(), kv::db::DbError);
+    EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
+    EXPECT_FALSE(tri.hasTable("statd_build"));
+    EXPECT_EQ(tri.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'statd'").toInt(),
+              static_cast<int>(kv::data::registry().table("tri.mdb", "statd")->indexes.size()));
+    // An archive that cannot be found: the same.
     QFile::remove(gv().chemin_data + "histofac.mdb");
     EXPECT_THROW(build(), kv::db::DbError);
     EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));

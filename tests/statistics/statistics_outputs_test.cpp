@@ -313,3 +313,30 @@ TEST_F(StatisticsOutputs, PrintPagesBreakAfterTheirLastDetailLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// A figure too wide for its column prints smaller, still right on its edge, never across the
+// rule before it; the usual figures keep their size.
+TEST_F(StatisticsOutputs, WideFiguresStayBetweenTheColumnRules) {
+    tri.execute("UPDATE statd SET sta_brut = 98765432.10, sta_net = 12.5 WHERE sta_ref = 'ZZZ'");
+    const auto& rec = print("1", 1);
+    struct Case {
+        const char* text;
+        double rule, edge;
+        bool smaller;
+    };
+    for (const Case& c : {Case{"98765432,10", 5000, 6000, true}, Case{"12,50", 6200, 7200, false}}) {
+        const kv::print::PrintOp* op = rec.findText(c.text);
+        ASSERT_NE(op, nullptr) << c.text;
+        EXPECT_GT(op->x, c.rule) << c.text;
+        EXPECT_TRUE(printed(c.text, op->x, op->y, c.edge)) << c.text;
+        EXPECT_EQ(op->font.size < 8, c.smaller) << c.text;
+    }
+    // The next text of the line is printed in the line's own size.
+    const kv::print::PrintOp* next = rec.findTextContaining("000999");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->font.size, 8);
+}
+
+}  // namespace

@@ -45,6 +45,24 @@ protected:
         totals = {};
     }
     bool next() { return st::draw_next_page(cursor, totals, {kind, "01/01/2024", "31/01/2025"}, labels, page); }
+    // The pages of a one-level kind drawn over its groups equal the walk over its rows; the
+    // first page reads no more than two reads of groups.
+    void expectGroupedPagesEqualTheWalk(const char* k) {
+        select(k);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        st::OneLevelGroups g = st::one_level_groups(tri, k, {}, {});
+        st::ScreenTotals t;
+        std::vector<QStringList> grouped;
+        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) {
+            if (grouped.empty()) {
+                EXPECT_LE(g.groups.size(), 128u) << k;
+            }
+            grouped.push_back(page.texts());
+        }
+        EXPECT_EQ(grouped, walked) << k;
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
+    }
     // A text drawn on the page at a place, with its weight.
     ::testing::AssertionResult at(const QString& text, double x, double y, bool bold = false, bool right = false) {
         for (const st::DrawItem& i : page.items)
@@ -250,17 +268,7 @@ TEST_F(StatisticsPages, GroupedOneLevelPagesEqualTheWalkOverTheRows) {
                                   {"sta_net", 10.0}, {"sta_qte", 1.0}});
     fx::insert(tri, "statd", {{"sta_chr", QVariant()}, {"sta_cp", QVariant()}, {"sta_clt", QVariant()},
                               {"sta_ref", "A100"}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
-    for (const char* k : {"1", "2", "3", "4", "9", "13", "15", "97", "98", "99"}) {
-        select(k);
-        std::vector<QStringList> walked;
-        while (next()) walked.push_back(page.texts());
-        st::OneLevelGroups g = st::one_level_groups(tri, k, {}, {});
-        st::ScreenTotals t;
-        std::vector<QStringList> grouped;
-        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) grouped.push_back(page.texts());
-        EXPECT_EQ(grouped, walked) << k;
-        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
-    }
+    for (const char* k : {"1", "2", "3", "4", "9", "13", "15", "97", "98", "99"}) expectGroupedPagesEqualTheWalk(k);
     st::SelectionBoxes b;
     b.cltdeb = "000102";
     select("1", b);
@@ -271,6 +279,29 @@ TEST_F(StatisticsPages, GroupedOneLevelPagesEqualTheWalkOverTheRows) {
     st::ScreenTotals t;
     ASSERT_TRUE(st::draw_next_page(g, t, {"1", "01/01/2024", "31/01/2025"}, labels, page));
     EXPECT_EQ(page.texts(), walked);
+}
+
+}  // namespace
+
+namespace {
+
+// More groups than one read takes: the pages read on as they need groups, the empty field and
+// the empty text still make one group, and every page equals the walk over the rows.
+TEST_F(StatisticsPages, GroupsReadAPageAtATimeGiveTheSamePagesAsTheWalk) {
+    build();
+    for (int c = 1; c <= 150; ++c)
+        for (int n = 0; n < 2; ++n)
+            fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))},
+                                      {"sta_ref", QString("R%1").arg(c % 70, 3, 10, QChar('0'))},
+                                      {"sta_nom", "CLIENT " + QString::number(c)}, {"sta_net", 10.0 + n},
+                                      {"sta_cp", QString::number(10000 + c * 373 + n)},
+                                      {"sta_datf", QString("2024%1%2").arg(1 + c % 12, 2, 10, QChar('0')).arg(1 + c % 28, 2, 10, QChar('0'))},
+                                      {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_ref", ""}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_ref", QVariant()}, {"sta_net", 2.5}, {"sta_qte", 2.0}});
+    // By client and article: a group per value; by département and month: the values that
+    // share their first characters, read on across the reads.
+    for (const char* k : {"1", "2", "15", "99"}) expectGroupedPagesEqualTheWalk(k);
 }
 
 }  // namespace

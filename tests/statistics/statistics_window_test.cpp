@@ -13,9 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 using kv::gv;
 using kv::statistics::QV_staedt;
@@ -211,7 +214,8 @@ TEST_F(StatisticsWindow, CsvThenTheFirstPage) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().endsWith("dept;lpp;pv lpp;\r\n"));
-    EXPECT_TRUE(f.readLine().endsWith(";75;3101234;263.75;\r\n"));
+    // The LPP price with the decimal comma of every other amount of the file.
+    EXPECT_TRUE(f.readLine().endsWith(";75;3101234;263,75;\r\n"));
     click(w, "Cmdsuite");
     ASSERT_NE(w->page().find("Client 000101 CLINIQUE DU PARC"), nullptr);
 }
@@ -278,6 +282,31 @@ TEST_F(StatisticsWindow, TextFilesFromTheButton) {
     ASSERT_NE(w->page().find("Statistiques par Article"), nullptr);
 }
 
+// A total wider than its fixed field refuses the export with the figure named, before any file
+// is written; the window stays at its output step.
+TEST_F(StatisticsWindow, TextFilesRefuseAFigureWiderThanItsFieldAndSayWhich) {
+    company("KJ");
+    rebuild("2");
+    messages.answer(Answer::Ok);
+    messages.answer(Answer::No);
+    click(w, "cmdval");
+    QFile::remove(gv().chemin_app + "/CASTAT.TXT");
+    QFile::remove(gv().chemin_app + "/CADATA.TXT");
+    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
+    // Each article's figure fits its field; their total reaches 10,000,000.00, which does not.
+    tri.execute("UPDATE statd SET sta_brut = 4999999.99 WHERE sta_ref = 'A100'");
+    messages.clear();
+    click(w, "cmdfic");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.last().contains("MT BRUT")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("TOTAL")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("ses 10 caractères")) << messages.last().toStdString();
+    EXPECT_FALSE(QFile::exists(gv().chemin_app + "/CASTAT.TXT"));
+    EXPECT_FALSE(QFile::exists(gv().chemin_app + "/CADATA.TXT"));
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(shown("FrmVisu"));
+}
+
 TEST_F(StatisticsWindow, TextFilesRefusedForOtherKinds) {
     rebuild("51");
     messages.answer(Answer::Ok);
@@ -288,6 +317,79 @@ TEST_F(StatisticsWindow, TextFilesRefusedForOtherKinds) {
     ASSERT_EQ(messages.texts().size(), 1);
     EXPECT_FALSE(QFile::exists(gv().chemin_app + "/CASTAT.TXT"));
     EXPECT_FALSE(closed());
+}
+
+}  // namespace
+
+namespace {
+
+// The printer dialog of a workstation without a printer, confirmed as it opens: the PDF file
+// it offers, with the orientation it was preset with, as the standard dialog returns it.
+class PdfFileAsOffered : public kv::print::PrintDialogSeam {
+public:
+    explicit PdfFileAsOffered(QString file) : file_(std::move(file)) { kv::print::set_print_dialog_seam(this); }
+    ~PdfFileAsOffered() override { kv::print::set_print_dialog_seam(nullptr); }
+    std::optional<kv::print::DialogChoice> show(QWidget*, const kv::print::DialogPreset& preset) override {
+        kv::print::DialogChoice c;
+        c.device_name = "PDF";
+        c.output_file = file_;
+        c.orientation = preset.orientation;
+        return c;
+    }
+
+private:
+    QString file_;
+};
+
+QString run_tool(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A landscape format printed to a PDF file without any printer: landscape pages, every
+// column inside them.
+TEST_F(StatisticsWindow, ALandscapeFormatPrintsOnLandscapePagesToAPdfFileWithoutAPrinter) {
+    kv::print::FixedPrinters none({});
+    const auto previous = kv::print::current_printer_handle();
+    kv::print::set_current_printer(nullptr);
+    const QString pdf = QDir(gv().chemin_user).filePath("statistiques.pdf");
+    {
+        PdfFileAsOffered dialog(pdf);
+        rebuild("1");
+        messages.answer(Answer::Ok);
+        messages.answer(Answer::No);
+        click(w, "cmdval");
+        click(w, "cmdimp");
+        click(w, "Option5_1");
+        click(w, "cmdchxedt");
+        kv::print::current_printer().endDoc();
+    }
+    kv::print::set_current_printer(previous);
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
+    const QString info = run_tool("pdfinfo", {pdf});
+    ASSERT_TRUE(info.contains("Page size:")) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))) << info.toStdString();
+    // Every word inside the page, the last column of the figures included.
+    const QString bbox = run_tool("pdftotext", {"-bbox", pdf, "-"});
+    const QRegularExpression page("<page width=\"([0-9.]+)\"");
+    const QRegularExpression word("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    const auto pm = page.match(bbox);
+    ASSERT_TRUE(pm.hasMatch()) << bbox.left(400).toStdString();
+    const double width = pm.captured(1).toDouble();
+    EXPECT_GT(width, 800.0);
+    double right = 0;
+    int words = 0;
+    for (auto it = word.globalMatch(bbox); it.hasNext();) {
+        const auto m = it.next();
+        ++words;
+        right = std::max(right, m.captured(2).toDouble());
+        EXPECT_LE(m.captured(2).toDouble(), width) << m.captured(3).toStdString();
+    }
+    EXPECT_GT(words, 20);
+    EXPECT_GT(right, 595.0);  // the columns reach beyond a portrait page's width
+    EXPECT_TRUE(bbox.contains(">PU/NET<")) << "last column heading";
 }
 
 }  // namespace

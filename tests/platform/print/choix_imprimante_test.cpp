@@ -165,6 +165,19 @@ TEST_F(ChoixImprimante, WithNoPrinterInstalledAPdfFileIsThePrinter) {
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("LISTE DES CLIENTS"));
 }
 
+// A landscape run on a workstation without a printer: the dialog opens landscape, so that the
+// PDF file it offers, confirmed as shown, prints landscape pages.
+TEST_F(ChoixImprimante, WithNoPrinterInstalledTheDialogIsPresetWithTheOrientationOfTheRun) {
+    FixedPrinters none({});
+    set_current_printer(nullptr);
+    current_printer().setOrientation(2);
+    dialog.cancel();
+    choix_imprimante(&owner, 0);
+    ASSERT_EQ(dialog.shown(), 1);
+    EXPECT_EQ(dialog.presets().front().orientation, 2);
+    EXPECT_EQ(current_printer().orientation(), 2);  // kept for the next printer
+}
+
 TEST_F(ChoixImprimante, WithNoPrinterInstalledACancelEndsTheRunQuietly) {
     FixedPrinters none({});
     set_current_printer(nullptr);
