@@ -57,11 +57,7 @@ std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, co
 
 // Due date ----------------------------------------------------------------------------------
 
-// Due date under a payment mode (a end of month, b delay in months with a half month for a
-// fractional part, c fixed day): b's whole months, then 15 days for a fractional part (the day
-// otherwise brought back to the month's last day), then the end of month and the fixed day.
-QDate pose_due_date(const QDate& invoiceDate, double a, double b, double c);
-// "dd/mm/yyyy" of the due date of an invoice dated invoiceDate ("dd/mm/yyyy") for a payment
+// "dd/mm/yyyy" of the due date (the one rule of the payment modes, with its half month) of an invoice dated invoiceDate ("dd/mm/yyyy") for a payment
 // mode code; the invoice date itself when the code has no row.
 QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, const QString& invoiceDate);
 
@@ -92,6 +88,7 @@ struct PricingFiles {
     const db::Database* mondrel = nullptr;
     const db::Database* grille = nullptr;  // may be null
     QString dataFolder;                    // "fouach.mdb" is read there when needed
+    const db::Database* fouach = nullptr;  // "fouach.mdb" already open (a run), else opened per line
 };
 // The invoice line of a confirmation line; the messages of a missing article or price are
 // added to warnings in their order.

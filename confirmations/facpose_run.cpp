@@ -1,6 +1,7 @@
 // The selection of the confirmations to invoice and the run that writes their invoices.
 #include "confirmations/facpose_rules.h"
 
+#include "confirmations/pose_store.h"
 #include "data/numbering.h"
 
 #include <QDir>
@@ -88,10 +89,12 @@ FacposeConfirmation facpose_read(const db::Database& conf, const db::Database& p
         line.lot = l.text(QStringLiteral("fac_lot"));
         line.fou = l.text(QStringLiteral("fac_fou"));
         line.qte = l.number(QStringLiteral("fac_qte"));
+        // Exactly the units the line placed (its mark), never more than its quantity.
+        const int wanted = line.qte > 0 ? static_cast<int>(line.qte) : 0;
         for (db::Recordset u = products.openRecordset(
-                 QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where nbl_dep = ? and "
-                                "imm_sam = ? and tes_vte = 'L' and substr(dat_vte, 7, 4) = ? order by imm_art, rowid"),
-                 {key.no, line.lg, key.aa});
+                 QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where ") +
+                     placed_units_condition() + QStringLiteral(" order by imm_art, rowid limit ?"),
+                 {key.no, line.lg, placement_mark(key.aa, key.no), wanted});
              !u.eof(); u.moveNext()) {
             if (line.units.empty()) {
                 line.numSte = u.text(QStringLiteral("num_ste"));
@@ -188,6 +191,13 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         result.abandoned = true;
         return;
     }
+    // The files every invoice writes into are attached once for the run; each invoice is still
+    // one transaction over all of them.
+    db::Attached confAttached(vente, run.confirmationsPath, QStringLiteral("kv_fp_conf"));
+    db::Attached prodAttached(vente, run.productsPath, QStringLiteral("kv_fp_prod"));
+    db::Database fouach;
+    const QString fouachPath = facpose_join(run.dataFolder, QStringLiteral("fouach.mdb"));
+    if (QFileInfo::exists(fouachPath)) fouach = db::Database::open(fouachPath, db::OpenMode::ReadOnly);
 
     // The text article that opens every invoice, when the company has it.
     QString janLi1, janMemo;
@@ -202,7 +212,8 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         }
     }
 
-    const PricingFiles files{&mondrel, grille.isOpen() ? &grille : nullptr, run.dataFolder};
+    PricingFiles files{&mondrel, grille.isOpen() ? &grille : nullptr, run.dataFolder};
+    if (fouach.isOpen()) files.fouach = &fouach;
     const auto step = [&](const char* name, const QString& no) {
         if (run.checkpoint) run.checkpoint(QString::fromLatin1(name), no);
     };
@@ -217,7 +228,7 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         }
         bool complete = true;
         for (const FacposeLine& l : c.lines) {
-            if (!l.units.empty()) continue;
+            if (!l.units.empty() && static_cast<double>(l.units.size()) == l.qte) continue;
             say(QStringLiteral("la ligne N° ") + l.lg + QStringLiteral(" - confirmation n° ") + key.no +
                 QStringLiteral(" pas transférée : ses produits placés sont introuvables, la confirmation n'est pas "
                                "facturée."));
@@ -322,8 +333,6 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
 
         // One transaction over the invoice, its confirmation and its units.
         {
-            db::Attached confAttached(vente, run.confirmationsPath, QStringLiteral("kv_fp_conf"));
-            db::Attached prodAttached(vente, run.productsPath, QStringLiteral("kv_fp_prod"));
             db::in_transaction(vente, [&] {
                 step("header", no);
                 facpose_insert(vente, QStringLiteral("strface"), header);
@@ -341,7 +350,7 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
                     const int n = vente.execute(
                         QStringLiteral("update kv_fp_prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
                                        "tri_vte = ?, fou_sam = ?, clt_dep = ?, nom_dep = ?, clt_vte = ?, reg_clt = ?, "
-                                       "ref_vte = ?, reg_pat = ?, reg_dat = ? where rowid = ? and tes_vte = 'L'"),
+                                       "ref_vte = ?, reg_pat = ?, reg_dat = ?, ann_sam = '' where rowid = ? and tes_vte = 'L'"),
                         {no, run.invoiceDate, header.get(QStringLiteral("tri_datf")), m.lg, client->code,
                          client->nom.left(10), client->code, client->nom, c.pat.left(10), c.pat, c.intervention,
                          m.rowid});

@@ -42,7 +42,10 @@ void QV_gespose::Mskhre_GotFocus() {
 }
 
 void QV_gespose::Mskdat_LostFocus() {
-    if (!Mskdat->isValidDate()) focusTo(Mskdat);
+    if (Mskdat->isValidDate()) return;
+    copyFlags();
+    if (!consultation()) ui::inform(QStringLiteral("Date commande invalide"));
+    focusTo(Mskdat);
 }
 
 void QV_gespose::Mskint_LostFocus() {

@@ -38,6 +38,7 @@ protected:
 
     PosePrintJob job(const QString& first, const QString& last, int copies = 1) const {
         PosePrintJob j;
+        j.year = "2026";
         j.first = first;
         j.last = last;
         j.copies = copies;
@@ -57,8 +58,11 @@ TEST(DocposeTexts, DayNamesRenewalAndFax) {
     EXPECT_EQ(pose_renewal_text("X", "SOCIETE"), "AVEC RENOUVELLEMENT/sans cde Frs");
     EXPECT_EQ(pose_renewal_text("X", "TERAVEL"), "AVEC RENOUVELLEMENT");
     EXPECT_EQ(pose_renewal_text("N", "SOCIETE"), "SANS RENOUVELLEMENT");
-    EXPECT_EQ(pose_fax_text("0478123456"), "04.78.12.34.56");
-    EXPECT_EQ(pose_fax_text(""), "....");
+    // The pairs are the digits' whatever the number was typed with.
+    const std::pair<QString, QString> faxes[] = {{"0478123456", "04.78.12.34.56"}, {"04 72 11 20 31", "04.72.11.20.31"},
+                                                 {"04.72.11.20.31", "04.72.11.20.31"}, {"", "...."},
+                                                 {"04-72-11", "04.72.11.."}};
+    for (const auto& [stored, printed] : faxes) EXPECT_EQ(pose_fax_text(stored), printed) << stored.toStdString();
 }
 
 TEST_F(DocposePrint, GroupsBySupplierAndRenewalWithTheTextsAtTheirPlaces) {

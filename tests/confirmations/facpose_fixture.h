@@ -74,8 +74,9 @@ protected:
             if (l.ref == QLatin1String("TX")) continue;
             for (int i = 0; i < l.qte; ++i)
                 products.execute("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = ?, dat_vte = ?, "
-                                 "fou_cde = '000001' where imm_art = ?",
-                                 {no, l.lg, date, QString::number(l.firstUnit.toLongLong() + i).rightJustified(8, '0')});
+                                 "ann_sam = ?, fou_cde = '000001' where imm_art = ?",
+                                 {no, l.lg, date, confirmations::placement_mark(aa, no),
+                                  QString::number(l.firstUnit.toLongLong() + i).rightJustified(8, '0')});
         }
     }
 

@@ -2,6 +2,8 @@
 // run over a company, with a failure in the middle of a run completed by a second run.
 #include "tests/confirmations/facpose_fixture.h"
 
+#include "reference/due_date.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,10 +24,13 @@ TEST(FacposeDueDate, FollowsThePaymentMode) {
         {1, 2, 0, "10/01/2024", "31/03/2024"}, {1, 1, 15, "10/01/2024", "15/03/2024"},
         {0, 0, 10, "05/03/2024", "10/03/2024"}, {0, 0, 10, "12/03/2024", "10/04/2024"},
         {0, 1.5, 0, "20/01/2023", "07/03/2023"}, {0, 0.5, 0, "20/12/2023", "04/01/2024"},
-        {0, 8, 0, "10/01/2024", "10/09/2024"},
+        // 8 and 9 are days, as the payment-mode table defines them and as a document invoice
+        // counts them: "45 jours fin de mois le 10".
+        {0, 8, 0, "10/01/2024", "20/01/2024"}, {0, 9, 0, "10/01/2024", "24/02/2024"},
+        {1, 9, 10, "17/12/2026", "10/02/2027"}, {1, 8, 0, "25/01/2024", "29/02/2024"},
     };
     for (const Case& k : cases) {
-        const QDate d = pose_due_date(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
+        const QDate d = reference::due_date_half_month(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
         EXPECT_EQ(d.toString("dd/MM/yyyy"), k.due) << k.a << " " << k.b << " " << k.c << " " << k.invoice.toStdString();
     }
 }
