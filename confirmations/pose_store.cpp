@@ -123,9 +123,11 @@ int mark_legacy_placements(const QString& confirmationsPath, const QString& prod
             "from kv_pose.strcdel l join kv_pose.strcdee h on h.fac_aa = l.fac_aa and h.fac_no = l.fac_no "
             "where h.fac_lg = 'ENT' and h.fac_cpt = 'N' and l.fac_lg <> '000' and l.fac_ref <> 'TX' "
             "order by l.fac_aa, l.fac_no, l.fac_lg"));
+        // A document's units carry its number twice (nbl_dep and num_vte); a placement writes
+        // nbl_dep only.
         const QString where = QStringLiteral(
             "tes_vte = 'L' and coalesce(ann_sam, '') = '' and nbl_dep = ? and imm_sam = ? and ref_art = ? and "
-            "lot_art = ? and num_dep = ? and substr(dat_vte, 7, 4) in (?, ?)");
+            "lot_art = ? and num_dep = ? and substr(dat_vte, 7, 4) in (?, ?) and coalesce(num_vte, '') <> nbl_dep");
         for (; !lines.eof(); lines.moveNext()) {
             const QString aa = lines.text("fac_aa"), no = lines.text("fac_no");
             const QVariantList params = {no,
@@ -135,6 +137,12 @@ int mark_legacy_placements(const QString& confirmationsPath, const QString& prod
                                          lines.text("fac_dep"),
                                          aa,
                                          lines.text("fac_dat").right(4)};
+            // A line saved since the mark exists marked all its units.
+            if (p.scalar(QStringLiteral("select 1 from strproduit where ") + placed_units_condition() +
+                             QStringLiteral(" limit 1"),
+                         {no, lines.text("fac_lg"), placement_mark(aa, no)})
+                    .isValid())
+                continue;
             const int count = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, params).toInt();
             if (count == 0 || count != static_cast<int>(lines.number("fac_qte"))) continue;
             QVariantList update = {placement_mark(aa, no)};

@@ -49,9 +49,10 @@ QString placement_mark(const QString& aa, const QString& no);
 QString placed_units_condition();
 
 // Marks the units placed before the mark existed: for each line of a confirmation not yet
-// invoiced, its units in state "L" without a mark that carry its number and line, the year
-// of its date, its reference, lot and its clinic's depot, when there are exactly the line's
-// quantity of them (a count that differs is left alone: the units may be a delivery note's).
+// invoiced that has no marked unit, its units in state "L" without a mark that carry its
+// number and line, the year of its date, its reference, lot and its clinic's depot, and not
+// a document's number in num_vte, when there are exactly the line's quantity of them (a count
+// that differs is left alone: the units may be a delivery note's).
 // One transaction; returns the units marked.
 int mark_legacy_placements(const QString& confirmationsPath, const QString& productsPath);
 

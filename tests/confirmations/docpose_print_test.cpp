@@ -152,6 +152,7 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     w->show();
     settle();
     EXPECT_TRUE(find<QWidget>(w, "Frame2")->isHidden());
+    type_into(w, "txtannee", "2026");
     type_into(w, "txtfirstfac", "40");
     EXPECT_EQ(text(w, "txtlastfac"), "000040");
     type_into(w, "txtfirstfac", "50");
@@ -173,6 +174,7 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     QTemporaryDir dir;
     const QString file = dir.filePath("confirmations.pdf");
     gv().typ_doc = "EDT";
+    gv().num_aa = "2026";
     gv().num_deb = gv().num_fin = "000030";
     auto* again = new QV_docpose;
     windows.push_back(again);
