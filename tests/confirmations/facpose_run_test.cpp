@@ -426,5 +426,32 @@ TEST_F(FacposeWindow, AZoneUserInvoicesTheZoneFromItsListWithItsOwnCounter) {
     EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "N");
 }
 
+// A user who works across the zones (his abbreviation names no zone) invoices the zone he
+// chooses, from that zone's counter.
+TEST_F(FacposeWindow, ACrossZoneUserInvoicesTheZoneChosenFromItsCounter) {
+    makeZone("PEV", "301");
+    makeZone();  // zoneProducts: KOD's
+    for (const char* zone : {"KOD", "PEV"}) {
+        zoneFile("numerotation_fac_zone.mdb", QStringLiteral("numerotation_fac_%1.mdb").arg(zone)).close();
+        invoiceCounter("2026", QString(zone) == "KOD" ? "110500" : "210500",
+                       QStringLiteral("numerotation_fac_%1.mdb").arg(zone));
+    }
+    db::Database kod = confirmations("KOD");
+    addConfirmation(kod, zoneProducts, "2026", "110001", "000200", "16/03/2026", {{"001", "IMP100", "K1", "26010101", 2}});
+    signInZone("CDU", "X");
+    ASSERT_EQ(gv().droit_zone, "O");
+    ASSERT_EQ(gv().user_abr, "CDU");
+    QV_facpose* w = openInvoicing();
+    choose_entry(w, "Combo1", "KOD # ZONE KOD");
+    click(w, "cmdzone_ok");
+    ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
+    EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");
+    EXPECT_EQ(inst->open("numerotation_fac_KOD.mdb").scalar("select doc_num from strnumero").toString(), "110501");
+    EXPECT_EQ(inst->open("numerotation_fac_PEV.mdb").scalar("select doc_num from strnumero").toString(), "210500");
+    EXPECT_EQ(counterValue(), "000041");
+}
+
 }  // namespace
 }  // namespace kv::test::pose
