@@ -122,7 +122,9 @@ void QV_gespose::Txtclt_LostFocus() {
     copyFlags();
     if (modAjout) {
         charge_client();
-        focusTo(Txtclt->text().isEmpty() ? static_cast<QWidget*>(Txtclt) : txtdos);
+        // A code refused is typed again; a client found lets the focus go on where the
+        // operator sent it (Tab goes on in reading order, never back up to "N° Dossier").
+        if (Txtclt->text().isEmpty()) focusTo(Txtclt);
     } else if (consultation()) {
         filtre_client();
     }

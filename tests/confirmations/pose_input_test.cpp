@@ -5,6 +5,8 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/window_fit.h"
+
+#include <QTest>
 #include "tests/confirmations/facpose_fixture.h"
 
 namespace kv::test::pose {
@@ -169,6 +171,47 @@ TEST_F(PoseInput, ACopiesBoxThatCannotBeReadPrintsNothing) {
     click(w, "Cmdok");
     EXPECT_EQ(messages->last(), "Nombre d'exemplaires incorrect");
     EXPECT_EQ(rec.recording().documentCount(), 0);
+}
+
+}  // namespace
+}  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+// Tab from the client box goes on in reading order, once the client it names is loaded; a code
+// that names no client brings the focus back to it.
+TEST_F(PoseInput, TabFromTheClientGoesOnInReadingOrder) {
+    QV_gespose* w = open();
+    click(w, "cmdajout");
+    type_into(w, "Mskdat", "16/03/2026");
+    auto* client = find<QLineEdit>(w, "Txtclt");
+    focus_on(client);
+    client->selectAll();
+    QTest::keyClicks(client, QStringLiteral("100"));
+    press_key(client, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(text(w, "Txtclt"), "000100");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom_aff")->text(), "CLINIQUE DU PARC");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "Cmdclt");
+    const int clientRow = client->mapTo(w, QPoint(0, 0)).y();
+    for (int i = 0; i < 4; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_NE(f->objectName(), "txtdos");
+        EXPECT_GE(f->mapTo(w, QPoint(0, 0)).y() + f->height(), clientRow) << f->objectName().toStdString();
+        press_key(f, Qt::Key_Tab);
+        settle();
+    }
+
+    messages->clear();
+    focus_on(client);
+    client->selectAll();
+    QTest::keyClicks(client, QStringLiteral("999"));
+    press_key(client, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(messages->texts(), QStringList{"Ce code n'existe pas"});
+    EXPECT_EQ(QApplication::focusWidget(), client);
 }
 
 }  // namespace
