@@ -46,15 +46,17 @@ QString installation_zone_template(const QString& kind) {
     return QStringLiteral("numerotation_%1_zone.mdb").arg(kind.toLower());
 }
 
-// The counter row of the year, at "000000", in each counter database named: the company's
-// "numerotation_<kind>.mdb", or a user's "numerotation_<kind>_zone.mdb" templates.
-void installation_counter_rows(const QString& folder, const QStringList& files, const QString& year) {
+// The counter rows of the installation's year and of the next one, at "000000", in each
+// counter database named: the company's "numerotation_<kind>.mdb", or a user's
+// "numerotation_<kind>_zone.mdb" templates. A company installed in December so does not stop
+// on 1 January, before its first opening of the new year adds the year after.
+void installation_counter_rows(const QString& folder, const QStringList& files) {
+    const int year = QDate::currentDate().year();
     for (const QString& kind : numbered_kinds())
         for (const QString& file : {numbering_file(kind), installation_zone_template(kind)})
-            if (files.contains(file)) add_counter_row(QDir(folder).filePath(file), kind, year);
+            if (files.contains(file))
+                for (const int y : {year, year + 1}) add_counter_row(QDir(folder).filePath(file), kind, QString::number(y));
 }
-
-QString installation_year() { return QDate::currentDate().toString(QStringLiteral("yyyy")); }
 
 }  // namespace
 
@@ -86,7 +88,7 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
     create_database(QDir(paths.program).filePath("cdepose.mdb"), *registry().database("cdepose.mdb")).close();  // cross-zone list of confirmations
     QStringList counters;
     for (const QString& kind : numbered_kinds()) counters << numbering_file(kind);
-    installation_counter_rows(paths.data, counters, installation_year());
+    installation_counter_rows(paths.data, counters);
 
     db::Database master = db::Database::open(paths.data + "mondrel.mdb");
     master.execute(
@@ -126,15 +128,15 @@ void prepare_user_folder(const InstallationPaths& paths, const QString& folder) 
     const QString path = folder.isEmpty() ? paths.users : QDir(paths.users).filePath(folder);
     make_folder(path);
     make_folder(QDir(path).filePath("resa"));
-    // The zone templates made now get the counter rows of the year; those of an existing
-    // folder keep theirs.
+    // The zone templates made now get the counter rows of the year and the next; those of an
+    // existing folder keep theirs.
     QStringList newTemplates;
     for (const QString& kind : numbered_kinds()) {
         const QString file = installation_zone_template(kind);
         if (!QFileInfo::exists(QDir(path).filePath(file))) newTemplates << file;
     }
     create_databases(path, Location::UserFolder);
-    installation_counter_rows(path, newTemplates, installation_year());
+    installation_counter_rows(path, newTemplates);
 }
 
 void add_profile(const InstallationPaths& paths, const QString& code, const QString& label,

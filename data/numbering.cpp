@@ -60,6 +60,20 @@ void numbering_zone_listed(const QString& dataFolder, const QString& zone) {
                                  .arg(numbering_quoted(zone)));
 }
 
+// A zone counter gives only numbers of the zone's band of the kind.
+void numbering_in_band(const QString& kind, const QString& zone, const QString& number) {
+    const std::optional<NumberBand> band = kind_zone_band(kind, zone);
+    if (!band || band->contains(number)) return;
+    const QString range = band->below.isEmpty()
+                              ? QStringLiteral("au-dessus de %1").arg(band->above)
+                              : QStringLiteral("entre %1 et %2, bornes exclues").arg(band->above, band->below);
+    throw NumberingError(NumberingError::Reason::OutOfBand, db::err::InvalidArgument,
+                         QStringLiteral("Le numéro %1 sortirait de la tranche de numéros de la zone %2 (%3) : aucun "
+                                        "numéro n'a été pris. Faites revoir le compteur de la zone par "
+                                        "l'administrateur.")
+                             .arg(number, numbering_quoted(zone.trimmed().toUpper()), range));
+}
+
 }  // namespace
 
 NumberingError::NumberingError(Reason reason, int number, const QString& text)
@@ -90,78 +104,179 @@ QString numbering_file(const QString& kind, const QString& zone) {
     return QStringLiteral("numerotation_%1_%2.mdb").arg(k, numbering_zone_checked(zone));
 }
 
-QString take_number(const NumberRequest& request) {
-    const QString kind = numbering_kind_checked(request.kind);
-    const QString file = numbering_file(kind, request.zone);
+namespace {
+
+// The checks made before a counter is opened; returns the counter file's path.
+struct CounterFile {
+    QString kind;
+    QString file;
+    QString path;
+};
+
+CounterFile numbering_counter_file(const NumberRequest& request) {
+    CounterFile c;
+    c.kind = numbering_kind_checked(request.kind);
+    c.file = numbering_file(c.kind, request.zone);
     if (!request.zone.isEmpty()) numbering_zone_listed(request.dataFolder, numbering_zone_checked(request.zone));
-    const QString path = QDir(request.dataFolder).filePath(file);
-    if (!QFileInfo::exists(path))
+    c.path = QDir(request.dataFolder).filePath(c.file);
+    if (!QFileInfo::exists(c.path))
         throw NumberingError(NumberingError::Reason::MissingFile, db::err::FileNotFound,
                              QStringLiteral("La base de numérotation %1 est introuvable dans le dossier des données : "
                                             "aucun numéro n'a été pris.")
-                                 .arg(numbering_quoted(file)));
+                                 .arg(numbering_quoted(c.file)));
+    return c;
+}
 
-    QString number;
-    try {
-        // Held from here to close(), which commits; leaving by an exception rolls back and
-        // releases the file all the same.
-        db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
-        QVariant row;
-        if (request.yearless)
-            row = counter.scalar(QStringLiteral("select rowid from strnumero where doc_typ = ? order by rowid limit 1"),
-                                 {kind});
-        else
-            row = counter.scalar(
-                QStringLiteral("select rowid from strnumero where doc_typ = ? and doc_aa = ? order by rowid limit 1"),
-                {kind, request.year});
-        if (!row.isValid()) {
-            counter.close();
-            throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
-                                 request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
-                                                                      : request.missingCounterText);
-        }
-        const QVariant stored = counter.scalar(QStringLiteral("select doc_num from strnumero where rowid = ?"), {row});
-        const qint64 next = numbering_value(stored.toString()) + 1;
-        number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
-        counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"), {number, row});
-        counter.close();
-    } catch (const NumberingError&) {
-        throw;
-    } catch (const db::DbError& e) {
-        if (e.number() == db::err::FileInUse)
-            throw NumberingError(NumberingError::Reason::InUse, e.number(),
-                                 QStringLiteral("La base de numérotation %1 est utilisée par un autre poste : aucun "
-                                                "numéro n'a été pris. Veuillez réessayer dans un instant.")
-                                     .arg(numbering_quoted(file)));
-        throw NumberingError(NumberingError::Reason::Failed, e.number(),
-                             QStringLiteral("Numérotation impossible dans %1 : aucun numéro n'a été pris. ")
-                                     .arg(numbering_quoted(file)) +
-                                 e.text());
-    }
+// Reads the counter row, adds one and writes it back, in the transaction the caller holds on
+// the counter (`table` is "strnumero" or "<schema>.strnumero", a name of this file's making).
+QString numbering_next(const db::Database& d, const QString& table, const QString& kind,
+                       const NumberRequest& request) {
+    QVariant row;
+    if (request.yearless)
+        row = d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table),
+                       {kind});
+    else
+        row = d.scalar(
+            QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
+            {kind, request.year});
+    if (!row.isValid())
+        throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
+                             request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
+                                                                  : request.missingCounterText);
+    const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
+    const qint64 next = numbering_value(stored.toString()) + 1;
+    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    if (!request.zone.isEmpty()) numbering_in_band(kind, request.zone, number);
+    d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
     return number;
 }
 
-bool add_counter_row(const QString& path, const QString& kind, const QString& year) {
+// A failure of the engine while counting, told as the numbering's own.
+[[noreturn]] void numbering_failed(const db::DbError& e, const QString& file) {
+    if (e.number() == db::err::FileInUse || e.number() == db::err::Locked)
+        throw NumberingError(NumberingError::Reason::InUse, e.number(),
+                             QStringLiteral("La base de numérotation %1 est utilisée par un autre poste : aucun "
+                                            "numéro n'a été pris. Veuillez réessayer dans un instant.")
+                                 .arg(numbering_quoted(file)));
+    throw NumberingError(NumberingError::Reason::Failed, e.number(),
+                         QStringLiteral("Numérotation impossible dans %1 : aucun numéro n'a été pris. ")
+                                 .arg(numbering_quoted(file)) +
+                             e.text());
+}
+
+}  // namespace
+
+QString take_number(const NumberRequest& request) {
+    const CounterFile c = numbering_counter_file(request);
+    try {
+        // Held from here to close(), which commits; leaving by an exception rolls back and
+        // releases the file all the same.
+        db::Database counter = db::Database::open(c.path, db::OpenMode::Exclusive);
+        const QString number = numbering_next(counter, QStringLiteral("strnumero"), c.kind, request);
+        counter.close();
+        return number;
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        numbering_failed(e, c.file);
+    }
+}
+
+AttachedCounter::AttachedCounter(const db::Database& writer, const NumberRequest& request)
+    : writer_(writer), request_(request) {
+    const CounterFile c = numbering_counter_file(request);
+    kind_ = c.kind;
+    file_ = c.file;
+    // One name per counter file, so that a writer may hold two counters.
+    schema_ = QStringLiteral("kv_num_") + QFileInfo(c.file).completeBaseName().mid(13).toLower();
+    try {
+        attached_ = std::make_unique<db::Attached>(writer_, c.path, schema_);
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
+}
+
+AttachedCounter::~AttachedCounter() = default;
+
+QString AttachedCounter::take() const {
+    try {
+        return numbering_next(writer_, schema_ + QStringLiteral(".strnumero"), kind_, request_);
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
+}
+
+bool add_counter_row(const QString& path, const QString& kind, const QString& year, const QString& start) {
     const QString k = numbering_kind_checked(kind);
     db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
     const bool present =
         counter.scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"), {k, year})
             .toInt() > 0;
     if (!present)
-        counter.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, '000000')"),
-                        {k, year});
+        counter.execute(QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)"),
+                        {k, year, start});
     counter.close();
     return !present;
 }
 
+int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
+    const QStringList years = {QString::number(today.year()), QString::number(today.year() + 1)};
+    const QDir folder(dataFolder);
+    // The zones of the list whose code can name a file.
+    QStringList zones;
+    const QString masterPath = folder.filePath(QStringLiteral("mondrel.mdb"));
+    if (QFileInfo::exists(masterPath)) {
+        db::Database master = db::Database::open(masterPath, db::OpenMode::ReadOnly);
+        if (master.hasTable(QStringLiteral("strparam"))) {
+            static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
+            for (db::Recordset z = master.openRecordset(
+                     QStringLiteral("select num_par from strparam where cod_par = 'Z' order by rowid"));
+                 !z.eof(); z.moveNext()) {
+                const QString code = z.text(QStringLiteral("num_par")).trimmed().toUpper();
+                if (form.match(code).hasMatch() && !zones.contains(code)) zones << code;
+            }
+        }
+        master.close();
+    }
+    int added = 0;
+    for (const QString& kind : numbered_kinds()) {
+        QStringList files = {QString()};
+        files += zones;
+        for (const QString& zone : files) {
+            const QString path = folder.filePath(numbering_file(kind, zone));
+            if (!QFileInfo::exists(path)) continue;
+            QString start = QStringLiteral("000000");
+            if (!zone.isEmpty())
+                if (const auto band = kind_zone_band(kind, zone)) start = band->above;
+            // Read first: a file that has its rows is not locked for other workstations.
+            QStringList missing;
+            {
+                db::Database counter = db::Database::open(path, db::OpenMode::ReadOnly);
+                for (const QString& year : years)
+                    if (counter
+                            .scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"),
+                                    {kind, year})
+                            .toInt() == 0)
+                        missing << year;
+                counter.close();
+            }
+            for (const QString& year : missing)
+                if (add_counter_row(path, kind, year, start)) ++added;
+        }
+    }
+    return added;
+}
+
 void fill_demo_numbering(const QString& dataFolder) {
-    // The demo's two zones number their client documents and confirmations inside their bands,
-    // so a zone user's documents stay apart from the company's and show in his list.
+    // The demo's two zones number their client documents, confirmations and supplier orders
+    // inside their bands, so a zone user's documents stay apart from the company's and show in
+    // his list.
     for (const char* zone : {"KOD", "PEV"}) {
-        const std::optional<NumberBand> band = zone_band(QLatin1String(zone));
-        if (!band) continue;
         for (const QString& kind : numbered_kinds()) {
-            if (kind == QLatin1String("FRS") || kind == QLatin1String("RES")) continue;  // bands of their own
+            const std::optional<NumberBand> band = kind_zone_band(kind, QLatin1String(zone));
+            if (!band) continue;  // the reservations have no band
             const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(zone)));
             if (!QFileInfo::exists(path)) continue;
             db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);

@@ -8,18 +8,26 @@
 // commercial zone (copies of the user folder's "numerotation_<kind>_zone.mdb" templates made
 // when the zone was created). Its table `strnumero` holds one row per kind and year:
 // `doc_typ` (the kind), `doc_aa` (the year), `doc_num` (the last number given). Reservations
-// keep one counter per file, whatever its year. Counter rows come with the installation; a
-// kind and year without its row is refused, never created here.
+// keep one counter per file, whatever its year. Counter rows come with the installation, and
+// the company opening adds those of the current and the next year (add_year_counter_rows); a
+// kind and year without its row is refused, never created when a number is taken.
+//
+// A zone's counter numbers inside the zone's band of its kind (data/zone_bands.h): a number
+// that would fall outside it (a counter at the top of its band, or one never set to its band)
+// is refused and the counter keeps its value, so that no document leaves its zone's list.
 //
 // Taking a number opens the counter database exclusively (other workstations wait for it up
 // to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
 // number back with at least six digits ("000041"; 999999 is followed by 1000000) and closes
 // the database, which commits. The database is held only for that time and is released on
-// every path: an error on the way rolls the write back and gives no number.
+// every path: an error on the way rolls the write back and gives no number. A document
+// written in one transaction takes its number inside it instead (AttachedCounter below).
 
 #include "platform/db/db.h"
 
+#include <QDate>
 #include <QString>
+#include <memory>
 
 namespace kv::data {
 
@@ -48,6 +56,7 @@ public:
         InUse,           // held by another workstation beyond the busy timeout
         InvalidZone,     // a zone code that cannot name a counter file
         InvalidKind,     // not a numbered kind
+        OutOfBand,       // the zone counter's next number lies outside the zone's band
         Failed,          // any other database failure (its engine number is kept)
     };
     NumberingError(Reason reason, int number, const QString& text);
@@ -78,13 +87,70 @@ QString numbering_file(const QString& kind, const QString& zone = QString());
 // folder.
 QString take_number(const NumberRequest& request);
 
+// A counter database attached to the connection of the database that receives the document,
+// so that the number is taken inside the transaction that writes the document: the commit of
+// the document commits the counter, and a refused, failed or interrupted write gives the
+// number back (no gap, no number used twice). SQLite attaches nothing inside a transaction:
+// the counter is attached first, then the writer's transaction begins, which holds the
+// counter's write lock with the document's until it ends (other workstations wait for it).
+//
+//     data::AttachedCounter counter(vente, request);   // before beginTrans
+//     db::in_transaction(vente, [&] { header.no = counter.take(); write(header); });
+//
+// The constructor refuses what take_number refuses before it opens the counter (an unknown
+// kind, a zone outside the zone list, a missing counter file), with the same errors; the
+// counter is detached when the object ends.
+class AttachedCounter {
+public:
+    AttachedCounter(const db::Database& writer, const NumberRequest& request);
+    ~AttachedCounter();
+    AttachedCounter(const AttachedCounter&) = delete;
+    AttachedCounter& operator=(const AttachedCounter&) = delete;
+
+    // Takes the next number, to be called inside the writer's transaction (outside one the
+    // number would be committed at once). Refuses as take_number does (NumberingError); the
+    // writer's transaction is then to be rolled back, and the counter is left as it was.
+    QString take() const;
+    // The schema name of the counter on the writer's connection.
+    const QString& schema() const { return schema_; }
+
+private:
+    db::Database writer_;
+    NumberRequest request_;
+    QString kind_;
+    QString file_;
+    QString schema_;
+    std::unique_ptr<db::Attached> attached_;
+};
+
+// The usual way of the above: attaches the counter, takes the number and runs write(number)
+// in one transaction of the writer, committed when write returns, rolled back (the number
+// given back) when it throws. Returns the number.
+template <typename F>
+QString take_number_and_write(const db::Database& writer, const NumberRequest& request, F write) {
+    AttachedCounter counter(writer, request);
+    return db::in_transaction(writer, [&] {
+        const QString number = counter.take();
+        write(number);
+        return number;
+    });
+}
+
 // The kinds that have a counter, in the order of their files.
 const QStringList& numbered_kinds();
 
-// Creates the counter row of a kind and year when it is missing (starting at "000000"), in a
-// counter database that exists: the rows of a new installation and of a new year's set-up.
-// Returns true when the row was added.
-bool add_counter_row(const QString& path, const QString& kind, const QString& year);
+// Creates the counter row of a kind and year when it is missing (starting at `start`, "000000"
+// by default), in a counter database that exists: the rows of a new installation and of a new
+// year's set-up. An existing row is never changed. Returns true when the row was added.
+bool add_counter_row(const QString& path, const QString& kind, const QString& year,
+                     const QString& start = QStringLiteral("000000"));
+
+// The counter rows of the year of `today` and of the next one, for every numbered kind, in
+// every counter database of the data folder: the company's files and the files of each zone
+// of the zone list. A row created in a zone file starts at the lower bound of the zone's band
+// of its kind; an existing row is never changed, a missing file is not created. A file whose
+// rows are all there is only read. Returns the number of rows added.
+int add_year_counter_rows(const QString& dataFolder, const QDate& today);
 
 // The demo company: the counters of its commercial zones (files made from the templates when
 // the zones were created) start apart from the company's counters, so that each zone's

@@ -1,5 +1,6 @@
 #include "data/upgrade.h"
 
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "data/schema_documents.h"
 #include "data/settings.h"
@@ -295,6 +296,8 @@ void maj_structure(const QString& dataFolder, const QString& programFolder, cons
     const Context ctx{programFolder, today};
     upgrade_document_databases(dataFolder);
     for (const Step& step : steps()) run_step(dataFolder, step, ctx);
+    // No company stops on 1 January for want of the new year's counters.
+    add_year_counter_rows(dataFolder, today);
 }
 
 }  // namespace kv::data

@@ -9,6 +9,9 @@ namespace kv::data {
 // The client-document databases that the data folder lacks are created, and those it holds
 // get the tables and the planned-delivery fields of the client orders they lack.
 //
+// Every counter database of the company gets its rows of the year of `today` and the next
+// (add_year_counter_rows).
+//
 // Each step adds the fields of its list that its table lacks; its back-fill and follow-ups run
 // in the opening that adds its probe field. A step is one transaction: it is done entirely or
 // not at all. A step whose table does not exist is passed over. On an up-to-date company

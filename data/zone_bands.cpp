@@ -26,6 +26,25 @@ std::optional<NumberBand> zone_band(const QString& zone) {
     return std::nullopt;
 }
 
+std::optional<NumberBand> order_zone_band(const QString& zone) {
+    static const std::vector<NumberBand> bands = {
+        {"KOD", "160000", "260000"}, {"PEV", "260000", "360000"}, {"TIR", "360000", "460000"},
+        {"LAZ", "460000", "560000"}, {"DUQ", "560000", "660000"}, {"MUX", "660000", "760000"},
+        {"WYN", "810000", "910000"},
+    };
+    for (const NumberBand& b : bands)
+        if (b.zone == zone) return b;
+    return std::nullopt;
+}
+
+std::optional<NumberBand> kind_zone_band(const QString& kind, const QString& zone) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("RES")) return std::nullopt;
+    const QString z = zone.trimmed().toUpper();
+    if (k == QLatin1String("FRS")) return order_zone_band(z);
+    return zone_band(z);
+}
+
 NumberBand all_zones_band() { return {QStringLiteral("000"), QStringLiteral("000000"), QStringLiteral("999999")}; }
 
 QString zone_of_number(const QString& number) {

@@ -10,7 +10,9 @@
 //   WYN 810000-910000  FIQ above 910000
 //
 // The document list, the header numbering and the shipping control listing use this table.
-// (The supplier orders have bands of their own.)
+// The supplier orders have bands of their own (order_zone_band), and the reservations none.
+// The numbering refuses a number of a zone's counter that falls outside the zone's band of its
+// kind, so that no document leaves the list of the zone that numbered it.
 
 #include <QString>
 #include <QVariantList>
@@ -32,6 +34,14 @@ struct NumberBand {
 const std::vector<NumberBand>& zone_number_bands();
 // The band of a zone code (exact code); none for a code without a band ("X", "LY", ...).
 std::optional<NumberBand> zone_band(const QString& zone);
+// The band of the supplier orders of a zone (the order list of a zone-restricted user):
+//   KOD 160000-260000  PEV 260000-360000  TIR 360000-460000  LAZ 460000-560000
+//   DUQ 560000-660000  MUX 660000-760000  WYN 810000-910000
+// none for the other codes.
+std::optional<NumberBand> order_zone_band(const QString& zone);
+// The band of the numbers of a kind in a zone: the supplier orders' ("FRS"), none for the
+// reservations ("RES"), the zone's band for every client document and confirmation kind.
+std::optional<NumberBand> kind_zone_band(const QString& kind, const QString& zone);
 // The "000" row of the shipping control listing: every number from 000000 to 999999, bounds
 // excluded.
 NumberBand all_zones_band();

@@ -1,5 +1,6 @@
 #include "purchasing/order_rules.h"
 
+#include "data/zone_bands.h"
 #include "platform/ui/numbers.h"
 #include "products/suivilot_list.h"
 #include "reference/due_date.h"
@@ -23,13 +24,7 @@ QString six_digits(const QString& text) {
 
 std::optional<OrderBand> order_band(const QString& droitZone, const QString& zoneProfil) {
     if (droitZone != QLatin1String("O")) return std::nullopt;
-    static const std::pair<const char*, OrderBand> bands[] = {
-        {"KOD", {"160000", "260000"}}, {"PEV", {"260000", "360000"}}, {"TIR", {"360000", "460000"}},
-        {"LAZ", {"460000", "560000"}}, {"DUQ", {"560000", "660000"}}, {"MUX", {"660000", "760000"}},
-        {"WYN", {"810000", "910000"}},
-    };
-    for (const auto& [zone, band] : bands)
-        if (zoneProfil == QLatin1String(zone)) return band;
+    if (const auto band = data::order_zone_band(zoneProfil)) return OrderBand{band->above, band->below};
     return std::nullopt;
 }
 

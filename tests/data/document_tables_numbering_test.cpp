@@ -104,14 +104,17 @@ QString counter_rows(const QString& path) {
 
 // A new installation numbers its documents from the first day: each kind has the counter row
 // of the year in its file, and the zone templates of a user folder carry the same rows.
+// (and of the next one, so that a company installed in December does not stop on 1 January).
 TEST(DocumentTables, ANewInstallationHasTheCountersOfTheYear) {
     test::Installation inst;
     const QString year = QDate::currentDate().toString("yyyy");
+    const QString next = QString::number(QDate::currentDate().year() + 1);
     for (const QString& kind : data::numbered_kinds()) {
         SCOPED_TRACE(kind.toStdString());
         const QString k = kind.toLower();
-        EXPECT_EQ(counter_rows(inst.data() + "numerotation_" + k + ".mdb"), kind + "/" + year + "/000000");
-        EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_" + k + "_zone.mdb"), kind + "/" + year + "/000000");
+        const QString both = kind + "/" + year + "/000000," + kind + "/" + next + "/000000";
+        EXPECT_EQ(counter_rows(inst.data() + "numerotation_" + k + ".mdb"), both);
+        EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_" + k + "_zone.mdb"), both);
     }
     data::NumberRequest r;
     r.dataFolder = inst.data();
@@ -125,9 +128,11 @@ TEST(DocumentTables, ANewInstallationHasTheCountersOfTheYear) {
     t.close();
     inst.addProfile("COM");
     inst.addAccount("marc", "marc26", "COM", "MRC");
-    EXPECT_EQ(counter_rows(inst.users() + "marc/numerotation_liv_zone.mdb"), "LIV/" + year + "/000000");
+    EXPECT_EQ(counter_rows(inst.users() + "marc/numerotation_liv_zone.mdb"),
+              "LIV/" + year + "/000000,LIV/" + next + "/000000");
     data::prepare_user_folder(inst.paths(), "admin");
-    EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_liv_zone.mdb"), "LIV/" + year + "/500000");
+    EXPECT_EQ(counter_rows(inst.users() + "admin/numerotation_liv_zone.mdb"),
+              "LIV/" + year + "/500000,LIV/" + next + "/500000");
 }
 
 // A company made before the document databases came with the installation gets them at its

@@ -7,6 +7,7 @@
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
@@ -274,6 +275,224 @@ TEST_F(Numbering, TwoWorkstationsTakeEveryNumberOnce) {
         for (int i = 1; i < list->size(); ++i) EXPECT_LT(list->at(i - 1), list->at(i));
     EXPECT_EQ(rows("numerotation_liv.mdb"), "LIV/2026/001000");
     expectReleased("numerotation_liv.mdb");
+}
+
+// ---- numbers taken inside the writer's transaction -------------------------------------
+
+// The number is committed with the document, and a write that fails after it gives it back.
+TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
+    counters("numerotation_fac.mdb", {{"FAC", "2025", "000900"}, {"FAC", "2026", "000041"}});
+    Database vente = inst.open("vente.mdb");
+    const auto header = [&](const QString& number) {
+        vente.execute("insert into strface (fac_aa, fac_no, fac_lg) values ('2026', ?, 'ENT')", {number});
+    };
+    const auto headers = [&] {
+        return vente.scalar("select group_concat(fac_no) from (select fac_no from strface order by rowid)").toString();
+    };
+
+    EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"), header), "000042");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_TRUE(vente.attachedNames().isEmpty());  // detached after the write
+
+    // The header write refused after the number was taken (a value too long for its field),
+    // then a write that stops on an error of its own: the counter keeps its number each time.
+    EXPECT_THROW(data::take_number_and_write(vente, request("FAC", "2026"),
+                                             [&](const QString& number) {
+                                                 header(number);
+                                                 vente.execute("update strface set fac_clt = ? where fac_no = ?",
+                                                               {QString(200, 'X'), number});
+                                             }),
+                 db::DbError);
+    EXPECT_THROW(data::take_number_and_write(vente, request("FAC", "2026"),
+                                             [&](const QString& number) {
+                                                 header(number);
+                                                 throw std::runtime_error("stopped");
+                                             }),
+                 std::runtime_error);
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_EQ(headers(), "000042");
+    expectReleased("numerotation_fac.mdb");
+
+    // The next document takes the number given back.
+    EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"), header), "000043");
+    EXPECT_EQ(headers(), "000042,000043");
+
+    // The counter held by the writer's transaction until it ends: another workstation waits.
+    {
+        data::AttachedCounter counter(vente, request("FAC", "2026"));
+        vente.beginTrans();
+        EXPECT_EQ(counter.take(), "000044");
+        {
+            NumberingBusyTimeout shortly(100);
+            EXPECT_EQ(refusal(request("FAC", "2026")).reason(), NumberingError::Reason::InUse);
+        }
+        vente.rollback();
+    }
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000044");
+    expectReleased("numerotation_fac.mdb");
+}
+
+// What take_number refuses, the counter in the transaction refuses alike, and nothing is kept
+// attached or written.
+TEST_F(Numbering, ACounterInTheWritersTransactionRefusesAsTheOtherWay) {
+    addZone("KOD");
+    counters("numerotation_cde.mdb", {{"CDE", "2025", "000007"}});
+    Database vente = inst.open("vente.mdb");
+    const auto nothing = [](const QString&) {};
+    const auto refused = [&](const NumberRequest& r) {
+        try {
+            data::take_number_and_write(vente, r, nothing);
+            ADD_FAILURE() << "a number was given";
+        } catch (const NumberingError& e) {
+            EXPECT_TRUE(vente.attachedNames().isEmpty());
+            return e.reason();
+        }
+        return NumberingError::Reason::Failed;
+    };
+    EXPECT_EQ(refused(request("CDE", "2026")), NumberingError::Reason::MissingCounter);
+    EXPECT_EQ(refused(request("XYZ", "2026")), NumberingError::Reason::InvalidKind);
+    EXPECT_EQ(refused(request("CDE", "2026", "TIR")), NumberingError::Reason::InvalidZone);
+    QFile::remove(inst.data() + "numerotation_dev.mdb");
+    EXPECT_EQ(refused(request("DEV", "2026")), NumberingError::Reason::MissingFile);
+    EXPECT_EQ(rows("numerotation_cde.mdb"), "CDE/2025/000007");
+
+    // The zone's file, beside the company's on the same writer.
+    counters("numerotation_cde_KOD.mdb", {{"CDE", "2026", "110004"}});
+    data::AttachedCounter zone(vente, request("CDE", "2026", "KOD"));
+    counters("numerotation_cde.mdb", {{"CDE", "2026", "000007"}});
+    data::AttachedCounter company(vente, request("CDE", "2026"));
+    db::in_transaction(vente, [&] {
+        EXPECT_EQ(zone.take(), "110005");
+        EXPECT_EQ(company.take(), "000008");
+    });
+    EXPECT_EQ(rows("numerotation_cde_KOD.mdb"), "CDE/2026/110005");
+
+    // Attached only before the writer's transaction begins.
+    vente.beginTrans();
+    EXPECT_THROW(data::AttachedCounter(vente, request("FAC", "2026")), NumberingError);
+    vente.rollback();
+}
+
+// Two workstations writing documents numbered in their transactions, a third of the writes
+// failing after their number: every kept document has its own number and none is skipped.
+TEST_F(Numbering, TwoWorkstationsWritingDocumentsLeaveNoGap) {
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "000000"}});
+    constexpr int kEach = 150;
+    const QStringList args = {inst.data(), "FAC", "2026", QString::number(kEach)};
+    const std::vector<QStringList> printed =
+        test::run_side_by_side("kv_document_numberer", {args, args}, 1500, 300000);
+    ASSERT_EQ(printed.size(), 2u);
+    const QStringList kept = printed[0] + printed[1];
+    ASSERT_EQ(kept.size(), 2 * kEach - 2 * (kEach / 3));
+    QSet<QString> all(kept.begin(), kept.end());
+    EXPECT_EQ(all.size(), kept.size());
+    for (int i = 1; i <= kept.size(); ++i)
+        EXPECT_TRUE(all.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2026/" + QStringLiteral("%1").arg(kept.size(), 6, 10, QLatin1Char('0')));
+    Database vente = inst.open("vente.mdb");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), kept.size());
+    EXPECT_EQ(vente.scalar("select count(distinct fac_no) from strface").toInt(), kept.size());
+    expectReleased("numerotation_fac.mdb");
+}
+
+// ---- zone counters inside their bands, and the years ahead --------------------------------
+
+// A zone counter gives only numbers of its zone's band of the kind; at the top of the band, or
+// never set to it, the number is refused and the counter keeps its value, whichever way it is
+// taken.
+TEST_F(Numbering, AZoneCounterGivesOnlyNumbersOfItsBand) {
+    addZone("KOD");
+    addZone("FIQ");
+    addZone("LY");  // a zone of the list without a band
+    struct Case {
+        const char* kind;
+        const char* zone;
+        const char* stored;
+        const char* given;  // empty: refused
+    };
+    const Case cases[] = {
+        {"FAC", "KOD", "209998", "209999"}, {"FAC", "KOD", "209999", ""},       {"FAC", "KOD", "000000", ""},
+        {"FAC", "KOD", "110000", "110001"}, {"LIV", "KOD", "250000", ""},       {"CDP", "KOD", "109999", ""},
+        {"FAC", "FIQ", "999998", "999999"}, {"FAC", "FIQ", "999999", ""},       {"FRS", "KOD", "000000", ""},
+        {"FRS", "KOD", "160000", "160001"}, {"FRS", "KOD", "259999", ""},       {"FRS", "FIQ", "000000", "000001"},
+        {"RES", "KOD", "000004", "000005"}, {"FAC", "LY", "000000", "000001"},
+    };
+    Database vente = inst.open("vente.mdb");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.zone + " " + c.stored);
+        const QString file = data::numbering_file(c.kind, c.zone);
+        counters(file, {{c.kind, "2026", c.stored}});
+        NumberRequest r = request(c.kind, "2026", c.zone);
+        r.yearless = QString(c.kind) == "RES";
+        if (*c.given) {
+            EXPECT_EQ(data::take_number(r), c.given);
+            continue;
+        }
+        const NumberingError e = refusal(r);
+        EXPECT_EQ(e.reason(), NumberingError::Reason::OutOfBand);
+        EXPECT_TRUE(e.text().contains(QString(c.zone))) << e.text().toStdString();
+        // Taken inside a document's transaction: refused alike, and the document not written.
+        EXPECT_THROW(data::take_number_and_write(vente, r,
+                                                 [&](const QString& n) {
+                                                     vente.execute("insert into strface (fac_aa, fac_no, fac_lg) "
+                                                                   "values ('2026', ?, 'ENT')",
+                                                                   {n});
+                                                 }),
+                     NumberingError);
+        EXPECT_EQ(rows(file), QString(c.kind) + "/2026/" + c.stored);
+        expectReleased(file);
+    }
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+    counters("numerotation_fac_KOD.mdb", {{"FAC", "2026", "209999"}});
+    const NumberingError e = refusal(request("FAC", "2026", "KOD"));
+    EXPECT_EQ(e.text(),
+              "Le numéro 210000 sortirait de la tranche de numéros de la zone « KOD » (entre 110000 et 210000, "
+              "bornes exclues) : aucun numéro n'a été pris. Faites revoir le compteur de la zone par "
+              "l'administrateur.");
+    // The company's own counters have no band.
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "209999"}});
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "210000");
+}
+
+// The company opening's rows of the year and the next: every kind, in the company's files and
+// each zone's, a zone row starting at its band's lower bound; an existing row keeps its number.
+TEST_F(Numbering, TheYearAndTheNextGetTheirCounterRowsEverywhere) {
+    // A new installation already numbers the year after its own.
+    const int year = QDate::currentDate().year();
+    for (const QString& kind : data::numbered_kinds())
+        EXPECT_EQ(rows(data::numbering_file(kind)),
+                  QStringLiteral("%1/%2/000000,%1/%3/000000").arg(kind).arg(year).arg(year + 1));
+
+    addZone("KOD");
+    addZone("LY");
+    counters("numerotation_fac.mdb", {{"FAC", "2030", "000321"}});
+    counters("numerotation_fac_KOD.mdb", {{"FAC", "2030", "110077"}});
+    counters("numerotation_frs_KOD.mdb", {});
+    counters("numerotation_res_KOD.mdb", {});
+    counters("numerotation_liv_LY.mdb", {});
+    QFile::remove(inst.data() + "numerotation_dev_KOD.mdb");
+
+    const int added = data::add_year_counter_rows(inst.data(), QDate(2030, 12, 31));
+    EXPECT_EQ(rows("numerotation_fac.mdb"),
+              QStringLiteral("FAC/2030/000321,FAC/2031/000000"));
+    EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2030/110077,FAC/2031/110000");
+    EXPECT_EQ(rows("numerotation_frs_KOD.mdb"), "FRS/2030/160000,FRS/2031/160000");
+    EXPECT_EQ(rows("numerotation_res_KOD.mdb"), "RES/2030/000000,RES/2031/000000");
+    EXPECT_EQ(rows("numerotation_liv_LY.mdb"), "LIV/2030/000000,LIV/2031/000000");
+    EXPECT_FALSE(QFileInfo::exists(inst.data() + "numerotation_dev_KOD.mdb"));
+    // 8 kinds x 2 years in the company's files, 7 KOD files and 8 LY files (the copies of
+    // the templates had the installation's years only), less the rows kept.
+    EXPECT_EQ(added, 16 + 14 + 16 - 1 - 1);
+
+    // New Year's Day in a zone: the first document of the year in the band.
+    EXPECT_EQ(data::take_number(request("FAC", "2031", "KOD")), "110001");
+    EXPECT_EQ(data::take_number(request("FRS", "2031", "KOD")), "160001");
+
+    // A year later only the year after is added; once there, nothing is written again.
+    const qint64 before = db::file_change_counter(inst.data() + "numerotation_fac_KOD.mdb");
+    EXPECT_EQ(data::add_year_counter_rows(inst.data(), QDate(2031, 1, 1)), 8 + 7 + 8);  // 2032 in every file
+    EXPECT_EQ(db::file_change_counter(inst.data() + "numerotation_fac_KOD.mdb"), before + 1);
+    EXPECT_EQ(data::add_year_counter_rows(inst.data(), QDate(2031, 6, 1)), 0);
 }
 
 // ---- zone number bands ------------------------------------------------------------------

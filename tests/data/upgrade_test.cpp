@@ -218,6 +218,22 @@ TEST_F(Upgrade, NewInstallationIsLeftUntouched) {
     EXPECT_EQ(inst.open("mondrel.mdb").tableNames(), tables);
 }
 
+// The opening of the last day of a year makes the counters of the next one, keeping those in use.
+TEST_F(Upgrade, OpeningAddsTheCountersOfTheNextYear) {
+    test::Installation inst;
+    const int year = QDate::currentDate().year();
+    Database fac = inst.open("numerotation_fac.mdb");
+    fac.execute("update strnumero set doc_num = '000120' where doc_aa = ?", {QString::number(year + 1)});
+    fac.close();
+    data::maj_structure(inst.data(), inst.program(), QDate(year + 1, 12, 31));
+    QStringList rows;
+    for (auto r = inst.open("numerotation_fac.mdb").openRecordset("select * from strnumero order by rowid"); !r.eof();
+         r.moveNext())
+        rows << r.text("doc_aa") + "/" + r.text("doc_num");
+    EXPECT_EQ(rows, (QStringList{QString::number(year) + "/000000", QString::number(year + 1) + "/000120",
+                                 QString::number(year + 2) + "/000000"}));
+}
+
 // A step cut off part-way is completed, one missing field at a time; the back-fill and the
 // follow-ups belong to the opening that adds the probe field.
 TEST_F(Upgrade, StepLeftHalfDoneIsCompleted) {
