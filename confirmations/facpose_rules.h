@@ -8,12 +8,12 @@
 // same (year, number) and the units a line placed carry its number (`nbl_dep`), its line
 // (`imm_sam`), the state "L" and the confirmation date of that year (`dat_vte`).
 //
-// Each invoice is one transaction over "vente.mdb", the confirmation database and the product
-// database (attached to the invoice database's connection): its header, its lines, the mark
-// "T" of its confirmation and the sold units are written together or not at all. Its number
-// comes from the one numbering function of the system (the counter is held only while one
-// number is taken), so that a stop at any moment leaves no invoice without its confirmation
-// marked, no confirmation marked without its invoice, and a counter free for the next run.
+// Each invoice is one transaction over "vente.mdb", the confirmation database, the product
+// database and the invoice counter (attached to the invoice database's connection once for
+// the run): its number, its header, its lines, the mark "T" of its confirmation and the sold
+// units are written together or not at all, so that a stop at any moment leaves no invoice
+// without its confirmation marked, no confirmation marked without its invoice, and no number
+// taken without its invoice (the sequence has no gap).
 
 #include "platform/db/db.h"
 

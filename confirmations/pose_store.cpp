@@ -217,9 +217,6 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     request.year = year;
     request.zone = numberingZone;
     request.missingCounterText = missing_pose_counter_text(year);
-    // The number is taken (and stored) before the header is written: a number once given is
-    // never given again, even when the header cannot be written.
-    h.no = data::take_number(request);
     h.aa = year;
     PoseRow r;
     r.put("fac_aa", h.aa);
@@ -252,7 +249,15 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     r.put("fac_text1", h.text1);
     r.put("fac_text2", h.text2);
     r.put("fac_cpt", QStringLiteral("N"));
-    confirmations.execute(r.insert(QStringLiteral("strcdee")), r.values);
+    // The number is taken inside the transaction that writes the header (the counter attached
+    // to the confirmations' connection): a header that cannot be written gives its number back.
+    data::AttachedCounter counter(confirmations, request);
+    h.no = db::in_transaction(confirmations, [&] {
+        const QString no = counter.take();
+        r.values[1] = no;
+        confirmations.execute(r.insert(QStringLiteral("strcdee")), r.values);
+        return no;
+    });
 }
 
 void update_header(const db::Database& confirmations, const PoseHeader& h) {

@@ -89,8 +89,10 @@ bool asks_distributor(const QString& companyCode, const QString& family, bool ad
 QString missing_pose_counter_text(const QString& year);
 
 // Takes the next number of the year of the confirmation date from the "CDP" counter (of the
-// zone when numberingZone is not empty) and writes the header row with it (fac_cpt "N").
-// Fills h.no and h.aa. A refused number throws data::NumberingError and writes nothing.
+// zone when numberingZone is not empty) and writes the header row with it (fac_cpt "N"), in
+// one transaction with the counter attached: a header that cannot be written leaves the
+// counter as it was. Fills h.no and h.aa. A refused number throws data::NumberingError and
+// writes nothing.
 void create_header(const db::Database& confirmations, const QString& dataFolder, const QString& numberingZone,
                    PoseHeader& h);
 // Rewrites the fields a modification changes (never the year, number, invoiced client, depot

@@ -5,6 +5,8 @@
 #include "reference/due_date.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
 #include <map>
@@ -269,7 +271,9 @@ TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
     EXPECT_EQ(header("000043", "fac_ech"), "20/03/2026");
 }
 
-TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {
+// A failed invoice gives its number back: the next run completes the work with the same
+// number, no duplicate and no gap in the sequence.
+TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicateOrGap) {
     QV_facpose* w = openInvoicing();
     w->run_checkpoint = [](const QString& step, const QString& no) {
         if (step == "units" && no == "000043") throw db::DbError(db::err::Locked, "disque plein");
@@ -282,15 +286,16 @@ TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {
     EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
     EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'L'"), 3);
     EXPECT_EQ(gv().num_fin, "000042");
+    EXPECT_EQ(counterValue(), "000042");
 
     messages->clear();
     QV_facpose* again = openInvoicing();
     invoiceDay(again, "16/03/2026", "20/03/2026");
-    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000044 à 000044");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000043 à 000043");
     EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000020'").toInt(), 1);
     EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000021'").toInt(), 1);
-    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000044");
-    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'O' and num_vte = '000044'"), 3);
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'O' and num_vte = '000043'"), 3);
 }
 
 TEST_F(FacposeWindow, MissingUnitsOrClientLeaveTheConfirmationOpen) {
@@ -324,12 +329,12 @@ TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
     EXPECT_EQ(messages->last(), "Veuillez faire une sélection cohérente");
     type_into(w, "txtcltconf", "0");
     click(w, "cmdvalide");
-    type_into(w, "Mskdatfac", "05/01/2027");  // a year without its counter row
+    type_into(w, "Mskdatfac", "05/01/2029");  // a year without its counter row
     click(w, "cmdvalfac");
     settle();
     const QStringList t = messages->texts();
     ASSERT_GE(t.size(), 2);
-    EXPECT_EQ(t.at(t.size() - 2), "la numérotation de des factures pour l'année '2027' n'est pas paramétrée");
+    EXPECT_EQ(t.at(t.size() - 2), "la numérotation de des factures pour l'année '2029' n'est pas paramétrée");
     EXPECT_EQ(t.last(), "Opération abandonnée");
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
     EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
@@ -451,6 +456,36 @@ TEST_F(FacposeWindow, ACrossZoneUserInvoicesTheZoneChosenFromItsCounter) {
     EXPECT_EQ(inst->open("numerotation_fac_KOD.mdb").scalar("select doc_num from strnumero").toString(), "110501");
     EXPECT_EQ(inst->open("numerotation_fac_PEV.mdb").scalar("select doc_num from strnumero").toString(), "210500");
     EXPECT_EQ(counterValue(), "000041");
+}
+
+}  // namespace
+}  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+// A workstation killed in the middle of an invoice: the invoices committed before stay, the
+// killed one leaves nothing (no header, no line, its confirmation and units as they were, its
+// number given back), and the next runs go on with the following numbers: no gap.
+TEST_F(FacposeWindow, AKillDuringInvoicingLeavesNoGapInTheNumbers) {
+    QProcess desk;
+    desk.start(QCoreApplication::applicationDirPath() + "/kv_pose_invoicer",
+               {inst->data(), "16/03/2026", "20/03/2026", "2"});
+    ASSERT_TRUE(desk.waitForFinished(60000));
+    EXPECT_EQ(desk.exitStatus(), QProcess::CrashExit) << desk.readAllStandardError().toStdString();
+    EXPECT_EQ(vente.scalar("select group_concat(fac_no, ',') from strface").toString(), "000042");
+    EXPECT_EQ(vente.scalar("select count(*) from strfacl where fac_no = '000043'").toInt(), 0);
+    EXPECT_EQ(counterValue(), "000042");
+    EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'L'"), 3);
+
+    invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
+    invoiceDay(openInvoicing(), "17/03/2026", "20/03/2026");
+    EXPECT_EQ(vente.scalar("select group_concat(fac_no, ',') from (select fac_no from strface order by fac_no)").toString(),
+              "000042,000043,000044");
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
+    EXPECT_EQ(confField("2026", "000022", "numero_fac"), "000044");
+    EXPECT_EQ(counterValue(), "000044");
 }
 
 }  // namespace

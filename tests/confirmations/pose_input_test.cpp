@@ -216,3 +216,33 @@ TEST_F(PoseInput, TabFromTheClientGoesOnInReadingOrder) {
 
 }  // namespace
 }  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+// A header that cannot be written (here a database that refuses the row, as a locked or
+// damaged file would) gives its number back: the error is reported, nothing is stored and the
+// next save takes the same number.
+TEST_F(PoseInput, AHeaderWriteThatFailsGivesItsNumberBack) {
+    const auto counter = [&] {
+        return inst->open("numerotation_cdp.mdb").scalar("select doc_num from strnumero where doc_aa = '2026'").toString();
+    };
+    confirmations().execute("create trigger refuse_headers before insert on strcdee "
+                            "begin select raise(abort, 'disque plein'); end");
+    QV_gespose* w = open();
+    messages->answer(ui::Answer::No);
+    enterHeader(w);
+    EXPECT_TRUE(messages->texts().join("\n").contains("disque plein")) << messages->texts().join("\n").toStdString();
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(counter(), "000010");
+    delete w;
+
+    confirmations().execute("drop trigger refuse_headers");
+    messages->answer(ui::Answer::No);
+    enterHeader(open());
+    EXPECT_EQ(confirmations().scalar("select fac_no from strcdee").toString(), "000011");
+    EXPECT_EQ(counter(), "000011");
+}
+
+}  // namespace
+}  // namespace kv::test::pose
