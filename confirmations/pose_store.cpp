@@ -116,41 +116,53 @@ int mark_legacy_placements(const QString& confirmationsPath, const QString& prod
              .isValid())
         return 0;
     db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
-    int marked = 0;
-    db::in_transaction(p, [&] {
-        db::Recordset lines = p.openRecordset(QStringLiteral(
-            "select l.fac_aa, l.fac_no, l.fac_lg, l.fac_ref, l.fac_lot, l.fac_qte, h.fac_dep, h.fac_dat "
-            "from kv_pose.strcdel l join kv_pose.strcdee h on h.fac_aa = l.fac_aa and h.fac_no = l.fac_no "
-            "where h.fac_lg = 'ENT' and h.fac_cpt = 'N' and l.fac_lg <> '000' and l.fac_ref <> 'TX' "
-            "order by l.fac_aa, l.fac_no, l.fac_lg"));
-        // A document's units carry its number twice (nbl_dep and num_vte); a placement writes
-        // nbl_dep only.
-        const QString where = QStringLiteral(
-            "tes_vte = 'L' and coalesce(ann_sam, '') = '' and nbl_dep = ? and imm_sam = ? and ref_art = ? and "
-            "lot_art = ? and num_dep = ? and substr(dat_vte, 7, 4) in (?, ?) and coalesce(num_vte, '') <> nbl_dep");
-        for (; !lines.eof(); lines.moveNext()) {
-            const QString aa = lines.text("fac_aa"), no = lines.text("fac_no");
-            const QVariantList params = {no,
-                                         lines.text("fac_lg"),
-                                         lines.text("fac_ref"),
-                                         lines.text("fac_lot"),
-                                         lines.text("fac_dep"),
-                                         aa,
-                                         lines.text("fac_dat").right(4)};
+    // A document's units carry its number twice (nbl_dep and num_vte); a placement writes
+    // nbl_dep only.
+    const QString where = QStringLiteral(
+        "tes_vte = 'L' and coalesce(ann_sam, '') = '' and nbl_dep = ? and imm_sam = ? and ref_art = ? and "
+        "lot_art = ? and num_dep = ? and substr(dat_vte, 7, 4) in (?, ?) and coalesce(num_vte, '') <> nbl_dep");
+    struct Candidate {
+        QString mark;
+        QVariantList params;
+        int qte = 0;
+    };
+    // The lines to mark, read first: the files are written (and locked) only when one is found.
+    const auto candidates = [&] {
+        std::vector<Candidate> found;
+        for (db::Recordset lines = p.openRecordset(QStringLiteral(
+                 "select l.fac_aa, l.fac_no, l.fac_lg, l.fac_ref, l.fac_lot, l.fac_qte, h.fac_dep, h.fac_dat "
+                 "from kv_pose.strcdel l join kv_pose.strcdee h on h.fac_aa = l.fac_aa and h.fac_no = l.fac_no "
+                 "where h.fac_lg = 'ENT' and h.fac_cpt = 'N' and l.fac_lg <> '000' and l.fac_ref <> 'TX' "
+                 "order by l.fac_aa, l.fac_no, l.fac_lg"));
+             !lines.eof(); lines.moveNext()) {
+            const QString aa = lines.text("fac_aa"), no = lines.text("fac_no"), lg = lines.text("fac_lg");
+            Candidate c{placement_mark(aa, no),
+                        {no, lg, lines.text("fac_ref"), lines.text("fac_lot"), lines.text("fac_dep"), aa,
+                         lines.text("fac_dat").right(4)},
+                        static_cast<int>(lines.number("fac_qte"))};
             // A line saved since the mark exists marked all its units.
             if (p.scalar(QStringLiteral("select 1 from strproduit where ") + placed_units_condition() +
                              QStringLiteral(" limit 1"),
-                         {no, lines.text("fac_lg"), placement_mark(aa, no)})
+                         {no, lg, c.mark})
                     .isValid())
                 continue;
-            const int count = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, params).toInt();
-            if (count == 0 || count != static_cast<int>(lines.number("fac_qte"))) continue;
-            QVariantList update = {placement_mark(aa, no)};
-            update << params;
+            const int count = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, c.params).toInt();
+            if (count > 0 && count == c.qte) found.push_back(c);
+        }
+        return found;
+    };
+    const std::vector<Candidate> first = candidates();
+    if (first.empty()) return 0;
+    return db::in_transaction(p, [&] {
+        int marked = 0;
+        // Read again under the write lock: another workstation may have changed them meanwhile.
+        for (const Candidate& c : candidates()) {
+            QVariantList update = {c.mark};
+            update << c.params;
             marked += p.execute(QStringLiteral("update strproduit set ann_sam = ? where ") + where, update);
         }
+        return marked;
     });
-    return marked;
 }
 
 QString six_digits(const QString& text) {
