@@ -1,11 +1,10 @@
 #include "purchasing/supplier_footer.h"
 
-#include "reference/due_date.h"
-
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "purchasing/order_rules.h"
+#include "reference/due_date.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
