@@ -15,17 +15,17 @@
 #include "shell/window_fit.h"
 
 #include <QDate>
-#include <cmath>
-#include <optional>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 namespace kv::confirmations {
 
@@ -107,8 +107,10 @@ void QV_docpose::load() {
         return;
     }
     Db1 = db::Database::open(files.confirmations);
-    txtannee->setText(g.num_aa.isEmpty() ? QString::number(QDate::currentDate().year()) : g.num_aa);
+    const QString thisYear = QString::number(QDate::currentDate().year());
     if (g.typ_doc == QLatin1String("EDT") || consultation_) {
+        // The confirmation on screen hands its year over with its number.
+        txtannee->setText(g.num_aa.isEmpty() ? thisYear : g.num_aa);
         txtfirstfac->setText(g.num_deb);
         txtlastfac->setText(g.num_fin);
         Cmdok->show();
@@ -120,7 +122,7 @@ void QV_docpose::load() {
         Frame1->show();
         Frmmaj->show();
         txtlastfac->clear();
-        txtannee->setText(QString::number(QDate::currentDate().year()));
+        txtannee->setText(thisYear);
     }
 }
 

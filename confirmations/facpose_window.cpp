@@ -1,7 +1,6 @@
 #include "confirmations/QV_facpose.h"
 
 #include "confirmations/pose_store.h"
-#include "data/numbering.h"
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
