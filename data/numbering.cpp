@@ -269,21 +269,40 @@ int add_year_counter_rows(const QString& dataFolder, const QDate& today) {
     return added;
 }
 
+int start_zone_counters(const QString& path, const QString& kind, const QString& zone, const QDate& today) {
+    const QString k = numbering_kind_checked(kind);
+    const std::optional<NumberBand> band = kind_zone_band(k, zone);
+    const QString start = band ? band->above : QStringLiteral("000000");
+    db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
+    int changed = 0;
+    if (band)
+        for (db::Recordset r = counter.openRecordset(
+                 QStringLiteral("select rowid, doc_num from strnumero where doc_typ = ? order by rowid"), {k});
+             !r.eof(); r.moveNext())
+            if (numbering_value(r.text(QStringLiteral("doc_num"))) < numbering_value(start))
+                changed += counter.execute(QStringLiteral("update strnumero set doc_num = ? where rowid = ?"),
+                                           {start, r.value(QStringLiteral("rowid"))});
+    for (const int year : {today.year(), today.year() + 1})
+        if (counter
+                .scalar(QStringLiteral("select count(*) from strnumero where doc_typ = ? and doc_aa = ?"),
+                        {k, QString::number(year)})
+                .toInt() == 0)
+            changed += counter.execute(
+                QStringLiteral("insert into strnumero (doc_typ, doc_aa, doc_num) values (?, ?, ?)"),
+                {k, QString::number(year), start});
+    counter.close();
+    return changed;
+}
+
 void fill_demo_numbering(const QString& dataFolder) {
     // The demo's two zones number their client documents, confirmations and supplier orders
     // inside their bands, so a zone user's documents stay apart from the company's and show in
     // his list.
-    for (const char* zone : {"KOD", "PEV"}) {
+    for (const char* zone : {"KOD", "PEV"})
         for (const QString& kind : numbered_kinds()) {
-            const std::optional<NumberBand> band = kind_zone_band(kind, QLatin1String(zone));
-            if (!band) continue;  // the reservations have no band
             const QString path = QDir(dataFolder).filePath(numbering_file(kind, QLatin1String(zone)));
-            if (!QFileInfo::exists(path)) continue;
-            db::Database counter = db::Database::open(path, db::OpenMode::Exclusive);
-            counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = ?"), {band->above, kind});
-            counter.close();
+            if (QFileInfo::exists(path)) start_zone_counters(path, kind, QLatin1String(zone));
         }
-    }
 }
 
 }  // namespace kv::data

@@ -152,6 +152,14 @@ bool add_counter_row(const QString& path, const QString& kind, const QString& ye
 // rows are all there is only read. Returns the number of rows added.
 int add_year_counter_rows(const QString& dataFolder, const QDate& today);
 
+// A zone's counter file just made from its template: its rows of the kind below the lower
+// bound of the zone's band start at that bound, so that the zone's first document is numbered
+// in its band, and the rows of the year of `today` and of the next one are added when the
+// template lacks them (at the bound, or "000000" without a band). Returns the rows moved or
+// added.
+int start_zone_counters(const QString& path, const QString& kind, const QString& zone,
+                        const QDate& today = QDate::currentDate());
+
 // The demo company: the counters of its commercial zones (files made from the templates when
 // the zones were created) start apart from the company's counters, so that each zone's
 // documents keep numbers of their own in the document databases all zones share.

@@ -288,6 +288,23 @@ void upgrade_document_databases(const QString& dataFolder) {
 
 }  // namespace
 
+QStringList roll_back_interrupted_writes(const QString& folder) {
+    QStringList opened;
+    const QDir dir(folder);
+    for (const QFileInfo& journal :
+         dir.entryInfoList({QStringLiteral("*.mdb-journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString path = dir.filePath(journal.fileName().chopped(8));
+        if (!QFileInfo(path).isFile()) continue;
+        try {
+            // Reading the schema on a writable connection rolls the hot journal back.
+            Database::open(path, db::OpenMode::Shared).close();
+            opened << path;
+        } catch (const db::DbError&) {
+        }
+    }
+    return opened;
+}
+
 void maj_structure(const QString& dataFolder, const QString& programFolder) {
     maj_structure(dataFolder, programFolder, QDate::currentDate());
 }

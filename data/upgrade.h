@@ -2,6 +2,7 @@
 // The schema upgrade run at every company opening, before the company settings are read.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace kv::data {
 // Brings "mondrel.mdb" and "droits_users.mdb" of the data folder to the current layout.
@@ -20,4 +21,12 @@ namespace kv::data {
 void maj_structure(const QString& dataFolder, const QString& programFolder);
 // The same, with the date written by the back-fills of the articles ("yyyymmdd").
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
+
+// What a workstation that stopped in the middle of a write left (a hot journal beside a
+// database) is rolled back: every database file of the folder with a journal is opened for
+// writing once, which makes the engine undo the unfinished write. Until then a read-only
+// open of such a file fails, so the company opening runs this before opening anything
+// read-only. A file that cannot be opened is passed over: its own open reports it. Returns the
+// files opened so.
+QStringList roll_back_interrupted_writes(const QString& folder);
 }  // namespace kv::data

@@ -428,9 +428,11 @@ double lines_total(const db::Database& kindDb, const QString& number,
         .toDouble();
 }
 
-void add_document_header(const db::Database& kindDb, const db::Database& mondrel,
-                         const HeaderValues& v, const HeaderWrite& w,
-                         const QString& sourceTransfer) {
+namespace {
+
+NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondrel, const HeaderValues& typed,
+                     const HeaderWrite& w, const QString& sourceTransfer, const data::AttachedCounter* counter) {
+    HeaderValues v = typed;
     const QString year = document_year(v.Mskfdat);
     // The label of the article "JAN2017", written as a first text line when it exists.
     QString textLine;
@@ -444,10 +446,18 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             textLine = art.text(QStringLiteral("art_li1"));
         }
     }
+    NewHeader added;
     db::in_transaction(kindDb, [&] {
-        if (document_exists(kindDb, v.txtno, w.headerTable))
+        if (counter) v.txtno = counter->take();
+        added.number = v.txtno;
+        if (document_exists(kindDb, v.txtno, w.headerTable)) {
+            if (counter) {
+                added.duplicate = true;  // committed: the counter goes past the number in use
+                return;
+            }
             throw db::DbError(db::err::DuplicateKey,
                               QStringLiteral("cette facture existe déjà"));
+        }
         if (!sourceTransfer.isEmpty()) {
             db::Recordset src = kindDb.openRecordset(
                 QStringLiteral("select * from %1 where fac_no = ? and fac_lg = 'ENT'")
@@ -498,6 +508,20 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             lines.update();
         }
     });
+    return added;
+}
+
+}  // namespace
+
+void add_document_header(const db::Database& kindDb, const db::Database& mondrel, const HeaderValues& v,
+                         const HeaderWrite& w, const QString& sourceTransfer) {
+    write_new_header(kindDb, mondrel, v, w, sourceTransfer, nullptr);
+}
+
+NewHeader add_numbered_document_header(const db::Database& kindDb, const db::Database& mondrel,
+                                       const HeaderValues& v, const HeaderWrite& w, const QString& sourceTransfer,
+                                       const data::AttachedCounter& counter) {
+    return write_new_header(kindDb, mondrel, v, w, sourceTransfer, &counter);
 }
 
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,

@@ -5,6 +5,7 @@
 // mapping from the boxes to the header row. The documents window calls these; the demo
 // company writes its documents through the same functions.
 
+#include "data/numbering.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -193,6 +194,19 @@ QString document_year(const QString& documentDate);
 void add_document_header(const db::Database& kindDb, const db::Database& mondrel,
                          const HeaderValues& v, const HeaderWrite& w,
                          const QString& sourceTransfer = QString());
+
+// The same for a document numbered as it is written: its number is taken from the counter
+// inside the transaction (v.txtno is not used), so that a write refused or broken off gives
+// the number back. A number a stored document already holds is used up as it always was (the
+// counter moves on past it) and nothing else is written: duplicate is then true. A refusal of
+// the numbering (NumberingError) leaves the counter as it was.
+struct NewHeader {
+    QString number;
+    bool duplicate = false;
+};
+NewHeader add_numbered_document_header(const db::Database& kindDb, const db::Database& mondrel,
+                                       const HeaderValues& v, const HeaderWrite& w, const QString& sourceTransfer,
+                                       const data::AttachedCounter& counter);
 
 // Rewrites the header row of a stored document (the boxes as they stand).
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,

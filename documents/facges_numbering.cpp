@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <optional>
 
 namespace kv::documents {
 
@@ -51,29 +52,12 @@ HeaderCheck QV_facges::controle_entete() {
         }
 
         const bool creating = g.aig_ajout == -1 && !entete_ecrit;
+        // The number of a new document is taken in the transaction that writes its header, so
+        // that a refused or broken write gives it back; its counter is attached beforehand.
+        std::optional<data::AttachedCounter> counter;
         if (creating) {
-            QString number;
-            try {
-                number = data::take_number(data::NumberRequest{
-                    g.chemin_data, kind()->numbering, document_year(v.Mskfdat),
-                    g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
-            } catch (const data::NumberingError& e) {
-                if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;
-                ui::default_pointer();
-                ui::inform(data::missing_counter_text(xtypdoc, document_year(v.Mskfdat)));
-                ui::inform(QStringLiteral("Opération abandonnée"));
-                abandon_header();
-                return HeaderCheck::Abandoned;
-            }
-            txtno->setText(number);
-            v.txtno = number;
-            if (document_exists(Db2, v.txtno, kind()->header_table)) {
-                ui::default_pointer();
-                ui::inform(QStringLiteral("cette facture existe déjà"));
-                ui::inform(QStringLiteral("Opération abandonnée"));
-                abandon_header();
-                return HeaderCheck::Abandoned;
-            }
+            counter.emplace(Db2, data::NumberRequest{g.chemin_data, kind()->numbering, document_year(v.Mskfdat),
+                                                     g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
         } else if (!document_exists(Db2, v.txtno, kind()->header_table)) {
             ui::default_pointer();
             ui::inform(QStringLiteral("cette facture n'existe pas"));
@@ -96,14 +80,38 @@ HeaderCheck QV_facges::controle_entete() {
         // tag, not the one of the checks.
         try {
             if (creating) creation_defaults(*this, v);
-            const HeaderWrite w = header_write();
+            HeaderWrite w = header_write();
             if (creating) {
+                w.ht = 0;  // a new document has no line yet (the box may still show another's number)
                 // The note a depot transfer moves on is marked in the same transaction as the new
                 // note is written: one never exists without the other.
                 const QString source = (kind()->is("BTR") && pointeur_cmdtransfert == QLatin1String("O"))
                                            ? txtno_bl_trs->text()
                                            : QString();
-                add_document_header(Db2, Db1, v, w, source);
+                NewHeader added;
+                try {
+                    added = add_numbered_document_header(Db2, Db1, v, w, source, *counter);
+                } catch (const data::NumberingError& e) {
+                    using Reason = data::NumberingError::Reason;
+                    if (e.reason() != Reason::MissingCounter && e.reason() != Reason::OutOfBand) throw;
+                    ui::default_pointer();
+                    ui::inform(e.reason() == Reason::MissingCounter
+                                   ? data::missing_counter_text(xtypdoc, document_year(v.Mskfdat))
+                                   : e.text());
+                    ui::inform(QStringLiteral("Opération abandonnée"));
+                    abandon_header();
+                    return HeaderCheck::Abandoned;
+                }
+                counter.reset();
+                txtno->setText(added.number);
+                v.txtno = added.number;
+                if (added.duplicate) {
+                    ui::default_pointer();
+                    ui::inform(QStringLiteral("cette facture existe déjà"));
+                    ui::inform(QStringLiteral("Opération abandonnée"));
+                    abandon_header();
+                    return HeaderCheck::Abandoned;
+                }
                 if (!source.isEmpty()) bt_txtno = source;
                 entete_ecrit = true;
             } else {

@@ -1,5 +1,6 @@
 #include "products/suivilot_status.h"
 
+#include "platform/ui/numbers.h"
 #include "products/suivilot_list.h"
 
 #include <cmath>
@@ -50,17 +51,17 @@ std::optional<LotStep> current_step(const db::Database& mondrel, const QString& 
 }
 
 std::optional<int> status_quantity(const QString& text, double stepQuantity) {
-    bool ok = false;
-    const int q = text.trimmed().toInt(&ok);
-    if (!ok || q < 1 || q > stepQuantity) return std::nullopt;
-    return q;
+    // Read as every number box reads ("1 000" is a thousand); a whole number only.
+    const std::optional<double> q = ui::parse_number(text);
+    if (!q || *q != std::floor(*q) || *q < 1 || *q > stepQuantity) return std::nullopt;
+    return static_cast<int>(*q);
 }
 
 StatusResult change_lot_status(const db::Database& mondrel, const StatusChange& c) {
     // What was typed, in the order the operator reads the refusals.
     if (c.to == QStringLiteral("000") || c.to.trimmed().isEmpty()) return refuse(QStringLiteral("veuillez choisir un dépôt"), true);
     if (c.to == c.from) return refuse(QStringLiteral("dépôt incohérent"), true);
-    if (leading_number(c.quantity) > c.stepQuantity)
+    if (ui::parse_number(c.quantity).value_or(0) > c.stepQuantity)
         return refuse(QStringLiteral("quantité incohérente"), true);
     const std::optional<int> typed = status_quantity(c.quantity, c.stepQuantity);
     if (!typed)

@@ -8,6 +8,7 @@
 #include "platform/ui/widgets.h"
 #include "products/suivilot_list.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 #include "shell/window_registry.h"
 
 #include <QCloseEvent>
@@ -162,6 +163,7 @@ void QV_suivilot::build() {
     {
         auto* f = new QFormLayout(Frame3);
         txtdero = box(Frame3, "txtdero", 15);
+        kv::bind_box(txtdero, QStringLiteral("strsuivilot"), QStringLiteral("suivi_derog"));
         cmdval_dero = button(Frame3, "cmdval_dero", QStringLiteral("&Valider"));
         cmdabd_dero = button(Frame3, "cmdabd_dero", QStringLiteral("&Abandonner"));
         f->addRow(QStringLiteral("Nouveau N° Dérogation "), txtdero);

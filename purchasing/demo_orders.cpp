@@ -103,12 +103,9 @@ void fill_demo_supplier_orders(const data::InstallationPaths& paths) {
         const QString year = QString::number(date.year());
         // The counter row of the year, as a new year's set-up makes it.
         data::add_counter_row(data.filePath(QStringLiteral("numerotation_frs.mdb")), QStringLiteral("FRS"), year);
-        const OrderNumber n = take_order_number(cdefou, paths.data, QStringLiteral("N"), QString(), year);
-        if (n.status != OrderNumber::Status::Given) continue;
         const QString exp = supplier.text(QStringLiteral("fou_exp")) == QLatin1String("O") ? QStringLiteral("O") : QStringLiteral("N");
         const QString delivery = o.deliveryInDays ? ui::format_french_date(date.addDays(o.deliveryInDays)) : QString();
-        QVariantMap header{{QStringLiteral("fac_no"), n.number},
-                           {QStringLiteral("fac_aa"), year},
+        QVariantMap header{{QStringLiteral("fac_aa"), year},
                            {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
                            {QStringLiteral("fac_clt"), supplier.text(QStringLiteral("fou_cod"))},
                            {QStringLiteral("fac_nom"), supplier.text(QStringLiteral("fou_nom"))},
@@ -133,7 +130,9 @@ void fill_demo_supplier_orders(const data::InstallationPaths& paths) {
                            {QStringLiteral("fac_clm"), exp == QLatin1String("N") ? QStringLiteral("ONNN") : QStringLiteral("NONN")},
                            {QStringLiteral("fac_exp"), exp},
                            {QStringLiteral("fac_rglt"), supplier.text(QStringLiteral("fou_rglt"))}};
-        append_order_row(cdefou, QStringLiteral("strcdee"), header);
+        const OrderNumber n = add_numbered_order(cdefou, paths.data, QStringLiteral("N"), QString(), year, header);
+        if (n.status != OrderNumber::Status::Given) continue;
+        header[QStringLiteral("fac_no")] = n.number;  // the lines carry the order's number
         const QString deliveryKey = delivery.isEmpty() ? QString() : ui::date_sort_key(delivery);
         int number = 1;
         for (const DemoOrderLine& l : o.lines) {

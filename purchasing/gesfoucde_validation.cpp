@@ -95,29 +95,6 @@ void QV_gesfoucde::cmdvalide_Click() {
 
 bool QV_gesfoucde::writeNewHeader() {
     const QString year = Mskdatf->text().right(4);
-    const OrderNumber n = take_order_number(Db1, gv().chemin_data, gv().droit_zone, gv().user_abr, year);
-    ui::default_pointer();
-    switch (n.status) {
-    case OrderNumber::Status::Given:
-        break;
-    case OrderNumber::Status::Refused:
-        // Nothing was taken (counter held by another workstation, zone not valid): the entry
-        // stays as typed and the operator validates again.
-        ui::inform(n.message);
-        return false;
-    case OrderNumber::Status::NotSet:
-        ui::inform(n.message);
-        ui::inform(QStringLiteral("Opération abandonnée"));
-        cmdannule_Click();
-        return false;
-    case OrderNumber::Status::Duplicate:
-        txtno->setText(n.number);
-        ui::inform(QStringLiteral("cette commande existe déjà"));
-        ui::inform(QStringLiteral("Opération abandonnée"));
-        cmdannule_Click();
-        return false;
-    }
-    txtno->setText(n.number);
     QString blv = QStringLiteral("000000");
     if (!gv().num_orig.isEmpty()) blv = gv().num_orig;
     if (!gv().cre_auto.isEmpty()) blv = gv().cre_auto;
@@ -125,11 +102,8 @@ bool QV_gesfoucde::writeNewHeader() {
     if (Option3_0->isChecked()) which = 0;
     else if (Option3_1->isChecked()) which = 1;
     const QString clm = regime_code(Option1_0->isChecked(), which);
-    txtclm->setText(clm);
-    txtaa->setText(year);
     QVariantMap row;
     row[QStringLiteral("fac_aa")] = year;
-    row[QStringLiteral("fac_no")] = n.number;
     row[QStringLiteral("fac_lg")] = QStringLiteral("ENT");
     row[QStringLiteral("fac_clt")] = Txtclt->text();
     row[QStringLiteral("fac_nom")] = txtnom->text();
@@ -154,7 +128,34 @@ bool QV_gesfoucde::writeNewHeader() {
     row[QStringLiteral("fac_clm")] = clm;
     row[QStringLiteral("fac_exp")] = clm.startsWith(u'O') ? QStringLiteral("N") : QStringLiteral("O");
     row[QStringLiteral("fac_rglt")] = Txtrglt->text();
-    append_order_row(Db1, QStringLiteral("strcdee"), row);
+    // The number is taken in the transaction that writes the header: a write that fails gives
+    // it back.
+    const OrderNumber n = add_numbered_order(Db1, gv().chemin_data, gv().droit_zone, gv().user_abr, year, row);
+    ui::default_pointer();
+    switch (n.status) {
+    case OrderNumber::Status::Given:
+        break;
+    case OrderNumber::Status::Refused:
+        // Nothing was taken (counter held by another workstation, zone not valid, a number out
+        // of the zone's band): the entry
+        // stays as typed and the operator validates again.
+        ui::inform(n.message);
+        return false;
+    case OrderNumber::Status::NotSet:
+        ui::inform(n.message);
+        ui::inform(QStringLiteral("Opération abandonnée"));
+        cmdannule_Click();
+        return false;
+    case OrderNumber::Status::Duplicate:
+        txtno->setText(n.number);
+        ui::inform(QStringLiteral("cette commande existe déjà"));
+        ui::inform(QStringLiteral("Opération abandonnée"));
+        cmdannule_Click();
+        return false;
+    }
+    txtno->setText(n.number);
+    txtclm->setText(clm);
+    txtaa->setText(year);
     return true;
 }
 

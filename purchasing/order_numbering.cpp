@@ -11,8 +11,8 @@ QString missing_order_counter_text(const QString& year) {
            QStringLiteral("' n'est pas paramétrée");
 }
 
-OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
-                              const QString& userAbr, const QString& year) {
+OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                               const QString& userAbr, const QString& year, QVariantMap header) {
     OrderNumber r;
     data::NumberRequest request;
     request.dataFolder = dataFolder;
@@ -21,16 +21,23 @@ OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFol
     request.missingCounterText = missing_order_counter_text(year);
     try {
         request.zone = data::numbering_zone(droitZone, userAbr);
-        r.number = data::take_number(request);
+        data::AttachedCounter counter(cdefou, request);
+        db::in_transaction(cdefou, [&] {
+            r.number = counter.take();
+            if (cdefou.scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {r.number}).toInt() > 0) {
+                r.status = OrderNumber::Status::Duplicate;  // committed: the counter goes past it
+                return;
+            }
+            header[QStringLiteral("fac_no")] = r.number;
+            append_order_row(cdefou, QStringLiteral("strcdee"), header);
+            r.status = OrderNumber::Status::Given;
+        });
     } catch (const data::NumberingError& e) {
         r.status = e.reason() == data::NumberingError::Reason::MissingCounter ? OrderNumber::Status::NotSet
                                                                               : OrderNumber::Status::Refused;
+        r.number.clear();
         r.message = e.text();
-        return r;
     }
-    r.status = cdefou.scalar(QStringLiteral("select count(*) from strcdee where fac_no = ?"), {r.number}).toInt() > 0
-                   ? OrderNumber::Status::Duplicate
-                   : OrderNumber::Status::Given;
     return r;
 }
 

@@ -12,9 +12,9 @@ namespace kv::purchasing {
 
 struct OrderNumber {
     enum class Status {
-        Given,       // number holds the new number, already stored in the counter
+        Given,       // number holds the new number, written with the order
         NotSet,      // the counter file has no row for the kind and year
-        Refused,     // no number: message says why (file missing or held, zone not valid)
+        Refused,     // no number: message says why (file missing or held, zone not valid, out of band)
         Duplicate,   // the number given is already the number of an order of some year
     };
     Status status = Status::NotSet;
@@ -26,10 +26,14 @@ struct OrderNumber {
 QString missing_order_counter_text(const QString& year);
 
 // Takes the next number of the year from the user's counter file (the main one when
-// droitZone is "N", else the file of the zone userAbr), then checks that no order of "cdefou"
-// already has it, whatever its year. The counter keeps the number it gave in every case.
-OrderNumber take_order_number(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
-                              const QString& userAbr, const QString& year);
+// droitZone is "N", else the file of the zone userAbr) and writes the new order's header row
+// `header` (its fac_no set to the number) in one transaction of "cdefou" with the counter
+// attached: a refused or failed write gives the number back. A number that an order of
+// "cdefou" already holds, whatever its year, is used up (the counter moves on past it) and
+// nothing is written (Duplicate). An engine error of the write is thrown (db::DbError), the
+// counter left as it was.
+OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                               const QString& userAbr, const QString& year, QVariantMap header);
 
 // Appends a header row of strcdee with the given fields (names from the order record).
 void append_order_row(const db::Database& d, const QString& table, const QVariantMap& row);

@@ -229,6 +229,7 @@ void QV_param::load() {
         DBGrid5->bind(Rs3);
         DBGrid5->setEditable(true);
         DBGrid5->setAllowAddNew(true);
+        kv::bind_grid(DBGrid5, QStringLiteral("strpan"));  // cells take at most their fields' sizes
         DBGrid5->show();
         cmdpan->setVisible(codAppel_ == QLatin1String("PAN1"));
         // The print of this frame would list the coded lists, not the prices: not offered.

@@ -134,6 +134,7 @@ void QV_parlpp::build() {
                          {QStringLiteral("lpp_ttc"), QStringLiteral("P.TTC"), 80}});
     DBGrid2->setEditable(true);
     DBGrid2->setAllowAddNew(false);
+    kv::bind_grid(DBGrid2, QStringLiteral("strlpp"));  // cells take at most their fields' sizes
     box2->addWidget(DBGrid2);
     root->addWidget(gridBox2_, 1);
 

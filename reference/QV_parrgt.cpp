@@ -4,6 +4,7 @@
 #include "platform/ui/messages.h"
 #include "reference/due_date.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -110,6 +111,7 @@ void QV_parrgt::build() {
     DBGrid1->setAllowAddNew(true);
     auto* numbers = new WholeNumberDelegate(DBGrid1);
     for (int column = 2; column < 5; ++column) DBGrid1->setItemDelegateForColumn(column, numbers);
+    kv::bind_grid(DBGrid1, QStringLiteral("strparrgt"));  // the code and label take at most their sizes
     listLayout->addWidget(DBGrid1);
     root->addWidget(list, 3);
 

@@ -86,6 +86,7 @@ void QV_partxrep::build() {
                         {QStringLiteral("c_tau"), QStringLiteral("Taux"), 0, true}},
                        this);
     DBGrid1->setItemDelegateForColumn(4, new RateDelegate(DBGrid1));
+    kv::bind_grid(DBGrid1, QStringLiteral("strtauxrep"));  // cells take at most their fields' sizes
     root->addWidget(DBGrid1);
 
     Frmcarte = new QGroupBox(this);
@@ -126,6 +127,8 @@ void QV_partxrep::build() {
                        {{QStringLiteral("num_par"), QStringLiteral("Code"), 0, true},
                         {QStringLiteral("lib_par"), QStringLiteral("Famille Article"), 0, true}},
                        Frmcarte);
+    kv::bind_grid(DBGrid2, QStringLiteral("strparam"));
+    kv::bind_grid(DBGrid3, QStringLiteral("strparam"));
     card->addWidget(DBGrid2, 3, 0, 1, 4);
     card->addWidget(DBGrid3, 4, 0, 1, 4);
     DBGrid2->hide();

@@ -58,6 +58,7 @@ void QV_plan::build() {
                          {QStringLiteral("cpt_edt"), QStringLiteral("G/D"), 0, true}});
     DBGrid1->setEditable(true);
     DBGrid1->setAllowAddNew(false);
+    kv::bind_grid(DBGrid1, QStringLiteral("strplan"));  // cells take at most their fields' sizes
     root->addWidget(DBGrid1);
 
     Frmcarte = new QGroupBox(this);

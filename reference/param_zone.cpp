@@ -1,5 +1,6 @@
 #include "reference/param_zone.h"
 
+#include "data/numbering.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -60,6 +61,18 @@ ZoneCopy copy_zone_files(const QString& dataFolder, const QString& userFolder, c
             r.details << QStringLiteral("%1 : copie de %2 impossible (%3)")
                              .arg(f.targetName, f.templateName, from.errorString());
             continue;
+        }
+        // A zone's counters start at the lower bound of its band, so that its first document
+        // is numbered in it (the templates start at zero).
+        if (f.templateName.startsWith(QLatin1String("numerotation_"))) {
+            try {
+                data::start_zone_counters(target, f.templateName.mid(13, 3), zone.toUpper());
+            } catch (const db::DbError& e) {
+                QFile::remove(target);
+                r.failed << f.targetName;
+                r.details << QStringLiteral("%1 : compteurs illisibles (%2)").arg(f.targetName, e.text());
+                continue;
+            }
         }
         r.copied << f.targetName;
     }

@@ -174,6 +174,7 @@ void QV_menu::load() {
     }
 
     g.chemin_data = programFolder_ + QLatin1Char('/');
+    data::roll_back_interrupted_writes(programFolder_);  // before the list is read read-only
     try {
         CompanyList list;
         list.database = db::Database::open(companyFile, db::OpenMode::ReadOnly);
@@ -227,6 +228,10 @@ void QV_menu::ouverture_societe() {
 
     ui::busy_pointer();
     try {
+        // A write a crash left unfinished is undone before any file of the company is opened
+        // read-only (such an open cannot undo it and fails).
+        data::roll_back_interrupted_writes(g.chemin_data);
+        data::roll_back_interrupted_writes(programFolder_);
         data::maj_structure(g.chemin_data, programFolder_);
     } catch (const std::exception& e) {
         ui::default_pointer();

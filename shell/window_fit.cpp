@@ -1,6 +1,7 @@
 #include "shell/window_fit.h"
 
 #include "data/schema.h"
+#include "platform/ui/datagrid.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -19,6 +20,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -242,6 +244,40 @@ void bind_box(QLineEdit* box, const QString& table, const QString& field) {
     if (size <= 0) return;
     if (box->maxLength() > size) box->setMaxLength(size);
     box->setProperty("kv_field", table + QLatin1Char('.') + field);
+}
+
+namespace {
+
+// The cell editors of a grid, each as long as its column's field holds.
+class FieldSizeDelegate : public QStyledItemDelegate {
+public:
+    FieldSizeDelegate(ui::DataGrid* grid, const QString& table)
+        : QStyledItemDelegate(grid), grid_(grid), table_(table) {}
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) return editor;
+        QString field;
+        const auto& columns = grid_->columns();
+        if (!columns.empty()) {
+            if (index.column() >= 0 && index.column() < int(columns.size())) field = columns[index.column()].field;
+        } else if (grid_->recordset().isOpen()) {
+            field = grid_->recordset().fieldNames().value(index.column());
+        }
+        if (const int size = declared_size(table_, field); size > 0) line->setMaxLength(size);
+        return editor;
+    }
+
+private:
+    ui::DataGrid* grid_;
+    QString table_;
+};
+
+}  // namespace
+
+void bind_grid(ui::DataGrid* grid, const QString& table) {
+    grid->setItemDelegate(new FieldSizeDelegate(grid, table));
 }
 
 int box_width_for(const QLineEdit* box) {

@@ -14,6 +14,10 @@
 class QLineEdit;
 class QWidget;
 
+namespace kv::ui {
+class DataGrid;
+}
+
 namespace kv {
 
 // The size rule, the box widths and the tab order of a window; then centres it on the
@@ -28,6 +32,10 @@ int declared_size(const QString& table, const QString& field);
 // the window already allows fewer characters. A field that is not a limited text leaves the
 // box as it is.
 void bind_box(QLineEdit* box, const QString& table, const QString& field);
+
+// The same for the cells of an editable grid over a table: the editor of a text column takes
+// at most its field's declared size. Columns with an editor of their own keep it.
+void bind_grid(ui::DataGrid* grid, const QString& table);
 
 // The width a box needs to show its maximum length in its own font, capped for long fields;
 // 0 for a box without a maximum length.

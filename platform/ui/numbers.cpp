@@ -8,16 +8,23 @@
 namespace kv::ui {
 
 std::optional<double> parse_number(const QString& text) {
-    QString s = text.trimmed();
-    // Blanks between groups of digits, the ordinary and the non-breaking ones.
-    s.remove(QChar(u' '));
-    s.remove(QChar(0x00A0));
-    s.remove(QChar(0x202F));
-    static const QRegularExpression shape(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
-    if (!shape.match(s).hasMatch()) return std::nullopt;
-    s.replace(QChar(u','), QChar(u'.'));
+    // A sign, the whole part (plain digits, or groups of three after the first one parted by a
+    // blank: ordinary, non-breaking or narrow non-breaking), then a decimal comma or point and
+    // its digits. Anything else is refused whole, never read as its leading digits.
+    static const QRegularExpression shape(QStringLiteral(
+        "^([+-]?)(\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+|\\d*)(?:[.,](\\d*))?$"));
+    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    QString whole = m.captured(2);
+    const QString decimals = m.captured(3);
+    if (whole.isEmpty() && decimals.isEmpty()) return std::nullopt;
+    whole.remove(QChar(u' '));
+    whole.remove(QChar(0x00A0));
+    whole.remove(QChar(0x202F));
+    const QString plain = m.captured(1) + (whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+                          (decimals.isEmpty() ? QStringLiteral("0") : decimals);
     bool ok = false;
-    const double v = s.toDouble(&ok);
+    const double v = plain.toDouble(&ok);
     if (!ok || !std::isfinite(v)) return std::nullopt;
     return v;
 }

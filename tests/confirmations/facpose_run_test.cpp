@@ -329,7 +329,7 @@ TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
     EXPECT_EQ(messages->last(), "Veuillez faire une sélection cohérente");
     type_into(w, "txtcltconf", "0");
     click(w, "cmdvalide");
-    type_into(w, "Mskdatfac", "05/01/2029");  // a year without its counter row
+    type_into(w, "Mskdatfac", "05/01/2029");  // a year without its counter row (the next one has its own)
     click(w, "cmdvalfac");
     settle();
     const QStringList t = messages->texts();

@@ -373,6 +373,31 @@ TEST_F(Numbering, ACounterInTheWritersTransactionRefusesAsTheOtherWay) {
     vente.rollback();
 }
 
+// A workstation killed after it took its number, before its document was committed: the
+// number is not lost, the next document takes it.
+TEST_F(Numbering, AWorkstationKilledBeforeItsCommitGivesItsNumberBack) {
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "000041"}});
+    QProcess holder;
+    holder.start(QCoreApplication::applicationDirPath() + "/kv_number_holder", {inst.data(), "FAC", "2026"});
+    ASSERT_TRUE(holder.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains('\n') && holder.waitForReadyRead(60000)) out += holder.readAllStandardOutput();
+    ASSERT_EQ(out.trimmed(), "000042") << holder.readAllStandardError().toStdString();
+    holder.kill();
+    holder.waitForFinished(10000);
+
+    Database vente = inst.open("vente.mdb");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
+    EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"),
+                                          [&](const QString& n) {
+                                              vente.execute("insert into strface (fac_aa, fac_no, fac_lg) values "
+                                                            "('2026', ?, 'ENT')",
+                                                            {n});
+                                          }),
+              "000042");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2026/000042");
+}
+
 // Two workstations writing documents numbered in their transactions, a third of the writes
 // failing after their number: every kept document has its own number and none is skipped.
 TEST_F(Numbering, TwoWorkstationsWritingDocumentsLeaveNoGap) {

@@ -177,17 +177,21 @@ TEST_F(HeaderWindow, AFailedHeaderWriteLeavesNothingAndTheCounterReleased) {
     toLines();
     ASSERT_FALSE(msgs.texts().isEmpty());
     EXPECT_TRUE(msgs.texts().front().startsWith("err_1:")) << msgs.texts().front().toStdString();
-    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno = 000001 - Transmettre ce message à "));
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno =  - Transmettre ce message à "))
+        << msgs.texts().front().toStdString();
     EXPECT_EQ(headers("LIV"), 0);  // no header without its line
     EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
-    // The counter file is free again: another workstation takes the next number at once.
+    // The number went back with the write, and the counter file is free again: another
+    // workstation takes that number at once.
+    EXPECT_EQ(counterValue("LIV", this_year()), "000000");
     db::set_busy_timeout(0);
-    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000002");
+    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000001");
     db::set_busy_timeout(5000);
 }
 
 // The disk refuses the placeholder line once the header row is written: the header write is
-// the document commit's own work, reported under its tag; nothing stays and the counter is free.
+// the document commit's own work, reported under its tag; nothing stays, the number goes back
+// and the counter is free.
 TEST_F(HeaderWindow, AFailedHeaderWriteIsReportedAsTheCommitsError) {
     kindDb("LIV").execute(QStringLiteral("create trigger fail_line before insert on strfacl "
                                          "begin select raise(abort, 'disque plein'); end"));
@@ -199,10 +203,12 @@ TEST_F(HeaderWindow, AFailedHeaderWriteIsReportedAsTheCommitsError) {
     ASSERT_FALSE(msgs.texts().isEmpty());
     EXPECT_TRUE(msgs.texts().front().startsWith("err_valid:")) << msgs.texts().front().toStdString();
     EXPECT_TRUE(msgs.texts().front().contains("disque plein"));
-    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno = 000001 - Transmettre ce message à "));
+    EXPECT_TRUE(msgs.texts().front().contains(" / xtypdoc = LIV / txtno =  - Transmettre ce message à "))
+        << msgs.texts().front().toStdString();
     EXPECT_EQ(headers("LIV"), 0);
+    EXPECT_EQ(counterValue("LIV", this_year()), "000000");  // the number went back with the write
     db::set_busy_timeout(0);
-    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000002");
+    EXPECT_EQ(data::take_number({inst.data() + "/", "LIV", this_year(), {}}), "000001");
     db::set_busy_timeout(5000);
 }
 
@@ -402,6 +408,85 @@ TEST_F(HeaderWindow, CarrierDefaultsOfCompanyQx) {
     EXPECT_TRUE(find<QComboBox>(w, "Combo4")->currentText().startsWith("FP # "));
     EXPECT_EQ(text("txtcde"), "999999");
     EXPECT_EQ(find<ui::DateEdit>(w, "Mskfdat")->text(), QDate::currentDate().toString("dd/MM/yyyy"));
+}
+
+// The header write failing after the number was taken (here the sales database refusing every
+// new header) gives the number back: the next document gets it.
+TEST_F(HeaderWindow, AHeaderWriteThatFailsGivesItsNumberBack) {
+    counter("FAC", this_year(), QString(), "000041");
+    kindDb("FAC").execute(QStringLiteral("create trigger refuse_headers before insert on strface "
+                                         "begin select raise(abort, 'ecriture refusee'); end"));
+    {
+        ScriptedMessages msgs;
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        msgs.clear();
+        toLines();
+        ASSERT_FALSE(msgs.texts().isEmpty());
+        EXPECT_TRUE(msgs.texts().join('\n').contains("ecriture refusee")) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(counterValue("FAC", this_year()), "000041");
+        EXPECT_EQ(headers("FAC"), 0);
+        delete w.data();
+    }
+    kindDb("FAC").execute(QStringLiteral("drop trigger refuse_headers"));
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "000042");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000042");
+    EXPECT_EQ(headerField("FAC", "000042", "fac_clt").toString(), "000001");
+}
+
+// A new installation already numbers the first day of the next year, as the company opening
+// of each year keeps it: no document is refused on 1 January.
+TEST_F(HeaderWindow, ADocumentOfTheFirstOfJanuaryNextIsNumbered) {
+    const QString next = QString::number(QDate::currentDate().year() + 1);
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("01/01/") + next);
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(headerField("FAC", "000001", "fac_aa").toString(), next);
+    EXPECT_EQ(counterValue("FAC", next), "000001");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+}
+
+// A zone representative whose counter reaches the top of the zone's band: the last number of
+// the band is given, the next one is refused before anything is written, with the counter
+// left as it was.
+TEST_F(HeaderWindow, AZoneCounterAtTheTopOfItsBandRefusesTheNextNumber) {
+    auto& g = gv();
+    g.droit_zone = QStringLiteral("O");
+    g.zone_profil = QStringLiteral("KOD");
+    g.user_abr = QStringLiteral("KOD");
+    zoneDatabase(QStringLiteral("KOD"));
+    counter("LIV", this_year(), QStringLiteral("KOD"), "209998");
+    ScriptedMessages msgs;
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "209999");
+    delete w.data();
+
+    open(QStringLiteral("LIV"));
+    startDocument(QStringLiteral("1"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(),
+              QStringList({"Le numéro 210000 sortirait de la tranche de numéros de la zone « KOD » (entre 110000 et "
+                           "210000, bornes exclues) : aucun numéro n'a été pris. Faites revoir le compteur de la "
+                           "zone par l'administrateur.",
+                           "Opération abandonnée"}));
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+    EXPECT_EQ(counterValue("LIV", this_year(), "KOD"), "209999");
+    EXPECT_EQ(headers("LIV"), 1);
+    EXPECT_FALSE(headerField("LIV", "210000", "fac_no").isValid());
 }
 
 }  // namespace

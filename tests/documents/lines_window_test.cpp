@@ -49,10 +49,10 @@ protected:
     }
     bool shown(const char* name) { return find<QWidget>(w, QString::fromLatin1(name))->isVisible(); }
     ui::DataGrid* grid(const char* name) { return find<ui::DataGrid>(w, QString::fromLatin1(name)); }
-    QVariant lineField(const char* lg, const char* field) {
-        return kindDb("FAC").scalar(QStringLiteral("SELECT %1 FROM strfacl WHERE fac_no = '000001' AND fac_lg = ?")
+    QVariant lineField(const char* lg, const char* field, const QString& number = QStringLiteral("000001")) {
+        return kindDb("FAC").scalar(QStringLiteral("SELECT %1 FROM strfacl WHERE fac_no = ? AND fac_lg = ?")
                                         .arg(QString::fromLatin1(field)),
-                                    {QString::fromLatin1(lg)});
+                                    {number, QString::fromLatin1(lg)});
     }
     int units(const QString& where) {
         return db.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE ") + where).toInt();
@@ -343,7 +343,7 @@ TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
     gv().droit_zone = "O";
     gv().zone_profil = "X";
     gv().user_abr = "PEV";
-    counter("FAC", this_year(), "PEV", "000000");
+    counter("FAC", this_year(), "PEV", "210000");  // the zone numbers inside its band
     zoneDatabase("KOD");
     db::Database zone = db::Database::open(dataPath("produit_KOD.mdb"));
     for (int i = 0; i < 3; ++i)
@@ -372,9 +372,9 @@ TEST_F(LinesWindow, UnitsOfTheClientsZoneDepot) {
     click(w, "cmdvalide_l");
     settle();
     EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'O' AND num_vte = '000001' AND fou_sam = '003'").toInt(), 2);
-    EXPECT_EQ(units("num_vte = '000001'"), 0);
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+    EXPECT_EQ(zone.scalar("SELECT count(*) FROM strproduit WHERE tes_vte = 'O' AND num_vte = '210001' AND fou_sam = '003'").toInt(), 2);
+    EXPECT_EQ(units("num_vte = '210001'"), 0);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte", "210001").toDouble(), 2);
 }
 
 TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {

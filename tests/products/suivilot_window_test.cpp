@@ -156,6 +156,10 @@ TEST_F(SuivilotWindow, RefusedEntriesWriteNothingAndKeepTheFrame) {
         {"LIB", "2,5", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
         {"LIB", "abc", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
         {"LIB", "", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
+        // Unreadable texts are refused whole, never taken as their first digits.
+        {"LIB", "1e3", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
+        {"LIB", "NaN", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
+        {"LIB", "1,2,", "Quantité incorrecte : saisissez un nombre entier de 1 à 10"},
     };
     const QString before = snapshot();
     ScriptedMessages m;

@@ -100,6 +100,30 @@ TEST_F(ZoneUser, SeesOnlyTheOrdersOfItsBandAndNumbersFromItsOwnCounter) {
     EXPECT_EQ(counter("2024"), "000100");
 }
 
+// A zone counter at the top of the zone's band of orders: the last number is given, the next
+// is refused with the reason before anything is written, the counter and the orders as they were.
+TEST_F(ZoneUser, ACounterAtTheTopOfItsBandRefusesTheNextNumber) {
+    inst->open("numerotation_frs_KOD.mdb")
+        .execute("insert into strnumero (doc_typ, doc_aa, doc_num) values ('FRS', '2025', '259998')");
+    open();
+    typeHeader("15/06/2025", "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(text("txtno"), "259999");
+    addLine("A100", "1");
+    click(w, "Cmdquitlig");
+    click(w, "Cmdvalpied");
+    const int orders = cdefou.scalar("select count(*) from strcdee").toInt();
+    messages->clear();
+    typeHeader("16/06/2025", "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->texts(),
+              QStringList{"Le numéro 260000 sortirait de la tranche de numéros de la zone « KOD » (entre 160000 et "
+                          "260000, bornes exclues) : aucun numéro n'a été pris. Faites revoir le compteur de la zone "
+                          "par l'administrateur."});
+    EXPECT_EQ(counter("2025", "numerotation_frs_KOD.mdb"), "259999");
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), orders);
+}
+
 TEST_F(ZoneUser, WithoutTheRightNoOrderIsDeletedWhateverTheCompany) {
     storedLine("200000", "001", "A100", 5, 5);
     open();
@@ -122,6 +146,28 @@ TEST_F(ZoneUser, WithoutTheRightNoOrderIsDeletedWhateverTheCompany) {
     EXPECT_EQ(messages->last(), "Vous n'avez pas le droit de supprimer des lignes de documents");
     EXPECT_EQ(lines("200000"), QStringList{"001"});
     EXPECT_EQ(onOrder("A100"), 2);
+}
+
+// The order file refusing the header write once the number is taken (a workstation holding it,
+// a broken file): the number goes back to the counter and the next order takes it.
+TEST_F(OrderNumbers, AHeaderWriteThatFailsGivesItsNumberBack) {
+    cdefou.execute("create trigger refuse_orders before insert on strcdee begin select raise(abort, 'ecriture "
+                   "refusee'); end");
+    open();
+    typeHeader("02/01/2025", "000001");
+    click(w, "cmdvalide");
+    EXPECT_TRUE(messages->texts().join('|').contains("ecriture refusee")) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(counter("2025"), "000200");
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
+    delete w.data();
+    cdefou.execute("drop trigger refuse_orders");
+    messages->clear();
+    open();
+    typeHeader("02/01/2025", "000001");
+    click(w, "cmdvalide");
+    EXPECT_EQ(text("txtno"), "000201");
+    EXPECT_EQ(header("000201", "fac_clt"), "000001");
+    EXPECT_EQ(counter("2025"), "000201");
 }
 
 TEST_F(OrderNumbers, AnUnrestrictedUserSeesEveryOrderInNumberOrder) {

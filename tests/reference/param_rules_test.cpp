@@ -1,9 +1,11 @@
 // The rules of the coded lists, through the one write path the window and the demo use.
+#include "data/schema.h"
 #include "reference/param_rules.h"
 #include "reference/param_zone.h"
 #include "reference/list_window.h"
 #include "tests/support/support.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -142,8 +144,15 @@ TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     };
+    // The counter templates are databases (the zone's counters are set up in the copies).
+    auto make_template = [&](const QString& name) {
+        if (name.startsWith("numerotation_"))
+            kv::data::create_database(user + name, *kv::data::registry().database(name)).close();
+        else
+            write(user + name, "template");
+    };
     for (const auto& f : p::zone_files("MAR"))
-        if (f.templateName != "numerotation_dev_zone.mdb") write(user + f.templateName, "template");
+        if (f.templateName != "numerotation_dev_zone.mdb") make_template(f.templateName);
     write(data + "numerotation_btr_MAR.mdb", "existing");  // already there: kept
 
     p::ZoneCopy c = p::copy_zone_files(data, user, "MAR");
@@ -155,11 +164,44 @@ TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
     EXPECT_EQ(kept.readAll(), QByteArray("existing"));
     EXPECT_EQ(p::missing_zone_files(data, "MAR"), QStringList{"numerotation_dev_MAR.mdb"});
 
-    write(user + "numerotation_dev_zone.mdb", "template");  // the template comes later
+    make_template("numerotation_dev_zone.mdb");  // the template comes later
     c = p::copy_zone_files(data, user, "MAR");
     EXPECT_EQ(c.copied, QStringList{"numerotation_dev_MAR.mdb"});
     EXPECT_TRUE(c.failed.isEmpty());
     EXPECT_TRUE(p::missing_zone_files(data, "MAR").isEmpty());
+}
+
+// A zone with a band gets counters that start at its band's lower bound, for each kind; the
+// years of the templates are kept, and the reservations (no band) start at zero.
+TEST(ParamZone, TheCountersOfANewZoneStartAtItsBand) {
+    t::Installation inst;
+    const p::ZoneCopy c = p::copy_zone_files(inst.data(), inst.users() + "admin/", "kod");
+    EXPECT_TRUE(c.failed.isEmpty()) << c.details.join('|').toStdString();
+    const QString year = QString::number(QDate::currentDate().year());
+    const auto counter = [&](const QString& file, const QString& kind) {
+        return inst.open(file)
+            .scalar("select group_concat(doc_num) from (select doc_num from strnumero where doc_typ = ? "
+                    "order by rowid)",
+                    {kind})
+            .toString();
+    };
+    EXPECT_EQ(counter("numerotation_fac_KOD.mdb", "FAC"), "110000,110000");
+    EXPECT_EQ(counter("numerotation_cdp_KOD.mdb", "CDP"), "110000,110000");
+    EXPECT_EQ(counter("numerotation_frs_KOD.mdb", "FRS"), "160000,160000");
+    EXPECT_EQ(counter("numerotation_res_KOD.mdb", "RES"), "000000,000000");
+    EXPECT_EQ(inst.open("numerotation_fac_KOD.mdb").scalar("select min(doc_aa) from strnumero").toString(), year);
+    // The company's own counters are not touched.
+    EXPECT_EQ(counter("numerotation_fac.mdb", "FAC"), "000000,000000");
+
+    // A template of an older year: the zone gets the rows of this year and the next, at its band.
+    t::Installation older;
+    const QString templ = older.users() + "admin/numerotation_liv_zone.mdb";
+    kv::db::Database::open(templ).execute("update strnumero set doc_aa = '2019'");
+    EXPECT_TRUE(p::copy_zone_files(older.data(), older.users() + "admin/", "PEV").failed.isEmpty());
+    EXPECT_EQ(older.open("numerotation_liv_PEV.mdb")
+                  .scalar("select group_concat(doc_aa || '/' || doc_num) from (select * from strnumero order by rowid)")
+                  .toString(),
+              "2019/210000,2019/210000," + year + "/210000," + QString::number(year.toInt() + 1) + "/210000");
 }
 
 TEST(ParamKinds, MenuCodesOpenTheirList) {

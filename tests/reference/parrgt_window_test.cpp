@@ -11,6 +11,7 @@
 #include <QStyleOptionViewItem>
 #include <QValidator>
 #include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using kv::reference::QV_parrgt;
@@ -118,6 +119,25 @@ TEST_F(ParrgtWindow, TheNumbersTakeWholeNumbersOnly) {
     grid()->editCell(0, "A", "x");
     EXPECT_EQ(messages_.texts().size(), 1);
     EXPECT_EQ(r::find_payment_mode(master_, "30")->a, 1);
+}
+
+// A cell editor takes at most what its field holds: the operator's typing stops there.
+TEST_F(ParrgtWindow, TheCellsTakeAtMostTheirFieldsSizes) {
+    add("30", "30 jours fin de mois", 1, 1, 0);
+    open();
+    for (const auto& [column, size] : {std::pair{0, 2}, std::pair{1, 50}}) {
+        SCOPED_TRACE(column);
+        grid()->setFocus();
+        grid()->edit(grid()->model()->index(0, column));
+        auto* editor = grid()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString(80, u'Z'));
+        EXPECT_EQ(editor->text(), QString(size, u'Z'));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the editor goes
+    }
+    EXPECT_EQ(r::find_payment_mode(master_, "30")->label, "30 jours fin de mois");
 }
 
 TEST_F(ParrgtWindow, AHeaderClickListsByThatColumnAscending) {

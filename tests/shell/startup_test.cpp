@@ -1,4 +1,5 @@
 // The main window from start-up to sign-in, driven as an operator does.
+#include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "platform/secret/password.h"
@@ -9,6 +10,9 @@
 #include "tests/support/support.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDate>
+#include <QProcess>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -60,6 +64,48 @@ TEST_F(Startup, WithoutCompanyListOpensTheCompanyAndWaitsForSignIn) {
     for (const char* top : {"mnu1_fic", "mnu2_stk", "mnu_vte", "mnu_expedition", "sauve_garde",
                             "mnu_util", "mnu_vte_fac_rgt"})
         EXPECT_FALSE(enabled(&menu, top)) << top;
+}
+
+// A workstation killed in the middle of its writes leaves hot journals; the company opening
+// undoes them before it reads anything read-only, and opens as usual.
+TEST_F(Startup, TheOpeningUndoesTheWritesOfAKilledWorkstation) {
+    const QString year = QString::number(QDate::currentDate().year());
+    kv::data::NumberRequest request;
+    request.dataFolder = inst.data();
+    request.kind = "FAC";
+    request.year = year;
+    for (int i = 0; i < 3; ++i) kv::data::take_number(request);
+    const QStringList files = {inst.data() + "numerotation_fac.mdb", inst.data() + "cdefou.mdb"};
+
+    QProcess writer;
+    writer.start(QCoreApplication::applicationDirPath() + "/kv_interrupted_writer", files);
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("ready") && writer.waitForReadyRead(60000)) out += writer.readAllStandardOutput();
+    ASSERT_TRUE(out.contains("ready")) << writer.readAllStandardError().toStdString();
+    writer.kill();  // SIGKILL: nothing is finished or cleaned up
+    writer.waitForFinished(10000);
+    for (const QString& f : files) ASSERT_TRUE(QFile::exists(f + "-journal")) << f.toStdString();
+    // The fault itself: a read-only open cannot read such a file.
+    EXPECT_THROW(kv::db::Database::open(files[0], kv::db::OpenMode::ReadOnly)
+                     .scalar("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ?", {year}),
+                 kv::db::DbError);
+
+    QV_menu menu(inst.program());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(menu.windowTitle(), "Korvalis - LOGICIEL DE TRACABILITE : SOCIETE TEST");
+    for (const QString& f : files) {
+        SCOPED_TRACE(f.toStdString());
+        EXPECT_FALSE(QFile::exists(f + "-journal"));
+        EXPECT_TRUE(kv::db::integrity_check(f).isEmpty());
+        kv::db::Database d = kv::db::Database::open(f, kv::db::OpenMode::ReadOnly);
+        EXPECT_FALSE(d.hasTable("kv_unfinished"));
+    }
+    EXPECT_EQ(kv::db::Database::open(files[0], kv::db::OpenMode::ReadOnly)
+                  .scalar("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ?", {year})
+                  .toString(),
+              "000003");
+    EXPECT_EQ(kv::data::take_number(request), "000004");
 }
 
 TEST_F(Startup, SignInFillsTheUserAndEnablesTheMenus) {

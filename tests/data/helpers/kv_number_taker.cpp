@@ -6,11 +6,10 @@
 
 #include "data/numbering.h"
 #include "platform/db/db.h"
+#include "tests/support/helper_start.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
-#include <QThread>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -21,9 +20,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     kv::db::set_busy_timeout(60000);  // the tests run on a busy machine
-    const qint64 start =
-        qEnvironmentVariableIntValue("KV_START_AT_S") * 1000LL + qEnvironmentVariableIntValue("KV_START_AT_MS");
-    while (QDateTime::currentMSecsSinceEpoch() < start) QThread::usleep(200);
+    kv::test::wait_for_the_common_start();
     kv::data::NumberRequest request;
     request.dataFolder = QDir(args.at(1)).absolutePath() + QLatin1Char('/');
     request.kind = args.at(2);

@@ -9,6 +9,17 @@ struct ParseCase {
     std::optional<double> expected;
 };
 
+template <size_t N>
+void expectParsed(const ParseCase (&cases)[N]) {
+    for (const ParseCase& c : cases) {
+        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
+        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+        if (got) {
+            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
+        }
+    }
+}
+
 TEST(Numbers, ParsesTheFrenchAndThePointForms) {
     const ParseCase cases[] = {
         {"1234,56", 1234.56}, {"1 234,56", 1234.56}, {"1\u00a0234,56", 1234.56},
@@ -19,13 +30,26 @@ TEST(Numbers, ParsesTheFrenchAndThePointForms) {
         {"1.234,56", std::nullopt}, {"1e3", std::nullopt}, {"-", std::nullopt},
         {",", std::nullopt},   {"--3", std::nullopt}, {"inf", std::nullopt},
     };
-    for (const ParseCase& c : cases) {
-        const std::optional<double> got = kv::ui::parse_number(QString::fromUtf8(c.text));
-        ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
-        if (got) {
-            EXPECT_DOUBLE_EQ(*got, *c.expected) << c.text;
-        }
-    }
+    expectParsed(cases);
+}
+
+// Blanks part groups of three digits of the whole part, and nothing else: a text read another
+// way is refused whole, never taken as its first digits.
+TEST(Numbers, BlanksPartThousandsAndAnythingUnreadableIsRefused) {
+    const ParseCase cases[] = {
+        {"1 000", 1000.0},          {"1 000,5", 1000.5},         {"-12 345 678,25", -12345678.25},
+        {"1\u202f000", 1000.0},     {"1 000.5", 1000.5},         {"999 999", 999999.0},
+        {"99999999999", 99999999999.0},
+        {"12 5", std::nullopt},     {"1 2345", std::nullopt},    {"1  000", std::nullopt},
+        {"1 000 00", std::nullopt}, {"1234 567", std::nullopt},  {"1,234 5", std::nullopt},
+        {"- 5", std::nullopt},      {"1 000,", 1000.0},
+        {"1e308", std::nullopt},    {"1E3", std::nullopt},       {"NaN", std::nullopt},
+        {"nan", std::nullopt},      {"12,5,3", std::nullopt},    {"1.5.2", std::nullopt},
+        {"0x10", std::nullopt},     {"1\t000", std::nullopt},   {"\u0661", std::nullopt},
+    };
+    expectParsed(cases);
+    // A figure of 400 digits is no number the system can hold.
+    EXPECT_FALSE(kv::ui::parse_number(QString(400, u'9')).has_value());
 }
 
 TEST(Numbers, FormatsWithACommaRoundingHalfAwayFromZero) {

@@ -1,0 +1,42 @@
+// Two workstations invoicing the same day through the header write: each kept invoice has its
+// own number, and the numbers of the invoices refused after their number was taken are given
+// back, so the sequence has no gap.
+#include "platform/db/db.h"
+#include "tests/support/side_by_side.h"
+#include "tests/support/support.h"
+
+#include <QDate>
+#include <QSet>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+namespace {
+
+TEST(InvoiceNumbers, TwoDesksInvoicingTheSameDayLeaveNoGap) {
+    Installation inst;
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    constexpr int kEach = 60;
+    const QStringList args = {inst.data(), today, QString::number(kEach)};
+    const std::vector<QStringList> printed = run_side_by_side(QStringLiteral("kv_invoice_desk"), {args, args}, 1500, 300000);
+    ASSERT_EQ(printed.size(), 2u);
+    const QStringList kept = printed[0] + printed[1];
+    ASSERT_EQ(kept.size(), 2 * (kEach - kEach / 3));
+    const QSet<QString> numbers(kept.begin(), kept.end());
+    EXPECT_EQ(numbers.size(), kept.size());
+    for (int i = 1; i <= kept.size(); ++i)
+        EXPECT_TRUE(numbers.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    db::Database vente = inst.open(QStringLiteral("vente.mdb"));
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(), kept.size());
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(distinct fac_no) from strface where fac_lg = 'ENT'")).toInt(),
+              kept.size());
+    // Each invoice with its placeholder line, none without.
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strfacl where fac_lg = '000'")).toInt(), kept.size());
+    EXPECT_EQ(inst.open(QStringLiteral("numerotation_fac.mdb"))
+                  .scalar(QStringLiteral("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ?"),
+                          {QString::number(QDate::currentDate().year())})
+                  .toString(),
+              QStringLiteral("%1").arg(kept.size(), 6, 10, QLatin1Char('0')));
+}
+
+}  // namespace
+}  // namespace kv::test
