@@ -146,11 +146,7 @@ TEST_F(DocposePrint, LongConfirmationsKeepTheirLinesInsideTheTable) {
 TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
-    gv().typ_doc = "RED";
-    auto* w = new QV_docpose;
-    windows.push_back(w);
-    w->show();
-    settle();
+    auto* w = openPrint("RED");
     EXPECT_TRUE(find<QWidget>(w, "Frame2")->isHidden());
     type_into(w, "txtannee", "2026");
     type_into(w, "txtfirstfac", "40");
@@ -173,13 +169,9 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     // Once to a PDF file, read back.
     QTemporaryDir dir;
     const QString file = dir.filePath("confirmations.pdf");
-    gv().typ_doc = "EDT";
     gv().num_aa = "2026";
     gv().num_deb = gv().num_fin = "000030";
-    auto* again = new QV_docpose;
-    windows.push_back(again);
-    again->show();
-    settle();
+    auto* again = openPrint("EDT");
     dialog.confirmFile(file);
     click(again, "Cmdok");
     settle();
@@ -242,13 +234,9 @@ TEST_F(DocposePrint, AZoneUserSignsWithTheContactOfItsZone) {
 TEST_F(DocposePrint, ACancelledDialogPrintsNothingAndClosesTheWindow) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
-    gv().typ_doc = "EDT";
     gv().num_deb = gv().num_fin = "000030";
-    auto* w = new QV_docpose;
+    auto* w = openPrint("EDT");
     QPointer<QV_docpose> alive(w);
-    windows.push_back(w);
-    w->show();
-    settle();
     EXPECT_TRUE(find<QWidget>(w, "Frame1")->isHidden());
     EXPECT_EQ(text(w, "txtexpfa"), "1");
     dialog.cancel();

@@ -160,13 +160,9 @@ TEST_F(PoseInput, AnInsertedLineNumberMustBeAWholeNumber) {
 TEST_F(PoseInput, ACopiesBoxThatCannotBeReadPrintsNothing) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
-    gv().typ_doc = "EDT";
     gv().num_aa = "2026";
     gv().num_deb = gv().num_fin = "000020";
-    auto* w = new confirmations::QV_docpose;
-    windows.push_back(w);
-    w->show();
-    settle();
+    auto* w = openPrint("EDT");
     type_into(w, "txtexpfa", "x");
     click(w, "Cmdok");
     EXPECT_EQ(messages->last(), "Nombre d'exemplaires incorrect");

@@ -243,11 +243,7 @@ TEST_F(PosePrintYears, TheRangeOfTheMenuWindowIsARangeOfTheYearTyped) {
     print::ScriptedPrintDialog dialog;
     for (const char* year : {"2026", "2025"}) {
         print::RecordingScope rec;
-        gv().typ_doc = "RED";
-        auto* w = new QV_docpose;
-        windows.push_back(w);
-        w->show();
-        settle();
+        auto* w = openPrint("RED");
         EXPECT_EQ(text(w, "txtannee"), QString::number(QDate::currentDate().year()));
         type_into(w, "txtannee", year);
         type_into(w, "txtfirstfac", "2");
