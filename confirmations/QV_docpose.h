@@ -34,7 +34,7 @@ private:
     bool consultation_ = false;
     db::Database Db1, Db2;
     QGroupBox *Frame1 = nullptr, *Frmmaj = nullptr, *Frame2 = nullptr, *Frame4 = nullptr;
-    QLineEdit *txtfirstfac = nullptr, *txtlastfac = nullptr, *txtexpfa = nullptr;
+    QLineEdit *txtannee = nullptr, *txtfirstfac = nullptr, *txtlastfac = nullptr, *txtexpfa = nullptr;
     QPushButton *cmdvalide = nullptr, *cmdannule = nullptr, *Cmdok = nullptr;
     double xnbfa = 0;
 };

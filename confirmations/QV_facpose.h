@@ -6,6 +6,7 @@
 // constructor is the load.
 
 #include "confirmations/facpose_rules.h"
+#include "confirmations/pose_store.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
@@ -47,12 +48,15 @@ private:
     void cmdvalfac_Click();
     void genere_factures();
     void ferme();
+    void openFiles(const PoseFiles& f);
+    void refuseDate(ui::DateEdit* box);
     FacposeSelection currentSelection() const;
     bool dateBoxAccepted() const;
     bool mayUseOlderTariffs() const;
 
     db::Database Db1, Db2, Db3, Db5, Db6;
     QString confirmationsPath, productsPath;
+    QString numberingZone_;  // the counter of the invoices: the zone chosen, or the company's
     db::Recordset Rs1;
     QString x_fac, x_aa;
 

@@ -60,6 +60,7 @@ private:
     QWidget* buildStock();
     QWidget* buildBars();
     void connectHandlers();
+    void bindBoxes();
 
     // Databases, opening, navigation, modes, client block (gespose_window.cpp).
     void load();
@@ -139,7 +140,7 @@ private:
     // Deletion (gespose_delete.cpp).
     void cmdsup_Click();
     void Cmdsuplig_Click();
-    QStringList placementYears() const;
+    PoseDeletion deletion() const;
 
     // Line entry, article and supplier lookups (gespose_lines.cpp).
     void Cmdajoutlig_Click();

@@ -289,7 +289,12 @@ QString pose_renewal_text(const QString& renewal, const QString& companyName) {
     return QStringLiteral("SANS RENOUVELLEMENT");
 }
 
-QString pose_fax_text(const QString& fax) {
+QString pose_fax_text(const QString& number) {
+    // The pairs are cut from the digits alone: a number stored with blanks or dots
+    // ("04 72 11 20 31") prints as one typed without them.
+    QString fax;
+    for (const QChar c : number)
+        if (c.isDigit()) fax += c;
     return fax.mid(0, 2) + QLatin1Char('.') + fax.mid(2, 2) + QLatin1Char('.') + fax.mid(4, 2) + QLatin1Char('.') +
            fax.mid(6, 2) + QLatin1Char('.') + fax.mid(8, 2);
 }
@@ -301,8 +306,9 @@ int print_pose_range(print::Printer& out, const db::Database& confirmations, con
     int printed = 0;
     std::vector<DocposeHeader> headers;
     for (db::Recordset rs = confirmations.openRecordset(
-             QStringLiteral("select * from strcdee where fac_no >= ? and fac_no <= ? order by fac_no, fac_aa, rowid"),
-             {job.first, job.last});
+             QStringLiteral("select * from strcdee where fac_aa = ? and fac_no >= ? and fac_no <= ? "
+                            "order by fac_no, rowid"),
+             {job.year, job.first, job.last});
          !rs.eof(); rs.moveNext()) {
         DocposeHeader h;
         h.aa = rs.text(QStringLiteral("fac_aa"));

@@ -17,6 +17,7 @@ namespace kv::confirmations {
 
 struct PosePrintJob {
     bool consultationLayout = false;  // QV_affiposeedt
+    QString year;                     // fac_aa: the numbers start again every year
     QString first, last;              // num_deb, num_fin (six digits)
     int copies = 1;
     QString companyCode, companyName;
@@ -37,10 +38,10 @@ PoseLetterhead pose_letterhead(const QString& programFolder, const QString& comp
 QString pose_day_and_date(const QString& stored);
 // The renewal wording of a group.
 QString pose_renewal_text(const QString& renewal, const QString& companyName);
-// The fax number as five pairs with four dots.
+// The fax number as five pairs of its digits with four dots.
 QString pose_fax_text(const QString& fax);
 
-// Prints the confirmations whose number lies in [first, last], in number order, on the printer
+// Prints the confirmations of the year whose number lies in [first, last], in number order, on the printer
 // (its document is left open: the caller ends it). Returns the confirmations printed. Each
 // number it prints is written to numDoc when given.
 int print_pose_range(print::Printer& out, const db::Database& confirmations, const db::Database& mondrel,

@@ -8,10 +8,13 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -19,7 +22,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <cmath>
+#include <optional>
 
 namespace kv::confirmations {
 
@@ -38,8 +44,14 @@ void QV_docpose::build() {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* f = new QFormLayout(Frame1);
+    // Confirmation numbers start again every year: a range is a range of one year.
+    txtannee = ui::make_edit(QStringLiteral("txtannee"), 4, Frame1);
     txtfirstfac = ui::make_edit(QStringLiteral("txtfirstfac"), 6, Frame1);
     txtlastfac = ui::make_edit(QStringLiteral("txtlastfac"), 6, Frame1);
+    bind_box(txtannee, QStringLiteral("strcdee"), QStringLiteral("fac_aa"));
+    bind_box(txtfirstfac, QStringLiteral("strcdee"), QStringLiteral("fac_no"));
+    bind_box(txtlastfac, QStringLiteral("strcdee"), QStringLiteral("fac_no"));
+    f->addRow(QStringLiteral("Année :"), txtannee);
     f->addRow(QStringLiteral("N° Document Début :"), txtfirstfac);
     f->addRow(QStringLiteral("N° Document Fin :"), txtlastfac);
     Frmmaj = new QGroupBox(Frame1);
@@ -95,7 +107,10 @@ void QV_docpose::load() {
         return;
     }
     Db1 = db::Database::open(files.confirmations);
+    const QString thisYear = QString::number(QDate::currentDate().year());
     if (g.typ_doc == QLatin1String("EDT") || consultation_) {
+        // The confirmation on screen hands its year over with its number.
+        txtannee->setText(g.num_aa.isEmpty() ? thisYear : g.num_aa);
         txtfirstfac->setText(g.num_deb);
         txtlastfac->setText(g.num_fin);
         Cmdok->show();
@@ -107,11 +122,19 @@ void QV_docpose::load() {
         Frame1->show();
         Frmmaj->show();
         txtlastfac->clear();
+        txtannee->setText(thisYear);
     }
 }
 
 void QV_docpose::cmdvalide_Click() {
     GlobalContext& g = gv();
+    static const QRegularExpression yearForm(QStringLiteral("^\\d{4}$"));
+    if (!yearForm.match(txtannee->text().trimmed()).hasMatch()) {
+        ui::inform(QStringLiteral("Année invalide"));
+        txtannee->setFocus();
+        return;
+    }
+    g.num_aa = txtannee->text().trimmed();
     g.num_deb = six_digits(txtfirstfac->text());
     g.num_fin = six_digits(txtlastfac->text());
     if (g.num_fin < g.num_deb) {
@@ -128,7 +151,13 @@ void QV_docpose::cmdvalide_Click() {
 }
 
 void QV_docpose::Cmdok_Click() {
-    xnbfa = leading_number(txtexpfa->text());
+    const std::optional<double> copies = ui::parse_number(txtexpfa->text().trimmed());
+    if (!copies || *copies < 0 || *copies != std::floor(*copies)) {
+        ui::inform(QStringLiteral("Nombre d'exemplaires incorrect"));
+        txtexpfa->setFocus();
+        return;
+    }
+    xnbfa = *copies;
     lance_edition();
     ui::default_pointer();
     close();
@@ -152,6 +181,7 @@ void QV_docpose::lance_edition() {
         if (!consultation_) ui::inform(QStringLiteral("Edition en cours"));
         PosePrintJob job;
         job.consultationLayout = consultation_;
+        job.year = txtannee->text().trimmed();
         job.first = g.num_deb;
         job.last = g.num_fin;
         job.copies = static_cast<int>(xnbfa);

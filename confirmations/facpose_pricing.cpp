@@ -62,32 +62,13 @@ std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, co
     return c;
 }
 
-QDate pose_due_date(const QDate& invoiceDate, double a, double b, double c) {
-    if (!invoiceDate.isValid()) return {};
-    const int whole = static_cast<int>(std::floor(b));
-    int day = invoiceDate.day();
-    QDate month = QDate(invoiceDate.year(), invoiceDate.month(), 1).addMonths(whole);
-    if (b - whole > 0) {
-        day += 15;
-        if (day > month.daysInMonth()) {
-            day -= month.daysInMonth();
-            month = month.addMonths(1);
-        }
-    } else if (day > month.daysInMonth()) {
-        day = month.daysInMonth();
-    }
-    // The end of the month and the fixed day of payment: the reference tables' rule.
-    return reference::due_date(QDate(month.year(), month.month(), day), static_cast<int>(a), 0,
-                               static_cast<int>(c));
-}
-
 QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, const QString& invoiceDate) {
     db::Recordset rs = mondrel.openRecordset(
         QStringLiteral("select A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"), {paymentMode});
     if (rs.eof()) return invoiceDate;
-    const QDate d = pose_due_date(QDate::fromString(invoiceDate, QStringLiteral("dd/MM/yyyy")),
-                                  rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
-                                  rs.number(QStringLiteral("C")));
+    const QDate d = reference::due_date_half_month(QDate::fromString(invoiceDate, QStringLiteral("dd/MM/yyyy")),
+                                                   rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
+                                                   rs.number(QStringLiteral("C")));
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : invoiceDate;
 }
 
@@ -175,13 +156,14 @@ FacRow price_pose_line(const PricingFiles& files, const PoseLineInput& in, QStri
         pa = art.number(QStringLiteral("art_pam"));
     } else {
         const QString path = QDir(files.dataFolder).filePath(QStringLiteral("fouach.mdb"));
-        if (QFileInfo::exists(path)) {
-            db::Database fouach = db::Database::open(path, db::OpenMode::ReadOnly);
-            const QVariant v = fouach.scalar(
+        db::Database own;
+        if (!files.fouach && QFileInfo::exists(path)) own = db::Database::open(path, db::OpenMode::ReadOnly);
+        const db::Database* fouach = files.fouach ? files.fouach : (own.isOpen() ? &own : nullptr);
+        if (fouach) {
+            const QVariant v = fouach->scalar(
                 QStringLiteral("select fouach_pa from strfouach where fouach_ref = ? and fouach_fou = ? order by rowid limit 1"),
                 {in.ref, in.fou});
             if (v.isValid() && !v.isNull() && !v.toString().isEmpty()) pa = v.toDouble();
-            fouach.close();
         }
     }
     r.set(QStringLiteral("fac_pa"), pa);

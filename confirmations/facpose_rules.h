@@ -8,12 +8,12 @@
 // same (year, number) and the units a line placed carry its number (`nbl_dep`), its line
 // (`imm_sam`), the state "L" and the confirmation date of that year (`dat_vte`).
 //
-// Each invoice is one transaction over "vente.mdb", the confirmation database and the product
-// database (attached to the invoice database's connection): its header, its lines, the mark
-// "T" of its confirmation and the sold units are written together or not at all. Its number
-// comes from the one numbering function of the system (the counter is held only while one
-// number is taken), so that a stop at any moment leaves no invoice without its confirmation
-// marked, no confirmation marked without its invoice, and a counter free for the next run.
+// Each invoice is one transaction over "vente.mdb", the confirmation database, the product
+// database and the invoice counter (attached to the invoice database's connection once for
+// the run): its number, its header, its lines, the mark "T" of its confirmation and the sold
+// units are written together or not at all, so that a stop at any moment leaves no invoice
+// without its confirmation marked, no confirmation marked without its invoice, and no number
+// taken without its invoice (the sequence has no gap).
 
 #include "platform/db/db.h"
 
@@ -57,11 +57,7 @@ std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, co
 
 // Due date ----------------------------------------------------------------------------------
 
-// Due date under a payment mode (a end of month, b delay in months with a half month for a
-// fractional part, c fixed day): b's whole months, then 15 days for a fractional part (the day
-// otherwise brought back to the month's last day), then the end of month and the fixed day.
-QDate pose_due_date(const QDate& invoiceDate, double a, double b, double c);
-// "dd/mm/yyyy" of the due date of an invoice dated invoiceDate ("dd/mm/yyyy") for a payment
+// "dd/mm/yyyy" of the due date (the one rule of the payment modes, with its half month) of an invoice dated invoiceDate ("dd/mm/yyyy") for a payment
 // mode code; the invoice date itself when the code has no row.
 QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, const QString& invoiceDate);
 
@@ -92,6 +88,7 @@ struct PricingFiles {
     const db::Database* mondrel = nullptr;
     const db::Database* grille = nullptr;  // may be null
     QString dataFolder;                    // "fouach.mdb" is read there when needed
+    const db::Database* fouach = nullptr;  // "fouach.mdb" already open (a run), else opened per line
 };
 // The invoice line of a confirmation line; the messages of a missing article or price are
 // added to warnings in their order.

@@ -1,6 +1,7 @@
 // The selection of the confirmations to invoice and the run that writes their invoices.
 #include "confirmations/facpose_rules.h"
 
+#include "confirmations/pose_store.h"
 #include "data/numbering.h"
 
 #include <QDir>
@@ -88,10 +89,12 @@ FacposeConfirmation facpose_read(const db::Database& conf, const db::Database& p
         line.lot = l.text(QStringLiteral("fac_lot"));
         line.fou = l.text(QStringLiteral("fac_fou"));
         line.qte = l.number(QStringLiteral("fac_qte"));
+        // Exactly the units the line placed (its mark), never more than its quantity.
+        const int wanted = line.qte > 0 ? static_cast<int>(line.qte) : 0;
         for (db::Recordset u = products.openRecordset(
-                 QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where nbl_dep = ? and "
-                                "imm_sam = ? and tes_vte = 'L' and substr(dat_vte, 7, 4) = ? order by imm_art, rowid"),
-                 {key.no, line.lg, key.aa});
+                 QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where ") +
+                     placed_units_condition() + QStringLiteral(" order by imm_art, rowid limit ?"),
+                 {key.no, line.lg, placement_mark(key.aa, key.no), wanted});
              !u.eof(); u.moveNext()) {
             if (line.units.empty()) {
                 line.numSte = u.text(QStringLiteral("num_ste"));
@@ -188,6 +191,20 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         result.abandoned = true;
         return;
     }
+    // The files every invoice writes into are attached once for the run; each invoice is still
+    // one transaction over all of them.
+    db::Attached confAttached(vente, run.confirmationsPath, QStringLiteral("kv_fp_conf"));
+    db::Attached prodAttached(vente, run.productsPath, QStringLiteral("kv_fp_prod"));
+    data::NumberRequest request;
+    request.dataFolder = run.dataFolder;
+    request.kind = QStringLiteral("FAC");
+    request.year = year;
+    request.zone = run.numberingZone;
+    request.missingCounterText = facpose_missing_counter(year);
+    const data::AttachedCounter counter(vente, request);
+    db::Database fouach;
+    const QString fouachPath = facpose_join(run.dataFolder, QStringLiteral("fouach.mdb"));
+    if (QFileInfo::exists(fouachPath)) fouach = db::Database::open(fouachPath, db::OpenMode::ReadOnly);
 
     // The text article that opens every invoice, when the company has it.
     QString janLi1, janMemo;
@@ -202,7 +219,8 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         }
     }
 
-    const PricingFiles files{&mondrel, grille.isOpen() ? &grille : nullptr, run.dataFolder};
+    PricingFiles files{&mondrel, grille.isOpen() ? &grille : nullptr, run.dataFolder};
+    if (fouach.isOpen()) files.fouach = &fouach;
     const auto step = [&](const char* name, const QString& no) {
         if (run.checkpoint) run.checkpoint(QString::fromLatin1(name), no);
     };
@@ -217,7 +235,7 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         }
         bool complete = true;
         for (const FacposeLine& l : c.lines) {
-            if (!l.units.empty()) continue;
+            if (!l.units.empty() && static_cast<double>(l.units.size()) == l.qte) continue;
             say(QStringLiteral("la ligne N° ") + l.lg + QStringLiteral(" - confirmation n° ") + key.no +
                 QStringLiteral(" pas transférée : ses produits placés sont introuvables, la confirmation n'est pas "
                                "facturée."));
@@ -225,137 +243,133 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         }
         if (!complete) continue;
 
-        // The number: taken by the one numbering function, then checked free in "vente.mdb".
-        data::NumberRequest request;
-        request.dataFolder = run.dataFolder;
-        request.kind = QStringLiteral("FAC");
-        request.year = year;
-        request.zone = run.numberingZone;
-        request.missingCounterText = facpose_missing_counter(year);
-        QString no = data::take_number(request);
-        while (vente.scalar(QStringLiteral("select count(*) from strface where fac_no = ?"), {no}).toInt() > 0) {
-            say(QStringLiteral("Veuillez vérifier le contenu de la FN° ") + no);
-            no = data::take_number(request);
-        }
+        // The number is taken inside the invoice's transaction (the counter attached once for
+        // the run): an invoice refused, failed or interrupted gives its number back, and the
+        // sequence has no gap. What is to be said is said once the invoice is committed, never
+        // while its files are held.
+        QStringList notes;
+        const QString written = db::in_transaction(vente, [&] {
+            QString no = counter.take();
+            while (vente.scalar(QStringLiteral("select count(*) from strface where fac_no = ?"), {no}).toInt() > 0) {
+                notes << QStringLiteral("Veuillez vérifier le contenu de la FN° ") + no;
+                no = counter.take();
+            }
 
-        // Everything of the invoice is prepared before the transaction begins.
-        FacRow header;
-        header.set(QStringLiteral("fac_aa"), year);
-        header.set(QStringLiteral("fac_no"), no);
-        header.set(QStringLiteral("fac_lg"), QStringLiteral("ENT"));
-        header.set(QStringLiteral("fac_clt"), client->code);
-        header.set(QStringLiteral("fac_nom"), client->nom);
-        const bool lineAsName = run.companyName != QLatin1String("TAMBRIX") &&
-                                (client->code == QLatin1String("005101") || client->code == QLatin1String("005102") ||
-                                 client->code == QLatin1String("005104"));
-        header.set(QStringLiteral("fac_nom_edt"), lineAsName ? client->l1 : client->nom);
-        header.set(QStringLiteral("fac_l1"), lineAsName ? QStringLiteral(" ") : client->l1);
-        header.set(QStringLiteral("fac_l2"), client->l2);
-        header.set(QStringLiteral("fac_l3"), client->l3);
-        header.set(QStringLiteral("fac_l4"), client->l4);
-        header.set(QStringLiteral("fac_l5"), client->l5);
-        header.set(QStringLiteral("fac_refc"), c.dos);
-        header.set(QStringLiteral("fac_datc"), c.intervention);
-        header.set(QStringLiteral("fac_datf"), run.invoiceDate);
-        header.set(QStringLiteral("fac_pat"), c.pat);
-        header.set(QStringLiteral("fac_rep"), client->rep);
-        header.set(QStringLiteral("fac_btr"), QString());
-        header.set(QStringLiteral("fac_trs"), QString());
-        header.set(QStringLiteral("fac_exp"), client->exp);
-        header.set(QStringLiteral("fac_mon"), QStringLiteral("EUR"));
-        header.set(QStringLiteral("fac_chr"), c.chr);
-        header.set(QStringLiteral("fac_eur"), 655957);
-        header.set(QStringLiteral("tri_datf"), run.invoiceDate.mid(6, 4) + run.invoiceDate.mid(3, 2) +
-                                                   run.invoiceDate.left(2));
-        header.set(QStringLiteral("fac_cpt"), QStringLiteral("N"));
-        header.set(QStringLiteral("fac_blv"), QStringLiteral("000000"));
-        header.set(QStringLiteral("fac_exo"), 0);
-        header.set(QStringLiteral("fac_port"), 0);
-        header.set(QStringLiteral("fac_rglt"), client->rglt);
-        const QString due = pose_due_text(mondrel, client->rglt, run.invoiceDate);
-        if (run.dueDate) run.dueDate(due);
-        header.set(QStringLiteral("fac_ech"), due);
-        for (const char* f : {"fac_rem", "fac_esc", "fac_acpt"}) header.set(QString::fromLatin1(f), 0);
-        header.set(QStringLiteral("fac_fco"), QStringLiteral("N"));
-        for (const char* f : {"fac_ht", "fac_tv1", "fac_tv2", "fac_tv3", "fac_ffa", "fac_tvp", "fac_mes"})
-            header.set(QString::fromLatin1(f), 0);
-        header.set(QStringLiteral("fac_clm"), QString());
+            FacRow header;
+            header.set(QStringLiteral("fac_aa"), year);
+            header.set(QStringLiteral("fac_no"), no);
+            header.set(QStringLiteral("fac_lg"), QStringLiteral("ENT"));
+            header.set(QStringLiteral("fac_clt"), client->code);
+            header.set(QStringLiteral("fac_nom"), client->nom);
+            const bool lineAsName =
+                run.companyName != QLatin1String("TAMBRIX") &&
+                (client->code == QLatin1String("005101") || client->code == QLatin1String("005102") ||
+                 client->code == QLatin1String("005104"));
+            header.set(QStringLiteral("fac_nom_edt"), lineAsName ? client->l1 : client->nom);
+            header.set(QStringLiteral("fac_l1"), lineAsName ? QStringLiteral(" ") : client->l1);
+            header.set(QStringLiteral("fac_l2"), client->l2);
+            header.set(QStringLiteral("fac_l3"), client->l3);
+            header.set(QStringLiteral("fac_l4"), client->l4);
+            header.set(QStringLiteral("fac_l5"), client->l5);
+            header.set(QStringLiteral("fac_refc"), c.dos);
+            header.set(QStringLiteral("fac_datc"), c.intervention);
+            header.set(QStringLiteral("fac_datf"), run.invoiceDate);
+            header.set(QStringLiteral("fac_pat"), c.pat);
+            header.set(QStringLiteral("fac_rep"), client->rep);
+            header.set(QStringLiteral("fac_btr"), QString());
+            header.set(QStringLiteral("fac_trs"), QString());
+            header.set(QStringLiteral("fac_exp"), client->exp);
+            header.set(QStringLiteral("fac_mon"), QStringLiteral("EUR"));
+            header.set(QStringLiteral("fac_chr"), c.chr);
+            header.set(QStringLiteral("fac_eur"), 655957);
+            header.set(QStringLiteral("tri_datf"),
+                       run.invoiceDate.mid(6, 4) + run.invoiceDate.mid(3, 2) + run.invoiceDate.left(2));
+            header.set(QStringLiteral("fac_cpt"), QStringLiteral("N"));
+            header.set(QStringLiteral("fac_blv"), QStringLiteral("000000"));
+            header.set(QStringLiteral("fac_exo"), 0);
+            header.set(QStringLiteral("fac_port"), 0);
+            header.set(QStringLiteral("fac_rglt"), client->rglt);
+            const QString due = pose_due_text(mondrel, client->rglt, run.invoiceDate);
+            if (run.dueDate) run.dueDate(due);
+            header.set(QStringLiteral("fac_ech"), due);
+            for (const char* f : {"fac_rem", "fac_esc", "fac_acpt"}) header.set(QString::fromLatin1(f), 0);
+            header.set(QStringLiteral("fac_fco"), QStringLiteral("N"));
+            for (const char* f : {"fac_ht", "fac_tv1", "fac_tv2", "fac_tv3", "fac_ffa", "fac_tvp", "fac_mes"})
+                header.set(QString::fromLatin1(f), 0);
+            header.set(QStringLiteral("fac_clm"), QString());
 
-        std::vector<FacRow> lines;
-        FacRow placeholder;
-        placeholder.set(QStringLiteral("fac_aa"), year);
-        placeholder.set(QStringLiteral("fac_no"), no);
-        placeholder.set(QStringLiteral("fac_lg"), QStringLiteral("000"));
-        lines.push_back(placeholder);
-        int lg = 0;
-        if (jan) lines.push_back(facpose_text_line(year, no, ++lg, janLi1, QString(), QString(), c.clt, janMemo));
-        lines.push_back(facpose_text_line(year, no, ++lg, QStringLiteral("Pose à : ") + c.lvn, c.lv5, key.no, c.clt,
-                                          QString()));
-        struct UnitMark {
-            qint64 rowid;
-            QString lg;
-        };
-        std::vector<UnitMark> marks;
-        for (const FacposeLine& l : c.lines) {
-            PoseLineInput in;
-            in.invoiceDate = run.invoiceDate;
-            in.invoiceNo = no;
-            in.lineNo = ++lg;
-            in.ref = l.ref;
-            in.lot = l.lot;
-            in.fou = l.fou;
-            in.qte = l.qte;
-            in.numSte = l.numSte;
-            in.datSte = l.datSte;
-            in.datPer = l.datPer;
-            in.unitSupplier = l.unitSupplier;
-            in.client = *client;
-            in.vintage = run.vintage;
-            in.companyCode = run.companyCode;
-            in.companyName = run.companyName;
-            in.silenceWarnings = run.silenceWarnings;
-            QStringList warnings;
-            lines.push_back(price_pose_line(files, in, warnings));
-            for (const QString& w : warnings) say(w);
-            for (qint64 u : l.units) marks.push_back({u, lines.back().get(QStringLiteral("fac_lg")).toString()});
-        }
+            std::vector<FacRow> lines;
+            FacRow placeholder;
+            placeholder.set(QStringLiteral("fac_aa"), year);
+            placeholder.set(QStringLiteral("fac_no"), no);
+            placeholder.set(QStringLiteral("fac_lg"), QStringLiteral("000"));
+            lines.push_back(placeholder);
+            int lg = 0;
+            if (jan) lines.push_back(facpose_text_line(year, no, ++lg, janLi1, QString(), QString(), c.clt, janMemo));
+            lines.push_back(facpose_text_line(year, no, ++lg, QStringLiteral("Pose à : ") + c.lvn, c.lv5, key.no, c.clt,
+                                              QString()));
+            struct UnitMark {
+                qint64 rowid;
+                QString lg;
+            };
+            std::vector<UnitMark> marks;
+            for (const FacposeLine& l : c.lines) {
+                PoseLineInput in;
+                in.invoiceDate = run.invoiceDate;
+                in.invoiceNo = no;
+                in.lineNo = ++lg;
+                in.ref = l.ref;
+                in.lot = l.lot;
+                in.fou = l.fou;
+                in.qte = l.qte;
+                in.numSte = l.numSte;
+                in.datSte = l.datSte;
+                in.datPer = l.datPer;
+                in.unitSupplier = l.unitSupplier;
+                in.client = *client;
+                in.vintage = run.vintage;
+                in.companyCode = run.companyCode;
+                in.companyName = run.companyName;
+                in.silenceWarnings = run.silenceWarnings;
+                QStringList warnings;
+                lines.push_back(price_pose_line(files, in, warnings));
+                notes << warnings;
+                for (qint64 u : l.units) marks.push_back({u, lines.back().get(QStringLiteral("fac_lg")).toString()});
+            }
 
-        // One transaction over the invoice, its confirmation and its units.
-        {
-            db::Attached confAttached(vente, run.confirmationsPath, QStringLiteral("kv_fp_conf"));
-            db::Attached prodAttached(vente, run.productsPath, QStringLiteral("kv_fp_prod"));
-            db::in_transaction(vente, [&] {
-                step("header", no);
-                facpose_insert(vente, QStringLiteral("strface"), header);
-                const int marked = vente.execute(
-                    QStringLiteral("update kv_fp_conf.strcdee set fac_cpt = 'T', numero_fac = ? where fac_aa = ? and "
-                                   "fac_no = ? and fac_cpt = 'N'"),
-                    {no, key.aa, key.no});
-                if (marked == 0)
-                    throw db::DbError(db::err::Generic, QStringLiteral("La confirmation n° ") + key.no +
-                                                            QStringLiteral(" a été facturée par un autre poste."));
-                step("lines", no);
-                for (const FacRow& l : lines) facpose_insert(vente, QStringLiteral("strfacl"), l);
-                step("units", no);
-                for (const UnitMark& m : marks) {
-                    const int n = vente.execute(
-                        QStringLiteral("update kv_fp_prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
-                                       "tri_vte = ?, fou_sam = ?, clt_dep = ?, nom_dep = ?, clt_vte = ?, reg_clt = ?, "
-                                       "ref_vte = ?, reg_pat = ?, reg_dat = ? where rowid = ? and tes_vte = 'L'"),
-                        {no, run.invoiceDate, header.get(QStringLiteral("tri_datf")), m.lg, client->code,
-                         client->nom.left(10), client->code, client->nom, c.pat.left(10), c.pat, c.intervention,
-                         m.rowid});
-                    if (n == 0)
-                        throw db::DbError(db::err::Generic,
-                                          QStringLiteral("Un produit placé de la confirmation n° ") + key.no +
-                                              QStringLiteral(" a changé d'état pendant la facturation."));
-                }
-                step("commit", no);
-            });
-        }
+            // The invoice, its confirmation's mark and its units.
+            step("header", no);
+            facpose_insert(vente, QStringLiteral("strface"), header);
+            const int marked = vente.execute(
+                QStringLiteral("update kv_fp_conf.strcdee set fac_cpt = 'T', numero_fac = ? where fac_aa = ? and "
+                               "fac_no = ? and fac_cpt = 'N'"),
+                {no, key.aa, key.no});
+            if (marked == 0)
+                throw db::DbError(db::err::Generic, QStringLiteral("La confirmation n° ") + key.no +
+                                                        QStringLiteral(" a été facturée par un autre poste."));
+            step("lines", no);
+            for (const FacRow& l : lines) facpose_insert(vente, QStringLiteral("strfacl"), l);
+            step("units", no);
+            for (const UnitMark& m : marks) {
+                const int n = vente.execute(
+                    QStringLiteral(
+                        "update kv_fp_prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
+                        "tri_vte = ?, fou_sam = ?, clt_dep = ?, nom_dep = ?, clt_vte = ?, reg_clt = ?, "
+                        "ref_vte = ?, reg_pat = ?, reg_dat = ?, ann_sam = '' where rowid = ? and tes_vte = 'L'"),
+                    {no, run.invoiceDate, header.get(QStringLiteral("tri_datf")), m.lg, client->code,
+                     client->nom.left(10), client->code, client->nom, c.pat.left(10), c.pat, c.intervention, m.rowid});
+                if (n == 0)
+                    throw db::DbError(db::err::Generic, QStringLiteral("Un produit placé de la confirmation n° ") +
+                                                            key.no +
+                                                            QStringLiteral(" a changé d'état pendant la facturation."));
+            }
+            step("commit", no);
+            return no;
+        });
+        for (const QString& n : notes) say(n);
         ++result.invoiced;
-        if (result.first == QLatin1String("0")) result.first = no;
-        result.last = no;
+        if (result.first == QLatin1String("0")) result.first = written;
+        result.last = written;
     }
     if (result.invoiced == 0) result.abandoned = true;
 }

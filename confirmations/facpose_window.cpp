@@ -1,7 +1,6 @@
 #include "confirmations/QV_facpose.h"
 
 #include "confirmations/pose_store.h"
-#include "data/numbering.h"
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -56,6 +56,7 @@ void QV_facpose::build() {
     mskdatcon->setObjectName(QStringLiteral("mskdatcon"));
     Label3 = ui::make_label("Label3", QStringLiteral("et pour le client :"), Frame1);
     txtcltconf = ui::make_edit(QStringLiteral("txtcltconf"), 6, Frame1);
+    bind_box(txtcltconf, QStringLiteral("strcdee"), QStringLiteral("fac_clt"));
     Label5 = ui::make_label("Label5", QStringLiteral("Facturation d'1 seule confirmation, cliquer sur la ligne"), Frame1);
     Label4 = ui::make_label("Label4", QString(), Frame1);
     sl->addWidget(Label1);
@@ -147,11 +148,8 @@ void QV_facpose::load() {
         return;
     }
     const PoseFiles f = pose_files(Db2, g.chemin_data, QString());
-    confirmationsPath = f.confirmations;
-    productsPath = f.products;
-    Db1 = db::Database::open(confirmationsPath);
-    Db6 = db::Database::open(productsPath);
-    liste_a_facturer();
+    numberingZone_.clear();
+    openFiles(f);
 }
 
 void QV_facpose::liste_zones() {
@@ -178,8 +176,15 @@ void QV_facpose::cmdzone_ok_Click() {
         return;
     }
     Frame4->hide();
+    // The invoices of a zone take their numbers from that zone's counter, whoever invoices it.
+    numberingZone_ = Combo1->currentData().toString();
+    openFiles(f);
+}
+
+void QV_facpose::openFiles(const PoseFiles& f) {
     confirmationsPath = f.confirmations;
     productsPath = f.products;
+    mark_legacy_placements(confirmationsPath, productsPath);
     Db1 = db::Database::open(confirmationsPath);
     Db6 = db::Database::open(productsPath);
     liste_a_facturer();
@@ -221,10 +226,15 @@ void QV_facpose::DBGrid1_DblClick(int row) {
 
 bool QV_facpose::dateBoxAccepted() const { return mskdatcon->isEmpty() || mskdatcon->isValidDate(); }
 
+void QV_facpose::refuseDate(ui::DateEdit* box) {
+    ui::inform(QStringLiteral("Date invalide"));
+    box->setFocus();
+}
+
 void QV_facpose::filtre_selection() {
     if (!Db1.isOpen() || Frame1->isHidden()) return;
     if (!dateBoxAccepted()) {
-        mskdatcon->setFocus();
+        refuseDate(mskdatcon);
         return;
     }
     txtcltconf->setText(six_digits(txtcltconf->text()));
@@ -243,7 +253,7 @@ bool QV_facpose::mayUseOlderTariffs() const {
 void QV_facpose::cmdvalide_Click() {
     if (!Db1.isOpen()) return;
     if (!dateBoxAccepted()) {
-        mskdatcon->setFocus();
+        refuseDate(mskdatcon);
         return;
     }
     const QString client = six_digits(txtcltconf->text());
@@ -278,7 +288,7 @@ void QV_facpose::cmdvalide_Click() {
 void QV_facpose::cmdvalfac_Click() {
     if (Frame2->isHidden()) return;
     if (Mskdatfac->isEmpty() || !Mskdatfac->isValidDate()) {
-        Mskdatfac->setFocus();
+        refuseDate(Mskdatfac);
         return;
     }
     Frame2->hide();
@@ -291,7 +301,7 @@ void QV_facpose::genere_factures() {
     run.dataFolder = g.chemin_data;
     run.confirmationsPath = confirmationsPath;
     run.productsPath = productsPath;
-    run.numberingZone = data::numbering_zone(g.droit_zone, g.user_abr);
+    run.numberingZone = numberingZone_;
     run.invoiceDate = Mskdatfac->text();
     // The earlier tariffs are a right checked here, not only by the frame being shown.
     const bool allowed = mayUseOlderTariffs();

@@ -13,13 +13,17 @@
 
 namespace kv::confirmations {
 
-QStringList QV_gespose::placementYears() const {
-    // Units carry the confirmation date they were placed on: the header's year, or the year of
-    // its date once a change moved it.
-    QStringList years = {txtaa->text()};
+PoseDeletion QV_gespose::deletion() const {
+    PoseDeletion d;
+    d.confirmations = files_.confirmations;
+    d.products = files_.products;
+    d.mondrel = Db2.path();
+    // A unit created on the spot is entered on the confirmation date: the header's year, or the
+    // year of its date once a change moved it.
+    d.entryYears = QStringList{txtaa->text()};
     const QString shown = Mskdat->text().right(4);
-    if (!shown.isEmpty() && !years.contains(shown)) years << shown;
-    return years;
+    if (!shown.isEmpty() && !d.entryYears.contains(shown)) d.entryYears << shown;
+    return d;
 }
 
 void QV_gespose::cmdsup_Click() {
@@ -31,7 +35,7 @@ void QV_gespose::cmdsup_Click() {
     if (!ui::ask_yes_no(QStringLiteral("Etes-vous sûr de vouloir supprimer cette confirmaton de pose ? "))) return;
     ui::busy_pointer();
     const QStringList refusals =
-        delete_confirmation(files_.confirmations, files_.products, txtaa->text(), txtno->text(), placementYears());
+        delete_confirmation(deletion(), txtaa->text(), txtno->text());
     ui::default_pointer();
     for (const QString& r : refusals) ui::inform(r);
     ui::busy_pointer();
@@ -55,8 +59,7 @@ void QV_gespose::Cmdsuplig_Click() {
         if (!Rs2.eof()) {
             txtqte->setText(Rs2.text("fac_qte"));
             txtref->setText(Rs2.text("fac_ref"));
-            const LineRelease r = release_line(files_.confirmations, files_.products, txtaa->text(), txtno->text(),
-                                               txtlg->text(), placementYears());
+            const LineRelease r = release_line(deletion(), txtaa->text(), txtno->text(), txtlg->text());
             if (r.status != LineRelease::Status::Released) ui::inform(release_refusal(r));
         }
     }

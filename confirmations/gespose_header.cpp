@@ -42,7 +42,10 @@ void QV_gespose::Mskhre_GotFocus() {
 }
 
 void QV_gespose::Mskdat_LostFocus() {
-    if (!Mskdat->isValidDate()) focusTo(Mskdat);
+    if (Mskdat->isValidDate()) return;
+    copyFlags();
+    if (!consultation()) ui::inform(QStringLiteral("Date commande invalide"));
+    focusTo(Mskdat);
 }
 
 void QV_gespose::Mskint_LostFocus() {
@@ -119,7 +122,9 @@ void QV_gespose::Txtclt_LostFocus() {
     copyFlags();
     if (modAjout) {
         charge_client();
-        focusTo(Txtclt->text().isEmpty() ? static_cast<QWidget*>(Txtclt) : txtdos);
+        // A code refused is typed again; a client found lets the focus go on where the
+        // operator sent it (Tab goes on in reading order, never back up to "N° Dossier").
+        if (Txtclt->text().isEmpty()) focusTo(Txtclt);
     } else if (consultation()) {
         filtre_client();
     }

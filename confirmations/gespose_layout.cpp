@@ -83,6 +83,25 @@ void QV_gespose::build() {
     v->addWidget(DBGrid2);
     v->addWidget(buildBars());
     connectHandlers();
+    bindBoxes();
+}
+
+void QV_gespose::bindBoxes() {
+    // Every box that edits a field takes at most what the field holds: nothing typed is cut
+    // away silently on the save.
+    const std::pair<QLineEdit*, const char*> headers[] = {
+        {txtno, "fac_no"},     {txtdos, "fac_dos"},   {txtdem, "fac_dem"},   {txtchr, "fac_chr"},
+        {txtpat, "fac_pat"},   {txthor, "fac_hor"},   {txttext1, "fac_text1"}, {txttext2, "fac_text2"},
+        {Txtclt, "fac_clt"},   {txtnom, "fac_nom"},   {Txtl1, "fac_l1"},     {Txtl2, "fac_l2"},
+        {txtl3, "fac_l3"},     {txtl4, "fac_l4"},     {txtl5, "fac_l5"},     {txtnclt, "fac_nclt"},
+        {txtlivn, "fac_lvn"},  {Txtliv1, "fac_lv1"},  {Txtliv2, "fac_lv2"},  {Txtliv3, "fac_lv3"},
+        {Txtliv4, "fac_lv4"},  {Txtliv5, "fac_lv5"},  {txtdep, "fac_dep"}};
+    for (const auto& [box, field] : headers) bind_box(box, QStringLiteral("strcdee"), QLatin1String(field));
+    const std::pair<QLineEdit*, const char*> lines[] = {{txtref, "fac_ref"}, {txtli1, "fac_li1"}, {txtlot, "fac_lot"},
+                                                        {txtfou, "fac_fou"}, {txtnfou, "fac_nfou"}};
+    for (const auto& [box, field] : lines) bind_box(box, QStringLiteral("strcdel"), QLatin1String(field));
+    bind_box(stk_lot, QStringLiteral("strproduit"), QStringLiteral("lot_art"));
+    bind_box(stk_cde, QStringLiteral("strproduit"), QStringLiteral("num_cde"));
 }
 
 QWidget* QV_gespose::buildHeader() {

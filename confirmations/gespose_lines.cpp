@@ -98,12 +98,14 @@ void QV_gespose::Cmdinsertlig_Click() { startLine(true); }
 
 void QV_gespose::txtlg_LostFocus() {
     if (!inserting_ || txtlg->isHidden()) return;
-    const int n = leading_number(txtlg->text());
-    if (n <= 0) {
+    const std::optional<double> typed = ui::parse_number(txtlg->text().trimmed());
+    if (!typed || *typed < 1 || *typed > 999 || *typed != std::floor(*typed)) {
+        ui::inform(QStringLiteral("Numéro de ligne incorrect : un nombre entier de 1 à 999"));
         txtlg->clear();
         focusTo(txtlg);
         return;
     }
+    const int n = static_cast<int>(*typed);
     const QString lg = three_digits(n);
     txtlg->setText(lg);
     openLines(lg);
@@ -383,6 +385,7 @@ void QV_gespose::Cmdedt_Click() {
     g.typ_doc = QStringLiteral("EDT");
     g.num_deb = txtno->text();
     g.num_fin = txtno->text();
+    g.num_aa = txtaa->text();
     if (open_print) open_print();
 }
 

@@ -54,7 +54,10 @@ void QV_gespose::cmdvalide_Click() {
     copyFlags();
     if (consultation()) return;
     PoseHeader h = headerFromBoxes();
-    const HeaderCheck check = check_header(h);
+    const HeaderCheck check = check_header(h, [this](const QString& code) {
+        return Db2.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'H' and num_par = ?"), {code})
+                   .toInt() > 0;
+    });
     if (!check.message.isEmpty()) {
         ui::inform(check.message);
         focusTo(findChild<QWidget*>(check.focus));

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <optional>
 
 namespace kv::confirmations {
 
@@ -34,16 +35,27 @@ void QV_gespose::txtdperstk_LostFocus() {
     txtdperstk->setText(checked);
 }
 
+namespace {
+
+// The purchase price of the units created: a number that is not negative, as a delivered line
+// takes it.
+std::optional<double> stock_price(const QString& text) {
+    const std::optional<double> v = ui::parse_number(text.trimmed());
+    if (!v || *v < 0) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
 void QV_gespose::stk_pa_LostFocus() {
-    if (!ui::parse_number(stk_pa->text().trimmed())) {
-        stk_pa->setText(QStringLiteral("0"));
-        focusTo(stk_pa);
-    }
+    if (Frame5->isHidden() || stock_price(stk_pa->text())) return;
+    ui::inform(QStringLiteral("Prix d'achat incorrect"));
+    focusTo(stk_pa);
 }
 
 void QV_gespose::cmdval_stk_Click() {
     if (!entryWindow() || Frame5->isHidden()) return;
-    if (stk_lot->text().trimmed().isEmpty() || leading_number(stk_qte->text()) == 0) return;
+    if (stk_lot->text().trimmed().isEmpty()) return;
     // Exactly the whole number of units typed, and never units without a real expiry.
     if (!products::parse_quantity(stk_qte->text())) {
         ui::inform(QStringLiteral("Quantité incorrecte"));
@@ -54,6 +66,12 @@ void QV_gespose::cmdval_stk_Click() {
         ui::inform(QStringLiteral("date péremption incorrecte"));
         txtdperstk->setText(QString());
         focusTo(txtdperstk);
+        return;
+    }
+    const std::optional<double> price = stock_price(stk_pa->text());
+    if (!price) {
+        ui::inform(QStringLiteral("Prix d'achat incorrect"));
+        focusTo(stk_pa);
         return;
     }
     const GlobalContext& g = gv();
@@ -83,7 +101,7 @@ void QV_gespose::cmdval_stk_Click() {
     stock.expiry = txtdperstk->text();
     stock.quantity = stk_qte->text();
     stock.order = stk_cde->text();
-    stock.purchasePrice = ui::parse_number(stk_pa->text().trimmed()).value_or(0);
+    stock.purchasePrice = *price;
     const products::EntryResult r = entree_stock_auto(Db2, context, stock);
     if (!r.ok) {
         ui::inform(r.message);

@@ -90,6 +90,7 @@ void QV_gespose::load() {
     if (entryWindow()) {
         ui::busy_pointer();
         ensure_invoice_number_field(Db1);
+        mark_legacy_placements(files_.confirmations, files_.products);
         ui::default_pointer();
     }
     g.typ_doc = QStringLiteral("CDE");

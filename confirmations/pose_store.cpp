@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTime>
+#include <optional>
 
 namespace kv::confirmations {
 
@@ -100,6 +102,69 @@ bool ensure_invoice_number_field(const db::Database& confirmations) {
     return true;
 }
 
+QString placement_mark(const QString& aa, const QString& no) { return aa + no; }
+
+QString placed_units_condition() {
+    return QStringLiteral("nbl_dep = ? and imm_sam = ? and tes_vte = 'L' and ann_sam = ?");
+}
+
+int mark_legacy_placements(const QString& confirmationsPath, const QString& productsPath) {
+    db::Database p = db::Database::open(productsPath);
+    // Nothing to look for once every placed unit carries a mark (the usual case).
+    if (!p.scalar(QStringLiteral("select 1 from strproduit where tes_vte = 'L' and coalesce(ann_sam, '') = '' and "
+                                 "coalesce(imm_sam, '') <> '' limit 1"))
+             .isValid())
+        return 0;
+    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
+    // A document's units carry its number twice (nbl_dep and num_vte); a placement writes
+    // nbl_dep only.
+    const QString where = QStringLiteral(
+        "tes_vte = 'L' and coalesce(ann_sam, '') = '' and nbl_dep = ? and imm_sam = ? and ref_art = ? and "
+        "lot_art = ? and num_dep = ? and substr(dat_vte, 7, 4) in (?, ?) and coalesce(num_vte, '') <> nbl_dep");
+    struct Candidate {
+        QString mark;
+        QVariantList params;
+        int qte = 0;
+    };
+    // The lines to mark, read first: the files are written (and locked) only when one is found.
+    const auto candidates = [&] {
+        std::vector<Candidate> found;
+        for (db::Recordset lines = p.openRecordset(QStringLiteral(
+                 "select l.fac_aa, l.fac_no, l.fac_lg, l.fac_ref, l.fac_lot, l.fac_qte, h.fac_dep, h.fac_dat "
+                 "from kv_pose.strcdel l join kv_pose.strcdee h on h.fac_aa = l.fac_aa and h.fac_no = l.fac_no "
+                 "where h.fac_lg = 'ENT' and h.fac_cpt = 'N' and l.fac_lg <> '000' and l.fac_ref <> 'TX' "
+                 "order by l.fac_aa, l.fac_no, l.fac_lg"));
+             !lines.eof(); lines.moveNext()) {
+            const QString aa = lines.text("fac_aa"), no = lines.text("fac_no"), lg = lines.text("fac_lg");
+            Candidate c{placement_mark(aa, no),
+                        {no, lg, lines.text("fac_ref"), lines.text("fac_lot"), lines.text("fac_dep"), aa,
+                         lines.text("fac_dat").right(4)},
+                        static_cast<int>(lines.number("fac_qte"))};
+            // A line saved since the mark exists marked all its units.
+            if (p.scalar(QStringLiteral("select 1 from strproduit where ") + placed_units_condition() +
+                             QStringLiteral(" limit 1"),
+                         {no, lg, c.mark})
+                    .isValid())
+                continue;
+            const int count = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, c.params).toInt();
+            if (count > 0 && count == c.qte) found.push_back(c);
+        }
+        return found;
+    };
+    const std::vector<Candidate> first = candidates();
+    if (first.empty()) return 0;
+    return db::in_transaction(p, [&] {
+        int marked = 0;
+        // Read again under the write lock: another workstation may have changed them meanwhile.
+        for (const Candidate& c : candidates()) {
+            QVariantList update = {c.mark};
+            update << c.params;
+            marked += p.execute(QStringLiteral("update strproduit set ann_sam = ? where ") + where, update);
+        }
+        return marked;
+    });
+}
+
 QString six_digits(const QString& text) {
     static const QRegularExpression re(QStringLiteral("^\\s*\\d+\\s*$"));
     if (!re.match(text).hasMatch()) return text;
@@ -127,14 +192,22 @@ QString typed_number(const QString& text) {
     return six_digits(t);
 }
 
-HeaderCheck check_header(const PoseHeader& h) {
+bool pose_valid_time(const QString& t) {
+    if (t == QLatin1String("__:__") || t.trimmed() == QLatin1String(":") || t.isEmpty()) return true;
+    return QTime::fromString(t, QStringLiteral("HH:mm")).isValid();
+}
+
+HeaderCheck check_header(const PoseHeader& h, const std::function<bool(const QString&)>& isSurgeon) {
     if (h.clt.isEmpty()) return {QStringLiteral("Client obligatoire"), QStringLiteral("Txtclt")};
     if (h.chr.isEmpty()) return {QStringLiteral("Chirurgien obligatoire"), QStringLiteral("txtchr")};
+    if (isSurgeon && h.chr != QLatin1String("000") && !isSurgeon(h.chr))
+        return {QStringLiteral("Chirurgien inconnu : ce code n'est pas celui d'un chirurgien"), QStringLiteral("txtchr")};
     if (!pose_valid_date(h.intervention)) return {QStringLiteral("Date intervention invalide"), QStringLiteral("Mskint")};
     if (!pose_valid_date(h.liv)) return {QStringLiteral("Date livraison invalide"), QStringLiteral("Mskint")};
     if (!pose_valid_date(h.dat)) return {QStringLiteral("Date commande invalide"), QStringLiteral("Mskdat")};
     if (pose_date_key(h.liv) < pose_date_key(h.intervention))
         return {QStringLiteral("Date livraison < date d'intervention"), QStringLiteral("Mskint")};
+    if (!pose_valid_time(h.hre)) return {QStringLiteral("Heure invalide"), QStringLiteral("Mskhre")};
     return {};
 }
 
@@ -156,9 +229,6 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     request.year = year;
     request.zone = numberingZone;
     request.missingCounterText = missing_pose_counter_text(year);
-    // The number is taken (and stored) before the header is written: a number once given is
-    // never given again, even when the header cannot be written.
-    h.no = data::take_number(request);
     h.aa = year;
     PoseRow r;
     r.put("fac_aa", h.aa);
@@ -191,7 +261,15 @@ void create_header(const db::Database& confirmations, const QString& dataFolder,
     r.put("fac_text1", h.text1);
     r.put("fac_text2", h.text2);
     r.put("fac_cpt", QStringLiteral("N"));
-    confirmations.execute(r.insert(QStringLiteral("strcdee")), r.values);
+    // The number is taken inside the transaction that writes the header (the counter attached
+    // to the confirmations' connection): a header that cannot be written gives its number back.
+    data::AttachedCounter counter(confirmations, request);
+    h.no = db::in_transaction(confirmations, [&] {
+        const QString no = counter.take();
+        r.values[1] = no;
+        confirmations.execute(r.insert(QStringLiteral("strcdee")), r.values);
+        return no;
+    });
 }
 
 void update_header(const db::Database& confirmations, const PoseHeader& h) {
@@ -252,9 +330,9 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
             return;
         }
         for (int i = 0; i < line.qte; ++i)
-            p.execute(QStringLiteral("update strproduit set nbl_dep = ?, tes_vte = 'L', dat_vte = ?, imm_sam = ? "
-                                     "where rowid = ?"),
-                      {line.no, group.date, line.lg, units[i]});
+            p.execute(QStringLiteral("update strproduit set nbl_dep = ?, tes_vte = 'L', dat_vte = ?, imm_sam = ?, "
+                                     "ann_sam = ? where rowid = ?"),
+                      {line.no, group.date, line.lg, placement_mark(line.aa, line.no), units[i]});
         p.execute(row.insert(QStringLiteral("kv_pose.strcdel")), row.values);
     });
     return result;
@@ -313,10 +391,9 @@ QString depot_groups_query(const QString& companyCode) {
                : QStringLiteral("select * from cumul order by ref_tri, lot_tri, ste_tri, tes_tri, rowid");
 }
 
-LineRelease release_line(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
-                         const QString& no, const QString& lg, const QStringList& years) {
+LineRelease release_line(const PoseDeletion& where, const QString& aa, const QString& no, const QString& lg) {
     LineRelease result;
-    db::Database c = db::Database::open(confirmationsPath);
+    db::Database c = db::Database::open(where.confirmations);
     db::Recordset lines = c.openRecordset(
         QStringLiteral("select fac_ref, fac_qte from strcdel where fac_no = ? and fac_aa = ? and fac_lg = ? "
                        "order by rowid"),
@@ -332,20 +409,30 @@ LineRelease release_line(const QString& confirmationsPath, const QString& produc
         return result;
     }
     c.close();
-    db::Database p = db::Database::open(productsPath);
-    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
-    QStringList marks;
-    QVariantList params = {no, lg};
-    for (const QString& y : years) {
-        marks << QStringLiteral("?");
-        params << y;
+    db::Database p = db::Database::open(where.products);
+    db::Attached cdp(p, where.confirmations, QStringLiteral("kv_pose"));
+    // The article's stock count lives in the master database, which is the product database
+    // itself outside the zones.
+    std::optional<db::Attached> main;
+    QString articles = QStringLiteral("main");
+    if (QFileInfo(where.mondrel).absoluteFilePath() != QFileInfo(where.products).absoluteFilePath()) {
+        main.emplace(p, where.mondrel, QStringLiteral("kv_pose_main"));
+        articles = main->name();
     }
-    // Only the units this confirmation placed: placed state, its number and line, placed in
-    // its year (a number of another year's confirmation is not this one).
-    const QString where = QStringLiteral("nbl_dep = ? and imm_sam = ? and tes_vte = 'L' and substr(dat_vte, 7, 4) in (%1)")
-                              .arg(marks.join(QStringLiteral(", ")));
+    const QVariantList placed = {no, lg, placement_mark(aa, no)};
+    const QString condition = placed_units_condition();
+    // The units this confirmation created on the spot: its delivery, entered in its year.
+    QStringList marks;
+    QVariantList created = placed;
+    created << QStringLiteral("CDP ") + no;
+    for (const QString& y : where.entryYears) {
+        marks << QStringLiteral("?");
+        created << y;
+    }
+    const QString createdCondition =
+        condition + QStringLiteral(" and num_liv = ? and substr(dat_liv, 7, 4) in (%1)").arg(marks.join(QStringLiteral(", ")));
     db::in_transaction(p, [&] {
-        result.found = p.scalar(QStringLiteral("select count(*) from strproduit where ") + where, params).toInt();
+        result.found = p.scalar(QStringLiteral("select count(*) from strproduit where ") + condition, placed).toInt();
         if (result.found == 0) {
             result.status = LineRelease::Status::NoUnit;
             return;
@@ -354,9 +441,17 @@ LineRelease release_line(const QString& confirmationsPath, const QString& produc
             result.status = LineRelease::Status::CountDiffers;
             return;
         }
-        p.execute(QStringLiteral("update strproduit set nbl_dep = '', dat_vte = '', tes_vte = 'N', imm_sam = '' where ") +
-                      where,
-                  params);
+        if (!marks.isEmpty()) {
+            result.removed = p.execute(QStringLiteral("delete from strproduit where ") + createdCondition, created);
+            if (result.removed > 0)
+                p.execute(QStringLiteral("update %1.strarticle set art_stk = coalesce(art_stk, 0) - ? where art_ref = ?")
+                              .arg(articles),
+                          {result.removed, ref});
+        }
+        p.execute(QStringLiteral("update strproduit set nbl_dep = '', dat_vte = '', tes_vte = 'N', imm_sam = '', "
+                                 "ann_sam = '' where ") +
+                      condition,
+                  placed);
         p.execute(deleteLine.arg(QStringLiteral("kv_pose.")), {no, aa, lg});
     });
     return result;
@@ -377,12 +472,11 @@ QString release_refusal(const LineRelease& r) {
     return {};
 }
 
-QStringList delete_confirmation(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
-                                const QString& no, const QStringList& years) {
+QStringList delete_confirmation(const PoseDeletion& where, const QString& aa, const QString& no) {
     QStringList refusals;
     QStringList lines;
     {
-        db::Database c = db::Database::open(confirmationsPath);
+        db::Database c = db::Database::open(where.confirmations);
         for (db::Recordset rs = c.openRecordset(QStringLiteral("select fac_lg from strcdel where fac_no = ? and "
                                                                "fac_aa = ? and fac_lg <> '000' order by fac_lg, rowid"),
                                                 {no, aa});
@@ -390,11 +484,11 @@ QStringList delete_confirmation(const QString& confirmationsPath, const QString&
             lines << rs.text("fac_lg");
     }
     for (const QString& lg : lines) {
-        const LineRelease r = release_line(confirmationsPath, productsPath, aa, no, lg, years);
+        const LineRelease r = release_line(where, aa, no, lg);
         if (r.status != LineRelease::Status::Released) refusals << release_refusal(r);
     }
     if (refusals.isEmpty()) {
-        db::Database c = db::Database::open(confirmationsPath);
+        db::Database c = db::Database::open(where.confirmations);
         db::in_transaction(c, [&] {
             c.execute(QStringLiteral("delete from strcdee where fac_no = ? and fac_aa = ?"), {no, aa});
             // Every placeholder row goes with the confirmation.

@@ -6,16 +6,21 @@
 // proposals and the units created on the spot for a placed implant.
 //
 // A confirmation is named by its year `fac_aa` and its number `fac_no`; a placed unit carries
-// the number (`nbl_dep`), the line (`imm_sam`), the state "L" and the confirmation date
-// (`dat_vte`). A line and the units it consumes or gives back are written in one transaction
-// over the confirmation database and the product database (the latter attached to the
-// former's connection).
+// the number (`nbl_dep`), the line (`imm_sam`), the state "L", the confirmation date
+// (`dat_vte`) and the placement mark (`ann_sam`: the year and number of the confirmation).
+// A delivery note writes the first four on its units too, with numbers of its own counter
+// that run alongside the confirmations': only the mark tells a placement apart, and it holds
+// the year, so a placement is found whatever date its confirmation was later given. A line
+// and the units it consumes or gives back are written in one transaction over the
+// confirmation database and the product database (the latter attached to the former's
+// connection).
 
 #include "platform/db/db.h"
 #include "products/stock_entry.h"
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kv::confirmations {
@@ -37,6 +42,20 @@ PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, con
 // Returns true when the field was added.
 bool ensure_invoice_number_field(const db::Database& confirmations);
 
+// The mark a placement writes on its units (`ann_sam`): the confirmation's year then number.
+QString placement_mark(const QString& aa, const QString& no);
+// The condition (three parameters: number, line, mark) that finds the units a confirmation
+// line placed, and no other.
+QString placed_units_condition();
+
+// Marks the units placed before the mark existed: for each line of a confirmation not yet
+// invoiced that has no marked unit, its units in state "L" without a mark that carry its
+// number and line, the year of its date, its reference, lot and its clinic's depot, and not
+// a document's number in num_vte, when there are exactly the line's quantity of them (a count
+// that differs is left alone: the units may be a delivery note's).
+// One transaction; returns the units marked.
+int mark_legacy_placements(const QString& confirmationsPath, const QString& productsPath);
+
 // "000000" format of a code box: a whole number gets six digits, other text stays as typed.
 QString six_digits(const QString& text);
 // "000" format of a line number (a whole number of at most three digits).
@@ -54,11 +73,13 @@ struct PoseHeader {
 };
 
 // The checks of "Valider", in their order: the first refusal and the box to put the focus on
-// ("Txtclt", "txtchr", "Mskint", "Mskdat"); an empty message when the header passes.
+// ("Txtclt", "txtchr", "Mskint", "Mskdat", "Mskhre"); an empty message when the header passes.
+// A surgeon code is a code of the list "H" (isSurgeon, when given, tells), or the "000" of a
+// cleared form; the time is "hh:mm" or left blank ("__:__").
 struct HeaderCheck {
     QString message, focus;
 };
-HeaderCheck check_header(const PoseHeader& h);
+HeaderCheck check_header(const PoseHeader& h, const std::function<bool(const QString&)>& isSurgeon = {});
 
 // The distributor question is asked for a new confirmation of a client that is not a
 // distributor (family "001"), except for the company "ZK".
@@ -68,8 +89,10 @@ bool asks_distributor(const QString& companyCode, const QString& family, bool ad
 QString missing_pose_counter_text(const QString& year);
 
 // Takes the next number of the year of the confirmation date from the "CDP" counter (of the
-// zone when numberingZone is not empty) and writes the header row with it (fac_cpt "N").
-// Fills h.no and h.aa. A refused number throws data::NumberingError and writes nothing.
+// zone when numberingZone is not empty) and writes the header row with it (fac_cpt "N"), in
+// one transaction with the counter attached: a header that cannot be written leaves the
+// counter as it was. Fills h.no and h.aa. A refused number throws data::NumberingError and
+// writes nothing.
 void create_header(const db::Database& confirmations, const QString& dataFolder, const QString& numberingZone,
                    PoseHeader& h);
 // Rewrites the fields a modification changes (never the year, number, invoiced client, depot
@@ -128,20 +151,28 @@ QString depot_groups_query(const QString& companyCode);
 struct LineRelease {
     enum class Status { Released, NoUnit, CountDiffers } status = Status::Released;
     int found = 0;
+    int removed = 0;  // units created on the spot for the confirmation, removed with it
 };
-// Gives back the units placed by the line (state "L", this number and line, placed in one of
-// the years given) and deletes the line, in one transaction, when their count equals the
-// line's quantity; a text line is deleted without looking for units. Nothing changes
-// otherwise.
-LineRelease release_line(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
-                         const QString& no, const QString& lg, const QStringList& years);
+// Where a deletion works: the confirmation and product databases of the window, and the
+// master database that counts the articles' stock.
+struct PoseDeletion {
+    QString confirmations, products, mondrel;
+    // The years a unit created on the spot for the confirmation was entered in (the year of its
+    // header and the year of the date on screen).
+    QStringList entryYears;
+};
+// Gives back the units placed by the line (its placement mark, state "L") and deletes the
+// line, in one transaction, when their count equals the line's quantity; a text line is
+// deleted without looking for units. The units the automatic stock entry created for this
+// confirmation (delivery "CDP " + number) do not go back to stock: they are removed, and the
+// article's stock count with them. Nothing changes otherwise.
+LineRelease release_line(const PoseDeletion& where, const QString& aa, const QString& no, const QString& lg);
 // The message of a refused return.
 QString release_refusal(const LineRelease& r);
 
 // Deletes a confirmation: returns every line's units; when no line was refused, deletes its
 // header and its placeholder rows. Returns the refusals shown, one per refused line.
-QStringList delete_confirmation(const QString& confirmationsPath, const QString& productsPath, const QString& aa,
-                                const QString& no, const QStringList& years);
+QStringList delete_confirmation(const PoseDeletion& where, const QString& aa, const QString& no);
 
 // Supplier-order proposals ------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "platform/ui/numbers.h"
 #include "platform/ui/widgets.h"
 #include "purchasing/order_rules.h"
+#include "reference/due_date.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -89,8 +90,8 @@ bool footer_due_date(const db::Database& master, const SupplierFooter& f, const 
         return false;
     }
     f.lbllibrgt->setText(rs.text(QStringLiteral("lib_rglt")));
-    f.Mskedat->setDate(order_due_date(documentDate, rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
-                                      rs.number(QStringLiteral("C"))));
+    f.Mskedat->setDate(reference::due_date_half_month(documentDate, rs.number(QStringLiteral("A")),
+                                                      rs.number(QStringLiteral("B")), rs.number(QStringLiteral("C"))));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "reference/due_date.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::reference {
 
@@ -21,6 +22,14 @@ QDate due_date(const QDate& invoiceDate, int a, int b, int c) {
         d = QDate(month.year(), month.month(), std::min(c, month.daysInMonth()));
     }
     return d;
+}
+
+QDate due_date_half_month(const QDate& invoiceDate, double a, double b, double c) {
+    if (!invoiceDate.isValid()) return {};
+    const double whole = std::floor(b);
+    QDate d = due_date(invoiceDate, 0, static_cast<int>(whole), 0);
+    if (b - whole > 0) d = d.addDays(15);
+    return due_date(d, static_cast<int>(a), 0, static_cast<int>(c));
 }
 
 }  // namespace kv::reference

@@ -14,4 +14,8 @@ namespace kv::reference {
 // The calendar is the real one (2100 is not a leap year). An invalid date gives an invalid date.
 QDate due_date(const QDate& invoiceDate, int a, int b, int c);
 
+// The same rule for a B that may hold a half month (1.5, 0.5): its whole part as above, then
+// fifteen days more for a fractional part, then A and C.
+QDate due_date_half_month(const QDate& invoiceDate, double a, double b, double c);
+
 }  // namespace kv::reference

@@ -38,6 +38,7 @@ protected:
 
     PosePrintJob job(const QString& first, const QString& last, int copies = 1) const {
         PosePrintJob j;
+        j.year = "2026";
         j.first = first;
         j.last = last;
         j.copies = copies;
@@ -57,8 +58,11 @@ TEST(DocposeTexts, DayNamesRenewalAndFax) {
     EXPECT_EQ(pose_renewal_text("X", "SOCIETE"), "AVEC RENOUVELLEMENT/sans cde Frs");
     EXPECT_EQ(pose_renewal_text("X", "TERAVEL"), "AVEC RENOUVELLEMENT");
     EXPECT_EQ(pose_renewal_text("N", "SOCIETE"), "SANS RENOUVELLEMENT");
-    EXPECT_EQ(pose_fax_text("0478123456"), "04.78.12.34.56");
-    EXPECT_EQ(pose_fax_text(""), "....");
+    // The pairs are the digits' whatever the number was typed with.
+    const std::pair<QString, QString> faxes[] = {{"0478123456", "04.78.12.34.56"}, {"04 72 11 20 31", "04.72.11.20.31"},
+                                                 {"04.72.11.20.31", "04.72.11.20.31"}, {"", "...."},
+                                                 {"04-72-11", "04.72.11.."}};
+    for (const auto& [stored, printed] : faxes) EXPECT_EQ(pose_fax_text(stored), printed) << stored.toStdString();
 }
 
 TEST_F(DocposePrint, GroupsBySupplierAndRenewalWithTheTextsAtTheirPlaces) {
@@ -142,12 +146,9 @@ TEST_F(DocposePrint, LongConfirmationsKeepTheirLinesInsideTheTable) {
 TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
-    gv().typ_doc = "RED";
-    auto* w = new QV_docpose;
-    windows.push_back(w);
-    w->show();
-    settle();
+    auto* w = openPrint("RED");
     EXPECT_TRUE(find<QWidget>(w, "Frame2")->isHidden());
+    type_into(w, "txtannee", "2026");
     type_into(w, "txtfirstfac", "40");
     EXPECT_EQ(text(w, "txtlastfac"), "000040");
     type_into(w, "txtfirstfac", "50");
@@ -168,12 +169,9 @@ TEST_F(DocposePrint, TheMenuWindowPrintsARangeInCopiesAndToPdf) {
     // Once to a PDF file, read back.
     QTemporaryDir dir;
     const QString file = dir.filePath("confirmations.pdf");
-    gv().typ_doc = "EDT";
+    gv().num_aa = "2026";
     gv().num_deb = gv().num_fin = "000030";
-    auto* again = new QV_docpose;
-    windows.push_back(again);
-    again->show();
-    settle();
+    auto* again = openPrint("EDT");
     dialog.confirmFile(file);
     click(again, "Cmdok");
     settle();
@@ -236,13 +234,9 @@ TEST_F(DocposePrint, AZoneUserSignsWithTheContactOfItsZone) {
 TEST_F(DocposePrint, ACancelledDialogPrintsNothingAndClosesTheWindow) {
     print::ScriptedPrintDialog dialog;
     print::RecordingScope rec;
-    gv().typ_doc = "EDT";
     gv().num_deb = gv().num_fin = "000030";
-    auto* w = new QV_docpose;
+    auto* w = openPrint("EDT");
     QPointer<QV_docpose> alive(w);
-    windows.push_back(w);
-    w->show();
-    settle();
     EXPECT_TRUE(find<QWidget>(w, "Frame1")->isHidden());
     EXPECT_EQ(text(w, "txtexpfa"), "1");
     dialog.cancel();

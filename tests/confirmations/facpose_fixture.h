@@ -2,6 +2,7 @@
 // Placement confirmations ready to invoice: the clinic company of the confirmation tests with
 // prices of the reimbursement tariffs, a payment mode, a VAT code, a client grid, the invoice
 // counter, and confirmations whose lines have placed their units.
+#include "confirmations/QV_docpose.h"
 #include "confirmations/QV_facpose.h"
 #include "confirmations/facpose_rules.h"
 #include "data/settings.h"
@@ -74,9 +75,21 @@ protected:
             if (l.ref == QLatin1String("TX")) continue;
             for (int i = 0; i < l.qte; ++i)
                 products.execute("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = ?, dat_vte = ?, "
-                                 "fou_cde = '000001' where imm_art = ?",
-                                 {no, l.lg, date, QString::number(l.firstUnit.toLongLong() + i).rightJustified(8, '0')});
+                                 "ann_sam = ?, fou_cde = '000001' where imm_art = ?",
+                                 {no, l.lg, date, confirmations::placement_mark(aa, no),
+                                  QString::number(l.firstUnit.toLongLong() + i).rightJustified(8, '0')});
         }
+    }
+
+    // The confirmation print window, opened from the menu (mode "RED", a range typed) or for the
+    // confirmation handed over (mode "EDT": the year and numbers of the context).
+    confirmations::QV_docpose* openPrint(const QString& mode) {
+        gv().typ_doc = mode;
+        auto* w = new confirmations::QV_docpose;
+        windows.push_back(w);
+        w->show();
+        settle();
+        return w;
     }
 
     QV_facpose* openInvoicing() {

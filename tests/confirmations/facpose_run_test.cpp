@@ -2,7 +2,11 @@
 // run over a company, with a failure in the middle of a run completed by a second run.
 #include "tests/confirmations/facpose_fixture.h"
 
+#include "reference/due_date.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
 #include <map>
@@ -22,10 +26,13 @@ TEST(FacposeDueDate, FollowsThePaymentMode) {
         {1, 2, 0, "10/01/2024", "31/03/2024"}, {1, 1, 15, "10/01/2024", "15/03/2024"},
         {0, 0, 10, "05/03/2024", "10/03/2024"}, {0, 0, 10, "12/03/2024", "10/04/2024"},
         {0, 1.5, 0, "20/01/2023", "07/03/2023"}, {0, 0.5, 0, "20/12/2023", "04/01/2024"},
-        {0, 8, 0, "10/01/2024", "10/09/2024"},
+        // 8 and 9 are days, as the payment-mode table defines them and as a document invoice
+        // counts them: "45 jours fin de mois le 10".
+        {0, 8, 0, "10/01/2024", "20/01/2024"}, {0, 9, 0, "10/01/2024", "24/02/2024"},
+        {1, 9, 10, "17/12/2026", "10/02/2027"}, {1, 8, 0, "25/01/2024", "29/02/2024"},
     };
     for (const Case& k : cases) {
-        const QDate d = pose_due_date(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
+        const QDate d = reference::due_date_half_month(QDate::fromString(k.invoice, "dd/MM/yyyy"), k.a, k.b, k.c);
         EXPECT_EQ(d.toString("dd/MM/yyyy"), k.due) << k.a << " " << k.b << " " << k.c << " " << k.invoice.toStdString();
     }
 }
@@ -264,7 +271,9 @@ TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
     EXPECT_EQ(header("000043", "fac_ech"), "20/03/2026");
 }
 
-TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {
+// A failed invoice gives its number back: the next run completes the work with the same
+// number, no duplicate and no gap in the sequence.
+TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicateOrGap) {
     QV_facpose* w = openInvoicing();
     w->run_checkpoint = [](const QString& step, const QString& no) {
         if (step == "units" && no == "000043") throw db::DbError(db::err::Locked, "disque plein");
@@ -277,15 +286,16 @@ TEST_F(FacposeWindow, AFailureMidRunIsCompletedByTheNextRunWithoutDuplicate) {
     EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
     EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'L'"), 3);
     EXPECT_EQ(gv().num_fin, "000042");
+    EXPECT_EQ(counterValue(), "000042");
 
     messages->clear();
     QV_facpose* again = openInvoicing();
     invoiceDay(again, "16/03/2026", "20/03/2026");
-    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000044 à 000044");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000043 à 000043");
     EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000020'").toInt(), 1);
     EXPECT_EQ(vente.scalar("select count(*) from strface where fac_refc = 'DOS-000021'").toInt(), 1);
-    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000044");
-    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'O' and num_vte = '000044'"), 3);
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'O' and num_vte = '000043'"), 3);
 }
 
 TEST_F(FacposeWindow, MissingUnitsOrClientLeaveTheConfirmationOpen) {
@@ -419,6 +429,63 @@ TEST_F(FacposeWindow, AZoneUserInvoicesTheZoneFromItsListWithItsOwnCounter) {
     EXPECT_EQ(zoneProducts.scalar("select count(*) from strproduit where tes_vte = 'O' and num_vte = '110501'").toInt(), 2);
     EXPECT_EQ(counterValue(), "000041");  // the company's counter is not touched
     EXPECT_EQ(confField("2026", "000020", "fac_cpt"), "N");
+}
+
+// A user who works across the zones (his abbreviation names no zone) invoices the zone he
+// chooses, from that zone's counter.
+TEST_F(FacposeWindow, ACrossZoneUserInvoicesTheZoneChosenFromItsCounter) {
+    makeZone("PEV", "301");
+    makeZone();  // zoneProducts: KOD's
+    for (const char* zone : {"KOD", "PEV"}) {
+        zoneFile("numerotation_fac_zone.mdb", QStringLiteral("numerotation_fac_%1.mdb").arg(zone)).close();
+        invoiceCounter("2026", QString(zone) == "KOD" ? "110500" : "210500",
+                       QStringLiteral("numerotation_fac_%1.mdb").arg(zone));
+    }
+    db::Database kod = confirmations("KOD");
+    addConfirmation(kod, zoneProducts, "2026", "110001", "000200", "16/03/2026", {{"001", "IMP100", "K1", "26010101", 2}});
+    signInZone("CDU", "X");
+    ASSERT_EQ(gv().droit_zone, "O");
+    ASSERT_EQ(gv().user_abr, "CDU");
+    QV_facpose* w = openInvoicing();
+    choose_entry(w, "Combo1", "KOD # ZONE KOD");
+    click(w, "cmdzone_ok");
+    ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
+    EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");
+    EXPECT_EQ(inst->open("numerotation_fac_KOD.mdb").scalar("select doc_num from strnumero").toString(), "110501");
+    EXPECT_EQ(inst->open("numerotation_fac_PEV.mdb").scalar("select doc_num from strnumero").toString(), "210500");
+    EXPECT_EQ(counterValue(), "000041");
+}
+
+}  // namespace
+}  // namespace kv::test::pose
+
+namespace kv::test::pose {
+namespace {
+
+// A workstation killed in the middle of an invoice: the invoices committed before stay, the
+// killed one leaves nothing (no header, no line, its confirmation and units as they were, its
+// number given back), and the next runs go on with the following numbers: no gap.
+TEST_F(FacposeWindow, AKillDuringInvoicingLeavesNoGapInTheNumbers) {
+    QProcess desk;
+    desk.start(QCoreApplication::applicationDirPath() + "/kv_pose_invoicer",
+               {inst->data(), "16/03/2026", "20/03/2026", "2"});
+    ASSERT_TRUE(desk.waitForFinished(60000));
+    EXPECT_EQ(desk.exitStatus(), QProcess::CrashExit) << desk.readAllStandardError().toStdString();
+    EXPECT_EQ(vente.scalar("select group_concat(fac_no, ',') from strface").toString(), "000042");
+    EXPECT_EQ(vente.scalar("select count(*) from strfacl where fac_no = '000043'").toInt(), 0);
+    EXPECT_EQ(counterValue(), "000042");
+    EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
+    EXPECT_EQ(units(mondrel, "nbl_dep = '000021' and tes_vte = 'L'"), 3);
+
+    invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
+    invoiceDay(openInvoicing(), "17/03/2026", "20/03/2026");
+    EXPECT_EQ(vente.scalar("select group_concat(fac_no, ',') from (select fac_no from strface order by fac_no)").toString(),
+              "000042,000043,000044");
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
+    EXPECT_EQ(confField("2026", "000022", "numero_fac"), "000044");
+    EXPECT_EQ(counterValue(), "000044");
 }
 
 }  // namespace

@@ -45,13 +45,18 @@ TEST_F(PoseZones, AZoneUserWorksInItsZonesDatabasesAndCounter) {
     click(w, "cmdValidlig");
     click(w, "Cmdquitlig");
 
-    // Deleting the confirmation gives the zone's units back.
+    // Deleting the confirmation gives the zone's units back; the unit created for it goes with
+    // it, and the article's stock count with it.
+    const double stockBefore = mondrel.scalar("select coalesce(art_stk, 0) from strarticle where art_ref = 'IMP300'").toDouble();
     delete w;
     w = open();
     messages->answer(ui::Answer::Yes);
     click(w, "cmdsup");
     EXPECT_EQ(units(zoneProducts, "tes_vte = 'L'"), 0);
-    EXPECT_EQ(units(zoneProducts, "tes_vte = 'N' and num_dep = '201'"), 4);
+    EXPECT_EQ(units(zoneProducts, "tes_vte = 'N' and num_dep = '201'"), 3);
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300'"), 0);
+    EXPECT_DOUBLE_EQ(mondrel.scalar("select coalesce(art_stk, 0) from strarticle where art_ref = 'IMP300'").toDouble(),
+                     stockBefore - 1);
     EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee").toInt(), 0);
 }
 
