@@ -90,4 +90,34 @@ void create_missing_tables(const db::Database& database, const DatabaseSchema& s
         if (!database.hasTable(t.name)) database.createTable(t);
 }
 
+std::vector<std::pair<QString, db::IndexDef>> missing_indexes(const db::Database& database,
+                                                              const DatabaseSchema& schema) {
+    std::vector<std::pair<QString, db::IndexDef>> out;
+    for (const auto& t : schema.tables) {
+        bool wanted = false;
+        for (const db::IndexDef& index : t.indexes) wanted = wanted || !index.unique;
+        if (!wanted || !database.hasTable(t.name)) continue;
+        const db::TableDef present = database.tableDef(t.name);
+        for (const db::IndexDef& index : t.indexes) {
+            if (index.unique) continue;
+            bool there = false, fields = true;
+            for (const db::IndexDef& p : present.indexes)
+                there = there || p.name.compare(index.name, Qt::CaseInsensitive) == 0;
+            for (const QString& f : index.fields) {
+                bool has = false;
+                for (const db::FieldDef& pf : present.fields) has = has || pf.name.compare(f, Qt::CaseInsensitive) == 0;
+                fields = fields && has;
+            }
+            if (!there && fields) out.emplace_back(t.name, index);
+        }
+    }
+    return out;
+}
+
+int create_missing_indexes(const db::Database& database, const DatabaseSchema& schema) {
+    const auto missing = missing_indexes(database, schema);
+    for (const auto& [table, index] : missing) database.createIndex(table, index);
+    return static_cast<int>(missing.size());
+}
+
 }  // namespace kv::data

@@ -465,7 +465,7 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             src.setValue(QStringLiteral("fac_cpt"), QStringLiteral("T"));
             src.update();
         }
-        db::Recordset head = kindDb.openTable(w.headerTable);
+        db::Recordset head = kindDb.openForAdding(w.headerTable);
         head.addNew();
         head.setValue(QStringLiteral("fac_aa"), year);
         head.setValue(QStringLiteral("fac_no"), v.txtno);
@@ -480,7 +480,7 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
             head.setValue(QStringLiteral("pln_rgd"), ui::empty_sort_key());
         }
         head.update();
-        db::Recordset lines = kindDb.openTable(w.lineTable);
+        db::Recordset lines = kindDb.openForAdding(w.lineTable);
         lines.addNew();
         lines.setValue(QStringLiteral("fac_aa"), year);
         lines.setValue(QStringLiteral("fac_no"), v.txtno);
