@@ -37,6 +37,7 @@ void bench_validation(const data::InstallationPaths& paths);  // bench_validatio
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
+void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -232,6 +233,8 @@ int main(int argc, char** argv) {
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
+    // Last: the documents grown to sixteen times their number for the daily actions.
+    kv::bench::bench_scale(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

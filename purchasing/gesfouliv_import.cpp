@@ -5,6 +5,7 @@
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "purchasing/gesfouliv_stock.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,7 +133,9 @@ void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>&
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from tripro"));
         auto opt = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(rows.size()));
         for (const DeliveryFileRow& r : rows) {
+            const ui::Progress::Step counted(progress);
             const std::optional<double> price = r.price.isEmpty() ? std::nullopt : ui::parse_number(r.price);
             tri.execute(QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, "
                                        "dat_per, num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values "

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "master/vat_rule.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -225,7 +226,8 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     int built = 0;
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("DELETE FROM main.statd"));
-        for (std::size_t i = 0; i < sources.size(); ++i)
+        ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), static_cast<int>(sources.size()));
+        for (std::size_t i = 0; i < sources.size(); ++i, progress.step())
             built += tri.execute(build_statement(r, sources[i], schemas[static_cast<int>(i)]), {r.deb, r.fin});
     });
     return built;

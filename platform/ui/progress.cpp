@@ -10,6 +10,7 @@ namespace kv::ui {
 
 namespace {
 constexpr int kPaintEveryMs = 40;  // a smooth count without slowing a run of small steps
+constexpr int kShowAfterMs = 300;  // the window comes when the run has lasted that long
 std::function<void(const QString&, int, int)> g_observer;
 }  // namespace
 
@@ -18,6 +19,7 @@ void set_progress_observer(std::function<void(const QString&, int, int)> observe
 }
 
 Progress::Progress(const QString& title, int total) : total_(std::max(0, total)) {
+    started_.start();
     dialog_ = new QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog_->setObjectName(QStringLiteral("QV_progression"));
     dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -74,7 +76,8 @@ void Progress::show(bool force) {
     } else {
         bar_->setRange(0, 0);  // moving bar while the count to do is not known
     }
-    if (!dialog_->isVisible()) dialog_->show();
+    // A run over in a moment (one document printed) shows no window.
+    if (!dialog_->isVisible() && started_.elapsed() >= kShowAfterMs) dialog_->show();
     // The windows paint again; the operator's clicks and keys wait for the end of the run.
     // Timers wait too: no handler they start runs in the middle of the work.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers);

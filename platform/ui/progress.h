@@ -1,7 +1,7 @@
 #pragma once
 // The progress of a long run (a rebuild, an invoicing run, a transfer, an import, the print of
 // a range): one small window with the count done and to do, shown while the run works in the
-// program's only thread. Each step lets the windows paint again (at most every few hundredths
+// program's only thread, once the run has lasted a moment. Each step lets the windows paint again (at most every few hundredths
 // of a second, so that the run is not slowed); clicks and keys wait until the run ends, so that
 // nothing else starts in the middle of it. There is no cancel button: the runs that show it
 // are not stopped half-way.
@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+#include <exception>
 #include <functional>
 
 class QDialog;
@@ -40,12 +41,29 @@ public:
     // The text shown: "12 sur 200" ("12" alone while the total is not known).
     QString text() const;
 
+    // One more done when it goes out of scope: at the end of a loop's turn, also one left by
+    // `continue` (not when the run throws: the window closes instead).
+    class Step {
+    public:
+        explicit Step(Progress& progress) : progress_(progress), exceptions_(std::uncaught_exceptions()) {}
+        ~Step() {
+            if (std::uncaught_exceptions() == exceptions_) progress_.step();
+        }
+        Step(const Step&) = delete;
+        Step& operator=(const Step&) = delete;
+
+    private:
+        Progress& progress_;
+        int exceptions_;
+    };
+
 private:
     void show(bool force);
 
     QPointer<QDialog> dialog_;
     QLabel* label_ = nullptr;
     QProgressBar* bar_ = nullptr;
+    QElapsedTimer started_;
     QElapsedTimer sincePaint_;
     int done_ = 0;
     int total_ = 0;

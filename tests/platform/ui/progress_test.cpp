@@ -45,6 +45,9 @@ TEST(Progress, ShowsTheCountDoneAndToDoWhileTheOtherWindowsPaint) {
     std::vector<QString> seen;
     {
         kv::ui::Progress progress(QStringLiteral("Transfert en comptabilité"), 5);
+        EXPECT_EQ(progress_window(), nullptr) << "a run over in a moment shows no window";
+        QThread::msleep(320);
+        progress.setDone(0);
         QDialog* d = progress_window();
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->windowTitle(), QStringLiteral("Transfert en comptabilité"));
@@ -86,7 +89,11 @@ TEST(Progress, CountAloneUntilTheTotalIsKnownAndTheObserverSeesEveryStep) {
     {
         kv::ui::Progress p(QStringLiteral("Import"));
         p.setTotal(1000);
-        for (int i = 0; i < 1000; ++i) p.step();
+        QThread::msleep(320);
+        for (int i = 0; i < 1000; ++i) {
+            const kv::ui::Progress::Step turn(p);
+            if (i % 2) continue;  // a turn left early counts as well
+        }
         EXPECT_EQ(shown_count(), QStringLiteral("1000 sur 1000")) << "the last step is always shown";
     }
     kv::ui::set_progress_observer({});
@@ -111,14 +118,20 @@ TEST(Progress, TimersAndClicksWaitUntilTheRunEnds) {
 }
 
 TEST(Progress, ClosesWhenTheRunThrows) {
+    std::vector<int> counted;
+    kv::ui::set_progress_observer([&](const QString&, int done, int) { counted.push_back(done); });
     try {
         kv::ui::Progress p(QStringLiteral("Facturation"), 10);
+        QThread::msleep(320);
         p.step();
         ASSERT_NE(progress_window(), nullptr);
+        const kv::ui::Progress::Step turn(p);
         throw std::runtime_error("échec");
     } catch (const std::runtime_error&) {
     }
+    kv::ui::set_progress_observer({});
     EXPECT_EQ(progress_window(), nullptr);
+    EXPECT_EQ(counted.back(), 1) << "the turn that failed is not counted as done";
 }
 
 }  // namespace
