@@ -223,10 +223,18 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
+    const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
     // The document lines: the available-units table and the commit of a tracked line.
-    kv::bench::bench_lines(paths);
+    if (!scaleOnly) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
+    if (scaleOnly) {
+        kv::bench::bench_scale(paths);
+        std::printf("\nMémoire maximale du processus : %ld Mo\n", peak_mb());
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move

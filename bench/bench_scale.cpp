@@ -12,8 +12,8 @@
 #include "platform/ui/datagrid.h"
 #include "shell/QV_variable.h"
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -43,6 +43,13 @@ struct ScaleFigure {
 void scale_leave(QWidget* w) {
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(w, &out);
+}
+
+// A click as the mouse makes it: the focus first (the rule of the box left runs), then the
+// button's handler.
+void scale_click(QAbstractButton* b) {
+    b->setFocus(Qt::MouseFocusReason);
+    b->click();
 }
 
 int scale_step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
@@ -114,21 +121,18 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
         [&] {
             if (w) scale_close(w);
             w = scale_window();
-            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) b->click();
+            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
             QApplication::processEvents();
+            // The client code typed and the box left (the focus is not moved there: a list box
+            // left on the way would show the list again).
             if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
-                code->setFocus();
                 code->setText(client);
                 scale_leave(code);
-            }
-            if (auto* depot = w->findChild<QComboBox*>(QStringLiteral("Combo7")); depot && depot->count() > 0) {
-                depot->setCurrentIndex(0);
-                scale_leave(depot);
             }
             QApplication::processEvents();
         },
         [&] {
-            if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) lines->click();
+            if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
         });
     const int written = headers() - before;
     const double headerBase = best_ms(3, nullptr, [&] {
@@ -176,6 +180,8 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
         scale_close(w);
         w = scale_window();
         add = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"));
+        add->setFocus(Qt::MouseFocusReason);  // the box left on the way shows its list first
+        QApplication::processEvents();
     }, [&] { add->click(); }) : 0;
     put(3, fresh,
         best_ms(3, nullptr, [&] {
