@@ -232,6 +232,9 @@ public:
     void setValue(const QString& field, const QVariant& value);
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
+    // A field of the recordset's table declared as a number (not a text or memo); false for a
+    // computed column and for the fields of a read-only query over several tables.
+    bool numericField(const QString& field) const;
 
     bool updatable() const;
     // The table an updatable recordset writes to; empty for joins and other read-only queries.

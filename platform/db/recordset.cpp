@@ -754,6 +754,15 @@ QStringList Recordset::fieldNames() const { return checked(d_).columns; }
 
 bool Recordset::hasField(const QString& field) const { return checked(d_).find(field) >= 0; }
 
+bool Recordset::numericField(const QString& field) const {
+    const RecordsetImpl& r = checked(d_);
+    const int c = r.find(field);
+    if (c < 0 || r.table.isEmpty() || c >= static_cast<int>(r.affinity.size()) || r.tableColumn[c].isEmpty()) return false;
+    const RecordsetImpl::Affinity a = r.affinity[static_cast<size_t>(c)];
+    return a == RecordsetImpl::Affinity::Integer || a == RecordsetImpl::Affinity::Real ||
+           a == RecordsetImpl::Affinity::Numeric;
+}
+
 bool Recordset::updatable() const { return d_ && d_->updatable(); }
 
 QString Recordset::tableName() const { return d_ ? d_->table : QString(); }

@@ -201,10 +201,10 @@ void RecordsetModel::bind(const db::Recordset& recordset) {
     const QString table = rs_.isOpen() ? rs_.tableName() : QString();
     if (!table.isEmpty()) {
         try {
-            for (const db::FieldDef& f : rs_.database().tableDef(table).fields) {
-                if (f.type != db::FieldType::Text && f.type != db::FieldType::Memo)
-                    numericFields_.insert(f.name.toLower());
-            }
+            // The recordset knows its table's column types: the table's definition is not read
+            // again at each bind of a list.
+            for (const QString& f : rs_.fieldNames())
+                if (rs_.numericField(f)) numericFields_.insert(f.toLower());
             typesKnown_ = true;
         } catch (const db::DbError&) {
             // The guess from the values shown remains.

@@ -210,6 +210,21 @@ TEST_F(KeysetTest, WritesBeforeTheOtherKeysAreRead) {
     EXPECT_EQ(walked.at(997), code(999));
 }
 
+// What a grid needs to refuse text in a number column, told by the recordset from its table.
+TEST_F(KeysetTest, NumberFieldsAreToldByTheirDeclaredType) {
+    d.createTable({"strtypes",
+                   {{"t_text", FieldType::Text, 10}, {"t_memo", FieldType::Memo}, {"t_dbl", FieldType::Double},
+                    {"t_long", FieldType::Long}, {"t_int", FieldType::Integer}, {"t_bool", FieldType::Boolean},
+                    {"t_cur", FieldType::Currency}}});
+    Recordset rs = d.openRecordset("select t.*, t_long * 2 as twice from strtypes t");
+    const std::pair<const char*, bool> cases[] = {{"t_text", false}, {"t_memo", false}, {"t_dbl", true},
+                                                  {"t_long", true},  {"T_INT", true},   {"t_bool", true},
+                                                  {"t_cur", true},   {"twice", false},  {"absent", false}};
+    for (const auto& [field, numeric] : cases) EXPECT_EQ(rs.numericField(field), numeric) << field;
+    Recordset joined = d.openRecordset("select a.t_dbl from strtypes a join strtypes b on a.rowid = b.rowid");
+    EXPECT_FALSE(joined.numericField("t_dbl")) << "a join writes to no table";
+}
+
 // Adding a row to a table reads none of its rows.
 TEST_F(KeysetTest, OpenedForAddingReadsNoRow) {
     fill(300);
