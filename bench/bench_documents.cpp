@@ -41,26 +41,7 @@ struct DocbenchSize {
 
 
 
-// Runs the query and reads its first rows (all of them for rows < 0), every column of each.
-int docbench_step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    q.exec();
-    int n = 0;
-    const int columns = q.record().count();
-    while ((rows < 0 || n < rows) && q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
-        ++n;
-    }
-    return n;
-}
 
-void docbench_leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
-}
 
 QString docbench_number(int n) { return QString::number(n + 1).rightJustified(6, QLatin1Char('0')); }
 
@@ -182,7 +163,7 @@ void bench_documents(const data::InstallationPaths& paths) {
         QApplication::processEvents();
         if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
-    const double openBase = kv::bench::elapsed_shown_ms([&] { docbench_step(base, listSql, {}, 60); });
+    const double openBase = kv::bench::elapsed_shown_ms([&] { plain_rows(base, listSql, {}, 60); });
     kv::bench::print_figure("Documents : liste du type (ouverture)", open, openBase, 100);
     std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
                 built);
@@ -198,18 +179,18 @@ void bench_documents(const data::InstallationPaths& paths) {
     const double byNumber = selfac ? kv::bench::best_ms(5, nullptr, [&] {
         wanted = docbench_number(size.documents * 3 / 4 + 37 * k++);
         selfac->setText(wanted);
-        docbench_leave(selfac);
+        leave_box(selfac);
     })
                                    : 0;
     const double byNumberBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
+        plain_rows(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
                       {wanted}, 60);
     });
     kv::bench::print_figure("Documents : recherche par numéro", byNumber, byNumberBase, 50);
     if (grid) std::printf("  (cherché %s, premier listé %s)\n", qPrintable(wanted), qPrintable(grid->currentText(QStringLiteral("fac_no"))));
     if (selfac) {
         selfac->setText(QStringLiteral("0"));
-        docbench_leave(selfac);
+        leave_box(selfac);
     }
 
     // A search by client: the client code box left, then the client name typed.
@@ -219,11 +200,11 @@ void bench_documents(const data::InstallationPaths& paths) {
     const QString name = master.scalar(QStringLiteral("select clt_nom from strclient where rowid = 1234")).toString();
     const double byClient = selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selclt->setText(client);
-        docbench_leave(selclt);
+        leave_box(selclt);
     })
                                    : 0;
     const double byClientBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(base,
+        plain_rows(base,
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
@@ -231,7 +212,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     if (grid) std::printf("  (client %s : %d documents)\n", qPrintable(client), grid->rowCountShown());
     if (selclt) {
         selclt->setText(QStringLiteral("999999"));
-        docbench_leave(selclt);
+        leave_box(selclt);
     }
     // The name typed (the client list follows each keystroke), then the list filled for the
     // client it found when the client box is left.
@@ -239,18 +220,18 @@ void bench_documents(const data::InstallationPaths& paths) {
     const double byName = selnom && selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selnom->clear();
         selnom->setText(name);
-        docbench_leave(selclt);
+        leave_box(selclt);
     })
                                            : 0;
     QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
     masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
     masterBase.open();
     const double byNameBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(masterBase,
+        plain_rows(masterBase,
                       QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ? "
                                      "order by clt_nom"),
                       {name.size(), name}, 60);
-        docbench_step(base,
+        plain_rows(base,
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
@@ -261,7 +242,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     if (selnom && selclt) {
         selnom->clear();
         selclt->setText(QStringLiteral("999999"));
-        docbench_leave(selclt);
+        leave_box(selclt);
     }
 
     // Opening a document of 30 lines: its row activated in the list (the questions answered No).
@@ -269,13 +250,13 @@ void bench_documents(const data::InstallationPaths& paths) {
     double opened = 0;
     if (selfac && grid) {
         selfac->setText(bigNumber);
-        docbench_leave(selfac);
+        leave_box(selfac);
         opened = kv::bench::elapsed_shown_ms([&] { grid->activateRow(0); });
     }
     const double openedBase = kv::bench::elapsed_shown_ms([&] {
-        docbench_step(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
+        plain_rows(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
                       {bigNumber}, -1);
-        docbench_step(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
+        plain_rows(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
                       {bigNumber}, -1);
     });
     kv::bench::print_figure("Documents : ouverture d'un document de 30 lignes", opened, openedBase, 50);

@@ -62,21 +62,6 @@ QSqlDatabase plain(const QString& path) {
     return d;
 }
 
-// Runs the query and reads the first rows, every column of each.
-int step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    q.exec();
-    int n = 0;
-    const int columns = q.record().count();
-    while ((rows < 0 || n < rows) && q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
-        ++n;
-    }
-    return n;
-}
 
 void sign_in(const kv::data::InstallationPaths& paths) {
     kv::GlobalContext& g = kv::gv();
@@ -137,7 +122,7 @@ int main(int argc, char** argv) {
             kv::db::Recordset rs = d.openRecordset(all);
             rs.value(QStringLiteral("imm_art"));
         });
-        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, 1); });
+        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, 1); });
         kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
         int walked = 0;
         const double walk = kv::bench::best_ms(3, nullptr, [&] {
@@ -147,7 +132,7 @@ int main(int argc, char** argv) {
             for (; !rs.eof(); rs.moveNext(), ++walked)
                 for (int c = 0; c < columns; ++c) rs.value(c);
         });
-        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, -1); });
+        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, -1); });
         kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
         std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
                     walk / walkBase);
@@ -163,7 +148,7 @@ int main(int argc, char** argv) {
         const double openBase = kv::bench::elapsed_shown_ms([&] {
             for (const char* sql : {"select * from strarticle", "select * from strproduit order by pro_ann, imm_art",
                                     "select * from strfournis", "select * from strclient"})
-                step(base, QString::fromLatin1(sql), {}, 1);
+                kv::bench::plain_rows(base, QString::fromLatin1(sql), {}, 1);
         });
         kv::bench::print_figure("Fenêtre des unités : ouverture", open, openBase, 100);
 
@@ -182,7 +167,7 @@ int main(int argc, char** argv) {
             });
         }
         const double searchBase = kv::bench::elapsed_shown_ms([&] {
-            step(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
+            kv::bench::plain_rows(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
                                       "order by pro_ann, imm_art limit 1"),
                  {QStringLiteral("20"), wanted}, 1);
         });
@@ -192,7 +177,7 @@ int main(int argc, char** argv) {
 
         double listed = 0;
         if (list) listed = kv::bench::elapsed_shown_ms([&] { list->click(); });
-        const double listBase = kv::bench::elapsed_shown_ms([&] { step(base, all, {}, 60); });
+        const double listBase = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, all, {}, 60); });
         kv::bench::print_figure("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
         for (auto* g : w->findChildren<kv::ui::DataGrid*>())
             if (g->isVisible()) std::printf("  (grille %s : %d lignes)\n", qPrintable(g->objectName()), g->rowCountShown());
@@ -207,7 +192,7 @@ int main(int argc, char** argv) {
             a = new kv::master::QV_artges;
             a->show();
         });
-        const double base1 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
+        const double base1 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
         kv::bench::print_figure("Fiche article : ouverture", open, base1, 100);
         a->close();
         delete a;
@@ -216,7 +201,7 @@ int main(int argc, char** argv) {
             c = new kv::master::QV_cltges;
             c->show();
         });
-        const double base2 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
+        const double base2 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
         kv::bench::print_figure("Fiche client : ouverture", openC, base2, 100);
         c->close();
         delete c;

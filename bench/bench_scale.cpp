@@ -40,31 +40,11 @@ struct ScaleFigure {
     double at1 = 0, base1 = 0, atN = 0, baseN = 0;
 };
 
-void scale_leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
-}
-
 // A click as the mouse makes it: the focus first (the rule of the box left runs), then the
 // button's handler.
 void scale_click(QAbstractButton* b) {
     b->setFocus(Qt::MouseFocusReason);
     b->click();
-}
-
-int scale_step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    q.exec();
-    int n = 0;
-    const int columns = q.record().count();
-    while ((rows < 0 || n < rows) && q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
-        ++n;
-    }
-    return n;
 }
 
 documents::QV_facges* scale_window() {
@@ -127,7 +107,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
             // left on the way would show the list again).
             if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
                 code->setText(client);
-                scale_leave(code);
+                leave_box(code);
             }
             QApplication::processEvents();
         },
@@ -155,20 +135,20 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
     // 1: the list opened until painted.
     const QString listSql = QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no desc");
     const double list = best_ms(3, [&] { if (w) scale_close(w); }, [&] { w = scale_window(); });
-    put(1, list, best_ms(3, nullptr, [&] { scale_step(base, listSql, {}, 60); }));
+    put(1, list, best_ms(3, nullptr, [&] { plain_rows(base, listSql, {}, 60); }));
 
     // 2: a client's documents (the client code box left).
     auto* selclt = w->findChild<QLineEdit*>(QStringLiteral("selclt"));
     const double clientDocs = selclt ? best_ms(3, [&] {
         selclt->setText(QStringLiteral("999999"));
-        scale_leave(selclt);
+        leave_box(selclt);
     }, [&] {
         selclt->setText(client);
-        scale_leave(selclt);
+        leave_box(selclt);
     }) : 0;
     put(2, clientDocs,
         best_ms(3, nullptr, [&] {
-            scale_step(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
+            plain_rows(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                        {client}, 60);
         }));
     scale_close(w);
@@ -185,7 +165,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
     }, [&] { add->click(); }) : 0;
     put(3, fresh,
         best_ms(3, nullptr, [&] {
-            scale_step(master, QStringLiteral("select * from strclient where clt_fac = 'O' order by clt_nom"), {}, 60);
+            plain_rows(master, QStringLiteral("select * from strclient where clt_fac = 'O' order by clt_nom"), {}, 60);
         }));
     scale_close(w);
 }

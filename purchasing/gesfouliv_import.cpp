@@ -133,9 +133,7 @@ void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>&
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from tripro"));
         auto opt = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-        ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(rows.size()));
         for (const DeliveryFileRow& r : rows) {
-            const ui::Progress::Step counted(progress);
             const std::optional<double> price = r.price.isEmpty() ? std::nullopt : ui::parse_number(r.price);
             tri.execute(QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, "
                                        "dat_per, num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values "
@@ -252,7 +250,9 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                                    .arg(columns.join(QStringLiteral(", ")),
                                         QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
         qint64 number = first->toLongLong();
+        ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(rows.size()));
         for (const WorkRow& r : rows) {
+            const ui::Progress::Step counted(progress);
             const qint64 mine = number++;  // a refused row keeps its number unused
             const QString ref = r.v.value(QStringLiteral("ref_art")).toString();
             const auto found = bySupplierRef.constFind(ref.toUpper());
