@@ -18,15 +18,21 @@ void set_progress_observer(std::function<void(const QString&, int, int)> observe
     g_observer = std::move(observer);
 }
 
-Progress::Progress(const QString& title, int total) : total_(std::max(0, total)) {
+Progress::Progress(const QString& title, int total) : title_(title), total_(std::max(0, total)) {
     started_.start();
+    // Without a windowed application (a run from the command line) only the count is kept.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) build();
+    show(true);
+}
+
+void Progress::build() {
     dialog_ = new QDialog(QApplication::activeWindow(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dialog_->setObjectName(QStringLiteral("QV_progression"));
     dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
-    dialog_->setWindowTitle(title);
+    dialog_->setWindowTitle(title_);
     dialog_->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(dialog_);
-    auto* caption = new QLabel(title, dialog_);
+    auto* caption = new QLabel(title_, dialog_);
     caption->setObjectName(QStringLiteral("lbltitre"));
     label_ = new QLabel(dialog_);
     label_->setObjectName(QStringLiteral("lblcompte"));
@@ -37,7 +43,6 @@ Progress::Progress(const QString& title, int total) : total_(std::max(0, total))
     layout->addWidget(caption);
     layout->addWidget(label_);
     layout->addWidget(bar_);
-    show(true);
 }
 
 Progress::~Progress() {
@@ -65,7 +70,7 @@ QString Progress::text() const {
 }
 
 void Progress::show(bool force) {
-    if (g_observer) g_observer(dialog_ ? dialog_->windowTitle() : QString(), done_, total_);
+    if (g_observer) g_observer(title_, done_, total_);
     if (!dialog_) return;
     const bool last = total_ > 0 && done_ >= total_;
     if (!force && !last && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintEveryMs) return;

@@ -58,8 +58,10 @@ public:
     };
 
 private:
+    void build();
     void show(bool force);
 
+    QString title_;
     QPointer<QDialog> dialog_;
     QLabel* label_ = nullptr;
     QProgressBar* bar_ = nullptr;
