@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     std::printf("Société générée : %d articles, %d clients, %d fournisseurs, %d unités en %d lots, %d dépôts\n",
                 size.articles, size.clients, size.suppliers, size.units, size.lots, size.depots);
     const kv::data::InstallationPaths paths = kv::bench::generate_company(folder, size);
-    std::printf("  générée en %.1f s dans %s\n\n", total.elapsed() / 1000.0, qPrintable(folder));
+    std::printf("  générée en %.1f s dans %s (mémoire maximale %ld Mo)\n\n", total.elapsed() / 1000.0,
+                qPrintable(folder), peak_mb());
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
