@@ -33,6 +33,7 @@ namespace {
 constexpr int kScaleDocuments = 20000;  // the invoices bench_documents.cpp made
 constexpr int kScaleFactor = 16;
 constexpr int kScaleClients = 10000;
+constexpr int kScaleRuns = 5;  // the best of a few: the machine may be busy with other work
 
 struct ScaleFigure {
     const char* what;
@@ -97,7 +98,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
     };
     const int before = headers();
     const double header = best_ms(
-        3,
+        kScaleRuns,
         [&] {
             if (w) scale_close(w);
             w = scale_window();
@@ -115,7 +116,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
             if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
         });
     const int written = headers() - before;
-    const double headerBase = best_ms(3, nullptr, [&] {
+    const double headerBase = best_ms(kScaleRuns, nullptr, [&] {
         QSqlQuery q(base);
         base.transaction();
         q.prepare(QStringLiteral("insert into strface (fac_aa, fac_no, fac_lg, fac_clt) values ('2026', 'X1', 'ENT', ?)"));
@@ -129,17 +130,17 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
         q.exec(QStringLiteral("delete from strfacl where fac_no = 'X1'"));
     });
     put(0, header, headerBase);
-    std::printf("  (%s : %d en-têtes écrits sur 3)\n", grown ? "16x" : "1x", written);
+    std::printf("  (%s : %d en-têtes écrits sur %d)\n", grown ? "16x" : "1x", written, kScaleRuns);
     scale_close(w);
 
     // 1: the list opened until painted.
     const QString listSql = QStringLiteral("select * from strface where fac_lg = 'ENT' order by fac_no desc");
-    const double list = best_ms(3, [&] { if (w) scale_close(w); }, [&] { w = scale_window(); });
-    put(1, list, best_ms(3, nullptr, [&] { plain_rows(base, listSql, {}, 60); }));
+    const double list = best_ms(kScaleRuns, [&] { if (w) scale_close(w); }, [&] { w = scale_window(); });
+    put(1, list, best_ms(kScaleRuns, nullptr, [&] { plain_rows(base, listSql, {}, 60); }));
 
     // 2: a client's documents (the client code box left).
     auto* selclt = w->findChild<QLineEdit*>(QStringLiteral("selclt"));
-    const double clientDocs = selclt ? best_ms(3, [&] {
+    const double clientDocs = selclt ? best_ms(kScaleRuns, [&] {
         selclt->setText(QStringLiteral("999999"));
         leave_box(selclt);
     }, [&] {
@@ -147,7 +148,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
         leave_box(selclt);
     }) : 0;
     put(2, clientDocs,
-        best_ms(3, nullptr, [&] {
+        best_ms(kScaleRuns, nullptr, [&] {
             plain_rows(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                        {client}, 60);
         }));
@@ -156,7 +157,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
     // 3: "Nouveau document" with the company's clients.
     w = scale_window();
     auto* add = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"));
-    const double fresh = add ? best_ms(3, [&] {
+    const double fresh = add ? best_ms(kScaleRuns, [&] {
         scale_close(w);
         w = scale_window();
         add = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"));
@@ -164,7 +165,7 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
         QApplication::processEvents();
     }, [&] { add->click(); }) : 0;
     put(3, fresh,
-        best_ms(3, nullptr, [&] {
+        best_ms(kScaleRuns, nullptr, [&] {
             plain_rows(master, QStringLiteral("select * from strclient where clt_fac = 'O' order by clt_nom"), {}, 60);
         }));
     scale_close(w);
@@ -200,6 +201,8 @@ void bench_scale(const data::InstallationPaths& paths) {
         {"\"Nouveau document\" avec 10 000 clients", 30},
     };
     std::printf("\nÉchelle : %d factures, %d clients\n", kScaleDocuments, kScaleClients);
+    // A first pass warms the window and the files as the 16x pass finds them; the second counts.
+    scale_measure(paths, figures, false);
     scale_measure(paths, figures, false);
 
     QElapsedTimer grow;

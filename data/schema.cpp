@@ -3,6 +3,7 @@
 #include "data/schema_declarations.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace kv::data {
 
@@ -92,23 +93,26 @@ void create_missing_tables(const db::Database& database, const DatabaseSchema& s
 
 std::vector<std::pair<QString, db::IndexDef>> missing_indexes(const db::Database& database,
                                                               const DatabaseSchema& schema) {
+    // The index names of the file, read once: at every opening most of them are there.
+    QSet<QString> present;
+    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+         !rs.eof(); rs.moveNext())
+        present.insert(rs.text(QStringLiteral("name")).toLower());
     std::vector<std::pair<QString, db::IndexDef>> out;
     for (const auto& t : schema.tables) {
-        bool wanted = false;
-        for (const db::IndexDef& index : t.indexes) wanted = wanted || !index.unique;
-        if (!wanted || !database.hasTable(t.name)) continue;
-        const db::TableDef present = database.tableDef(t.name);
-        for (const db::IndexDef& index : t.indexes) {
-            if (index.unique) continue;
-            bool there = false, fields = true;
-            for (const db::IndexDef& p : present.indexes)
-                there = there || p.name.compare(index.name, Qt::CaseInsensitive) == 0;
-            for (const QString& f : index.fields) {
+        std::vector<const db::IndexDef*> absent;
+        for (const db::IndexDef& index : t.indexes)
+            if (!index.unique && !present.contains(index.name.toLower())) absent.push_back(&index);
+        if (absent.empty() || !database.hasTable(t.name)) continue;
+        const db::TableDef def = database.tableDef(t.name);
+        for (const db::IndexDef* index : absent) {
+            bool fields = true;
+            for (const QString& f : index->fields) {
                 bool has = false;
-                for (const db::FieldDef& pf : present.fields) has = has || pf.name.compare(f, Qt::CaseInsensitive) == 0;
+                for (const db::FieldDef& pf : def.fields) has = has || pf.name.compare(f, Qt::CaseInsensitive) == 0;
                 fields = fields && has;
             }
-            if (!there && fields) out.emplace_back(t.name, index);
+            if (fields) out.emplace_back(t.name, *index);
         }
     }
     return out;
