@@ -2,8 +2,8 @@
 // open, in the query's order, the others when they are first needed (a walk past the first
 // page, the count, the last row, a search), and the rows themselves are read in pages by rowid
 // as the cursor or a grid reaches them (a row deleted meanwhile by another workstation is
-// skipped by the moves and reads as deleted). Writes (AddNew/Edit/Update/Delete) go through at once by rowid. Other queries
-// (joins, aggregates, views) are read whole at open.
+// skipped by the moves and reads as deleted). Writes (AddNew/Edit/Update/Delete) go through
+// at once by rowid. Other queries (joins, aggregates, views) are read whole at open.
 
 #include "platform/db/db_internal.h"
 
@@ -212,7 +212,6 @@ std::pair<qint64, qint64> RecordsetImpl::stamp() const {
 
 void RecordsetImpl::completeKeys() {
     if (complete) return;
-    complete = true;
     const auto now = stamp();
     const bool unchanged = now.first == openVersion && now.second == openChanges;
     std::shared_ptr<const std::vector<qint64>> all;
@@ -234,6 +233,7 @@ void RecordsetImpl::completeKeys() {
                     k.complete = true;
                 }
     }
+    complete = true;  // only once they are read: a refused read leaves them to read again
     // The keys that follow those known: every key of the query not among the rows already
     // here (rows changed or deleted meanwhile keep their place or their mark).
     QSet<qint64> known;
