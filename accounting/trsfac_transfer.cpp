@@ -1,6 +1,7 @@
 #include "accounting/trsfac_transfer.h"
 
 #include "platform/ui/dates.h"
+#include "platform/ui/progress.h"
 
 #include <QHash>
 #include <QSet>
@@ -267,7 +268,9 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
                              rs.value(QStringLiteral("clt_cpt")), rs.value(QStringLiteral("clt_ccmx"))};
         });
 
+    ui::Progress progress(QStringLiteral("Transfert en comptabilité"), static_cast<int>(heads.size()));
     for (const auto& [row, inv] : heads) {
+        const ui::Progress::Step counted(progress);
         const InvoiceKey current{row, inv.aa, inv.no};
 
         const ClientRow* client = client_of(inv.clt);

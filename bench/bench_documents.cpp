@@ -19,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <stdexcept>
@@ -40,144 +41,86 @@ struct DocbenchSize {
 
 
 
-// Runs the query and reads its first rows (all of them for rows < 0), every column of each.
-int docbench_step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    q.exec();
-    int n = 0;
-    const int columns = q.record().count();
-    while ((rows < 0 || n < rows) && q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
-        ++n;
-    }
-    return n;
-}
 
-void docbench_leave(QWidget* w) {
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(w, &out);
-}
 
 QString docbench_number(int n) { return QString::number(n + 1).rightJustified(6, QLatin1Char('0')); }
 
-// Inserts rows into a table as the registry declares it: the given values by field name, the
-// other fields left empty (NULL). One statement, prepared once.
-class DocbenchInserter {
-public:
-    DocbenchInserter(const db::Database& d, const QString& file, const QString& table) : d_(d) {
-        const db::TableDef* def = data::registry().table(file, table);
-        if (!def) throw std::runtime_error("table absente du registre");
-        QStringList marks;
-        for (const db::FieldDef& f : def->fields) {
-            names_ << f.name;
-            marks << QStringLiteral("?");
-        }
-        sql_ = QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, names_.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    }
-    void insert(const QHash<QString, QVariant>& given) {
-        QVariantList values;
-        values.reserve(names_.size());
-        for (const QString& n : names_) values << given.value(n);
-        d_.execute(sql_, values);
-    }
-
-private:
-    db::Database d_;
-    QStringList names_;
-    QString sql_;
-};
-
 // The documents, numbered in the order of their dates over the last two years, each with its
-// placeholder line and its lines; the clients and articles of the generated company.
+// placeholder line and its lines; the clients and articles of the generated company. Set-based:
+// one statement for the lines, one for the headers (their totals from the lines).
 void docbench_generate(const data::InstallationPaths& paths, const DocbenchSize& size) {
     const QString file = QString::fromLatin1(size.file);
-    const db::Database master = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
-    QStringList clients, names, articles;
-    for (db::Recordset rs = master.openRecordset(QStringLiteral("select clt_cod, clt_nom from strclient order by rowid"));
-         !rs.eof(); rs.moveNext()) {
-        clients << rs.text(QStringLiteral("clt_cod"));
-        names << rs.text(QStringLiteral("clt_nom"));
-    }
-    for (db::Recordset rs = master.openRecordset(QStringLiteral("select art_ref from strarticle order by rowid"));
-         !rs.eof(); rs.moveNext())
-        articles << rs.text(QStringLiteral("art_ref"));
-    if (clients.isEmpty() || articles.isEmpty()) throw std::runtime_error("société sans clients ni articles");
+    db::Database master = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
+    const int clients = master.scalar(QStringLiteral("select count(*) from strclient")).toInt();
+    const int articles = master.scalar(QStringLiteral("select count(*) from strarticle")).toInt();
+    if (clients == 0 || articles == 0) throw std::runtime_error("société sans clients ni articles");
     // The clients are invoiced: the documents window lists them in its client boxes.
     master.execute(QStringLiteral("update strclient set clt_fac = 'O'"));
+    master.close();
 
     // Lines per document: the big documents have 30; the others share what remains, 4 or 5.
     const int big = size.documents / size.bigEvery;
     const int small = size.documents - big;
     const int rest = size.lines - big * size.bigLines;
     const int perSmall = rest / small;
-    int extra = rest - perSmall * small;  // the first ones of the small documents get one more
+    const int extra = rest - perSmall * small;  // the first ones of the small documents get one more
 
     const db::Database d = db::Database::open(paths.data + file);
-    DocbenchInserter headers(d, file, QStringLiteral("strface"));
-    DocbenchInserter lines(d, file, QStringLiteral("strfacl"));
     const QDate first = QDate::currentDate().addYears(-2);
-    const int days = first.daysTo(QDate::currentDate());
-    db::in_transaction(d, [&] {
-        for (int i = 0; i < size.documents; ++i) {
-            const QString no = docbench_number(i);
-            const QDate date = first.addDays(static_cast<qint64>(i) * days / size.documents);
-            const QString year = date.toString(QStringLiteral("yyyy"));
-            const int c = (i * 7919) % clients.size();
-            int count = (i + 1) % size.bigEvery == 0 ? size.bigLines : perSmall;
-            if (count == perSmall && extra > 0) {
-                ++count;
-                --extra;
-            }
-            double ht = 0;
-            for (int l = 0; l <= count; ++l) {
-                const double qte = l == 0 ? 0 : 1 + (i + l) % 3;
-                const double px = l == 0 ? 0 : 10 + (i * 13 + l * 7) % 490;
-                ht += qte * px;
-                lines.insert({{QStringLiteral("fac_aa"), year},
-                              {QStringLiteral("fac_no"), no},
-                              {QStringLiteral("fac_lg"), QString::number(l * 3).rightJustified(3, QLatin1Char('0'))},
-                              {QStringLiteral("fac_ref"), l == 0 ? QString() : articles[(i + l * 31) % articles.size()]},
-                              {QStringLiteral("fac_li1"), l == 0 ? QString() : QStringLiteral("ARTICLE %1").arg(l)},
-                              {QStringLiteral("fac_qte"), qte},
-                              {QStringLiteral("fac_px"), px},
-                              {QStringLiteral("fac_remx"), 0.0},
-                              {QStringLiteral("fac_ht"), qte * px},
-                              {QStringLiteral("fac_ttc"), qte * px * 1.2},
-                              {QStringLiteral("fac_tva"), QStringLiteral("1")},
-                              {QStringLiteral("fac_clt"), clients[c]},
-                              {QStringLiteral("fac_nbl"), QStringLiteral("000000")},
-                              {QStringLiteral("fac_cpt"), QStringLiteral("N")}});
-            }
-            headers.insert({{QStringLiteral("fac_aa"), year},
-                            {QStringLiteral("fac_no"), no},
-                            {QStringLiteral("fac_lg"), QStringLiteral("ENT")},
-                            {QStringLiteral("fac_clt"), clients[c]},
-                            {QStringLiteral("fac_nom"), names[c]},
-                            {QStringLiteral("fac_nom_edt"), names[c]},
-                            {QStringLiteral("fac_l1"), names[c]},
-                            {QStringLiteral("fac_l5"), QStringLiteral("69007 LYON")},
-                            {QStringLiteral("fac_datf"), date.toString(QStringLiteral("dd/MM/yyyy"))},
-                            {QStringLiteral("tri_datf"), date.toString(QStringLiteral("yyyyMMdd"))},
-                            {QStringLiteral("fac_ech"), date.addDays(30).toString(QStringLiteral("dd/MM/yyyy"))},
-                            {QStringLiteral("fac_datc"), QStringLiteral("__/__/____")},
-                            {QStringLiteral("fac_exp"), QStringLiteral("N")},
-                            {QStringLiteral("fac_mon"), QStringLiteral("EUR")},
-                            {QStringLiteral("fac_eur"), 655957.0},
-                            {QStringLiteral("fac_cpt"), QStringLiteral("N")},
-                            {QStringLiteral("fac_blv"), QStringLiteral("000000")},
-                            {QStringLiteral("fac_rglt"), QStringLiteral("01")},
-                            {QStringLiteral("fac_rem"), 0.0},
-                            {QStringLiteral("fac_esc"), 0.0},
-                            {QStringLiteral("fac_acpt"), 0.0},
-                            {QStringLiteral("fac_port"), 0.0},
-                            {QStringLiteral("fac_exo"), 0.0},
-                            {QStringLiteral("fac_ht"), ht},
-                            {QStringLiteral("fac_ttc"), ht * 1.2}});
+    const int days = static_cast<int>(first.daysTo(QDate::currentDate()));
+    // Each document i: its date, its client (by position among the clients) and its line count.
+    const QString documents =
+        QStringLiteral(
+            "WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < :docs), "
+            "doc AS (SELECT i, printf('%06d', i + 1) AS no, date(:first, '+' || (i * :days / :docs) || ' days') AS d, "
+            "(i * 7919) % :clients AS c, "
+            "CASE WHEN (i + 1) % :every = 0 THEN :bigLines "
+            "ELSE :perSmall + (i - (i + 1) / :every < :extra) END AS n FROM k), "
+            "cl AS (SELECT row_number() OVER (ORDER BY rowid) - 1 AS c, clt_cod, clt_nom FROM m.strclient), "
+            "ar AS (SELECT row_number() OVER (ORDER BY rowid) - 1 AS a, art_ref FROM m.strarticle), "
+            "ln(l) AS (SELECT 0 UNION ALL SELECT l + 1 FROM ln WHERE l < :bigLines), "
+            "line AS (SELECT doc.*, l, CASE WHEN l = 0 THEN 0 ELSE 1 + (i + l) % 3 END AS qte, "
+            "CASE WHEN l = 0 THEN 0 ELSE 10 + (i * 13 + l * 7) % 490 END AS px FROM doc JOIN ln ON l <= doc.n) ");
+    const QVariantList values{size.documents, first.toString(Qt::ISODate), days, clients, size.bigEvery,
+                              size.bigLines,  perSmall,                    extra, articles};
+    const auto bound = [&](const QString& body) {
+        // The named values in the order of their first appearance.
+        QVariantList out;
+        const QStringList names = {QStringLiteral(":docs"),     QStringLiteral(":first"),    QStringLiteral(":days"),
+                                   QStringLiteral(":clients"),  QStringLiteral(":every"),    QStringLiteral(":bigLines"),
+                                   QStringLiteral(":perSmall"), QStringLiteral(":extra"),    QStringLiteral(":articles")};
+        std::vector<std::pair<qsizetype, int>> seen;
+        for (int n = 0; n < names.size(); ++n) {
+            const qsizetype at = body.indexOf(names[n]);
+            if (at >= 0) seen.emplace_back(at, n);
         }
+        std::sort(seen.begin(), seen.end());
+        for (const auto& [at, n] : seen) out << values[n];
+        return out;
+    };
+    db::Attached m(d, paths.data + QStringLiteral("mondrel.mdb"), QStringLiteral("m"));
+    db::in_transaction(d, [&] {
+        const QString lines =
+            documents +
+            QStringLiteral(
+                "INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, fac_remx, fac_ht, "
+                "fac_ttc, fac_tva, fac_clt, fac_nbl, fac_cpt) "
+                "SELECT strftime('%Y', d), no, printf('%03d', l * 3), "
+                "CASE WHEN l = 0 THEN '' ELSE (SELECT art_ref FROM ar WHERE a = (i + l * 31) % :articles) END, "
+                "CASE WHEN l = 0 THEN '' ELSE 'ARTICLE ' || l END, qte, px, 0.0, qte * px, qte * px * 1.2, '1', "
+                "(SELECT clt_cod FROM cl WHERE cl.c = line.c), '000000', 'N' FROM line ORDER BY i, l");
+        d.execute(lines, bound(lines));
+        const QString headers =
+            documents +
+            QStringLiteral(
+                "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_nom_edt, fac_l1, fac_l5, fac_datf, "
+                "tri_datf, fac_ech, fac_datc, fac_exp, fac_mon, fac_eur, fac_cpt, fac_blv, fac_rglt, fac_rem, fac_esc, "
+                "fac_acpt, fac_port, fac_exo, fac_ht, fac_ttc) "
+                "SELECT strftime('%Y', d), no, 'ENT', clt_cod, clt_nom, clt_nom, clt_nom, '69007 LYON', "
+                "strftime('%d/%m/%Y', d), strftime('%Y%m%d', d), strftime('%d/%m/%Y', date(d, '+30 days')), "
+                "'__/__/____', 'N', 'EUR', 655957.0, 'N', '000000', '01', 0.0, 0.0, 0.0, 0.0, 0.0, ht, ht * 1.2 "
+                "FROM (SELECT i, no, d, c, sum(qte * px) AS ht FROM line GROUP BY i) t JOIN cl USING (c) ORDER BY i");
+        d.execute(headers, bound(headers));
     });
 }
 
@@ -220,7 +163,7 @@ void bench_documents(const data::InstallationPaths& paths) {
         QApplication::processEvents();
         if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
-    const double openBase = kv::bench::elapsed_shown_ms([&] { docbench_step(base, listSql, {}, 60); });
+    const double openBase = kv::bench::elapsed_shown_ms([&] { plain_rows(base, listSql, {}, 60); });
     kv::bench::print_figure("Documents : liste du type (ouverture)", open, openBase, 100);
     std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
                 built);
@@ -236,18 +179,18 @@ void bench_documents(const data::InstallationPaths& paths) {
     const double byNumber = selfac ? kv::bench::best_ms(5, nullptr, [&] {
         wanted = docbench_number(size.documents * 3 / 4 + 37 * k++);
         selfac->setText(wanted);
-        docbench_leave(selfac);
+        leave_box(selfac);
     })
                                    : 0;
     const double byNumberBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
+        plain_rows(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
                       {wanted}, 60);
     });
     kv::bench::print_figure("Documents : recherche par numéro", byNumber, byNumberBase, 50);
     if (grid) std::printf("  (cherché %s, premier listé %s)\n", qPrintable(wanted), qPrintable(grid->currentText(QStringLiteral("fac_no"))));
     if (selfac) {
         selfac->setText(QStringLiteral("0"));
-        docbench_leave(selfac);
+        leave_box(selfac);
     }
 
     // A search by client: the client code box left, then the client name typed.
@@ -257,11 +200,11 @@ void bench_documents(const data::InstallationPaths& paths) {
     const QString name = master.scalar(QStringLiteral("select clt_nom from strclient where rowid = 1234")).toString();
     const double byClient = selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selclt->setText(client);
-        docbench_leave(selclt);
+        leave_box(selclt);
     })
                                    : 0;
     const double byClientBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(base,
+        plain_rows(base,
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
@@ -269,7 +212,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     if (grid) std::printf("  (client %s : %d documents)\n", qPrintable(client), grid->rowCountShown());
     if (selclt) {
         selclt->setText(QStringLiteral("999999"));
-        docbench_leave(selclt);
+        leave_box(selclt);
     }
     // The name typed (the client list follows each keystroke), then the list filled for the
     // client it found when the client box is left.
@@ -277,18 +220,18 @@ void bench_documents(const data::InstallationPaths& paths) {
     const double byName = selnom && selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selnom->clear();
         selnom->setText(name);
-        docbench_leave(selclt);
+        leave_box(selclt);
     })
                                            : 0;
     QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
     masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
     masterBase.open();
     const double byNameBase = kv::bench::best_ms(5, nullptr, [&] {
-        docbench_step(masterBase,
+        plain_rows(masterBase,
                       QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ? "
                                      "order by clt_nom"),
                       {name.size(), name}, 60);
-        docbench_step(base,
+        plain_rows(base,
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
@@ -299,7 +242,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     if (selnom && selclt) {
         selnom->clear();
         selclt->setText(QStringLiteral("999999"));
-        docbench_leave(selclt);
+        leave_box(selclt);
     }
 
     // Opening a document of 30 lines: its row activated in the list (the questions answered No).
@@ -307,13 +250,13 @@ void bench_documents(const data::InstallationPaths& paths) {
     double opened = 0;
     if (selfac && grid) {
         selfac->setText(bigNumber);
-        docbench_leave(selfac);
+        leave_box(selfac);
         opened = kv::bench::elapsed_shown_ms([&] { grid->activateRow(0); });
     }
     const double openedBase = kv::bench::elapsed_shown_ms([&] {
-        docbench_step(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
+        plain_rows(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
                       {bigNumber}, -1);
-        docbench_step(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
+        plain_rows(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
                       {bigNumber}, -1);
     });
     kv::bench::print_figure("Documents : ouverture d'un document de 30 lignes", opened, openedBase, 50);

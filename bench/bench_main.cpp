@@ -38,6 +38,7 @@ void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliverie
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
+void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -62,21 +63,6 @@ QSqlDatabase plain(const QString& path) {
     return d;
 }
 
-// Runs the query and reads the first rows, every column of each.
-int step(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
-    QSqlQuery q(d);
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    q.exec();
-    int n = 0;
-    const int columns = q.record().count();
-    while ((rows < 0 || n < rows) && q.next()) {
-        for (int c = 0; c < columns; ++c) q.value(c);
-        ++n;
-    }
-    return n;
-}
 
 void sign_in(const kv::data::InstallationPaths& paths) {
     kv::GlobalContext& g = kv::gv();
@@ -124,7 +110,8 @@ int main(int argc, char** argv) {
     std::printf("Société générée : %d articles, %d clients, %d fournisseurs, %d unités en %d lots, %d dépôts\n",
                 size.articles, size.clients, size.suppliers, size.units, size.lots, size.depots);
     const kv::data::InstallationPaths paths = kv::bench::generate_company(folder, size);
-    std::printf("  générée en %.1f s dans %s\n\n", total.elapsed() / 1000.0, qPrintable(folder));
+    std::printf("  générée en %.1f s dans %s (mémoire maximale %ld Mo)\n\n", total.elapsed() / 1000.0,
+                qPrintable(folder), peak_mb());
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
@@ -137,7 +124,7 @@ int main(int argc, char** argv) {
             kv::db::Recordset rs = d.openRecordset(all);
             rs.value(QStringLiteral("imm_art"));
         });
-        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, 1); });
+        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, 1); });
         kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
         int walked = 0;
         const double walk = kv::bench::best_ms(3, nullptr, [&] {
@@ -147,7 +134,7 @@ int main(int argc, char** argv) {
             for (; !rs.eof(); rs.moveNext(), ++walked)
                 for (int c = 0; c < columns; ++c) rs.value(c);
         });
-        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { step(base, all, {}, -1); });
+        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, -1); });
         kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
         std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
                     walk / walkBase);
@@ -163,7 +150,7 @@ int main(int argc, char** argv) {
         const double openBase = kv::bench::elapsed_shown_ms([&] {
             for (const char* sql : {"select * from strarticle", "select * from strproduit order by pro_ann, imm_art",
                                     "select * from strfournis", "select * from strclient"})
-                step(base, QString::fromLatin1(sql), {}, 1);
+                kv::bench::plain_rows(base, QString::fromLatin1(sql), {}, 1);
         });
         kv::bench::print_figure("Fenêtre des unités : ouverture", open, openBase, 100);
 
@@ -182,7 +169,7 @@ int main(int argc, char** argv) {
             });
         }
         const double searchBase = kv::bench::elapsed_shown_ms([&] {
-            step(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
+            kv::bench::plain_rows(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
                                       "order by pro_ann, imm_art limit 1"),
                  {QStringLiteral("20"), wanted}, 1);
         });
@@ -192,7 +179,7 @@ int main(int argc, char** argv) {
 
         double listed = 0;
         if (list) listed = kv::bench::elapsed_shown_ms([&] { list->click(); });
-        const double listBase = kv::bench::elapsed_shown_ms([&] { step(base, all, {}, 60); });
+        const double listBase = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, all, {}, 60); });
         kv::bench::print_figure("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
         for (auto* g : w->findChildren<kv::ui::DataGrid*>())
             if (g->isVisible()) std::printf("  (grille %s : %d lignes)\n", qPrintable(g->objectName()), g->rowCountShown());
@@ -207,7 +194,7 @@ int main(int argc, char** argv) {
             a = new kv::master::QV_artges;
             a->show();
         });
-        const double base1 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
+        const double base1 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
         kv::bench::print_figure("Fiche article : ouverture", open, base1, 100);
         a->close();
         delete a;
@@ -216,17 +203,25 @@ int main(int argc, char** argv) {
             c = new kv::master::QV_cltges;
             c->show();
         });
-        const double base2 = kv::bench::elapsed_shown_ms([&] { step(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
+        const double base2 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
         kv::bench::print_figure("Fiche client : ouverture", openC, base2, 100);
         c->close();
         delete c;
         QApplication::processEvents();
     }
 
+    // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
+    const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
     // The document lines: the available-units table and the commit of a tracked line.
-    kv::bench::bench_lines(paths);
+    if (!scaleOnly) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
+    if (scaleOnly) {
+        kv::bench::bench_scale(paths);
+        std::printf("\nMémoire maximale du processus : %ld Mo\n", peak_mb());
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
@@ -234,6 +229,8 @@ int main(int argc, char** argv) {
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
+    // Last: the documents grown to sixteen times their number for the daily actions.
+    kv::bench::bench_scale(paths);
 
     const long peak = peak_mb();
     std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,

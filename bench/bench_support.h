@@ -3,6 +3,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariantList>
 
 #include <algorithm>
 #include <cstdio>
@@ -35,6 +40,29 @@ inline double best_ms(int runs, const std::function<void()>& reset, const std::f
         b = std::min(b, elapsed_shown_ms(work));
     }
     return b;
+}
+
+// The baseline of a figure: the query run alone through Qt Sql and its first rows read (all of
+// them for rows < 0), every column of each. Returns the rows read.
+inline int plain_rows(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
+    QSqlQuery q(d);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    q.exec();
+    int n = 0;
+    const int columns = q.record().count();
+    while ((rows < 0 || n < rows) && q.next()) {
+        for (int c = 0; c < columns; ++c) q.value(c);
+        ++n;
+    }
+    return n;
+}
+
+// A box left as the focus leaves it: its rule runs.
+inline void leave_box(QWidget* w) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
 }
 
 // One figure beside the same work done alone through Qt Sql, with the ratio and the limit.

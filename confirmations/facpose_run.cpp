@@ -3,6 +3,7 @@
 
 #include "confirmations/pose_store.h"
 #include "data/numbering.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -225,7 +226,9 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
         if (run.checkpoint) run.checkpoint(QString::fromLatin1(name), no);
     };
 
+    ui::Progress progress(QStringLiteral("Facturation des confirmations"), static_cast<int>(keys.size()));
     for (const PoseKey& key : keys) {
+        const ui::Progress::Step counted(progress);
         const FacposeConfirmation c = facpose_read(conf, products, key);
         const std::optional<InvoiceClient> client = read_invoice_client(mondrel, c.clt);
         if (!client) {

@@ -3,6 +3,7 @@
 #include "data/schema_declarations.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 namespace kv::data {
 
@@ -88,6 +89,39 @@ db::Database create_database(const QString& path, const DatabaseSchema& schema) 
 void create_missing_tables(const db::Database& database, const DatabaseSchema& schema) {
     for (const auto& t : schema.tables)
         if (!database.hasTable(t.name)) database.createTable(t);
+}
+
+std::vector<std::pair<QString, db::IndexDef>> missing_indexes(const db::Database& database,
+                                                              const DatabaseSchema& schema) {
+    // The index names of the file, read once: at every opening most of them are there.
+    QSet<QString> present;
+    for (db::Recordset rs = database.openRecordset(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"));
+         !rs.eof(); rs.moveNext())
+        present.insert(rs.text(QStringLiteral("name")).toLower());
+    std::vector<std::pair<QString, db::IndexDef>> out;
+    for (const auto& t : schema.tables) {
+        std::vector<const db::IndexDef*> absent;
+        for (const db::IndexDef& index : t.indexes)
+            if (!index.unique && !present.contains(index.name.toLower())) absent.push_back(&index);
+        if (absent.empty() || !database.hasTable(t.name)) continue;
+        const db::TableDef def = database.tableDef(t.name);
+        for (const db::IndexDef* index : absent) {
+            bool fields = true;
+            for (const QString& f : index->fields) {
+                bool has = false;
+                for (const db::FieldDef& pf : def.fields) has = has || pf.name.compare(f, Qt::CaseInsensitive) == 0;
+                fields = fields && has;
+            }
+            if (fields) out.emplace_back(t.name, *index);
+        }
+    }
+    return out;
+}
+
+int create_missing_indexes(const db::Database& database, const DatabaseSchema& schema) {
+    const auto missing = missing_indexes(database, schema);
+    for (const auto& [table, index] : missing) database.createIndex(table, index);
+    return static_cast<int>(missing.size());
 }
 
 }  // namespace kv::data

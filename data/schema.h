@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 namespace kv::data {
@@ -52,5 +53,13 @@ const SchemaRegistry& registry();
 db::Database create_database(const QString& path, const DatabaseSchema& schema);
 // Creates the tables of the registry that the database lacks (a work database rebuilt per run).
 void create_missing_tables(const db::Database& database, const DatabaseSchema& schema);
+// Creates the indexes of the registry that the database's tables lack (a company made before
+// they were declared); a table or field the database lacks, and a unique index (which rows
+// already written may not satisfy: its own upgrade step makes it), are passed over. Returns
+// the number of indexes created.
+int create_missing_indexes(const db::Database& database, const DatabaseSchema& schema);
+// The indexes create_missing_indexes would create: (table, index).
+std::vector<std::pair<QString, db::IndexDef>> missing_indexes(const db::Database& database,
+                                                              const DatabaseSchema& schema);
 
 }  // namespace kv::data

@@ -50,10 +50,14 @@ db::TableDef documents_header_table(const QString& table, bool clientOrders, boo
                     dbl("fac_tv2"),        dbl("fac_tv3"),         dbl("fac_tvp"),
                     dbl("fac_mes"),        dbl("fac_ffa"),         text("fac_clm", 20)},
                    // The opening (number and year), the list (header rows by number, by client
-                   // or by date) and the existence check of a new number.
+                   // or by date), a client's documents in number order, the searches from an
+                   // amount and the existence check of a new number.
                    {{documents_index(table, "no"), {"fac_no", "fac_aa"}, false},
                     {documents_index(table, "list"), {"fac_lg", "fac_no"}, false},
                     {documents_index(table, "clt"), {"fac_clt"}, false},
+                    {documents_index(table, "cltlist"), {"fac_clt", "fac_lg", "fac_no"}, false},
+                    {documents_index(table, "ht"), {"fac_lg", "fac_ht"}, false},
+                    {documents_index(table, "ttc"), {"fac_lg", "fac_ttc"}, false},
                     {documents_index(table, "datf"), {"tri_datf"}, false}}};
     if (clientOrders) t.fields.push_back(text("fac_datl", 10));
     if (invoices) {

@@ -309,12 +309,40 @@ void maj_structure(const QString& dataFolder, const QString& programFolder) {
     maj_structure(dataFolder, programFolder, QDate::currentDate());
 }
 
+namespace {
+
+// The indexes the lists and searches rely on reach the companies made before they were
+// declared: each database of the data folder gets those it lacks, in one transaction. A
+// file another workstation holds locked is passed over (an index only makes the lists
+// quicker): the next opening adds them.
+void upgrade_indexes(const QString& dataFolder) {
+    for (const DatabaseSchema& schema : registry().databases()) {
+        if (schema.location != Location::DataFolder) continue;
+        bool declares = false;
+        for (const auto& t : schema.tables)
+            for (const db::IndexDef& i : t.indexes) declares = declares || !i.unique;
+        const QString path = QDir(dataFolder).filePath(schema.file);
+        if (!declares || !QFileInfo::exists(path)) continue;
+        try {
+            Database d = Database::open(path);
+            if (!missing_indexes(d, schema).empty()) db::in_transaction(d, [&] { create_missing_indexes(d, schema); });
+            d.close();
+        } catch (const db::DbError& e) {
+            if (e.number() != db::err::FileInUse && e.number() != db::err::CannotLock && e.number() != db::err::Locked)
+                throw;
+        }
+    }
+}
+
+}  // namespace
+
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
     const Context ctx{programFolder, today};
     upgrade_document_databases(dataFolder);
     for (const Step& step : steps()) run_step(dataFolder, step, ctx);
     // No company stops on 1 January for want of the new year's counters.
     add_year_counter_rows(dataFolder, today);
+    upgrade_indexes(dataFolder);
 }
 
 }  // namespace kv::data

@@ -476,7 +476,7 @@ NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondr
             src.setValue(QStringLiteral("fac_cpt"), QStringLiteral("T"));
             src.update();
         }
-        db::Recordset head = kindDb.openTable(w.headerTable);
+        db::Recordset head = kindDb.openForAdding(w.headerTable);
         head.addNew();
         head.setValue(QStringLiteral("fac_aa"), year);
         head.setValue(QStringLiteral("fac_no"), v.txtno);
@@ -491,7 +491,7 @@ NewHeader write_new_header(const db::Database& kindDb, const db::Database& mondr
             head.setValue(QStringLiteral("pln_rgd"), ui::empty_sort_key());
         }
         head.update();
-        db::Recordset lines = kindDb.openTable(w.lineTable);
+        db::Recordset lines = kindDb.openForAdding(w.lineTable);
         lines.addNew();
         lines.setValue(QStringLiteral("fac_aa"), year);
         lines.setValue(QStringLiteral("fac_no"), v.txtno);

@@ -43,7 +43,7 @@ void QV_facges::bind_list(const QString& sql, const QVariantList& params) {
     Data3.set(Db2, sql, params);
     Data3.refresh();
     Rs3 = Data3.recordset;
-    if (Rs3.recordCount() > 0) Rs3.moveFirst();
+    if (Rs3.knownCount() > 0) Rs3.moveFirst();
 }
 
 void QV_facges::charge_liste_doc() {

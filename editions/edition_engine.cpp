@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -221,7 +222,9 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
     firstCopy_ = true;
     factoringWarned_ = false;
     const bool transfer = kindIs({"BTR", "BTH"});
+    ui::Progress progress(QStringLiteral("Édition des documents"), static_cast<int>(documents.size()));
     for (auto& doc : documents) {
+        const ui::Progress::Step counted(progress);
         rows_ = std::move(doc);
         loadDocument(rows_.front().text(QStringLiteral("fac_no")));
         aig_rem = false;

@@ -174,7 +174,7 @@ QString list_column_field(int column) {
 }
 
 qint64 add_supplier_quote(const db::Database& fouach, const SupplierQuote& q) {
-    auto rs = fouach.openTable(QStringLiteral("strfouach"));
+    auto rs = fouach.openForAdding(QStringLiteral("strfouach"));
     rs.addNew();
     rs.setValue(QStringLiteral("fouach_ref"), q.ref);
     rs.setValue(QStringLiteral("fouach_fou"), q.fou);
@@ -275,7 +275,7 @@ MaterialOutcome add_material(const db::Database& mondrel, const QString& ref, co
     auto list = mondrel.openRecordset(
         QStringLiteral("select num_par, lib_par from strparam where cod_par = 'J' and num_par = ?"), {code});
     if (list.eof()) return MaterialOutcome::UnknownCode;
-    auto rs = mondrel.openTable(QStringLiteral("strmateriaux"));
+    auto rs = mondrel.openForAdding(QStringLiteral("strmateriaux"));
     rs.addNew();
     rs.setValue(QStringLiteral("mat_ref"), ref);
     rs.setValue(QStringLiteral("mat_code"), list.text(QStringLiteral("num_par")));

@@ -7,6 +7,7 @@
 #include "platform/ui/numbers.h"
 #include "purchasing/gesfouliv_stock.h"
 #include "purchasing/order_rules.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -466,7 +467,9 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                                        .arg(columns.join(QStringLiteral(", ")),
                                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
             qint64 number = first->toLongLong();
+            ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(an.rows.size()));
             for (size_t i = 0; i < an.rows.size(); ++i) {
+                const ui::Progress::Step counted(progress);
                 const WorkRow& r = an.rows[i];
                 const ImportFate& fate = an.fates[i];
                 const qint64 mine = number++;  // a refused row keeps its number unused

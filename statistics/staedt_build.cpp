@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "master/vat_rule.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -268,7 +269,9 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     try {
         // Each source is attached for its own build only; each statement is its own short unit
         // (no transaction spans the sources), so no file of the data folder stays locked.
+        ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), static_cast<int>(sources.size()));
         for (Source s : sources) {
+            const ui::Progress::Step counted(progress);
             const QString name = s == Source::Current ? QStringLiteral("stat_v")
                                  : s == Source::Archive ? QStringLiteral("stat_h")
                                                         : QStringLiteral("stat_d");

@@ -139,6 +139,9 @@ public:
     Recordset openRecordset(const QString& sql, const QVariantList& params = {}) const;
     // Table-type recordset over the whole table, in insertion order.
     Recordset openTable(const QString& table) const;
+    // Updatable recordset over the table opened on no row, for adding rows to it: nothing of
+    // the table is read, however many rows it holds.
+    Recordset openForAdding(const QString& table) const;
     // Statement that returns no row; returns the number of rows changed.
     int execute(const QString& sql, const QVariantList& params = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -182,8 +185,9 @@ class RecordsetImpl;
 
 // A recordset in the engine's manner: a current row moved by MoveFirst/Next/Previous/Last,
 // EOF/BOF, fields read and written by name. A recordset over one table reads the keys of its
-// rows at open and the rows themselves as they are reached (a keyset); other queries are
-// read whole at open. Rows added by others show after requery. A recordset over one table is
+// first page at open, the others when first needed (a walk past them, recordCount, moveLast,
+// a position or a search further on), and the rows themselves as they are reached (a
+// keyset); other queries are read whole at open. Rows added by others show after requery. A recordset over one table is
 // updatable: it keeps each row's rowid, and Update writes through at once. Joins, aggregates
 // and DISTINCT are read-only, and so is every recordset of a read-only open. Reading a field with no current
 // row raises DbError NoCurrentRecord. Field names ignore case. A move abandons an edit in
@@ -198,7 +202,11 @@ public:
 
     bool eof() const;
     bool bof() const;
-    int recordCount() const;
+    int recordCount() const;  // reads every key of the query when not known yet
+    // The rows known so far without reading more keys (a grid shows these first), and whether
+    // those are all of them.
+    int knownCount() const;
+    bool allKnown() const;
     int absolutePosition() const;  // -1 when there is no current row
     void setAbsolutePosition(int row);
 
@@ -224,6 +232,9 @@ public:
     void setValue(const QString& field, const QVariant& value);
     QStringList fieldNames() const;
     bool hasField(const QString& field) const;
+    // A field of the recordset's table declared as a number (not a text or memo); false for a
+    // computed column and for the fields of a read-only query over several tables.
+    bool numericField(const QString& field) const;
 
     bool updatable() const;
     // The table an updatable recordset writes to; empty for joins and other read-only queries.

@@ -39,6 +39,7 @@ struct SingleTableSelect {
     QString table;         // unquoted name
     QString withRowId;     // "SELECT ..., t.rowid AS __kv_rowid FROM t ..."
     QString keysSql;       // the rowids alone, in the query's order, joined by commas
+    QString firstKeysSql;  // the same for the first rows only (one more than a page)
     // "SELECT ..., t.rowid AS __kv_rowid FROM t" (no WHERE/ORDER): the columns of rows chosen
     // by rowid; empty when the select list binds values of its own.
     QString rowsSql;
@@ -46,6 +47,8 @@ struct SingleTableSelect {
 };
 SingleTableSelect single_table_select(const QString& sql);
 inline constexpr const char* kRowIdColumn = "__kv_rowid";
+// Keys a recordset reads at open; the others when they are needed.
+inline constexpr int kFirstKeyCount = 256;
 
 // ---- connections ------------------------------------------------------------------------
 
@@ -101,6 +104,7 @@ public:
         qint64 version = 0;  // PRAGMA data_version: changed by another connection's commit
         qint64 changes = 0;  // total_changes(): this connection's own writes
         std::shared_ptr<const std::vector<qint64>> ids;
+        bool complete = false;  // every key of the query, or its first ones only
     };
     mutable std::vector<KeySet> keySets;
 

@@ -1,11 +1,13 @@
-// Recordsets. A query over one table is a keyset: its rowids are read at open, in the query's
-// order, and the rows themselves are read in pages by rowid as the cursor or a grid reaches
-// them (a row deleted meanwhile by another workstation is skipped by the moves and reads as
-// deleted). Writes (AddNew/Edit/Update/Delete) go through at once by rowid. Other queries
-// (joins, aggregates, views) are read whole at open.
+// Recordsets. A query over one table is a keyset: the rowids of its first page are read at
+// open, in the query's order, the others when they are first needed (a walk past the first
+// page, the count, the last row, a search), and the rows themselves are read in pages by rowid
+// as the cursor or a grid reaches them (a row deleted meanwhile by another workstation is
+// skipped by the moves and reads as deleted). Writes (AddNew/Edit/Update/Delete) go through
+// at once by rowid. Other queries (joins, aggregates, views) are read whole at open.
 
 #include "platform/db/db_internal.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <cmath>
 #include <optional>
@@ -16,6 +18,7 @@ namespace {
 constexpr int kPage = 256;          // rows read by one statement during a walk
 constexpr int kChunk = 32;          // rows read around a row reached directly (a seek, a grid)
 constexpr int kKeptRows = 16384;    // rows kept in memory before the far ones are dropped
+constexpr int kFirstKeys = kFirstKeyCount;
 }  // namespace
 
 class RecordsetImpl {
@@ -51,6 +54,12 @@ public:
     std::vector<TableColumn> tableColumns;  // all columns of the table
     QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
     std::vector<Row> rows;
+    // While not every key is known, rows holds the first keys of the query (queryRows of
+    // them) and then the rows this recordset added; the other keys go between them.
+    bool complete = true;
+    int queryRows = 0;
+    QString keysSql;             // every key of the query, as one text
+    qint64 openVersion = -1, openChanges = -1;  // the file's write stamp at open
     int kept = 0;                // rows read and kept
     int lastFrom = -1, lastTo = -1;  // the rows of the last read, to tell a walk from a seek
     Pos pos = Pos::Eof;
@@ -75,6 +84,18 @@ public:
     QVariantList stored(qint64 rowid, const QVariantList& before, bool adding);
     // First row at or after (forward) / at or before (backward) index that is not deleted.
     int live(int index, bool forward);
+    // Reads the keys not known yet (the first page alone is read at open).
+    void completeKeys();
+    // Every key is known before a row at that position is used (a position past the first
+    // keys counts every row of the query).
+    void knowThrough(int index) {
+        if (!complete && index >= queryRows) completeKeys();
+    }
+    // The current row's position is final (an added row current while keys are unknown).
+    void knowCurrent() {
+        if (!complete && (pos == Pos::Eof || cur > queryRows || (cur == queryRows && pos == Pos::On))) completeKeys();
+    }
+    std::pair<qint64, qint64> stamp() const;
 };
 
 namespace {
@@ -156,7 +177,83 @@ std::optional<QVariant> stored_as(const QVariant& given, RecordsetImpl::Affinity
     return std::nullopt;
 }
 
+// The rowids of a key query, joined by commas.
+std::vector<qint64> parse_keys(const QString& joined) {
+    std::vector<qint64> read;
+    read.reserve(joined.size() / 6 + 1);
+    qint64 id = 0;
+    bool negative = false, inNumber = false;
+    for (const QChar ch : joined) {
+        if (ch == QLatin1Char(',')) {
+            read.push_back(negative ? -id : id);
+            id = 0;
+            negative = inNumber = false;
+        } else if (ch == QLatin1Char('-')) {
+            negative = true;
+        } else {
+            id = id * 10 + (ch.unicode() - u'0');
+            inNumber = true;
+        }
+    }
+    if (inNumber) read.push_back(negative ? -id : id);
+    return read;
+}
+
 }  // namespace
+
+std::pair<qint64, qint64> RecordsetImpl::stamp() const {
+    QSqlQuery& q = db->cached(
+        QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version()), total_changes()"), {}, Doing::Read);
+    std::pair<qint64, qint64> out{-1, -1};
+    if (q.next()) out = {q.value(0).toLongLong(), q.value(1).toLongLong()};
+    q.finish();
+    return out;
+}
+
+void RecordsetImpl::completeKeys() {
+    if (complete) return;
+    const auto now = stamp();
+    const bool unchanged = now.first == openVersion && now.second == openChanges;
+    std::shared_ptr<const std::vector<qint64>> all;
+    auto& sets = db->keySets;
+    if (unchanged)
+        for (const DatabaseImpl::KeySet& k : sets)
+            if (k.complete && k.sql == keysSql && k.params == params && k.version == openVersion &&
+                k.changes == openChanges)
+                all = k.ids;
+    if (!all) {
+        QSqlQuery keys = db->run(keysSql, params, Doing::Read);
+        const QString joined = keys.next() ? keys.value(0).toString() : QString();
+        if (keys.lastError().isValid()) fail_sql(keys.lastError(), db->path(), Doing::Read);
+        all = std::make_shared<std::vector<qint64>>(parse_keys(joined));
+        if (unchanged)
+            for (DatabaseImpl::KeySet& k : sets)
+                if (k.sql == keysSql && k.params == params && k.version == openVersion && k.changes == openChanges) {
+                    k.ids = all;
+                    k.complete = true;
+                }
+    }
+    complete = true;  // only once they are read: a refused read leaves them to read again
+    // The keys that follow those known: every key of the query not among the rows already
+    // here (rows changed or deleted meanwhile keep their place or their mark).
+    QSet<qint64> known;
+    known.reserve(static_cast<qsizetype>(rows.size()));
+    for (const Row& row : rows) known.insert(row.rowid);
+    std::vector<Row> rest;
+    rest.reserve(all->size());
+    for (const qint64 id : *all)
+        if (!known.contains(id)) rest.push_back(Row{id, State::Unread, {}});
+    if (rest.empty()) return;
+    const int at = queryRows;
+    const int inserted = static_cast<int>(rest.size());
+    rows.insert(rows.begin() + at, std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    queryRows += inserted;
+    // Positions past the insertion point name the added rows, which move down.
+    if (cur > at || (cur == at && pos == Pos::On)) cur += inserted;
+    if (lastModified >= at) lastModified += inserted;
+    if (lastFrom >= at) lastFrom += inserted;
+    if (lastTo > at) lastTo += inserted;
+}
 
 void RecordsetImpl::readTable() {
     tableColumns.clear();
@@ -185,6 +282,8 @@ void RecordsetImpl::readTable() {
 void RecordsetImpl::load() {
     const SingleTableSelect single = single_table_select(sql);
     rows.clear();
+    complete = true;
+    queryRows = 0;
     lastFrom = lastTo = -1;
     kept = 0;
     rowsSql.clear();
@@ -192,27 +291,23 @@ void RecordsetImpl::load() {
     bool keyed = !single.table.isEmpty();
     if (keyed && !single.rowsSql.isEmpty()) {
         // Nothing written to the file since the same query read its keys: they are the same.
-        QSqlQuery& stampQuery = db->cached(
-            QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version()), total_changes()"), {},
-            Doing::Read);
-        qint64 version = -1, changes = -1;
-        if (stampQuery.next()) {
-            version = stampQuery.value(0).toLongLong();
-            changes = stampQuery.value(1).toLongLong();
-        }
-        stampQuery.finish();
+        const auto [version, changes] = stamp();
         std::shared_ptr<const std::vector<qint64>> ids;
+        bool fullKeys = false;
         auto& sets = db->keySets;
         for (auto it = sets.begin(); it != sets.end(); ++it) {
             if (it->sql != single.keysSql || it->params != params) continue;
-            if (it->version == version && it->changes == changes) ids = it->ids;
+            if (it->version == version && it->changes == changes) {
+                ids = it->ids;
+                fullKeys = it->complete;
+            }
             sets.erase(it);
             break;
         }
         if (!ids) {
             std::optional<QSqlQuery> keys;
             try {
-                keys.emplace(db->run(single.keysSql, params, Doing::Read));
+                keys.emplace(db->run(single.firstKeysSql, params, Doing::Read));
             } catch (const DbError& e) {
                 if (e.number() == err::CannotLock) throw;
                 keyed = false;  // a view has no rowid: read-only
@@ -220,31 +315,21 @@ void RecordsetImpl::load() {
             if (keyed) {
                 const QString joined = keys->next() ? keys->value(0).toString() : QString();
                 if (keys->lastError().isValid()) fail_sql(keys->lastError(), db->path(), Doing::Read);
-                auto read = std::make_shared<std::vector<qint64>>();
-                read->reserve(joined.size() / 6 + 1);
-                qint64 id = 0;
-                bool negative = false, inNumber = false;
-                for (const QChar ch : joined) {
-                    if (ch == QLatin1Char(',')) {
-                        read->push_back(negative ? -id : id);
-                        id = 0;
-                        negative = inNumber = false;
-                    } else if (ch == QLatin1Char('-')) {
-                        negative = true;
-                    } else {
-                        id = id * 10 + (ch.unicode() - u'0');
-                        inNumber = true;
-                    }
-                }
-                if (inNumber) read->push_back(negative ? -id : id);
+                auto read = std::make_shared<std::vector<qint64>>(parse_keys(joined));
+                fullKeys = read->size() <= static_cast<size_t>(kFirstKeys);
                 ids = read;
             }
         }
         if (keyed) {
-            sets.insert(sets.begin(), DatabaseImpl::KeySet{single.keysSql, params, version, changes, ids});
+            sets.insert(sets.begin(), DatabaseImpl::KeySet{single.keysSql, params, version, changes, ids, fullKeys});
             if (sets.size() > 4) sets.pop_back();
             rows.reserve(ids->size());
             for (const qint64 id : *ids) rows.push_back(Row{id, State::Unread, {}});
+            complete = fullKeys;
+            queryRows = static_cast<int>(rows.size());
+            keysSql = single.keysSql;
+            openVersion = version;
+            openChanges = changes;
             rowsSql = single.rowsSql + QStringLiteral(" WHERE ") + single.owner + QStringLiteral(".rowid IN (");
             for (int i = 0; i < kPage; ++i) rowsSql += i ? QStringLiteral(", ?") : QStringLiteral("?");
             rowsSql += QLatin1Char(')');
@@ -395,9 +480,11 @@ RecordsetImpl::Row& RecordsetImpl::fetch(int index) {
 }
 
 int RecordsetImpl::live(int index, bool forward) {
-    const int size = static_cast<int>(rows.size());
-    for (int i = index; i >= 0 && i < size; i += forward ? 1 : -1)
+    for (int i = index; i >= 0; i += forward ? 1 : -1) {
+        knowThrough(i);  // a walk past the first keys reads the others
+        if (i >= static_cast<int>(rows.size())) return -1;
         if (fetch(i).state != State::Gone) return i;
+    }
     return -1;
 }
 
@@ -479,6 +566,12 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
     return Recordset(r);
 }
 
+Recordset Database::openForAdding(const QString& table) const {
+    if (!hasTable(table))
+        fail(err::TableNotFound, QStringLiteral("La table ou la requête « %1 » est introuvable.").arg(table));
+    return openRecordset(QStringLiteral("SELECT * FROM %1 WHERE 0").arg(quote_identifier(table)));
+}
+
 Recordset Database::openTable(const QString& table) const {
     if (!hasTable(table))
         fail(err::TableNotFound, QStringLiteral("La table ou la requête « %1 » est introuvable.").arg(table));
@@ -515,15 +608,29 @@ bool Recordset::bof() const {
     return r.rows.empty() || r.pos == RecordsetImpl::Pos::Bof;
 }
 
-int Recordset::recordCount() const { return static_cast<int>(checked(d_).rows.size()); }
+int Recordset::recordCount() const {
+    RecordsetImpl& r = checked(d_);
+    r.completeKeys();
+    return static_cast<int>(r.rows.size());
+}
+
+int Recordset::knownCount() const {
+    const RecordsetImpl& r = checked(d_);
+    return r.complete ? static_cast<int>(r.rows.size()) : r.queryRows;
+}
+
+bool Recordset::allKnown() const { return checked(d_).complete; }
 
 int Recordset::absolutePosition() const {
-    const RecordsetImpl& r = checked(d_);
-    return r.pos == RecordsetImpl::Pos::On ? r.cur : -1;
+    RecordsetImpl& r = checked(d_);
+    if (r.pos != RecordsetImpl::Pos::On) return -1;
+    r.knowCurrent();
+    return r.cur;
 }
 
 void Recordset::setAbsolutePosition(int row) {
     RecordsetImpl& r = checked(d_);
+    if (row >= 0) r.knowThrough(row);
     if (row < 0 || row >= static_cast<int>(r.rows.size()))
         fail(err::InvalidArgument, QStringLiteral("La position %1 est en dehors du jeu d'enregistrements.").arg(row));
     r.editing = RecordsetImpl::Editing::None;
@@ -542,6 +649,7 @@ void Recordset::moveFirst() {
 void Recordset::moveLast() {
     RecordsetImpl& r = checked(d_);
     r.editing = RecordsetImpl::Editing::None;
+    r.completeKeys();
     const int last = r.live(static_cast<int>(r.rows.size()) - 1, false);
     r.cur = last < 0 ? static_cast<int>(r.rows.size()) - 1 : last;
     r.pos = last < 0 ? RecordsetImpl::Pos::Eof : RecordsetImpl::Pos::On;
@@ -550,8 +658,8 @@ void Recordset::moveLast() {
 void Recordset::moveNext() {
     RecordsetImpl& r = checked(d_);
     using P = RecordsetImpl::Pos;
-    const int size = static_cast<int>(r.rows.size());
     if (r.pos != P::Deleted && (r.rows.empty() || r.pos == P::Eof)) no_current();
+    r.knowCurrent();
     r.editing = RecordsetImpl::Editing::None;
     int next = 0;
     switch (r.pos) {
@@ -559,6 +667,8 @@ void Recordset::moveNext() {
     case P::Bof: next = 0; break;
     default: next = r.cur + 1; break;
     }
+    r.knowThrough(next);
+    const int size = static_cast<int>(r.rows.size());
     const int found = next < size ? r.live(next, true) : -1;
     r.cur = found < 0 ? size : found;
     r.pos = found < 0 ? P::Eof : P::On;
@@ -567,8 +677,10 @@ void Recordset::moveNext() {
 void Recordset::movePrevious() {
     RecordsetImpl& r = checked(d_);
     using P = RecordsetImpl::Pos;
-    const int size = static_cast<int>(r.rows.size());
     if (r.pos != P::Deleted && (r.rows.empty() || r.pos == P::Bof)) no_current();
+    r.knowCurrent();
+    if (r.pos == P::Deleted) r.knowThrough(r.cur);
+    const int size = static_cast<int>(r.rows.size());
     r.editing = RecordsetImpl::Editing::None;
     const int previous = r.pos == P::Eof ? size - 1 : r.cur - 1;
     const int found = previous >= 0 ? r.live(previous, false) : -1;
@@ -593,6 +705,7 @@ QVariant Recordset::value(const QString& field) const { return value(checked(d_)
 
 QVariant Recordset::valueAt(int row, int column) const {
     RecordsetImpl& r = checked(d_);
+    if (row >= 0) r.knowThrough(row);
     if (row < 0 || row >= static_cast<int>(r.rows.size()) || column < 0 || column >= r.columns.size())
         return QVariant();
     const RecordsetImpl::Row& x = r.fetch(row);
@@ -601,6 +714,7 @@ QVariant Recordset::valueAt(int row, int column) const {
 
 bool Recordset::deletedAt(int row) const {
     RecordsetImpl& r = checked(d_);
+    if (row >= 0) r.knowThrough(row);
     if (row < 0 || row >= static_cast<int>(r.rows.size())) return false;
     return r.fetch(row).state == RecordsetImpl::State::Gone;
 }
@@ -639,6 +753,15 @@ void Recordset::setValue(const QString& field, const QVariant& value) {
 QStringList Recordset::fieldNames() const { return checked(d_).columns; }
 
 bool Recordset::hasField(const QString& field) const { return checked(d_).find(field) >= 0; }
+
+bool Recordset::numericField(const QString& field) const {
+    const RecordsetImpl& r = checked(d_);
+    const int c = r.find(field);
+    if (c < 0 || r.table.isEmpty() || c >= static_cast<int>(r.affinity.size()) || r.tableColumn[c].isEmpty()) return false;
+    const RecordsetImpl::Affinity a = r.affinity[static_cast<size_t>(c)];
+    return a == RecordsetImpl::Affinity::Integer || a == RecordsetImpl::Affinity::Real ||
+           a == RecordsetImpl::Affinity::Numeric;
+}
 
 bool Recordset::updatable() const { return d_ && d_->updatable(); }
 
@@ -745,6 +868,7 @@ void Recordset::deleteCurrent() {
     if (changedRows == 0) deleted_meanwhile();
     if (r.rows[r.cur].state == RecordsetImpl::State::Ready) --r.kept;
     r.rows.erase(r.rows.begin() + r.cur);
+    if (r.cur < r.queryRows) --r.queryRows;
     r.pos = RecordsetImpl::Pos::Deleted;
     if (r.lastModified == r.cur) r.lastModified = -1;
     else if (r.lastModified > r.cur) --r.lastModified;
@@ -760,6 +884,10 @@ qint64 Recordset::rowId() const {
 bool Recordset::moveToRowId(qint64 rowid) {
     RecordsetImpl& r = checked(d_);
     if (r.table.isEmpty()) return false;
+    // The first keys, then (a search for a row further on) every key.
+    bool found = false;
+    for (int i = 0; i < r.queryRows && !found; ++i) found = r.rows[i].rowid == rowid;
+    if (!found) r.completeKeys();
     for (int i = 0; i < static_cast<int>(r.rows.size()); ++i) {
         if (r.rows[i].rowid != rowid) continue;
         if (r.fetch(i).state == RecordsetImpl::State::Gone) return false;

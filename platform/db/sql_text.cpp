@@ -239,8 +239,13 @@ SingleTableSelect single_table_select(const QString& sql) {
                                               QStringLiteral(".rowid AS ") + QLatin1String(kRowIdColumn) +
                                               QLatin1Char(' ')
                                         : sql.left(insertAt) + rowIdColumn;
+    const QString keyQuery = keySelect + sql.mid(insertAt, bodyEnd - insertAt);
     out.keysSql = QStringLiteral("SELECT group_concat(") + QLatin1String(kRowIdColumn) + QStringLiteral(") FROM (") +
-                  keySelect + sql.mid(insertAt, bodyEnd - insertAt) + QLatin1Char(')');
+                  keyQuery + QLatin1Char(')');
+    // The first keys alone: the query's own order (and its own LIMIT) inside, the count outside.
+    out.firstKeysSql = QStringLiteral("SELECT group_concat(") + QLatin1String(kRowIdColumn) +
+                       QStringLiteral(") FROM (SELECT ") + QLatin1String(kRowIdColumn) + QStringLiteral(" FROM (") +
+                       keyQuery + QStringLiteral(") LIMIT %1)").arg(kFirstKeyCount + 1);
     // The columns of rows named by their rowid, when the select list itself takes no value.
     bool listBinds = false;
     for (const Token& t : all)

@@ -100,8 +100,9 @@ void after_reset(DataGrid* grid, RecordsetModel* model) {
         }
     }
     model->syncing = true;
-    if (row >= 0 && row < model->records()) model->fetchTo(row);
-    grid->setCurrentIndex(row >= 0 && row < model->records() ? model->index(row, 0) : QModelIndex());
+    const bool shown = model->hasRecord(row);
+    if (shown) model->fetchTo(row);
+    grid->setCurrentIndex(shown ? model->index(row, 0) : QModelIndex());
     model->syncing = false;
 }
 
@@ -152,12 +153,28 @@ int RecordsetModel::records() const {
     }
 }
 
+int RecordsetModel::known() const {
+    try {
+        return rs_.isOpen() ? rs_.knownCount() : 0;
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
+bool RecordsetModel::allKnown() const {
+    try {
+        return !rs_.isOpen() || rs_.allKnown();
+    } catch (const db::DbError&) {
+        return true;
+    }
+}
+
 namespace {
 constexpr int kFetchStep = 64;  // rows made known to the view at a time (a screenful or two)
 }
 
 bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && fetched_ < records();
+    return !parent.isValid() && (fetched_ < known() || !allKnown());
 }
 
 void RecordsetModel::fetchMore(const QModelIndex& parent) {
@@ -166,7 +183,8 @@ void RecordsetModel::fetchMore(const QModelIndex& parent) {
 }
 
 void RecordsetModel::fetchTo(int row) {
-    const int last = std::min(row, records() - 1);
+    // Rows past those known: the recordset reads the rest of its keys (a scroll down the list).
+    const int last = std::min(row, (row < known() ? known() : records()) - 1);
     if (last < fetched_) return;
     // The empty line stays last: it moves down with the rows.
     beginInsertRows({}, fetched_, last);
@@ -183,10 +201,10 @@ void RecordsetModel::bind(const db::Recordset& recordset) {
     const QString table = rs_.isOpen() ? rs_.tableName() : QString();
     if (!table.isEmpty()) {
         try {
-            for (const db::FieldDef& f : rs_.database().tableDef(table).fields) {
-                if (f.type != db::FieldType::Text && f.type != db::FieldType::Memo)
-                    numericFields_.insert(f.name.toLower());
-            }
+            // The recordset knows its table's column types: the table's definition is not read
+            // again at each bind of a list.
+            for (const QString& f : rs_.fieldNames())
+                if (rs_.numericField(f)) numericFields_.insert(f.toLower());
             typesKnown_ = true;
         } catch (const db::DbError&) {
             // The guess from the values shown remains.
@@ -201,7 +219,7 @@ void RecordsetModel::reload() {
     if (rs_.isOpen()) {
         fields = rs_.fieldNames();
         const int position = rs_.absolutePosition();
-        const int count = rs_.recordCount();
+        const int count = rs_.knownCount();
         if (position >= 0 && position < count) {
             rs_.setAbsolutePosition(position);
         } else if (count > 0) {
@@ -212,7 +230,7 @@ void RecordsetModel::reload() {
     fields_ = std::move(fields);
     // An editable grid with its empty line shows every row (such lists are short); a list
     // shows its first rows and the others as it is scrolled.
-    fetched_ = std::min(records(), editable_ && allowAddNew_ ? records() : kFetchStep);
+    fetched_ = editable_ && allowAddNew_ ? records() : std::min(known(), kFetchStep);
     pendingRow_ = -1;
     pending_.clear();
     rebuildShown();
@@ -248,7 +266,7 @@ QVariant RecordsetModel::value(int row, const QString& field) const {
     const int fi = fieldIndex(field);
     if (fi < 0 || row < 0) return {};
     if (row == pendingRow_ && pending_.contains(fi)) return pending_.value(fi);
-    if (row >= records()) return {};
+    if (row >= fetched_ && row >= known()) return {};
     try {
         return rs_.valueAt(row, rs_.fieldIndex(fields_[fi]));
     } catch (const db::DbError&) {
@@ -259,7 +277,7 @@ QVariant RecordsetModel::value(int row, const QString& field) const {
 bool RecordsetModel::numericField(int fieldIdx) const {
     if (typesKnown_) return numericFields_.contains(fields_[fieldIdx].toLower());
     const int column = rs_.isOpen() ? rs_.fieldIndex(fields_[fieldIdx]) : -1;
-    for (int row = 0; column >= 0 && row < std::min(records(), 200); ++row) {
+    for (int row = 0; column >= 0 && row < std::min(known(), 200); ++row) {
         const QVariant v = rs_.valueAt(row, column);
         if (v.isValid() && !v.isNull()) return is_number(v);
     }
@@ -313,7 +331,7 @@ int RecordsetModel::commit() {
     pending_.clear();
     if (values.isEmpty()) return -1;
 
-    const bool adding = row >= records();
+    const bool adding = row >= fetched_;  // the empty line below the rows
     try {
         if (adding) {
             rs_.addNew();
@@ -435,7 +453,7 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
         if (column >= 0 && column < static_cast<int>(cols.size())) emit headerClicked(column, cols[column].field);
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (index.isValid() && index.row() < model_->records()) emit rowActivated(index.row());
+        if (index.isValid() && model_->hasRecord(index.row())) emit rowActivated(index.row());
     });
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
@@ -525,12 +543,12 @@ int DataGrid::rowCountShown() const { return model_->records(); }
 
 int DataGrid::currentRecord() const {
     const QModelIndex current = currentIndex();
-    if (!current.isValid() || current.row() >= model_->records()) return -1;
+    if (!current.isValid() || !model_->hasRecord(current.row())) return -1;
     return current.row();
 }
 
 void DataGrid::setCurrentRecord(int row) {
-    if (row < 0 || row >= model_->records()) {
+    if (!model_->hasRecord(row)) {
         setCurrentIndex(QModelIndex());
         return;
     }
@@ -549,7 +567,7 @@ QString DataGrid::currentText(const QString& field) const {
 }
 
 void DataGrid::activateRow(int row) {
-    if (row < 0 || row >= model_->records()) return;
+    if (!model_->hasRecord(row)) return;
     setCurrentRecord(row);
     emit rowActivated(row);
 }

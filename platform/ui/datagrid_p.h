@@ -32,7 +32,11 @@ public:
     void setAllowAddNew(bool allow);
     bool editable() const { return editable_; }
 
-    int records() const;                 // rows of the recordset
+    int records() const;                 // rows of the recordset (every key read)
+    int known() const;                   // rows known without reading more keys
+    bool allKnown() const;
+    // A row of the recordset (the rows past those known are counted only for a row there).
+    bool hasRecord(int row) const { return row >= 0 && (row < known() || row < records()); }
     // Makes the rows up to that one known to the view (a current row far down the list).
     void fetchTo(int row);
     bool canFetchMore(const QModelIndex& parent) const override;

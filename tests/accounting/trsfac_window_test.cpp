@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/progress.h"
 
 #include <QPointer>
 #include <QFileInfo>
@@ -668,6 +669,29 @@ TEST_F(TrsfacWindow, WithoutAPrinterACancelledDialogLeavesTheWindowWorking) {
     EXPECT_TRUE(messages_.texts().contains(QStringLiteral("FICHIER ExportecrituresAPI.txt TERMINE")));
     EXPECT_TRUE(w_.isNull());
     print::set_current_printer(previous);
+}
+
+// The transfer shows its progress: one count per invoice selected, up to all of them.
+TEST_F(TrsfacWindow, TheTransferCountsItsInvoices) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    select();
+    const int selected = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown();
+    ASSERT_GT(selected, 1);
+    std::vector<std::pair<int, int>> counts;
+    QString title;
+    kv::ui::set_progress_observer([&](const QString& t, int done, int total) {
+        title = t;
+        counts.emplace_back(done, total);
+    });
+    transfer();
+    kv::ui::set_progress_observer({});
+    EXPECT_EQ(title, QStringLiteral("Transfert en comptabilité"));
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), std::make_pair(0, selected));
+    EXPECT_EQ(counts.back(), std::make_pair(selected, selected));
+    expectBalancedPieces();
 }
 
 }  // namespace

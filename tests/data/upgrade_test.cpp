@@ -1,6 +1,7 @@
 // The schema upgrade of the master and users databases, on databases laid out as older
 // installations had them.
 #include "data/schema.h"
+#include "data/schema_documents.h"
 #include "data/settings.h"
 #include "data/upgrade.h"
 #include "platform/db/db.h"
@@ -306,6 +307,44 @@ TEST_F(Upgrade, StepThatCannotFinishLeavesNothingHalfWritten) {
     EXPECT_EQ(u.scalar("select par_profil || par_pwd from strparam where par_login = 'admin' collate binary").toString(),
               "ADMIN" + kAdminHash);
     EXPECT_EQ(u.scalar("select count(*) from strprofil").toInt(), 2);
+}
+
+// A company made before the list indexes were declared gets them at its next opening, in
+// every document database, and the lists use them; the opening after that writes nothing.
+TEST_F(Upgrade, ListIndexesReachAnOlderCompany) {
+    makeOlderCompany();
+    run();
+    const QStringList added = {"idx_strface_cltlist", "idx_strface_ht", "idx_strface_ttc"};
+    for (const QString& file : {QStringLiteral("vente.mdb"), QStringLiteral("bonliv.mdb")}) {
+        Database d = open(file);
+        for (const QString& index : added) d.execute("drop index " + index);
+        d.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt) values ('2026', '000001', 'ENT', '000001')");
+        d.close();
+    }
+    const QByteArray before = checksum(data + "vente.mdb");
+    run();
+    EXPECT_NE(checksum(data + "vente.mdb"), before);
+    for (const QString& file : data::document_database_files()) {
+        SCOPED_TRACE(file.toStdString());
+        Database d = open(file);
+        QStringList names;
+        for (const db::IndexDef& i : d.tableDef("strface").indexes) names << i.name;
+        for (const QString& index : added) EXPECT_TRUE(names.contains(index)) << index.toStdString();
+    }
+    Database vente = open("vente.mdb");
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 1);
+    QStringList plan;
+    for (auto r = vente.openRecordset("explain query plan select * from strface where fac_lg = 'ENT' and fac_clt = ? "
+                                      "order by fac_no desc",
+                                      {"000001"});
+         !r.eof(); r.moveNext())
+        plan << r.text("detail");
+    EXPECT_TRUE(plan.join(" ").contains("idx_strface_cltlist")) << plan.join(" | ").toStdString();
+    EXPECT_FALSE(plan.join(" ").contains("TEMP B-TREE")) << "the number order comes from the index";
+    vente.close();
+    const QByteArray upgraded = checksum(data + "vente.mdb");
+    run();
+    EXPECT_EQ(checksum(data + "vente.mdb"), upgraded);
 }
 
 TEST_F(Upgrade, MissingDatabaseStopsWithAnEngineError) {

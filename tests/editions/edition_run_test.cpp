@@ -2,6 +2,7 @@
 // the requests that cannot print, an error in the middle of a run, the letterheads, the
 // shipping record of delivery and transfer notes.
 #include "edition_fixture.h"
+#include "platform/ui/progress.h"
 
 #include <QImage>
 #include <QPainter>
@@ -201,6 +202,19 @@ TEST_F(ShippingRun, NoShippingStepForTheArchivesOrUserZot) {
     print("LIV", "000070", "000070", delivery(1));
     EXPECT_EQ(messages.texts(), (QStringList{"Edition en cours", "Edition en cours"}));
     EXPECT_EQ(records(), 0);
+}
+
+// The print of a range shows its progress, one count per document of the range.
+TEST_F(EditionRun, ARangeCountsItsDocuments) {
+    for (const char* no : {"000010", "000011", "000012"})
+        document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 1, 10.00)});
+    std::vector<std::pair<int, int>> counts;
+    ui::set_progress_observer([&](const QString&, int done, int total) { counts.emplace_back(done, total); });
+    EXPECT_EQ(print("FAC", "000010", "000012"), 3);
+    ui::set_progress_observer({});
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), std::make_pair(0, 3));
+    EXPECT_EQ(counts.back(), std::make_pair(3, 3));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The supplier's delivery file: read into the work rows, shown, and integrated as units of the
 // order on display; refused rows listed and the file kept; malformed files refused whole.
 #include "purchasing/gesfouliv_import.h"
+#include "platform/ui/progress.h"
 #include "tests/purchasing/delivery_file_fixture.h"
 
 #include <QFileInfo>
@@ -168,6 +169,29 @@ TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
     EXPECT_EQ(names.rows[0].tariff, "H");
     EXPECT_EQ(purchasing::parse_delivery_file(kHeader).error, "fichier vide");
     EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
+}
+
+// The integration shows its progress: one count per row of the file.
+TEST_F(DeliveryFileTest, TheIntegrationCountsTheRowsOfTheFile) {
+    order("000600", {{"F200", 2}});
+    writeFile("000012", "S0001,,F200,LOTF,,,2026/08,,BL,BLF-9,15/03/2024,C1,CLINIQUE,20.5,H\r\n"
+                        "S0003,,F200,LOTG,,,2026/09,,BL,BLF-9,15/03/2024,C1,CLINIQUE,21,H\r\n");
+    readFile("600", "12");
+    click(lw, "cmdvalide");
+    std::vector<std::pair<int, int>> counts;
+    QString title;
+    ui::set_progress_observer([&](const QString& t, int done, int total) {
+        title = t;
+        counts.emplace_back(done, total);
+    });
+    click(lw, "Cmdint");
+    settle();
+    ui::set_progress_observer({});
+    EXPECT_EQ(title, QStringLiteral("Intégration du fichier de livraison"));
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front(), std::make_pair(0, 2));
+    EXPECT_EQ(counts.back(), std::make_pair(2, 2));
+    EXPECT_EQ(mondrel.scalar("select count(*) from strproduit where lot_art in ('LOTF', 'LOTG')").toInt(), 2);
 }
 
 }  // namespace

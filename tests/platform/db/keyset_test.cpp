@@ -4,6 +4,8 @@
 
 #include "tests/platform/db/db_fixture.h"
 
+#include <functional>
+
 namespace kv::db::test {
 namespace {
 
@@ -122,6 +124,123 @@ TEST_F(KeysetTest, LongWalksBothWaysAndSeeks) {
     }
     rs.moveLast();
     EXPECT_EQ(rs.text("u_lib"), "dernière");
+}
+
+// A recordset opens on its first keys alone; whatever needs a row further on, or the count,
+// reads the others first, and what is near the start does not.
+TEST_F(KeysetTest, TheOtherKeysAreReadOnlyWhenAsked) {
+    fill(2000);
+    // Each open its own query: the keys of one already read whole would be reused.
+    int opened = 0;
+    const auto open = [&] {
+        return d.openRecordset("select * from strunit where u_qte >= ? order by u_code desc", {-(++opened)});
+    };
+    struct Ask {
+        const char* what;
+        std::function<QString(Recordset&)> act;
+        bool readsAll;
+        QString expected;
+    };
+    const qint64 far = d.scalar("select rowid from strunit where u_code = ?", {code(3)}).toLongLong();
+    const qint64 near = d.scalar("select rowid from strunit where u_code = ?", {code(1990)}).toLongLong();
+    const std::vector<Ask> asks = {
+        {"count", [](Recordset& r) { return QString::number(r.recordCount()); }, true, "2000"},
+        {"last", [](Recordset& r) { r.moveLast(); return r.text("u_code"); }, true, code(0)},
+        {"far position", [](Recordset& r) { r.setAbsolutePosition(1500); return r.text("u_code"); }, true, code(499)},
+        {"far value", [](Recordset& r) { return r.valueAt(1500, r.fieldIndex("u_code")).toString(); }, true, code(499)},
+        {"far search", [&](Recordset& r) { r.moveToRowId(far); return r.text("u_code"); }, true, code(3)},
+        {"walk past the first page",
+         [](Recordset& r) { for (int i = 0; i < 300; ++i) r.moveNext(); return r.text("u_code"); }, true, code(1699)},
+        {"near walk", [](Recordset& r) { for (int i = 0; i < 10; ++i) r.moveNext(); return r.text("u_code"); }, false, code(1989)},
+        {"near value", [](Recordset& r) { return r.valueAt(200, r.fieldIndex("u_code")).toString(); }, false, code(1799)},
+        {"near search", [&](Recordset& r) { r.moveToRowId(near); return r.text("u_code"); }, false, code(1990)},
+        {"first", [](Recordset& r) { r.moveNext(); r.moveFirst(); return r.text("u_code"); }, false, code(1999)},
+    };
+    for (const Ask& a : asks) {
+        Recordset rs = open();
+        ASSERT_FALSE(rs.allKnown()) << a.what;
+        EXPECT_LT(rs.knownCount(), 2000) << a.what;
+        EXPECT_EQ(a.act(rs), a.expected) << a.what;
+        EXPECT_EQ(rs.allKnown(), a.readsAll) << a.what;
+        if (!a.readsAll) {
+            EXPECT_EQ(rs.recordCount(), 2000) << a.what;
+        }
+    }
+    // The same query again, nothing written meanwhile: the keys read whole are reused.
+    Recordset again = d.openRecordset("select * from strunit where u_qte >= ? order by u_code desc", {-opened});
+    EXPECT_TRUE(again.allKnown());
+    // A short result is whole at open.
+    Recordset few = d.openRecordset("select * from strunit where u_qte < ?", {10});
+    EXPECT_TRUE(few.allKnown());
+    EXPECT_EQ(few.knownCount(), 10);
+}
+
+// Rows written before the other keys are read keep the keyset's rules: a row changed or
+// deleted through the recordset keeps its place or is gone, a row deleted by another
+// workstation is not walked, and an added row comes after every row of the query.
+TEST_F(KeysetTest, WritesBeforeTheOtherKeysAreRead) {
+    fill(2000);
+    Recordset rs = d.openRecordset("select * from strunit where u_qte < ? order by u_code", {1000});
+    ASSERT_FALSE(rs.allKnown());
+    rs.edit();
+    rs.setValue("u_qte", 5000);  // no longer one of the query's rows, but still this one's
+    rs.update();
+    rs.moveNext();
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setValue("u_code", "Z1");
+    rs.setValue("u_qte", 1);
+    rs.update();
+    set_busy_timeout(0);
+    Database other = Database::open(d.path());
+    set_busy_timeout(5000);
+    other.execute("delete from strunit where u_qte = 700");
+    rs.moveToLastModified();
+    EXPECT_FALSE(rs.allKnown());
+    EXPECT_EQ(rs.absolutePosition(), 998) << "the added row is placed after the query's rows";
+    EXPECT_TRUE(rs.allKnown());
+    QStringList walked;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) walked << rs.text("u_code");
+    EXPECT_EQ(walked.size(), 999);
+    EXPECT_EQ(walked.first(), code(0));
+    EXPECT_EQ(walked.at(1), code(2));
+    EXPECT_FALSE(walked.contains(code(700)));
+    EXPECT_EQ(walked.last(), "Z1");
+    EXPECT_EQ(walked.count("Z1"), 1);
+    EXPECT_EQ(walked.at(997), code(999));
+}
+
+// What a grid needs to refuse text in a number column, told by the recordset from its table.
+TEST_F(KeysetTest, NumberFieldsAreToldByTheirDeclaredType) {
+    d.createTable({"strtypes",
+                   {{"t_text", FieldType::Text, 10}, {"t_memo", FieldType::Memo}, {"t_dbl", FieldType::Double},
+                    {"t_long", FieldType::Long}, {"t_int", FieldType::Integer}, {"t_bool", FieldType::Boolean},
+                    {"t_cur", FieldType::Currency}}});
+    Recordset rs = d.openRecordset("select t.*, t_long * 2 as twice from strtypes t");
+    const std::pair<const char*, bool> cases[] = {{"t_text", false}, {"t_memo", false}, {"t_dbl", true},
+                                                  {"t_long", true},  {"T_INT", true},   {"t_bool", true},
+                                                  {"t_cur", true},   {"twice", false},  {"absent", false}};
+    for (const auto& [field, numeric] : cases) EXPECT_EQ(rs.numericField(field), numeric) << field;
+    Recordset joined = d.openRecordset("select a.t_dbl from strtypes a join strtypes b on a.rowid = b.rowid");
+    EXPECT_FALSE(joined.numericField("t_dbl")) << "a join writes to no table";
+}
+
+// Adding a row to a table reads none of its rows.
+TEST_F(KeysetTest, OpenedForAddingReadsNoRow) {
+    fill(300);
+    Recordset rs = d.openForAdding("strunit");
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.knownCount(), 0);
+    EXPECT_EQ(rs.fieldNames(), (QStringList{"u_code", "u_lib", "u_qte"}));
+    rs.addNew();
+    rs.setValue("u_code", "N1");
+    rs.setValue("u_qte", 7);
+    rs.update();
+    rs.moveToLastModified();
+    EXPECT_EQ(rs.text("u_code"), "N1");
+    EXPECT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(d.scalar("select count(*) from strunit").toInt(), 301);
+    EXPECT_EQ(error_of([&] { d.openForAdding("absente"); }), err::TableNotFound);
 }
 
 // What an added or changed row holds is told from the values and the columns' types; it must

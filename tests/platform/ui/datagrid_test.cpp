@@ -298,6 +298,7 @@ TEST(DataGridLarge, FiftyThousandRowsOpenAtOnceAndFetchAsTheyAreScrolled) {
     grid.bind(rs);
     QApplication::processEvents();  // painted
     EXPECT_LT(clock.elapsed(), 2000);  // measured in scripts/bench; here only "not the whole list"
+    EXPECT_FALSE(rs.allKnown()) << "the first rows are painted without the keys of the others";
     EXPECT_EQ(grid.rowCountShown(), 50000);
     const int known = grid.model()->rowCount();
     EXPECT_LT(known, 5000);
