@@ -241,26 +241,36 @@ void Pages::show_summary(const QString& reference, const SummaryResult& r) {
     DBGrid15->hide();
 }
 
+// The drill-down reads the main database, the zone databases for a user who works by zone,
+// and the archive.
+std::vector<ProductBase> Pages::drill_bases() const {
+    const auto& g = gv();
+    std::vector<ProductBase> bases = product_bases(*c_.mondrel, g.chemin_data, g.droit_zone == QLatin1String("O"));
+    bases.push_back(archive_base(g.chemin_data));
+    return bases;
+}
+
+void Pages::show_level(ui::DataGrid* grid, int rows) {
+    if (rows > 0) {
+        grid->setCurrentRecord(0);
+        grid->show();
+    } else {
+        ui::inform(QStringLiteral("aucun produit pour cette référence - Lot + N° Stérilisation"));
+    }
+}
+
 void Pages::lot_detail() {
     const int row = DBGrid13->currentRecord();
     if (row < 0) return;
     const QVariant lot = DBGrid13->valueAt(row, QStringLiteral("lot"));
     const QVariant ste = DBGrid13->valueAt(row, QStringLiteral("ste"));
-    const auto& g = gv();
-    std::vector<ProductBase> bases = product_bases(*c_.mondrel, g.chemin_data, g.droit_zone == QLatin1String("O"));
-    bases.push_back(archive_base(g.chemin_data));
     const db::Database tri = work();
-    const int rows = build_detail(tri, c_.txtref->text(), lot, ste, bases);
+    const int rows = build_detail(tri, c_.txtref->text(), lot, ste, drill_bases());
     // The summary keeps only the chosen lot and sterilisation number.
     DBGrid13->bind(tri.openRecordset(QStringLiteral("select * from tracabilite where lot = ? and ste = ? order by rowid"),
                                      {lot, ste}));
     DBGrid14->bind(tri.openRecordset(QStringLiteral("select * from tracadetail order by lot, ste, dep, rowid")));
-    if (rows > 0) {
-        DBGrid14->setCurrentRecord(0);
-        DBGrid14->show();
-    } else {
-        ui::inform(QStringLiteral("aucun produit pour cette référence - Lot + N° Stérilisation"));
-    }
+    show_level(DBGrid14, rows);
 }
 
 void Pages::depot_documents() {
@@ -269,21 +279,13 @@ void Pages::depot_documents() {
     const QVariant lot = DBGrid14->valueAt(row, QStringLiteral("lot"));
     const QVariant ste = DBGrid14->valueAt(row, QStringLiteral("ste"));
     const QVariant dep = DBGrid14->valueAt(row, QStringLiteral("dep"));
-    const auto& g = gv();
-    std::vector<ProductBase> bases = product_bases(*c_.mondrel, g.chemin_data, g.droit_zone == QLatin1String("O"));
-    bases.push_back(archive_base(g.chemin_data));
     const db::Database tri = work();
-    const int rows = build_documents(tri, c_.txtref->text(), lot, ste, dep, bases);
+    const int rows = build_documents(tri, c_.txtref->text(), lot, ste, dep, drill_bases());
     // The detail keeps only the chosen depot, one row per database that holds units there.
     DBGrid14->bind(tri.openRecordset(
         QStringLiteral("select * from tracadetail where lot = ? and ste = ? and dep = ? order by rowid"), {lot, ste, dep}));
     DBGrid15->bind(tri.openRecordset(QStringLiteral("select * from tracadoc order by tri_vte, rowid")));
-    if (rows > 0) {
-        DBGrid15->setCurrentRecord(0);
-        DBGrid15->show();
-    } else {
-        ui::inform(QStringLiteral("aucun produit pour cette référence - Lot + N° Stérilisation"));
-    }
+    show_level(DBGrid15, rows);
 }
 
 void Pages::cmdretour_Click() {

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QString>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -23,6 +24,7 @@ class DateEdit;
 namespace kv::master::trac {
 
 struct SummaryResult;
+struct ProductBase;
 
 // What the pages use of the card: its reference and tracking-kind boxes, its pages and the
 // buttons that start them, and its connection to "mondrel.mdb" (opened by the card's load).
@@ -57,6 +59,8 @@ private:
     void sort(ui::DataGrid* grid, const QString& table, int column);
     void summary_zone_wide(const QString& reference);
     void show_summary(const QString& reference, const SummaryResult& result);
+    std::vector<ProductBase> drill_bases() const;
+    void show_level(ui::DataGrid* grid, int rows);
 
     CardParts c_;
     db::Database tri_;
