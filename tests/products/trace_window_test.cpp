@@ -237,5 +237,49 @@ TEST_F(TraceTest, MovementsOnlyForUntrackedReferences) {
     EXPECT_TRUE(WindowRegistry::instance().requests().contains("QV_nsvges"));
 }
 
+
+TEST_F(TraceTest, SetApartUnitShowsNoDocumentNumber) {
+    scene();
+    open();
+    press("cmdtrac");
+    activate("DBGrid13", "lot", "L1");
+    activate("DBGrid14", "dep", "001");
+    // Three in stock without a note and one set apart whose note and invoice are not shown.
+    EXPECT_EQ(rows("DBGrid15", {"num_bt", "num_bl", "num_fa"}), QStringList({"||", "||", "||", "||"}));
+}
+
+TEST_F(TraceTest, CompanyZkUserByZoneFiltersOnlyTheArchive) {
+    company(QStringLiteral("ZK"), QStringLiteral("ZK MEDICAL"));
+    scene();
+    sign_in_by_zone();
+    open();
+    press("cmdtrac");
+    ASSERT_TRUE(shown("Frame16"));
+    // The period is not read (even reversed), the invoice filters the archive alone.
+    type_into(w_, "Msktrac_deb", "01062020");
+    type_into(w_, "Msktrac_fin", "01012020");
+    type_into(w_, "txttrac_fac", "777");
+    press("cmdtrac_val");
+    EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join(" / ").toStdString();
+    EXPECT_EQ(rows("DBGrid13", kSummary),
+              QStringList({"L1|12/05/2020|000|4|2|1|2", "L1|12/05/2020|HIS|0|0|0|1", "L1|12/05/2020|KOD|0|2|0|0",
+                           "L1|12/05/2020|PEV|0|1|0|0", "L2||000|2|0|0|0", "L2|01/01/2021|000|1|0|0|0"}));
+}
+
+TEST_F(TraceTest, ZoneWideStockWithoutUnitsKeepsTheCaption) {
+    scene();
+    sign_in_by_zone();
+    open();
+    press("Cmdvisstk");
+    ASSERT_EQ(c<QLabel>("DBGrid7_caption")->text(), "Le Stock - Nbre produits : 13");
+    press("cmdsortir03");
+    for (const char* file : {"mondrel.mdb", "produit_KOD.mdb", "produit_PEV.mdb"})
+        inst_->open(QString::fromLatin1(file)).execute("update strproduit set tes_vte = 'O'");
+    press("Cmdvisstk");
+    EXPECT_EQ(messages().last(), "aucun produit en stock");
+    EXPECT_EQ(c<QLabel>("DBGrid7_caption")->text(), "Le Stock - Nbre produits : 13");
+    EXPECT_TRUE(shown("Frame01"));
+}
+
 }  // namespace
 }  // namespace kv::test::trace
