@@ -22,6 +22,20 @@ std::vector<std::unique_ptr<db::Attached>> attach_all(const db::Database& tri, c
     return attached;
 }
 
+// Empties a work table and fills it with one statement per source, "{src}" in the statement
+// naming the source's schema; one transaction, every source attached first. Returns the rows.
+int rebuild(const db::Database& tri, const std::vector<ProductBase>& bases, const QString& table,
+            const QString& statement, const QVariantList& params) {
+    const auto attached = attach_all(tri, bases);
+    return db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("delete from %1").arg(table));
+        int rows = 0;
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            rows += tri.execute(QString(statement).replace(QStringLiteral("{src}"), schema_name(i)), params);
+        return rows;
+    });
+}
+
 // The four counts of a group: units in stock ("N" or set apart "A") in depot 001 and in any
 // other depot, delivered and not invoiced ("L"), invoiced ("O"). Any other state counts in
 // none. States and depots compare exactly.
@@ -140,56 +154,40 @@ SummaryResult build_summary(const db::Database& tri, const QString& reference,
 
 int build_detail(const db::Database& tri, const QString& reference, const QVariant& lot,
                  const QVariant& ste, const std::vector<ProductBase>& bases) {
-    const auto attached = attach_all(tri, bases);
-    return db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("delete from tracadetail"));
-        int rows = 0;
-        for (std::size_t i = 0; i < bases.size(); ++i) {
-            // The selection matches the lot and the number without regard to case; the groups
-            // compare exactly, so a lot differing only by case gives a group of its own.
-            rows += tri.execute(
-                QStringLiteral(
-                    "insert into tracadetail (ref, Lib, lot, ste, ste_tri, dep, qte_001, qte_n, qte_l, qte_o) "
-                    "select ?, min(lib), lot, case when ste = '' then 'ns' else ste end, "
-                    "case when ste = '' then '00000000' else %1 end, d, %2 from ("
-                    "select lot_art collate binary as lot, num_ste collate binary as ste, num_dep collate binary as d, "
-                    "tes_vte collate binary as st, first_value(pro_li1) over (partition by lot_art collate binary, "
-                    "num_ste collate binary, num_dep collate binary order by rowid) as lib "
-                    "from %3.strproduit where ref_art = ? and lot_art = ? and num_ste = ?) "
-                    "group by lot, ste, d order by lot collate nocase, ste collate nocase, d collate nocase")
-                    .arg(sort_key_sql(QStringLiteral("ste")), kCounts, schema_name(i)),
-                {reference, reference, lot, ste});
-        }
-        return rows;
-    });
+    // The selection matches the lot and the number without regard to case; the groups compare
+    // exactly, so a lot differing only by case gives a group of its own.
+    return rebuild(tri, bases, QStringLiteral("tracadetail"),
+                   QStringLiteral(
+                       "insert into tracadetail (ref, Lib, lot, ste, ste_tri, dep, qte_001, qte_n, qte_l, qte_o) "
+                       "select ?, min(lib), lot, case when ste = '' then 'ns' else ste end, "
+                       "case when ste = '' then '00000000' else %1 end, d, %2 from ("
+                       "select lot_art collate binary as lot, num_ste collate binary as ste, num_dep collate binary as d, "
+                       "tes_vte collate binary as st, first_value(pro_li1) over (partition by lot_art collate binary, "
+                       "num_ste collate binary, num_dep collate binary order by rowid) as lib "
+                       "from {src}.strproduit where ref_art = ? and lot_art = ? and num_ste = ?) "
+                       "group by lot, ste, d order by lot collate nocase, ste collate nocase, d collate nocase")
+                       .arg(sort_key_sql(QStringLiteral("ste")), kCounts),
+                   {reference, reference, lot, ste});
 }
 
 int build_documents(const db::Database& tri, const QString& reference, const QVariant& lot,
                     const QVariant& ste, const QVariant& depot, const std::vector<ProductBase>& bases) {
-    const auto attached = attach_all(tri, bases);
     // "ns" is the detail row of the units without a sterilisation number: those only.
     const QVariant number = ste.toString() == QLatin1String("ns") ? QVariant(QString()) : ste;
-    return db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("delete from tracadoc"));
-        int rows = 0;
-        for (std::size_t i = 0; i < bases.size(); ++i) {
-            rows += tri.execute(
-                QStringLiteral(
-                    "insert into tracadoc (num_cde, dat_cde, tri_cde, num_liv, dat_liv, tri_liv, num_bt, num_bl, "
-                    "num_fa, dat_vte, tri_vte, ref_vte) "
-                    "select num_cde, dat_cde, %1, num_liv, dat_liv, %2, "
-                    "case when tes_vte collate binary = 'N' and nbl_dep is not null then nbl_dep else '' end, "
-                    "case when tes_vte collate binary in ('L', 'O') and nbl_dep is not null then nbl_dep else '' end, "
-                    "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte else '' end, "
-                    "dat_vte, %3, ref_vte from %4.strproduit "
-                    "where ref_art = ? and lot_art = ? and num_ste = ? and num_dep = ? "
-                    "order by lot_art, num_ste, num_dep, tes_vte, rowid")
-                    .arg(sort_key_sql(QStringLiteral("dat_cde")), sort_key_sql(QStringLiteral("dat_liv")),
-                         sort_key_sql(QStringLiteral("dat_vte")), schema_name(i)),
-                {reference, lot, number, depot});
-        }
-        return rows;
-    });
+    return rebuild(tri, bases, QStringLiteral("tracadoc"),
+                   QStringLiteral(
+                       "insert into tracadoc (num_cde, dat_cde, tri_cde, num_liv, dat_liv, tri_liv, num_bt, num_bl, "
+                       "num_fa, dat_vte, tri_vte, ref_vte) "
+                       "select num_cde, dat_cde, %1, num_liv, dat_liv, %2, "
+                       "case when tes_vte collate binary = 'N' and nbl_dep is not null then nbl_dep else '' end, "
+                       "case when tes_vte collate binary in ('L', 'O') and nbl_dep is not null then nbl_dep else '' end, "
+                       "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte else '' end, "
+                       "dat_vte, %3, ref_vte from {src}.strproduit "
+                       "where ref_art = ? and lot_art = ? and num_ste = ? and num_dep = ? "
+                       "order by lot_art, num_ste, num_dep, tes_vte, rowid")
+                       .arg(sort_key_sql(QStringLiteral("dat_cde")), sort_key_sql(QStringLiteral("dat_liv")),
+                            sort_key_sql(QStringLiteral("dat_vte"))),
+                   {reference, lot, number, depot});
 }
 
 StockResult build_stock(const db::Database& tri, const QString& reference, const std::vector<ProductBase>& bases) {
