@@ -23,6 +23,8 @@
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
+#include "master/QV_catedt.h"
+#include "master/QV_tarif.h"
 #include "master/artlist_window.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
@@ -53,6 +55,8 @@ void register_windows() {
     r.add("QV_parlpp", [] { return new reference::QV_parlpp; });
     r.add("QV_cltges", [] { return new master::QV_cltges; });
     r.add("QV_fouges", [] { return new master::QV_fouges; });
+    r.add("QV_tarif", [] { return new master::QV_tarif; });
+    r.add("QV_catedt", [] { return new master::QV_catedt; });
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });

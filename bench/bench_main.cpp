@@ -39,6 +39,7 @@ void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
 void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
+void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -228,6 +229,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
+    kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     // Last: the documents grown to sixteen times their number for the daily actions.
     kv::bench::bench_scale(paths);

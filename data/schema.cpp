@@ -62,6 +62,7 @@ const SchemaRegistry& registry() {
         declare_documents(reg);
         declare_statistics(reg);
         declare_shipping(reg);
+        declare_traceability(reg);
         declare_purchasing(reg);
         declare_accounting(reg);
         declare_pricing(reg);

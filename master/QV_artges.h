@@ -42,6 +42,10 @@ class DateEdit;
 
 namespace kv::master {
 
+namespace trac {
+class Pages;
+}
+
 // Adds the articles of the demonstration company through the card's write paths.
 void fill_demo_articles(const kv::data::InstallationPaths& paths);
 
@@ -273,6 +277,9 @@ private:
     QPushButton *cmdvalide_fab = nullptr, *cmdannule_fab = nullptr, *cmdgeslot = nullptr,
                 *cmdgesmat = nullptr, *cmdvalmat = nullptr;
     QLabel* Label34 = nullptr;
+
+    // Traceability and stock of the reference (artges_trac_pages.cpp).
+    trac::Pages* trac_ = nullptr;
 };
 
 }  // namespace kv::master

@@ -1,5 +1,6 @@
 // The controls of the article card and the wiring of their events.
 #include "master/QV_artges.h"
+#include "master/artges_trac_pages.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -603,6 +604,8 @@ void QV_artges::connect_handlers() {
     connect(CmdSuivant, &QAbstractButton::clicked, this, [this] { move_record(true); });
     on(cmdsortir7, &QV_artges::sortir);
     on(cmdtrac_art_inconnu, &QV_artges::trace_unknown);
+    trac_ = new trac::Pages({this, txtref, txtaig, Frame00, Frame01, Frame02, Frame03, Frame04, Frame16, cmdtrac,
+                             Cmdvisstk, Cmdvismvt, &Db1});
     connect(Cmdvisu, &QAbstractButton::clicked, this, [this] { if (open_listing) open_listing(); });
     connect(Cmdvisucat, &QAbstractButton::clicked, this, [this] { if (open_catalogue) open_catalogue(); });
 

@@ -202,7 +202,12 @@ void QV_artges::trace_unknown() {
     txtaig->setText(QStringLiteral("O"));
     txtref->setText(selref->text().toUpper());
     ancref = txtref->text();
-    // The traceability of the reference is the traceability view's own frame.
+    try {
+        trac_->request();
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        aff_erreur(e);
+    }
 }
 
 void QV_artges::selection_articles() {

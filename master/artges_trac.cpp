@@ -1,0 +1,221 @@
+#include "master/artges_trac.h"
+
+#include "data/schema.h"
+#include "master/cltges_units.h"
+#include "platform/ui/dates.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+
+namespace kv::master::trac {
+
+namespace {
+
+// The sources are attached under these names for the length of one request.
+QString schema_name(std::size_t i) { return QStringLiteral("trac%1").arg(i); }
+
+std::vector<std::unique_ptr<db::Attached>> attach_all(const db::Database& tri, const std::vector<ProductBase>& bases) {
+    std::vector<std::unique_ptr<db::Attached>> attached;
+    for (std::size_t i = 0; i < bases.size(); ++i)
+        attached.push_back(std::make_unique<db::Attached>(tri, bases[i].path, schema_name(i)));
+    return attached;
+}
+
+// Empties a work table and fills it with one statement per source, "{src}" in the statement
+// naming the source's schema; one transaction, every source attached first. Returns the rows.
+int rebuild(const db::Database& tri, const std::vector<ProductBase>& bases, const QString& table,
+            const QString& statement, const QVariantList& params) {
+    const auto attached = attach_all(tri, bases);
+    return db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("delete from %1").arg(table));
+        int rows = 0;
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            rows += tri.execute(QString(statement).replace(QStringLiteral("{src}"), schema_name(i)), params);
+        return rows;
+    });
+}
+
+// The four counts of a group: units in stock ("N" or set apart "A") in depot 001 and in any
+// other depot, delivered and not invoiced ("L"), invoiced ("O"). Any other state counts in
+// none. States and depots compare exactly.
+const QString kCounts = QStringLiteral(
+    "sum(case when st in ('N', 'A') and coalesce(d, '') = '001' then 1 else 0 end), "
+    "sum(case when st in ('N', 'A') and coalesce(d, '') <> '001' then 1 else 0 end), "
+    "sum(case when st = 'L' then 1 else 0 end), "
+    "sum(case when st = 'O' then 1 else 0 end)");
+
+}  // namespace
+
+const QStringList& trace_zones() {
+    static const QStringList zones{QStringLiteral("KOD"), QStringLiteral("PEV"), QStringLiteral("TIR"),
+                                   QStringLiteral("MUX"), QStringLiteral("LAZ"), QStringLiteral("DUQ")};
+    return zones;
+}
+
+std::vector<ProductBase> product_bases(const db::Database& mondrel, const QString& dataFolder, bool zones) {
+    std::vector<ProductBase> bases{{kNoZone, zone_database_path(mondrel, dataFolder, kNoZone)}};
+    if (!zones) return bases;
+    for (const QString& zone : trace_zones()) {
+        const QString path = zone_database_path(mondrel, dataFolder, zone);
+        if (!path.isEmpty()) bases.push_back({zone, path});
+    }
+    return bases;
+}
+
+ProductBase archive_base(const QString& dataFolder) {
+    return {QStringLiteral("HIS"), QDir(dataFolder).filePath(QStringLiteral("historic.mdb"))};
+}
+
+db::Database open_work(const QString& userFolder) {
+    const QString path = QDir(userFolder).filePath(QStringLiteral("tri.mdb"));
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
+    if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
+    db::Database d = db::Database::open(path);
+    for (const char* table : {"tracabilite", "tracadetail", "tracadoc", "cumul"})
+        if (!d.hasTable(QString::fromLatin1(table))) {
+            data::create_missing_tables(d, *schema);
+            break;
+        }
+    return d;
+}
+
+QString sort_key(const QString& text) {
+    // A part beyond the end of a shorter text is empty; a text shorter than a part is whole.
+    return text.right(4) + text.mid(3, 2) + text.left(2);
+}
+
+QString sort_key_sql(const QString& e) {
+    return QStringLiteral("(substr(%1, -4) || substr(%1, 4, 2) || substr(%1, 1, 2))").arg(e);
+}
+
+QString invoice_box_text(const QString& typed) {
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return typed;
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+SummaryResult build_summary(const db::Database& tri, const QString& reference,
+                            const std::vector<SummarySource>& sources) {
+    std::vector<ProductBase> bases;
+    for (const SummarySource& s : sources) bases.push_back(s.base);
+    const auto attached = attach_all(tri, bases);
+    SummaryResult result;
+    db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("delete from tracabilite"));
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            const Filter& f = sources[i].filter;
+            QString where = QStringLiteral("ref_art = ?");
+            QVariantList params{reference};
+            if (f.periodAlways) {
+                where += QStringLiteral(" and tri_vte >= ? and tri_vte <= ?");
+                params << f.firstKey << f.lastKey;
+            } else {
+                if (f.firstKey != QLatin1String("00000000")) {
+                    where += QStringLiteral(" and tri_vte >= ?");
+                    params << f.firstKey;
+                }
+                if (f.lastKey != QLatin1String("99999999")) {
+                    where += QStringLiteral(" and tri_vte <= ?");
+                    params << f.lastKey;
+                }
+            }
+            if (!f.invoice.isEmpty() && f.invoice != QLatin1String("000000")) {
+                where += QStringLiteral(" and num_vte = ?");
+                params << f.invoice;
+            }
+            if (!f.depot.isEmpty()) {
+                where += QStringLiteral(" and num_dep = ?");
+                params << f.depot;
+            }
+            const QString from = schema_name(i) + QStringLiteral(".strproduit");
+            result.units.push_back(
+                tri.scalar(QStringLiteral("select count(*) from %1 where %2").arg(from, where), params).toInt());
+            // One run per lot and sterilisation number, compared exactly; the designation is
+            // that of the run's first unit in the order lot, number, depot.
+            QVariantList all{reference, sources[i].dep};
+            all << params;
+            result.rows += tri.execute(
+                QStringLiteral(
+                    "insert into tracabilite (ref, Lib, lot, ste, ste_tri, dep, qte_001, qte_n, qte_l, qte_o) "
+                    "select ?, min(lib), lot, ste, %1, ?, %2 from ("
+                    "select lot_art collate binary as lot, num_ste collate binary as ste, num_dep as d, "
+                    "tes_vte collate binary as st, first_value(pro_li1) over (partition by lot_art collate binary, "
+                    "num_ste collate binary order by num_dep, rowid) as lib from %3 where %4) "
+                    "group by lot, ste order by lot collate nocase, ste collate nocase")
+                    .arg(sort_key_sql(QStringLiteral("ste")), kCounts, from, where),
+                all);
+        }
+        result.lastLib = tri.scalar(QStringLiteral("select Lib from tracabilite order by rowid desc limit 1")).toString();
+    });
+    return result;
+}
+
+int build_detail(const db::Database& tri, const QString& reference, const QVariant& lot,
+                 const QVariant& ste, const std::vector<ProductBase>& bases) {
+    // The selection matches the lot and the number without regard to case; the groups compare
+    // exactly, so a lot differing only by case gives a group of its own.
+    return rebuild(tri, bases, QStringLiteral("tracadetail"),
+                   QStringLiteral(
+                       "insert into tracadetail (ref, Lib, lot, ste, ste_tri, dep, qte_001, qte_n, qte_l, qte_o) "
+                       "select ?, min(lib), lot, case when ste = '' then 'ns' else ste end, "
+                       "case when ste = '' then '00000000' else %1 end, d, %2 from ("
+                       "select lot_art collate binary as lot, num_ste collate binary as ste, num_dep collate binary as d, "
+                       "tes_vte collate binary as st, first_value(pro_li1) over (partition by lot_art collate binary, "
+                       "num_ste collate binary, num_dep collate binary order by rowid) as lib "
+                       "from {src}.strproduit where ref_art = ? and lot_art = ? and num_ste = ?) "
+                       "group by lot, ste, d order by lot collate nocase, ste collate nocase, d collate nocase")
+                       .arg(sort_key_sql(QStringLiteral("ste")), kCounts),
+                   {reference, reference, lot, ste});
+}
+
+int build_documents(const db::Database& tri, const QString& reference, const QVariant& lot,
+                    const QVariant& ste, const QVariant& depot, const std::vector<ProductBase>& bases) {
+    // "ns" is the detail row of the units without a sterilisation number: those only.
+    const QVariant number = ste.toString() == QLatin1String("ns") ? QVariant(QString()) : ste;
+    return rebuild(tri, bases, QStringLiteral("tracadoc"),
+                   QStringLiteral(
+                       "insert into tracadoc (num_cde, dat_cde, tri_cde, num_liv, dat_liv, tri_liv, num_bt, num_bl, "
+                       "num_fa, dat_vte, tri_vte, ref_vte) "
+                       "select num_cde, dat_cde, %1, num_liv, dat_liv, %2, "
+                       "case when tes_vte collate binary = 'N' and nbl_dep is not null then nbl_dep else '' end, "
+                       "case when tes_vte collate binary in ('L', 'O') and nbl_dep is not null then nbl_dep else '' end, "
+                       "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte else '' end, "
+                       "dat_vte, %3, ref_vte from {src}.strproduit "
+                       "where ref_art = ? and lot_art = ? and num_ste = ? and num_dep = ? "
+                       "order by lot_art, num_ste, num_dep, tes_vte, rowid")
+                       .arg(sort_key_sql(QStringLiteral("dat_cde")), sort_key_sql(QStringLiteral("dat_liv")),
+                            sort_key_sql(QStringLiteral("dat_vte"))),
+                   {reference, lot, number, depot});
+}
+
+StockResult build_stock(const db::Database& tri, const QString& reference, const std::vector<ProductBase>& bases) {
+    const auto attached = attach_all(tri, bases);
+    StockResult result;
+    db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("delete from cumul"));
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            const int n = tri.execute(
+                QStringLiteral(
+                    "insert into cumul (lot_tri, ste_tri, tes_tri, dep_tri, qte_tri) "
+                    "select lot_art collate binary as l, num_ste collate binary as s, tes_vte collate binary as t, "
+                    "num_dep collate binary as d, count(*) from %1.strproduit "
+                    "where coalesce(tes_vte, '') <> 'O' and ref_art = ? group by l, s, t, d "
+                    "order by l collate nocase, s collate nocase, t collate nocase, d collate nocase")
+                    .arg(schema_name(i)),
+                {reference});
+            const int units = n == 0 ? 0
+                                     : tri.scalar(QStringLiteral("select count(*) from %1.strproduit "
+                                                                 "where coalesce(tes_vte, '') <> 'O' and ref_art = ?")
+                                                      .arg(schema_name(i)),
+                                                  {reference})
+                                           .toInt();
+            result.units.push_back(units);
+            result.total += units;
+        }
+    });
+    return result;
+}
+
+}  // namespace kv::master::trac
