@@ -24,6 +24,7 @@
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
 #include "master/artlist_window.h"
+#include "products/QV_proedt.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
 #include "purchasing/QV_gesfouliv.h"
@@ -56,6 +57,7 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_proedt", [] { return new products::QV_proedt; });
     r.add("QV_facges", [] {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });
