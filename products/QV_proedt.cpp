@@ -6,6 +6,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
+#include "platform/ui/widgets.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
@@ -28,31 +29,6 @@ namespace kv::products {
 
 namespace {
 
-QLineEdit* box(QWidget* parent, const QString& name, int maxLength) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    if (maxLength > 0) e->setMaxLength(maxLength);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text = QString()) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
-
-QGroupBox* frame(QWidget* parent, const QString& name, const QString& caption = QString()) {
-    auto* f = new QGroupBox(caption, parent);
-    f->setObjectName(name);
-    return f;
-}
-
 // Option buttons of one group, named group_index, in a vertical layout of the frame.
 QButtonGroup* options(QGroupBox* f, const QString& group, const std::vector<std::pair<int, QString>>& choices,
                       int checked, QBoxLayout* layout) {
@@ -67,7 +43,7 @@ QButtonGroup* options(QGroupBox* f, const QString& group, const std::vector<std:
     return g;
 }
 
-kv::ui::DataGrid* grid(QWidget* parent, const QString& name, std::vector<kv::ui::DataGrid::Column> columns) {
+kv::ui::DataGrid* selection_grid(QWidget* parent, const QString& name, std::vector<kv::ui::DataGrid::Column> columns) {
     auto* g = new kv::ui::DataGrid(parent);
     g->setObjectName(name);
     g->setColumns(std::move(columns));
@@ -107,32 +83,32 @@ void QV_proedt::unload() {
 
 void QV_proedt::build() {
     auto* main = new QVBoxLayout(this);
-    Frame0 = frame(this, QStringLiteral("Frame0"));
+    Frame0 = ui::make_frame(QStringLiteral("Frame0"), QString(), this);
     auto* crit = new QGridLayout(Frame0);
     main->addWidget(Frame0, 1);
 
     // References.
-    auto* Frame3 = frame(Frame0, QStringLiteral("Frame3"));
+    auto* Frame3 = ui::make_frame(QStringLiteral("Frame3"), QString(), Frame0);
     auto* l3 = new QVBoxLayout(Frame3);
     Option2 = options(Frame3, QStringLiteral("Option2"),
                       {{0, QStringLiteral("Une Référence")}, {1, QStringLiteral("Tranche de  Références")},
                        {2, QStringLiteral("Toutes les Références")}},
                       2, l3);
-    Frame4 = frame(Frame3, QStringLiteral("Frame4"));
+    Frame4 = ui::make_frame(QStringLiteral("Frame4"), QString(), Frame3);
     {
         auto* l = new QHBoxLayout(Frame4);
-        Cmdref = button(Frame4, QStringLiteral("Cmdref"), QStringLiteral("&Référence"));
-        txtref = box(Frame4, QStringLiteral("txtref"), 13);
+        Cmdref = ui::make_button(QStringLiteral("Cmdref"), QStringLiteral("&Référence"), Frame4);
+        txtref = ui::make_edit(QStringLiteral("txtref"), 13, Frame4);
         l->addWidget(Cmdref);
         l->addWidget(txtref);
     }
-    Frame5 = frame(Frame3, QStringLiteral("Frame5"));
+    Frame5 = ui::make_frame(QStringLiteral("Frame5"), QString(), Frame3);
     {
         auto* l = new QGridLayout(Frame5);
-        cmddebref = button(Frame5, QStringLiteral("cmddebref"), QStringLiteral("&Debut Réf"));
-        txtdebref = box(Frame5, QStringLiteral("txtdebref"), 13);
-        cmdfinref = button(Frame5, QStringLiteral("cmdfinref"), QStringLiteral("&Fin     Réf"));
-        txtfinref = box(Frame5, QStringLiteral("txtfinref"), 13);
+        cmddebref = ui::make_button(QStringLiteral("cmddebref"), QStringLiteral("&Debut Réf"), Frame5);
+        txtdebref = ui::make_edit(QStringLiteral("txtdebref"), 13, Frame5);
+        cmdfinref = ui::make_button(QStringLiteral("cmdfinref"), QStringLiteral("&Fin     Réf"), Frame5);
+        txtfinref = ui::make_edit(QStringLiteral("txtfinref"), 13, Frame5);
         l->addWidget(cmddebref, 0, 0);
         l->addWidget(txtdebref, 0, 1);
         l->addWidget(cmdfinref, 1, 0);
@@ -142,14 +118,14 @@ void QV_proedt::build() {
     l3->addWidget(Frame5);
 
     // Depot and zone, entry date.
-    auto* depotFrame = frame(Frame0, QStringLiteral("FrameDepot"));
+    auto* depotFrame = ui::make_frame(QStringLiteral("FrameDepot"), QString(), Frame0);
     {
         auto* l = new QGridLayout(depotFrame);
-        cmdnumdep = button(depotFrame, QStringLiteral("cmdnumdep"), QStringLiteral("dépôt"));
-        txtnumdep = box(depotFrame, QStringLiteral("txtnumdep"), 3);
-        lblnumdep = label(depotFrame, QStringLiteral("lblnumdep"));
-        lblzone = label(depotFrame, QStringLiteral("lblzone"), QStringLiteral("Zone Commerciale"));
-        txtnumzone = box(depotFrame, QStringLiteral("txtnumzone"), 3);
+        cmdnumdep = ui::make_button(QStringLiteral("cmdnumdep"), QStringLiteral("dépôt"), depotFrame);
+        txtnumdep = ui::make_edit(QStringLiteral("txtnumdep"), 3, depotFrame);
+        lblnumdep = ui::make_label(QStringLiteral("lblnumdep"), QString(), depotFrame);
+        lblzone = ui::make_label(QStringLiteral("lblzone"), QStringLiteral("Zone Commerciale"), depotFrame);
+        txtnumzone = ui::make_edit(QStringLiteral("txtnumzone"), 3, depotFrame);
         Combo2 = new QComboBox(depotFrame);
         Combo2->setObjectName(QStringLiteral("Combo2"));
         Combo2->setEditable(true);
@@ -159,29 +135,29 @@ void QV_proedt::build() {
         l->addWidget(lblzone, 1, 0);
         l->addWidget(txtnumzone, 1, 1);
         l->addWidget(Combo2, 1, 2);
-        auto* Frame23 = frame(depotFrame, QStringLiteral("Frame23"), QStringLiteral("date de saisie"));
+        auto* Frame23 = ui::make_frame(QStringLiteral("Frame23"), QStringLiteral("date de saisie"), depotFrame);
         auto* l23 = new QHBoxLayout(Frame23);
-        txtdatcre = box(Frame23, QStringLiteral("txtdatcre"), 8);
+        txtdatcre = ui::make_edit(QStringLiteral("txtdatcre"), 8, Frame23);
         txtdatcre->setPlaceholderText(QStringLiteral("AAAAMMJJ"));
         l23->addWidget(txtdatcre);
         l->addWidget(Frame23, 2, 0, 1, 3);
     }
 
     // TIPS / LPP.
-    auto* Frame21 = frame(Frame0, QStringLiteral("Frame21"), QStringLiteral("Sélection TIPS / LPP"));
+    auto* Frame21 = ui::make_frame(QStringLiteral("Frame21"), QStringLiteral("Sélection TIPS / LPP"), Frame0);
     auto* l21 = new QVBoxLayout(Frame21);
     Option7 = options(Frame21, QStringLiteral("Option7"),
                       {{0, QStringLiteral("Un code T.I.P.S.")}, {1, QStringLiteral("Tous les  T.I.P.S.")},
                        {2, QStringLiteral("Un code LPP")}, {3, QStringLiteral("Tous les LPP")}},
                       3, l21);
-    Frame22 = frame(Frame21, QStringLiteral("Frame22"));
+    Frame22 = ui::make_frame(QStringLiteral("Frame22"), QString(), Frame21);
     {
         auto* l = new QGridLayout(Frame22);
-        Cmdtips = button(Frame22, QStringLiteral("Cmdtips"), QStringLiteral("T.I.P.S."));
-        Txttip = box(Frame22, QStringLiteral("Txttip"), 21);
-        cmdlpp = button(Frame22, QStringLiteral("cmdlpp"), QStringLiteral("LPP"));
-        txtlpp = box(Frame22, QStringLiteral("txtlpp"), 7);
-        Label23 = label(Frame22, QStringLiteral("Label23"));
+        Cmdtips = ui::make_button(QStringLiteral("Cmdtips"), QStringLiteral("T.I.P.S."), Frame22);
+        Txttip = ui::make_edit(QStringLiteral("Txttip"), 21, Frame22);
+        cmdlpp = ui::make_button(QStringLiteral("cmdlpp"), QStringLiteral("LPP"), Frame22);
+        txtlpp = ui::make_edit(QStringLiteral("txtlpp"), 7, Frame22);
+        Label23 = ui::make_label(QStringLiteral("Label23"), QString(), Frame22);
         l->addWidget(Cmdtips, 0, 0);
         l->addWidget(Txttip, 0, 1);
         l->addWidget(cmdlpp, 1, 0);
@@ -191,52 +167,52 @@ void QV_proedt::build() {
     l21->addWidget(Frame22);
 
     // Sterilisation and expiry.
-    auto* Frame17 = frame(Frame0, QStringLiteral("Frame17"));
+    auto* Frame17 = ui::make_frame(QStringLiteral("Frame17"), QString(), Frame0);
     {
         auto* l = new QVBoxLayout(Frame17);
-        txtnumste = box(Frame17, QStringLiteral("txtnumste"), 10);
-        mskdatper = box(Frame17, QStringLiteral("mskdatper"), 7);
+        txtnumste = ui::make_edit(QStringLiteral("txtnumste"), 10, Frame17);
+        mskdatper = ui::make_edit(QStringLiteral("mskdatper"), 7, Frame17);
         l->addWidget(labelled(Frame17, QStringLiteral("N° Stérilisation :"), txtnumste));
         l->addWidget(labelled(Frame17, QStringLiteral("date péremption <="), mskdatper));
     }
 
     // Product type, with the lot depot and the trade lot.
-    auto* Frame10 = frame(Frame0, QStringLiteral("Frame10"), QStringLiteral("Type des Produits"));
+    auto* Frame10 = ui::make_frame(QStringLiteral("Frame10"), QStringLiteral("Type des Produits"), Frame0);
     auto* l10 = new QVBoxLayout(Frame10);
     Option4 = options(Frame10, QStringLiteral("Option4"),
                       {{0, QStringLiteral("Tous Types")}, {1, QStringLiteral("Fabriqué")}, {2, QStringLiteral("Négoce")}},
                       0, l10);
-    Frame25 = frame(Frame10, QStringLiteral("Frame25"), QStringLiteral("Dépôt des lots"));
+    Frame25 = ui::make_frame(QStringLiteral("Frame25"), QStringLiteral("Dépôt des lots"), Frame10);
     {
         auto* l = new QHBoxLayout(Frame25);
         Combo1 = new QComboBox(Frame25);
         Combo1->setObjectName(QStringLiteral("Combo1"));
         l->addWidget(Combo1);
     }
-    Frame13 = frame(Frame10, QStringLiteral("Frame13"), QStringLiteral("Négoce"));
+    Frame13 = ui::make_frame(QStringLiteral("Frame13"), QStringLiteral("Négoce"), Frame10);
     {
         auto* l = new QHBoxLayout(Frame13);
-        txtlotart = box(Frame13, QStringLiteral("txtlotart"), 20);
+        txtlotart = ui::make_edit(QStringLiteral("txtlotart"), 20, Frame13);
         l->addWidget(labelled(Frame13, QStringLiteral("N° Lot"), txtlotart));
     }
     l10->addWidget(Frame25);
     l10->addWidget(Frame13);
 
     // Follow-up.
-    auto* Frame7 = frame(Frame0, QStringLiteral("Frame7"), QStringLiteral("Suivi des Produits"));
+    auto* Frame7 = ui::make_frame(QStringLiteral("Frame7"), QStringLiteral("Suivi des Produits"), Frame0);
     {
         auto* l = new QVBoxLayout(Frame7);
-        txtregpat = box(Frame7, QStringLiteral("txtregpat"), 30);
+        txtregpat = ui::make_edit(QStringLiteral("txtregpat"), 30, Frame7);
         l->addWidget(labelled(Frame7, QStringLiteral("Nom Patient"), txtregpat));
         Option3 = options(Frame7, QStringLiteral("Option3"),
                           {{0, QStringLiteral("Vendu (O)")}, {1, QStringLiteral("Non Vendu (N)")},
                            {2, QStringLiteral("Livré (L)")}, {3, QStringLiteral("Tous types")},
                            {4, QStringLiteral("Attente (A)")}},
                           3, l);
-        txtnumvteb = box(Frame7, QStringLiteral("txtnumvteb"), 6);
-        txtnumvtel = box(Frame7, QStringLiteral("txtnumvtel"), 6);
-        txtnumvtef = box(Frame7, QStringLiteral("txtnumvtef"), 6);
-        txtdatf = box(Frame7, QStringLiteral("txtdatf"), 4);
+        txtnumvteb = ui::make_edit(QStringLiteral("txtnumvteb"), 6, Frame7);
+        txtnumvtel = ui::make_edit(QStringLiteral("txtnumvtel"), 6, Frame7);
+        txtnumvtef = ui::make_edit(QStringLiteral("txtnumvtef"), 6, Frame7);
+        txtdatf = ui::make_edit(QStringLiteral("txtdatf"), 4, Frame7);
         l->addWidget(labelled(Frame7, QStringLiteral("N° Bon Transfert"), txtnumvteb));
         l->addWidget(labelled(Frame7, QStringLiteral("N° Bon Livraison"), txtnumvtel));
         l->addWidget(labelled(Frame7, QStringLiteral("N° Facture"), txtnumvtef));
@@ -244,15 +220,15 @@ void QV_proedt::build() {
     }
 
     // Supplier delivery.
-    auto* Frame6 = frame(Frame0, QStringLiteral("Frame6"), QStringLiteral("Livraison"));
+    auto* Frame6 = ui::make_frame(QStringLiteral("Frame6"), QStringLiteral("Livraison"), Frame0);
     {
         auto* l = new QVBoxLayout(Frame6);
-        txtnumliv = box(Frame6, QStringLiteral("txtnumliv"), 10);
+        txtnumliv = ui::make_edit(QStringLiteral("txtnumliv"), 10, Frame6);
         mskdatliv = new kv::ui::DateEdit(Frame6);
         mskdatliv->setObjectName(QStringLiteral("mskdatliv"));
         mskdatdlv = new kv::ui::DateEdit(Frame6);
         mskdatdlv->setObjectName(QStringLiteral("mskdatdlv"));
-        txtfoucde = box(Frame6, QStringLiteral("txtfoucde"), 6);
+        txtfoucde = ui::make_edit(QStringLiteral("txtfoucde"), 6, Frame6);
         l->addWidget(labelled(Frame6, QStringLiteral("N° Bon Livraison "), txtnumliv));
         l->addWidget(labelled(Frame6, QStringLiteral("Date Livraison"), mskdatliv));
         l->addWidget(labelled(Frame6, QStringLiteral("Date Livraison prévue"), mskdatdlv));
@@ -260,18 +236,18 @@ void QV_proedt::build() {
     }
 
     // Sort and commands.
-    auto* Frame18 = frame(Frame0, QStringLiteral("Frame18"), QStringLiteral("TRI DE LA SELECTION"));
+    auto* Frame18 = ui::make_frame(QStringLiteral("Frame18"), QStringLiteral("TRI DE LA SELECTION"), Frame0);
     {
         auto* l = new QVBoxLayout(Frame18);
         Option12 = options(Frame18, QStringLiteral("Option12"),
                            {{0, QStringLiteral("Par Référence")}, {2, QStringLiteral("Par Client/N° lot/Référence")}},
                            2, l);
     }
-    auto* Frame19 = frame(Frame0, QStringLiteral("Frame19"));
+    auto* Frame19 = ui::make_frame(QStringLiteral("Frame19"), QString(), Frame0);
     {
         auto* l = new QHBoxLayout(Frame19);
-        Cmdannule = button(Frame19, QStringLiteral("Cmdannule"), QStringLiteral("&Annuler"));
-        Cmdvalide = button(Frame19, QStringLiteral("Cmdvalide"), QStringLiteral("&Valider"));
+        Cmdannule = ui::make_button(QStringLiteral("Cmdannule"), QStringLiteral("&Annuler"), Frame19);
+        Cmdvalide = ui::make_button(QStringLiteral("Cmdvalide"), QStringLiteral("&Valider"), Frame19);
         l->addWidget(Cmdannule);
         l->addWidget(Cmdvalide);
     }
@@ -287,19 +263,19 @@ void QV_proedt::build() {
 
     // Pickers and the result grid, in place of the criteria.
     using C = kv::ui::DataGrid::Column;
-    DBGrid1 = grid(this, QStringLiteral("DBGrid1"),
+    DBGrid1 = selection_grid(this, QStringLiteral("DBGrid1"),
                    {C{"ART_REF", "Référence"}, C{"ART_LI1", "désignation"}, C{"ART_TIP", "Code T.I.P.S."},
                     C{"ART_TYP", "Type"}, C{"ART_HOM", "Hom."}, C{"ART_STE", "Stér."}, C{"ART_FAM", "Famille"},
                     C{"ART_FOU", "Fournis."}, C{"ART_NHO", "Homologation"}, C{"ART_AIG", "genre"},
                     C{"ART_ORI", "Origine"}, C{"ART_LI2", "Désignation  Suite"}, C{"ART_MEMO", "Memo"}});
-    DBGrid3 = grid(this, QStringLiteral("DBGrid3"), {C{"NUM_PAR", "Code "}, C{"LIB_PAR", "Libellé"}});
-    DBGrid5 = grid(this, QStringLiteral("DBGrid5"), {C{"cod_tips", "Code T.I.PS."}, C{"lib_tips", "Libellé  du T.I.PS."}});
+    DBGrid3 = selection_grid(this, QStringLiteral("DBGrid3"), {C{"NUM_PAR", "Code "}, C{"LIB_PAR", "Libellé"}});
+    DBGrid5 = selection_grid(this, QStringLiteral("DBGrid5"), {C{"cod_tips", "Code T.I.PS."}, C{"lib_tips", "Libellé  du T.I.PS."}});
     DBGrid5->setEditable(true);
-    DBGrid9 = grid(this, QStringLiteral("DBGrid9"),
+    DBGrid9 = selection_grid(this, QStringLiteral("DBGrid9"),
                    {C{"lpp_code", "Code LPP", 0, false}, C{"lpp_tips", "Code TIPS", 0, false},
                     C{"lpp_lib", "Libellé   du  LPP", 0, false}});
     DBGrid9->setAllowAddNew(true);
-    DBGrid2 = grid(this, QStringLiteral("DBGrid2"),
+    DBGrid2 = selection_grid(this, QStringLiteral("DBGrid2"),
                    {C{"PRO_ANN", ""}, C{"dep_tri", "Dépot"}, C{"ref_tri", "Référence"}, C{"lot_tri", "N° Lot"},
                     C{"FOU_CDE", "Fournis"}, C{"ste_tri", "N°sté/Pérempt"}, C{"qte_tri", "Quantité"},
                     C{"tes_tri", "vendu"}, C{"NUM_VTE", "N° Pièce"}, C{"DAT_VTE", "Date Pièce"},
@@ -315,22 +291,22 @@ void QV_proedt::build() {
 
     // Command bar and the count.
     auto* bar = new QHBoxLayout;
-    Frame20 = frame(this, QStringLiteral("Frame20"));
+    Frame20 = ui::make_frame(QStringLiteral("Frame20"), QString(), this);
     Frame20->setStyleSheet(QStringLiteral("QGroupBox#Frame20 { background: #ffffc0; }"));
     {
         auto* l = new QHBoxLayout(Frame20);
-        cmdimp = button(Frame20, QStringLiteral("cmdimp"), QString());
+        cmdimp = ui::make_button(QStringLiteral("cmdimp"), QString(), Frame20);
         ui::picture_button(cmdimp, ui::Picture::Print, QStringLiteral("Imprimer la liste des produits"));
-        cmdexcel = button(Frame20, QStringLiteral("cmdexcel"), QString());
+        cmdexcel = ui::make_button(QStringLiteral("cmdexcel"), QString(), Frame20);
         ui::picture_button(cmdexcel, ui::Picture::Export, QStringLiteral("Extraire les produits dans un fichier"));
-        cmdquitte = button(Frame20, QStringLiteral("cmdquitte"), QString());
+        cmdquitte = ui::make_button(QStringLiteral("cmdquitte"), QString(), Frame20);
         ui::picture_button(cmdquitte, ui::Picture::Quit, QStringLiteral("Fermer"));
         l->addWidget(cmdimp);
         l->addWidget(cmdexcel);
         l->addWidget(cmdquitte);
     }
-    Label17 = label(this, QStringLiteral("Label17"));
-    cmdzj = button(this, QStringLiteral("cmdzj"), QStringLiteral("Mise à Jour du dépôt 900"));
+    Label17 = ui::make_label(QStringLiteral("Label17"), QString(), this);
+    cmdzj = ui::make_button(QStringLiteral("cmdzj"), QStringLiteral("Mise à Jour du dépôt 900"), this);
     bar->addWidget(Frame20);
     bar->addWidget(Label17, 1);
     bar->addWidget(cmdzj);
