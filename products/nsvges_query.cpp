@@ -13,8 +13,9 @@ MovementSelection build_movement_selection(const MovementCriteria& c) {
     QStringList where;
     MovementSelection s;
     const QString ref = c.ref.trimmed();
+    // A part of a text field compares without regard to case, as the whole field does.
     if (!ref.isEmpty()) {
-        where << QStringLiteral("substr(ref_stk, 1, ?) = ?");
+        where << QStringLiteral("substr(ref_stk, 1, ?) = ? collate nocase");
         s.params << ref.size() << ref;
     }
     if (!c.state.trimmed().isEmpty()) {
@@ -51,13 +52,13 @@ MovementSelection build_untracked_article_search(const QString& ref, const QStri
     MovementSelection s;
     const QString r = ref.trimmed();
     if (!r.isEmpty()) {
-        where << QStringLiteral("substr(art_ref, 1, ?) = ?");
+        where << QStringLiteral("substr(art_ref, 1, ?) = ? collate nocase");
         s.params << r.size() << r;
     }
     const QString l = label.trimmed();
     if (!l.isEmpty()) {
         if (!l.startsWith(QLatin1Char('%'))) {
-            where << QStringLiteral("substr(art_li1, 1, ?) = ?");
+            where << QStringLiteral("substr(art_li1, 1, ?) = ? collate nocase");
             s.params << l.size() << l;
         } else if (l.size() > 1) {
             // The typed text is a value, never a pattern: its own wildcards are escaped.

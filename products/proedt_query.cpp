@@ -107,7 +107,8 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     b.box(c.entryDate, QStringLiteral("dat_cre = ?"), QStringLiteral("Saisie le '"));
     if (expiry && c.neverReminded) b.clause(QStringLiteral("dat_rel = '00000000'"));
     if (!c.patient.isEmpty()) {
-        b.clause(QStringLiteral("substr(reg_pat, 1, ?) = ?"), {c.patient.size(), c.patient});
+        // A part of a text field compares without regard to case, as the whole field does.
+        b.clause(QStringLiteral("substr(reg_pat, 1, ?) = ? collate nocase"), {c.patient.size(), c.patient});
         b.piece(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
     }
     if (!c.year.isEmpty()) {

@@ -58,7 +58,7 @@ TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
          "Sélection :"},
         {"one TIPS code even empty", [](ProductCriteria& c) { c.codes = 0; }, "pro_tip = ?", {""},
          "Sélection :  tips = '' "},
-        {"patient prefix", [](ProductCriteria& c) { c.patient = "AB"; }, "substr(reg_pat, 1, ?) = ?", {2, "AB"},
+        {"patient prefix", [](ProductCriteria& c) { c.patient = "AB"; }, "substr(reg_pat, 1, ?) = ? collate nocase", {2, "AB"},
          "Sélection : Patient 'AB' "},
         {"year", [](ProductCriteria& c) { c.year = "2024"; }, "substr(tri_vte, 1, 4) = ?", {"2024"},
          "Sélection : Année '2024' "},

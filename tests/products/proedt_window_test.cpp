@@ -89,7 +89,7 @@ TEST_F(ProductSelectionWindow, DocumentNumberPatientAndYear) {
     type_into(w, "txtnumvtef", "777");
     EXPECT_EQ(find<QLineEdit>(w, "txtnumvtef")->text(), "000777");
     type_into(w, "txtdatf", "2024");
-    type_into(w, "txtregpat", "AB");
+    type_into(w, "txtregpat", "ab");  // the patient "ABCD", whatever the case typed
     click(w, "Cmdvalide");
     EXPECT_EQ(workNumbers(), QStringList{mainUnits.front()});
     // An emptied year box stays empty and selects nothing more narrowly.
