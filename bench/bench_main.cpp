@@ -37,6 +37,7 @@ void bench_validation(const data::InstallationPaths& paths);  // bench_validatio
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
+void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -230,6 +231,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
+    kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
 
