@@ -96,14 +96,22 @@ void bench_selection(const data::InstallationPaths& paths) {
         tri.detach(QStringLiteral("h"));
     }
 
-    auto range = [](int lastArticle) {
+    // The range of references from the first that holds `units` units in the master and the
+    // archive together (the earlier figures may have added units of their own).
+    auto range = [&](int units) {
+        const db::Database p = db::Database::open(master);
+        db::Recordset rs = p.openRecordset(
+            QStringLiteral("select ref_art, count(*) as n from strproduit group by ref_art order by ref_art"));
         products::ProductCriteria c;
-        c.refFrom = QStringLiteral("ART000000");
-        c.refTo = QStringLiteral("ART%1").arg(lastArticle, 6, 10, QLatin1Char('0'));
+        int total = 0;
+        for (; !rs.eof() && total < units; rs.moveNext()) {
+            if (c.refFrom.isEmpty()) c.refFrom = rs.text(QStringLiteral("ref_art"));
+            c.refTo = rs.text(QStringLiteral("ref_art"));
+            total += 2 * rs.value(QStringLiteral("n")).toInt();
+        }
         return products::build_product_selection(c);
     };
-    // Ten references of 100 units each, in the master and in the archive.
-    const products::ProductSelection two = range(9);
+    const products::ProductSelection two = range(2000);
     int found = 0;
     const double selection = best_ms(3, {}, [&] {
         const db::Database p = db::Database::open(master);
@@ -116,7 +124,7 @@ void bench_selection(const data::InstallationPaths& paths) {
     std::printf("(sélection : %d unités)\n", found);
     print_figure("Sélection de 2 000 unités et leur cumul", selection, selectionPlain, 300);
 
-    const products::ProductSelection ten = range(49);
+    const products::ProductSelection ten = range(10000);
     int copied = 0;
     const double copy = best_ms(3, {}, [&] {
         copied = products::copy_selected_units(tri, master, archive, master, ten, QStringLiteral("QX"));

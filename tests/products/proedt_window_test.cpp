@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 
 using kv::test::click;
 using kv::test::find;
@@ -280,6 +281,27 @@ TEST_F(ProductSelectionWindow, CancelClosesWithoutQuery) {
     settle();
     EXPECT_TRUE(w.isNull() || !w->isVisible());
     EXPECT_EQ(workRows(), 0);
+}
+
+}  // namespace
+}  // namespace kv::test::proedt
+
+namespace kv::test::proedt {
+namespace {
+
+// The window at the smallest screen it is used on: the criteria, the result grid and the
+// command bar all within 1366 x 768.
+TEST_F(ProedtFixture, FitsTheSmallestScreen) {
+    open();
+    settle();
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    const QSize size = w->size();
+    if (qEnvironmentVariableIsSet("KV_SHOT")) w->grab().save(qEnvironmentVariable("KV_SHOT") + ".criteria.png");
+    click(w, "Cmdvalide");
+    settle();
+    EXPECT_EQ(w->size(), size);
+    if (qEnvironmentVariableIsSet("KV_SHOT")) w->grab().save(qEnvironmentVariable("KV_SHOT"));
 }
 
 }  // namespace
