@@ -46,7 +46,9 @@ protected:
     }
     void TearDown() override {
         delete w.data();
+        // The windows this folder's tests wire go with the test, so no other test finds them.
         kv::WindowRegistry::instance().closeAll();
+        kv::WindowRegistry::instance().clearFactories();
         db.close();
     }
     // Movements through the journal's write path.
