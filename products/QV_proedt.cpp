@@ -272,9 +272,10 @@ void QV_proedt::build() {
     DBGrid5 = selection_grid(this, QStringLiteral("DBGrid5"), {C{"cod_tips", "Code T.I.PS."}, C{"lib_tips", "Libellé  du T.I.PS."}});
     DBGrid5->setEditable(true);
     DBGrid9 = selection_grid(this, QStringLiteral("DBGrid9"),
-                   {C{"lpp_code", "Code LPP", 0, false}, C{"lpp_tips", "Code TIPS", 0, false},
-                    C{"lpp_lib", "Libellé   du  LPP", 0, false}});
+                   {C{"lpp_code", "Code LPP"}, C{"lpp_tips", "Code TIPS"}, C{"lpp_lib", "Libellé   du  LPP"}});
+    DBGrid9->setEditable(true);
     DBGrid9->setAllowAddNew(true);
+    DBGrid9->setExistingRowsReadOnly(true);
     DBGrid2 = selection_grid(this, QStringLiteral("DBGrid2"),
                    {C{"PRO_ANN", ""}, C{"dep_tri", "Dépot"}, C{"ref_tri", "Référence"}, C{"lot_tri", "N° Lot"},
                     C{"FOU_CDE", "Fournis"}, C{"ste_tri", "N°sté/Pérempt"}, C{"qte_tri", "Quantité"},

@@ -3,6 +3,7 @@
 #include "products/proedt_print.h"
 #include "products/proedt_query.h"
 
+#include <QDate>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -158,6 +159,58 @@ TEST(ProductListingPages, CountedAsPrinted) {
     EXPECT_EQ(kv::products::steril_column("2021/05", false), "05/2021");
     EXPECT_EQ(kv::products::steril_column("", false), "/");
     EXPECT_EQ(kv::products::steril_column("ST-2021/05", true), "2021/05");
+}
+
+}  // namespace
+
+namespace {
+
+using kv::products::CountRow;
+
+// The depot layout on the printer: units without depot first under "Dépôt Initial", a depot
+// the list does not know named by its code alone, a page per depot; company ZK's header
+// lower on the page.
+TEST(ProductListingPrint, DepotHeadersTotalsAndOffsets) {
+    auto p = kv::print::Printer::makeRecording();
+    kv::products::ListingHead head;
+    head.companyName = "ORTHO SUD";
+    head.companyCode = "ZK";
+    head.today = QDate(2026, 12, 17);
+    head.depotLabel = [](const QString& d) { return d == "001" ? QStringLiteral("DEPOT PRINCIPAL") : QString(); };
+    const std::vector<CountRow> rows = {{"", "A1", "LIB A1", "N", "L1", "2021/05", 2},
+                                        {"001", "A1", "LIB A1", "N", "L2", "", 3},
+                                        {"777", "B2", QString(), "O", "L3", "2022/01", 1}};
+    EXPECT_EQ(kv::products::print_product_listing(*p, rows, true, head), 3);
+    const auto& r = *p->recording();
+    EXPECT_EQ(r.pageCount(), 3);
+    EXPECT_NE(r.findText("Dépôt Initial"), nullptr);
+    EXPECT_NE(r.findText("Client : 001 - DEPOT PRINCIPAL"), nullptr);
+    EXPECT_NE(r.findText("Client : 777"), nullptr);
+    EXPECT_NE(r.findText("Total Dépot : "), nullptr);  // the depot without code
+    const auto* header = r.findText("Edition du 17/12/2026   Page : 1/3");
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->y, 1700 + 250);
+    const auto* first = r.findText("LIB A1");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->y, 3050 + 300);
+    EXPECT_NE(r.findText("2021/05"), nullptr);
+    // The general total: 6 units, on the last page.
+    const auto* total = r.findText("Total Général : ");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->page, 3);
+    EXPECT_EQ(p->orientation(), 1);
+}
+
+TEST(ProductListingPrint, EmptyCountsPrintTheClosingAlone) {
+    auto p = kv::print::Printer::makeRecording();
+    kv::products::ListingHead head;
+    EXPECT_EQ(kv::products::print_product_listing(*p, {}, false, head), 1);
+    const auto& r = *p->recording();
+    EXPECT_EQ(r.findText("LISTE DES PRODUITS"), nullptr);
+    const auto* total = r.findText("Total Général : ");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->y, 450);
+    EXPECT_EQ(r.opsOf(kv::print::OpKind::Text).size(), 2u);  // the rule and the label, no figure
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFile>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -302,6 +303,45 @@ TEST_F(ProedtFixture, FitsTheSmallestScreen) {
     settle();
     EXPECT_EQ(w->size(), size);
     if (qEnvironmentVariableIsSet("KV_SHOT")) w->grab().save(qEnvironmentVariable("KV_SHOT"));
+}
+
+}  // namespace
+}  // namespace kv::test::proedt
+
+namespace kv::test::proedt {
+namespace {
+
+TEST_F(ProedtFixture, MissingArchiveIsReportedAndTheListsStayEmpty) {
+    QFile::remove(QDir(inst_->data()).filePath(QStringLiteral("historic.mdb")));
+    open();
+    ASSERT_EQ(messages_->texts().size(), 1);
+    EXPECT_TRUE(messages_->last().startsWith("L'erreur suivante s'est produite:"));
+    EXPECT_EQ(find<QComboBox>(w, "Combo1")->count(), 0);
+}
+
+TEST_F(ProedtFixture, CodePickersAndTheirOptions) {
+    open();
+    click(w, "Option7_0");
+    click(w, "Cmdtips");
+    EXPECT_TRUE(shown("DBGrid5"));
+    EXPECT_FALSE(shown("Frame0"));
+    mondrel().execute(QStringLiteral("insert into strpartips (cod_tips, lib_tips) values ('3102170', 'COTYLE')"));
+    click(w, "Cmdtips");
+    find<kv::ui::DataGrid>(w, "DBGrid5")->activateRow(0);
+    EXPECT_EQ(find<QLineEdit>(w, "Txttip")->text(), "3102170");
+    EXPECT_EQ(label("Label23"), "COTYLE");
+    // Choosing one LPP code empties the TIPS code and its label.
+    click(w, "Option7_2");
+    EXPECT_EQ(find<QLineEdit>(w, "Txttip")->text(), "");
+    EXPECT_EQ(label("Label23"), "");
+    // The LPP grid takes a new code through its empty last line.
+    click(w, "cmdlpp");
+    auto* lpp = find<kv::ui::DataGrid>(w, "DBGrid9");
+    lpp->editCell(lpp->rowCountShown(), "lpp_code", "3102170");
+    EXPECT_EQ(mondrel().scalar(QStringLiteral("select count(*) from strlpp where lpp_code = '3102170'")).toInt(), 1);
+    // A stored row is not changed through it.
+    lpp->editCell(0, "lpp_lib", "COTYLE PRIMAIRE");
+    EXPECT_TRUE(mondrel().scalar(QStringLiteral("select lpp_lib from strlpp where lpp_code = '3102170'")).isNull());
 }
 
 }  // namespace
