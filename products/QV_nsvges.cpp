@@ -114,15 +114,22 @@ void QV_nsvges::build() {
     auto* Frame300 = new QGroupBox(QStringLiteral("Choix"), this);
     Frame300->setObjectName(QStringLiteral("Frame300"));
     {
-        auto* l = new QHBoxLayout(Frame300);
+        auto* l = new QGridLayout(Frame300);
         cmdajout = ui::make_button(QStringLiteral("cmdajout"), QString(), Frame300);
         ui::picture_button(cmdajout, ui::Picture::Add, QStringLiteral("Ajout d'un mouvement"));
         CmdSupprime = ui::make_button(QStringLiteral("CmdSupprime"), QString(), Frame300);
         ui::picture_button(CmdSupprime, ui::Picture::Delete, QStringLiteral("Suppression d'un mouvement"));
         cmdimp = ui::make_button(QStringLiteral("cmdimp"), QString(), Frame300);
         ui::picture_button(cmdimp, ui::Picture::Print, QStringLiteral("Edition des mouvements "));
-        for (auto* b : {cmdajout, CmdSupprime, cmdimp}) l->addWidget(b);
-        l->addWidget(new QLabel(QStringLiteral("Ajout d'un mouvement"), Frame300));
+        // Each picture with its caption under it.
+        const std::pair<QPushButton*, const char*> pictures[] = {{cmdajout, "Ajout d'un mouvement"},
+                                                                 {CmdSupprime, "Suppression d'un mouvement"},
+                                                                 {cmdimp, "Edition des mouvements "}};
+        int column = 0;
+        for (const auto& [b, caption] : pictures) {
+            l->addWidget(b, 0, column, Qt::AlignHCenter);
+            l->addWidget(new QLabel(QString::fromUtf8(caption), Frame300), 1, column++, Qt::AlignHCenter);
+        }
     }
     auto* top = new QHBoxLayout;
     top->addWidget(criteria, 1);
