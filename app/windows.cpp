@@ -26,6 +26,8 @@
 #include "master/QV_catedt.h"
 #include "master/QV_tarif.h"
 #include "master/artlist_window.h"
+#include "products/QV_nsvges.h"
+#include "products/QV_proedt.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
 #include "purchasing/QV_gesfouliv.h"
@@ -60,6 +62,8 @@ void register_windows() {
     r.add("QV_artedt", [] { return new master::QV_artedt; });
     r.add("QV_proges", [] { return new products::QV_proges; });
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
+    r.add("QV_proedt", [] { return new products::QV_proedt; });
+    r.add("QV_nsvges", [] { return new products::QV_nsvges; });
     r.add("QV_facges", [] {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });
@@ -91,6 +95,7 @@ void register_windows() {
         w->open_listing = [] { WindowRegistry::instance().open("QV_artedt"); };
         w->open_catalogue = [] { WindowRegistry::instance().open("QV_catedt"); };
         w->open_lot_followup = [] { WindowRegistry::instance().open("QV_suivilot"); };
+        w->open_movements = [] { WindowRegistry::instance().open("QV_nsvges"); };
         return w;
     });
 

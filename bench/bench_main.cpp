@@ -40,6 +40,7 @@ void bench_statistics(const data::InstallationPaths& paths);  // bench_statistic
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
 void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
+void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -227,6 +228,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
+    kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation

@@ -59,6 +59,7 @@ const SchemaRegistry& registry() {
         declare_suppliers(reg);
         declare_products(reg);
         declare_lots(reg);
+        declare_selection(reg);
         declare_documents(reg);
         declare_statistics(reg);
         declare_shipping(reg);

@@ -28,6 +28,7 @@ void declare_clients(SchemaRegistry& r);    // clients
 void declare_suppliers(SchemaRegistry& r);  // suppliers
 void declare_products(SchemaRegistry& r);   // tracked units (main, zone templates, archive)
 void declare_lots(SchemaRegistry& r);       // lot follow-up
+void declare_selection(SchemaRegistry& r);  // the work copy of tracked units ("tri.mdb", "tripro.mdb")
 }  // namespace kv::data
 
 namespace kv::data {

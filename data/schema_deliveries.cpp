@@ -1,6 +1,7 @@
 // Tables of the supplier deliveries: the register of the supplier delivery notes awaiting the
-// accounting transfer ("cptfou.mdb"), the stock movements of the articles not followed unit by
-// unit, and the user's work copy of unit rows through which a delivery file passes.
+// accounting transfer ("cptfou.mdb") and the stock movements of the articles not followed unit
+// by unit. The work copy of unit rows through which a delivery file passes is declared with the
+// product selection (schema_selection.cpp).
 #include "data/schema.h"
 #include "data/schema_declarations.h"
 
@@ -23,17 +24,6 @@ void declare_deliveries(SchemaRegistry& r) {
               memo("memo_stk"), text("dat_stk", 10), text("tri_stk", 8)},
              {{"idx_strmvtstk_tri", {"tri_stk", "ref_stk"}, false}}});
 
-    // Work copy of unit rows, with the fields of the product file (types and sizes alike).
-    db::TableDef work{"tripro", {}, {}};
-    if (const db::TableDef* units = r.table(QStringLiteral("mondrel.mdb"), QStringLiteral("strproduit"))) {
-        for (const db::FieldDef& f : units->fields) {
-            work.fields.push_back(f);
-            if (f.name == QLatin1String("num_cde_clt")) break;
-        }
-        for (const char* extra : {"pro_ean", "pro_ang"})
-            if (const db::FieldDef* f = units->field(QString::fromLatin1(extra))) work.fields.push_back(*f);
-    }
-    r.table(QStringLiteral("tri.mdb"), Location::UserFolder, work);
     declare_return_states(r);
 }
 

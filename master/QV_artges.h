@@ -68,6 +68,7 @@ public:
     std::function<void()> open_listing;    // "Visu des articles"
     std::function<void()> open_catalogue;  // "Visu du catalogue Achat"
     std::function<void()> open_lot_followup;  // the lot follow-up of ref_sel
+    std::function<void()> open_movements;     // the stock movements of ref_sel (untracked article)
 
 protected:
     // Entering a box: the redirections of the coding boxes, the family grid of a new card.

@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -608,6 +609,16 @@ void QV_artges::connect_handlers() {
                              Cmdvisstk, Cmdvismvt, &Db1});
     connect(Cmdvisu, &QAbstractButton::clicked, this, [this] { if (open_listing) open_listing(); });
     connect(Cmdvisucat, &QAbstractButton::clicked, this, [this] { if (open_catalogue) open_catalogue(); });
+    // The movements of an untracked article; the card comes back when that window closes.
+    connect(Cmdvismvt, &QAbstractButton::clicked, this, [this] {
+        if (txtaig->text() != QStringLiteral("K")) {
+            kv::ui::inform(QStringLiteral("Ce choix est réservé aux références non suivies"));
+            return;
+        }
+        kv::gv().ref_sel = txtref->text();
+        if (open_movements) open_movements();
+        hide();
+    });
 
     // Field rules.
     left(txtref, &QV_artges::txtref_LostFocus);

@@ -425,7 +425,8 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const int c = index.column();
-    if (editable_ && c < static_cast<int>(shown_.size()) && shown_[c].editable && shownField_[c] >= 0) {
+    if (editable_ && c < static_cast<int>(shown_.size()) && shown_[c].editable && shownField_[c] >= 0 &&
+        !(existingReadOnly_ && !isNewLine(index.row()))) {
         f |= Qt::ItemIsEditable;
     }
     return f;
@@ -530,6 +531,8 @@ void DataGrid::setEditable(bool editable) {
                              : QAbstractItemView::NoEditTriggers);
     after_reset(this, model_);
 }
+
+void DataGrid::setExistingRowsReadOnly(bool on) { model_->setExistingRowsReadOnly(on); }
 
 void DataGrid::setAllowAddNew(bool allow) {
     model_->commit();

@@ -44,6 +44,7 @@ public:
 
     void setEditable(bool editable);         // default: read-only
     void setAllowAddNew(bool allow);         // empty last line for a new row
+    void setExistingRowsReadOnly(bool on);   // rows can be added, the stored ones not changed
     bool editable() const;
 
     int rowCountShown() const;                // rows of the recordset (not the empty line)

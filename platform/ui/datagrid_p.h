@@ -30,6 +30,7 @@ public:
 
     void setEditable(bool editable);
     void setAllowAddNew(bool allow);
+    void setExistingRowsReadOnly(bool on) { existingReadOnly_ = on; }
     bool editable() const { return editable_; }
 
     int records() const;                 // rows of the recordset (every key read)
@@ -82,6 +83,7 @@ private:
     int fetched_ = 0;                        // rows shown to the view so far
     bool editable_ = false;
     bool allowAddNew_ = false;
+    bool existingReadOnly_ = false;  // only the empty last line takes typing
     int pendingRow_ = -1;
     QHash<int, QVariant> pending_;           // field index -> typed value
 };

@@ -1,0 +1,138 @@
+// The figures of the product selection: a selection by a range of references returning 2,000
+// units of the master and the archive with its counts, and the work copy of 10,000 units, each
+// beside the same statements run alone through Qt Sql on the same files.
+
+#include "bench/bench_support.h"
+#include "data/installation.h"
+#include "data/schema.h"
+#include "data/unit_moves.h"
+#include "products/proedt_query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace kv::bench {
+
+namespace {
+
+// The same counts, copy and grouping through Qt Sql alone.
+double selection_plain(const QString& tri, const QString& master, const QString& archive,
+                       const products::ProductSelection& s, bool counts) {
+    double elapsed = 0;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_selection"));
+        d.setDatabaseName(tri);
+        d.open();
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS p").arg(master));
+        q.exec(QStringLiteral("ATTACH DATABASE '%1' AS h").arg(archive));
+        elapsed = elapsed_ms([&] {
+            for (const char* schema : {"p", "h"}) {
+                QSqlQuery c(d);
+                c.prepare(QStringLiteral("select count(*) from %1.strproduit where ").arg(QLatin1String(schema)) + s.where);
+                for (const QVariant& v : s.params) c.addBindValue(v);
+                c.exec();
+                c.next();
+            }
+            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            q.exec(QStringLiteral("delete from tripro"));
+            for (const char* schema : {"p", "h"}) {
+                QSqlQuery ins(d);
+                ins.prepare(QStringLiteral("insert into tripro select * from (select imm_art, ref_art, num_cde, dat_cde, "
+                                           "tri_cde, fou_cde, num_liv, dat_liv, tri_liv, dat_dlv, tri_dlv, lot_art, "
+                                           "ino_cer, pee_cer, reg_art, pie_art, num_ste, dat_ste, dat_per, num_dep, "
+                                           "clt_dep, nom_dep, nbl_dep, tes_vte, num_vte, dat_vte, tri_vte, clt_vte, "
+                                           "ref_vte, pro_pac, pro_vte, pro_li1, pro_tip, pro_lpp, pro_nho, pro_typ, "
+                                           "pro_tar, reg_pat, reg_clt, reg_dat, fab_con, fab_cau, fou_imm, fou_ref, "
+                                           "pro_ann, nof_art, ind_ste, num_conf, fam_dep, pro_ean, pro_ang, '', "
+                                           "etat_chrono, etat_num, fac_datl, fac_datl_tri, fac_datlp, fac_datlp_tri "
+                                           "from %1.strproduit u where ")
+                                .arg(QLatin1String(schema)) +
+                            s.where + QStringLiteral(" order by ") + s.orderBy + QStringLiteral(")"));
+                for (const QVariant& v : s.params) ins.addBindValue(v);
+                ins.exec();
+            }
+            q.exec(QStringLiteral("COMMIT"));
+            if (counts) {
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.exec(QStringLiteral("delete from cumul"));
+                q.exec(QStringLiteral("insert into cumul (dep_tri, ref_tri, lot_tri, ste_tri, tes_tri, qte_tri, lib_tri) "
+                                      "select num_dep, ref_art, lot_art, num_ste, tes_vte, count(*), min(pro_li1) "
+                                      "from tripro group by num_dep, trim(ref_art), lot_art, num_ste, tes_vte"));
+                q.exec(QStringLiteral("COMMIT"));
+            }
+        });
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_selection"));
+    return elapsed;
+}
+
+}  // namespace
+
+void bench_selection(const data::InstallationPaths& paths) {
+    const QDir data(paths.data);
+    const QString master = data.filePath(QStringLiteral("mondrel.mdb"));
+    const QString archive = data.filePath(QStringLiteral("historic.mdb"));
+    const QString triPath = QDir(paths.users).filePath(QStringLiteral("bench_selection_tri.mdb"));
+    QFile::remove(triPath);
+    db::Database tri = data::create_database(triPath, *data::registry().database(QStringLiteral("tri.mdb")));
+    {
+        // The archive holds as many units again, under other numbers (untimed).
+        db::Database h = db::Database::open(archive);
+        h.execute(QStringLiteral("delete from strproduit"));
+        h.close();
+        tri.attach(archive, QStringLiteral("h"));
+        tri.attach(master, QStringLiteral("p"));
+        const QString fields = data::moved_unit_fields().join(QStringLiteral(", "));
+        tri.execute(QStringLiteral("insert into h.strproduit (%1) select %2 from p.strproduit")
+                        .arg(fields, QString(fields).replace(QStringLiteral("imm_art"),
+                                                             QStringLiteral("'9' || substr(imm_art, 2)"))));
+        tri.detach(QStringLiteral("p"));
+        tri.detach(QStringLiteral("h"));
+    }
+
+    // The range of references from the first that holds `units` units in the master and the
+    // archive together (the earlier figures may have added units of their own).
+    auto range = [&](int units) {
+        const db::Database p = db::Database::open(master);
+        db::Recordset rs = p.openRecordset(
+            QStringLiteral("select ref_art, count(*) as n from strproduit group by ref_art order by ref_art"));
+        products::ProductCriteria c;
+        int total = 0;
+        for (; !rs.eof() && total < units; rs.moveNext()) {
+            if (c.refFrom.isEmpty()) c.refFrom = rs.text(QStringLiteral("ref_art"));
+            c.refTo = rs.text(QStringLiteral("ref_art"));
+            total += 2 * rs.value(QStringLiteral("n")).toInt();
+        }
+        return products::build_product_selection(c);
+    };
+    const products::ProductSelection two = range(2000);
+    int found = 0;
+    const double selection = best_ms(3, {}, [&] {
+        const db::Database p = db::Database::open(master);
+        const db::Database h = db::Database::open(archive);
+        found = products::count_selected(p, two) + products::count_selected(h, two);
+        products::copy_selected_units(tri, master, archive, master, two, QStringLiteral("QX"));
+        products::count_units_into_cumul(tri, true);
+    });
+    const double selectionPlain = selection_plain(triPath, master, archive, two, true);
+    std::printf("(sélection : %d unités)\n", found);
+    print_figure("Sélection de 2 000 unités et leur cumul", selection, selectionPlain, 300);
+
+    const products::ProductSelection ten = range(10000);
+    int copied = 0;
+    const double copy = best_ms(3, {}, [&] {
+        copied = products::copy_selected_units(tri, master, archive, master, ten, QStringLiteral("QX"));
+    });
+    const double copyPlain = selection_plain(triPath, master, archive, ten, false);
+    std::printf("(copie : %d unités)\n", copied);
+    print_figure("Copie de travail de 10 000 unités", copy, copyPlain, 500);
+    tri.close();
+}
+
+}  // namespace kv::bench
