@@ -15,15 +15,17 @@ int rebuild_cumul(const db::Database& tri, const QString& mondrelPath) {
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from cumul"));
         // The label is that of the group's first unit in insertion order.
+        const QString keys = QStringLiteral(
+            "num_vte collate binary, ref_art collate binary, num_dep collate binary, lot_art collate binary, "
+            "num_ste collate binary");
         rows = tri.execute(QStringLiteral(
             "insert into cumul (num_tri, ref_tri, dep_tri, lot_tri, ste_tri, tes_tri, qte_tri, lib_tri) "
-            "select num_vte, ref_art, num_dep, lot_art, num_ste, 'A', count(*), "
-            "(select p2.pro_li1 from %1.strproduit p2 where p2.rowid = min(p.rowid)) "
-            "from %1.strproduit p where p.tes_vte = 'A' "
-            "group by num_vte collate binary, ref_art collate binary, num_dep collate binary, "
-            "lot_art collate binary, num_ste collate binary "
-            "order by num_vte collate binary, ref_art collate binary, num_dep collate binary, "
-            "lot_art collate binary, num_ste collate binary").arg(m.name()));
+            "select g.num_vte, g.ref_art, g.num_dep, g.lot_art, g.num_ste, 'A', g.n, f.pro_li1 "
+            "from (select num_vte, ref_art, num_dep, lot_art, num_ste, count(*) as n, min(rowid) as first "
+            "      from %1.strproduit where tes_vte = 'A' group by %2) g "
+            "join %1.strproduit f on f.rowid = g.first "
+            "order by g.num_vte collate binary, g.ref_art collate binary, g.num_dep collate binary, "
+            "g.lot_art collate binary, g.num_ste collate binary").arg(m.name(), keys));
     });
     return rows;
 }
