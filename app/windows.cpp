@@ -10,6 +10,7 @@
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
 #include "documents/QV_attente.h"
+#include "documents/QV_livdk.h"
 #include "documents/QV_visclt.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
@@ -66,6 +67,7 @@ void register_windows() {
     r.add("QV_visclt", [] { return new documents::QV_visclt; });
     r.add("QV_visfou", [] { return new documents::QV_visfou; });
     r.add("QV_attente", [] { return new documents::QV_attente; });
+    r.add("QV_livdk", [] { return new documents::QV_livdk; });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });

@@ -8,6 +8,17 @@ namespace kv::data {
 
 void declare_return_states(SchemaRegistry& r);
 
+namespace {
+QStringList delivery_note_unit_fields() {
+    return QStringLiteral("imm_art ref_art num_cde dat_cde tri_cde fou_cde num_liv dat_liv tri_liv dat_dlv tri_dlv "
+                          "lot_art ino_cer pee_cer reg_art pie_art num_ste dat_ste dat_per num_dep clt_dep nom_dep "
+                          "nbl_dep tes_vte num_vte dat_vte tri_vte clt_vte ref_vte pro_pac pro_vte pro_li1 pro_tip "
+                          "pro_lpp pro_nho pro_typ pro_tar reg_pat reg_clt reg_dat fab_con fab_cau fou_imm fou_ref "
+                          "pro_ann nof_art pro_mon ind_ste fam_dep num_conf")
+        .split(QLatin1Char(' '));
+}
+}  // namespace
+
 void declare_deliveries(SchemaRegistry& r) {
     // One row per supplier delivery note registered; rows are only added.
     r.table(QStringLiteral("cptfou.mdb"), Location::DataFolder,
@@ -34,6 +45,14 @@ void declare_deliveries(SchemaRegistry& r) {
             if (const db::FieldDef* f = units->field(QString::fromLatin1(extra))) work.fields.push_back(*f);
     }
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder, work);
+
+    // The units of the delivery notes gathered for the delivery-note movement file, in the
+    // user's own "tripro.mdb" (fields of the product file, the note's currency in pro_mon).
+    db::TableDef gathered{"tripro", {}, {}};
+    if (const db::TableDef* units = r.table(QStringLiteral("mondrel.mdb"), QStringLiteral("strproduit")))
+        for (const QString& name : delivery_note_unit_fields())
+            if (const db::FieldDef* f = units->field(name)) gathered.fields.push_back(*f);
+    r.table(QStringLiteral("tripro.mdb"), Location::UserFolder, gathered);
     declare_return_states(r);
 }
 
