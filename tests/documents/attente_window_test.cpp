@@ -1,8 +1,12 @@
 // The pending-deliveries window: the units set apart for an order or a confirmation grouped
 // as the operator sees them, and the hand-offs to the client-documents window.
 #include "documents/QV_attente.h"
+#include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
+#include "documents/line_commit.h"
+#include "documents/validation_window.h"
 #include "platform/ui/datagrid.h"
-#include "products/stock_entry.h"
+#include "tests/documents/entered_units.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 #include "tests/support/support.h"
@@ -35,6 +39,7 @@ protected:
         kv::WindowRegistry::instance().clearRequests();
     }
     void TearDown() override {
+        kv::WindowRegistry::instance().closeAll();
         delete w.data();
         messages.reset();
         inst.reset();
@@ -42,33 +47,13 @@ protected:
     // Units entered into stock, then set apart for an order as the delivery of a supplier order
     // raised for it leaves them.
     void setApart(const char* order, int count, const char* depot, const char* lot, const char* ste) {
-        kv::products::EntryContext c;
-        c.dataFolder = inst->data();
-        c.companyCode = gv().cod_ste;
-        c.companyName = gv().nom_ste;
-        c.currency = "EUR";
-        c.user = "ADM";
-        kv::products::StockEntry e;
-        e.reference = "CUP-52";
-        e.label = "CUPULE 52";
-        e.type = "N";
+        kv::products::StockEntry e = kv::test::followup::delivered_entry("CUP-52", count, QString::fromLatin1(depot),
+                                                                          QString::fromLatin1(lot));
         e.sterile = "O";
-        e.depot = QString::fromLatin1(depot);
-        e.quantity = QString::number(count);
-        e.supplier = "000001";
-        e.deliveryNote = "BL1";
-        e.deliveryDate = "10/03/2024";
-        e.plannedDate = "__/__/____";
-        e.order = "CF1";
-        e.orderDate = "01/03/2024";
-        e.lot = QString::fromLatin1(lot);
         e.sterilNumber = QString::fromLatin1(ste);
         e.sterilMonth = "02/2024";
-        e.expiryMonth = "02/2029";
         const auto m = inst->open("mondrel.mdb");
-        const auto r = kv::products::entree_stock(m, c, e);
-        ASSERT_TRUE(r.ok) << r.message.toStdString();
-        for (const QString& imm : r.numbers)
+        for (const QString& imm : kv::test::followup::enter_units(*inst, e))
             m.execute("update strproduit set tes_vte = 'A', num_vte = ? where imm_art = ?", {QString::fromLatin1(order), imm});
     }
     kv::documents::QV_attente* open() {
@@ -176,6 +161,36 @@ TEST_F(Attente, TransferHandOffTakesThePatientForCompanyZK) {
     EXPECT_EQ(gv().typ_doc, "BTR");
     EXPECT_EQ(gv().pat_orig, "DURAND PAUL");
     EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
+}
+
+TEST_F(Attente, TheDocumentsWindowPreparesTheDeliveryOfThePendingOrder) {
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add("QV_facges", [] {
+        return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
+    });
+    inst->open("mondrel.mdb").execute(
+        "insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep) values ('000001', 'CLINIQUE DU PARC', '000', '001')");
+    // The client order, written through the line commit, with two units set apart for it.
+    kv::documents::DocumentHeader h;
+    h.kind = "CDE";
+    h.docNo = "000123";
+    h.docDate = "01/03/2024";
+    h.client = "000001";
+    h.depot = "001";
+    kv::documents::LineEntry e;
+    e.ref = "CUP-52";
+    e.aig = "O";
+    e.qtel = "2";
+    kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
+    setApart("000123", 2, "001", "L1", "S1");
+    open();
+    messages->answer(Answer::Yes);
+    click(w, "cmdtransfert2");
+    flush();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_NE(registry.loaded("QV_facges"), nullptr);
+    EXPECT_EQ(gv().clt_orig, "000001");  // the note is opened for the order's client
+    for (const QString& m : messages->texts()) EXPECT_FALSE(m.startsWith("Problème")) << m.toStdString();
 }
 
 }  // namespace

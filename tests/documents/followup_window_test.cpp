@@ -245,6 +245,22 @@ TEST_F(Followup, ManyLinesBreakAfterFortyFourAndAnnounceTheRealTotal) {
     EXPECT_TRUE(messages->texts().isEmpty());  // no question unless sorted by reference
 }
 
+TEST_F(Followup, SupplierListingToAPdfFile) {
+    supplierOrders();
+    const QString pdf = QDir(kv::gv().chemin_user).filePath("encours.pdf");
+    kv::print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    open<QV_visfou>();
+    click(w, "Option5_0");
+    click(w, "cmdvalide");
+    click(w, "cmdimp");
+    const QString text = kv::test::pdf_text(pdf);
+    EXPECT_TRUE(text.contains("LISTE DES ENCOURS COMMANDE FOURNISSEURS")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ORTHO SUD"));
+    EXPECT_TRUE(text.contains("000102 / 2024"));
+    EXPECT_TRUE(text.contains("20/04/2024"));
+}
+
 TEST_F(Followup, CancelledPrinterDialogClosesTheWindowQuietly) {
     supplierOrders();
     kv::print::RecordingScope printer;

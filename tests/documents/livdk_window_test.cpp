@@ -4,7 +4,7 @@
 #include "documents/delivery_note_file.h"
 #include "documents/line_commit.h"
 #include "platform/ui/datagrid.h"
-#include "products/stock_entry.h"
+#include "tests/documents/entered_units.h"
 #include "purchasing/gesfouliv_import.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
@@ -68,32 +68,16 @@ protected:
         }
         const auto m = inst->open("mondrel.mdb");
         for (auto [ref, lot] : units) {
-            kv::products::EntryContext c;
-            c.dataFolder = inst->data();
-            c.companyCode = gv().cod_ste;
-            c.companyName = gv().nom_ste;
-            c.currency = "EUR";
-            c.user = "ADM";
-            kv::products::StockEntry s;
-            s.reference = QString::fromLatin1(ref);
-            s.label = "IMPLANT";
-            s.type = "N";
-            s.salePrice = 612.5;
-            s.lpp = "3102170";
-            s.homologation = "CE0123";
-            s.supplier = "000001";
-            s.deliveryNote = "BLF1";
-            s.deliveryDate = "10/03/2024";
-            s.plannedDate = "__/__/____";
-            s.order = "CF1";
-            s.orderDate = "01/03/2024";
-            s.lot = QString::fromLatin1(lot);
-            s.expiryMonth = "02/2029";
-            const auto r = kv::products::entree_stock(m, c, s);
-            ASSERT_TRUE(r.ok) << r.message.toStdString();
+            kv::products::StockEntry e = kv::test::followup::delivered_entry(QString::fromLatin1(ref), 1, "001",
+                                                                              QString::fromLatin1(lot));
+            e.salePrice = 612.5;
+            e.lpp = "3102170";
+            e.homologation = "CE0123";
+            const QStringList numbers = kv::test::followup::enter_units(*inst, e);
+            ASSERT_EQ(numbers.size(), 1);
             m.execute("update strproduit set tes_vte = 'L', num_vte = ?, dat_vte = '12/03/2024', clt_dep = '000001', "
                       "nom_dep = 'CLINIQUE, ' where imm_art = ?",
-                      {no, r.lastRegistration()});
+                      {no, numbers.first()});
         }
     }
     kv::documents::QV_livdk* open() {
