@@ -323,3 +323,21 @@ TEST_F(Followup, ExportBeforeAnySelectionTakesEveryLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// With every criterion frame and the pickers shown, the windows fit the smallest screen.
+TEST_F(Followup, TheWindowsFitASmallScreen) {
+    for (int side = 0; side < 2; ++side) {
+        QWidget* win = side == 0 ? static_cast<QWidget*>(open<QV_visclt>()) : open<QV_visfou>();
+        for (const char* o : {"Option1_1", "Option2_1", "Option3_1", "Option4_1"})
+            if (find<QWidget>(win, o)->isVisible()) click(win, o);
+        for (const char* b : {"cmdrefdeb", "cmdfoudeb", "cmdcdedeb"}) click(win, b);
+        const QSize need = win->minimumSizeHint();
+        EXPECT_LE(need.width(), 1366) << side;
+        EXPECT_LE(need.height(), 768) << side;
+        delete w.data();
+    }
+}
+
+}  // namespace
