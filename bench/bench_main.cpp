@@ -37,6 +37,7 @@ void bench_validation(const data::InstallationPaths& paths);  // bench_validatio
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
+void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -226,6 +227,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
     kv::bench::bench_documents(paths);
+    kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
