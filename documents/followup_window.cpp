@@ -118,6 +118,12 @@ void FollowupWindow::build() {
         static_cast<QGridLayout*>(groupFrames[group]->layout())->addWidget(f, 1, 0, 1, 3);
         return f;
     };
+    // One row of a range frame: the code (or year), its label (or number) and its picker.
+    auto row = [](QGridLayout* l, int r, QLineEdit* code, QLineEdit* second, QPushButton* picker) {
+        l->addWidget(code, r, 0);
+        l->addWidget(second, r, 1);
+        l->addWidget(picker, r, 2);
+    };
     // References.
     Frame2 = detail("Frame2", QString(), 0);
     {
@@ -138,12 +144,8 @@ void FollowupWindow::build() {
         txtlibfin = box("txtlibfin", 40, Frame3);
         txtlibdeb->setReadOnly(true);
         txtlibfin->setReadOnly(true);
-        l->addWidget(txtrefdeb, 0, 0);
-        l->addWidget(txtlibdeb, 0, 1);
-        l->addWidget(button(QStringLiteral("cmdrefdeb"), QStringLiteral("&Réf. début"), Frame3, 0, 2), 0, 2);
-        l->addWidget(txtreffin, 1, 0);
-        l->addWidget(txtlibfin, 1, 1);
-        l->addWidget(button(QStringLiteral("cmdreffin"), QStringLiteral("&Réf. fin"), Frame3, 0, 3), 1, 2);
+        row(l, 0, txtrefdeb, txtlibdeb, button(QStringLiteral("cmdrefdeb"), QStringLiteral("&Réf. début"), Frame3, 0, 2));
+        row(l, 1, txtreffin, txtlibfin, button(QStringLiteral("cmdreffin"), QStringLiteral("&Réf. fin"), Frame3, 0, 3));
     }
     // Parties.
     Frame5 = detail("Frame5", QString(), 1);
@@ -165,12 +167,8 @@ void FollowupWindow::build() {
         txtnomfin = box("txtnomfin", 30, Frame6);
         txtnomdeb->setReadOnly(true);
         txtnomfin->setReadOnly(true);
-        l->addWidget(txtfoudeb, 0, 0);
-        l->addWidget(txtnomdeb, 0, 1);
-        l->addWidget(button(QStringLiteral("cmdfoudeb"), side_.partyButtons[1], Frame6, 1, 2), 0, 2);
-        l->addWidget(txtfoufin, 1, 0);
-        l->addWidget(txtnomfin, 1, 1);
-        l->addWidget(button(QStringLiteral("cmdfoufin"), side_.partyButtons[2], Frame6, 1, 3), 1, 2);
+        row(l, 0, txtfoudeb, txtnomdeb, button(QStringLiteral("cmdfoudeb"), side_.partyButtons[1], Frame6, 1, 2));
+        row(l, 1, txtfoufin, txtnomfin, button(QStringLiteral("cmdfoufin"), side_.partyButtons[2], Frame6, 1, 3));
     }
     // Orders.
     Frame8 = detail("Frame8", QStringLiteral("Année / N° Commande"), 2);
@@ -189,12 +187,8 @@ void FollowupWindow::build() {
         txtcdedeb = box("txtcdedeb", 6, Frame9);
         txtaafin = box("txtaafin", 4, Frame9);
         txtcdefin = box("txtcdefin", 6, Frame9);
-        l->addWidget(txtaadeb, 0, 0);
-        l->addWidget(txtcdedeb, 0, 1);
-        l->addWidget(button(QStringLiteral("cmdcdedeb"), QStringLiteral("&Cde début"), Frame9, 2, 2), 0, 2);
-        l->addWidget(txtaafin, 1, 0);
-        l->addWidget(txtcdefin, 1, 1);
-        l->addWidget(button(QStringLiteral("cmdcdefin"), QStringLiteral("&Cde fin"), Frame9, 2, 3), 1, 2);
+        row(l, 0, txtaadeb, txtcdedeb, button(QStringLiteral("cmdcdedeb"), QStringLiteral("&Cde début"), Frame9, 2, 2));
+        row(l, 1, txtaafin, txtcdefin, button(QStringLiteral("cmdcdefin"), QStringLiteral("&Cde fin"), Frame9, 2, 3));
     }
     // Planned delivery dates.
     Frame11 = detail("Frame11", QString(), 3);
