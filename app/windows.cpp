@@ -9,6 +9,9 @@
 #include "confirmations/QV_gespose.h"
 #include "documents/QV_expedition.h"
 #include "documents/QV_facges.h"
+#include "documents/QV_attente.h"
+#include "documents/QV_livdk.h"
+#include "documents/QV_visclt.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
 #include "editions/QV_docedtKstr.h"
@@ -69,6 +72,10 @@ void register_windows() {
     });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
+    r.add("QV_visclt", [] { return new documents::QV_visclt; });
+    r.add("QV_visfou", [] { return new documents::QV_visfou; });
+    r.add("QV_attente", [] { return new documents::QV_attente; });
+    r.add("QV_livdk", [] { return new documents::QV_livdk; });
     r.add("QV_docedt", [] { return new editions::QV_docedt; });
     r.add("ZRB_docedt", [] { return new editions::ZRB_docedt; });
     r.add("QV_docedtKstr", [] { return new editions::QV_docedtKstr; });

@@ -41,6 +41,7 @@ void bench_confirmations(const data::InstallationPaths& paths);  // bench_confir
 void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
+void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -224,6 +225,7 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
     kv::bench::bench_numbering(paths);
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move

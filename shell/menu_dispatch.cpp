@@ -341,4 +341,6 @@ void invoice_chooser_cancel(MenuHost* host) {
     if (host) host->hideInvoiceChooser();
 }
 
+bool sales_rep_refused() { return refused_to_sales_rep(); }
+
 }  // namespace kv::shell

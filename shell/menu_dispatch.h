@@ -40,6 +40,10 @@ void connect_menu_dispatch(QWidget* window, MenuHost* host);
 // The handler of one entry, by name; an entry without an action does nothing.
 void dispatch_menu_entry(const QString& name, MenuHost* host);
 
+// The documents menu's refusal of the profile "COM" (delivery, transfer and other notes), for
+// the windows that create such notes on their own: true, after its message, when refused.
+bool sales_rep_refused();
+
 // The chooser's buttons: cmdok and cmdnonok.
 void invoice_chooser_ok(MenuHost* host);
 void invoice_chooser_cancel(MenuHost* host);

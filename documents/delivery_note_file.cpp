@@ -1,0 +1,111 @@
+// Gathering delivery notes into the work table and writing the movement file.
+#include "documents/delivery_note_file.h"
+
+#include "data/csv.h"
+#include "data/schema.h"
+
+#include <QStringList>
+
+namespace kv::documents::delivery_note {
+namespace {
+
+// The company codes whose units carry the sterilisation index, depot family and confirmation.
+bool carries_extra_fields(const QString& company) {
+    return company == QLatin1String("QX") || company == QLatin1String("JV") || company == QLatin1String("JX") ||
+           company == QLatin1String("CH");
+}
+
+QString value_text(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return data::csv::format_field(data::csv::Cell::number(v.toDouble()));
+    return v.toString();
+}
+
+}  // namespace
+
+QString note_number(const QString& typed) {
+    bool ok = false;
+    const qlonglong n = typed.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return typed;
+    return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0'));
+}
+
+Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, const QString& mondrelPath,
+                      const QString& number, const QString& companyCode, bool alreadyGathered) {
+    Gathering g;
+    db::Recordset header = bonliv.openRecordset(
+        QStringLiteral("select fac_mon from strface where fac_no = ? order by fac_lg, rowid"), {number});
+    if (header.eof()) {
+        g.outcome = Gathering::Outcome::Unknown;
+        g.message = QStringLiteral("Bon Livraison inconnu");
+        return g;
+    }
+    g.currency = header.text(QStringLiteral("fac_mon"));
+    if (alreadyGathered) {
+        g.outcome = Gathering::Outcome::AlreadyGathered;
+        g.message = QStringLiteral("Ce Bon Livraison a déjà été intégré");
+        return g;
+    }
+    const int lines = bonliv.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_lg <> '000'"),
+                                    {number}).toInt();
+    if (lines == 0) {
+        g.outcome = Gathering::Outcome::NoLine;
+        g.message = QStringLiteral("Aucune ligne sur ce Bon Livraison");
+        return g;
+    }
+    const db::TableDef* work = data::registry().table(QStringLiteral("tripro.mdb"), QStringLiteral("tripro"));
+    const bool extra = carries_extra_fields(companyCode);
+    QStringList names, values;
+    QVariantList params;
+    for (const db::FieldDef& f : work->fields) {
+        const QString& n = f.name;
+        if (!extra && (n == QLatin1String("ind_ste") || n == QLatin1String("fam_dep") || n == QLatin1String("num_conf")))
+            continue;
+        names << n;
+        if (n == QLatin1String("lot_art") || n == QLatin1String("reg_art"))
+            values << QStringLiteral("case when %1 = '' then '  ' else %1 end").arg(n);
+        else if (n == QLatin1String("pro_pac"))
+            values << QStringLiteral("0");
+        else if (n == QLatin1String("pro_mon")) {
+            values << QStringLiteral("?");
+            params << g.currency;
+        } else
+            values << n;
+    }
+    params << number;
+    db::Attached m(tripro, mondrelPath, QStringLiteral("m"));
+    db::in_transaction(tripro, [&] {
+        g.units = tripro.execute(QStringLiteral("insert into tripro (%1) select %2 from %3.strproduit "
+                                                "where num_vte = ? and tes_vte = 'L' order by rowid")
+                                     .arg(names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), m.name()),
+                                 params);
+    });
+    return g;
+}
+
+QString movement_file_name(const QString& firstNote) {
+    return QStringLiteral("Mvtbl") + firstNote + QStringLiteral(".csv");
+}
+
+QByteArray movement_file(db::Recordset& rs) {
+    QString out = QStringLiteral(
+        "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,"
+        "no-client,nom-client,P-Vente,tarif\r\n");
+    auto field = [&rs](const char* name) {
+        return value_text(rs.value(QString::fromLatin1(name))).replace(QLatin1Char(','), QLatin1Char('.'));
+    };
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QVariant lot = rs.value(QStringLiteral("lot_art"));
+        // The lot, or the grouping label when the lot is blank.
+        const QString lotField = !lot.isNull() && !lot.toString().trimmed().isEmpty() ? field("lot_art") : field("reg_art");
+        const QStringList cells = {field("imm_art"), field("fou_imm"), field("ref_art"), lotField,
+                                   field("pro_lpp"), field("pro_nho"), field("dat_per"), field("num_ste"),
+                                   QStringLiteral("BL"), field("num_vte"), field("dat_vte"), field("clt_dep"),
+                                   field("nom_dep"), field("pro_vte"), field("pro_tar")};
+        out += cells.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+    }
+    return data::csv::encode_windows1252(out);
+}
+
+}  // namespace kv::documents::delivery_note

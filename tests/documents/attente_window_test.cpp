@@ -1,0 +1,196 @@
+// The pending-deliveries window: the units set apart for an order or a confirmation grouped
+// as the operator sees them, and the hand-offs to the client-documents window.
+#include "documents/QV_attente.h"
+#include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
+#include "documents/line_commit.h"
+#include "documents/validation_window.h"
+#include "platform/ui/datagrid.h"
+#include "tests/documents/entered_units.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+#include "tests/support/support.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPointer>
+#include <gtest/gtest.h>
+
+using kv::gv;
+using kv::test::click;
+using kv::test::find;
+using kv::ui::Answer;
+
+namespace {
+
+class Attente : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kv::test::reset_context();
+        inst = std::make_unique<kv::test::Installation>("QX", "ORTHO SUD");
+        inst->signIn();
+        messages = std::make_unique<kv::test::ScriptedMessages>();
+        const auto m = inst->open("mondrel.mdb");
+        for (const char* d : {"001", "LIB"})
+            m.execute("insert or replace into strparam (cod_par, num_par, lib_par) values ('D', ?, ?)",
+                      {QString::fromLatin1(d), QStringLiteral("DEPOT ") + d});
+        m.execute("insert into strarticle (art_ref, art_li1, art_typ, art_ste, art_aig, art_fou, art_pv1, art_tar, "
+                  "art_typste) values ('CUP-52', 'CUPULE 52', 'N', 'O', 'O', '000001', 600, 'H', '0')");
+        kv::WindowRegistry::instance().clearRequests();
+    }
+    void TearDown() override {
+        kv::WindowRegistry::instance().closeAll();
+        delete w.data();
+        messages.reset();
+        inst.reset();
+    }
+    // Units entered into stock, then set apart for an order as the delivery of a supplier order
+    // raised for it leaves them.
+    void setApart(const char* order, int count, const char* depot, const char* lot, const char* ste) {
+        kv::products::StockEntry e = kv::test::followup::delivered_entry("CUP-52", count, QString::fromLatin1(depot),
+                                                                          QString::fromLatin1(lot));
+        e.sterile = "O";
+        e.sterilNumber = QString::fromLatin1(ste);
+        e.sterilMonth = "02/2024";
+        const auto m = inst->open("mondrel.mdb");
+        for (const QString& imm : kv::test::followup::enter_units(*inst, e))
+            m.execute("update strproduit set tes_vte = 'A', num_vte = ? where imm_art = ?", {QString::fromLatin1(order), imm});
+    }
+    kv::documents::QV_attente* open() {
+        auto* win = new kv::documents::QV_attente;
+        w = win;
+        win->show();
+        return win;
+    }
+    kv::ui::DataGrid* grid() const { return find<kv::ui::DataGrid>(w, "DBGrid2"); }
+    QStringList rows() const {
+        QStringList out;
+        for (int r = 0; r < grid()->rowCountShown(); ++r) {
+            QStringList cells;
+            for (const char* f : {"num_tri", "dep_tri", "lot_tri", "ste_tri", "qte_tri", "lib_tri"})
+                cells << grid()->valueAt(r, QString::fromLatin1(f)).toString();
+            out << cells.join('|');
+        }
+        return out;
+    }
+    static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    std::unique_ptr<kv::test::Installation> inst;
+    std::unique_ptr<kv::test::ScriptedMessages> messages;
+    QPointer<QWidget> w;
+};
+
+TEST_F(Attente, UnitsGroupedByOrderReferenceDepotLotAndSterilisation) {
+    setApart("000123", 3, "001", "L1", "S1");
+    setApart("000123", 2, "LIB", "L1", "S1");
+    setApart("000123", 1, "001", "L1", "S2");
+    setApart("000124", 1, "001", "L1", "S1");  // another order, same lot and number
+    open();
+    EXPECT_TRUE(messages->texts().isEmpty());
+    ASSERT_TRUE(grid()->isVisible());
+    EXPECT_EQ(rows(), (QStringList{"000123|001|L1|S1|3|CUPULE 52", "000123|001|L1|S2|1|CUPULE 52",
+                                   "000123|LIB|L1|S1|2|CUPULE 52", "000124|001|L1|S1|1|CUPULE 52"}));
+    kv::test::click_header(grid(), 5);  // "Quantité"
+    EXPECT_EQ(grid()->valueAt(0, "qte_tri").toInt(), 1);
+}
+
+TEST_F(Attente, NothingSetApartShowsTheMessageAndNoGrid) {
+    open();
+    EXPECT_EQ(messages->texts(), QStringList{"Aucun produit en attente de livraison"});
+    EXPECT_FALSE(grid()->isVisible());
+    click(w, "cmdtransfert2");  // nothing listed: nothing handed over
+    EXPECT_TRUE(kv::WindowRegistry::instance().requests().isEmpty());
+    EXPECT_EQ(messages->texts().size(), 1);
+}
+
+TEST_F(Attente, UnitsUnderReleaseWarnAndANoKeepsOnlyThem) {
+    setApart("000123", 3, "001", "L1", "S1");
+    setApart("000123", 2, "LIB", "L1", "S1");
+    open();
+    messages->answer(Answer::Yes);
+    messages->answer(Answer::Ok);
+    messages->answer(Answer::No);
+    click(w, "cmdtransfert2");
+    EXPECT_EQ(messages->texts(), (QStringList{"Etes-vous sûr de vouloir livrer la commande client 000123 ? ",
+                                              "il faut libérer les lots en attente ou faire une livraison partielle",
+                                              "Voulez-vous continuer à livrer la commande client 000123 ? "}));
+    EXPECT_EQ(rows(), QStringList{"000123|LIB|L1|S1|2|CUPULE 52"});
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(kv::WindowRegistry::instance().requests().isEmpty());
+    EXPECT_EQ(gv().cre_auto, "");
+}
+
+TEST_F(Attente, DeliveryHandOffOpensTheDocumentsWindow) {
+    setApart("000123", 2, "001", "L1", "S1");
+    gv().pat_orig = "LEFT OVER";
+    open();
+    messages->answer(Answer::Yes);
+    click(w, "cmdtransfert1");
+    flush();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
+    EXPECT_EQ(gv().cde_att, "000123");
+    EXPECT_EQ(gv().cre_auto, "O");
+    EXPECT_EQ(gv().typ_doc, "LIV");
+    EXPECT_EQ(gv().num_orig, "");
+    EXPECT_EQ(gv().pat_orig, "");
+}
+
+TEST_F(Attente, TheSalesRepProfileIsRefusedBothHandOffs) {
+    setApart("000123", 2, "001", "L1", "S1");
+    open();
+    gv().user_profil = "COM";
+    for (const char* button : {"cmdtransfert2", "cmdtransfert4"}) {
+        messages->clear();
+        click(w, button);
+        EXPECT_EQ(messages->texts(), QStringList{"vous n'avez d'habilitation pour ce choix..."}) << button;
+    }
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(kv::WindowRegistry::instance().requests().isEmpty());
+    EXPECT_EQ(gv().cre_auto, "");
+}
+
+TEST_F(Attente, TransferHandOffTakesThePatientForCompanyZK) {
+    gv().cod_ste = "ZK";
+    setApart("000456", 1, "001", "L1", "S1");
+    inst->open("cdekstr.mdb").execute("insert into strcdee (fac_no, fac_aa, fac_lg, fac_pat) values ('000456', '2024', 'ENT', 'DURAND PAUL')");
+    open();
+    messages->answer(Answer::Yes);
+    click(w, "cmdtransfert3");
+    EXPECT_EQ(messages->texts(), QStringList{"Etes-vous sûr de vouloir transférer les produits de la pose000456 ? "});
+    EXPECT_EQ(gv().typ_doc, "BTR");
+    EXPECT_EQ(gv().pat_orig, "DURAND PAUL");
+    EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
+}
+
+TEST_F(Attente, TheDocumentsWindowPreparesTheDeliveryOfThePendingOrder) {
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add("QV_facges", [] {
+        return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
+    });
+    inst->open("mondrel.mdb").execute(
+        "insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep) values ('000001', 'CLINIQUE DU PARC', '000', '001')");
+    // The client order, written through the line commit, with two units set apart for it.
+    kv::documents::DocumentHeader h;
+    h.kind = "CDE";
+    h.docNo = "000123";
+    h.docDate = "01/03/2024";
+    h.client = "000001";
+    h.depot = "001";
+    kv::documents::LineEntry e;
+    e.ref = "CUP-52";
+    e.aig = "O";
+    e.qtel = "2";
+    kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
+    setApart("000123", 2, "001", "L1", "S1");
+    open();
+    messages->answer(Answer::Yes);
+    click(w, "cmdtransfert2");
+    flush();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_NE(registry.loaded("QV_facges"), nullptr);
+    EXPECT_EQ(gv().clt_orig, "000001");  // the note is opened for the order's client
+    for (const QString& m : messages->texts()) EXPECT_FALSE(m.startsWith("Problème")) << m.toStdString();
+}
+
+}  // namespace
