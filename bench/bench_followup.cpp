@@ -44,7 +44,7 @@ void followup_generate(const QString& path, const QString& remainder, int orders
     });
 }
 
-int plain_rows(const QSqlDatabase& d, const QString& sql, const QVariantList& values) {
+int followup_plain_rows(const QSqlDatabase& d, const QString& sql, const QVariantList& values) {
     QSqlQuery q(d);
     q.setForwardOnly(true);
     q.prepare(sql);
@@ -73,13 +73,13 @@ void measure(const data::InstallationPaths& paths, const documents::followup::Fo
     click("Option2_0");
     w->findChild<QLineEdit*>(QStringLiteral("txtfou"))->setText(party);
     const double byParty = best_ms(3, nullptr, [&] { click("cmdvalide"); });
-    const double byPartyBase = best_ms(3, nullptr, [&] { plain_rows(base, q1.sql(), q1.params); });
+    const double byPartyBase = best_ms(3, nullptr, [&] { followup_plain_rows(base, q1.sql(), q1.params); });
     print_figure(QStringLiteral("%1 : lignes d'un tiers (%2)").arg(QString::fromLatin1(label)).arg(w->pages()).toUtf8().constData(),
                  byParty, byPartyBase, 50);
     click("Option2_2");
     const documents::followup::Query all = documents::followup::selection(side, {});
     const double byRef = best_ms(3, nullptr, [&] { click("cmdvalide"); });
-    const double byRefBase = best_ms(3, nullptr, [&] { plain_rows(base, all.sql(), all.params); });
+    const double byRefBase = best_ms(3, nullptr, [&] { followup_plain_rows(base, all.sql(), all.params); });
     print_figure(QStringLiteral("%1 : toutes les lignes par référence").arg(QString::fromLatin1(label)).toUtf8().constData(),
                  byRef, byRefBase, 300);
     std::printf("  (%d lignes sélectionnées)\n", w->selection().recordCount());
