@@ -1,0 +1,157 @@
+// The reprint of a range of invoices for the postal-sending service: one PDF per document in
+// the "FACTURE" folder, named with its client, number and sheets, read back with poppler.
+#include "tests/editions/edition_fixture.h"
+#include "postal/QV_MailevaDoc.h"
+#include "postal/postal_files.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+namespace kv::test {
+namespace {
+
+int pdf_page_count(const QString& file) {
+    const auto m = QRegularExpression(R"(Pages:\s+(\d+))").match(run_tool("pdfinfo", {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+class PostalExport : public EditionFixture {
+protected:
+    explicit PostalExport(const QString& code = QStringLiteral("QX")) : EditionFixture(code, QStringLiteral("SOCIETE TEST")) {}
+    void SetUp() override {
+        EditionFixture::SetUp();
+        stub_caller_windows();
+        folder = postal::invoice_folder(inst.program());
+    }
+    void TearDown() override { close_edition_windows(window); }
+
+    // The window as the menu entry opens it: invoices, reprint of a range.
+    postal::QV_MailevaDoc* open() {
+        gv().typ_doc = QStringLiteral("FAC");
+        gv().mode_edt = QStringLiteral("RED");
+        gv().num_choix = QStringLiteral("R");
+        return show_edition<postal::QV_MailevaDoc>(window);
+    }
+    // The operator types the range and validates it.
+    void range(QWidget* w, const QString& deb, const QString& fin) {
+        type_into(w, "txtfirstfac", deb);
+        type_into(w, "txtlastfac", fin);
+        click(w, "cmdvalide");
+        settle();
+    }
+    QStringList files() const {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+    // An invoice of n lines of one unit each.
+    void invoice(const QString& no, int n, const QString& client = QStringLiteral("000001")) {
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(edition_line(no, i, QStringLiteral("R%1").arg(i), 1, 10.0, "2", 20.0, {{"fac_clt", client}}));
+        document("vente.mdb", edition_header(no, {{"fac_clt", client}}), lines);
+    }
+
+    QString folder;
+    QPointer<QWidget> window;
+};
+
+TEST_F(PostalExport, ARangeBecomesOneFilePerDocumentNamedWithItsSheets) {
+    invoice("000400", 1);
+    document("vente.mdb", edition_header("000401", {{"fac_ht", -50.0}}), {edition_line("000401", 1, "R", -1, 50.00)});
+    invoice("000402", 40);  // more lines than one page holds
+    invoice("000403", 1);   // outside the range
+    auto* w = open();
+    EXPECT_EQ(w->windowTitle(), "Edition des Factures/Avoirs Maileva");
+    type_into(w, "txtfirstfac", "400");
+    EXPECT_EQ(find<QLineEdit>(w, "txtfirstfac")->text(), "000400");
+    range(w, "400", "402");
+    EXPECT_EQ(find<QLineEdit>(w, "txtexpfa")->text(), "3");
+    click(w, "Cmdok");
+    settle();
+
+    const QStringList names = files();
+    ASSERT_EQ(names.size(), 3) << names.join(", ").toStdString();
+    EXPECT_EQ(names[0], QString::fromUtf8("Client_00000001_FN°_000400_Page_03.pdf"));
+    EXPECT_EQ(names[1], QString::fromUtf8("Client_00000001_FN°_000401_Page_03.pdf"));
+    EXPECT_TRUE(names[2].startsWith(QString::fromUtf8("Client_00000001_FN°_000402_Page_")));
+    // The sheets of every name are the pages of its file: three copies of each document.
+    for (const QString& n : names) {
+        const auto f = postal::parse_invoice_file_name(n);
+        ASSERT_TRUE(f.has_value()) << n.toStdString();
+        EXPECT_EQ(pdf_page_count(QDir(folder).filePath(n)), f->sheets) << n.toStdString();
+        EXPECT_EQ(f->sheets % 3, 0) << n.toStdString();
+    }
+    EXPECT_GT(postal::parse_invoice_file_name(names[2])->sheets, 3);
+    // Each file holds its own document only.
+    const QString credit = pdf_text(QDir(folder).filePath(names[1]));
+    EXPECT_TRUE(credit.contains("AVOIR N° 000401")) << credit.toStdString();
+    EXPECT_FALSE(credit.contains("000400"));
+    EXPECT_FALSE(pdf_text(QDir(folder).filePath(names[0])).contains("AVOIR"));
+    keep_pdf(QDir(folder).filePath(names[0]), "KV_KEEP_POSTAL_PDF");
+    EXPECT_TRUE(window.isNull() || !window->isVisible());  // the window closes after its run
+}
+
+TEST_F(PostalExport, AStoredCodeThatIsNoPlainNumberNamesNoFileAndTheRunGoesOn) {
+    invoice("000410", 1, "../x/y");
+    invoice("000411", 1);
+    auto* w = open();
+    range(w, "410", "411");
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(files(), QStringList{QString::fromUtf8("Client_00000001_FN°_000411_Page_03.pdf")});
+    EXPECT_TRUE(messages.last().contains("000410")) << messages.last().toStdString();
+    EXPECT_EQ(QDir(inst.program()).entryList({"*.pdf"}, QDir::Files), QStringList{});
+}
+
+TEST_F(PostalExport, NoCopiesOrAReversedRangePrintNothing) {
+    invoice("000420", 1);
+    auto* w = open();
+    range(w, "420", "419");
+    EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
+    range(w, "420", "420");
+    type_into(w, "txtexpfa", "0");
+    click(w, "Cmdok");
+    settle();
+    EXPECT_TRUE(files().isEmpty());
+    EXPECT_TRUE(messages.last().contains("Aucun exemplaire")) << messages.last().toStdString();
+}
+
+TEST_F(PostalExport, ALeftoverWorkFileIsRemovedAndAFileOfTheSameInvoiceReplaced) {
+    invoice("000430", 1);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& n : {postal::work_file_name(), QString::fromUtf8("Client_00000001_FN°_000430_Page_03.pdf")}) {
+        QFile f(QDir(folder).filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    auto* w = open();
+    range(w, "430", "430");
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(files(), QStringList{QString::fromUtf8("Client_00000001_FN°_000430_Page_03.pdf")});
+    EXPECT_EQ(pdf_page_count(QDir(folder).filePath(files().value(0))), 3);
+}
+
+class PostalExportZK : public PostalExport {
+protected:
+    PostalExportZK() : PostalExport(QStringLiteral("ZK")) {}
+};
+
+TEST_F(PostalExportZK, CompanyZKIsAskedTheFactoringQuestionOthersAreNot) {
+    invoice("000440", 1);
+    auto* w = open();
+    range(w, "440", "440");
+    auto* box = find<QLineEdit>(w, "txtdureraro");
+    EXPECT_TRUE(box->isVisibleTo(w));
+    EXPECT_EQ(box->text(), "O");
+}
+
+TEST_F(PostalExport, OtherCompaniesAreNotAskedTheFactoringQuestion) {
+    invoice("000450", 1);
+    auto* w = open();
+    range(w, "450", "450");
+    EXPECT_FALSE(find<QLineEdit>(w, "txtdureraro")->isVisibleTo(w));
+}
+
+}  // namespace
+}  // namespace kv::test
