@@ -19,16 +19,6 @@ namespace {
 const QString kByClient = QStringLiteral("Select * from strmaileva order by maileva_client,maileva_facture");
 const QString kByRank = QStringLiteral("Select * from strmaileva order by maileva_rang,maileva_client,maileva_facture");
 
-template <typename F>
-void trapped(F body) {
-    try {
-        body();
-    } catch (const std::exception& e) {
-        ui::default_pointer();
-        aff_erreur(e);
-    }
-}
-
 }  // namespace
 
 QV_MailevaPdf::QV_MailevaPdf(QWidget* parent) : QWidget(parent) {
@@ -84,6 +74,10 @@ void QV_MailevaPdf::build() {
 }
 
 void QV_MailevaPdf::load() {
+    // The pointer comes back whether the load ends or fails.
+    struct Pointer {
+        ~Pointer() { ui::default_pointer(); }
+    } pointer;
     trapped([this] {
         ui::busy_pointer();
         const QString program = gv().chemin_app;

@@ -135,6 +135,20 @@ TEST_F(PostalBatchList, TheCheckCountsAgainWhatWasEditedWithoutRecalculating) {
     EXPECT_EQ(WindowRegistry::instance().loaded("QV_Mailevageneration"), nullptr);
 }
 
+TEST_F(PostalBatchList, AMissingListDatabaseIsReportedAndNothingIsListed) {
+    file("000001", "000100", 3);
+    ASSERT_TRUE(QFile::remove(QDir(inst.program()).filePath("maileva.mdb")));
+    open();
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().contains("maileva.mdb")) << messages.last().toStdString();
+    EXPECT_FALSE(gridShown());
+    messages.clear();
+    click(window, "cmdcalcul");
+    click(window, "cmdvalide2");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(inst.program()).filePath("maileva.mdb")));  // never created here
+}
+
 TEST(PostalSheets, ACellIsReadFromItsLeadingDigits) {
     const std::pair<const char*, int> cases[] = {{"03", 3}, {" 12", 12}, {"105", 105}, {"", 0}, {"ab", 0}, {"7x", 7}, {"-4", 0}};
     for (const auto& [text, sheets] : cases) EXPECT_EQ(postal::sheets_of(QString::fromUtf8(text)), sheets) << text;
