@@ -23,7 +23,21 @@ editions::EditionProfile make_postal_profile() {
     return p;
 }
 
+editions::EditionProfile make_batch_profile() {
+    editions::EditionProfile p = make_postal_profile();
+    p.windowName = QStringLiteral("QV_Mailevageneration");
+    p.caption = QString::fromUtf8("Korvalis - Généartion du PDF pour envoi par  Maileva");
+    p.headingQuestionZK = false;
+    p.headingQuestionEvery = false;
+    return p;
+}
+
 }  // namespace
+
+const editions::EditionProfile& batch_profile() {
+    static const editions::EditionProfile p = make_batch_profile();
+    return p;
+}
 
 const editions::EditionProfile& postal_profile() {
     static const editions::EditionProfile p = make_postal_profile();

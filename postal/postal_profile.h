@@ -8,5 +8,8 @@
 namespace kv::postal {
 
 const editions::EditionProfile& postal_profile();  // QV_MailevaDoc
+// The same pages for the batch PDF, printed without any question: the letterhead whenever its
+// picture exists.
+const editions::EditionProfile& batch_profile();   // QV_Mailevageneration
 
 }  // namespace kv::postal

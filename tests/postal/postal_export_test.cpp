@@ -2,9 +2,13 @@
 // the "FACTURE" folder, named with its client, number and sheets, read back with poppler.
 #include "tests/editions/edition_fixture.h"
 #include "postal/QV_MailevaDoc.h"
+#include "postal/QV_MailevaPdf.h"
+#include "postal/QV_Mailevageneration.h"
+#include "platform/ui/datagrid.h"
 #include "postal/postal_files.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -49,6 +53,12 @@ protected:
         for (int i = 1; i <= n; ++i)
             lines.push_back(edition_line(no, i, QStringLiteral("R%1").arg(i), 1, 10.0, "2", 20.0, {{"fac_clt", client}}));
         document("vente.mdb", edition_header(no, {{"fac_clt", client}}), lines);
+    }
+
+    void touch_name(const QString& name) const {
+        QFile f(QDir(folder).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF");
     }
 
     QString folder;
@@ -130,6 +140,76 @@ TEST_F(PostalExport, ALeftoverWorkFileIsRemovedAndAFileOfTheSameInvoiceReplaced)
     settle();
     EXPECT_EQ(files(), QStringList{QString::fromUtf8("Client_00000001_FN°_000430_Page_03.pdf")});
     EXPECT_EQ(pdf_page_count(QDir(folder).filePath(files().value(0))), 3);
+}
+
+// From the invoices to the batch: the export writes the files, the list counts them, the
+// generation prints them in the list's order into "Maileva.pdf".
+TEST_F(PostalExport, TheExportedInvoicesMakeOneBatchFileInTheListsOrder) {
+    invoice("000500", 1);
+    invoice("000501", 1, "000002");
+    invoice("000502", 1);
+    auto* w = open();
+    range(w, "500", "502");
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(files().size(), 3);
+    WindowRegistry::instance().add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
+    messages.clear();
+    auto* list = new postal::QV_MailevaPdf;
+    QPointer<QWidget> keep(list);
+    list->show();
+    settle();
+    EXPECT_EQ(messages.texts().value(0), "il y a : 3 à expédier");
+    // Client 000001's envelope: 000500 then 000502 (6 sheets); then 000501. The operator puts
+    // 000501 first.
+    auto* grid = find<ui::DataGrid>(list, "DBGrid1");
+    ASSERT_EQ(grid->rowCountShown(), 3);
+    EXPECT_EQ(grid->valueAt(2, "maileva_facture").toString(), "000501");
+    grid->editCell(2, "maileva_rang", "000");
+    click(list, "cmdcalcul");
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(gen->windowTitle(), QString::fromUtf8("Korvalis - Généartion du PDF pour envoi par  Maileva"));
+    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Traitement terminé");
+    const QString batch = QDir(folder).filePath("Maileva.pdf");
+    ASSERT_TRUE(QFile::exists(batch));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("myfile.pdf")));
+    EXPECT_EQ(pdf_page_count(batch), 9);  // three invoices, three copies each
+    const QString text = pdf_text(batch);
+    const qsizetype first = text.indexOf("FACTURE N° 000501"), second = text.indexOf("FACTURE N° 000500"),
+                    third = text.indexOf("FACTURE N° 000502");
+    EXPECT_GE(first, 0);
+    EXPECT_GT(second, first);
+    EXPECT_GT(third, second);
+    EXPECT_EQ(text.count("FACTURE N° 000501"), 3);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    keep_pdf(batch, "KV_KEEP_POSTAL_BATCH");
+    if (keep) delete keep.data();
+}
+
+TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
+    ASSERT_TRUE(QDir().mkpath(folder));
+    touch_name(QString::fromUtf8("Client_00000001_FN°_999999_Page_03.pdf"));
+    WindowRegistry::instance().add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
+    auto* list = new postal::QV_MailevaPdf;
+    QPointer<QWidget> keep(list);
+    list->show();
+    settle();
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    EXPECT_EQ(messages.texts().size(), 2) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.texts().value(0).contains("999999"));
+    EXPECT_TRUE(messages.texts().value(1).contains("Maileva.pdf"));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Maileva.pdf")));
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("myfile.pdf")));
+    QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Veuillez patienter...");
+    if (keep) delete keep.data();
 }
 
 class PostalExportZK : public PostalExport {
