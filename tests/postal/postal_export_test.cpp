@@ -212,6 +212,32 @@ TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
     if (keep) delete keep.data();
 }
 
+TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
+    std::vector<QVariantMap> lines;
+    int lg = 0;
+    for (const char* tip : {"3155555", "31123453183410"})
+        lines.push_back(edition_line("000600", ++lg, "IMPLANT", 1, 100.0, "2", 20.0,
+                                     {{"fac_imm", QStringLiteral("%1").arg(lg, 4, 10, QChar(u'0'))}, {"fac_tip", tip},
+                                      {"fac_typ", "L"}, {"fac_id1", "LOT1"}, {"fac_id2", "P1"}}));
+    document("vente.mdb", edition_header("000600"), lines);
+    auto* w = open();
+    range(w, "600", "600");
+    type_into(w, "txtexpfa", "1");
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(files().size(), 1);
+    const QString pdf = QDir(folder).filePath(files().front());
+    EXPECT_TRUE(files().front().endsWith("_Page_01.pdf"));
+    const QString png = QDir(inst.program()).filePath("postal_page");
+    run_tool("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, png});
+    QStringList found;
+    for (const QString& f : QDir(inst.program()).entryList({"postal_page*.png"}))
+        found << run_tool("zbarimg", {"-q", "--raw", "-Sdisable", "-Scode128.enable", QDir(inst.program()).filePath(f)})
+                     .split('\n', Qt::SkipEmptyParts);
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"3112345", "3155555", "3183410"}));
+}
+
 class PostalExportZK : public PostalExport {
 protected:
     PostalExportZK() : PostalExport(QStringLiteral("ZK")) {}
