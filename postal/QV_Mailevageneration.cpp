@@ -14,17 +14,6 @@
 #include <QVBoxLayout>
 
 namespace kv::postal {
-namespace {
-
-bool six_digits(const QString& s) {
-    if (s.size() != 6) return false;
-    for (const QChar c : s)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-}  // namespace
-
 QV_Mailevageneration::QV_Mailevageneration(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_Mailevageneration"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -73,7 +62,7 @@ void QV_Mailevageneration::run() {
         bool printed = false;
         try {
             for (const QString& no : numbers) {
-                if (!six_digits(no) ||
+                if (!plain_number(no, 6) ||
                     vente.scalar(QStringLiteral("select count(*) from strface where fac_no = ? and fac_lg = 'ENT'"), {no})
                             .toInt() == 0) {
                     missing << (no.isEmpty() ? QStringLiteral("(vide)") : no);

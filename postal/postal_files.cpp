@@ -7,16 +7,12 @@
 #include <vector>
 
 namespace kv::postal {
-namespace {
-
-bool all_digits(const QString& s, int length) {
+bool plain_number(const QString& s, int length) {
     if (s.size() != length) return false;
     for (const QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return true;
 }
-
-}  // namespace
 
 QString invoice_folder_name() { return QStringLiteral("FACTURE"); }
 QString work_file_name() { return QStringLiteral("myfile.pdf"); }
@@ -27,7 +23,7 @@ QString invoice_folder(const QString& programFolder) {
 }
 
 QString invoice_file_name(const QString& client, const QString& invoice, int sheets) {
-    if (!all_digits(client, 6) || !all_digits(invoice, 6) || sheets < 1 || sheets > 999)
+    if (!plain_number(client, 6) || !plain_number(invoice, 6) || sheets < 1 || sheets > 999)
         return {};
     return QStringLiteral("Client_00%1_FN°_%2_Page_%3.pdf")
         .arg(client, invoice, QStringLiteral("%1").arg(sheets, 2, 10, QLatin1Char('0')));

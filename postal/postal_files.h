@@ -20,6 +20,9 @@ QString batch_file_name();       // "Maileva.pdf"
 // The "FACTURE" folder of a program folder (not created here).
 QString invoice_folder(const QString& programFolder);
 
+// True when the text is a plain number of exactly that many digits (0-9 only).
+bool plain_number(const QString& text, int length);
+
 // The file name of one invoice, or a null string when the client is not six digits, the
 // invoice not six digits or the sheets not between 1 and 999: a stored code never becomes
 // part of a path unless it is a plain number of its length.

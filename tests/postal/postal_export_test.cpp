@@ -28,7 +28,10 @@ protected:
         stub_caller_windows();
         folder = postal::invoice_folder(inst.program());
     }
-    void TearDown() override { close_edition_windows(window); }
+    void TearDown() override {
+        if (batchList) delete batchList.data();
+        close_edition_windows(window);
+    }
 
     // The window as the menu entry opens it: invoices, reprint of a range.
     postal::QV_MailevaDoc* open() {
@@ -55,6 +58,15 @@ protected:
         document("vente.mdb", edition_header(no, {{"fac_clt", client}}), lines);
     }
 
+    // The batch list as its menu entry opens it, with the real generation window behind it.
+    QWidget* openList() {
+        WindowRegistry::instance().add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
+        auto* list = new postal::QV_MailevaPdf;
+        batchList = list;
+        list->show();
+        settle();
+        return list;
+    }
     void touch_name(const QString& name) const {
         QFile f(QDir(folder).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -63,6 +75,7 @@ protected:
 
     QString folder;
     QPointer<QWidget> window;
+    QPointer<QWidget> batchList;
 };
 
 TEST_F(PostalExport, ARangeBecomesOneFilePerDocumentNamedWithItsSheets) {
@@ -153,12 +166,8 @@ TEST_F(PostalExport, TheExportedInvoicesMakeOneBatchFileInTheListsOrder) {
     click(w, "Cmdok");
     settle();
     ASSERT_EQ(files().size(), 3);
-    WindowRegistry::instance().add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
     messages.clear();
-    auto* list = new postal::QV_MailevaPdf;
-    QPointer<QWidget> keep(list);
-    list->show();
-    settle();
+    QWidget* list = openList();
     EXPECT_EQ(messages.texts().value(0), "il y a : 3 à expédier");
     // Client 000001's envelope: 000500 then 000502 (6 sheets); then 000501. The operator puts
     // 000501 first.
@@ -187,17 +196,12 @@ TEST_F(PostalExport, TheExportedInvoicesMakeOneBatchFileInTheListsOrder) {
     EXPECT_EQ(text.count("FACTURE N° 000501"), 3);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
     keep_pdf(batch, "KV_KEEP_POSTAL_BATCH");
-    if (keep) delete keep.data();
 }
 
 TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
     ASSERT_TRUE(QDir().mkpath(folder));
     touch_name(QString::fromUtf8("Client_00000001_FN°_999999_Page_03.pdf"));
-    WindowRegistry::instance().add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
-    auto* list = new postal::QV_MailevaPdf;
-    QPointer<QWidget> keep(list);
-    list->show();
-    settle();
+    QWidget* list = openList();
     messages.clear();
     click(list, "cmdvalide2");
     settle();
@@ -209,7 +213,6 @@ TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
     QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
     ASSERT_NE(gen, nullptr);
     EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Veuillez patienter...");
-    if (keep) delete keep.data();
 }
 
 TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
