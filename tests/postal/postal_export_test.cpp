@@ -47,6 +47,13 @@ protected:
         click(w, "cmdvalide");
         settle();
     }
+    // The operator exports a range with the copies proposed.
+    void exportRange(const QString& deb, const QString& fin) {
+        QWidget* w = open();
+        range(w, deb, fin);
+        click(w, "Cmdok");
+        settle();
+    }
     QStringList files() const {
         return QDir(folder).entryList(QDir::Files, QDir::Name);
     }
@@ -117,10 +124,7 @@ TEST_F(PostalExport, ARangeBecomesOneFilePerDocumentNamedWithItsSheets) {
 TEST_F(PostalExport, AStoredCodeThatIsNoPlainNumberNamesNoFileAndTheRunGoesOn) {
     invoice("000410", 1, "../x/y");
     invoice("000411", 1);
-    auto* w = open();
-    range(w, "410", "411");
-    click(w, "Cmdok");
-    settle();
+    exportRange("410", "411");
     EXPECT_EQ(files(), QStringList{QString::fromUtf8("Client_00000001_FN°_000411_Page_03.pdf")});
     EXPECT_TRUE(messages.last().contains("000410")) << messages.last().toStdString();
     EXPECT_EQ(QDir(inst.program()).entryList({"*.pdf"}, QDir::Files), QStringList{});
@@ -147,10 +151,7 @@ TEST_F(PostalExport, ALeftoverWorkFileIsRemovedAndAFileOfTheSameInvoiceReplaced)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("old");
     }
-    auto* w = open();
-    range(w, "430", "430");
-    click(w, "Cmdok");
-    settle();
+    exportRange("430", "430");
     EXPECT_EQ(files(), QStringList{QString::fromUtf8("Client_00000001_FN°_000430_Page_03.pdf")});
     EXPECT_EQ(pdf_page_count(QDir(folder).filePath(files().value(0))), 3);
 }
@@ -161,10 +162,7 @@ TEST_F(PostalExport, TheExportedInvoicesMakeOneBatchFileInTheListsOrder) {
     invoice("000500", 1);
     invoice("000501", 1, "000002");
     invoice("000502", 1);
-    auto* w = open();
-    range(w, "500", "502");
-    click(w, "Cmdok");
-    settle();
+    exportRange("500", "502");
     ASSERT_EQ(files().size(), 3);
     messages.clear();
     QWidget* list = openList();
