@@ -47,6 +47,12 @@ void QV_MailevaPdf::build() {
     DBGrid1->setAllowAddNew(false);
     inFrame->addWidget(DBGrid1);
     layout->addWidget(Frame1, 0, 0, 5, 1);
+    // The grid keeps its room while it is hidden: the window does not change size between the
+    // load, a recalculation and a refusal.
+    Frame1->setMinimumSize(820, 640);
+    QSizePolicy keep = Frame1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Frame1->setSizePolicy(keep);
     Frame1->hide();
 
     auto button = [this](const char* name, const QString& text) {

@@ -98,6 +98,8 @@ TEST_F(PostalBatchList, EnvelopesAreCountedPerClientAndFlaggedPastThirtySheets) 
     EXPECT_EQ(grid()->rowCountShown(), 5);
     EXPECT_EQ(rows(), (QStringList{"001 000001 000100 30 30", "002 000002 000210 10 10", "003 000002 000211 15 25",
                                    "004 000002 000212 08 33 ERREUR", "005 000003 000300 105 105 ERREUR"}));
+    if (!qEnvironmentVariable("KV_KEEP_POSTAL_SHOT").isEmpty())
+        window->grab().save(qEnvironmentVariable("KV_KEEP_POSTAL_SHOT"));
     messages.clear();
     click(window, "cmdvalide2");
     EXPECT_EQ(messages.texts(), (QStringList{"Impossible, des enveloppes contiendront plus de 30 feuilles...",
