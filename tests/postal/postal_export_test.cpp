@@ -253,6 +253,29 @@ TEST_F(PostalExportZK, CompanyZKIsAskedTheFactoringQuestionOthersAreNot) {
     EXPECT_EQ(box->text(), "O");
 }
 
+// Company ZK: the subrogation notice is in the invoice's file when the answer is "O", and not
+// when it is "N"; the answer goes to the invoice's fac_clm.
+TEST_F(PostalExportZK, TheFactoringNoticeFollowsTheAnswer) {
+    set_factoring_settings(inst.program());
+    const std::pair<const char*, bool> answers[] = {{"O", true}, {"N", false}};
+    int no = 460;
+    for (const auto& [answer, notice] : answers) {
+        const QString number = QStringLiteral("000%1").arg(no++);
+        invoice(number, 1);
+        QWidget* w = open();
+        range(w, number, number);
+        type_into(w, "txtdureraro", QString::fromLatin1(answer));
+        click(w, "Cmdok");
+        settle();
+        const QString name = postal::invoice_file_name("000001", number, 3);
+        ASSERT_TRUE(QFile::exists(QDir(folder).filePath(name))) << answer << " " << files().join(", ").toStdString();
+        const QString text = pdf_text(QDir(folder).filePath(name));
+        EXPECT_EQ(text.contains(QString::fromUtf8("Pour être libératoire")), notice) << answer;
+        EXPECT_EQ(text.contains("DURERARO AFFACTURAGE"), notice) << answer;
+        EXPECT_EQ(headerField("vente.mdb", number, "fac_clm").toString(), QString::fromLatin1(answer));
+    }
+}
+
 TEST_F(PostalExport, OtherCompaniesAreNotAskedTheFactoringQuestion) {
     invoice("000450", 1);
     auto* w = open();
