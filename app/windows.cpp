@@ -20,6 +20,9 @@
 #include "editions/QV_docbarre.h"
 #include "editions/QV_docbarreKstr.h"
 #include "editions/ZRB_docbarre.h"
+#include "postal/QV_MailevaDoc.h"
+#include "postal/QV_MailevaPdf.h"
+#include "postal/QV_Mailevageneration.h"
 #include "documents/facges_lines.h"
 #include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
@@ -84,6 +87,9 @@ void register_windows() {
     r.add("QV_docbarre", [] { return new editions::QV_docbarre; });
     r.add("ZRB_docbarre", [] { return new editions::ZRB_docbarre; });
     r.add("QV_docbarreKstr", [] { return new editions::QV_docbarreKstr; });
+    r.add("QV_MailevaDoc", [] { return new postal::QV_MailevaDoc; });
+    r.add("QV_MailevaPdf", [] { return new postal::QV_MailevaPdf; });
+    r.add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

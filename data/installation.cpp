@@ -86,6 +86,9 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
 
     create_databases(paths.data, Location::DataFolder);
     create_database(QDir(paths.program).filePath("cdepose.mdb"), *registry().database("cdepose.mdb")).close();  // cross-zone list of confirmations
+    // The postal batch list and the folder its invoice PDF files are written to.
+    create_database(QDir(paths.program).filePath("maileva.mdb"), *registry().database("maileva.mdb")).close();
+    make_folder(QDir(paths.program).filePath("FACTURE"));
     QStringList counters;
     for (const QString& kind : numbered_kinds()) counters << numbering_file(kind);
     installation_counter_rows(paths.data, counters);

@@ -5,6 +5,7 @@
 //
 // Layout made by create_installation(FOLDER):
 //   FOLDER/chemin_data.txt, FOLDER/chemin_user.txt, FOLDER/korvalis.ini
+//   FOLDER/cdepose.mdb, FOLDER/maileva.mdb, FOLDER/FACTURE/ (the postal invoice PDF files)
 //   FOLDER/donnees/          the company data folder
 //   FOLDER/utilisateurs/     the root of the user folders, one folder per account
 

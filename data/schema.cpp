@@ -70,6 +70,7 @@ const SchemaRegistry& registry() {
         declare_confirmations(reg);
         declare_deliveries(reg);
         declare_confirmation_invoicing(reg);
+        declare_postal(reg);
         return reg;
     }();
     return r;

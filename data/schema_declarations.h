@@ -56,3 +56,7 @@ void declare_deliveries(SchemaRegistry& r);  // "cptfou.mdb" delivery-note regis
 namespace kv::data {
 void declare_confirmation_invoicing(SchemaRegistry& r);  // "tri.mdb" strcahier, the daily book of confirmations
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_postal(SchemaRegistry& r);  // "maileva.mdb" of the program folder, the postal batch list
+}  // namespace kv::data

@@ -231,6 +231,7 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
         for (const EditionRow& l : lines_)
             if (l.num(QStringLiteral("fac_qte")) != 0 && l.num(QStringLiteral("fac_remx")) != 0) aig_rem = true;
         const int series[3] = {choices.nbBl, choices.nbFp, choices.nbFa};
+        const int before = copies_;
         for (int s = 0; s < 3; ++s) {
             txtval_ = s == 0                                   ? choices.txtval
                       : transfer && profile_.transferUnvalued ? QStringLiteral("N")
@@ -249,6 +250,10 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
                 edite_document();
                 ++copies_;
             }
+        }
+        if (documentDone_) {
+            documentDone_(rows_.front(), copies_ - before);
+            firstCopy_ = true;  // the next document starts a job of its own
         }
     }
     return copies_;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -105,6 +106,11 @@ public:
 
     // The run itself (no dialog, no trap): every document of the range in its copies.
     int edition_plage(const EditionChoices& choices);
+    // Called once a document's copies are printed, with its main header row and the copies
+    // printed of it: a run that gives each document a job of its own ends the job there.
+    void setDocumentDone(std::function<void(const EditionRow& header, int copies)> done) {
+        documentDone_ = std::move(done);
+    }
 
     // The procedures, public for the tests that drive one of them.
     void edite_document();
@@ -172,6 +178,7 @@ private:
     db::Database Db3;  // delivery addresses, when the run prints them
     QString headerTable_ = QStringLiteral("strface"), lineTable_ = QStringLiteral("strfacl");
     print::Printer* printer_ = nullptr;
+    std::function<void(const EditionRow& header, int copies)> documentDone_;
 
     // The document being printed: its header rows (main first, sub-headers in the order of
     // the take-overs), the header row in use, its lines in print order, the current line.

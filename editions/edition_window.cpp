@@ -286,9 +286,11 @@ void EditionWindow::Cmdok_Click() {
         if (Option3[i] && Option3[i]->isChecked()) c.option3 = i;
     c.fromShipping = shippingCaller_;
     if (!fillChoices(c)) return;
-    engine_->lance_edition(this, c);
+    runEdition(c);
     returnPath();
 }
+
+void EditionWindow::runEdition(const EditionChoices& c) { engine_->lance_edition(this, c); }
 
 void EditionWindow::cmdannule_Click() { returnPath(); }
 

@@ -38,6 +38,9 @@ protected:
     virtual bool fillChoices(EditionChoices&) { return true; }
     // A window of a variant completes the copies entry once it is shown.
     virtual void copiesEntry() {}
+    // The print request once the choices are taken; a window printing elsewhere than on the
+    // printer of the dialog runs the engine its own way.
+    virtual void runEdition(const EditionChoices& c);
     const QString& kind() const { return kind_; }
     const QString& mode() const { return mode_; }
     void closeEvent(QCloseEvent* event) override;

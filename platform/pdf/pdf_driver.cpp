@@ -1,6 +1,10 @@
 #include "platform/pdf/pdf_driver.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace kv::pdf {
 
@@ -37,5 +41,35 @@ print::Printer& PdfDriver::writeSettings() {
 }
 
 int PdfDriver::pageCount() const { return printer_ ? printer_->lastDocumentPages() : 0; }
+
+void PdfDriver::removeLeftover() const {
+    const QString output = value(QStringLiteral("Output"));
+    if (!output.trimmed().isEmpty() && QFileInfo(output).isFile()) QFile::remove(output);
+}
+
+bool PdfDriver::saveAs(const QString& finalPath) {
+    const QString output = value(QStringLiteral("Output"));
+    if (pageCount() == 0) {
+        removeLeftover();
+        return false;
+    }
+    const QFileInfo work(output);
+    if (!work.isFile())
+        throw print::PrintError(
+            print::err::PdfUnavailable,
+            QStringLiteral("Sortie PDF indisponible : le fichier « %1 » n'existe plus.").arg(output));
+    if (QFileInfo(finalPath).absoluteFilePath() == work.absoluteFilePath()) return true;
+    // One rename, which replaces a file of the final name: never a copy of the work file.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(work.absoluteFilePath().toStdU16String()),
+                            std::filesystem::path(QFileInfo(finalPath).absoluteFilePath().toStdU16String()),
+                            ec);
+    if (ec)
+        throw print::PrintError(
+            print::err::PdfUnavailable,
+            QStringLiteral("Impossible d'enregistrer le fichier PDF « %1 » : %2")
+                .arg(finalPath, QString::fromLocal8Bit(ec.message().c_str())));
+    return true;
+}
 
 }  // namespace kv::pdf

@@ -11,6 +11,7 @@
 //     ... print ...
 //     p.endDoc();
 //     int pages = pdf.pageCount();
+//     pdf.saveAs(QDir(folder).filePath(name_made_from(pages)));   // when the name needs the pages
 
 #include "platform/print/printer.h"
 
@@ -38,6 +39,15 @@ public:
 
     // Pages of the last job ended on the printer of writeSettings() (0 before any).
     int pageCount() const;
+
+    // Gives the file of the last job its final name, once the job has ended and the file is
+    // complete: the output file is renamed in one step (a file of that name is replaced), so
+    // nobody ever finds a half-written file under the final name. Returns false when the job
+    // printed nothing: no file is written then and a leftover output file is removed.
+    // PrintError PdfUnavailable when the file cannot be renamed or was already given a name.
+    bool saveAs(const QString& finalPath);
+    // Removes an output file left by an earlier job that was never given its final name.
+    void removeLeftover() const;
 
 private:
     QMap<QString, QString> settings_;  // keys in lower case

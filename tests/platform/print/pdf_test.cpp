@@ -269,4 +269,66 @@ TEST_F(PdfJob, AnOutputThatCannotBeWrittenRaisesPdfUnavailable) {
     }
 }
 
+// A job whose file name depends on its page count: it writes the work file, then one rename
+// gives it that name; the page count comes from the job itself, nothing is waited for.
+TEST_F(PdfJob, TheDriverRenamesTheCompleteWorkFileToANameMadeFromItsPages) {
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file("myfile.pdf"));
+    {
+        QFile old(file("facture_2.pdf"));  // an earlier file of the final name is replaced
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    Printer& p = driver.writeSettings();
+    for (int copy = 0; copy < 2; ++copy) {
+        p.setCurrentY(1000);
+        p.print(QStringLiteral("Exemplaire %1").arg(copy + 1));
+        p.newPage();
+    }
+    p.endDoc();
+    ASSERT_EQ(driver.pageCount(), 2);
+    const QString final = file(QStringLiteral("facture_%1.pdf").arg(driver.pageCount()));
+    EXPECT_TRUE(driver.saveAs(final));
+    EXPECT_FALSE(QFile::exists(file("myfile.pdf")));
+    EXPECT_EQ(pdf_pages(final), 2);
+    EXPECT_TRUE(pdf_text(final, 2).contains("Exemplaire 2"));
+    // The work file is gone: a second name for the same job is refused, not an empty copy.
+    try {
+        driver.saveAs(file("encore.pdf"));
+        ADD_FAILURE() << "a second name was accepted";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(e.number(), err::PdfUnavailable);
+    }
+    EXPECT_FALSE(QFile::exists(file("encore.pdf")));
+
+    // The next job of the same printer writes the work file again.
+    p.print("Deuxième facture");
+    p.endDoc();
+    EXPECT_EQ(driver.pageCount(), 1);
+    EXPECT_TRUE(driver.saveAs(file("facture_1.pdf")));
+    EXPECT_EQ(pdf_pages(file("facture_1.pdf")), 1);
+}
+
+TEST_F(PdfJob, AJobThatPrintsNothingWritesNoFileAndClearsALeftoverWorkFile) {
+    {
+        QFile leftover(file("myfile.pdf"));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("%PDF-1.4 half");
+    }
+    pdf::PdfDriver driver;
+    driver.setValue("Output", file("myfile.pdf"));
+    Printer& p = driver.writeSettings();
+    p.newPage();
+    p.endDoc();
+    EXPECT_EQ(driver.pageCount(), 0);
+    EXPECT_FALSE(driver.saveAs(file("final.pdf")));
+    EXPECT_FALSE(QFile::exists(file("final.pdf")));
+    EXPECT_FALSE(QFile::exists(file("myfile.pdf")));
+
+    pdf::PdfDriver unused;  // no job at all
+    unused.setValue("Output", file("myfile.pdf"));
+    EXPECT_FALSE(unused.saveAs(file("final.pdf")));
+    EXPECT_FALSE(QFile::exists(file("final.pdf")));
+}
+
 }  // namespace

@@ -1,0 +1,138 @@
+#include "postal/QV_MailevaPdf.h"
+
+#include "platform/ui/datagrid.h"
+#include "platform/ui/messages.h"
+#include "postal/batch_list.h"
+#include "postal/postal_files.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv::postal {
+namespace {
+
+const QString kByClient = QStringLiteral("Select * from strmaileva order by maileva_client,maileva_facture");
+const QString kByRank = QStringLiteral("Select * from strmaileva order by maileva_rang,maileva_client,maileva_facture");
+
+}  // namespace
+
+QV_MailevaPdf::QV_MailevaPdf(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_MailevaPdf"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build();
+    init_feuille(this, QStringLiteral("Korvalis - Création du fichier PDF pour envoi vers Maileva"));
+    load();
+}
+
+void QV_MailevaPdf::build() {
+    auto* layout = new QGridLayout(this);
+    Frame1 = new QGroupBox(QStringLiteral("LES FACTURES A ENVOYER PAR MAILEVA"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* inFrame = new QVBoxLayout(Frame1);
+    DBGrid1 = new ui::DataGrid(Frame1);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("maileva_rang"), QStringLiteral("Ordre"), 60},
+                         {QStringLiteral("maileva_client"), QStringLiteral("N° Client"), 80},
+                         {QStringLiteral("maileva_facture"), QStringLiteral("N° Facture"), 80},
+                         {QStringLiteral("maileva_page"), QStringLiteral("nbre pages"), 80},
+                         {QStringLiteral("maileva_cumul"), QStringLiteral("cumul pages"), 90},
+                         {QStringLiteral("maileva_erreur"), QString(), 70},
+                         {QStringLiteral("maileva_name"), QStringLiteral("nom du fichier PDF"), 300}});
+    DBGrid1->setEditable(true);
+    DBGrid1->setAllowAddNew(false);
+    inFrame->addWidget(DBGrid1);
+    layout->addWidget(Frame1, 0, 0, 5, 1);
+    // The grid keeps its room while it is hidden: the window does not change size between the
+    // load, a recalculation and a refusal.
+    Frame1->setMinimumSize(820, 640);
+    QSizePolicy keep = Frame1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Frame1->setSizePolicy(keep);
+    Frame1->hide();
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    Picture1 = button("Picture1", QStringLiteral("↻"));
+    cmdcalcul = button("cmdcalcul", QStringLiteral("Recalcul des pages"));
+    cmdvalide1 = button("cmdvalide1", QStringLiteral("PDF"));
+    cmdvalide2 = button("cmdvalide2", QStringLiteral("Génération PDF Maileva"));
+    for (QPushButton* b : {Picture1, cmdvalide1}) b->setFixedWidth(40);
+    layout->addWidget(Picture1, 1, 1);
+    layout->addWidget(cmdcalcul, 1, 2);
+    layout->addWidget(cmdvalide1, 2, 1);
+    layout->addWidget(cmdvalide2, 2, 2);
+    layout->setRowStretch(0, 1);
+    layout->setRowStretch(4, 1);
+    layout->setColumnStretch(0, 1);
+    for (QPushButton* b : {cmdcalcul, Picture1})
+        connect(b, &QPushButton::clicked, this, [this] { trapped([this] { cmdcalcul_Click(); }); });
+    for (QPushButton* b : {cmdvalide2, cmdvalide1})
+        connect(b, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide2_Click(); }); });
+    resize(1057, 706);
+}
+
+void QV_MailevaPdf::load() {
+    // The pointer comes back whether the load ends or fails.
+    struct Pointer {
+        ~Pointer() { ui::default_pointer(); }
+    } pointer;
+    trapped([this] {
+        ui::busy_pointer();
+        const QString program = gv().chemin_app;
+        Db1 = db::Database::open(QDir(program).filePath(QStringLiteral("maileva.mdb")));
+        const int n = build_batch_list(Db1, invoice_folder(program));
+        ui::default_pointer();
+        ui::inform(QStringLiteral("il y a : %1 à expédier").arg(n));
+        if (n == 0) {
+            ui::inform(QStringLiteral("aucune facture à expédier"));
+            return;
+        }
+        running_count(Db1, ListOrder::Client);
+        show_list(kByClient);
+    });
+}
+
+void QV_MailevaPdf::show_list(const QString& sql) {
+    req_sql = sql;
+    DBGrid1->bind(Db1.openRecordset(sql));
+    Frame1->show();
+}
+
+void QV_MailevaPdf::cmdcalcul_Click() {
+    if (!Db1.isOpen()) return;
+    DBGrid1->finishTyping();
+    Frame1->hide();
+    running_count(Db1, ListOrder::Rank);
+    show_list(kByRank);
+}
+
+void QV_MailevaPdf::cmdvalide2_Click() {
+    if (!Db1.isOpen()) return;
+    DBGrid1->finishTyping();
+    Frame1->hide();
+    // The count runs again in the operator's order: a page count or an order changed in the
+    // grid since the last recalculation cannot slip an envelope of more than 30 sheets through.
+    const int flagged = running_count(Db1, ListOrder::Rank);
+    req_sql = QStringLiteral("Select * from strmaileva where maileva_erreur = 'ERREUR'");
+    if (flagged > 0) {
+        DBGrid1->bind(Db1.openRecordset(req_sql));
+        ui::inform(QStringLiteral("Impossible, des enveloppes contiendront plus de 30 feuilles..."));
+        ui::inform(QStringLiteral("recalculer les pages"));
+        return;
+    }
+    if (Db1.scalar(QStringLiteral("select count(*) from strmaileva")).toInt() == 0) {
+        ui::inform(QStringLiteral("aucune facture à expédier"));
+        return;
+    }
+    WindowRegistry::instance().load(QStringLiteral("QV_Mailevageneration"));
+}
+
+}  // namespace kv::postal

@@ -1,0 +1,67 @@
+#include "postal/batch_list.h"
+
+#include "documents/line_pricing.h"
+#include "postal/postal_files.h"
+
+#include <cmath>
+
+namespace kv::postal {
+
+int sheets_of(const QString& text) {
+    const double n = documents::leading_number(text.trimmed());
+    return n > 0 ? static_cast<int>(std::floor(n)) : 0;
+}
+
+int build_batch_list(const db::Database& d, const QString& folder) {
+    const auto files = list_invoice_files(folder);
+    return db::in_transaction(d, [&] {
+        d.execute(QStringLiteral("delete from strmaileva"));
+        int n = 0;
+        for (const InvoiceFile& f : files) {
+            ++n;
+            d.execute(QStringLiteral("insert into strmaileva (maileva_rang, maileva_client, maileva_facture, "
+                                     "maileva_page, maileva_cumul, maileva_erreur, maileva_name) "
+                                     "values (?, ?, ?, ?, 0, '', ?)"),
+                      {QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), f.client, f.invoice,
+                       QStringLiteral("%1").arg(f.sheets, 2, 10, QLatin1Char('0')), f.name});
+        }
+        return n;
+    });
+}
+
+int running_count(const db::Database& d, ListOrder order) {
+    const QString by = order == ListOrder::Client
+                           ? QStringLiteral("maileva_client, maileva_facture, rowid")
+                           : QStringLiteral("maileva_rang, maileva_client, maileva_facture, rowid");
+    db::Recordset rs = d.openRecordset(
+        QStringLiteral("select rowid as kv_rowid, maileva_client, maileva_page from strmaileva order by ") + by);
+    struct Row {
+        qint64 rowid;
+        QString client;
+        int sheets;
+    };
+    std::vector<Row> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back({rs.value(0).toLongLong(), rs.text(QStringLiteral("maileva_client")),
+                        sheets_of(rs.text(QStringLiteral("maileva_page")))});
+    rs.close();
+    return db::in_transaction(d, [&] {
+        int flagged = 0, count = 0, p = 0;
+        QString client;
+        for (const Row& r : rows) {
+            if (p == 0 || r.client != client) count = 0;
+            client = r.client;
+            ++p;
+            count += r.sheets;
+            const bool over = count > kEnvelopeSheets;
+            flagged += over;
+            d.execute(QStringLiteral("update strmaileva set maileva_rang = ?, maileva_cumul = ?, maileva_erreur = ? "
+                                     "where rowid = ?"),
+                      {QStringLiteral("%1").arg(p, 3, 10, QLatin1Char('0')), static_cast<double>(count),
+                       over ? QStringLiteral("ERREUR") : QStringLiteral(""), r.rowid});
+        }
+        return flagged;
+    });
+}
+
+}  // namespace kv::postal

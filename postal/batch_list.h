@@ -1,0 +1,30 @@
+#pragma once
+// The postal batch list `strmaileva` of the program folder's "maileva.mdb": one row per invoice
+// PDF file of the "FACTURE" folder, numbered in the order the envelopes are filled. The rows of
+// one client that follow each other make one envelope, which holds at most 30 sheets.
+
+#include "platform/db/db.h"
+
+#include <QString>
+
+namespace kv::postal {
+
+inline constexpr int kEnvelopeSheets = 30;
+
+// Empties the list and fills it with the invoice files of the folder (postal_files.h), in one
+// transaction; returns the number of rows. Only files of the invoice pattern are listed: the
+// batch file, a leftover work file and any other file stay out.
+int build_batch_list(const db::Database& d, const QString& folder);
+
+// The running count over the rows in the order given ("client" for the load: client, then
+// invoice; "rank" for a recalculation: the operator's "Ordre", then client, then invoice):
+// every row is renumbered 001, 002, ... in that order, the sheets are summed per run of
+// consecutive rows of one client, and the rows past 30 sheets are flagged "ERREUR".
+// Returns the number of rows flagged.
+enum class ListOrder { Client, Rank };
+int running_count(const db::Database& d, ListOrder order);
+
+// The sheets of a row as the grid holds them: the leading digits of the text, 0 without.
+int sheets_of(const QString& text);
+
+}  // namespace kv::postal

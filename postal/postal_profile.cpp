@@ -1,0 +1,47 @@
+#include "postal/postal_profile.h"
+
+#include "editions/barcode_profiles.h"
+
+namespace kv::postal {
+namespace {
+
+editions::EditionProfile make_postal_profile() {
+    editions::EditionProfile p = editions::company_barcode_profile();
+    p.windowName = QStringLiteral("QV_MailevaDoc");
+    p.caption = QStringLiteral("Edition des Factures/Avoirs Maileva");
+    // The window only reprints invoices and credit notes.
+    p.kindCaptions = [](const QString&) {
+        return std::pair<QString, QString>{QStringLiteral("Edition des Factures/Avoirs Maileva"),
+                                           QStringLiteral("SELECTION DES FACTURES/AVOIRS A EDITER")};
+    };
+    // The PDF printer is chosen by the run, never in a dialog.
+    p.printerDialog = [](const editions::Company&) { return false; };
+    p.editionEnCours = false;
+    p.copyCounts = [](const QString&, const editions::Company&) {
+        return editions::CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")};
+    };
+    return p;
+}
+
+editions::EditionProfile make_batch_profile() {
+    editions::EditionProfile p = make_postal_profile();
+    p.windowName = QStringLiteral("QV_Mailevageneration");
+    p.caption = QString::fromUtf8("Korvalis - Généartion du PDF pour envoi par  Maileva");
+    p.headingQuestionZK = false;
+    p.headingQuestionEvery = false;
+    return p;
+}
+
+}  // namespace
+
+const editions::EditionProfile& batch_profile() {
+    static const editions::EditionProfile p = make_batch_profile();
+    return p;
+}
+
+const editions::EditionProfile& postal_profile() {
+    static const editions::EditionProfile p = make_postal_profile();
+    return p;
+}
+
+}  // namespace kv::postal
