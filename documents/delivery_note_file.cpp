@@ -58,8 +58,12 @@ Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, co
     const bool extra = carries_extra_fields(companyCode);
     QStringList names, values;
     QVariantList params;
+    // The work table is the product selection's work copy: only its fields that a unit row
+    // holds are copied (its LPP label and follow-up fields stay empty).
+    const db::TableDef* units = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strproduit"));
     for (const db::FieldDef& f : work->fields) {
         const QString& n = f.name;
+        if (units && !units->field(n)) continue;
         if (!extra && (n == QLatin1String("ind_ste") || n == QLatin1String("fam_dep") || n == QLatin1String("num_conf")))
             continue;
         names << n;
