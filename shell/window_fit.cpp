@@ -3,6 +3,7 @@
 #include "data/schema.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -115,6 +116,16 @@ void scroll_content(QWidget* window) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
     window->setProperty("kv_scrolled_content", QVariant::fromValue<QWidget*>(inner));
+}
+
+// A scroll area of a window shows the control that takes the focus: Tab into a box below
+// the visible part scrolls to it, so that nothing is typed blind.
+void follow_focus(QScrollArea* area) {
+    if (area->property("kv_follows_focus").toBool()) return;
+    area->setProperty("kv_follows_focus", true);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now, 16, 16);
+    });
 }
 
 // The size the window's content asks for with the given hidden parts counted as shown.
@@ -292,6 +303,7 @@ void fit_window(QWidget* window) {
         scroll_content(window);
     }
     const QSize size = (scrolled_content(window) ? content_size(window, room) : wanted).boundedTo(room);
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) follow_focus(area);
     // From here the window keeps the size it is given: frames shown or hidden by the handlers
     // rearrange its content, they do not grow or shrink the window.
     if (QLayout* l = window->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
