@@ -499,7 +499,7 @@ void QV_artges::build_ui() {
         cmdgesmat = button(r, QStringLiteral("cmdgesmat"), QStringLiteral("Matériaux"));
         DBGrid20 = grid(v, QStringLiteral("DBGrid20"),
                         {{"suivi_lot", "N° lot"}, {"suivi_etat_dep", "Statut"}, {"suivi_etat_arr", ""},
-                         {"suivi_date", "Date"}, {"suivi_qte", "Qté"}, {"suivi_derog", "N° Dérogation"}});
+                         {"suivi_date", "Date"}, {"suivi_qte", "Qté", 0, true, ui::DataGrid::Column::AsStored}, {"suivi_derog", "N° Dérogation"}});
         DBGrid21 = grid(v, QStringLiteral("DBGrid21"), {{"mat_code", "Code"}, {"mat_lib", "Libellé"}});
         auto* pick = new QWidget;
         v->addWidget(pick);

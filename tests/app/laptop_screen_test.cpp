@@ -11,6 +11,7 @@
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
 #include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 #include "tests/support/support.h"
 #include "tests/support/window_walk.h"
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 #include <cstdio>
 
@@ -185,6 +187,53 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
     EXPECT_GT(grids, 5);  // lists with rows were read
     std::printf("%d windows: %s\n", int(visited.size()), qPrintable(visited.join(", ")));
     kv::WindowRegistry::instance().closeAll();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+// Escape is the close box of the keyboard: the window is asked to close, and a window with an
+// entry on show refuses as it does for its close box, the typed text kept.
+TEST(WindowKeys, EscapeClosesAWindowThroughItsCloseRequest) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/demo";
+    kv::app::create_demo(folder);
+    kv::app::register_windows();
+    reset_context();
+    kv::shell::QV_menu menu(folder);
+    sign_in_at(&menu, "admin", "adm2026");
+    menu.show();
+    settle();
+    ScriptedMessages messages;
+    auto& registry = kv::WindowRegistry::instance();
+
+    kv::gv().cod_appel = QStringLiteral("EXP");
+    QWidget* list = registry.open("QV_param");
+    ASSERT_NE(list, nullptr);
+    settle();
+    press_key(find<QWidget>(list, "CmdAjout"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    QWidget* entry = registry.open("QV_param");
+    ASSERT_NE(entry, nullptr);
+    click(entry, "CmdAjout");
+    auto* code = find<QLineEdit>(entry, "Txtnum");
+    focus_on(code);
+    QTest::keyClicks(code, "TNT");
+    press_key(code, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), entry);
+    EXPECT_EQ(messages.texts(), QStringList{"Veuillez terminer votre saisie"});
+    EXPECT_EQ(code->text(), "TNT");
+    click(entry, "cmdAnnule");
+    press_key(find<QWidget>(entry, "CmdAjout"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), nullptr);
+    registry.closeAll();
     settle();
 }
 
