@@ -297,12 +297,19 @@ void fit_window(QWidget* window) {
     const QSize frame = frame_allowance(window);
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     const QSize room = area.size() - frame;
-    const QSize wanted = content_size(window, room);
+    QSize wanted = content_size(window, room);
     if ((wanted.width() > room.width() || wanted.height() > room.height()) && window->layout() &&
         !scrolled_content(window) && !qobject_cast<QMainWindow*>(window)) {
         scroll_content(window);
+        // Measured before the content moved into the scrolled area: measured again there, the
+        // frames the handlers show later no longer count, and the window would open at the
+        // height of its list alone. Room is added for the scroll bars.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        wanted += QSize(bar, bar);
+    } else if (scrolled_content(window)) {
+        wanted = content_size(window, room);
     }
-    const QSize size = (scrolled_content(window) ? content_size(window, room) : wanted).boundedTo(room);
+    const QSize size = wanted.boundedTo(room);
     for (QScrollArea* area : window->findChildren<QScrollArea*>()) follow_focus(area);
     // From here the window keeps the size it is given: frames shown or hidden by the handlers
     // rearrange its content, they do not grow or shrink the window.

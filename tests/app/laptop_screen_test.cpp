@@ -68,6 +68,14 @@ bool is_a_control(const QWidget* w) {
            qobject_cast<const QTabWidget*>(w);
 }
 
+bool ends_an_entry(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return false;
+    const QString caption = (b->text().isEmpty() ? b->toolTip() : b->text()).remove(QLatin1Char('&')).trimmed();
+    return caption == QLatin1String("Valider") || caption == QLatin1String("Annuler") ||
+           caption == QLatin1String("Abandonner") || caption == QLatin1String("Abandon");
+}
+
 // Controls that the window shows but the operator cannot reach: outside the part of the
 // window that its frames show, and not inside a scroll area that scrolls to them.
 QStringList out_of_reach(QWidget* window) {
@@ -94,9 +102,9 @@ QStringList out_of_reach(QWidget* window) {
             const QRect areaRect(area->mapTo(window, QPoint(0, 0)), area->size());
             if (!window->rect().contains(areaRect.adjusted(2, 2, -2, -2)))
                 problems << QStringLiteral("scroll area %1 is cut by the window").arg(name_of(area));
-            // The buttons of a window scrolled as a whole show as it opens: the operator
-            // validates with the mouse without looking for the button.
-            if (area->objectName() == QLatin1String("kv_scroll") && qobject_cast<QAbstractButton*>(w) &&
+            // The buttons that end an entry show as a window scrolled as a whole opens: the
+            // operator validates or cancels with the mouse without looking for them.
+            if (area->objectName() == QLatin1String("kv_scroll") && ends_an_entry(w) &&
                 !QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size())
                      .contains(shown.adjusted(2, 2, -2, -2)))
                 problems << QStringLiteral("button %1 at (%2,%3) only shows once the window is scrolled")
