@@ -246,3 +246,59 @@ TEST(WindowKeys, EscapeClosesAWindowThroughItsCloseRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window scrolled as a whole shows the box that takes the focus: Tab down a long card
+// never types into a box below the visible part.
+TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/demo";
+    kv::app::create_demo(folder);
+    kv::app::register_windows();
+    reset_context();
+    kv::shell::QV_menu menu(folder);
+    sign_in_at(&menu, "admin", "adm2026");
+    menu.show();
+    settle();
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    auto& registry = kv::WindowRegistry::instance();
+    QWidget* card = registry.open("QV_artges");
+    ASSERT_NE(card, nullptr);
+    click(card, "cmdajout");
+    settle();
+    auto* area = card->findChild<QScrollArea*>("kv_scroll");
+    ASSERT_NE(area, nullptr) << "the article card is taller than the screen";
+    // A window made smaller by the operator shows less of the card.
+    card->resize(card->width(), 320);
+    settle();
+    const auto inView = [area](QWidget* w) {
+        const QRect view(QPoint(0, 0), area->viewport()->size());
+        return view.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    // The lowest and the highest enabled boxes of the card, one after the other.
+    QLineEdit* lowest = nullptr;
+    QLineEdit* highest = nullptr;
+    for (QLineEdit* e : area->widget()->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isEnabled() || part_of_a_control(e, card)) continue;
+        const int y = e->mapTo(area->widget(), QPoint(0, 0)).y();
+        if (!lowest || y > lowest->mapTo(area->widget(), QPoint(0, 0)).y()) lowest = e;
+        if (!highest || y < highest->mapTo(area->widget(), QPoint(0, 0)).y()) highest = e;
+    }
+    ASSERT_TRUE(lowest && highest);
+    focus_on(highest);
+    settle();
+    EXPECT_TRUE(inView(highest)) << highest->objectName().toStdString();
+    ASSERT_FALSE(inView(lowest)) << "the lowest box shows beside the highest";
+    focus_on(lowest);
+    settle();
+    EXPECT_TRUE(inView(lowest)) << lowest->objectName().toStdString();
+    focus_on(highest);
+    settle();
+    EXPECT_TRUE(inView(highest)) << highest->objectName().toStdString();
+    registry.closeAll();
+    settle();
+}
+
+}  // namespace
