@@ -151,27 +151,38 @@ QStringList unformatted(QWidget* window) {
     return problems;
 }
 
+// The demo company with the administrator signed in on its main window.
+struct SignedInDemo {
+    SignedInDemo() : folder(prepared(dir)), menu(folder) {
+        sign_in_at(&menu, "admin", "adm2026");
+        menu.show();
+        settle();
+    }
+    static QString prepared(const QTemporaryDir& dir) {
+        const QString folder = dir.path() + "/demo";
+        kv::app::create_demo(folder);
+        kv::app::register_windows();
+        reset_context();
+        return folder;
+    }
+    QTemporaryDir dir;
+    QString folder;
+    kv::shell::QV_menu menu;
+};
+
 TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted) {
     if (!on_the_laptop_screen()) {
         run_on_the_laptop_screen("LaptopScreen.EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted");
         return;
     }
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/demo";
-    kv::app::create_demo(folder);
-    kv::app::register_windows();
     QDir().mkpath("/tmp/shots1366");
-    reset_context();
-    kv::shell::QV_menu menu(folder);
-    sign_in_at(&menu, "admin", "adm2026");
-    menu.show();
-    settle();
+    SignedInDemo demo;
     ScriptedMessages messages;
     ScriptedPickers pickers;
     kv::print::ScriptedPrintDialog dialog;
     kv::print::RecordingScope printer;
     int grids = 0;
-    const QStringList visited = walk_windows(&menu, [&](const WalkedWindow& w) {
+    const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) {
         settle();
         const QString where = w.name + " (" + w.entry + ")";
         const QStringList reach = out_of_reach(w.window);
@@ -205,15 +216,7 @@ namespace {
 // Escape is the close box of the keyboard: the window is asked to close, and a window with an
 // entry on show refuses as it does for its close box, the typed text kept.
 TEST(WindowKeys, EscapeClosesAWindowThroughItsCloseRequest) {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/demo";
-    kv::app::create_demo(folder);
-    kv::app::register_windows();
-    reset_context();
-    kv::shell::QV_menu menu(folder);
-    sign_in_at(&menu, "admin", "adm2026");
-    menu.show();
-    settle();
+    SignedInDemo demo;
     ScriptedMessages messages;
     auto& registry = kv::WindowRegistry::instance();
 
@@ -252,15 +255,7 @@ namespace {
 // A window scrolled as a whole shows the box that takes the focus: Tab down a long card
 // never types into a box below the visible part.
 TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + "/demo";
-    kv::app::create_demo(folder);
-    kv::app::register_windows();
-    reset_context();
-    kv::shell::QV_menu menu(folder);
-    sign_in_at(&menu, "admin", "adm2026");
-    menu.show();
-    settle();
+    SignedInDemo demo;
     ScriptedMessages messages;
     ScriptedPickers pickers;
     auto& registry = kv::WindowRegistry::instance();
