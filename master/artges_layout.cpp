@@ -304,6 +304,14 @@ void QV_artges::build_ui() {
         CmdPrecede = button(r, QStringLiteral("CmdPrecede"), QStringLiteral("<"));
         CmdSuivant = button(r, QStringLiteral("CmdSuivant"), QStringLiteral(">"));
         cmdsortir7 = button(r, QStringLiteral("cmdsortir7"), QStringLiteral("Sortir"));
+        // The buttons and the update frame that come and go keep their place in the bar, so
+        // that "Sortir" and the others stay under the mouse after "Annuler".
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdfabrication, Cmdvisstk, cmdtrac, Cmdvismvt, Frmmaj,
+                                                          CmdPrecede, CmdSuivant}) {
+            QSizePolicy kept = w->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(kept);
+        }
     }
 
     Frame12 = group(QStringLiteral("Frame12"), QString());

@@ -297,3 +297,47 @@ TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
 }
 
 }  // namespace
+
+namespace {
+
+// The buttons of the article card keep their places: "Annuler" hides the update frame, whose
+// place stays reserved, so "Sortir" and the arrows beside it do not slide into it. (The card
+// as a whole may be laid out a few pixels wider once the entry is over: the buttons then
+// move by no more than their bar widens.)
+TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
+    SignedInDemo demo;
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    auto& registry = kv::WindowRegistry::instance();
+    QWidget* card = registry.open("QV_artges");
+    ASSERT_NE(card, nullptr);
+    click(card, "cmdajout");
+    settle();
+    const char* const kept[] = {"cmdsortir7", "CmdPrecede", "CmdSuivant"};
+    QWidget* bar = find<QWidget>(card, "cmdsortir7")->parentWidget();
+    const int barBefore = bar->width();
+    std::vector<QRect> before;
+    for (const char* name : kept) {
+        auto* b = find<QWidget>(card, name);
+        before.push_back(QRect(b->mapTo(bar, QPoint(0, 0)), b->size()));
+    }
+    ASSERT_TRUE(find<QWidget>(card, "Frmmaj")->isVisible());
+    click(card, "cmdannule");
+    settle();
+    ASSERT_FALSE(find<QWidget>(card, "Frmmaj")->isVisible());
+    const int widened = std::abs(bar->width() - barBefore);
+    for (size_t i = 0; i < std::size(kept); ++i) {
+        auto* b = find<QWidget>(card, kept[i]);
+        if (!b->isVisible()) continue;
+        const QRect now(b->mapTo(bar, QPoint(0, 0)), b->size());
+        EXPECT_EQ(now.y(), before[i].y()) << kept[i];
+        EXPECT_EQ(now.height(), before[i].height()) << kept[i];
+        EXPECT_LE(std::abs(now.x() - before[i].x()), widened) << kept[i] << " slid after Annuler";
+        EXPECT_LE(std::abs(now.right() - before[i].right()), widened) << kept[i] << " slid after Annuler";
+    }
+    EXPECT_TRUE(find<QWidget>(card, "cmdsortir7")->isVisible());
+    registry.closeAll();
+    settle();
+}
+
+}  // namespace
