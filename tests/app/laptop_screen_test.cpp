@@ -252,17 +252,30 @@ TEST(WindowKeys, EscapeClosesAWindowThroughItsCloseRequest) {
 
 namespace {
 
-// A window scrolled as a whole shows the box that takes the focus: Tab down a long card
-// never types into a box below the visible part.
-TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
+// The article card of the demo, a new article being entered.
+struct ArticleCardInEntry {
+    ArticleCardInEntry() {
+        card = kv::WindowRegistry::instance().open("QV_artges");
+        if (!card) return;
+        click(card, "cmdajout");
+        settle();
+    }
+    ~ArticleCardInEntry() {
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
     SignedInDemo demo;
     ScriptedMessages messages;
     ScriptedPickers pickers;
-    auto& registry = kv::WindowRegistry::instance();
-    QWidget* card = registry.open("QV_artges");
+    QWidget* card = nullptr;
+};
+
+// A window scrolled as a whole shows the box that takes the focus: Tab down a long card
+// never types into a box below the visible part.
+TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
+    ArticleCardInEntry entry;
+    QWidget* card = entry.card;
     ASSERT_NE(card, nullptr);
-    click(card, "cmdajout");
-    settle();
     auto* area = card->findChild<QScrollArea*>("kv_scroll");
     ASSERT_NE(area, nullptr) << "the article card is taller than the screen";
     // A window made smaller by the operator shows less of the card.
@@ -292,8 +305,6 @@ TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
     focus_on(highest);
     settle();
     EXPECT_TRUE(inView(highest)) << highest->objectName().toStdString();
-    registry.closeAll();
-    settle();
 }
 
 }  // namespace
@@ -305,14 +316,9 @@ namespace {
 // as a whole may be laid out a few pixels wider once the entry is over: the buttons then
 // move by no more than their bar widens.)
 TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
-    SignedInDemo demo;
-    ScriptedMessages messages;
-    ScriptedPickers pickers;
-    auto& registry = kv::WindowRegistry::instance();
-    QWidget* card = registry.open("QV_artges");
+    ArticleCardInEntry entry;
+    QWidget* card = entry.card;
     ASSERT_NE(card, nullptr);
-    click(card, "cmdajout");
-    settle();
     const char* const kept[] = {"cmdsortir7", "CmdPrecede", "CmdSuivant"};
     QWidget* bar = find<QWidget>(card, "cmdsortir7")->parentWidget();
     const int barBefore = bar->width();
@@ -336,8 +342,6 @@ TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
         EXPECT_LE(std::abs(now.right() - before[i].right()), widened) << kept[i] << " slid after Annuler";
     }
     EXPECT_TRUE(find<QWidget>(card, "cmdsortir7")->isVisible());
-    registry.closeAll();
-    settle();
 }
 
 }  // namespace
