@@ -59,8 +59,12 @@ void QV_cahier::build() {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setToolTip(QStringLiteral("Les lignes de commandes suite à Confirmations de Pose"));
     std::vector<ui::DataGrid::Column> columns;
-    for (int i = 0; i < cahier_fields().size(); ++i)
-        columns.push_back({cahier_fields().at(i), cahier_captions().at(i), 0, false});
+    for (int i = 0; i < cahier_fields().size(); ++i) {
+        // The quantity is read as it is stored; the amounts take the grid's own format.
+        const bool quantity = cahier_fields().at(i) == QLatin1String("fac_qte");
+        columns.push_back({cahier_fields().at(i), cahier_captions().at(i), 0, false,
+                           quantity ? ui::DataGrid::Column::AsStored : ui::DataGrid::Column::Automatic});
+    }
     DBGrid1->setColumns(columns);
     v->addWidget(DBGrid1, 1);
 

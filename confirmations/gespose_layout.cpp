@@ -78,7 +78,7 @@ void QV_gespose::build() {
     v->addWidget(buildStock());
     DBGrid2 = pose_grid("DBGrid2", QString(),
                         {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                         {"fac_qte", "Qté"}},
+                         {"fac_qte", "Qté", 0, false, ui::DataGrid::Column::AsStored}},
                         this);
     v->addWidget(DBGrid2);
     v->addWidget(buildBars());

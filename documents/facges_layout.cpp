@@ -218,15 +218,19 @@ void QV_facges::set_line_columns() {
     auto col = [](const char* field, const QString& caption) {
         return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false};
     };
+    // Quantities are kept in floating-point fields and read as they are stored.
+    auto quantity = [](const char* field, const QString& caption) {
+        return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false, ui::DataGrid::Column::AsStored};
+    };
     DBGrid4->setColumns({col("fac_lg", QStringLiteral("Ligne")),
                          col("fac_ref", QStringLiteral("Article")),
                          col("fac_fref", QString()),
                          col("fac_li1", QStringLiteral("désignation")),
                          col("fac_lot", order ? QStringLiteral("Réf/fournis") : QStringLiteral("N° Lot")),
                          col("fac_ste", order ? QStringLiteral("Fournis") : QStringLiteral("N° Steril.")),
-                         col("fac_qte", QStringLiteral("Quantité")),
-                         order ? col("fac_liv", QStringLiteral("Livrée")) : col("fac_remx", QStringLiteral("% Rem")),
-                         order ? col("fac_ral", QStringLiteral("R.A.Livrer")) : col("fac_pv", QStringLiteral("P.Vente")),
+                         quantity("fac_qte", QStringLiteral("Quantité")),
+                         order ? quantity("fac_liv", QStringLiteral("Livrée")) : col("fac_remx", QStringLiteral("% Rem")),
+                         order ? quantity("fac_ral", QStringLiteral("R.A.Livrer")) : col("fac_pv", QStringLiteral("P.Vente")),
                          col("fac_ht", QStringLiteral("HT ligne")),
                          col("fac_tva", QStringLiteral("TVA")),
                          col("fac_pa", QStringLiteral("P.Achat"))});

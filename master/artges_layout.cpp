@@ -306,6 +306,14 @@ void QV_artges::build_ui() {
         CmdPrecede = button(r, QStringLiteral("CmdPrecede"), QStringLiteral("<"));
         CmdSuivant = button(r, QStringLiteral("CmdSuivant"), QStringLiteral(">"));
         cmdsortir7 = button(r, QStringLiteral("cmdsortir7"), QStringLiteral("Sortir"));
+        // The buttons and the update frame that come and go keep their place in the bar, so
+        // that "Sortir" and the others stay under the mouse after "Annuler".
+        for (QWidget* w : std::initializer_list<QWidget*>{cmdfabrication, Cmdvisstk, cmdtrac, Cmdvismvt, Frmmaj,
+                                                          CmdPrecede, CmdSuivant}) {
+            QSizePolicy kept = w->sizePolicy();
+            kept.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(kept);
+        }
     }
 
     Frame12 = group(QStringLiteral("Frame12"), QString());
@@ -501,7 +509,7 @@ void QV_artges::build_ui() {
         cmdgesmat = button(r, QStringLiteral("cmdgesmat"), QStringLiteral("Matériaux"));
         DBGrid20 = grid(v, QStringLiteral("DBGrid20"),
                         {{"suivi_lot", "N° lot"}, {"suivi_etat_dep", "Statut"}, {"suivi_etat_arr", ""},
-                         {"suivi_date", "Date"}, {"suivi_qte", "Qté"}, {"suivi_derog", "N° Dérogation"}});
+                         {"suivi_date", "Date"}, {"suivi_qte", "Qté", 0, true, ui::DataGrid::Column::AsStored}, {"suivi_derog", "N° Dérogation"}});
         DBGrid21 = grid(v, QStringLiteral("DBGrid21"), {{"mat_code", "Code"}, {"mat_lib", "Libellé"}});
         auto* pick = new QWidget;
         v->addWidget(pick);

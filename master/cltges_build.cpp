@@ -354,11 +354,13 @@ QWidget* QV_cltges::buildCard() {
     card->addWidget(frame11, 2, 2);
     card->addWidget(frame7, 3, 0, 1, 2);
     card->addWidget(frame14, 3, 2);
+    // In the free corner beside the telephones: on a laptop screen a row of their own below
+    // the card would put them off the screen.
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cmdvalide);
     buttons->addWidget(cmdannule);
-    card->addLayout(buttons, 4, 0, 1, 3);
+    card->addLayout(buttons, 0, 2, Qt::AlignRight | Qt::AlignTop);
 
     pRglt_ = {Combo2, Txtrglt, 2, QStringLiteral("Inconnu - Créer ce mode de règlement"), false};
     pFam_ = {Combo3, Txtcdf, 3, QStringLiteral("Inconnu - Créer cette famille"), true};

@@ -98,7 +98,7 @@ void QV_gesbon::build() {
                             this);
     DBGrid2 = ui::make_grid("DBGrid2",
                           {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_imm", "immat"}, {"fac_ref", "Référence"},
-                           {"fac_li1", "libellé"}, {"fac_qte", "qté"}, {"fac_pv", "PU HT", 0, true, 2}, {"fac_id1", ""},
+                           {"fac_li1", "libellé"}, {"fac_qte", "qté", 0, true, ui::DataGrid::Column::AsStored}, {"fac_pv", "PU HT", 0, true, 2}, {"fac_id1", ""},
                            {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                           this);
     for (auto* grid : {DBGrid1, DBGrid3, DBGrid7, DBGrid5, DBGrid10, DBGrid2}) v->addWidget(grid);

@@ -44,7 +44,7 @@ void QV_gesfoucde::build() {
     v->addWidget(buildLines());
     DBGrid2 = ui::make_grid("DBGrid2",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                              {"fac_qte", "qté cdée"}, {"fac_qrel", "Reliquat"}, {"fac_pv", "PU HT", 0, true, 2},
+                              {"fac_qte", "qté cdée", 0, true, ui::DataGrid::Column::AsStored}, {"fac_qrel", "Reliquat", 0, true, ui::DataGrid::Column::AsStored}, {"fac_pv", "PU HT", 0, true, 2},
                               {"fac_tip", "TIPS / LPP"}, {"fac_nho", "HOMOLOGATION"}, {"fac_fref", "Ref/fourn"}},
                              this);
     v->addWidget(DBGrid2);

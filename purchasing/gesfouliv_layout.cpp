@@ -12,6 +12,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +25,10 @@ namespace kv::purchasing {
 
 void QV_gesfouliv::build() {
     auto* v = new QVBoxLayout(this);
+    // The order frame keeps its height at the top whatever the window shows below it: the
+    // lists that appear once an order is chosen take the room below, and move no box.
     v->addWidget(buildChoice());
+    Frame1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     lblmonnaie = ui::make_label("lblmonnaie", QString(), this);
     v->addWidget(lblmonnaie);
     DBGrid1 = ui::make_grid("DBGrid1",
@@ -34,7 +38,7 @@ void QV_gesfouliv::build() {
     DBGrid2 = ui::make_grid("DBGrid2", {{"fou_cod", "code"}, {"fou_nom", "Nom Fournisseur"}, {"fou_l5", ""}}, this);
     DBGrid3 = ui::make_grid("DBGrid3",
                              {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                              {"fac_qte", "qté cdée"}, {"fac_qrel", "reliquat"}, {"fac_pv", "PU HT", 0, false, 2},
+                              {"fac_qte", "qté cdée", 0, false, ui::DataGrid::Column::AsStored}, {"fac_qrel", "reliquat", 0, false, ui::DataGrid::Column::AsStored}, {"fac_pv", "PU HT", 0, false, 2},
                               {"fac_tip", "TIPS"}, {"fac_fref", "Ref/fourn"}},
                              this);
     DBGrid8 = ui::make_grid("DBGrid8", {{"num_par", "Code"}, {"lib_par", "Libellé"}}, this);
@@ -44,7 +48,7 @@ void QV_gesfouliv::build() {
                               {"num_vte", "N° Pièce"}, {"dat_vte", "Date Pièce"}, {"dat_per", "Péremption"},
                               {"pro_li1", "Libellé"}},
                              this);
-    for (auto* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid8, DBGrid4}) v->addWidget(g);
+    for (auto* g : {DBGrid1, DBGrid2, DBGrid3, DBGrid8, DBGrid4}) v->addWidget(g, 1);
 
     auto* bottom = new QHBoxLayout;
     Frame2 = ui::make_frame("Frame2", QString(), this);
@@ -65,6 +69,7 @@ void QV_gesfouliv::build() {
     v->addLayout(bottom);
     v->addWidget(buildLine());
     v->addWidget(buildFile());
+    v->addStretch(0);
     connectHandlers();
 }
 
@@ -112,6 +117,12 @@ QWidget* QV_gesfouliv::buildChoice() {
     g->addWidget(lblfourniss, 5, 2, 1, 2);
     g->addWidget(lblliv, 6, 0, 1, 2);
     g->addWidget(lbldatliv, 6, 2, 1, 2);
+    // The texts the chosen order and supplier show take a place kept for them from the start:
+    // filled when the order number is left, they move none of the boxes being typed into.
+    for (QLabel* l : {lblcde, Lblfou, lblcommande, lblfourniss, lblliv, lbldatliv}) {
+        l->setMinimumSize(l->fontMetrics().averageCharWidth() * 48, l->fontMetrics().height());
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
     txtaa = ui::make_edit("txtaa", 4, Frame1);
     txtblv = ui::make_edit("txtblv", 6, Frame1);
     txteur = ui::make_edit("txteur", 0, Frame1);

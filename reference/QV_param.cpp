@@ -9,6 +9,7 @@
 #include "platform/ui/widgets.h"
 #include "reference/list_print.h"
 #include "reference/list_window.h"
+
 #include "reference/param_pan.h"
 #include "shell/window_fit.h"
 #include "reference/param_print.h"
@@ -16,6 +17,7 @@
 #include "reference/param_zone.h"
 #include "shell/QV_variable.h"
 
+#include <QCloseEvent>
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -394,6 +396,17 @@ void QV_param::Cmdvisu_Click() {
         for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Frmopt, Frmmaj}) w->hide();
         Frame5->show();
     });
+}
+
+void QV_param::closeEvent(QCloseEvent* event) {
+    // An entry on show is not dropped by closing the window (close box or Escape): the
+    // operator validates or cancels it first, as on the cards.
+    if (Frmmaj && !Frmmaj->isHidden()) {
+        kv::trapped([] { ui::inform(QStringLiteral("Veuillez terminer votre saisie")); });
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void QV_param::cmdquit_Click() {

@@ -32,6 +32,9 @@ public:
     QString menuCode() const { return codAppel_; }
     QString letter() const { return xpar_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build();
     void load();

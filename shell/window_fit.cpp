@@ -4,6 +4,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -117,6 +118,16 @@ void scroll_content(QWidget* window) {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(area);
     window->setProperty("kv_scrolled_content", QVariant::fromValue<QWidget*>(inner));
+}
+
+// A scroll area of a window shows the control that takes the focus: Tab into a box below
+// the visible part scrolls to it, so that nothing is typed blind.
+void follow_focus(QScrollArea* area) {
+    if (area->property("kv_follows_focus").toBool()) return;
+    area->setProperty("kv_follows_focus", true);
+    QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now, 16, 16);
+    });
 }
 
 // The size the window's content asks for with the given hidden parts counted as shown.
@@ -322,12 +333,20 @@ void fit_window(QWidget* window) {
     const QSize frame = frame_allowance(window);
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
     const QSize room = area.size() - frame;
-    const QSize wanted = content_size(window, room);
+    QSize wanted = content_size(window, room);
     if ((wanted.width() > room.width() || wanted.height() > room.height()) && window->layout() &&
         !scrolled_content(window) && !qobject_cast<QMainWindow*>(window)) {
         scroll_content(window);
+        // Measured before the content moved into the scrolled area: measured again there, the
+        // frames the handlers show later no longer count, and the window would open at the
+        // height of its list alone. Room is added for the scroll bars.
+        const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+        wanted += QSize(bar, bar);
+    } else if (scrolled_content(window)) {
+        wanted = content_size(window, room);
     }
-    const QSize size = (scrolled_content(window) ? content_size(window, room) : wanted).boundedTo(room);
+    const QSize size = wanted.boundedTo(room);
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) follow_focus(area);
     // From here the window keeps the size it is given: frames shown or hidden by the handlers
     // rearrange its content, they do not grow or shrink the window.
     if (QLayout* l = window->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);

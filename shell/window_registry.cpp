@@ -2,7 +2,34 @@
 
 #include "shell/window_fit.h"
 
+#include <QEvent>
+#include <QKeyEvent>
+
 namespace kv {
+namespace {
+
+// Escape closes a window as its close box does: through its close request, so that a card
+// being entered asks what to do with what was typed. Only an Escape that no control took
+// reaches the window: a drop-down list or a grid's cell editor closes itself first.
+class EscapeCloses : public QObject {
+public:
+    explicit EscapeCloses(QWidget* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+                window_->close();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget* window_;
+};
+
+}  // namespace
 
 WindowRegistry& WindowRegistry::instance() {
     static WindowRegistry registry;
@@ -27,6 +54,7 @@ QWidget* WindowRegistry::load(const QString& name) {
     if (!w) return nullptr;
     if (w->objectName().isEmpty()) w->setObjectName(name);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    w->installEventFilter(new EscapeCloses(w));
     // Sized once its load handler has built and filled it.
     fit_window(w);
     loaded_[name] = w;

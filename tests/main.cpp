@@ -10,11 +10,19 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // The windows are tried on a 1280 x 800 screen at 96 dpi, the smallest they must fit.
+    // The windows are tried on a 1280 x 800 screen at 96 dpi, the narrowest they must fit;
+    // KORVALIS_TEST_SCREEN ("1366x768") tries them on another one, the laptop's.
+    int width = 1280, height = 800;
+    const QList<QByteArray> size = qgetenv("KORVALIS_TEST_SCREEN").split('x');
+    if (size.size() == 2 && size[0].toInt() > 0 && size[1].toInt() > 0) {
+        width = size[0].toInt();
+        height = size[1].toInt();
+    }
     QTemporaryFile screen(QDir::tempPath() + QStringLiteral("/korvalis-screen-XXXXXX.json"));
     if (screen.open()) {
-        screen.write(R"({"screens":[{"name":"Ecran","x":0,"y":0,"width":1280,"height":800,)"
-                     R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+        screen.write(QByteArray(R"({"screens":[{"name":"Ecran","x":0,"y":0,"width":)") + QByteArray::number(width) +
+                     R"(,"height":)" + QByteArray::number(height) +
+                     R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
         screen.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screen.fileName()));
     } else {

@@ -235,6 +235,11 @@ public:
     // A field of the recordset's table declared as a number (not a text or memo); false for a
     // computed column and for the fields of a read-only query over several tables.
     bool numericField(const QString& field) const;
+    // A field of the recordset's table declared as a floating-point number or a currency
+    // amount (amounts and rates, not counts); false for computed columns as above.
+    bool floatingField(const QString& field) const;
+    // A field that is a column of the recordset's table (not a computed column).
+    bool tableField(const QString& field) const;
 
     bool updatable() const;
     // The table an updatable recordset writes to; empty for joins and other read-only queries.

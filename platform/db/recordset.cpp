@@ -36,6 +36,7 @@ public:
     struct TableColumn {
         QString name;
         Affinity affinity = Affinity::None;
+        bool floating = false;    // declared as a floating-point number or a currency amount
         bool hasDefault = false;  // a default or the rowid alias: read back after an insert
     };
 
@@ -50,6 +51,7 @@ public:
     QHash<QString, int> byName;  // lower-cased name -> column
     QStringList tableColumn;     // per column, the table's column it shows ("" when computed)
     std::vector<Affinity> affinity;  // per column, of its table column
+    std::vector<bool> floating;      // per column, its table column holds fractional amounts
     bool computed = false;       // some column is not a table column
     std::vector<TableColumn> tableColumns;  // all columns of the table
     QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
@@ -266,6 +268,10 @@ void RecordsetImpl::readTable() {
         TableColumn c;
         c.name = q.value(0).toString();
         c.affinity = affinity_of(q.value(1).toString());
+        {
+            const QString declared = q.value(1).toString().toUpper();
+            c.floating = c.affinity == Affinity::Real || declared.contains(QLatin1String("CURRENCY"));
+        }
         c.hasDefault = q.value(2).toInt() != 0;
         const bool isPk = q.value(3).toInt() != 0;
         pkCount += isPk ? 1 : 0;
@@ -358,20 +364,24 @@ void RecordsetImpl::load() {
     }
     tableColumn = QStringList();
     affinity.clear();
+    floating.clear();
     computed = false;
     if (!table.isEmpty()) {
         readTable();
         for (const QString& c : columns) {
             QString match;
             Affinity a = Affinity::None;
+            bool fractional = false;
             for (const TableColumn& t : tableColumns)
                 if (t.name.compare(c, Qt::CaseInsensitive) == 0) {
                     match = t.name;
                     a = t.affinity;
+                    fractional = t.floating;
                 }
             if (match.isEmpty()) computed = true;
             tableColumn << match;
             affinity.push_back(a);
+            floating.push_back(fractional);
         }
     }
     const int first = rows.empty() ? -1 : live(0, true);
@@ -761,6 +771,19 @@ bool Recordset::numericField(const QString& field) const {
     const RecordsetImpl::Affinity a = r.affinity[static_cast<size_t>(c)];
     return a == RecordsetImpl::Affinity::Integer || a == RecordsetImpl::Affinity::Real ||
            a == RecordsetImpl::Affinity::Numeric;
+}
+
+bool Recordset::floatingField(const QString& field) const {
+    const RecordsetImpl& r = checked(d_);
+    const int c = r.find(field);
+    if (c < 0 || r.table.isEmpty() || c >= static_cast<int>(r.floating.size()) || r.tableColumn[c].isEmpty()) return false;
+    return r.floating[static_cast<size_t>(c)];
+}
+
+bool Recordset::tableField(const QString& field) const {
+    const RecordsetImpl& r = checked(d_);
+    const int c = r.find(field);
+    return c >= 0 && !r.table.isEmpty() && c < r.tableColumn.size() && !r.tableColumn[c].isEmpty();
 }
 
 bool Recordset::updatable() const { return d_ && d_->updatable(); }

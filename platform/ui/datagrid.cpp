@@ -1,6 +1,7 @@
 #include "platform/ui/datagrid.h"
 
 #include "platform/ui/datagrid_p.h"
+#include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 
 #include <QApplication>
@@ -39,6 +40,33 @@ QString shown_text(const QVariant& v) {
         return QString::number(d, 'g', 15).replace(QChar(u'.'), QChar(u','));
     }
     return v.toString();
+}
+
+bool is_floating(const QVariant& v) {
+    return v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+}
+
+// A value as a column of the grid shows it: numbers with the column's decimals (a Null
+// amount reads 0,00), dates dd/mm/yyyy and the empty date mask as nothing. The editor and
+// the window's own reads keep the stored value.
+QString formatted_text(const QVariant& v, int decimals) {
+    const bool null = !v.isValid() || v.isNull();
+    if (decimals >= 0) {
+        if (null) return format_number(0.0, decimals);
+        if (is_number(v) && std::isfinite(v.toDouble())) return format_number(v.toDouble(), decimals);
+    }
+    if (null) return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDate: return v.toDate().isValid() ? format_french_date(v.toDate()) : QString();
+    case QMetaType::QDateTime:
+        return v.toDateTime().isValid() ? format_french_date(v.toDateTime().date()) : QString();
+    case QMetaType::QString:
+        if (v.toString() == empty_date()) return QString();
+        break;
+    default:
+        break;
+    }
+    return shown_text(v);
 }
 
 bool same_value(const QVariant& a, const QVariant& b) {
@@ -129,6 +157,31 @@ void RecordsetModel::rebuildShown() {
     }
     shownField_.clear();
     for (const DataGrid::Column& c : shown_) shownField_.push_back(fieldIndex(c.field));
+    shownDecimals_.clear();
+    for (int c = 0; c < static_cast<int>(shown_.size()); ++c) shownDecimals_.push_back(decimalsOf(c));
+}
+
+bool RecordsetModel::amountColumn(int column) const {
+    const int fi = shownField_[column];
+    if (fi < 0) return false;
+    const QString name = fields_[fi].toLower();
+    // A field of the table is known by its declaration; a computed one by what it holds.
+    if (typesKnown_ && declaredFields_.contains(name)) return floatingFields_.contains(name);
+    const int rsColumn = rs_.isOpen() ? rs_.fieldIndex(fields_[fi]) : -1;
+    try {
+        for (int row = 0; rsColumn >= 0 && row < std::min(records(), 200); ++row) {
+            const QVariant v = rs_.valueAt(row, rsColumn);
+            if (v.isValid() && !v.isNull()) return is_floating(v);
+        }
+    } catch (const db::DbError&) {
+    }
+    return false;
+}
+
+int RecordsetModel::decimalsOf(int column) const {
+    const int wanted = shown_[column].decimals;
+    if (wanted != DataGrid::Column::Automatic) return wanted < 0 ? -1 : std::min(wanted, 9);
+    return amountColumn(column) ? 2 : -1;
 }
 
 int RecordsetModel::fieldIndex(const QString& field) const {
@@ -197,14 +250,20 @@ void RecordsetModel::bind(const db::Recordset& recordset) {
     // A number column is told by its declared type when the grid writes to one table, so that
     // text typed into a number column of an empty grid is refused like any other.
     numericFields_.clear();
+    floatingFields_.clear();
+    declaredFields_.clear();
     typesKnown_ = false;
     const QString table = rs_.isOpen() ? rs_.tableName() : QString();
     if (!table.isEmpty()) {
         try {
             // The recordset knows its table's column types: the table's definition is not read
             // again at each bind of a list.
-            for (const QString& f : rs_.fieldNames())
+            for (const QString& f : rs_.fieldNames()) {
+                if (!rs_.tableField(f)) continue;
+                declaredFields_.insert(f.toLower());
                 if (rs_.numericField(f)) numericFields_.insert(f.toLower());
+                if (rs_.floatingField(f)) floatingFields_.insert(f.toLower());
+            }
             typesKnown_ = true;
         } catch (const db::DbError&) {
             // The guess from the values shown remains.
@@ -389,19 +448,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     const int fi = shownField_[index.column()];
     if (fi < 0) return {};
     const QVariant v = value(index.row(), fields_[fi]);
-    const int decimals = shown_[index.column()].decimals;
-    // The fixed decimals are for reading: an editor takes the value as it is stored.
-    if (role == Qt::DisplayRole && decimals >= 0 && v.isValid() && !v.isNull()) {
-        switch (v.typeId()) {
-        case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
-        case QMetaType::UInt: case QMetaType::ULongLong:
-            if (std::isfinite(v.toDouble())) return format_number(v.toDouble(), decimals);
-            break;
-        default:
-            break;
-        }
-    }
-    return shown_text(v);
+    // The format is for reading: an editor takes the value as it is stored, and the empty
+    // line of a new row shows nothing.
+    if (role == Qt::EditRole) return shown_text(v);
+    if (isNewLine(index.row()) && (!v.isValid() || v.isNull())) return QString();
+    return formatted_text(v, shownDecimals_[index.column()]);
 }
 
 bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, int role) {

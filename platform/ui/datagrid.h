@@ -22,9 +22,15 @@ public:
         QString caption;
         int width = 0;       // pixels; 0 = automatic
         bool editable = true;
-        // A number column shown with this many decimals (amounts: 2), rounded as money is;
-        // -1 shows the number as it is stored.
-        int decimals = -1;
+        // The one format of a grid's columns. Automatic: a column of floating-point numbers
+        // (declared so in its table, or read so) is an amount, shown with two decimals and
+        // the decimal comma, 0,00 when Null; whole numbers and texts as they are stored.
+        // A column says otherwise with a number of decimals (0 to 9, rounded as money is) or
+        // AsStored (quantities kept in floating-point fields). Every column shows a date as
+        // dd/mm/yyyy and the empty date mask as nothing.
+        static constexpr int Automatic = -2;
+        static constexpr int AsStored = -1;
+        int decimals = Automatic;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

@@ -71,6 +71,9 @@ private:
     bool showsNewLine() const { return editable_ && allowAddNew_ && rs_.isOpen(); }
     int fieldIndex(const QString& field) const;  // in fields_, case-insensitive; -1 if absent
     bool numericField(int fieldIdx) const;
+    // Whether a shown column reads as an amount under the automatic format.
+    bool amountColumn(int column) const;
+    int decimalsOf(int column) const;   // the decimals a column is shown with; -1 as stored
     void rebuildShown();
 
     db::Recordset rs_;
@@ -78,8 +81,11 @@ private:
     std::vector<DataGrid::Column> shown_;    // wanted_, or every field of the recordset
     QStringList fields_;                     // fields of the recordset
     QSet<QString> numericFields_;            // declared numeric in the recordset's table
+    QSet<QString> floatingFields_;           // declared floating-point (amounts, rates)
+    QSet<QString> declaredFields_;           // every field of the recordset's table
     bool typesKnown_ = false;                // the table's declaration was read
     std::vector<int> shownField_;            // index in fields_ of each shown column, or -1
+    std::vector<int> shownDecimals_;         // decimals of each shown column, -1 as stored
     int fetched_ = 0;                        // rows shown to the view so far
     bool editable_ = false;
     bool allowAddNew_ = false;

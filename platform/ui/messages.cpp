@@ -1,11 +1,25 @@
 #include "platform/ui/messages.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
+#include <QStyle>
 
 namespace kv::ui {
 namespace {
+
+// A message box is as wide as its text needs, which may be less than its title: the window
+// manager then cuts the title ("K...is"). The box is given room for the whole title beside
+// the caption buttons and the window icon of the title bar.
+void make_room_for_title(QMessageBox& box) {
+    const int room = message_box_title_width(box.windowTitle(), &box);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+}
 
 class QtMessageSeam : public MessageSeam {
 public:
@@ -31,6 +45,8 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        // Last: the icon and the buttons lay the box out afresh.
+        make_room_for_title(box);
         const int answer = box.exec();
         if (!owned) return m.buttons == Buttons::Ok ? Answer::Ok : m.buttons == Buttons::YesNo ? Answer::No : Answer::Cancel;
         delete owned.data();
@@ -51,6 +67,15 @@ bool g_busy = false;
 }  // namespace
 
 QString program_title() { return QStringLiteral("Korvalis"); }
+
+int message_box_title_width(const QString& title, const QWidget* box) {
+    const QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    const QFontMetrics fm(font.pointSizeF() > 0 || font.pixelSize() > 0 ? font : box->font());
+    // The title bar's icon and its close, minimise and maximise buttons, each about a line
+    // high and a half, and the margins around them.
+    const int buttons = 4 * (fm.height() * 3 / 2 + 8);
+    return fm.horizontalAdvance(title) * 11 / 10 + buttons + 2 * box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+}
 
 Answer msg_box(const QString& text, Buttons buttons, Icon icon, const QString& title) {
     // A message always appears with the normal pointer.

@@ -23,6 +23,8 @@ struct Message {
 
 // The program's own title, used as caption of every message box.
 QString program_title();
+// The width a message box takes at least so that its title shows whole in the title bar.
+int message_box_title_width(const QString& title, const QWidget* box);
 
 // Shows a message through the current seam and returns the answer.
 Answer msg_box(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

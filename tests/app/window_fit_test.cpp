@@ -78,23 +78,6 @@ protected:
 QTemporaryDir* DemoWindows::dir_ = nullptr;
 QString DemoWindows::folder_;
 
-// Parts of Qt's own controls (a grid's scroll bars, a combo's editor) are not checked.
-bool part_of_a_control(const QWidget* w, const QWidget* window) {
-    if (w->objectName().startsWith("qt_")) return true;
-    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
-        if (qobject_cast<const QScrollArea*>(p) || p->objectName() == "qt_scrollarea_viewport")
-            continue;  // a scrolled part of the window itself
-        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
-            p->objectName().startsWith("qt_"))
-            return true;
-    }
-    return false;
-}
-
-QString name_of(const QWidget* w) {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
-}
-
 // What is cut or blank in the window as it is shown now.
 QStringList what_is_cut(QWidget* window) {
     QStringList problems;
@@ -175,13 +158,6 @@ QList<QWidget*> hidden_frames(QWidget* window) {
     return frames;
 }
 
-// The button that starts an entry in each window.
-const std::map<QString, QString> kEntries{
-    {"QV_artges", "cmdajout"},     {"QV_cltges", "cmdajout"},      {"QV_fouges", "cmdajout"},
-    {"QV_param", "CmdAjout"},      {"QV_plan", "CmdAjout"},        {"QV_parlpp", "CmdAjout"},
-    {"QV_partxrep", "CmdAjout"},   {"QV_proges", "cmdajoutmvt"},   {"QV_connexion", "cmdajout_hab"},
-};
-
 void check_every_window(const QString& profile, const std::unique_ptr<kv::shell::QV_menu>& menu) {
     ScriptedMessages messages;
     ScriptedPickers pickers;
@@ -213,8 +189,8 @@ void check_every_window(const QString& profile, const std::unique_ptr<kv::shell:
         }
         // The entry the operator starts from the window, through its own handler: the window
         // keeps its size and the card shows whole.
-        const auto entry = kEntries.find(w.name);
-        if (entry != kEntries.end()) {
+        const auto entry = entry_buttons().find(w.name);
+        if (entry != entry_buttons().end()) {
             auto* start = w.window->findChild<QAbstractButton*>(entry->second);
             if (start && start->isVisibleTo(w.window) && start->isEnabled()) {
                 start->click();
@@ -370,7 +346,9 @@ TEST_F(DemoWindows, EveryBoxStoredAsATextFieldTakesTheFieldsDeclaredSize) {
         ASSERT_GT(size, 0) << b.table << "." << b.field;
         EXPECT_EQ(box->property("kv_field").toString(), QStringLiteral("%1.%2").arg(b.table, b.field))
             << where.toStdString();
-        if (b.kept > 0) EXPECT_LT(b.kept, size) << where.toStdString();
+        if (b.kept > 0) {
+            EXPECT_LT(b.kept, size) << where.toStdString();
+        }
         EXPECT_EQ(box->maxLength(), b.kept > 0 ? b.kept : size) << where.toStdString();
     }
 }

@@ -115,6 +115,37 @@ TEST_F(ParamWindow, LoadShowsTheListOfTheMenuCodeAndKeepsIt) {
     EXPECT_TRUE(codes("C") == QStringList{"CLI"});
 }
 
+// A code typed in a coded list is not dropped by closing the window: the close request asks
+// to finish the entry, the window stays with what was typed; once the entry is validated or
+// cancelled the window closes.
+TEST_F(ParamWindow, ClosingDuringAnEntryKeepsWhatWasTyped) {
+    for (const bool change : {false, true}) {
+        open("EXP");
+        if (change) {
+            addCode("COL", "Colissimo");
+            grid("DBGrid1")->activateRow(rowOf(grid("DBGrid1"), "COL"));
+            t::type_into(w_, "Txtlib", "Colissimo suivi");
+        } else {
+            t::click(w_, "CmdAjout");
+            t::type_into(w_, "Txtnum", "TNT");
+            t::type_into(w_, "Txtlib", "Transporteur TNT");
+        }
+        const int before = msgs_.texts().size();
+        w_->close();  // the close box
+        EXPECT_FALSE(closed()) << change;
+        ASSERT_EQ(msgs_.texts().size(), before + 1) << change;
+        EXPECT_EQ(msgs_.last(), "Veuillez terminer votre saisie");
+        EXPECT_TRUE(visible("Frmmaj"));
+        EXPECT_EQ(t::find<QLineEdit>(w_, "Txtlib")->text(), change ? "Colissimo suivi" : "Transporteur TNT");
+        t::click(w_, "cmdValide");
+        EXPECT_EQ(field("E", change ? "COL" : "TNT", "lib_par").toString(),
+                  change ? "Colissimo suivi" : "Transporteur TNT");
+        w_->close();  // nothing being typed: the window closes without a word
+        EXPECT_TRUE(closed()) << change;
+        EXPECT_EQ(msgs_.texts().size(), before + 1);
+    }
+}
+
 TEST_F(ParamWindow, AddChangeAndTheirRefusals) {
     open("REP");
     addCode("R01", "Julien MARCHAND");

@@ -4,11 +4,14 @@
 #include "shell/menu_tree.h"
 #include "shell/window_registry.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSet>
 #include <QWidget>
 
@@ -69,6 +72,31 @@ QStringList walk_windows(QWidget* mainWindow, const std::function<void(const Wal
         QApplication::processEvents();
     }
     return visited;
+}
+
+bool part_of_a_control(const QWidget* w, const QWidget* window) {
+    if (w->objectName().startsWith(QLatin1String("qt_"))) return true;
+    for (const QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
+        if (qobject_cast<const QScrollArea*>(p) || p->objectName() == QLatin1String("qt_scrollarea_viewport"))
+            continue;  // a scrolled part of the window itself
+        if (qobject_cast<const QAbstractScrollArea*>(p) || qobject_cast<const QComboBox*>(p) ||
+            p->objectName().startsWith(QLatin1String("qt_")))
+            return true;
+    }
+    return false;
+}
+
+const std::map<QString, QString>& entry_buttons() {
+    static const std::map<QString, QString> entries{
+        {"QV_artges", "cmdajout"},     {"QV_cltges", "cmdajout"},      {"QV_fouges", "cmdajout"},
+        {"QV_param", "CmdAjout"},      {"QV_plan", "CmdAjout"},        {"QV_parlpp", "CmdAjout"},
+        {"QV_partxrep", "CmdAjout"},   {"QV_proges", "cmdajoutmvt"},   {"QV_connexion", "cmdajout_hab"},
+    };
+    return entries;
+}
+
+QString name_of(const QWidget* w) {
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
 }  // namespace kv::test

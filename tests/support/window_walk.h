@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 class QWidget;
 
@@ -24,5 +25,13 @@ QStringList walk_windows(QWidget* mainWindow, const std::function<void(const Wal
 
 // The command entries (menu actions without a submenu) the operator can choose, in menu order.
 QStringList choosable_entries(QWidget* mainWindow);
+
+// Parts of Qt's own controls (a grid's scroll bars, a combo's editor) are not the window's
+// controls; the content of a scroll area of the window is.
+bool part_of_a_control(const QWidget* w, const QWidget* window);
+// The button that starts the entry of each window whose card is checked in entry as well.
+const std::map<QString, QString>& entry_buttons();
+// The object name of a widget, or its class when it has none.
+QString name_of(const QWidget* w);
 
 }  // namespace kv::test

@@ -32,7 +32,10 @@ protected:
         const QVariantList rows[] = {{"A", "ALPHA", 1.5}, {"B", "BRAVO", 2.0}, {"C", "CHARLIE", 3.25}};
         for (const QVariantList& r : rows) db_.execute("INSERT INTO strtest (t_cod, t_lib, t_qte) VALUES (?, ?, ?)", r);
         rs_ = db_.openRecordset("SELECT * FROM strtest ORDER BY t_cod");
-        grid_.setColumns({{"t_cod", "Code", 60, false}, {"t_lib", "Libellé"}, {"t_qte", "Quantité"}});
+        // A quantity kept in a floating-point field says that it is shown as stored.
+        grid_.setColumns({{"t_cod", "Code", 60, false},
+                          {"t_lib", "Libellé"},
+                          {"t_qte", "Quantité", 0, true, DataGrid::Column::AsStored}});
         grid_.bind(rs_);
     }
 
@@ -233,6 +236,58 @@ TEST_F(DataGridTest, NumberColumnOfAnEmptyGridRefusesText) {
     grid_.editCell(0, "t_qte", "douze");
     EXPECT_EQ(failures, 1);
     EXPECT_EQ(db_.scalar("SELECT COUNT(*) FROM strtest").toInt(), 0);
+}
+
+// The one column format of every grid: an amount (a floating-point field, declared or read
+// so) shows two decimals with the decimal comma and 0,00 when Null; a column may say
+// otherwise; whole numbers and texts show as stored; dates dd/mm/yyyy, the empty mask empty.
+TEST(DataGridFormat, AmountsDatesAndNullsReadTheSameInEveryGrid) {
+    QTemporaryDir dir;
+    db::Database base = db::Database::create(dir.filePath("format.mdb"));
+    db::TableDef t;
+    t.name = "strfmt";
+    t.fields = {{"f_cod", db::FieldType::Text, 6, false, true},
+                {"f_dat", db::FieldType::Text, 10, true, false},
+                {"f_ht", db::FieldType::Double, 0, true, false},
+                {"f_tau", db::FieldType::Double, 0, true, false},
+                {"f_nb", db::FieldType::Long, 0, true, false}};
+    base.createTable(t);
+    base.execute("INSERT INTO strfmt VALUES (?, ?, ?, ?, ?)", {"A", "16/03/2026", 2015.4, 5.5, 3});
+    base.execute("INSERT INTO strfmt VALUES (?, ?, ?, ?, ?)", {"B", "__/__/____", QVariant(), 2.675, QVariant()});
+    base.execute("INSERT INTO strfmt VALUES (?, ?, ?, ?, ?)", {"C", "", 1234567.891, -0.5, 12});
+
+    const std::vector<DataGrid::Column> columns = {{"f_cod", "Code"}, {"f_dat", "Date"}, {"f_ht", "Montant"},
+                                                   {"f_tau", "Taux", 0, false, 3}, {"f_nb", "Nombre"}};
+    struct Case {
+        int row;
+        int column;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 0, "A"},           {0, 1, "16/03/2026"}, {0, 2, "2015,40"},    {0, 3, "5,500"}, {0, 4, "3"},
+        {1, 1, ""},            {1, 2, "0,00"},       {1, 3, "2,675"},      {1, 4, ""},
+        {2, 1, ""},            {2, 2, "1234567,89"}, {2, 3, "-0,500"},     {2, 4, "12"},
+    };
+    // A grid on one table knows its fields' types; a computed list knows them by their values.
+    const struct {
+        const char* what;
+        const char* sql;
+    } sources[] = {{"table", "SELECT * FROM strfmt ORDER BY f_cod"},
+                   {"computed", "SELECT f_cod, f_dat, f_ht + 0 AS f_ht, f_tau, f_nb FROM strfmt ORDER BY f_cod"}};
+    for (const auto& source : sources) {
+        DataGrid grid;
+        grid.setColumns(columns);
+        grid.bind(base.openRecordset(source.sql));
+        ASSERT_EQ(grid.rowCountShown(), 3);
+        for (const Case& c : cases) {
+            EXPECT_EQ(grid.model()->data(grid.model()->index(c.row, c.column), Qt::DisplayRole).toString(),
+                      QString::fromUtf8(c.shown))
+                << source.what << " row " << c.row << " column " << c.column;
+        }
+        // What the window reads and what an editor starts from stay the stored values.
+        EXPECT_EQ(grid.valueAt(0, "f_ht").toDouble(), 2015.4);
+        EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::EditRole).toString(), "__/__/____");
+    }
 }
 
 // Closing the window of an editable grid keeps what was typed on a row not yet left: typed

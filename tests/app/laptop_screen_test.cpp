@@ -1,0 +1,347 @@
+// The windows on the commonest laptop screen, 1366 x 768: every window the menu opens, as
+// shown and with the entry its operator starts, keeps each control of its working area on
+// the screen or inside a scroll area that reaches it, and every grid reads amounts with two
+// decimals and the decimal comma, dates dd/mm/yyyy and no empty date mask.
+//
+// The screen of a test run is set when the program starts: run elsewhere, the test runs
+// itself again on that screen and reports what that run found.
+#include "app/demo.h"
+#include "app/windows.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+#include "tests/support/support.h"
+#include "tests/support/window_walk.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+#include <cstdio>
+
+using namespace kv::test;
+
+namespace {
+
+const QSize kLaptop(1366, 768);
+
+bool on_the_laptop_screen() { return QGuiApplication::primaryScreen()->availableGeometry().size() == kLaptop; }
+
+// Runs this test again in a program started on the laptop screen; true when it passed.
+void run_on_the_laptop_screen(const char* test) {
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVALIS_TEST_SCREEN"),
+               QStringLiteral("%1x%2").arg(kLaptop.width()).arg(kLaptop.height()));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=%1").arg(QString::fromLatin1(test))});
+    ASSERT_TRUE(run.waitForFinished(10 * 60 * 1000)) << "the run on the laptop screen did not finish";
+    const QByteArray output = run.readAll();
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+// The controls an operator reads or works with; the frames around them are only containers.
+bool is_a_control(const QWidget* w) {
+    if (qobject_cast<const QLabel*>(w)) return !static_cast<const QLabel*>(w)->text().trimmed().isEmpty();
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QTabWidget*>(w);
+}
+
+bool ends_an_entry(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b) return false;
+    const QString caption = (b->text().isEmpty() ? b->toolTip() : b->text()).remove(QLatin1Char('&')).trimmed();
+    return caption == QLatin1String("Valider") || caption == QLatin1String("Annuler") ||
+           caption == QLatin1String("Abandonner") || caption == QLatin1String("Abandon");
+}
+
+// Controls that the window shows but the operator cannot reach: outside the part of the
+// window that its frames show, and not inside a scroll area that scrolls to them.
+QStringList out_of_reach(QWidget* window) {
+    QStringList problems;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (!screen.contains(window->frameGeometry()))
+        problems << QStringLiteral("the window %1x%2 at (%3,%4) is larger than the screen")
+                        .arg(window->frameGeometry().width()).arg(window->frameGeometry().height())
+                        .arg(window->frameGeometry().x()).arg(window->frameGeometry().y());
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || part_of_a_control(w, window) || !is_a_control(w)) continue;
+        // The part of each frame around it that shows, up to the window, or up to the
+        // content of a scroll area, which scrolls to whatever that content shows.
+        const QRect shown(w->mapTo(window, QPoint(0, 0)), w->size());
+        QRect visible = shown;
+        QScrollArea* area = nullptr;
+        for (QWidget* p = w->parentWidget(); p && p != window && !area; p = p->parentWidget()) {
+            if ((area = qobject_cast<QScrollArea*>(p))) break;
+            if (p->objectName() == QLatin1String("qt_scrollarea_viewport")) continue;
+            visible &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        }
+        if (area) {
+            // What the content shows is reached by scrolling; the area itself must show.
+            const QRect areaRect(area->mapTo(window, QPoint(0, 0)), area->size());
+            if (!window->rect().contains(areaRect.adjusted(2, 2, -2, -2)))
+                problems << QStringLiteral("scroll area %1 is cut by the window").arg(name_of(area));
+            // The buttons that end an entry show as a window scrolled as a whole opens: the
+            // operator validates or cancels with the mouse without looking for them.
+            if (area->objectName() == QLatin1String("kv_scroll") && ends_an_entry(w) &&
+                !QRect(area->viewport()->mapTo(window, QPoint(0, 0)), area->viewport()->size())
+                     .contains(shown.adjusted(2, 2, -2, -2)))
+                problems << QStringLiteral("button %1 at (%2,%3) only shows once the window is scrolled")
+                                .arg(name_of(w)).arg(shown.x()).arg(shown.y());
+        } else {
+            visible &= window->rect();
+        }
+        // A pixel or two of a frame's border may cover a control's own border.
+        const QRect needed = shown.adjusted(2, 2, -2, -2);
+        if (!visible.contains(needed) || w->width() <= 4 || w->height() <= 4)
+            problems << QStringLiteral("%1 %2 at (%3,%4) %5x%6 shows only (%7,%8) %9x%10")
+                            .arg(QString::fromLatin1(w->metaObject()->className()), name_of(w))
+                            .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                            .arg(visible.x()).arg(visible.y()).arg(visible.width()).arg(visible.height());
+    }
+    return problems;
+}
+
+// Texts a grid shows that do not read as the one column format does.
+QStringList unformatted(QWidget* window) {
+    static const QRegularExpression amount(QStringLiteral("^-?\\d+,\\d\\d$"));
+    static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d"));
+    static const QRegularExpression pointNumber(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QStringList problems;
+    for (auto* grid : window->findChildren<kv::ui::DataGrid*>()) {
+        if (!grid->isVisibleTo(window)) continue;
+        const auto& columns = grid->columns();
+        const int rows = std::min(grid->model()->rowCount(), 25);
+        for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+            for (int r = 0; r < rows && r < grid->rowCountShown(); ++r) {
+                const QString text = grid->model()->data(grid->model()->index(r, c), Qt::DisplayRole).toString();
+                const QVariant value = grid->valueAt(r, columns[c].field);
+                const QString where = QStringLiteral("%1 « %2 » row %3: « %4 »")
+                                          .arg(grid->objectName(), columns[c].caption).arg(r).arg(text);
+                if (text == QLatin1String("__/__/____") || isoDate.match(text).hasMatch() ||
+                    pointNumber.match(text).hasMatch())
+                    problems << where;
+                const bool floating = value.typeId() == QMetaType::Double;
+                if (columns[c].decimals == kv::ui::DataGrid::Column::Automatic && floating && !amount.match(text).hasMatch())
+                    problems << where + QStringLiteral(" (an amount)");
+            }
+        }
+    }
+    return problems;
+}
+
+// The demo company with the administrator signed in on its main window.
+struct SignedInDemo {
+    SignedInDemo() : folder(prepared(dir)), menu(folder) {
+        sign_in_at(&menu, "admin", "adm2026");
+        menu.show();
+        settle();
+    }
+    static QString prepared(const QTemporaryDir& dir) {
+        const QString folder = dir.path() + "/demo";
+        kv::app::create_demo(folder);
+        kv::app::register_windows();
+        reset_context();
+        return folder;
+    }
+    QTemporaryDir dir;
+    QString folder;
+    kv::shell::QV_menu menu;
+};
+
+TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted) {
+    if (!on_the_laptop_screen()) {
+        run_on_the_laptop_screen("LaptopScreen.EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted");
+        return;
+    }
+    QDir().mkpath("/tmp/shots1366");
+    SignedInDemo demo;
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    kv::print::ScriptedPrintDialog dialog;
+    kv::print::RecordingScope printer;
+    int grids = 0;
+    const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) {
+        settle();
+        const QString where = w.name + " (" + w.entry + ")";
+        const QStringList reach = out_of_reach(w.window);
+        EXPECT_TRUE(reach.isEmpty()) << where.toStdString() << "\n  " << reach.join("\n  ").toStdString();
+        const QStringList format = unformatted(w.window);
+        EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
+        for (auto* g : w.window->findChildren<kv::ui::DataGrid*>()) grids += g->isVisibleTo(w.window) && g->rowCountShown() > 0;
+        w.window->grab().save(QStringLiteral("/tmp/shots1366/%1.png").arg(w.name));
+        const auto entry = entry_buttons().find(w.name);
+        if (entry == entry_buttons().end()) return;
+        auto* start = w.window->findChild<QAbstractButton*>(entry->second);
+        if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return;
+        start->click();
+        settle();
+        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        const QStringList inEntry = out_of_reach(w.window);
+        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry\n  " << inEntry.join("\n  ").toStdString();
+        w.window->grab().save(QStringLiteral("/tmp/shots1366/%1_entry.png").arg(w.name));
+    });
+    EXPECT_GT(visited.size(), 20);
+    EXPECT_GT(grids, 5);  // lists with rows were read
+    std::printf("%d windows: %s\n", int(visited.size()), qPrintable(visited.join(", ")));
+    kv::WindowRegistry::instance().closeAll();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+// Escape is the close box of the keyboard: the window is asked to close, and a window with an
+// entry on show refuses as it does for its close box, the typed text kept.
+TEST(WindowKeys, EscapeClosesAWindowThroughItsCloseRequest) {
+    SignedInDemo demo;
+    ScriptedMessages messages;
+    auto& registry = kv::WindowRegistry::instance();
+
+    kv::gv().cod_appel = QStringLiteral("EXP");
+    QWidget* list = registry.open("QV_param");
+    ASSERT_NE(list, nullptr);
+    settle();
+    press_key(find<QWidget>(list, "CmdAjout"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    QWidget* entry = registry.open("QV_param");
+    ASSERT_NE(entry, nullptr);
+    click(entry, "CmdAjout");
+    auto* code = find<QLineEdit>(entry, "Txtnum");
+    focus_on(code);
+    QTest::keyClicks(code, "TNT");
+    press_key(code, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), entry);
+    EXPECT_EQ(messages.texts(), QStringList{"Veuillez terminer votre saisie"});
+    EXPECT_EQ(code->text(), "TNT");
+    click(entry, "cmdAnnule");
+    press_key(find<QWidget>(entry, "CmdAjout"), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(registry.loaded("QV_param"), nullptr);
+    registry.closeAll();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+// The article card of the demo, a new article being entered.
+struct ArticleCardInEntry {
+    ArticleCardInEntry() {
+        card = kv::WindowRegistry::instance().open("QV_artges");
+        if (!card) return;
+        click(card, "cmdajout");
+        settle();
+    }
+    ~ArticleCardInEntry() {
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    SignedInDemo demo;
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    QWidget* card = nullptr;
+};
+
+// A window scrolled as a whole shows the box that takes the focus: Tab down a long card
+// never types into a box below the visible part.
+TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
+    ArticleCardInEntry entry;
+    QWidget* card = entry.card;
+    ASSERT_NE(card, nullptr);
+    auto* area = card->findChild<QScrollArea*>("kv_scroll");
+    ASSERT_NE(area, nullptr) << "the article card is taller than the screen";
+    // A window made smaller by the operator shows less of the card.
+    card->resize(card->width(), 320);
+    settle();
+    const auto inView = [area](QWidget* w) {
+        const QRect view(QPoint(0, 0), area->viewport()->size());
+        return view.contains(QRect(w->mapTo(area->viewport(), QPoint(0, 0)), w->size()));
+    };
+    // The lowest and the highest enabled boxes of the card, one after the other.
+    QLineEdit* lowest = nullptr;
+    QLineEdit* highest = nullptr;
+    for (QLineEdit* e : area->widget()->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || !e->isEnabled() || part_of_a_control(e, card)) continue;
+        const int y = e->mapTo(area->widget(), QPoint(0, 0)).y();
+        if (!lowest || y > lowest->mapTo(area->widget(), QPoint(0, 0)).y()) lowest = e;
+        if (!highest || y < highest->mapTo(area->widget(), QPoint(0, 0)).y()) highest = e;
+    }
+    ASSERT_TRUE(lowest && highest);
+    focus_on(highest);
+    settle();
+    EXPECT_TRUE(inView(highest)) << highest->objectName().toStdString();
+    ASSERT_FALSE(inView(lowest)) << "the lowest box shows beside the highest";
+    focus_on(lowest);
+    settle();
+    EXPECT_TRUE(inView(lowest)) << lowest->objectName().toStdString();
+    focus_on(highest);
+    settle();
+    EXPECT_TRUE(inView(highest)) << highest->objectName().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The buttons of the article card keep their places: "Annuler" hides the update frame, whose
+// place stays reserved, so "Sortir" and the arrows beside it do not slide into it. (The card
+// as a whole may be laid out a few pixels wider once the entry is over: the buttons then
+// move by no more than their bar widens.)
+TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
+    ArticleCardInEntry entry;
+    QWidget* card = entry.card;
+    ASSERT_NE(card, nullptr);
+    const char* const kept[] = {"cmdsortir7", "CmdPrecede", "CmdSuivant"};
+    QWidget* bar = find<QWidget>(card, "cmdsortir7")->parentWidget();
+    const int barBefore = bar->width();
+    std::vector<QRect> before;
+    for (const char* name : kept) {
+        auto* b = find<QWidget>(card, name);
+        before.push_back(QRect(b->mapTo(bar, QPoint(0, 0)), b->size()));
+    }
+    ASSERT_TRUE(find<QWidget>(card, "Frmmaj")->isVisible());
+    click(card, "cmdannule");
+    settle();
+    ASSERT_FALSE(find<QWidget>(card, "Frmmaj")->isVisible());
+    const int widened = std::abs(bar->width() - barBefore);
+    for (size_t i = 0; i < std::size(kept); ++i) {
+        auto* b = find<QWidget>(card, kept[i]);
+        if (!b->isVisible()) continue;
+        const QRect now(b->mapTo(bar, QPoint(0, 0)), b->size());
+        EXPECT_EQ(now.y(), before[i].y()) << kept[i];
+        EXPECT_EQ(now.height(), before[i].height()) << kept[i];
+        EXPECT_LE(std::abs(now.x() - before[i].x()), widened) << kept[i] << " slid after Annuler";
+        EXPECT_LE(std::abs(now.right() - before[i].right()), widened) << kept[i] << " slid after Annuler";
+    }
+    EXPECT_TRUE(find<QWidget>(card, "cmdsortir7")->isVisible());
+}
+
+}  // namespace
