@@ -73,6 +73,7 @@ public:
     // A line value out of its bounds (line_pricing.h): told, the box back to 0 with the focus;
     // false then.
     bool within_bounds(QLineEdit* box, const QString& refusal);
+    void not_a_number(QLineEdit* box, const QString& typed);
     // --- facges_lines_units.cpp
     void Txtqtel_GotFocus();
     void Txtqtel_LostFocus();

@@ -163,10 +163,11 @@ void FacgesLines::Txtpx_GotFocus() {
 
 void FacgesLines::Txtpx_LostFocus() {
     LineEntry e = entry();
+    const QString typed = Txtpx->text();
     const bool ok = leave_unit_price(e, context(), w_->Db1);
     show_entry(e);
     if (!ok) {
-        Txtpx->setFocus(Qt::OtherFocusReason);
+        not_a_number(Txtpx, typed);
         return;
     }
     if (!within_bounds(Txtpx, quantity_refusal(e))) return;
@@ -175,13 +176,22 @@ void FacgesLines::Txtpx_LostFocus() {
 
 void FacgesLines::Txtremx_LostFocus() {
     LineEntry e = entry();
+    const QString typed = Txtremx->text();
     const bool ok = leave_discount(e, context(), w_->Db1);
     show_entry(e);
     if (!ok) {
-        Txtremx->setFocus(Qt::OtherFocusReason);
+        not_a_number(Txtremx, typed);
         return;
     }
     within_bounds(Txtremx, discount_refusal(e));
+}
+
+// A box left with a text that is no number is put back to 0 by its rule; the operator is told
+// why (an empty box is simply 0) and stays in it.
+void FacgesLines::not_a_number(QLineEdit* box, const QString& typed) {
+    if (!typed.trimmed().isEmpty())
+        ui::inform(QStringLiteral("« %1 » n'est pas un nombre : saisissez par exemple 1 234,50.").arg(typed.trimmed()));
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 bool FacgesLines::within_bounds(QLineEdit* box, const QString& refusal) {

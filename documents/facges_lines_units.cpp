@@ -66,8 +66,9 @@ void FacgesLines::Txtqtel_LostFocus() {
     if (gv().aig_modif == -1 || w_->txtqtesel != 0) return;
     if (Txtqtel->text().isEmpty()) units_set(Txtqtel, QStringLiteral("0"));
     if (!holds_number(Txtqtel->text())) {
+        const QString typed = Txtqtel->text();
         units_set(Txtqtel, QStringLiteral("0"));
-        Txtqtel->setFocus(Qt::OtherFocusReason);
+        not_a_number(Txtqtel, typed);
         return;
     }
     if (!within_bounds(Txtqtel, quantity_refusal(entry()))) return;

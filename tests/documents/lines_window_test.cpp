@@ -460,6 +460,33 @@ TEST_F(LinesWindow, NumbersTypedWithThousandsBlanksAreReadWhole) {
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
+// A text that is no number in a quantity, price or discount box is said, the box back to 0
+// with the focus; nothing is read from its leading digits.
+TEST_F(LinesWindow, ATextThatIsNoNumberIsSaidAndNothingIsReadFromIt) {
+    const struct {
+        const char* box;
+        const char* typed;
+    } cases[] = {{"Txtqtel", "12,5,3"}, {"Txtqtel", "1e308"}, {"Txtpx", "NaN"}, {"Txtpx", "12 5"}, {"Txtremx", "5%"}};
+    ScriptedMessages msgs;
+    openInvoice();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        click(w, "cmdajout_l");
+        settle();
+        type_into(w, "txtref", "anc-gui-01");
+        type_into(w, "Txtqtel", "2");
+        msgs.clear();
+        type_into(w, QString::fromLatin1(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("« %1 » n'est pas un nombre : saisissez par exemple 1 234,50.")
+                                                .arg(QString::fromUtf8(c.typed))});
+        EXPECT_EQ(documents::box_number(text(c.box)), 0);
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QString::fromLatin1(c.box)));
+        click(w, "cmdannul_l");
+        settle();
+    }
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+}
+
 // A discount outside 0-100 %, a quantity or an amount the line and the totals cannot hold are
 // refused when the box is left (the box back to 0) and again by the commit button.
 TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
