@@ -1,8 +1,8 @@
 #pragma once
 // The product extraction file "Extraction_produits_<yyyymmdd>.csv" of the user's work folder:
 // one line per unit of the work copy, in the short layout (7 columns) or, for the company
-// "TAMBRIX", the long layout (19 columns, with the lot's derogation, the specification of the
-// reference, the supplier, the depot client and the depot label looked up in the master
+// "TAMBRIX", the long layout (19 columns, with the lot's derogation, the technical notes of a
+// manufactured reference, the supplier, the depot client and the depot label looked up in the master
 // database). Written through the shared CSV writer.
 
 #include "platform/db/db.h"

@@ -50,7 +50,7 @@ TEST_F(ProductSelectionOutputs, ShortExtractionQuotesAndGuardsTheDesignations) {
     EXPECT_FALSE(products::uses_long_extraction("Tambrix"));
 }
 
-TEST_F(ProductSelectionOutputs, LongExtractionLooksUpLotSpecificationSupplierClientAndDepot) {
+TEST_F(ProductSelectionOutputs, LongExtractionLooksUpLotNotesSupplierClientAndDepot) {
     company(QStringLiteral("QX"), QStringLiteral("TAMBRIX"));
     const db::Database m = mondrel();
     m.execute(QStringLiteral("insert into strfabrique (fab_art, fab_refcdc) values ('GEN-ROT-35', 'CDC-7')"));
@@ -73,7 +73,7 @@ TEST_F(ProductSelectionOutputs, LongExtractionLooksUpLotSpecificationSupplierCli
     EXPECT_EQ(lines[1], "HAN-CUP-52,COTYLE HA D52,L23A,,ST9,2021/02,________,________,2016/03/27,2016/03/28,,HANCHE SA,,"
                         "CLINIQUE 000101,\"RUE DU PARC, NICE\",DIS,101,DEPOT CLINIQUE DU PARC,412.5");
 
-    // The master's manufactured units: the specification of the reference, no depot client.
+    // The master's manufactured units: the reference's technical notes, no depot client.
     find<kv::ui::DataGrid>(w, "DBGrid2")->activateRow(0);
     type_into(w, "txtnumdep", "001");
     click(w, "Option4_1");
