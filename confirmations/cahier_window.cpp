@@ -133,10 +133,7 @@ void QV_cahier::cmdimp_Click() {
         printed = print_daily_book(out, Db3, req_sql, Mskdat->text());
     } catch (const std::exception& e) {
         // An error ends the job: nothing half-printed stays queued, and it is said.
-        try {
-            out.killDoc();
-        } catch (const std::exception&) {
-        }
+        print::abandon_print_run(&out);
         aff_erreur(e);
         return;
     }

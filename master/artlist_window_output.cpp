@@ -50,12 +50,7 @@ void QV_artedt::cmdimp_Click() {
         print_article_list(printer, Rs1, static_cast<ArticleListKind>(Option13->checkedId()), head);
     } catch (const std::exception& e) {
         // A list cut short by an error is not sent to the printer.
-        if (started) {
-            try {
-                started->killDoc();
-            } catch (const std::exception&) {
-            }
-        }
+        print::abandon_print_run(started);
         kv::aff_erreur(e);
     }
     close();

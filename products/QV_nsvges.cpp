@@ -424,12 +424,7 @@ void QV_nsvges::Cmdok_Click() {
         printer.endDoc();
         kv::ui::default_pointer();
     } catch (const std::exception& e) {
-        if (started) {
-            try {
-                started->killDoc();
-            } catch (const std::exception&) {
-            }
-        }
+        print::abandon_print_run(started);
         kv::aff_erreur(e);
         kv::trapped([this] { cmdannule_Click(); });
     }

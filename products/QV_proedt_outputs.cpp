@@ -180,12 +180,7 @@ void QV_proedt::cmdimp_Click() {
         print_product_listing(printer, rows, perDepot, head);
         cmdimp->hide();
     } catch (const std::exception& e) {
-        if (started) {
-            try {
-                started->killDoc();
-            } catch (const std::exception&) {
-            }
-        }
+        print::abandon_print_run(started);
         kv::aff_erreur(e);
         close();
     }

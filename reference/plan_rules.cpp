@@ -63,10 +63,7 @@ void plan_print(const db::Database& db, print::Printer& p) {
         print_rows(db, p);
     } catch (...) {
         // A listing that failed half-way is abandoned, not sent in part.
-        try {
-            p.killDoc();
-        } catch (...) {
-        }
+        print::abandon_print_run(&p);
         throw;
     }
 }

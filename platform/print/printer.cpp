@@ -785,6 +785,14 @@ std::shared_ptr<Printer> current_printer_handle() {
 
 Printer& current_printer() { return *current_printer_handle(); }
 
+void abandon_print_run(Printer* printer) noexcept {
+    if (!printer) return;
+    try {
+        printer->killDoc();
+    } catch (...) {
+    }
+}
+
 void set_current_printer(std::shared_ptr<Printer> printer) { current_slot() = std::move(printer); }
 
 RecordingScope::RecordingScope(const PrinterInfo& info, const Capabilities& capabilities)

@@ -298,6 +298,10 @@ private:
 // The printer every window prints through. On first use: the platform's default printer (or
 // the first installed one), or the printer that raises NoPrinter when none is installed.
 Printer& current_printer();
+
+// A print run cut short by an error: its pages are dropped rather than sent in part. A second
+// failure while dropping them (the printer already gone) is not reported over the first one.
+void abandon_print_run(Printer* printer) noexcept;
 std::shared_ptr<Printer> current_printer_handle();
 void set_current_printer(std::shared_ptr<Printer> printer);
 

@@ -12,6 +12,7 @@
 #include "products/QV_proedt.h"
 #include "products/stock_entry.h"
 #include "shell/QV_variable.h"
+#include "tests/products/sample_entry.h"
 #include "tests/support/support.h"
 
 #include <QDir>
@@ -68,26 +69,16 @@ protected:
     // Units of one arrival, through the stock entry.
     QStringList enter(const QString& ref, const QString& label, int quantity, const QString& depot, const QString& lot,
                       const QString& expiry = QStringLiteral("02/2021"), double price = 412.5) {
-        products::StockEntry e;
+        products::StockEntry e = stock::sample_entry(quantity, depot);
         e.reference = ref;
         e.label = label;
         e.type = ref.startsWith(QStringLiteral("GEN")) ? QStringLiteral("F") : QStringLiteral("N");
         e.sterile = expiry.isEmpty() ? QStringLiteral("N") : QStringLiteral("O");
-        e.salePrice = 635.33;
-        e.tips = QStringLiteral("3102170");
-        e.lpp = QStringLiteral("3102170");
-        e.homologation = QStringLiteral("CE0123");
-        e.depot = depot;
-        e.quantity = QString::number(quantity);
-        e.supplier = QStringLiteral("000001");
-        e.supplierName = QStringLiteral("HANCHE SA");
-        e.deliveryNote = QStringLiteral("BL77");
-        e.deliveryDate = QStringLiteral("28/03/2016");
-        e.plannedDate = QStringLiteral("27/03/2016");
-        e.order = QStringLiteral("CF12");
-        e.orderDate = QStringLiteral("20/03/2016");
         e.purchasePrice = price;
         e.lot = lot;
+        e.sterilNumber.clear();
+        e.sterilMonth.clear();
+        e.expiryMonth.clear();
         if (!expiry.isEmpty()) {
             e.sterilNumber = QStringLiteral("ST9");
             e.sterilMonth = expiry;

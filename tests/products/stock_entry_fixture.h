@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "master/cltges_units.h"
 #include "shell/QV_variable.h"
+#include "tests/products/sample_entry.h"
 #include "tests/support/support.h"
 
 #include <QDir>
@@ -56,30 +57,7 @@ protected:
 
     // A sterile trade implant delivered on 28/03/2016, expiring in February 2021.
     static products::StockEntry entry(int quantity = 3, const QString& depot = QStringLiteral("001")) {
-        products::StockEntry e;
-        e.reference = QStringLiteral("HAN-CUP-52");
-        e.label = QStringLiteral("COTYLE HA D52");
-        e.type = QStringLiteral("N");
-        e.sterile = QStringLiteral("O");
-        e.salePrice = 635.33;
-        e.tips = QStringLiteral("3102170");
-        e.lpp = QStringLiteral("3102170");
-        e.homologation = QStringLiteral("CE0123");
-        e.depot = depot;
-        e.quantity = QString::number(quantity);
-        e.supplier = QStringLiteral("000001");
-        e.supplierName = QStringLiteral("HANCHE SA");
-        e.deliveryNote = QStringLiteral("BL77");
-        e.deliveryDate = QStringLiteral("28/03/2016");
-        e.plannedDate = QStringLiteral("27/03/2016");
-        e.order = QStringLiteral("CF12");
-        e.orderDate = QStringLiteral("20/03/2016");
-        e.purchasePrice = 412.5;
-        e.lot = QStringLiteral("l23a");
-        e.sterilNumber = QStringLiteral("01/02/2021");
-        e.sterilMonth = QStringLiteral("02/2021");
-        e.expiryMonth = QStringLiteral("02/2021");
-        return e;
+        return sample_entry(quantity, depot);
     }
 
     void addUnit(const db::Database& d, const QString& number, const QString& century = QStringLiteral("20")) {
