@@ -175,13 +175,15 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
         run_on_the_laptop_screen("LaptopScreen.EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted");
         return;
     }
-    QDir().mkpath("/tmp/shots1366");
     SignedInDemo demo;
     ScriptedMessages messages;
     ScriptedPickers pickers;
     kv::print::ScriptedPrintDialog dialog;
     kv::print::RecordingScope printer;
     int grids = 0;
+    // KV_SCREENSHOTS=<folder> keeps a picture of each window, as opened and in entry, to look at.
+    const QString shots = QString::fromLocal8Bit(qgetenv("KV_SCREENSHOTS"));
+    if (!shots.isEmpty()) QDir().mkpath(shots);
     const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) {
         settle();
         const QString where = w.name + " (" + w.entry + ")";
@@ -190,7 +192,7 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
         const QStringList format = unformatted(w.window);
         EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
         for (auto* g : w.window->findChildren<kv::ui::DataGrid*>()) grids += g->isVisibleTo(w.window) && g->rowCountShown() > 0;
-        w.window->grab().save(QStringLiteral("/tmp/shots1366/%1.png").arg(w.name));
+        if (!shots.isEmpty()) w.window->grab().save(QDir(shots).filePath(QStringLiteral("%1.png").arg(w.name)));
         const auto entry = entry_buttons().find(w.name);
         if (entry == entry_buttons().end()) return;
         auto* start = w.window->findChild<QAbstractButton*>(entry->second);
@@ -200,7 +202,7 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
         if (!kv::WindowRegistry::instance().loaded(w.name)) return;
         const QStringList inEntry = out_of_reach(w.window);
         EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry\n  " << inEntry.join("\n  ").toStdString();
-        w.window->grab().save(QStringLiteral("/tmp/shots1366/%1_entry.png").arg(w.name));
+        if (!shots.isEmpty()) w.window->grab().save(QDir(shots).filePath(QStringLiteral("%1_entry.png").arg(w.name)));
     });
     EXPECT_GT(visited.size(), 20);
     EXPECT_GT(grids, 5);  // lists with rows were read
