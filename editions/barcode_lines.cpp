@@ -29,9 +29,7 @@ void EditionEngine::edite_ligne_barre() {
     // Where the page ends higher, the lines may stop as much higher (they otherwise ran into
     // the totals box).
     const double rise = g.linesRiseWithPage ? barcode_page_rise(ctx_.codSte) : 0;
-    const double maxLg = profile_.barcodeMaxLg ? profile_.barcodeMaxLg(Company{ctx_.codSte, ctx_.nomSte})
-                         : kindIs({"BTR", "BTH"}) ? bottom()
-                                                  : kBarcodeMaxLg - rise;
+    const double maxLg = lineLimit();
     if (Y > maxLg) entete_page();
     fontSize(g.lineStartSize);
     if (Y != pageTop_) {
@@ -41,7 +39,7 @@ void EditionEngine::edite_ligne_barre() {
     // An invoice or a consignment note reaching the lines of another delivery note prints that
     // note's sub-header first; the sub-header is found among the document's own rows.
     // A credit note of the older window (its kind then reads "AVO" or "AVG") prints none.
-    if (kindIs({"FAC", "CSG"}) && !(profile_.olderBarcodePage && credit_) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
+    if (kindIs({"FAC", "CSG"}) && !((profile_.olderBarcodePage || !profile_.creditSubHeaders) && credit_) && l.hasText(QStringLiteral("fac_nbl")) && current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
         sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
         if (Y > maxLg) entete_page();
@@ -166,6 +164,14 @@ void EditionEngine::edite_ligne_barre() {
     }
     xreport += to_cent(l.num(QStringLiteral("fac_ht")));
     column(first, true);
+}
+
+double EditionEngine::lineLimit() const {
+    if (max_lg_) return *max_lg_;
+    const double rise = profile_.barcode.linesRiseWithPage ? barcode_page_rise(ctx_.codSte) : 0;
+    return profile_.barcodeMaxLg ? profile_.barcodeMaxLg(Company{ctx_.codSte, ctx_.nomSte})
+           : kindIs({"BTR", "BTH"}) ? bottom()
+                                    : kBarcodeMaxLg - rise;
 }
 
 void EditionEngine::codes_lpp(const QString& tip) {

@@ -226,6 +226,12 @@ void EditionEngine::entete_barre() {
     // Address block: the client's, or the delivery address recorded for the note.
     barcodeAddress(h, kj ? 2300 : 2900, "fac_nom_edt");
     barcodeClientLine(h, g.blockX, kj ? 1200 : 400);
+    if (profile_.distributorLines) {
+        // Told again on every page, from the client of the document.
+        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_fam from strclient where clt_cod = ? order by rowid"),
+                                            {h.text(QStringLiteral("fac_clt"))});
+        xdistri_ = !c.eof() && c.text(QStringLiteral("clt_fam")) == QLatin1String("001");
+    }
 
     // Title: a credit note when the document's total excluding tax is negative.
     const bool credit = credit_;
@@ -244,7 +250,8 @@ void EditionEngine::entete_barre() {
     const std::vector<BarcodeHead> heads = {
         {QStringLiteral("Référence"), g.referenceHeadX, 9, true},
         {QStringLiteral("Désignation"), 2000, 9, true},
-        {profile_.identificationHead, profile_.identificationHeadX, 9, true},
+        {xdistri_ && profile_.distributorLines ? QStringLiteral("Identification") : profile_.identificationHead,
+         profile_.identificationHeadX, 9, true},
         {QStringLiteral("Pérempt"), 8000, 9, true},
         {zk ? QStringLiteral("P.U.") : QStringLiteral("P.U. HT"), 8800, 9, true},
         {QStringLiteral("%"), 9600, 9, aig_rem && valued()},

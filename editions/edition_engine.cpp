@@ -170,7 +170,7 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
     return copies_;
 }
 
-int EditionEngine::edition_plage(const EditionChoices& choices) {
+bool EditionEngine::startRun(const EditionChoices& choices) {
     printer_ = &print::current_printer();
     choices_ = choices;
     option1_ = choices.option1;
@@ -196,6 +196,23 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
         loadLetterheads(cod1_);
     }
     ui::busy_pointer();
+    return twoSided;
+}
+
+std::vector<EditionRow> EditionEngine::readRows(db::Recordset& rs) const {
+    const QStringList names = rs.fieldNames();
+    std::vector<EditionRow> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        EditionRow row;
+        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
+        row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int EditionEngine::edition_plage(const EditionChoices& choices) {
+    const bool twoSided = startRun(choices);
 
     // The header rows of the range, each document's main row first and its sub-header rows in
     // the order of the take-overs.
@@ -204,12 +221,8 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
                        "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
             .arg(headerTable_),
         {ctx_.numDeb, ctx_.numFin});
-    const QStringList names = rs.fieldNames();
     std::vector<std::vector<EditionRow>> documents;
-    for (; !rs.eof(); rs.moveNext()) {
-        EditionRow row;
-        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
-        row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
+    for (EditionRow& row : readRows(rs)) {
         const QString no = row.text(QStringLiteral("fac_no"));
         if (documents.empty() || documents.back().front().text(QStringLiteral("fac_no")) != no)
             documents.emplace_back();
@@ -217,7 +230,38 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
     }
     rs.close();
     if (documents.empty() || documents.front().front().text(QStringLiteral("fac_no")) != ctx_.numDeb) return 0;
+    printDocuments(documents, choices, twoSided);
+    return copies_;
+}
 
+int EditionEngine::edition_liste(const QStringList& numbers, const EditionChoices& choices, QStringList* missing) {
+    const bool twoSided = startRun(choices);
+    std::vector<std::vector<EditionRow>> documents;
+    for (const QString& no : numbers) {
+        db::Recordset rs = Db1.openRecordset(
+            QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no = ? "
+                           "order by case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
+                .arg(headerTable_),
+            {no});
+        std::vector<EditionRow> rows = readRows(rs);
+        rs.close();
+        if (rows.empty() || rows.front().text(QStringLiteral("fac_lg")) != QLatin1String("ENT")) {
+            if (missing) *missing << no;
+            continue;
+        }
+        // A document without lines prints nothing.
+        if (Db1.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> '000'").arg(lineTable_), {no})
+                .toInt() == 0)
+            continue;
+        documents.push_back(std::move(rows));
+    }
+    if (documents.empty()) return 0;
+    printDocuments(documents, choices, twoSided);
+    return copies_;
+}
+
+void EditionEngine::printDocuments(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices,
+                                   bool twoSided) {
     started_ = true;
     firstCopy_ = true;
     factoringWarned_ = false;
@@ -256,7 +300,6 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
             firstCopy_ = true;  // the next document starts a job of its own
         }
     }
-    return copies_;
 }
 
 void EditionEngine::loadDocument(const QString& number) {
@@ -340,7 +383,9 @@ void EditionEngine::edite_document() {
         edt_sum = 0;
     }
     for (rs2_ = 0; rs2_ < static_cast<int>(lines_.size()); ++rs2_) {
-        if (profile_.barcodeLines)
+        if (profile_.barcodeLines && profile_.distributorLines && xdistri_)
+            ligne_distri();
+        else if (profile_.barcodeLines)
             edite_ligne_barre();
         else
             ligne_document();

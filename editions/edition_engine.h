@@ -106,6 +106,10 @@ public:
 
     // The run itself (no dialog, no trap): every document of the range in its copies.
     int edition_plage(const EditionChoices& choices);
+    // The same run over a list of documents, in the list's order: each number is printed as
+    // the range of that one number would be. A number without a document is passed over and
+    // added to missing; a document without lines is passed over.
+    int edition_liste(const QStringList& numbers, const EditionChoices& choices, QStringList* missing = nullptr);
     // Called once a document's copies are printed, with its main header row and the copies
     // printed of it: a run that gives each document a job of its own ends the job there.
     void setDocumentDone(std::function<void(const EditionRow& header, int copies)> done) {
@@ -125,6 +129,9 @@ public:
     void edite_ligne_barre();
     void codes_lpp(const QString& tip);
     void libelle_lpp();
+    // The line of a distributor client on the postal invoice, text only (distributor_lines.cpp).
+    void ligne_distri();
+    bool distributorClient() const { return xdistri_; }
     // The page header and the footer of the barcode editions (barcode_page.cpp).
     void entete_barre();
     void pied_barre();
@@ -219,6 +226,16 @@ private:
     QString edt_id1, edt_id2;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
+    // The run's start (orientation, two-sided printing, the letterhead question and override)
+    // and the printing of the documents gathered, each its header rows.
+    bool startRun(const EditionChoices& choices);
+    void printDocuments(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices, bool twoSided);
+    std::vector<EditionRow> readRows(db::Recordset& rs) const;
+    // The bottom of the barcode and distributor lines; a text of several rows printed for a
+    // distributor lowers it for the rest of the run.
+    double lineLimit() const;
+    std::optional<double> max_lg_;
+    bool xdistri_ = false;  // the document's client is a distributor (client family "001")
     void headerAddition();  // the profile's texts of every page header
     QRectF clearOfHeaderTexts(QRectF r) const;  // a letterhead kept off those texts
     PageContext pageContext(double y) const;

@@ -294,6 +294,10 @@ struct EditionProfile {
     // Positions of the barcode editions' pages and lines.
     BarcodeGeometry barcode;
     double vatCodeX = 300;          // the code column of the VAT rows and "FRANCO"
+    // The postal invoice: every page header tells a distributor client (client family "001")
+    // from the others; a distributor's lines print as text, their reimbursement codes written
+    // out, without barcodes (distributor_lines.cpp), under the head "Identification".
+    bool distributorLines = false;
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

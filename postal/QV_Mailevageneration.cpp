@@ -49,8 +49,9 @@ void QV_Mailevageneration::run() {
         driver.removeLeftover();
         print::Printer& out = driver.writeSettings();
 
-        const QString sales = QDir(gv().chemin_data).filePath(editions::edition_file(QStringLiteral("FAC")));
-        const db::Database vente = db::Database::open(sales);
+        gv().typ_doc = QStringLiteral("FAC");
+        editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
+        engine.open();
         editions::EditionChoices c;
         c.nbBl = 0;
         c.nbFp = 0;
@@ -58,29 +59,16 @@ void QV_Mailevageneration::run() {
         c.option1 = 0;
         c.txtval = QStringLiteral("O");
         c.factoring = QStringLiteral("N");  // the factoring box is empty in the batch: no notice
-        QStringList missing;
-        bool printed = false;
+        // Only plain invoice numbers are looked up; any other cell is an invoice not found.
+        QStringList missing, wanted;
+        for (const QString& no : numbers) {
+            if (plain_number(no, 6))
+                wanted << no;
+            else
+                missing << (no.isEmpty() ? QStringLiteral("(vide)") : no);
+        }
         try {
-            for (const QString& no : numbers) {
-                if (!plain_number(no, 6) ||
-                    vente.scalar(QStringLiteral("select count(*) from strface where fac_no = ? and fac_lg = 'ENT'"), {no})
-                            .toInt() == 0) {
-                    missing << (no.isEmpty() ? QStringLiteral("(vide)") : no);
-                    continue;
-                }
-                // An invoice without lines is passed over.
-                if (vente.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_lg <> '000'"), {no})
-                        .toInt() == 0)
-                    continue;
-                gv().typ_doc = QStringLiteral("FAC");
-                gv().num_deb = no;
-                gv().num_fin = no;
-                editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
-                engine.open();
-                if (printed) out.newPage();
-                out.setOrientation(1);
-                printed = engine.edition_plage(c) > 0 || printed;
-            }
+            engine.edition_liste(wanted, c, &missing);
             out.endDoc();
         } catch (...) {
             // Nothing half-made is kept: the job is abandoned and its work file removed.

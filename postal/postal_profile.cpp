@@ -20,6 +20,10 @@ editions::EditionProfile make_postal_profile() {
     p.copyCounts = [](const QString&, const editions::Company&) {
         return editions::CopyCounts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("3")};
     };
+    // A distributor's invoice prints its lines as text, without barcodes.
+    p.distributorLines = true;
+    // A credit note (its total excluding tax is negative) prints no delivery-note sub-headers.
+    p.creditSubHeaders = false;
     return p;
 }
 
