@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,6 +55,17 @@ void QV_MailevaPdf::build() {
     keep.setRetainSizeWhenHidden(true);
     Frame1->setSizePolicy(keep);
     Frame1->hide();
+    // Where the grid stands while it is hidden, what the list holds: nothing to send, or
+    // envelopes to recount; never an empty window beside its buttons.
+    lblEtat = new QLabel(this);
+    lblEtat->setObjectName(QStringLiteral("lblEtat"));
+    lblEtat->setAlignment(Qt::AlignCenter);
+    lblEtat->setWordWrap(true);
+    QFont big = lblEtat->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    lblEtat->setFont(big);
+    layout->addWidget(lblEtat, 0, 0, 5, 1);
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -92,6 +104,7 @@ void QV_MailevaPdf::load() {
         ui::default_pointer();
         ui::inform(QStringLiteral("il y a : %1 à expédier").arg(n));
         if (n == 0) {
+            lblEtat->setText(QStringLiteral("aucune facture à expédier"));
             ui::inform(QStringLiteral("aucune facture à expédier"));
             return;
         }
@@ -103,13 +116,20 @@ void QV_MailevaPdf::load() {
 void QV_MailevaPdf::show_list(const QString& sql) {
     req_sql = sql;
     DBGrid1->bind(Db1.openRecordset(sql));
+    lblEtat->hide();
     Frame1->show();
+}
+
+void QV_MailevaPdf::hide_list(const QString& state) {
+    Frame1->hide();
+    lblEtat->setText(state);
+    lblEtat->show();
 }
 
 void QV_MailevaPdf::cmdcalcul_Click() {
     if (!Db1.isOpen()) return;
     DBGrid1->finishTyping();
-    Frame1->hide();
+    hide_list(QString());
     running_count(Db1, ListOrder::Rank);
     show_list(kByRank);
 }
@@ -117,18 +137,21 @@ void QV_MailevaPdf::cmdcalcul_Click() {
 void QV_MailevaPdf::cmdvalide2_Click() {
     if (!Db1.isOpen()) return;
     DBGrid1->finishTyping();
-    Frame1->hide();
+    hide_list(QString());
     // The count runs again in the operator's order: a page count or an order changed in the
     // grid since the last recalculation cannot slip an envelope of more than 30 sheets through.
     const int flagged = running_count(Db1, ListOrder::Rank);
     req_sql = QStringLiteral("Select * from strmaileva where maileva_erreur = 'ERREUR'");
     if (flagged > 0) {
         DBGrid1->bind(Db1.openRecordset(req_sql));
+        lblEtat->setText(QStringLiteral("Impossible, des enveloppes contiendront plus de 30 feuilles...\n"
+                                        "recalculer les pages"));
         ui::inform(QStringLiteral("Impossible, des enveloppes contiendront plus de 30 feuilles..."));
         ui::inform(QStringLiteral("recalculer les pages"));
         return;
     }
     if (Db1.scalar(QStringLiteral("select count(*) from strmaileva")).toInt() == 0) {
+        lblEtat->setText(QStringLiteral("aucune facture à expédier"));
         ui::inform(QStringLiteral("aucune facture à expédier"));
         return;
     }

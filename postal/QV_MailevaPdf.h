@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class QGroupBox;
+class QLabel;
 class QPushButton;
 
 namespace kv::ui {
@@ -30,11 +31,13 @@ private:
     void build();
     void load();
     void show_list(const QString& sql);
+    void hide_list(const QString& state);
 
     db::Database Db1;
     QString req_sql;
 
     QGroupBox* Frame1 = nullptr;
+    QLabel* lblEtat = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
     QPushButton *cmdcalcul = nullptr, *Picture1 = nullptr;
     QPushButton *cmdvalide2 = nullptr, *cmdvalide1 = nullptr;
