@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "postal/postal_files.h"
 #include "postal/postal_profile.h"
+#include "postal/postal_runs.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
@@ -28,39 +29,13 @@ bool QV_MailevaDoc::fillChoices(editions::EditionChoices& c) {
 
 void QV_MailevaDoc::runEdition(const editions::EditionChoices& c) {
     editions::EditionEngine* run = engine();
-    const QString folder = invoice_folder(run->context().cheminApp);
-    // Each document is one job on the PDF printer, written to the work file and renamed once
-    // complete under the name that its own page count completes.
-    pdf::PdfDriver driver;
-    driver.setValue(QStringLiteral("Output"), QDir(folder).filePath(work_file_name()));
-    driver.setValue(QStringLiteral("ConfirmOverwrite"), QStringLiteral("no"));
-    driver.setValue(QStringLiteral("ShowPDF"), QStringLiteral("no"));
+    QStringList refused;
     try {
-        driver.removeLeftover();
-        driver.writeSettings();
+        refused = export_each_document(*run, invoice_folder(run->context().cheminApp), [&] { run->lance_edition(this, c); });
     } catch (const std::exception& e) {
         aff_erreur(e);
         return;
     }
-    QStringList refused;
-    run->setDocumentDone([&](const editions::EditionRow& header, int) {
-        print::current_printer().endDoc();
-        const QString client = header.text(QStringLiteral("fac_clt"));
-        const QString number = header.text(QStringLiteral("fac_no"));
-        const QString name = invoice_file_name(client, number, driver.pageCount());
-        const QString path = name.isNull() ? QString() : path_inside(folder, name);
-        if (path.isNull()) {
-            // Nothing printed, or a stored code that cannot name a file: no file, and the run
-            // goes on with the next document.
-            if (driver.pageCount() > 0) refused << number;
-            driver.removeLeftover();
-            return;
-        }
-        driver.saveAs(path);
-    });
-    run->lance_edition(this, c);
-    run->setDocumentDone({});
-    driver.removeLeftover();
     if (!refused.isEmpty())
         ui::inform(QStringLiteral("Aucun fichier PDF n'a été fait pour le document N° %1 : son numéro ou "
                                   "celui de son client n'est pas un nombre de six chiffres.")

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "postal/postal_files.h"
 #include "postal/postal_profile.h"
+#include "postal/postal_runs.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
@@ -41,46 +42,12 @@ void QV_Mailevageneration::run() {
         rs.close();
         list.close();
         ui::busy_pointer();
-
-        pdf::PdfDriver driver;
-        driver.setValue(QStringLiteral("Output"), QDir(folder).filePath(work_file_name()));
-        driver.setValue(QStringLiteral("ConfirmOverwrite"), QStringLiteral("no"));
-        driver.setValue(QStringLiteral("ShowPDF"), QStringLiteral("no"));
-        driver.removeLeftover();
-        print::Printer& out = driver.writeSettings();
-
-        gv().typ_doc = QStringLiteral("FAC");
-        editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
-        engine.open();
-        editions::EditionChoices c;
-        c.nbBl = 0;
-        c.nbFp = 0;
-        c.nbFa = 3;  // three copies of every invoice, whatever the copies box of another window says
-        c.option1 = 0;
-        c.txtval = QStringLiteral("O");
-        c.factoring = QStringLiteral("N");  // the factoring box is empty in the batch: no notice
-        // Only plain invoice numbers are looked up; any other cell is an invoice not found.
-        QStringList missing, wanted;
-        for (const QString& no : numbers) {
-            if (plain_number(no, 6))
-                wanted << no;
-            else
-                missing << (no.isEmpty() ? QStringLiteral("(vide)") : no);
-        }
-        try {
-            engine.edition_liste(wanted, c, &missing);
-            out.endDoc();
-        } catch (...) {
-            // Nothing half-made is kept: the job is abandoned and its work file removed.
-            out.killDoc();
-            driver.removeLeftover();
-            throw;
-        }
-        out.setOrientation(1);
+        QStringList missing;
+        const bool made = print_batch(numbers, folder, missing);
         if (!missing.isEmpty())
             ui::inform(QStringLiteral("Ces factures de la liste sont introuvables et ne sont pas dans le fichier : %1")
                            .arg(missing.join(QStringLiteral(", "))));
-        if (!driver.saveAs(QDir(folder).filePath(batch_file_name()))) {
+        if (!made) {
             ui::inform(QStringLiteral("Aucune facture n'a été imprimée : le fichier %1 n'est pas fait.").arg(batch_file_name()));
             return;
         }

@@ -229,6 +229,7 @@ TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
     ASSERT_EQ(files().size(), 1);
     const QString pdf = QDir(folder).filePath(files().front());
     EXPECT_TRUE(files().front().endsWith("_Page_01.pdf"));
+    keep_pdf(pdf, "KV_KEEP_POSTAL_BARCODES");
     const QString png = QDir(inst.program()).filePath("postal_page");
     run_tool("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, png});
     QStringList found;
@@ -281,6 +282,89 @@ TEST_F(PostalExport, OtherCompaniesAreNotAskedTheFactoringQuestion) {
     auto* w = open();
     range(w, "450", "450");
     EXPECT_FALSE(find<QLineEdit>(w, "txtdureraro")->isVisibleTo(w));
+}
+
+// A client of family "001" is exported with its lines as text: the codes written out, no
+// barcode on its pages.
+TEST_F(PostalExport, ADistributorsInvoiceIsExportedWithItsCodesAsText) {
+    mondrel.execute("insert into strclient (clt_cod, clt_nom, clt_fam, clt_zone) values "
+                    "('000003', 'DISTRIBUTION MEDICALE', '001', '000')");
+    document("vente.mdb", edition_header("000610", {{"fac_clt", "000003"}}),
+             {edition_line("000610", 3, "IMPLANT", 2, 100.0, "2", 20.0, {{"fac_tip", "3183410"}, {"fac_clt", "000003"}})});
+    auto* w = open();
+    range(w, "610", "610");
+    type_into(w, "txtexpfa", "1");
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(files(), QStringList{QString::fromUtf8("Client_00000003_FN°_000610_Page_01.pdf")});
+    const QString pdf = QDir(folder).filePath(files().front());
+    keep_pdf(pdf, "KV_KEEP_POSTAL_DISTRIBUTOR");
+    const QString text = pdf_text(pdf);
+    EXPECT_TRUE(text.contains("Identification")) << text.toStdString();
+    EXPECT_TRUE(text.contains("LPP : 3183410"));
+    EXPECT_FALSE(text.contains("Codification TIPS"));
+    const QString png = QDir(inst.program()).filePath("distri_page");
+    run_tool("pdftoppm", {"-r", "200", "-png", "-f", "1", "-l", "1", pdf, png});
+    const QStringList pngs = QDir(inst.program()).entryList({"distri_page*.png"});
+    ASSERT_EQ(pngs.size(), 1);
+    EXPECT_TRUE(run_tool("zbarimg", {"-q", "--raw", QDir(inst.program()).filePath(pngs.front())}).trimmed().isEmpty());
+}
+
+// The road of a batch: the export of a range, an envelope of one client over 30 sheets
+// refused, another order that separates its invoices accepted after the recalculation, and
+// the batch file of every sheet in that order.
+TEST_F(PostalExport, AnEnvelopeOverThirtySheetsIsRefusedUntilAnotherOrderSplitsIt) {
+    invoice("000800", 70);
+    invoice("000801", 70);
+    invoice("000802", 1, "000002");
+    exportRange("800", "802");
+    ASSERT_EQ(files().size(), 3) << files().join(", ").toStdString();
+    int sheets = 0, big = 0;
+    for (const QString& n : files()) {
+        const auto f = postal::parse_invoice_file_name(n);
+        ASSERT_TRUE(f.has_value());
+        EXPECT_EQ(pdf_page_count(QDir(folder).filePath(n)), f->sheets);
+        sheets += f->sheets;
+        if (f->client == "000001") big += f->sheets;
+    }
+    ASSERT_GT(big, 30);
+    ASSERT_LE(big / 2, 30);
+
+    QWidget* list = openList();
+    auto* grid = find<ui::DataGrid>(list, "DBGrid1");
+    ASSERT_EQ(grid->rowCountShown(), 3);
+    EXPECT_EQ(grid->valueAt(1, "maileva_erreur").toString(), "ERREUR");
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    EXPECT_EQ(messages.texts(), (QStringList{"Impossible, des enveloppes contiendront plus de 30 feuilles...",
+                                             "recalculer les pages"}));
+    EXPECT_EQ(WindowRegistry::instance().loaded("QV_Mailevageneration"), nullptr);
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath("Maileva.pdf")));
+
+    // Client 000002's invoice between the two of client 000001: two envelopes.
+    click(list, "cmdcalcul");
+    ASSERT_EQ(grid->rowCountShown(), 3);
+    ASSERT_EQ(grid->valueAt(1, "maileva_facture").toString(), "000801");
+    grid->editCell(1, "maileva_rang", "003");
+    grid->editCell(2, "maileva_rang", "002");
+    click(list, "cmdcalcul");
+    EXPECT_EQ(grid->valueAt(1, "maileva_facture").toString(), "000802");
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(grid->valueAt(r, "maileva_erreur").toString(), "") << r;
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
+    ASSERT_NE(gen, nullptr);
+    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Traitement terminé");
+    const QString batch = QDir(folder).filePath("Maileva.pdf");
+    EXPECT_EQ(pdf_page_count(batch), sheets);
+    const QString text = pdf_text(batch);
+    const qsizetype a = text.indexOf("FACTURE N° 000800"), b = text.indexOf("FACTURE N° 000802"),
+                    c = text.indexOf("FACTURE N° 000801");
+    EXPECT_GE(a, 0);
+    EXPECT_GT(b, a);
+    EXPECT_GT(c, b);
 }
 
 }  // namespace

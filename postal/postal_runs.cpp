@@ -1,0 +1,97 @@
+#include "postal/postal_runs.h"
+
+#include "editions/edition_engine.h"
+#include "platform/pdf/pdf_driver.h"
+#include "platform/print/printer.h"
+#include "postal/postal_files.h"
+#include "postal/postal_profile.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+
+namespace kv::postal {
+namespace {
+
+// The PDF printer pointed at the folder's work file, a work file left by an earlier job gone.
+print::Printer& prepare(pdf::PdfDriver& driver, const QString& folder) {
+    driver.setValue(QStringLiteral("Output"), QDir(folder).filePath(work_file_name()));
+    driver.setValue(QStringLiteral("ConfirmOverwrite"), QStringLiteral("no"));
+    driver.setValue(QStringLiteral("ShowPDF"), QStringLiteral("no"));
+    driver.removeLeftover();
+    return driver.writeSettings();
+}
+
+}  // namespace
+
+QStringList export_each_document(editions::EditionEngine& run, const QString& folder, const std::function<void()>& print) {
+    // Each document is one job on the PDF printer, written to the work file and renamed once
+    // complete under the name that its own page count completes.
+    pdf::PdfDriver driver;
+    prepare(driver, folder);
+    QStringList refused;
+    run.setDocumentDone([&](const editions::EditionRow& header, int) {
+        print::current_printer().endDoc();
+        const QString client = header.text(QStringLiteral("fac_clt"));
+        const QString number = header.text(QStringLiteral("fac_no"));
+        const QString name = invoice_file_name(client, number, driver.pageCount());
+        const QString path = name.isNull() ? QString() : path_inside(folder, name);
+        if (path.isNull()) {
+            // Nothing printed, or a stored code that cannot name a file: no file, and the run
+            // goes on with the next document.
+            if (driver.pageCount() > 0) refused << number;
+            driver.removeLeftover();
+            return;
+        }
+        driver.saveAs(path);
+    });
+    struct Done {
+        editions::EditionEngine& run;
+        pdf::PdfDriver& driver;
+        ~Done() {
+            run.setDocumentDone({});
+            try {
+                driver.removeLeftover();
+            } catch (...) {
+                // A work file that cannot be removed is removed by the next run.
+            }
+        }
+    } done{run, driver};
+    print();
+    return refused;
+}
+
+bool print_batch(const QStringList& numbers, const QString& folder, QStringList& missing) {
+    pdf::PdfDriver driver;
+    print::Printer& out = prepare(driver, folder);
+    gv().typ_doc = QStringLiteral("FAC");
+    editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
+    engine.open();
+    editions::EditionChoices c;
+    c.nbBl = 0;
+    c.nbFp = 0;
+    c.nbFa = 3;  // three copies of every invoice, whatever the copies box of another window says
+    c.option1 = 0;
+    c.txtval = QStringLiteral("O");
+    c.factoring = QStringLiteral("N");  // the factoring box is empty in the batch: no notice
+    // Only plain invoice numbers are looked up; any other cell is an invoice not found.
+    QStringList wanted;
+    for (const QString& no : numbers) {
+        if (plain_number(no, 6))
+            wanted << no;
+        else
+            missing << (no.isEmpty() ? QStringLiteral("(vide)") : no);
+    }
+    try {
+        engine.edition_liste(wanted, c, &missing);
+        out.endDoc();
+    } catch (...) {
+        // Nothing half-made is kept: the job is abandoned and its work file removed.
+        out.killDoc();
+        driver.removeLeftover();
+        throw;
+    }
+    out.setOrientation(1);
+    return driver.saveAs(QDir(folder).filePath(batch_file_name()));
+}
+
+}  // namespace kv::postal
