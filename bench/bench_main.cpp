@@ -36,6 +36,7 @@ void bench_accounting(const data::InstallationPaths& paths);  // bench_accountin
 void bench_validation(const data::InstallationPaths& paths);  // bench_validation.cpp
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
+void bench_postal(const data::InstallationPaths& paths);  // bench_postal.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
 void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
@@ -213,6 +214,12 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
 
+    // KV_BENCH_POSTAL=1: the postal sending alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_POSTAL") == 1) {
+        kv::bench::bench_postal(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
     // The document lines: the available-units table and the commit of a tracked line.
@@ -232,6 +239,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
+    kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own

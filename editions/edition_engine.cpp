@@ -267,6 +267,21 @@ void EditionEngine::printDocuments(std::vector<std::vector<EditionRow>>& documen
     factoringWarned_ = false;
     const bool transfer = kindIs({"BTR", "BTH"});
     ui::Progress progress(QStringLiteral("Édition des documents"), static_cast<int>(documents.size()));
+    try {
+        printEach(documents, choices, twoSided, progress, transfer);
+    } catch (...) {
+        // The documents printed before the error keep their totals.
+        try {
+            writePendingTotals();
+        } catch (...) {
+        }
+        throw;
+    }
+    writePendingTotals();
+}
+
+void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices,
+                              bool twoSided, ui::Progress& progress, bool transfer) {
     for (auto& doc : documents) {
         const ui::Progress::Step counted(progress);
         rows_ = std::move(doc);

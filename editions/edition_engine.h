@@ -27,6 +27,9 @@ class QWidget;
 namespace kv::print {
 class Printer;
 }
+namespace kv::ui {
+class Progress;
+}
 
 namespace kv::editions {
 
@@ -230,11 +233,21 @@ private:
     // and the printing of the documents gathered, each its header rows.
     bool startRun(const EditionChoices& choices);
     void printDocuments(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices, bool twoSided);
+    void printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices, bool twoSided,
+                   ui::Progress& progress, bool transfer);
     std::vector<EditionRow> readRows(db::Recordset& rs) const;
     // The bottom of the barcode and distributor lines; a text of several rows printed for a
     // distributor lowers it for the rest of the run.
     double lineLimit() const;
     std::optional<double> max_lg_;
+    // The write-backs of a run that keeps them for its end (writeBacksAtEnd).
+    struct PendingTotals {
+        QString table;
+        qint64 rowid = -1;
+        QVariantList values;
+    };
+    std::vector<PendingTotals> pendingTotals_;
+    void writePendingTotals();
     bool xdistri_ = false;  // the document's client is a distributor (client family "001")
     void headerAddition();  // the profile's texts of every page header
     QRectF clearOfHeaderTexts(QRectF r) const;  // a letterhead kept off those texts

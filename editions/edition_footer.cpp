@@ -277,13 +277,46 @@ void EditionEngine::warnNoEuroRate(const TotalsInput& in) {
 }
 
 void EditionEngine::writeBackTotals(const QString& table, const EditionRow& h, const TotalsInput& in, const Totals& t) {
-    // The totals of the copy go back to the document's header row.
+    // The totals of the copy go back to the document's header row. A row that already holds
+    // them (the copies after the first, a document printed again) is not written again, so
+    // that a run of many copies does not commit the same row over and over.
+    const QVariantList values{to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
+                              in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
+                              to_cent(t.totTtc)};
+    if (profile_.writeBacksAtEnd) {
+        // The last copy's totals are those kept: every copy prints the same.
+        for (PendingTotals& p : pendingTotals_)
+            if (p.table == table && p.rowid == h.rowid) {
+                p.values = values;
+                return;
+            }
+        pendingTotals_.push_back({table, h.rowid, values});
+        return;
+    }
+    QVariantList params = values;
+    params << h.rowid << values;
     Db1.execute(QStringLiteral("update %1 set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
-                               "fac_ht = ?, fac_ttc = ? where rowid = ?")
+                               "fac_ht = ?, fac_ttc = ? where rowid = ? and not (fac_tv1 is ? and fac_tv2 is ? and "
+                               "fac_tv3 is ? and fac_tvp is ? and fac_mes is ? and fac_ht is ? and fac_ttc is ?)")
                     .arg(table),
-                {to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
-                 in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
-                 to_cent(t.totTtc), h.rowid});
+                params);
+}
+
+void EditionEngine::writePendingTotals() {
+    if (pendingTotals_.empty()) return;
+    const std::vector<PendingTotals> pending = std::move(pendingTotals_);
+    pendingTotals_.clear();
+    db::in_transaction(Db1, [&] {
+        for (const PendingTotals& p : pending) {
+            QVariantList params = p.values;
+            params << p.rowid << p.values;
+            Db1.execute(QStringLiteral("update %1 set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_tvp = ?, fac_mes = ?, "
+                                       "fac_ht = ?, fac_ttc = ? where rowid = ? and not (fac_tv1 is ? and fac_tv2 is ? and "
+                                       "fac_tv3 is ? and fac_tvp is ? and fac_mes is ? and fac_ht is ? and fac_ttc is ?)")
+                            .arg(p.table),
+                        params);
+        }
+    });
 }
 
 }  // namespace kv::editions

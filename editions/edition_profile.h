@@ -298,6 +298,11 @@ struct EditionProfile {
     // from the others; a distributor's lines print as text, their reimbursement codes written
     // out, without barcodes (distributor_lines.cpp), under the head "Identification".
     bool distributorLines = false;
+    // The totals of the documents go back to their header rows together, in one transaction,
+    // once the run's documents are printed (also when the run stops on an error), rather
+    // than one commit per copy: a run of a hundred documents does not wait on a hundred disk
+    // writes.
+    bool writeBacksAtEnd = false;
 };
 
 // The standard edition QV_docedt and its older copy ZRB_docedt.

@@ -24,6 +24,8 @@ editions::EditionProfile make_postal_profile() {
     p.distributorLines = true;
     // A credit note (its total excluding tax is negative) prints no delivery-note sub-headers.
     p.creditSubHeaders = false;
+    // The totals of a range or batch go back in one commit at its end.
+    p.writeBacksAtEnd = true;
     return p;
 }
 
