@@ -100,7 +100,8 @@ void EditionEngine::record_factoring_answer(const EditionRow& h) {
     if (!profile_.factoringAnswer) return;
     const std::optional<QString> mark =
         factoring_mark(ctx_.codSte, ctx_.kind, credit_, h.text(QStringLiteral("fac_clm")), choices_.factoring);
-    if (!mark) return;
+    // Once a document: the pages and copies after the first find the answer already stored.
+    if (!mark || (!h.isNull(QStringLiteral("fac_clm")) && h.text(QStringLiteral("fac_clm")) == *mark)) return;
     Db1.execute(QStringLiteral("update %1 set fac_clm = ? where rowid = ?").arg(headerTable_), {*mark, h.rowid});
     rows_.front().values.insert(QStringLiteral("fac_clm"), *mark);
 }

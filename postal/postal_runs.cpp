@@ -72,7 +72,9 @@ bool print_batch(const QStringList& numbers, const QString& folder, QStringList&
     c.nbFa = 3;  // three copies of every invoice, whatever the copies box of another window says
     c.option1 = 0;
     c.txtval = QStringLiteral("O");
-    c.factoring = QStringLiteral("N");  // the factoring box is empty in the batch: no notice
+    // The factoring box is empty in the batch: no notice, and the answer recorded by the
+    // export of each invoice stays as it is.
+    c.factoring = QString();
     // Only plain invoice numbers are looked up; any other cell is an invoice not found.
     QStringList wanted;
     for (const QString& no : numbers) {

@@ -367,5 +367,39 @@ TEST_F(PostalExport, AnEnvelopeOverThirtySheetsIsRefusedUntilAnotherOrderSplitsI
     EXPECT_GT(c, b);
 }
 
+// The batch of company ZK prints no factoring notice and leaves each invoice's recorded answer
+// as the export stored it; the bank references of client 030003 are in its invoice's file.
+TEST_F(PostalExportZK, TheBatchPrintsNoNoticeAndKeepsTheAnswersRecorded) {
+    set_factoring_settings(inst.program());
+    mondrel.execute("insert into strclient (clt_cod, clt_nom, clt_zone) values ('030003', 'CLIENT BANQUE', '000')");
+    invoice("000470", 1);
+    invoice("000471", 1, "030003");
+    messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+    QWidget* w = open();
+    range(w, "470", "471");
+    EXPECT_EQ(find<QLineEdit>(w, "txtdureraro")->text(), "O");
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(files().size(), 2) << files().join(", ").toStdString();
+    const QString first = pdf_text(QDir(folder).filePath(postal::invoice_file_name("000001", "000470", 3)));
+    const QString bank = pdf_text(QDir(folder).filePath(postal::invoice_file_name("030003", "000471", 3)));
+    EXPECT_TRUE(first.contains(QString::fromUtf8("Pour être libératoire")));
+    EXPECT_FALSE(first.contains(QString::fromUtf8("Références bancaires")));
+    EXPECT_TRUE(bank.contains(QString::fromUtf8("Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842"))) << bank.toStdString();
+    EXPECT_EQ(headerField("vente.mdb", "000470", "fac_clm").toString(), "O");
+
+    QWidget* list = openList();
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    const QString batch = QDir(folder).filePath("Maileva.pdf");
+    ASSERT_TRUE(QFile::exists(batch)) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(pdf_page_count(batch), 6);
+    const QString text = pdf_text(batch);
+    EXPECT_FALSE(text.contains(QString::fromUtf8("Pour être libératoire")));
+    EXPECT_EQ(headerField("vente.mdb", "000470", "fac_clm").toString(), "O");
+    EXPECT_EQ(headerField("vente.mdb", "000471", "fac_clm").toString(), "O");
+}
+
 }  // namespace
 }  // namespace kv::test
