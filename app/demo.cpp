@@ -11,6 +11,7 @@
 #include "documents/facges_header_rules.h"
 #include "documents/line_commit.h"
 #include "editions/demo_letterheads.h"
+#include "postal/demo_postal.h"
 #include "editions/edition_engine.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
@@ -101,6 +102,8 @@ QString create_demo(const QString& folder) {
     // Every invoice and credit note printed once, as the staff would have sent them: their
     // totals are written back and the accounting transfer can take them.
     editions::print_demo_invoices({company.code, company.name, company.footer, paths.program, paths.data});
+    // And sent through the postal service: one PDF file each, ready for a batch.
+    postal::export_demo_invoices({company.code, company.name, company.footer, paths.program, paths.data});
 
     data::add_profile(paths, QStringLiteral("COM"), QStringLiteral("Représentant"), QStringLiteral("KOD"),
                       "O", "N", "N", "N", "N", "N");

@@ -1,0 +1,50 @@
+#include "postal/demo_postal.h"
+
+#include "editions/edition_engine.h"
+#include "platform/db/db.h"
+#include "platform/print/printer.h"
+#include "postal/postal_files.h"
+#include "postal/postal_profile.h"
+#include "postal/postal_runs.h"
+
+#include <QDir>
+
+namespace kv::postal {
+
+int export_demo_invoices(const DemoPostalCompany& company) {
+    const db::Database vente = db::Database::open(QDir(company.dataFolder).filePath(QStringLiteral("vente.mdb")));
+    const QVariant first = vente.scalar(QStringLiteral("select min(fac_no) from strface where fac_lg = 'ENT'"));
+    const QVariant last = vente.scalar(QStringLiteral("select max(fac_no) from strface where fac_lg = 'ENT'"));
+    if (!first.isValid() || first.toString().isEmpty()) return 0;
+    const QString folder = invoice_folder(company.programFolder);
+    if (!QDir().mkpath(folder)) return 0;
+    editions::EditionContext c;
+    c.kind = QStringLiteral("FAC");
+    c.mode = QStringLiteral("RED");
+    c.numDeb = first.toString();
+    c.numFin = last.toString();
+    c.codSte = company.code;
+    c.nomSte = company.name;
+    c.piedSte = company.footer;
+    c.userAbr = QStringLiteral("ADM");
+    c.cheminApp = company.programFolder + QLatin1Char('/');
+    c.cheminData = company.dataFolder;
+    editions::EditionChoices choices;
+    choices.nbBl = 0;
+    choices.nbFp = 0;
+    choices.nbFa = 3;
+    choices.option1 = 0;
+    choices.factoring = QStringLiteral("N");
+    // The PDF printer of the export does not stay the program's current printer.
+    const std::shared_ptr<print::Printer> before = print::current_printer_handle();
+    struct Restore {
+        std::shared_ptr<print::Printer> printer;
+        ~Restore() { print::set_current_printer(printer); }
+    } restore{before};
+    editions::EditionEngine engine(postal_profile(), c);
+    engine.open();
+    export_each_document(engine, folder, [&] { engine.edition_plage(choices); });
+    return static_cast<int>(list_invoice_files(folder).size());
+}
+
+}  // namespace kv::postal
