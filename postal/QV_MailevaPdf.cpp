@@ -61,6 +61,7 @@ void QV_MailevaPdf::build() {
     lblEtat->setObjectName(QStringLiteral("lblEtat"));
     lblEtat->setAlignment(Qt::AlignCenter);
     lblEtat->setWordWrap(true);
+    lblEtat->setFrameShape(QFrame::StyledPanel);
     QFont big = lblEtat->font();
     big.setPointSizeF(big.pointSizeF() * 1.4);
     big.setBold(true);

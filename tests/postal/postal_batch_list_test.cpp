@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ TEST_F(PostalBatchList, AnEmptyFolderSaysSoAndShowsNoGrid) {
     EXPECT_EQ(messages.texts(), (QStringList{"il y a : 0 à expédier", "aucune facture à expédier"}));
     EXPECT_FALSE(gridShown());
     EXPECT_TRUE(rows().isEmpty());
+    // Where the grid would stand, the window says what it holds; it fits a laptop screen.
+    auto* state = find<QLabel>(window, "lblEtat");
+    EXPECT_TRUE(state->isVisibleTo(window));
+    EXPECT_EQ(state->text(), "aucune facture à expédier");
+    EXPECT_LE(window->frameGeometry().width(), 1366);
+    EXPECT_LE(window->frameGeometry().height(), 768 - 40);
+    if (const QString shots = qEnvironmentVariable("KV_SCREENSHOTS"); !shots.isEmpty())
+        window->grab().save(QDir(shots).filePath("QV_MailevaPdf_vide.png"));
     // The check says the same, and starts nothing.
     messages.clear();
     click(window, "cmdvalide2");
@@ -95,6 +104,7 @@ TEST_F(PostalBatchList, EnvelopesAreCountedPerClientAndFlaggedPastThirtySheets) 
     open();
     EXPECT_EQ(messages.texts().value(0), "il y a : 5 à expédier");
     EXPECT_TRUE(gridShown());
+    EXPECT_FALSE(find<QLabel>(window, "lblEtat")->isVisibleTo(window));
     EXPECT_EQ(grid()->rowCountShown(), 5);
     EXPECT_EQ(rows(), (QStringList{"001 000001 000100 30 30", "002 000002 000210 10 10", "003 000002 000211 15 25",
                                    "004 000002 000212 08 33 ERREUR", "005 000003 000300 105 105 ERREUR"}));
