@@ -31,7 +31,7 @@ void EditionEngine::ligne_distri() {
     if (kindIs({"CSG", "FAC", "FAH"}) && !(!profile_.creditSubHeaders && credit_) && l.hasText(QStringLiteral("fac_nbl")) &&
         current().hasText(QStringLiteral("fac_blv")) &&
         l.text(QStringLiteral("fac_nbl")) != current().text(QStringLiteral("fac_blv"))) {
-        sous_entete_barre(l.text(QStringLiteral("fac_nbl")));
+        entete_bl(l.text(QStringLiteral("fac_nbl")));
         if (Y > lineLimit()) entete_page();
     }
 

@@ -134,6 +134,11 @@ public:
     void libelle_lpp();
     // The line of a distributor client on the postal invoice, text only (distributor_lines.cpp).
     void ligne_distri();
+    // The postal invoice's names of the barcode routines it prints with: the line with its
+    // codes, the delivery-note sub-header of the line's note, the footer and totals.
+    void ligne_barre() { edite_ligne_barre(); }
+    void entete_bl(const QString& nbl) { sous_entete_barre(nbl); }
+    void pied_facture() { pied_document(); }
     bool distributorClient() const { return xdistri_; }
     // The page header and the footer of the barcode editions (barcode_page.cpp).
     void entete_barre();

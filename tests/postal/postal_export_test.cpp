@@ -1,6 +1,7 @@
 // The reprint of a range of invoices for the postal-sending service: one PDF per document in
 // the "FACTURE" folder, named with its client, number and sheets, read back with poppler.
 #include "tests/editions/edition_fixture.h"
+#include "tests/editions/pdf_layout.h"
 #include "postal/QV_MailevaDoc.h"
 #include "postal/QV_MailevaPdf.h"
 #include "postal/QV_Mailevageneration.h"
@@ -230,6 +231,7 @@ TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
     const QString pdf = QDir(folder).filePath(files().front());
     EXPECT_TRUE(files().front().endsWith("_Page_01.pdf"));
     keep_pdf(pdf, "KV_KEEP_POSTAL_BARCODES");
+    EXPECT_EQ(pdf_overlaps(pdf_pages(pdf)), QStringList{});
     const QString png = QDir(inst.program()).filePath("postal_page");
     run_tool("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, png});
     QStringList found;
@@ -290,7 +292,10 @@ TEST_F(PostalExport, ADistributorsInvoiceIsExportedWithItsCodesAsText) {
     mondrel.execute("insert into strclient (clt_cod, clt_nom, clt_fam, clt_zone) values "
                     "('000003', 'DISTRIBUTION MEDICALE', '001', '000')");
     document("vente.mdb", edition_header("000610", {{"fac_clt", "000003"}}),
-             {edition_line("000610", 3, "IMPLANT", 2, 100.0, "2", 20.0, {{"fac_tip", "3183410"}, {"fac_clt", "000003"}})});
+             {edition_line("000610", 3, "IMPLANT", 2, 100.0, "2", 20.0, {{"fac_tip", "3183410"}, {"fac_clt", "000003"}}),
+              edition_line("000610", 6, "TIGE", 1, 300.0, "2", 20.0,
+                           {{"fac_tip", "31123453183410"}, {"fac_imm", "00000042"}, {"fac_typ", "L"}, {"fac_id1", "LOT7"},
+                            {"fac_id2", "P2"}, {"fac_dpr", "2028/06"}, {"fac_li2", "Stérile"}, {"fac_clt", "000003"}})});
     auto* w = open();
     range(w, "610", "610");
     type_into(w, "txtexpfa", "1");
@@ -303,6 +308,11 @@ TEST_F(PostalExport, ADistributorsInvoiceIsExportedWithItsCodesAsText) {
     EXPECT_TRUE(text.contains("Identification")) << text.toStdString();
     EXPECT_TRUE(text.contains("LPP : 3183410"));
     EXPECT_FALSE(text.contains("Codification TIPS"));
+    EXPECT_TRUE(text.contains("LPP : 3112345/3183410"));
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Pièce : P2")));
+    const auto pages = pdf_pages(pdf);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList{});
+    EXPECT_EQ(pdf_outside(pages), QStringList{});
     const QString png = QDir(inst.program()).filePath("distri_page");
     run_tool("pdftoppm", {"-r", "200", "-png", "-f", "1", "-l", "1", pdf, png});
     const QStringList pngs = QDir(inst.program()).entryList({"distri_page*.png"});
