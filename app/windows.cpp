@@ -46,6 +46,7 @@
 #include "reference/QV_partxrep.h"
 #include "reference/QV_plan.h"
 #include "shell/QV_connexion.h"
+#include "integration/QV_tambrix.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
 #include "statistics/QV_staedt.h"
@@ -90,6 +91,7 @@ void register_windows() {
     r.add("QV_MailevaDoc", [] { return new postal::QV_MailevaDoc; });
     r.add("QV_MailevaPdf", [] { return new postal::QV_MailevaPdf; });
     r.add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
+    r.add("QV_tambrix", [] { return new integration::QV_tambrix; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });
