@@ -13,7 +13,7 @@ QV_tambrix::QV_tambrix(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_tambrix"));
     setAttribute(Qt::WA_DeleteOnClose);
     // 16665 x 9825 twips.
-    setMinimumSize(1111, 655);
+    resize(1111, 655);
     auto control = [this](const char* name, int x, int y, int height) {
         auto* l = new QLabel(QStringLiteral("Data1"), this);
         l->setObjectName(QLatin1String(name));
