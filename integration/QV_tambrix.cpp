@@ -12,8 +12,6 @@ namespace kv::integration {
 QV_tambrix::QV_tambrix(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_tambrix"));
     setAttribute(Qt::WA_DeleteOnClose);
-    // 16665 x 9825 twips.
-    resize(1111, 655);
     auto control = [this](const char* name, int x, int y, int height) {
         auto* l = new QLabel(QStringLiteral("Data1"), this);
         l->setObjectName(QLatin1String(name));

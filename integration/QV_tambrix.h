@@ -7,6 +7,7 @@
 #include "integration/migration_phases.h"
 #include "platform/db/db.h"
 
+#include <QSize>
 #include <QWidget>
 
 class QLabel;
@@ -21,6 +22,10 @@ public:
     // What the load's phase ended with (nothing ran when the phase number is not one of the
     // migration's, when refused or not confirmed).
     const MigrationOutcome& outcome() const { return outcome_; }
+
+    // 16665 x 9825 twips; the data controls need no more than the first one's place.
+    QSize sizeHint() const override { return {1111, 655}; }
+    QSize minimumSizeHint() const override { return {120, 60}; }
 
 private:
     void Form_Load();
