@@ -166,7 +166,7 @@ QHash<QString, Handler> build_handlers() {
         const QString entry = QStringLiteral("mnu_tambrix_") + QLatin1String(phase);
         add(entry.toLatin1().constData(), [phase](MenuHost*) {
             gv().typ_int = QString::fromLatin1(phase);
-            load("QV_tambrix");
+            open("QV_tambrix");
         });
     }
     add("int_art_kestran_B", [](MenuHost*) {
