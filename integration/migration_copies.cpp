@@ -4,6 +4,8 @@
 #include "shell/connexion_rules.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace kv::integration {
 
@@ -35,15 +37,14 @@ const QStringList& migration_client_fields() {
 void copy_client_in(const db::Database& connection, const QString& sourceSchema, qint64 sourceRowid,
                     const QString& destinationSchema, const ClientSetFields& set) {
     const QStringList& fields = migration_client_fields();
-    QStringList reads;
-    for (const QString& f : fields) reads << QStringLiteral("coalesce(cast(%1 as text), '')").arg(f);
     // One row read whole: a Null field gives the empty text, never the previous client's value.
-    const QString joined = connection
-                               .scalar(QStringLiteral("select %1 from %2.strclient where rowid = ?")
-                                           .arg(reads.join(QStringLiteral(" || char(31) || ")), sourceSchema),
+    const QByteArray row = connection
+                               .scalar(QStringLiteral("select json_array(%1) from %2.strclient where rowid = ?")
+                                           .arg(fields.join(QStringLiteral(", ")), sourceSchema),
                                        {sourceRowid})
-                               .toString();
-    QStringList values = joined.split(QChar(31));
+                               .toString()
+                               .toUtf8();
+    const QJsonArray values = QJsonDocument::fromJson(row).array();
     if (values.size() != fields.size())
         throw db::DbError(db::err::NoCurrentRecord, QStringLiteral("Le client à copier n'a pas été trouvé."));
     QVariantList bound;
@@ -54,7 +55,8 @@ void copy_client_in(const db::Database& connection, const QString& sourceSchema,
         else if (f == QLatin1String("clt_cpt")) bound << set.account;
         else if (f == QLatin1String("clt_dep")) bound << set.depot;
         else if (f == QLatin1String("clt_zone")) bound << set.zone;
-        else bound << values.at(i);
+        else if (values.at(i).isNull()) bound << QString();
+        else bound << values.at(i).toVariant().toString();
         marks << QStringLiteral("?");
     }
     connection.execute(QStringLiteral("insert into %1.strclient (%2) values (%3)")

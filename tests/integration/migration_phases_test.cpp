@@ -72,6 +72,8 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
     EXPECT_EQ(sqlite_lines(data(), "select clt_cod, clt_cpt, clt_dep, clt_zone, clt_bque from xch.strclient order by rowid", exchange()),
               (QStringList{"000270|000270|106|PEV|30004", "000271|000271|107|PEV|30004", "000272|000272|003|PEV|30004",
                            "000273|000273|108|PEV|30004", "000274|000274|992|PEV|30004", "000275|000275|004|PEV|30004"}));
+    // A field without a value in the main database is an empty text in the copy.
+    EXPECT_EQ(count("select count(*) from xch.strclient where clt_resp = '' and clt_memo = ''"), 6);
     EXPECT_EQ(sqlite_lines(data(), "select num_par, lib_par, quote(fam_dep) from strparam where cod_par = 'D' and num_par in "
                                    "('003','004','106','107','108','992') order by num_par"),
               (QStringList{"003|CLINIQUE 000012|' '", "004|CLINIQUE 000016|' '", "106|CLINIQUE 000010|' '",
