@@ -67,17 +67,29 @@ QString zone_path(const MigrationRequest& r, const QString& zone) {
 }
 
 // The exchange database for phase 1: made when absent, readable by its owner only (it holds
-// the clients' bank details).
+// the clients' bank details). It is made under another name and renamed once whole, so that a
+// stop while it is made leaves no file without its table; one found without it gets it.
 void make_exchange(const QString& path) {
-    if (QFileInfo::exists(path)) return;
+    const db::TableDef* clients = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strclient"));
+    if (QFileInfo::exists(path)) {
+        db::Database x = db::Database::open(path);
+        if (!x.hasTable(clients->name)) x.createTable(*clients);
+        return;
+    }
     const QFileInfo info(path);
     QDir().mkpath(info.absolutePath());
     QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const db::TableDef* clients = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strclient"));
-    db::Database x = db::Database::create(path);
-    x.createTable(*clients);
-    x.close();
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString made = path + QStringLiteral(".nouveau");
+    QFile::remove(made);
+    {
+        db::Database x = db::Database::create(made);
+        x.createTable(*clients);
+        x.close();
+    }
+    QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(made, path))
+        throw db::DbError(db::err::CannotOpen,
+                          QStringLiteral("La base d'échange %1 n'a pas pu être créée.").arg(native(path)));
 }
 
 // Phase 1's depot search: the first free depot number from the old depot, created in the

@@ -146,6 +146,15 @@ TEST_F(Migration, ADepotSearchPast999LeavesTheDepotToComplete) {
     EXPECT_EQ(count("select count(*) from strparam where cod_par = 'D' and lib_par = 'CLINIQUE 17'"), 0);
 }
 
+TEST_F(Migration, AnExchangeDatabaseLeftWithoutItsTableIsCompleted) {
+    // A file left by a run stopped while it made the exchange database.
+    QDir().mkpath(QFileInfo(exchange()).absolutePath());
+    db::Database::create(exchange()).close();
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+    EXPECT_EQ(count("select count(*) from xch.strclient"), 6);
+}
+
 TEST_F(Migration, RefusedWithoutTheRightForAnotherCompanyOrUnconfirmed) {
     const QStringList before = snapshot();
     inst_->addProfile(QStringLiteral("VEND"));
