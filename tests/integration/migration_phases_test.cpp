@@ -69,6 +69,9 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
 
     twice("1", {"fin tva", "fin", "fin"});
     EXPECT_EQ(count("select count(*) from xch.strclient"), 6);
+    // The exchange database holds bank details: inside the company folder, for its owner only.
+    EXPECT_TRUE(exchange().startsWith(data()));
+    EXPECT_EQ(QFileInfo(exchange()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
     EXPECT_EQ(sqlite_lines(data(), "select clt_cod, clt_cpt, clt_dep, clt_zone, clt_bque from xch.strclient order by rowid", exchange()),
               (QStringList{"000270|000270|106|PEV|30004", "000271|000271|107|PEV|30004", "000272|000272|003|PEV|30004",
                            "000273|000273|108|PEV|30004", "000274|000274|992|PEV|30004", "000275|000275|004|PEV|30004"}));
