@@ -61,7 +61,7 @@ QString zone_path(const MigrationRequest& r, const QString& zone) {
     if (path.isEmpty() || !QFileInfo::exists(path))
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas dans la "
-                                         "liste des zones) : rien n'a été modifié.")
+                                         "liste des zones).")
                               .arg(zone, native(r.context.dataFolder)));
     return path;
 }

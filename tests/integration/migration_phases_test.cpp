@@ -6,6 +6,7 @@
 #include "integration/migration_phases.h"
 #include "tests/integration/migration_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace kv::test::migration {
@@ -156,6 +157,19 @@ TEST_F(Migration, AnExchangeDatabaseLeftWithoutItsTableIsCompleted) {
     EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
     EXPECT_TRUE(last_.ran) << last_.error.toStdString();
     EXPECT_EQ(count("select count(*) from xch.strclient"), 6);
+}
+
+TEST_F(Migration, AMissingZoneDatabaseStopsThePhaseBeforeAnything) {
+    ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("KOD"))));
+    const QStringList before = snapshot();
+    const QStringList shown = phase("3");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.front(), QStringLiteral("La phase 3 de la migration n'a pas été faite : La base produit_KOD.mdb est "
+                                            "absente du dossier %1 (ou la zone KOD n'est pas dans la liste des zones).\n"
+                                            "Rien n'a été modifié.")
+                                 .arg(QDir::toNativeSeparators(data())));
+    EXPECT_EQ(shown.back(), "fin");
+    EXPECT_EQ(snapshot(), before);
 }
 
 TEST_F(Migration, RefusedWithoutTheRightForAnotherCompanyOrUnconfirmed) {
