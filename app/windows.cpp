@@ -20,6 +20,7 @@
 #include "editions/QV_docbarre.h"
 #include "editions/QV_docbarreKstr.h"
 #include "editions/ZRB_docbarre.h"
+#include "integration/QV_tambrix.h"
 #include "postal/QV_MailevaDoc.h"
 #include "postal/QV_MailevaPdf.h"
 #include "postal/QV_Mailevageneration.h"
@@ -90,6 +91,7 @@ void register_windows() {
     r.add("QV_MailevaDoc", [] { return new postal::QV_MailevaDoc; });
     r.add("QV_MailevaPdf", [] { return new postal::QV_MailevaPdf; });
     r.add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
+    r.add("QV_tambrix", [] { return new integration::QV_tambrix; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

@@ -43,6 +43,7 @@ void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
+void bench_migration();  // bench_migration.cpp (a company of its own)
 }  // namespace kv::bench
 
 namespace {
@@ -238,6 +239,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
+    kv::bench::bench_migration();  // the zone product move of 20,000 units
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced

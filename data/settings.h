@@ -16,6 +16,8 @@ inline constexpr const char* AdminInitialPasswordHash = "securite/mot_de_passe_i
 inline constexpr const char* SpreadsheetEnabled = "tableur/actif";
 inline constexpr const char* SupportContact = "support/contact";
 inline constexpr const char* OlderTariffUsers = "facturation/abreviations_tarifs_anciens";
+// The exchange database of the client migration (a file path; empty: inside the data folder).
+inline constexpr const char* MigrationExchangeDatabase = "migration/base_echange";
 }  // namespace key
 
 // The hash of a secret in the form its setting compares it: the access value upper-cased and

@@ -1,6 +1,7 @@
 #include "data/unit_moves.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 namespace kv::data {
@@ -165,6 +166,101 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
         dst = destination->name();
     }
     return move_units_in(connection, src, dst, selection, QFileInfo(destinationPath).fileName());
+}
+
+namespace {
+
+void check_schema_name(const QString& schema) {
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
+    if (!form.match(schema).hasMatch())
+        throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
+}
+
+void check_fields(const db::Database& connection, const QString& schema, const QStringList& fields) {
+    const QStringList columns = columns_of(connection, schema);
+    for (const QString& f : fields)
+        if (!columns.contains(f, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("La table des produits (%1) n'a pas la colonne %2 : aucun produit n'a été "
+                                             "copié.")
+                                  .arg(schema, f));
+}
+
+// "exists (a unit of one holder under the same key as s)".
+QString held_clause(const QStringList& holders) {
+    QStringList parts;
+    for (const QString& h : holders) {
+        check_schema_name(h);
+        parts << QStringLiteral("exists (select 1 from %1.strproduit d where d.imm_art = s.imm_art and d.pro_ann is "
+                                "s.pro_ann)")
+                     .arg(h);
+    }
+    return parts.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+QString filter_clause(const UnitFilter& filter) {
+    return filter.condition.trimmed().isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + filter.condition + QLatin1Char(')');
+}
+
+}  // namespace
+
+UnitCopyResult copy_units_in(const db::Database& connection, const QString& src, const QString& dst,
+                             const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& set) {
+    check_schema_name(src);
+    check_schema_name(dst);
+    UnitCopyResult result;
+    if (src.compare(dst, Qt::CaseInsensitive) == 0) return result;
+    QStringList setNames;
+    for (const auto& [field, value] : set) setNames << field;
+    for (const QString& f : setNames)
+        if (!fields.contains(f, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound, QStringLiteral("Le champ %1 n'est pas de la copie des produits.").arg(f));
+    check_fields(connection, src, fields);
+    check_fields(connection, dst, fields);
+    QStringList columns, values;
+    QVariantList bound;
+    for (const QString& f : fields) {
+        columns << QLatin1Char('"') + f + QLatin1Char('"');
+        const qsizetype i = setNames.indexOf(f);
+        if (i >= 0) {
+            values << QStringLiteral("?");
+            bound << set.at(i).second;
+        } else {
+            values << QStringLiteral("s.\"") + f + QLatin1Char('"');
+        }
+    }
+    const QString where = filter_clause(filter);
+    const QString held = held_clause({dst});
+    result.present = connection
+                         .scalar(QStringLiteral("select count(*) from %1.strproduit s where %2 and %3").arg(src, where, held),
+                                 filter.values)
+                         .toInt();
+    result.copied = connection.execute(
+        QStringLiteral("insert into %1.strproduit (%2) select %3 from %4.strproduit s where %5 and not %6 order by "
+                       "s.imm_art, s.rowid")
+            .arg(dst, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), src, where, held),
+        bound + filter.values);
+    return result;
+}
+
+int remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                         const QStringList& holders) {
+    check_schema_name(schema);
+    if (holders.isEmpty()) return 0;
+    return connection.execute(
+        QStringLiteral("delete from %1.strproduit where rowid in (select s.rowid from %1.strproduit s where %2 and %3)")
+            .arg(schema, filter_clause(filter), held_clause(holders)),
+        filter.values);
+}
+
+QStringList units_not_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                              const QStringList& holders) {
+    check_schema_name(schema);
+    return column_list(connection.scalar(
+        QStringLiteral("select group_concat(imm_art, ',') from (select s.imm_art from %1.strproduit s where %2 and not %3 "
+                       "order by s.imm_art)")
+            .arg(schema, filter_clause(filter), held_clause(holders)),
+        filter.values));
 }
 
 }  // namespace kv::data

@@ -55,4 +55,40 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& sour
                              const QString& destinationSchema, const UnitSelection& selection,
                              const QString& destinationName = QString());
 
+// A selection of units by a condition over the columns of the unit table, named bare: fixed
+// text of the program ("num_dep = ? and tva_art = '1'"), whose values are always bound.
+struct UnitFilter {
+    QString condition;
+    QVariantList values;
+};
+
+// Fields a copy gives a value of its own instead of the source's (field, value).
+using UnitFieldValues = QList<QPair<QString, QVariant>>;
+
+struct UnitCopyResult {
+    int copied = 0;   // units written to the destination
+    int present = 0;  // units of the filter the destination held already: not written again
+};
+
+// Copies the units of the filter from one schema of the connection to another ("main" or the
+// name of an attached file), inside the caller's transaction, in ascending registration number:
+// each new row gets the fields of the list, in its order, from the field of the same name of
+// the source row (unchanged, Null staying Null) or from `set`. A unit whose registration key
+// (pro_ann, imm_art) the destination holds already is not written again, so a copy run twice,
+// or over two selections that share units, adds each unit once. The source is not changed. A
+// field of the list that either table lacks refuses the copy (DbError ItemNotFound).
+UnitCopyResult copy_units_in(const db::Database& connection, const QString& sourceSchema,
+                             const QString& destinationSchema, const UnitFilter& filter,
+                             const QStringList& fields, const UnitFieldValues& set = {});
+
+// Deletes from a schema the units of the filter whose registration key one of the holder
+// schemas holds, inside the caller's transaction; the others stay. Returns the units deleted.
+int remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                         const QStringList& holderSchemas);
+
+// Registration numbers of the units of the filter that none of the holder schemas holds, in
+// ascending order: what remove_units_held_in leaves in place.
+QStringList units_not_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                              const QStringList& holderSchemas);
+
 }  // namespace kv::data

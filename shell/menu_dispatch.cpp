@@ -160,6 +160,15 @@ QHash<QString, Handler> build_handlers() {
         gv().typ_doc = QStringLiteral("SOL");
         open("QV_gesfouliv");
     });
+    // The migration phases: the window runs its phase in its own load; one still loaded is
+    // only shown again and runs nothing.
+    for (const char* phase : {"1", "5", "6", "7", "2", "3", "8"}) {
+        const QString entry = QStringLiteral("mnu_tambrix_") + QLatin1String(phase);
+        add(entry.toLatin1().constData(), [phase](MenuHost*) {
+            gv().typ_int = QString::fromLatin1(phase);
+            open("QV_tambrix");
+        });
+    }
     add("int_art_kestran_B", [](MenuHost*) {
         gv().typ_int = QStringLiteral("B");
         open("QV_integration");

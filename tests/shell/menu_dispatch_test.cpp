@@ -230,7 +230,7 @@ TEST_F(MenuDispatch, RoutinesOfTheMainWindowAndEntriesThatDoNothing) {
                               "mnu1_fic_par_tar_fam", "mnu1_fic_par_rem", "mnu1_fic_par_fac",
                               "mnu1_fic_par_chg", "mnu_vte_fac_nul", "mnu_vte_fac_rgt", "mnu_vte_fac_rel",
                               "mnu_vte_extract", "mnu2_stk_edt_indc", "mnu_vte_fac_ext", "mnu_vte_csg_ges",
-                              "mnu2_stk_cal", "mnu_util_ch", "mnu_tambrix_1", "mnu_div_pro", "mnu1_fic_par"})
+                              "mnu2_stk_cal", "mnu_util_ch", "mnu_div_pro", "mnu1_fic_par"})
         dispatch(entry);
     EXPECT_TRUE(requests().isEmpty());
     EXPECT_TRUE(messages.texts().isEmpty());

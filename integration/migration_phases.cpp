@@ -1,0 +1,355 @@
+#include "integration/migration_phases.h"
+
+#include "data/schema.h"
+#include "data/unit_moves.h"
+#include "master/cltges_units.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <exception>
+#include <optional>
+#include <vector>
+
+namespace kv::integration {
+namespace {
+
+const QString kMain = QStringLiteral("main");
+const QString kPev = QStringLiteral("kv_pev");
+const QString kKod = QStringLiteral("kv_kod");
+const QString kExchange = QStringLiteral("kv_echange");
+
+bool never_in_a_zone(const QString& depot) {
+    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002");
+}
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+struct Client {
+    qint64 rowid = 0;
+    QString code, name, depot;
+};
+
+std::vector<Client> selected_clients(const db::Database& d) {
+    std::vector<Client> clients;
+    db::Recordset rs = d.openRecordset(QStringLiteral("select rowid as rid, clt_cod, clt_nom, clt_dep from strclient where ") +
+                                       kMigrationClients + QStringLiteral(" order by clt_cod"));
+    while (!rs.eof()) {
+        clients.push_back({rs.value("rid").toLongLong(), rs.text("clt_cod"), rs.text("clt_nom"), rs.text("clt_dep")});
+        rs.moveNext();
+    }
+    return clients;
+}
+
+// The files a phase writes besides the main database.
+struct PhaseFiles {
+    bool pev = false, kod = false, exchange = false;
+};
+
+PhaseFiles files_of(const QString& phase) {
+    const int n = phase.toInt();
+    PhaseFiles f;
+    f.pev = n == 1 || n == 7;
+    f.kod = n >= 3;
+    f.exchange = n == 1 || n == 2;
+    return f;
+}
+
+QString zone_path(const MigrationRequest& r, const QString& zone) {
+    const QString path = master::zone_database_path(r.mondrel, r.context.dataFolder, zone);
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        throw db::DbError(db::err::FileNotFound,
+                          QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas dans la "
+                                         "liste des zones).")
+                              .arg(zone, native(r.context.dataFolder)));
+    return path;
+}
+
+// The exchange database for phase 1: made when absent, readable by its owner only (it holds
+// the clients' bank details). It is made under another name and renamed once whole, so that a
+// stop while it is made leaves no file without its table; one found without it gets it.
+void make_exchange(const QString& path) {
+    const db::TableDef* clients = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strclient"));
+    if (QFileInfo::exists(path)) {
+        db::Database x = db::Database::open(path);
+        if (!x.hasTable(clients->name)) x.createTable(*clients);
+        return;
+    }
+    const QFileInfo info(path);
+    QDir().mkpath(info.absolutePath());
+    QFile::setPermissions(info.absolutePath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString made = path + QStringLiteral(".nouveau");
+    QFile::remove(made);
+    {
+        db::Database x = db::Database::create(made);
+        x.createTable(*clients);
+        x.close();
+    }
+    QFile::setPermissions(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!QFile::rename(made, path))
+        throw db::DbError(db::err::CannotOpen,
+                          QStringLiteral("La base d'échange %1 n'a pas pu être créée.").arg(native(path)));
+}
+
+// Phase 1's depot search: the first free depot number from the old depot, created in the
+// coded list "D" with the client's name; "ZZZ" (and a message) when none is free up to 999.
+QString new_depot(const db::Database& d, const QString& oldDepot, const QString& clientName, int newCode,
+                  MigrationOutcome& out) {
+    int candidate;
+    if (oldDepot == QLatin1String("995")) candidate = 991;
+    else if (oldDepot == QLatin1String("996")) candidate = 992;
+    else if (oldDepot == QLatin1String("997")) candidate = 993;
+    else {
+        int leading = 0;
+        for (const QChar c : oldDepot) {
+            if (!c.isDigit() || c.unicode() > 127 || leading > 100000) break;
+            leading = leading * 10 + c.digitValue();
+        }
+        candidate = leading + 1;
+    }
+    // A depot number has three digits: past 999 the depot is left to be completed by hand.
+    while (candidate <= 999) {
+        const QString number = QString::number(candidate).rightJustified(3, QLatin1Char('0'));
+        if (!d.scalar(QStringLiteral("select 1 from strparam where cod_par = 'D' and num_par = ?"), {number}).isValid()) {
+            d.execute(QStringLiteral("insert into strparam (cod_par, lib_par, num_par, fam_dep) values ('D', ?, ?, ' ')"),
+                      {clientName, number});
+            ++out.depotsCreated;
+            return number;
+        }
+        ++candidate;
+    }
+    out.messages << QStringLiteral("depot a compléter pour : ") + QString::number(newCode);
+    return QStringLiteral("ZZZ");
+}
+
+// The depot a client of phase 1 received in an earlier run: its row in the exchange database,
+// or, once phase 2 brought it back, its row in the main database. Null when it was not done.
+std::optional<QString> depot_given_before(const db::Database& d, const QString& code, const QString& name) {
+    const QVariant x = d.scalar(
+        QStringLiteral("select coalesce(clt_dep, '') from %1.strclient where clt_cod = ? order by rowid limit 1").arg(kExchange),
+        {code});
+    if (x.isValid()) return x.toString();
+    const QVariant m = d.scalar(QStringLiteral("select coalesce(clt_dep, '') from main.strclient where clt_cod = ? and "
+                                               "clt_zone = 'PEV' and coalesce(clt_nom, '') = ? order by rowid limit 1"),
+                                {code, name});
+    if (m.isValid()) return m.toString();
+    return std::nullopt;
+}
+
+void phase_1(const db::Database& d, MigrationOutcome& out) {
+    // Every unit gets its article's VAT class, "1" when the reference has no article.
+    const QString tva = QStringLiteral(
+        "(case when exists (select 1 from main.strarticle a where a.art_ref = strproduit.ref_art) then (select a.art_tva "
+        "from main.strarticle a where a.art_ref = strproduit.ref_art order by a.rowid limit 1) else '1' end)");
+    out.unitsRetyped =
+        d.execute(QStringLiteral("update main.strproduit set tva_art = %1 where tva_art is not %1").arg(tva));
+    out.messages << QStringLiteral("fin tva");
+    int counter = 269;
+    for (const Client& c : selected_clients(d)) {
+        const int code = counter + 1;
+        const QString newCode = QString::number(code).rightJustified(6, QLatin1Char('0'));
+        QString depot;
+        if (const auto before = depot_given_before(d, newCode, c.name)) {
+            depot = *before;
+        } else {
+            depot = new_depot(d, c.depot, c.name, code, out);
+            copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
+            ++out.clientsAdded;
+        }
+        counter = code;
+        if (never_in_a_zone(c.depot)) continue;
+        const data::UnitFilter units{QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte = 'N'"), {c.depot}};
+        out.unitsCopied += data::copy_units_in(d, kMain, kPev, units, migration_unit_fields(),
+                                               {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}})
+                               .copied;
+    }
+    out.messages << QStringLiteral("fin");
+}
+
+// Phase 2 brings the exchange clients into the main database; a code the main database holds
+// for the same client is passed over, for another client it is refused and named.
+void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused) {
+    db::Recordset rs = d.openRecordset(
+        QStringLiteral("select rowid as rid, clt_cod, clt_nom, clt_dep from %1.strclient order by rowid").arg(kExchange));
+    struct Row {
+        qint64 rowid;
+        QString code, name, depot;
+    };
+    std::vector<Row> rows;
+    while (!rs.eof()) {
+        rows.push_back({rs.value("rid").toLongLong(), rs.text("clt_cod"), rs.text("clt_nom"), rs.text("clt_dep")});
+        rs.moveNext();
+    }
+    for (const Row& r : rows) {
+        const QString code = format_digits(r.code, 6);
+        if (code.isEmpty()) {
+            refused << QStringLiteral("(sans code) %1").arg(r.name);
+            continue;
+        }
+        const QVariant held =
+            d.scalar(QStringLiteral("select coalesce(clt_nom, '') from main.strclient where clt_cod = ? limit 1"), {code});
+        if (held.isValid()) {
+            if (held.toString() != r.name) refused << QStringLiteral("%1 %2").arg(code, r.name);
+            continue;
+        }
+        copy_client_in(d, kExchange, r.rowid, kMain, {code, code, format_digits(r.depot, 3), QStringLiteral("PEV")});
+        ++out.clientsAdded;
+    }
+}
+
+const QString kOutsideOwnDepots = QStringLiteral("num_dep <> '001' and num_dep <> '002' and num_dep <> ''");
+const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
+
+void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out) {
+    for (const Client& c : selected_clients(d)) {
+        if (never_in_a_zone(c.depot)) continue;
+        out.unitsCopied +=
+            data::copy_units_in(d, kMain, kKod, {unitCondition, {c.depot}}, migration_unit_fields()).copied;
+    }
+}
+
+void phase_7(const db::Database& d, MigrationOutcome& out) {
+    for (const Client& c : selected_clients(d)) {
+        if (never_in_a_zone(c.depot)) continue;
+        const data::UnitFilter units{QStringLiteral("num_dep = ?"), {c.depot}};
+        out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
+        out.unitsRemoved += data::remove_units_held_in(d, kMain, units, {kPev, kKod});
+    }
+    out.leftInPlace.removeDuplicates();
+}
+
+void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused) {
+    switch (phase.toInt()) {
+    case 1: phase_1(d, out); break;
+    case 2: phase_2(d, out, refused); break;
+    case 3:
+        out.unitsCopied = data::copy_units_in(d, kMain, kKod, {kOutsideOwnDepots, {}}, migration_unit_fields()).copied;
+        break;
+    case 4:
+        out.unitsCopied = data::copy_units_in(d, kKod, kMain, {kOwnDepots, {}}, migration_unit_fields()).copied;
+        out.unitsRemoved = data::remove_units_held_in(d, kKod, {kOwnDepots, {}}, {kMain});
+        break;
+    case 5: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte <> 'N'"), out); break;
+    case 6: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '2'"), out); break;
+    case 7: phase_7(d, out); break;
+    case 8:
+        out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        out.unitsRemoved = data::remove_units_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        break;
+    default: break;
+    }
+}
+
+QString shown_list(const QStringList& items) {
+    constexpr int kShown = 30;
+    QString text = items.mid(0, kShown).join(QStringLiteral(", "));
+    if (items.size() > kShown) text += QStringLiteral(", … (%1 en tout)").arg(items.size());
+    return text;
+}
+
+}  // namespace
+
+bool is_migration_phase(const QString& phase) {
+    static const QStringList phases{"1", "2", "3", "4", "5", "6", "7", "8"};
+    return phases.contains(phase);
+}
+
+QString migration_phase_summary(const QString& phase, const RunContext& context) {
+    const QString exchange = native(exchange_database_path(context));
+    switch (phase.toInt()) {
+    case 1:
+        return QStringLiteral("classe de TVA de chaque produit de mondrel.mdb ; clients des familles 001 et 002 (codes "
+                              "inférieurs à 000270) copiés sous de nouveaux codes et dépôts dans la base d'échange %1 ; "
+                              "leurs produits en stock de TVA 1 copiés dans produit_PEV.mdb")
+            .arg(exchange);
+    case 2:
+        return QStringLiteral("clients de la base d'échange %1 ajoutés à mondrel.mdb (zone PEV), puis base d'échange "
+                              "supprimée")
+            .arg(exchange);
+    case 3: return QStringLiteral("produits de mondrel.mdb hors dépôts 001 et 002 copiés dans produit_KOD.mdb");
+    case 4:
+        return QStringLiteral("produits des dépôts 001 et 002 de produit_KOD.mdb ramenés dans mondrel.mdb et retirés de "
+                              "produit_KOD.mdb");
+    case 5:
+        return QStringLiteral("produits de TVA 1 hors stock des dépôts des clients migrés copiés de mondrel.mdb dans "
+                              "produit_KOD.mdb");
+    case 6:
+        return QStringLiteral("produits de TVA 2 des dépôts des clients migrés copiés de mondrel.mdb dans produit_KOD.mdb");
+    case 7:
+        return QStringLiteral("produits des dépôts des clients migrés retirés de mondrel.mdb, s'ils sont dans "
+                              "produit_PEV.mdb ou produit_KOD.mdb");
+    case 8:
+        return QStringLiteral("produits hors dépôts 001 et 002 retirés de mondrel.mdb, s'ils sont dans produit_KOD.mdb");
+    default: return {};
+    }
+}
+
+MigrationOutcome run_migration_phase(const MigrationRequest& request) {
+    MigrationOutcome out;
+    const QString& phase = request.phase;
+    if (!is_migration_phase(phase)) return out;
+    const db::Database& d = request.mondrel;
+    QStringList refused;
+    try {
+        const QString refusal = run_refusal(d, request.context, kMigrationCompany);
+        if (!refusal.isEmpty()) {
+            out.error = refusal;
+            ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
+            return out;
+        }
+        const PhaseFiles files = files_of(phase);
+        const QString exchangePath = exchange_database_path(request.context);
+        const QString pevPath = files.pev ? zone_path(request, QStringLiteral("PEV")) : QString();
+        const QString kodPath = files.kod ? zone_path(request, QStringLiteral("KOD")) : QString();
+        if (phase == QLatin1String("2") && !QFileInfo::exists(exchangePath)) {
+            ui::inform(QStringLiteral("La base d'échange %1 n'existe pas (déjà reprise, ou phase 1 non faite) : aucun client "
+                                      "n'a été ajouté.")
+                           .arg(native(exchangePath)));
+            return out;
+        }
+        if (!ui::ask_yes_no(QStringLiteral("Migration %1, phase %2 : %3, dans le dossier %4.\n\nContinuer ?")
+                                .arg(kMigrationCompany, phase, migration_phase_summary(phase, request.context),
+                                     native(request.context.dataFolder))))
+            return out;
+        if (phase == QLatin1String("1")) make_exchange(exchangePath);
+        std::optional<db::Attached> pev, kod, exchange;
+        if (files.pev) pev.emplace(d, pevPath, kPev);
+        if (files.kod) kod.emplace(d, kodPath, kKod);
+        if (files.exchange) exchange.emplace(d, exchangePath, kExchange);
+        ui::busy_pointer();
+        db::in_transaction(d, [&] { run_phase(d, phase, out, refused); });
+        out.ran = true;
+        exchange.reset();
+        if (phase == QLatin1String("2") && refused.isEmpty()) {
+            // Every client of the exchange database is now in the main database: the file,
+            // which holds bank details, goes.
+            QFile::remove(exchangePath);
+            const QString folder = QFileInfo(exchangePath).absolutePath();
+            if (QDir(folder).isEmpty() && QFileInfo(folder).fileName() == QLatin1String("HGX")) QDir().rmdir(folder);
+        }
+    } catch (const db::DbError& e) {
+        out.error = QStringLiteral("La phase %1 de la migration n'a pas été faite : %2\nRien n'a été modifié.").arg(phase, e.text());
+    } catch (const std::exception& e) {
+        out.error = QStringLiteral("La phase %1 de la migration n'a pas été faite : %2\nRien n'a été modifié.")
+                        .arg(phase, QString::fromUtf8(e.what()));
+    }
+    ui::default_pointer();
+    if (!out.ran) {
+        if (!out.error.isEmpty()) ui::msg_box(out.error, ui::Buttons::Ok, ui::Icon::Critical);
+        return out;
+    }
+    for (const QString& m : out.messages) ui::inform(m);
+    if (!out.leftInPlace.isEmpty())
+        ui::inform(QStringLiteral("%1 produits restent dans mondrel.mdb, faute d'être dans une base de zone (classe de TVA "
+                                  "que les copies ne prennent pas, ou copie non faite) : %2")
+                       .arg(out.leftInPlace.size())
+                       .arg(shown_list(out.leftInPlace)));
+    if (!refused.isEmpty())
+        ui::inform(QStringLiteral("Clients de la base d'échange non repris (code déjà pris dans mondrel.mdb par un autre "
+                                  "client, ou code vide) ; la base d'échange est gardée : %1")
+                       .arg(shown_list(refused)));
+    return out;
+}
+
+}  // namespace kv::integration

@@ -1,0 +1,150 @@
+#include "integration/zone_product_move.h"
+
+#include "data/unit_moves.h"
+#include "master/cltges_units.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <exception>
+
+namespace kv::integration {
+namespace {
+
+const QString kZoneSchema = QStringLiteral("kv_zone");
+const QString kEnd = QStringLiteral("fin de maintenance sur les produits/zone commerciale");
+
+bool never_moved(const QString& depot) {
+    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002");
+}
+
+QString confirmation(const RunContext& context) {
+    QStringList files;
+    for (const QString& z : zone_move_zones()) files << QStringLiteral("produit_%1.mdb").arg(z);
+    return QStringLiteral("Transfert des produits par zone commerciale : les produits des dépôts des clients des zones "
+                          "%1 quittent mondrel.mdb pour %2, dans le dossier %3.\nLes dépôts 001, 002 et les dépôts "
+                          "vides restent dans mondrel.mdb.\n\nContinuer ?")
+        .arg(zone_move_zones().join(QStringLiteral(", ")), files.join(QStringLiteral(", ")),
+             QDir::toNativeSeparators(context.dataFolder));
+}
+
+struct ZoneClient {
+    QString code, depot;
+};
+
+std::vector<ZoneClient> zone_clients(const db::Database& mondrel, const QString& zone) {
+    std::vector<ZoneClient> clients;
+    db::Recordset rs = mondrel.openRecordset(
+        QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by rowid"), {zone});
+    while (!rs.eof()) {
+        clients.push_back({rs.text("clt_cod"), rs.text("clt_dep")});
+        rs.moveNext();
+    }
+    return clients;
+}
+
+}  // namespace
+
+const QStringList& zone_move_zones() {
+    static const QStringList zones{"TIR", "KOD", "PEV", "LAZ", "DUQ", "MUX"};
+    return zones;
+}
+
+const QStringList& zone_move_fields() {
+    static const QStringList fields{
+        "imm_art",  "ref_art",  "num_cde",  "dat_cde",     "tri_cde",      "fou_cde",   "num_liv",       "dat_liv",
+        "tri_liv",  "dat_dlv",  "tri_dlv",  "lot_art",     "ino_cer",      "pee_cer",   "reg_art",       "pie_art",
+        "num_ste",  "dat_ste",  "dat_per",  "num_dep",     "clt_dep",      "nom_dep",   "nbl_dep",       "tes_vte",
+        "num_vte",  "dat_vte",  "tri_vte",  "clt_vte",     "ref_vte",      "pro_pac",   "pro_vte",       "pro_li1",
+        "pro_tip",  "pro_nho",  "pro_typ",  "pro_tar",     "reg_pat",      "reg_clt",   "reg_dat",       "fab_con",
+        "fab_cau",  "fou_imm",  "fou_ref",  "pro_ann",     "nof_art",      "dat_cre",   "mot_pas",       "pro_mon",
+        "pro_lpp",  "ind_ste",  "fam_dep",  "num_conf",    "imm_sam",      "fou_sam",   "ann_sam",       "etat_chrono",
+        "etat_num", "fac_datl", "fac_datl_tri", "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
+    return fields;
+}
+
+ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
+    ZoneMoveResult result;
+    const db::Database& mondrel = request.mondrel;
+    QString zone;
+    try {
+        const QString refusal = run_refusal(mondrel, request.context);
+        if (!refusal.isEmpty()) {
+            ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
+            return result;
+        }
+        if (!ui::ask_yes_no(confirmation(request.context))) return result;
+        result.ran = true;
+        ui::busy_pointer();
+        for (const QString& z : zone_move_zones()) {
+            zone = z;
+            const QString prefix = zone + QStringLiteral(" : ");
+            const QString path = master::zone_database_path(mondrel, request.context.dataFolder, zone);
+            if (path.isEmpty() || !QFileInfo::exists(path)) {
+                result.error = QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas "
+                                              "dans la liste des zones) : le transfert s'arrête à la zone %1, les "
+                                              "zones précédentes sont transférées.")
+                                   .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
+                break;
+            }
+            // The depots of the zone's clients, each counted and moved once however many
+            // clients share it.
+            QSet<QString> seen;
+            QStringList depots;
+            for (const ZoneClient& c : zone_clients(mondrel, zone)) {
+                if (seen.contains(c.depot)) continue;
+                seen.insert(c.depot);
+                if (never_moved(c.depot)) {
+                    if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
+                        result.skippedDepots << QStringLiteral("%1 (%2)").arg(
+                            c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
+                    continue;
+                }
+                const int count =
+                    mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt();
+                if (count <= 0) continue;
+                depots << c.depot;
+                ui::default_pointer();
+                ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
+                ui::busy_pointer();
+            }
+            if (depots.isEmpty()) {
+                result.zonesDone << zone;
+                continue;
+            }
+            QStringList marks;
+            QVariantList values;
+            for (const QString& d : depots) {
+                marks << QStringLiteral("?");
+                values << d;
+            }
+            const data::UnitFilter filter{QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))), values};
+            db::Attached attached(mondrel, path, kZoneSchema);
+            result.moved += db::in_transaction(mondrel, [&] {
+                data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
+                return data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
+            });
+            result.zonesDone << zone;
+        }
+    } catch (const db::DbError& e) {
+        result.error = QStringLiteral("Le transfert des produits s'est arrêté à la zone %1 : %2\nRien n'a été écrit pour "
+                                      "cette zone ; les zones précédentes sont transférées.")
+                           .arg(zone, e.text());
+    } catch (const std::exception& e) {
+        result.error = QStringLiteral("Le transfert des produits s'est arrêté à la zone %1 : %2").arg(zone, QString::fromUtf8(e.what()));
+    }
+    ui::default_pointer();
+    if (!result.ran) {
+        if (!result.error.isEmpty()) ui::msg_box(result.error, ui::Buttons::Ok, ui::Icon::Critical);
+        return result;
+    }
+    if (!result.skippedDepots.isEmpty())
+        ui::inform(QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des clients : %1")
+                       .arg(result.skippedDepots.join(QStringLiteral(", "))));
+    if (!result.error.isEmpty()) ui::msg_box(result.error, ui::Buttons::Ok, ui::Icon::Critical);
+    else ui::inform(kEnd);
+    return result;
+}
+
+}  // namespace kv::integration

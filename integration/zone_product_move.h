@@ -1,0 +1,46 @@
+#pragma once
+// The zone product move: for six fixed commercial zones, in a fixed order, the units held in
+// the depots of the zone's clients leave the main database "mondrel.mdb" for the zone's product
+// database "produit_<zone>.mdb" of the company data folder.
+//
+// Only an administrator of the open company runs it, after a confirmation that names the
+// databases. Each zone is one transaction over the main database and the attached zone file,
+// so that a stop at any moment leaves every unit in exactly one of them. A unit the zone
+// database already holds is not written again (the main database's row of it goes, the zone
+// holding it); the company's own depots "001" and "002" and an empty depot never move.
+
+#include "integration/migration_copies.h"
+#include "platform/db/db.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kv::integration {
+
+// The zones, in the order of the move; each is the client filter (clt_zone), the file name
+// "produit_<zone>.mdb" and the message prefix "<zone> : ".
+const QStringList& zone_move_zones();
+
+// The 62 fields the move writes, in their order.
+const QStringList& zone_move_fields();
+
+struct ZoneMoveRequest {
+    db::Database mondrel;  // the open main database of the data folder
+    RunContext context;    // data folder, open company, user's profile
+};
+
+struct ZoneMoveResult {
+    bool ran = false;        // false: refused or not confirmed; nothing written
+    int moved = 0;           // units that left the main database
+    QStringList zonesDone;   // zones whose transaction committed
+    QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
+    QString error;           // what stopped the run, empty when it ended normally
+};
+
+// The whole move, with its messages through the message seam: the refusal or the
+// confirmation, "<zone> : <n> produits à transférer" per client with units, then the closing
+// message "fin de maintenance sur les produits/zone commerciale" (with what was left aside).
+// A missing zone database ends the run at that zone: the zones before it stay moved.
+ZoneMoveResult move_zone_products(const ZoneMoveRequest& request);
+
+}  // namespace kv::integration

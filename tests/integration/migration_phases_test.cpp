@@ -1,0 +1,208 @@
+// The migration phases through the migration window, in the order of the menu (1, 5, 6, 7,
+// 2, 3, 8) and then phase 4, each run a second time; the databases are read back with the
+// sqlite3 shell.
+
+#include "integration/QV_tambrix.h"
+#include "integration/migration_phases.h"
+#include "tests/integration/migration_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::test::migration {
+namespace {
+
+const QStringList kMoved{QStringLiteral("num_dep"), QStringLiteral("clt_dep"), QStringLiteral("tva_art")};
+
+class Migration : public MigrationFixture {
+protected:
+    // The phase through the window, as its menu entry opens it; the texts shown after the
+    // confirmation.
+    QStringList phase(const QString& number, ui::Answer confirmation = ui::Answer::Yes) {
+        messages_->clear();
+        messages_->answer(confirmation);
+        gv().typ_int = number;
+        auto* w = new integration::QV_tambrix;
+        last_ = w->outcome();
+        w->show();
+        w->close();
+        settle();
+        QStringList t = messages_->texts();
+        if (!t.isEmpty() && t.front().startsWith(QStringLiteral("Migration TAMBRIX, phase"))) t.pop_front();
+        return t;
+    }
+    // Everything a phase may write: units of every database, clients of the main and exchange
+    // databases, depots.
+    QStringList snapshot() const {
+        QStringList s;
+        const UnitMap units = all_units(data());
+        for (auto it = units.begin(); it != units.end(); ++it)
+            for (const Holding& h : it.value()) s << h.database + QLatin1Char(' ') + it.key() + QLatin1Char(' ') + h.fields;
+        s += sqlite_lines(data(), QStringLiteral("select 'client', clt_cod, clt_cpt, clt_dep, clt_zone, clt_nom from strclient order by clt_cod"));
+        if (QFileInfo::exists(exchange()))
+            s += sqlite_lines(data(), QStringLiteral("select 'echange', clt_cod, clt_cpt, clt_dep, clt_zone, clt_bque, clt_rgt from xch.strclient order by rowid"),
+                              exchange());
+        s += sqlite_lines(data(), QStringLiteral("select 'depot', num_par, lib_par, quote(fam_dep) from strparam where cod_par = 'D' order by num_par"));
+        return s;
+    }
+    int units(const QString& schema, const QString& condition = QStringLiteral("1")) const {
+        return count(QStringLiteral("select count(*) from %1.strproduit where %2").arg(schema, condition));
+    }
+    integration::MigrationOutcome last_;
+};
+
+TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
+    // Units of depot 002 that a zone database holds, for phase 4 to bring back.
+    enter(QStringLiteral("ART-T1"), QStringLiteral("002"), 2);
+    data::move_units(mondrel(), QDir(data()).filePath(QStringLiteral("mondrel.mdb")), zonePath(QStringLiteral("KOD")),
+                     {{QStringLiteral("num_dep"), QStringLiteral("002")}});
+    const UnitMap before = all_units(data(), kMoved);
+    ASSERT_EQ(before.size(), 62);
+
+    auto twice = [&](const QString& number, const QStringList& expected) {
+        SCOPED_TRACE("phase " + number.toStdString());
+        EXPECT_EQ(phase(number), expected);
+        EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+        const QStringList after = snapshot();
+        phase(number);
+        EXPECT_EQ(snapshot(), after) << "the second run changed something";
+    };
+
+    twice("1", {"fin tva", "fin", "fin"});
+    EXPECT_EQ(count("select count(*) from xch.strclient"), 6);
+    // The exchange database holds bank details: inside the company folder, for its owner only.
+    EXPECT_TRUE(exchange().startsWith(data()));
+    EXPECT_EQ(QFileInfo(exchange()).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    EXPECT_EQ(sqlite_lines(data(), "select clt_cod, clt_cpt, clt_dep, clt_zone, clt_bque from xch.strclient order by rowid", exchange()),
+              (QStringList{"000270|000270|106|PEV|30004", "000271|000271|107|PEV|30004", "000272|000272|003|PEV|30004",
+                           "000273|000273|108|PEV|30004", "000274|000274|992|PEV|30004", "000275|000275|004|PEV|30004"}));
+    // A field without a value in the main database is an empty text in the copy.
+    EXPECT_EQ(count("select count(*) from xch.strclient where clt_resp = '' and clt_memo = ''"), 6);
+    EXPECT_EQ(sqlite_lines(data(), "select num_par, lib_par, quote(fam_dep) from strparam where cod_par = 'D' and num_par in "
+                                   "('003','004','106','107','108','992') order by num_par"),
+              (QStringList{"003|CLINIQUE 000012|' '", "004|CLINIQUE 000016|' '", "106|CLINIQUE 000010|' '",
+                           "107|CLINIQUE 000011|' '", "108|CLINIQUE 000013|' '", "992|CLINIQUE 000015|' '"}));
+    // Every unit has its article's class; the reference without an article gets "1".
+    EXPECT_EQ(sqlite_lines(data(), "select ref_art, group_concat(distinct quote(tva_art)) from strproduit group by ref_art order by ref_art"),
+              (QStringList{"ART-GONE|'1'", "ART-T0|''", "ART-T1|'1'", "ART-T2|'2'", "ART-T3|'3'"}));
+    // In-stock units of class 1 of the depots 101 (shared by two clients: copied once), 102
+    // and 995, under the first client's new depot and code; the main depot 001 stays.
+    EXPECT_EQ(sqlite_lines(data(), "select num_dep, clt_dep, count(*) from z_PEV.strproduit group by 1, 2 order by 1"),
+              (QStringList{"106|000270|2", "108|000273|2", "992|000274|2"}));
+    EXPECT_EQ(units("z_PEV", "tes_vte <> 'N' or tva_art <> '1'"), 0);
+
+    twice("5", {"fin"});
+    EXPECT_EQ(units("z_KOD", "tva_art = '1' and tes_vte = 'O'"), 6);
+    twice("6", {"fin"});
+    EXPECT_EQ(units("z_KOD", "tva_art = '2'"), 6);
+    EXPECT_EQ(units("z_KOD", "num_dep in ('001', '002')"), 2);  // the depot 002 units of the fixture
+
+    const QStringList shown7 = phase("7");
+    ASSERT_EQ(shown7.size(), 2);
+    EXPECT_TRUE(shown7.front().startsWith(QStringLiteral("12 produits restent dans mondrel.mdb"))) << shown7.front().toStdString();
+    EXPECT_EQ(shown7.back(), "fin");
+    // Classes 3 and empty are copied by none of the phases: they stay in the main database.
+    EXPECT_EQ(units("main", "num_dep in ('101', '102', '995')"), 12);
+    EXPECT_EQ(units("main", "num_dep in ('101', '102', '995') and tva_art in ('1', '2')"), 0);
+    const QStringList after7 = snapshot();
+    phase("7");
+    EXPECT_EQ(snapshot(), after7);
+
+    twice("2", {"fin"});
+    EXPECT_FALSE(QFileInfo::exists(exchange())) << "the exchange database holds bank details: it goes after phase 2";
+    EXPECT_EQ(sqlite_lines(data(), "select clt_cod, clt_cpt, clt_dep, clt_zone, clt_rgt from strclient where clt_cod >= '000270' and clt_cod < '000300' order by clt_cod"),
+              (QStringList{"000270|000270|106|PEV|03", "000271|000271|107|PEV|03", "000272|000272|003|PEV|03",
+                           "000273|000273|108|PEV|03", "000274|000274|992|PEV|03", "000275|000275|004|PEV|03"}));
+
+    twice("3", {"fin"});
+    EXPECT_EQ(units("z_KOD"), 2 + 12 + 32);
+    twice("8", {"fin"});
+    EXPECT_EQ(units("main", "num_dep not in ('001', '002')"), 0);
+    twice("4", {"fin"});
+    EXPECT_EQ(units("z_KOD", "num_dep in ('001', '002')"), 0);
+
+    const UnitMap after = all_units(data(), kMoved);
+    EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& n : after.keys()) EXPECT_EQ(after[n].front().fields, before[n].front().fields) << n.toStdString();
+    QMap<QString, int> where;
+    for (const auto& h : after) where[h.front().database] += 1;
+    EXPECT_EQ(where, (QMap<QString, int>{{"mondrel", 12}, {"PEV", 6}, {"KOD", 44}}));
+}
+
+TEST_F(Migration, PhaseEightAloneDeletesOnlyWhatTheZoneHolds) {
+    const QStringList before = snapshot();
+    const QStringList shown = phase("8");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("50 produits restent dans mondrel.mdb"))) << shown.front().toStdString();
+    EXPECT_EQ(snapshot(), before);
+    // Phase 7 alone likewise: nothing was copied, nothing goes.
+    phase("7");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Migration, ADepotSearchPast999LeavesTheDepotToComplete) {
+    mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone) values ('000017', "
+                                     "'CLINIQUE 17', '001', '998', 'KOD')"));
+    mondrel().execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('D', '999', 'DEPOT 999')"));
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "depot a compléter pour : 276", "fin", "fin"}));
+    EXPECT_EQ(sqlite_lines(data(), "select clt_dep from xch.strclient where clt_cod = '000276'", exchange()), QStringList{"ZZZ"});
+    EXPECT_EQ(count("select count(*) from strparam where cod_par = 'D' and lib_par = 'CLINIQUE 17'"), 0);
+}
+
+TEST_F(Migration, AnExchangeDatabaseLeftWithoutItsTableIsCompleted) {
+    // A file left by a run stopped while it made the exchange database.
+    QDir().mkpath(QFileInfo(exchange()).absolutePath());
+    db::Database::create(exchange()).close();
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+    EXPECT_EQ(count("select count(*) from xch.strclient"), 6);
+}
+
+TEST_F(Migration, AMissingZoneDatabaseStopsThePhaseBeforeAnything) {
+    ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("KOD"))));
+    const QStringList before = snapshot();
+    const QStringList shown = phase("3");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown.front(), QStringLiteral("La phase 3 de la migration n'a pas été faite : La base produit_KOD.mdb est "
+                                            "absente du dossier %1 (ou la zone KOD n'est pas dans la liste des zones).\n"
+                                            "Rien n'a été modifié.")
+                                 .arg(QDir::toNativeSeparators(data())));
+    EXPECT_EQ(shown.back(), "fin");
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(Migration, RefusedWithoutTheRightForAnotherCompanyOrUnconfirmed) {
+    const QStringList before = snapshot();
+    inst_->addProfile(QStringLiteral("VEND"));
+    inst_->addAccount(QStringLiteral("vendeur"), QStringLiteral("secret"), QStringLiteral("VEND"));
+    inst_->signIn(QStringLiteral("vendeur"));
+    EXPECT_EQ(phase("8"), (QStringList{integration::msg::NoRight, "fin"}));
+    inst_->signIn();
+    EXPECT_EQ(phase("8", ui::Answer::No), QStringList{"fin"});
+    EXPECT_EQ(phase("9"), QStringList{"fin"});  // no phase of that number: the closing alone
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+}
+
+class OtherCompany : public Migration {
+protected:
+    void SetUp() override {
+        reset_context();
+        messages_.emplace();
+        inst_ = std::make_unique<Installation>(QStringLiteral("QX"), QStringLiteral("KESTRAN SAM"));
+        seed();
+        inst_->signIn();
+    }
+};
+
+TEST_F(OtherCompany, TheMigrationIsRefused) {
+    const QStringList before = snapshot();
+    const QStringList shown = phase("1");
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Ce traitement est réservé à la société TAMBRIX"))) << shown.front().toStdString();
+    EXPECT_EQ(snapshot(), before);
+}
+
+}  // namespace
+}  // namespace kv::test::migration

@@ -1,0 +1,130 @@
+// The zone product move on the TAMBRIX fixture: units of the zones' client depots leave the
+// main database for the zone databases, each unit ending in exactly one database with its
+// fields as they were.
+
+#include "integration/zone_product_move.h"
+#include "tests/integration/migration_fixture.h"
+
+#include <QFile>
+
+namespace kv::test::migration {
+namespace {
+
+const QString kEnd = QStringLiteral("fin de maintenance sur les produits/zone commerciale");
+const QStringList kNoTva{QStringLiteral("tva_art")};
+
+class ZoneMove : public MigrationFixture {
+protected:
+    integration::ZoneMoveResult run(ui::Answer confirmation = ui::Answer::Yes) {
+        messages_->clear();
+        messages_->answer(confirmation);
+        return integration::move_zone_products({mondrel(), context()});
+    }
+    QStringList shown() const {
+        QStringList t = messages_->texts();
+        if (!t.isEmpty() && t.front().startsWith(QStringLiteral("Transfert des produits par zone"))) t.pop_front();
+        return t;
+    }
+    QMap<QString, int> perDatabase(const UnitMap& units) const {
+        QMap<QString, int> n;
+        for (const auto& h : units) n[h.front().database] += 1;
+        return n;
+    }
+    int inDepot(const QString& database, const QString& depot) const {
+        const QString schema = database == QLatin1String("mondrel") ? QStringLiteral("main") : QStringLiteral("z_") + database;
+        return count(QStringLiteral("select count(*) from %1.strproduit where num_dep = '%2'").arg(schema, depot));
+    }
+};
+
+TEST_F(ZoneMove, EachZoneTakesItsClientsDepotsAndEveryUnitStaysWhole) {
+    const UnitMap before = all_units(data(), kNoTva);
+    ASSERT_EQ(before.size(), 60);
+    const auto r = run();
+    EXPECT_TRUE(r.ran);
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 40);
+    // One count per depot: the two TIR clients share depot 101; the KOD client of the main
+    // depot and the PEV client without a depot move nothing; DUQ has no client; WYN is not a
+    // zone of the move.
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("TIR : 10 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"),
+                                    QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"),
+                                    QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des "
+                                                   "clients : 000012 (dépôt 001)"),
+                                    kEnd}));
+    const UnitMap after = all_units(data(), kNoTva);
+    EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& n : after.keys()) EXPECT_EQ(after[n].front().fields, before[n].front().fields) << n.toStdString();
+    EXPECT_EQ(perDatabase(after), (QMap<QString, int>{{"mondrel", 20}, {"TIR", 10}, {"PEV", 10}, {"LAZ", 10}, {"MUX", 10}}));
+    EXPECT_EQ(inDepot("mondrel", "001"), 10);
+    EXPECT_EQ(inDepot("mondrel", "103"), 10);
+    EXPECT_EQ(inDepot("TIR", "101"), 10);
+    EXPECT_EQ(inDepot("PEV", "104"), 10);
+    // Sold, placed and in-stock units went alike, their state unchanged.
+    EXPECT_EQ(count("select count(*) from z_TIR.strproduit where tes_vte = 'O'"), 5);
+
+    // Straight after, a second run finds nothing more to move.
+    const auto again = run();
+    EXPECT_EQ(again.moved, 0);
+    EXPECT_EQ(shown().back(), kEnd);
+    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(all_units(data(), kNoTva).size(), 60);
+    EXPECT_EQ(perDatabase(all_units(data(), kNoTva)), perDatabase(after));
+}
+
+TEST_F(ZoneMove, AUnitTheZoneAlreadyHoldsIsNotWrittenTwice) {
+    // A copy left in TIR by an earlier run that was stopped between its add and its delete.
+    const QString number = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
+    {
+        db::Database m = mondrel();
+        db::Attached tir(m, zonePath(QStringLiteral("TIR")), QStringLiteral("tir"));
+        db::in_transaction(m, [&] {
+            data::copy_units_in(m, QStringLiteral("main"), QStringLiteral("tir"), {QStringLiteral("imm_art = ?"), {number}},
+                                integration::zone_move_fields());
+        });
+    }
+    EXPECT_EQ(count("select count(*) from z_TIR.strproduit"), 1);
+    run();
+    EXPECT_EQ(count("select count(*) from z_TIR.strproduit"), 10);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from z_TIR.strproduit where imm_art = '%1'").arg(number)), 1);
+    EXPECT_TRUE(not_in_exactly_one(all_units(data())).isEmpty());
+}
+
+TEST_F(ZoneMove, AMissingZoneDatabaseStopsTheRunAtThatZone) {
+    ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("LAZ"))));
+    const auto r = run();
+    EXPECT_EQ(r.zonesDone, (QStringList{"TIR", "KOD", "PEV"}));
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(shown().back().startsWith(QStringLiteral("La base produit_LAZ.mdb est absente"))) << shown().back().toStdString();
+    EXPECT_FALSE(shown().contains(kEnd));
+    EXPECT_EQ(inDepot("mondrel", "102"), 10);  // LAZ
+    EXPECT_EQ(inDepot("mondrel", "995"), 10);  // MUX, after it
+    EXPECT_EQ(inDepot("TIR", "101"), 10);
+    EXPECT_TRUE(not_in_exactly_one(all_units(data())).isEmpty());
+}
+
+TEST_F(ZoneMove, RefusedWithoutTheRightForAnotherCompanyOrWithoutConfirmation) {
+    const UnitMap before = all_units(data());
+    inst_->addProfile(QStringLiteral("VEND"));
+    inst_->addAccount(QStringLiteral("vendeur"), QStringLiteral("secret"), QStringLiteral("VEND"));
+    inst_->signIn(QStringLiteral("vendeur"));
+    auto r = run();
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(messages_->texts(), QStringList{integration::msg::NoRight});
+
+    inst_->signIn();
+    gv().nom_ste = QStringLiteral("KESTRAN SAM");  // the folder holds another company's data
+    r = run();
+    EXPECT_FALSE(r.ran);
+    ASSERT_EQ(messages_->texts().size(), 1);
+    EXPECT_TRUE(messages_->last().contains(QStringLiteral("non de la société ouverte « KESTRAN SAM »")));
+
+    inst_->signIn();
+    r = run(ui::Answer::No);
+    EXPECT_FALSE(r.ran);
+    EXPECT_EQ(messages_->texts().size(), 1);
+    EXPECT_EQ(all_units(data()), before);
+}
+
+}  // namespace
+}  // namespace kv::test::migration
