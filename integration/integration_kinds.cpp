@@ -6,6 +6,7 @@
 #include "platform/ui/dates.h"
 #include "products/stock_entry.h"
 #include "shell/connexion_rules.h"
+#include "shell/signin.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -941,18 +942,23 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
     if (!QFileInfo::exists(target)) return QStringLiteral("La base « %1 » n'existe pas").arg(QDir::toNativeSeparators(target));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return QStringLiteral("Les dossiers source et destination sont le même dossier");
-    // The target must be a company of the list that this user administers.
+    // The target must be a company this installation opens: a row of the company list, or,
+    // in an installation without a list, the data folder the program starts on.
     const QString list = QDir(programFolder).filePath(QStringLiteral("societe.mdb"));
-    bool listed = false;
+    QStringList folders;
     if (QFileInfo::exists(list)) {
         db::Database companies = db::Database::open(list, db::OpenMode::ReadOnly);
         for (db::Recordset r = companies.openRecordset(QStringLiteral("select soc_chemin from strsociete")); !r.eof();
-             r.moveNext()) {
-            const QString folder = as_folder(r.text(QStringLiteral("soc_chemin")));
-            if (QFileInfo(QDir(folder).filePath(QStringLiteral("mondrel.mdb"))).canonicalFilePath() ==
-                QFileInfo(target).canonicalFilePath())
-                listed = true;
-        }
+             r.moveNext())
+            folders << r.text(QStringLiteral("soc_chemin")).trimmed();
+    } else if (const auto line = shell::read_first_line(QDir(programFolder).filePath(QStringLiteral("chemin_data.txt")))) {
+        folders << *line;
+    }
+    bool listed = false;
+    for (const QString& f : folders) {
+        if (f.isEmpty()) continue;
+        const QString candidate = QFileInfo(QDir(as_folder(f)).filePath(QStringLiteral("mondrel.mdb"))).canonicalFilePath();
+        listed = listed || (!candidate.isEmpty() && candidate == QFileInfo(target).canonicalFilePath());
     }
     if (!listed)
         return QStringLiteral("Le dossier « %1 » n'est pas celui d'une société de la liste des sociétés")
