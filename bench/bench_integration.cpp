@@ -105,16 +105,28 @@ void bench_integration(const data::InstallationPaths& paths) {
     figure("Intégration : catalogue de 20 000 lignes", catalogueMs, cataloguePlain, 2000,
            QStringLiteral("%1 ; le même nombre d'articles inséré seul dans une base vide").arg(r.message.trimmed()));
 
-    // The stock takeover: 100 lines of 100 units of the catalogue's articles.
-    QByteArray stock = "ref;dep;x;lot;per;qte;prix\r\n";
-    for (int i = 0; i < 100; ++i)
-        stock += QStringLiteral("BCAT-%1;001;x;LOT%2;06/2030;100;12,50\r\n").arg(i * 7, 6, 10, QLatin1Char('0')).arg(i).toLatin1();
-    c.filePath = work.filePath(QStringLiteral("stock.csv"));
-    QFile s(c.filePath);
-    s.open(QIODevice::WriteOnly);
-    s.write(stock);
-    s.close();
-    const double stockMs = elapsed_ms([&] { r = integration::run_integration(QStringLiteral("3"), c); });
+    // The stock takeover of 10,000 units: a month's sequence holds 9,999 numbers, so the units
+    // come as two files of 5,000 (50 lines of 100), one numbered under "1502" (kind "3"), the
+    // other under "1604" (kind "C").
+    double stockMs = 0;
+    QStringList ends;
+    for (const char* kind : {"3", "C"}) {
+        QByteArray stock = "ref;dep;x;lot;per;qte;prix\r\n";
+        const bool nuveth = QLatin1String(kind) == QLatin1String("C");
+        for (int i = 0; i < 50; ++i)
+            stock += QStringLiteral("BCAT-%1;001;x;LOT%2;%3;100;12,50\r\n")
+                         .arg(i * 7, 6, 10, QLatin1Char('0'))
+                         .arg(i)
+                         .arg(nuveth ? QStringLiteral("2030/06") : QStringLiteral("06/2030"))
+                         .toLatin1();
+        c.filePath = work.filePath(QStringLiteral("stock_%1.csv").arg(QLatin1String(kind)));
+        QFile s(c.filePath);
+        s.open(QIODevice::WriteOnly);
+        s.write(stock);
+        s.close();
+        stockMs += elapsed_ms([&] { r = integration::run_integration(QString::fromLatin1(kind), c); });
+        ends << r.message.trimmed();
+    }
     const QStringList unitColumns = {
         "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv", "tri_dlv",
         "ino_cer", "pee_cer", "reg_art", "pie_art", "lot_art", "num_ste", "dat_ste", "dat_per", "num_dep", "clt_dep",
@@ -124,7 +136,7 @@ void bench_integration(const data::InstallationPaths& paths) {
         "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
     const double stockPlain = plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, [&](int i) {
         QVariantList v;
-        v << QStringLiteral("1502%1").arg(i + 1, 4, 10, QLatin1Char('0')) << "BCAT-000000" << "INVKSTR" << "01/02/2015"
+        v << QStringLiteral("%1%2").arg(i < 5000 ? "1502" : "1604").arg(i % 5000 + 1, 4, 10, QLatin1Char('0')) << "BCAT-000000" << "INVKSTR" << "01/02/2015"
           << "20150201" << "INVKSTR" << "01/02/2015" << "20150201" << "01/02/2015" << "20150201" << "" << "" << "" << 0
           << "LOT1" << "01/06/2030" << "2030/06" << "2030/06" << "001" << "" << "" << "" << "N" << "" << "" << ""
           << "" << "" << "" << "" << "20" << "EUR" << "20261217" << "ADM" << "00" << "00" << "IMPLANT" << "" << ""
@@ -133,7 +145,7 @@ void bench_integration(const data::InstallationPaths& paths) {
         return v;
     });
     figure("Intégration : reprise de stock de 10 000 produits", stockMs, stockPlain, 3000,
-           QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(r.message.trimmed()));
+           QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(ends.join(QStringLiteral(" ; "))));
 }
 
 }  // namespace kv::bench

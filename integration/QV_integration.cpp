@@ -90,6 +90,7 @@ void QV_integration::load() {
     Db3.close();
     const KindInfo* info = find_kind(kind_);
     if (!info) return;
+    Label1->setText(info->title);
     if (kind_ == QLatin1String("B")) {
         const QString target = family_copy_target_folder(g.chemin_app);
         const QString source = family_copy_source_folder(g.chemin_app);
@@ -106,7 +107,6 @@ void QV_integration::load() {
         Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
         ensure_integration_tables(Db1);
     }
-    Label1->setText(info->title);
     if (info->readsFile) {
         chemin_txt = QDir(g.chemin_user).exists() && !g.chemin_user.isEmpty() ? g.chemin_user : QDir::homePath();
         Frame1->setFolder(chemin_txt);

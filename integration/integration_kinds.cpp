@@ -383,7 +383,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             const Expiry e = stock_expiry(p, field(f, 5));
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
             QVariant price;
-            if (!field(f, 7).trimmed().isEmpty()) price = amount_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat"));
+            if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(amount_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
             const int units = unit_count(leading_number(field(f, 6)));
             total += units;
             planned.push_back({l.number, f, ref, e, price, units});

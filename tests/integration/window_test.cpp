@@ -6,6 +6,7 @@
 #include "integration/QV_integration.h"
 #include "integration/file_choice.h"
 #include "integration/QV_integration_grille.h"
+#include "shell/menu_dispatch.h"
 #include "shell/window_registry.h"
 
 #include <QGroupBox>
@@ -194,6 +195,30 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 4);
     grid.close();
     w->close();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Window, TheToolsMenuOpensThePriceGridAndTheFamilyCopy) {
+    auto& reg = WindowRegistry::instance();
+    reg.add("QV_integration_grille", [] { return new integration::QV_integration_grille; });
+    reg.add("QV_integration", [] { return new integration::QV_integration; });
+    shell::dispatch_menu_entry("mnu_grille", nullptr);
+    settle();
+    ASSERT_TRUE(reg.loaded("QV_integration_grille"));
+    EXPECT_TRUE(find<QGroupBox>(reg.loaded("QV_integration_grille"), "Frame2")->isVisible());
+    shell::dispatch_menu_entry("int_art_kestran_B", nullptr);
+    settle();
+    EXPECT_EQ(gv().typ_int, "B");
+    ASSERT_TRUE(reg.loaded("QV_integration"));
+    EXPECT_EQ(find<QLabel>(reg.loaded("QV_integration"), "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
+    // The installation's default folders are not there: said at once, and no run is offered.
+    EXPECT_NE(messages.last().indexOf("n'existe pas"), -1) << messages.last().toStdString();
+    EXPECT_FALSE(find<QGroupBox>(reg.loaded("QV_integration"), "Frame3")->isVisible());
+    reg.closeAll();
     settle();
 }
 
