@@ -169,3 +169,19 @@ TEST_F(Codification, AFamilyIsCopiedBetweenTwoCompanyFoldersOfTheList) {
 }
 
 }  // namespace
+
+#include "integration/demo_integration.h"
+
+namespace {
+
+TEST_F(Codification, TheDemoCompanyLoadsItsCodificationOnce) {
+    integration::fill_demo_integration(inst.paths());
+    EXPECT_EQ(count("select count(*) from strcodification"), 7);
+    EXPECT_EQ(codificationValue("A", "HA"), "HAN");
+    EXPECT_EQ(codificationValue("F", "001"), "000001");
+    EXPECT_TRUE(QFile::exists(inst.users() + "admin/codification_veldrin.csv"));
+    integration::fill_demo_integration(inst.paths());
+    EXPECT_EQ(count("select count(*) from strcodification"), 7);
+}
+
+}  // namespace
