@@ -179,6 +179,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             run.line = l.number;
+            if (l.text.isEmpty()) continue;  // a blank line carries no article
             const QStringList f = split_fields(l.text, 7);
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
@@ -219,6 +220,7 @@ RunResult integ_codes_zone(const RunContext& c) {
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             run.line = l.number;
+            if (l.text.isEmpty()) continue;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
             const QStringList f = split_fields(l.text, 6);
             QString zone = field(f, 6).trimmed();

@@ -126,6 +126,7 @@ TEST_F(Stock, ZoneCodesOfTheClients) {
                               "920187;ACACIAS;;;;commun\n"
                               "920134;PORT;;;;\n"
                               "999;INCONNU;;;;KOD\n"
+                              "\n"
                               "500;SUD;;; PEV \n");
     const auto r = run("2", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
