@@ -106,7 +106,7 @@ QString family_copy_question(const QString& sourceFolder, const QString& targetF
 // Price-grid file ------------------------------------------------------------------------------
 
 // Step 1: the lines of the file, the first included, replace the lines of strtxt of
-// "grille.mdb". Returns the message of the step ("" on success after the Part's message).
+// "grille.mdb". The message says how the step ended.
 RunResult grille_step1(const db::Database& grille, const QString& filePath, const QString& profile);
 // Step 2: every stored line becomes a grid row of the hospital client. Refused when no line is
 // stored, and when the same lines were already turned into grid rows.
