@@ -19,6 +19,10 @@ FileChoice::FileChoice(QWidget* parent) : QGroupBox(QStringLiteral("Sélection d
     for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
     Drive1->addItem(QDir::homePath());
     v->addWidget(Drive1);
+    folderLabel = new QLabel;
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    folderLabel->setWordWrap(true);
+    v->addWidget(folderLabel);
     auto* lists = new QHBoxLayout;
     Dir1 = new QListWidget;
     Dir1->setObjectName(QStringLiteral("Dir1"));
@@ -46,6 +50,19 @@ void FileChoice::setFolder(const QString& folder) {
     Dir1->clear();
     File1->clear();
     QDir d(folder_);
+    folderLabel->setText(QDir::toNativeSeparators(folder_));
+    // The drive list shows the root (or home folder) the folder lies under.
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = QDir::cleanPath(Drive1->itemText(i));
+        const bool under = folder_ == root || folder_.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        if (under && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    if (best >= 0) Drive1->setCurrentIndex(best);
     if (!d.isRoot()) Dir1->addItem(QStringLiteral(".."));
     for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
         Dir1->addItem(sub);

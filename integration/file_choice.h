@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 
@@ -29,6 +30,7 @@ public:
     QListWidget* Dir1 = nullptr;
     QListWidget* File1 = nullptr;
     QPushButton* cmdannule = nullptr;
+    QLabel* folderLabel = nullptr;  // the folder the lists show
 
 private:
     void Drive1_Change();

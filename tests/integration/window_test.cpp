@@ -223,3 +223,25 @@ TEST_F(Window, TheToolsMenuOpensThePriceGridAndTheFamilyCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
+    QDir(gv().chemin_user).mkpath("arrivages");
+    file("arrivages/zones.csv", "h\n241;CH;;;;KOD\n");
+    QPointer<QWidget> w = open("2");
+    auto* dirs = find<QListWidget>(w, "Dir1");
+    const auto items = dirs->findItems("arrivages", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, dirs->visualItemRect(items.front()).center());
+    EXPECT_NE(find<QLabel>(w, "folderLabel")->text().indexOf("arrivages"), -1);
+    click_file(w, "zones.csv");
+    EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  ");
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
+    EXPECT_FALSE(w);
+}
+
+}  // namespace
