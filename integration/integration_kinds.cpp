@@ -79,15 +79,15 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
             run.out.message = file.error;
             return run.out;
         }
-        QString when;
-        if (refuseRerun && already_integrated(c.mondrel, kind, file.digest, &when)) {
-            run.out.message = QStringLiteral("Le fichier « %1 » a déjà été intégré %2 : il n'est pas intégré une seconde fois")
-                                  .arg(QFileInfo(c.filePath).fileName(), when);
-            return run.out;
-        }
     }
     try {
         db::in_transaction(c.mondrel, [&] {
+            // Checked under the run's write lock: two workstations given the same file cannot
+            // both integrate it.
+            QString when;
+            if (refuseRerun && info && info->readsFile && already_integrated(c.mondrel, kind, file.digest, &when))
+                throw Refusal{QStringLiteral("Le fichier « %1 » a déjà été intégré %2 : il n'est pas intégré une seconde fois")
+                                  .arg(QFileInfo(c.filePath).fileName(), when)};
             body(run, file);
             run.line = 0;
             if (info && info->readsFile)
@@ -1054,13 +1054,6 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
         return out;
     }
     const QByteArray digest = QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
-    QString when;
-    if (already_integrated(grille, QStringLiteral("G"), digest, &when)) {
-        out.message = QStringLiteral("Ces lignes ont déjà été intégrées dans la grille des tarifs %1 : elles ne sont pas "
-                                     "intégrées une seconde fois")
-                          .arg(when);
-        return out;
-    }
     // A rate or an amount is a number whatever the decimal mark; a piece that is no number
     // (the header's titles) reads as the files' counts do.
     auto number = [](const QString& piece) {
@@ -1070,6 +1063,12 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
     int line = 0;
     try {
         db::in_transaction(grille, [&] {
+            // Checked under the step's write lock, so that two workstations cannot both run it.
+            QString when;
+            if (already_integrated(grille, QStringLiteral("G"), digest, &when))
+                throw Refusal{QStringLiteral("Ces lignes ont déjà été intégrées dans la grille des tarifs %1 : elles ne "
+                                             "sont pas intégrées une seconde fois")
+                                  .arg(when)};
             for (const QString& text : lines) {
                 ++line;
                 const QStringList f = split_fields(text, 7);
@@ -1087,6 +1086,10 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
             }
             record_integrated(grille, QStringLiteral("G"), QStringLiteral("strtxt"), digest, user, today, out.count);
         });
+    } catch (const Refusal& r) {
+        out.count = 0;
+        out.message = r.text;
+        return out;
     } catch (const db::DbError& e) {
         out.count = 0;
         out.message = QStringLiteral("Ligne %1 : erreur de la base de données (%2) : rien n'a été intégré").arg(line).arg(e.text());
