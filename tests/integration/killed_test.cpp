@@ -46,3 +46,28 @@ TEST_F(Killed, ATakeoverKilledHalfWayLeavesNothingWritten) {
 }
 
 }  // namespace
+
+#include "tests/support/side_by_side.h"
+
+namespace {
+
+// Two workstations given the same stock file at the same moment: one integrates it, the other
+// is refused, and the units exist once.
+TEST_F(Killed, TwoWorkstationsGivenTheSameFileIntegrateItOnce) {
+    ASSERT_TRUE(run("1", file("cat.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
+    const QString path = file("stock.csv", "h\nPTH-01;1;x;lot1;06/2017;400;12.5\n");
+    db.close();
+    const QStringList args = {gv().chemin_data, gv().chemin_app, path, "3", "0"};
+    const auto outputs = run_side_by_side("kv_stock_takeover", {args, args});
+    QStringList lines;
+    for (const QStringList& o : outputs) lines << o.join(' ');
+    lines.sort();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith("ok 400")) << lines.join(" | ").toStdString();
+    EXPECT_TRUE(lines[1].startsWith("refused 0")) << lines.join(" | ").toStdString();
+    db = db::Database::open(mondrelPath());
+    EXPECT_EQ(count("select count(*) from strproduit"), 400);
+    EXPECT_EQ(count("select count(distinct imm_art) from strproduit"), 400);
+}
+
+}  // namespace

@@ -2,9 +2,12 @@
 // administrator and, once the given number of units is written (inside the run's transaction,
 // with a cache small enough for the engine to write pages into the file), prints "ready" and
 // waits to be killed.
+// With 0 units it is a workstation racing others: it starts at the common moment, runs the
+// takeover to its end and prints "ok <count>" or "refused <message>".
 // Usage: kv_stock_takeover <data folder> <program folder> <file> <kind> <units before the stop>
 
 #include "integration/integration_kinds.h"
+#include "tests/support/helper_start.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -33,7 +36,12 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
             for (;;) QThread::sleep(1);
         };
+        if (stopAt <= 0) kv::test::wait_for_the_common_start();
         const kv::integration::RunResult r = kv::integration::run_integration(args[4], c);
+        if (stopAt <= 0) {
+            std::printf("%s %d %s\n", r.ok ? "ok" : "refused", r.count, r.message.toUtf8().constData());
+            return 0;
+        }
         std::fprintf(stderr, "finished: %s\n", r.message.toUtf8().constData());
         return 1;
     } catch (const std::exception& e) {
