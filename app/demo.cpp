@@ -13,6 +13,7 @@
 #include "editions/demo_letterheads.h"
 #include "postal/demo_postal.h"
 #include "editions/edition_engine.h"
+#include "integration/demo_integration.h"
 #include "master/QV_artges.h"
 #include "master/cltges_records.h"
 #include "master/fouges_records.h"
@@ -75,6 +76,7 @@ QString create_demo(const QString& folder) {
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone KOD
     purchasing::fill_demo_deliveries(paths);
     confirmations::fill_demo_facpose(paths);        // one of them invoiced
+    integration::fill_demo_integration(paths);      // the codification of the firm taken over
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

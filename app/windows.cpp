@@ -27,6 +27,8 @@
 #include "documents/facges_lines.h"
 #include "documents/validation_window.h"
 #include "accounting/QV_trsfac.h"
+#include "integration/QV_integration.h"
+#include "integration/QV_integration_grille.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "master/QV_fouges.h"
@@ -92,6 +94,8 @@ void register_windows() {
     r.add("QV_MailevaPdf", [] { return new postal::QV_MailevaPdf; });
     r.add("QV_Mailevageneration", [] { return new postal::QV_Mailevageneration; });
     r.add("QV_tambrix", [] { return new integration::QV_tambrix; });
+    r.add("QV_integration", [] { return new integration::QV_integration; });
+    r.add("QV_integration_grille", [] { return new integration::QV_integration_grille; });
     r.add("QV_gesfoucde", [] { return new purchasing::QV_gesfoucde; });
     r.add("QV_gesfouliv", [] { return new purchasing::QV_gesfouliv; });
     r.add("QV_gesbon", [] { return new purchasing::QV_gesbon; });

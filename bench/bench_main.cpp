@@ -44,6 +44,7 @@ void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
 void bench_migration();  // bench_migration.cpp (a company of its own)
+void bench_integration(const data::InstallationPaths& paths);  // bench_integration.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -235,6 +236,7 @@ int main(int argc, char** argv) {
     }
     kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
     kv::bench::bench_numbering(paths);
+    kv::bench::bench_integration(paths);  // a catalogue of 20,000 lines, a stock takeover of 10,000 units
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file

@@ -60,3 +60,7 @@ void declare_confirmation_invoicing(SchemaRegistry& r);  // "tri.mdb" strcahier,
 namespace kv::data {
 void declare_postal(SchemaRegistry& r);  // "maileva.mdb" of the program folder, the postal batch list
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_integration(SchemaRegistry& r);  // codification, other firms' tables, price-grid lines, integrated files
+}  // namespace kv::data

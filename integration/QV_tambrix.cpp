@@ -42,7 +42,7 @@ void QV_tambrix::Form_Load() {
     const QString main = QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb"));
     trapped([&] {
         Db1 = db::Database::open(main);
-        const RunContext context{g.chemin_data, g.chemin_app, g.nom_ste, g.user_profil};
+        const MigrationContext context{g.chemin_data, g.chemin_app, g.nom_ste, g.user_profil};
         const QString all = QStringLiteral("select * from strproduit");
         bind(Data1, main, QStringLiteral("select * from strclient"));
         bind(Data2, main, QStringLiteral("select * from strparam"));

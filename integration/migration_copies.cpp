@@ -68,7 +68,7 @@ QString recorded_company(const db::Database& mondrel) {
     return mondrel.scalar(QStringLiteral("select spe_nom from strspecif order by rowid limit 1")).toString();
 }
 
-QString run_refusal(const db::Database& mondrel, const RunContext& context, const QString& expectedCompany) {
+QString run_refusal(const db::Database& mondrel, const MigrationContext& context, const QString& expectedCompany) {
     if (!shell::connexion::may_administer(context.profile)) return msg::NoRight;
     if (!expectedCompany.isEmpty() && context.companyName != expectedCompany)
         return QStringLiteral("Ce traitement est réservé à la société %1 : la société ouverte est « %2 ». Rien n'a été "
@@ -82,7 +82,7 @@ QString run_refusal(const db::Database& mondrel, const RunContext& context, cons
     return {};
 }
 
-QString exchange_database_path(const RunContext& context) {
+QString exchange_database_path(const MigrationContext& context) {
     const QString configured =
         data::setting(context.programFolder, QString::fromLatin1(data::key::MigrationExchangeDatabase)).toString().trimmed();
     if (!configured.isEmpty()) return QDir::cleanPath(configured);

@@ -31,7 +31,7 @@ void copy_client_in(const db::Database& connection, const QString& sourceSchema,
                     const QString& destinationSchema, const ClientSetFields& set);
 
 // Who runs a rewrite of the company's data, and on which company.
-struct RunContext {
+struct MigrationContext {
     QString dataFolder;     // the company data folder, ending with "/"
     QString programFolder;  // the installation's folder (its settings)
     QString companyName;    // nom_ste of the open company
@@ -44,7 +44,7 @@ QString recorded_company(const db::Database& mondrel);
 // Why the run may not go ahead, empty when it may: the user's profile must be an administrator
 // profile, and the main database of the data folder must be that of the open company, which
 // must be `expectedCompany` when one is given.
-QString run_refusal(const db::Database& mondrel, const RunContext& context, const QString& expectedCompany = {});
+QString run_refusal(const db::Database& mondrel, const MigrationContext& context, const QString& expectedCompany = {});
 
 // The refusal texts.
 namespace msg {
@@ -53,7 +53,7 @@ inline const QString NoRight = QStringLiteral("vous n'avez d'habilitation pour c
 
 // The migration's exchange database: the setting "migration/base_echange" of the installation
 // when it names a file, otherwise "HGX/tri.mdb" inside the company data folder.
-QString exchange_database_path(const RunContext& context);
+QString exchange_database_path(const MigrationContext& context);
 
 // "000000" and "000": a value made of digits padded with zeros on the left to the width (a
 // longer number keeps its digits); any other value, the empty text included, unchanged.

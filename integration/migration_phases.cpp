@@ -255,7 +255,7 @@ bool is_migration_phase(const QString& phase) {
     return phases.contains(phase);
 }
 
-QString migration_phase_summary(const QString& phase, const RunContext& context) {
+QString migration_phase_summary(const QString& phase, const MigrationContext& context) {
     const QString exchange = native(exchange_database_path(context));
     switch (phase.toInt()) {
     case 1:

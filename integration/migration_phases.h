@@ -27,7 +27,7 @@ inline const QString kMigrationClients =
 
 struct MigrationRequest {
     db::Database mondrel;  // the open main database of the data folder
-    RunContext context;
+    MigrationContext context;
     QString phase;         // "1" to "8"
 };
 
@@ -46,7 +46,7 @@ struct MigrationOutcome {
 // A known phase number ("1" to "8").
 bool is_migration_phase(const QString& phase);
 // What the phase does and which databases it writes, for its confirmation.
-QString migration_phase_summary(const QString& phase, const RunContext& context);
+QString migration_phase_summary(const QString& phase, const MigrationContext& context);
 
 // Runs the phase with its messages through the message seam (the refusal or confirmation,
 // then, once committed, the phase's own messages and what it left in place). A phase number

@@ -19,7 +19,7 @@ bool never_moved(const QString& depot) {
     return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002");
 }
 
-QString confirmation(const RunContext& context) {
+QString confirmation(const MigrationContext& context) {
     QStringList files;
     for (const QString& z : zone_move_zones()) files << QStringLiteral("produit_%1.mdb").arg(z);
     return QStringLiteral("Transfert des produits par zone commerciale : les produits des dépôts des clients des zones "

@@ -26,7 +26,7 @@ const QStringList& zone_move_fields();
 
 struct ZoneMoveRequest {
     db::Database mondrel;  // the open main database of the data folder
-    RunContext context;    // data folder, open company, user's profile
+    MigrationContext context;    // data folder, open company, user's profile
 };
 
 struct ZoneMoveResult {

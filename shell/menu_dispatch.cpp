@@ -128,7 +128,7 @@ QHash<QString, Handler> build_handlers() {
         {"mnu_div_ech", "QV_echedt"},          {"mnu_div_com", "QV_comrep"},
         {"mnu_bon_ges", "QV_gesbon"},          {"mnu_out_frs", "QV_visfou"},
         {"mnu_out_clt", "QV_visclt"},          {"mnu_out_liv", "QV_attente"},
-        {"mnu_utiliti", "QV_outils"},
+        {"mnu_utiliti", "QV_outils"},          {"mnu_grille", "QV_integration_grille"},
     };
     for (const auto& [entry, window] : plain) add(entry, [w = window](MenuHost*) { open(w); });
 

@@ -96,7 +96,7 @@ protected:
     QString data() const { return inst_->data(); }
     db::Database mondrel() const { return inst_->open(QStringLiteral("mondrel.mdb")); }
     QString zonePath(const QString& z) const { return QDir(data()).filePath(QStringLiteral("produit_%1.mdb").arg(z)); }
-    integration::RunContext context() const {
+    integration::MigrationContext context() const {
         return {gv().chemin_data, gv().chemin_app, gv().nom_ste, gv().user_profil};
     }
     QString exchange() const { return integration::exchange_database_path(context()); }

@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     kv::ui::set_message_seam(&seam);
     QString dataFolder = args.at(2);
     if (!dataFolder.endsWith(QLatin1Char('/'))) dataFolder += QLatin1Char('/');
-    const kv::integration::RunContext context{dataFolder, args.at(1), QStringLiteral("TAMBRIX"), QStringLiteral("ADMIN")};
+    const kv::integration::MigrationContext context{dataFolder, args.at(1), QStringLiteral("TAMBRIX"), QStringLiteral("ADMIN")};
     try {
         db::Database mondrel = db::Database::open(QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb")));
         if (args.at(3) == QLatin1String("zone")) {

@@ -1,0 +1,225 @@
+#include "integration/QV_integration.h"
+
+#include "data/schema.h"
+#include "integration/file_choice.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kv::integration {
+
+namespace {
+
+// The tables of the integrations that a company made before them lacks.
+void ensure_integration_tables(const db::Database& db) {
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("mondrel.mdb"));
+    if (!schema) return;
+    for (const char* name : {"strcodification", "strarticleVL", "strproduitVL", "strinteg"}) {
+        const db::TableDef* t = schema->table(QString::fromLatin1(name));
+        if (t && !db.hasTable(t->name)) db.createTable(*t);
+    }
+}
+
+}  // namespace
+
+QV_integration::QV_integration(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_integration"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    build_ui();
+    init_feuille(this, QStringLiteral("Intégration d'un  fichier"));
+    trapped([this] { load(); });
+}
+
+QV_integration::~QV_integration() {
+    Db1.close();
+    Db3.close();
+}
+
+void QV_integration::build_ui() {
+    auto* v = new QVBoxLayout(this);
+    Label1 = new QLabel;
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont f = Label1->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 2);
+    Label1->setFont(f);
+    Label1->setAlignment(Qt::AlignCenter);
+    v->addWidget(Label1);
+    Frame1 = new FileChoice;
+    v->addWidget(Frame1, 1);
+    Frame3 = new QGroupBox;
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* c = new QVBoxLayout(Frame3);
+    Label3 = new QLabel(QStringLiteral("Nous allons intégrer le fichier :"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    lbl_fic_name = new QLabel(QStringLiteral("nom du fichier sélectionné"));
+    lbl_fic_name->setObjectName(QStringLiteral("lbl_fic_name"));
+    lbl_fic_name->setWordWrap(true);
+    Label4 = new QLabel(QStringLiteral("Nous allons regénérer la base de données "));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    lbl_bdd_name = new QLabel(QStringLiteral("nom de la base de données"));
+    lbl_bdd_name->setObjectName(QStringLiteral("lbl_bdd_name"));
+    lbl_bdd_name->setWordWrap(true);
+    cmdvalide_integration = new QPushButton(QStringLiteral("Lancer l'intégration"));
+    cmdvalide_integration->setObjectName(QStringLiteral("cmdvalide_integration"));
+    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(lbl_fic_name), static_cast<QWidget*>(Label4),
+                       static_cast<QWidget*>(lbl_bdd_name)})
+        c->addWidget(w);
+    c->addWidget(cmdvalide_integration, 0, Qt::AlignRight);
+    v->addWidget(Frame3);
+    v->addStretch();
+    resize(720, 460);
+    Frame1->onFile = [this](const QString& name) { trapped([&] { File1_Click(name); }); };
+    Frame1->onCancel = [this] { trapped([this] { cmdannule_Click(); }); };
+    connect(cmdvalide_integration, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_integration_Click(); }); });
+}
+
+void QV_integration::load() {
+    const GlobalContext& g = gv();
+    kind_ = g.typ_int;
+    Frame1->hide();
+    Frame3->hide();
+    Label1->clear();
+    Db1.close();
+    Db3.close();
+    const KindInfo* info = find_kind(kind_);
+    if (!info) return;
+    Label1->setText(info->title);
+    if (kind_ == QLatin1String("B")) {
+        const QString target = family_copy_target_folder(g.chemin_app);
+        const QString source = family_copy_source_folder(g.chemin_app);
+        for (const QString& folder : {target, source}) {
+            if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("mondrel.mdb")))) {
+                ui::inform(QStringLiteral("La base « %1 » n'existe pas")
+                               .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("mondrel.mdb")))));
+                return;
+            }
+        }
+        Db1 = db::Database::open(QDir(target).filePath(QStringLiteral("mondrel.mdb")));
+        Db3 = db::Database::open(QDir(source).filePath(QStringLiteral("mondrel.mdb")), db::OpenMode::ReadOnly);
+    } else {
+        Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
+        ensure_integration_tables(Db1);
+    }
+    if (info->readsFile) {
+        chemin_txt = QDir(g.chemin_user).exists() && !g.chemin_user.isEmpty() ? g.chemin_user : QDir::homePath();
+        Frame1->setFolder(chemin_txt);
+        Frame1->show();
+    } else {
+        File1_Click(QString());
+        Frame3->show();
+    }
+}
+
+void QV_integration::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Opened again for another kind while still open: the window follows the new kind.
+    if (gv().typ_int != kind_) trapped([this] { load(); });
+}
+
+void QV_integration::File1_Click(const QString& fileName) {
+    Frame1->hide();
+    chemin_txt = Frame1->folder();
+    name_fic = fileName.isEmpty() ? QString() : QDir(chemin_txt).filePath(fileName);
+    if (!name_fic.isEmpty()) lbl_fic_name->setText(QDir::toNativeSeparators(name_fic));
+    const KindInfo* info = find_kind(kind_);
+    if (info && !info->databaseText.isEmpty()) lbl_bdd_name->setText(gv().chemin_data + info->databaseText);
+    Frame3->show();
+}
+
+void QV_integration::cmdannule_Click() { close(); }
+
+void QV_integration::cmdvalide_integration_Click() {
+    const QString kind = gv().typ_int;
+    if (kind != kind_) {
+        load();
+        return;
+    }
+    if (kind == QLatin1String("1")) integ_catalogue_fabricant();
+    else if (kind == QLatin1String("2")) integ_codes_zone();
+    else if (kind == QLatin1String("3")) integ_stock_fichier();
+    else if (kind == QLatin1String("5")) integ_articles_kestran();
+    else if (kind == QLatin1String("0")) integ_articles_quimel();
+    else if (kind == QLatin1String("9")) integ_codification();
+    else if (kind == QLatin1String("7")) integ_articles_codification();
+    else if (kind == QLatin1String("8")) integ_stocks_codification();
+    else if (kind == QLatin1String("4")) {
+        if (!may_integrate(gv().user_profil)) {
+            ui::inform(kNoRight);
+            return;
+        }
+        integ_zone_clients();
+    } else if (kind == QLatin1String("6")) integ_stock_fichier();
+    else if (kind == QLatin1String("A")) integ_tarif_non_lpp();
+    else if (kind == QLatin1String("B")) integ_articles_h2();
+    else if (kind == QLatin1String("C")) integ_stock_fichier();
+}
+
+void QV_integration::run(const QString& kind) {
+    const GlobalContext& g = gv();
+    if (!may_integrate(g.user_profil)) {
+        ui::inform(kNoRight);
+        return;
+    }
+    RunContext c;
+    c.mondrel = Db1;
+    c.source = Db3;
+    c.filePath = name_fic;
+    c.dataFolder = g.chemin_data;
+    c.programFolder = g.chemin_app;
+    c.user = g.user_abr;
+    c.profile = g.user_profil;
+    if (kind == QLatin1String("B")) {
+        const QString source = family_copy_source_folder(g.chemin_app), target = family_copy_target_folder(g.chemin_app);
+        const QString refusal = family_copy_refusal(g.chemin_app, source, target, g.user_abr);
+        if (!refusal.isEmpty()) {
+            ui::inform(refusal);
+            return;
+        }
+        if (!ui::ask_yes_no(family_copy_question(source, target))) return;
+        c.dataFolder = target;
+    }
+    ui::busy_pointer();
+    Frame3->hide();
+    RunResult r;
+    try {
+        r = run_integration(kind, c);
+    } catch (...) {
+        ui::default_pointer();
+        Frame3->show();
+        throw;
+    }
+    ui::default_pointer();
+    for (const QString& n : r.notices) ui::inform(n);
+    ui::inform(r.message);
+    if (r.ok) {
+        close();
+        return;
+    }
+    // Refused: nothing was written; the operator may choose another file.
+    if (find_kind(kind) && find_kind(kind)->readsFile) {
+        Frame1->setFolder(chemin_txt);
+        Frame1->show();
+    } else {
+        Frame3->show();
+    }
+}
+
+void QV_integration::integ_catalogue_fabricant() { run(QStringLiteral("1")); }
+void QV_integration::integ_codes_zone() { run(QStringLiteral("2")); }
+void QV_integration::integ_stock_fichier() { run(kind_); }
+void QV_integration::integ_articles_kestran() { run(QStringLiteral("5")); }
+void QV_integration::integ_articles_quimel() { run(QStringLiteral("0")); }
+void QV_integration::integ_codification() { run(QStringLiteral("9")); }
+void QV_integration::integ_articles_codification() { run(QStringLiteral("7")); }
+void QV_integration::integ_stocks_codification() { run(QStringLiteral("8")); }
+void QV_integration::integ_tarif_non_lpp() { run(QStringLiteral("A")); }
+void QV_integration::integ_articles_h2() { run(QStringLiteral("B")); }
+
+}  // namespace kv::integration

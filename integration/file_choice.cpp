@@ -1,0 +1,82 @@
+#include "integration/file_choice.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace kv::integration {
+
+FileChoice::FileChoice(QWidget* parent) : QGroupBox(QStringLiteral("Sélection du chemin d'acces à vos données"), parent) {
+    setObjectName(QStringLiteral("Frame1"));
+    auto* v = new QVBoxLayout(this);
+    Drive1 = new QComboBox;
+    Drive1->setObjectName(QStringLiteral("Drive1"));
+    for (const QFileInfo& d : QDir::drives()) Drive1->addItem(d.absoluteFilePath());
+    Drive1->addItem(QDir::homePath());
+    v->addWidget(Drive1);
+    folderLabel = new QLabel;
+    folderLabel->setObjectName(QStringLiteral("folderLabel"));
+    folderLabel->setWordWrap(true);
+    v->addWidget(folderLabel);
+    auto* lists = new QHBoxLayout;
+    Dir1 = new QListWidget;
+    Dir1->setObjectName(QStringLiteral("Dir1"));
+    File1 = new QListWidget;
+    File1->setObjectName(QStringLiteral("File1"));
+    lists->addWidget(Dir1, 1);
+    lists->addWidget(File1, 1);
+    v->addLayout(lists, 1);
+    cmdannule = new QPushButton(QStringLiteral("Quitter"));
+    cmdannule->setObjectName(QStringLiteral("cmdannule"));
+    v->addWidget(cmdannule, 0, Qt::AlignRight);
+    connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    connect(Dir1, &QListWidget::itemActivated, this, [this] { Dir1_Click(); });
+    connect(Dir1, &QListWidget::itemClicked, this, [this] { Dir1_Click(); });
+    connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item && onFile) onFile(item->text());
+    });
+    connect(cmdannule, &QPushButton::clicked, this, [this] {
+        if (onCancel) onCancel();
+    });
+}
+
+void FileChoice::setFolder(const QString& folder) {
+    folder_ = QDir::cleanPath(folder);
+    Dir1->clear();
+    File1->clear();
+    QDir d(folder_);
+    folderLabel->setText(QDir::toNativeSeparators(folder_));
+    // The drive list shows the root (or home folder) the folder lies under.
+    int best = -1;
+    qsizetype bestLength = -1;
+    for (int i = 0; i < Drive1->count(); ++i) {
+        const QString root = QDir::cleanPath(Drive1->itemText(i));
+        const bool under = folder_ == root || folder_.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+        if (under && root.size() > bestLength) {
+            best = i;
+            bestLength = root.size();
+        }
+    }
+    if (best >= 0) Drive1->setCurrentIndex(best);
+    if (!d.isRoot()) Dir1->addItem(QStringLiteral(".."));
+    for (const QString& sub : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+        Dir1->addItem(sub);
+    for (const QString& f : d.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files,
+                                        QDir::Name | QDir::IgnoreCase))
+        File1->addItem(f);
+}
+
+void FileChoice::Drive1_Change() { setFolder(Drive1->currentText()); }
+
+void FileChoice::Dir1_Click() {
+    QListWidgetItem* item = Dir1->currentItem();
+    if (!item) return;
+    setFolder(QDir(folder_).filePath(item->text()));
+}
+
+}  // namespace kv::integration

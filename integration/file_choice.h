@@ -1,0 +1,41 @@
+#pragma once
+// The folder and file choice of the integration windows: a list of drives (on this platform
+// the roots and the user's folders), the sub-folders of the current folder and its "*.csv"
+// files. A click in the file list chooses the file.
+
+#include <QGroupBox>
+#include <QString>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace kv::integration {
+
+class FileChoice : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit FileChoice(QWidget* parent = nullptr);
+
+    // The folder the lists show (chemin_txt).
+    QString folder() const { return folder_; }
+    void setFolder(const QString& folder);
+
+    std::function<void(const QString& fileName)> onFile;  // File1 click: the file name chosen
+    std::function<void()> onCancel;                      // cmdannule
+
+    QComboBox* Drive1 = nullptr;
+    QListWidget* Dir1 = nullptr;
+    QListWidget* File1 = nullptr;
+    QPushButton* cmdannule = nullptr;
+    QLabel* folderLabel = nullptr;  // the folder the lists show
+
+private:
+    void Drive1_Change();
+    void Dir1_Click();
+    QString folder_;
+};
+
+}  // namespace kv::integration

@@ -1,0 +1,138 @@
+#include "integration/integration_file.h"
+
+#include "data/text_file.h"
+#include "platform/ui/numbers.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+
+namespace kv::integration {
+
+namespace {
+
+QString shown_name(const QString& name) { return QFileInfo(name).fileName(); }
+
+}  // namespace
+
+QString line_head(const QString& fileName, int line) {
+    return QStringLiteral("Ligne %1 du fichier « %2 » : ").arg(line).arg(shown_name(fileName));
+}
+
+QString trim_spaces(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && text.at(b) == QLatin1Char(' ')) ++b;
+    while (e > b && text.at(e - 1) == QLatin1Char(' ')) --e;
+    return text.mid(b, e - b);
+}
+
+IntegrationFile read_integration_file(const QString& path, bool skipHeader) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        IntegrationFile out;
+        out.error = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert").arg(path);
+        return out;
+    }
+    return read_integration_bytes(f.readAll(), path, skipHeader);
+}
+
+IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& name, bool skipHeader) {
+    IntegrationFile out;
+    out.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (bytes.isEmpty()) {
+        out.error = QStringLiteral("Le fichier « %1 » est vide : rien n'a été intégré").arg(shown_name(name));
+        return out;
+    }
+    const data::TextLines decoded = data::decode_text_lines(bytes, name);
+    if (!decoded.error.isEmpty()) {
+        out.error = decoded.error + QStringLiteral(" : rien n'a été intégré");
+        return out;
+    }
+    // A lone CR ends a line too.
+    QStringList lines;
+    for (const QString& l : decoded.lines) {
+        if (!l.contains(QLatin1Char('\r'))) {
+            lines << l;
+            continue;
+        }
+        QStringList parts = l.split(QLatin1Char('\r'));
+        if (l.endsWith(QLatin1Char('\r'))) parts.removeLast();
+        lines << parts;
+    }
+    // A last line without its line end and with fewer separators than the line before it was
+    // cut in the middle.
+    const char lastByte = bytes.back();
+    if (lastByte != '\n' && lastByte != '\r' && lines.size() >= 2) {
+        const QString& last = lines.back();
+        const QString& before = lines.at(lines.size() - 2);
+        if (last.count(QLatin1Char(';')) < before.count(QLatin1Char(';'))) {
+            out.error = line_head(name, static_cast<int>(lines.size())) +
+                        QStringLiteral("la dernière ligne est incomplète (fichier tronqué) : rien n'a été intégré");
+            return out;
+        }
+    }
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == 0 && skipHeader) {
+            out.header = trim_spaces(lines.at(0));
+            continue;
+        }
+        out.lines.push_back({i + 1, trim_spaces(lines.at(i))});
+    }
+    return out;
+}
+
+QStringList split_fields(const QString& line, int n, int closing) {
+    QStringList fields;
+    for (int i = 0; i < n; ++i) fields << QString();
+    qsizetype position = 0;
+    int piece = 0;
+    for (;;) {
+        const qsizetype sep = line.indexOf(QLatin1Char(';'), position);
+        if (sep < 0) break;
+        ++piece;
+        if (piece <= n) fields[piece - 1] = line.mid(position, sep - position);
+        position = sep + 1;
+    }
+    fields[closing - 1] = line.mid(position);
+    return fields;
+}
+
+int piece_count(const QString& line) { return static_cast<int>(line.count(QLatin1Char(';'))) + 1; }
+
+double leading_number(const QString& text) {
+    QString digits;
+    bool point = false, sign = false, any = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
+        if (c.isDigit() && c.unicode() < 128) {
+            digits += c;
+            any = true;
+        } else if (c == QLatin1Char('.') && !point) {
+            digits += c;
+            point = true;
+        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !sign && digits.isEmpty()) {
+            digits += c;
+            sign = true;
+        } else {
+            break;
+        }
+    }
+    if (!any) return 0;
+    return digits.toDouble();
+}
+
+std::optional<double> file_amount(const QString& text) {
+    if (text.trimmed().isEmpty()) return 0.0;
+    return ui::parse_number(text.trimmed());
+}
+
+QString pad_code(const QString& text, int digits) {
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    if (!ok || text.trimmed().isEmpty() || n < 0) return text;
+    return QStringLiteral("%1").arg(n, digits, 10, QLatin1Char('0'));
+}
+
+double two_decimals(double value) { return ui::round_money(value); }
+
+}  // namespace kv::integration

@@ -1,0 +1,1103 @@
+#include "integration/integration_kinds.h"
+
+#include "data/settings.h"
+#include "integration/integration_file.h"
+#include "integration/integration_writers.h"
+#include "platform/ui/dates.h"
+#include "products/stock_entry.h"
+#include "shell/connexion_rules.h"
+#include "shell/signin.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace kv::integration {
+
+namespace {
+
+// A refusal of the whole run: nothing is written. `keepNotices` keeps the line messages that
+// explain it (the unknown references of a stock file).
+struct Refusal {
+    QString text;
+    bool keepNotices = false;
+};
+
+const QString kNothing = QStringLiteral(" : rien n'a été intégré");
+
+// Everything a run shares: the result being built and the line being processed, for the
+// messages.
+struct Run {
+    const RunContext& c;
+    QString kind;
+    RunResult out;
+    int line = 0;
+    QString fileName() const { return c.filePath; }
+    [[noreturn]] void refuse(const QString& why) const {
+        throw Refusal{line > 0 ? line_head(fileName(), line) + why + kNothing : why + kNothing};
+    }
+};
+
+// The journal of the completed files.
+bool already_integrated(const db::Database& db, const QString& kind, const QByteArray& digest, QString* when) {
+    db::Recordset r = db.openRecordset(
+        QStringLiteral("select integ_date, integ_user from strinteg where integ_typ = ? and integ_empreinte = ? order by rowid"),
+        {kind, QString::fromLatin1(digest.toHex())});
+    if (r.eof()) return false;
+    *when = QStringLiteral("le %1 par %2").arg(r.text(QStringLiteral("integ_date")), r.text(QStringLiteral("integ_user")));
+    return true;
+}
+
+void record_integrated(const db::Database& db, const QString& kind, const QString& file, const QByteArray& digest,
+                       const QString& user, const QDate& today, int count) {
+    insert_row(db, QStringLiteral("strinteg"),
+               {{QStringLiteral("integ_typ"), kind},
+                {QStringLiteral("integ_fic"), QFileInfo(file).fileName().left(255)},
+                {QStringLiteral("integ_empreinte"), QString::fromLatin1(digest.toHex())},
+                {QStringLiteral("integ_date"), ui::format_french_date(today)},
+                {QStringLiteral("integ_user"), creator(user)},
+                {QStringLiteral("integ_nb"), count}});
+}
+
+// The right, the file, the journal and the transaction around the body of a kind. `refuseRerun`
+// refuses a file already integrated by this kind.
+RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
+                  const std::function<void(Run&, const IntegrationFile&)>& body) {
+    Run run{c, kind, {}};
+    if (!may_integrate(c.profile)) {
+        run.out.message = kNoRight;
+        return run.out;
+    }
+    const KindInfo* info = find_kind(kind);
+    IntegrationFile file;
+    if (info && info->readsFile) {
+        file = read_integration_file(c.filePath, true);
+        if (!file.ok()) {
+            run.out.message = file.error;
+            return run.out;
+        }
+    }
+    try {
+        db::in_transaction(c.mondrel, [&] {
+            // Checked under the run's write lock: two workstations given the same file cannot
+            // both integrate it.
+            QString when;
+            if (refuseRerun && info && info->readsFile && already_integrated(c.mondrel, kind, file.digest, &when))
+                throw Refusal{QStringLiteral("Le fichier « %1 » a déjà été intégré %2 : il n'est pas intégré une seconde fois")
+                                  .arg(QFileInfo(c.filePath).fileName(), when)};
+            body(run, file);
+            run.line = 0;
+            if (info && info->readsFile)
+                record_integrated(c.mondrel, kind, c.filePath, file.digest, c.user, c.today, run.out.count);
+        });
+        run.out.ok = true;
+        run.out.message = end_message(kind, run.out.count);
+    } catch (const Refusal& r) {
+        if (!r.keepNotices) run.out.notices.clear();
+        run.out.ok = false;
+        run.out.count = 0;
+        run.out.message = r.text;
+    } catch (const db::DbError& e) {
+        run.out.notices.clear();
+        run.out.ok = false;
+        run.out.count = 0;
+        const QString head = run.line > 0 ? line_head(c.filePath, run.line) : QString();
+        run.out.message = head + QStringLiteral("erreur de la base de données (%1)").arg(e.text()) + kNothing;
+    }
+    return run.out;
+}
+
+QString field(const QStringList& f, int n) { return f.value(n - 1); }
+
+double amount_or_refuse(const Run& run, const QString& text, const QString& what) {
+    const std::optional<double> v = file_amount(text);
+    if (!v) run.refuse(QStringLiteral("%1 « %2 » n'est pas un nombre").arg(what, text));
+    return *v;
+}
+
+// The table of kinds --------------------------------------------------------------------------
+
+}  // namespace
+
+const QVector<KindInfo>& kinds() {
+    static const QVector<KindInfo> k = {
+        {"1", "INTEGRATION ARTICLES DEPUY", "mondrel.mdb (strarticle)", true, " articles terminée..  "},
+        {"2", "Codification des zones Clients", "mondrel.mdb (strclient)", true, " clients terminée..  "},
+        {"3", "Intégration Stocks KESTRAN", "mondrel.mdb (strproduit)", true, " produits en stocks terminée..  "},
+        {"5", "INTEGRATION ARTICLES KESTRAN", "mondrel.mdb (strarticle)", true, " articles terminée..  "},
+        {"0", "INTEGRATION ARTICLES QUIMEL", "mondrel.mdb (strarticle)", true, " articles terminée..  "},
+        {"9", "INTEGRATION relation codifications avec Veldrin", "mondrel.mdb (strcodification)", true,
+         " articles terminée..  "},
+        {"7", "INTEGRATION ARTICLES VELDRIN", "mondrel.mdb (strarticle)", false, " articles terminées..  "},
+        {"8", "Intégration Stocks VELDRIN", "mondrel.mdb (strproduit)", false, " produits terminée..  "},
+        {"4", "zone - clients", "mondrel.mdb (strproduit)", false, ""},
+        {"6", "produits Quimel", "mondrel.mdb (strproduit)", true, " produits en stocks terminée..  "},
+        {"A", "INTEGRATION ARTICLES KESTRAN_tarif si non lpp", "mondrel.mdb (strarticle)", true,
+         " articles terminée..  "},
+        {"B", "INTEGRATION ARTICLES KESTRAN", "", false, " articles terminées..  "},
+        {"C", "produits Nuvethal", "", true, " produits en stocks terminée..  "},
+    };
+    return k;
+}
+
+const KindInfo* find_kind(const QString& code) {
+    for (const KindInfo& k : kinds())
+        if (k.code == code) return &k;
+    return nullptr;
+}
+
+QString end_message(const QString& kind, int count) {
+    const KindInfo* k = find_kind(kind);
+    return QStringLiteral("Génération des ") + QString::number(count) + (k ? k->closing : QString());
+}
+
+bool may_integrate(const QString& profile) { return shell::connexion::may_administer(profile); }
+
+RunResult run_integration(const QString& kind, const RunContext& c) {
+    if (kind == QLatin1String("1")) return integ_catalogue_fabricant(c);
+    if (kind == QLatin1String("2")) return integ_codes_zone(c);
+    if (kind == QLatin1String("3") || kind == QLatin1String("6") || kind == QLatin1String("C"))
+        return integ_stock_fichier(c, kind);
+    if (kind == QLatin1String("5")) return integ_articles_kestran(c);
+    if (kind == QLatin1String("0")) return integ_articles_quimel(c);
+    if (kind == QLatin1String("9")) return integ_codification(c);
+    if (kind == QLatin1String("7")) return integ_articles_codification(c);
+    if (kind == QLatin1String("8")) return integ_stocks_codification(c);
+    if (kind == QLatin1String("A")) return integ_tarif_non_lpp(c);
+    if (kind == QLatin1String("B")) return integ_articles_h2(c);
+    RunResult r;
+    r.message = QStringLiteral("Type d'intégration inconnu : « %1 »").arg(kind);
+    return r;
+}
+
+// "1": manufacturer catalogue --------------------------------------------------------------------
+
+RunResult integ_catalogue_fabricant(const RunContext& c) {
+    return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            if (l.text.isEmpty()) continue;  // a blank line carries no article
+            const QStringList f = split_fields(l.text, 7);
+            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
+            const QString ref = field(f, 1);
+            const QVariant existing = c.mondrel.scalar(
+                QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"), {ref});
+            if (existing.isValid()) {
+                run.out.notices << QStringLiteral("la référence ") + ref + QStringLiteral(" est déjà créée ") +
+                                       existing.toString();
+                continue;
+            }
+            if (ref.isEmpty()) run.refuse(QStringLiteral("la référence est vide"));
+            Row row = new_article(ref, takeover_accounts());
+            set_designation(row, field(f, 2), 80);
+            const QVariant tips =
+                c.mondrel.scalar(QStringLiteral("select lpp_tips from strlpp where lpp_code = ? order by rowid limit 1"),
+                                 {field(f, 3)});
+            set(row, QStringLiteral("art_tip"), tips.isValid() ? tips.toString() : QString());
+            set(row, QStringLiteral("art_lpp"), field(f, 3));
+            set(row, QStringLiteral("art_fam"), field(f, 7).toUpper());
+            set(row, QStringLiteral("art_sfam"), field(f, 7).toUpper());
+            set(row, QStringLiteral("art_fou"), QStringLiteral("000041"));
+            if (field(f, 5) == QLatin1String("5.50")) set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
+            else if (field(f, 5) == QLatin1String("20.00")) set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
+            set(row, QStringLiteral("art_pv1"), amount_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe")));
+            const double ttc = amount_or_refuse(run, field(f, 6), QStringLiteral("le prix TTC"));
+            set(row, QStringLiteral("art_ttc"), ttc);
+            set(row, QStringLiteral("art_res"), ttc);
+            set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
+            add_article(c.mondrel, row);
+            ++run.out.count;
+        }
+    });
+}
+
+// "2": client zone codes --------------------------------------------------------------------------
+
+RunResult integ_codes_zone(const RunContext& c) {
+    return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            if (l.text.isEmpty()) continue;  // a blank line names no client
+            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
+            const QStringList f = split_fields(l.text, 6);
+            QString zone = field(f, 6).trimmed();
+            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
+                zone = QStringLiteral("000");
+            zone = zone.toUpper();
+            if (zone.size() > 3)
+                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
+            const QString code = pad_code(field(f, 1), 6);
+            db::Recordset r = c.mondrel.openRecordset(
+                QStringLiteral("select rowid as rid from strclient where clt_cod = ? order by rowid limit 1"), {code});
+            if (r.eof()) {
+                run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
+                continue;
+            }
+            c.mondrel.execute(QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
+                              {zone, r.value(QStringLiteral("rid"))});
+            ++run.out.count;
+        }
+    });
+}
+
+// "3", "6", "C": stock takeovers from a file ----------------------------------------------------
+
+namespace {
+
+struct StockProfile {
+    int fields = 7;
+    enum class Ref { AsRead, Trimmed, TrimmedB } ref = Ref::AsRead;
+    enum class Depot { AsRead, Padded, Padded880 } depot = Depot::AsRead;
+    enum class Expiry { MonthYear, FullDate, YearMonth } expiry = Expiry::MonthYear;
+    bool farExpiryWhenEmpty = false;  // "01/12/2099" and "2099/12" for an empty expiry
+    QString order, date, key;         // pseudo order, takeover date and its key
+    bool fixedCreator = false;        // "HOV" instead of the signed-in user
+    bool clientDepots = false;        // depots 571, 680, 990 belong to clients
+};
+
+StockProfile stock_profile(const QString& kind) {
+    StockProfile p;
+    if (kind == QLatin1String("3")) {
+        p.order = QStringLiteral("INVKSTR");
+    } else if (kind == QLatin1String("6")) {
+        p.ref = StockProfile::Ref::TrimmedB;
+        p.depot = StockProfile::Depot::Padded;
+        p.expiry = StockProfile::Expiry::FullDate;
+        p.farExpiryWhenEmpty = true;
+        p.order = QStringLiteral("INVQML");
+    } else {
+        p.fields = 9;
+        p.ref = StockProfile::Ref::Trimmed;
+        p.depot = StockProfile::Depot::Padded880;
+        p.expiry = StockProfile::Expiry::YearMonth;
+        p.farExpiryWhenEmpty = true;
+        p.order = QStringLiteral("INVNVT");
+        p.fixedCreator = true;
+        p.clientDepots = true;
+    }
+    if (kind == QLatin1String("C")) {
+        p.date = QStringLiteral("01/04/2016");
+        p.key = QStringLiteral("20160401");
+    } else {
+        p.date = QStringLiteral("01/02/2015");
+        p.key = QStringLiteral("20150201");
+    }
+    return p;
+}
+
+QString stock_reference(const StockProfile& p, const QString& read) {
+    if (p.ref == StockProfile::Ref::AsRead) return read;
+    QString r = read.trimmed();
+    if (p.ref == StockProfile::Ref::TrimmedB && r.startsWith(QLatin1String("B-"))) r = QStringLiteral("B") + r.mid(2);
+    return r;
+}
+
+QString stock_depot(const StockProfile& p, const QString& read) {
+    if (p.depot == StockProfile::Depot::AsRead) return read;
+    QString d = read;
+    if (p.depot == StockProfile::Depot::Padded880 && d.trimmed() == QLatin1String("880")) d = QStringLiteral("990");
+    return pad_code(d, 3);
+}
+
+struct Expiry {
+    QString number, steril, expiry;  // num_ste, dat_ste, dat_per
+    bool ok = true;
+};
+
+Expiry stock_expiry(const StockProfile& p, const QString& e) {
+    Expiry out;
+    if (e.isEmpty()) {
+        if (p.farExpiryWhenEmpty) out = {QStringLiteral("01/12/2099"), QStringLiteral("2099/12"), QStringLiteral("2099/12")};
+        return out;
+    }
+    static const QRegularExpression monthYear(QStringLiteral("^(0[1-9]|1[0-2])/(\\d{4})$"));
+    static const QRegularExpression yearMonth(QStringLiteral("^(\\d{4})/(0[1-9]|1[0-2])$"));
+    switch (p.expiry) {
+    case StockProfile::Expiry::MonthYear:
+        if (!monthYear.match(e).hasMatch()) out.ok = false;
+        else out = {QStringLiteral("01/") + e, e.right(4) + QStringLiteral("/") + e.left(2), {}};
+        break;
+    case StockProfile::Expiry::FullDate:
+        if (!ui::parse_french_date(e).isValid() || e.size() != 10) out.ok = false;
+        else out = {e, e.right(4) + QStringLiteral("/") + e.mid(3, 2), {}};
+        break;
+    case StockProfile::Expiry::YearMonth:
+        if (!yearMonth.match(e).hasMatch()) out.ok = false;
+        else out = {QStringLiteral("01/") + e.right(2) + QStringLiteral("/") + e.left(4), e, {}};
+        break;
+    }
+    out.expiry = out.steril;
+    return out;
+}
+
+struct ClientDepot {
+    QString client, name;
+};
+
+// How many units a quantity gives: one per started unit of the leading number (2.5 gives 3).
+int unit_count(double q) {
+    if (!(q > 0)) return 0;
+    const double n = std::ceil(q);
+    return n > 1e6 ? 1000000 : static_cast<int>(n);
+}
+
+QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
+    return guarded(c, kind, true, [&](Run& run, const IntegrationFile& file) {
+        const StockProfile p = stock_profile(kind);
+        const QString prefix = products::registration_prefix(p.date);
+        QHash<QString, ClientDepot> depots;
+        if (p.clientDepots) {
+            depots.insert(QStringLiteral("571"), {QStringLiteral("920187"),
+                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot571), QStringLiteral("DEPOT 571")).toString()});
+            depots.insert(QStringLiteral("680"), {QStringLiteral("920134"),
+                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot680), QStringLiteral("DEPOT 680")).toString()});
+            depots.insert(QStringLiteral("990"), {QStringLiteral("920385"),
+                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot990), QStringLiteral("DEPOT 990")).toString()});
+        }
+        // Check pass: every reference known, every expiry and price readable; nothing written.
+        struct Planned {
+            int line;
+            QStringList f;
+            QString ref;
+            Expiry expiry;
+            QVariant price;
+            int units;
+        };
+        QVector<Planned> planned;
+        bool unknown = false;
+        int total = 0;
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            const QStringList f = split_fields(l.text, p.fields, 7);
+            const QString ref = stock_reference(p, field(f, 1));
+            if (c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() == 0) {
+                run.out.notices << QStringLiteral("référence inconnue ") + ref;
+                unknown = true;
+                continue;
+            }
+            const Expiry e = stock_expiry(p, field(f, 5));
+            if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
+            QVariant price;
+            if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(amount_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
+            const int units = unit_count(leading_number(field(f, 6)));
+            total += units;
+            planned.push_back({l.number, f, ref, e, price, units});
+        }
+        run.line = 0;
+        if (unknown)
+            throw Refusal{QStringLiteral("intégration du stock impossible, des références sont inconnues"), true};
+        if (total == 0) return;
+        // The numbers: one block after the highest of the prefix in every product database of
+        // the company, refused whole when the month's sequence cannot hold it.
+        const std::optional<QString> first =
+            products::allocate_registration(products::company_product_databases(c.mondrel, c.dataFolder), prefix, total);
+        if (!first)
+            run.refuse(QStringLiteral("les numéros d'immatriculation %1 ne suffisent pas pour %2 produits (séquence "
+                                      "du mois limitée à 9999, ou numéros déjà pris)")
+                           .arg(prefix)
+                           .arg(total));
+        qlonglong number = first->toLongLong();
+        const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
+        const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
+        for (const Planned& u : planned) {
+            run.line = u.line;
+            if (u.units == 0) continue;
+            db::Recordset a = c.mondrel.openRecordset(
+                QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_pv1 "
+                               "from strarticle where art_ref = ? order by rowid limit 1"),
+                {u.ref});
+            const QString depot = stock_depot(p, field(u.f, 2));
+            Row row{{QStringLiteral("ref_art"), u.ref},
+                    {QStringLiteral("num_cde"), p.order},     {QStringLiteral("dat_cde"), p.date},
+                    {QStringLiteral("tri_cde"), p.key},       {QStringLiteral("num_liv"), p.order},
+                    {QStringLiteral("dat_liv"), p.date},      {QStringLiteral("tri_liv"), p.key},
+                    {QStringLiteral("dat_dlv"), p.date},      {QStringLiteral("tri_dlv"), p.key},
+                    {QStringLiteral("ino_cer"), QString()},   {QStringLiteral("pee_cer"), QString()},
+                    {QStringLiteral("reg_art"), QString()},   {QStringLiteral("pie_art"), 0},
+                    {QStringLiteral("lot_art"), field(u.f, 4).toUpper()},
+                    {QStringLiteral("num_ste"), u.expiry.number}, {QStringLiteral("dat_ste"), u.expiry.steril},
+                    {QStringLiteral("dat_per"), u.expiry.expiry}, {QStringLiteral("num_dep"), depot}};
+            const bool clientDepot = p.clientDepots && depots.contains(depot);
+            if (!p.clientDepots) {
+                set(row, QStringLiteral("clt_dep"), QString());
+                set(row, QStringLiteral("nom_dep"), QString());
+            } else if (clientDepot) {
+                set(row, QStringLiteral("clt_dep"), depots.value(depot).client);
+                set(row, QStringLiteral("nom_dep"), depots.value(depot).name.left(10));
+            }
+            const QString note = p.clientDepots ? QStringLiteral("999999") : QString();
+            set(row, QStringLiteral("nbl_dep"), note);
+            set_unit_defaults(row);
+            set(row, QStringLiteral("num_vte"), note);
+            if (!p.clientDepots) set(row, QStringLiteral("clt_vte"), QString());
+            else if (clientDepot) set(row, QStringLiteral("clt_vte"), depots.value(depot).client);
+            for (const char* empty : {"ref_vte", "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat"})
+                set(row, QString::fromLatin1(empty), QString());
+            set(row, QStringLiteral("dat_cre"), runDay);
+            set(row, QStringLiteral("mot_pas"), madeBy);
+            set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
+            set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
+            set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
+            set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
+            set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
+            set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+            set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
+            set(row, QStringLiteral("pro_pac"), u.price);
+            set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
+            a.close();
+            row.prepend({QStringLiteral("imm_art"), QString()});
+            for (int i = 0; i < u.units; ++i) {
+                row[0].second = eight(number++);
+                add_unit(c.mondrel, row);
+                ++run.out.count;
+                if (c.afterUnit) c.afterUnit(run.out.count);
+            }
+        }
+    });
+}
+
+// "5": article takeover with the manufacturer table ------------------------------------------
+
+namespace {
+
+const QHash<QString, QString>& kestran_manufacturers() {
+    static const QHash<QString, QString> t = {
+        {"3SORTHO", "3SO"}, {"ARTHROTEK", "ART"}, {"ATF IMPLANTS", "ATF"}, {"BBI MEDICAL", "BBI"},
+        {"BIOMATLANTE", "BIA"}, {"BIOTECH INTERNATIONAL", "BII"}, {"BIOTECHNI", "BIT"}, {"BRI", "BRI"},
+        {"CEVENOLE", "CEV"}, {"EUROS", "EUS"}, {"EVOLUTIS", "EVO"}, {"EXATECH", "EXA"}, {"FAG", "FAG"},
+        {"FOURNITURES HOSPITALIERES", "FHO"}, {QStringLiteral("Fournitures Hospitalières"), "FHO"},
+        {"FRANCE MEDICA", "FME"}, {"FRANCEBLOC", "FBL"}, {"FRANCEMED", "FMD"}, {"GROUPE LEPINE", "GLE"},
+        {"H.P.I.", "HPI"}, {"I. CERAM", "ISM"}, {"I.CERAM", "ISM"}, {"INTERPORE", "INP"}, {"IS MEDICAL", "INT"},
+        {"ITAC", "ITA"}, {"LABORATOIRE SOBER", "SOB"}, {"LARS", "LAR"}, {"LINK", "LIK"}, {"MEDICALEX", "MED"},
+        {"MEDTRONIC", "MET"}, {"MEMOMETAL", "MEM"}, {"MIL", "MIL"}, {"NEWCLIP", "NEC"}, {"NUMEDIC", "MUM"},
+        {"OPOCRIN", "OPO"}, {"OSTEOMED", "OSM"}, {"PERMEDICA", "PME"}, {"PERY", "PEY"},
+        {"PLUS ORTHOPEDICS", "PLO"}, {"PROTHYS ORTHOPEDIE", "POO"}, {"SAMMEX", "SAX"},
+        {"SCHERING-PLOUGH", "SCP"}, {"SEM", "SEM"}, {"SMARTSPINE", "SMA"}, {"SOMEPIC", "SOM"}, {"STD", "STD"},
+        {"STRYKER", "STR"}, {"TECNOSURGERY", "TSY"}, {"THT", "THT"}, {"TRANSYSTEME", "TRA"}, {"X-NOV", "XNO"},
+        {"ZIMMER FRANCE", "ZIM"}, {"KASIOS", "KAS"},
+    };
+    return t;
+}
+
+// The exclusions of the article files of KESTRAN (kinds "5" and "A").
+bool kestran_excluded(const QString& maker, const QString& ref) {
+    if (maker == QLatin1String("CERIA") || maker == QLatin1String("DEPUY") || maker == QLatin1String("SUPPRIME"))
+        return true;
+    if (ref.endsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('?')))
+        return true;
+    return ref.size() > 13;
+}
+
+std::optional<double> lpp_tariff(const db::Database& db, const QString& code, QString* tips) {
+    db::Recordset r = db.openRecordset(
+        QStringLiteral("select lpp_tips, lpp_ttc from strlpp where lpp_code = ? order by rowid limit 1"), {code});
+    if (r.eof()) return std::nullopt;
+    if (tips) *tips = r.text(QStringLiteral("lpp_tips"));
+    return r.number(QStringLiteral("lpp_ttc"));
+}
+
+void set_prices(Row& row, double tariff, double rate) {
+    set(row, QStringLiteral("art_pv1"), tariff != 0 ? two_decimals(tariff * 100 / (100 + rate)) : 0.0);
+    set(row, QStringLiteral("art_ttc"), two_decimals(tariff));
+    set(row, QStringLiteral("art_res"), two_decimals(tariff));
+}
+
+}  // namespace
+
+RunResult integ_articles_kestran(const RunContext& c) {
+    return guarded(c, QStringLiteral("5"), false, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            const QStringList f = split_fields(l.text, 13);
+            const QString maker = trim_spaces(field(f, 3));
+            const QString ref = trim_spaces(field(f, 6));
+            if (kestran_excluded(maker, ref)) continue;
+            if (ref.isEmpty()) {
+                if (l.text.isEmpty()) continue;  // a blank line carries no article
+                run.refuse(QStringLiteral("la référence de l'article est vide"));
+            }
+            if (article_exists(c.mondrel, ref)) continue;
+            Row row = new_article(ref, takeover_accounts());
+            set_designation(row, field(f, 5), 80);
+            const QString l1 = field(f, 7), l2 = field(f, 8), l3 = field(f, 9);
+            double tariff = 0, rate = 0;
+            if (!l2.isEmpty() || !l3.isEmpty()) {
+                set(row, QStringLiteral("art_cat"), QStringLiteral("M"));
+                set(row, QStringLiteral("art_tip"), QString());
+                set(row, QStringLiteral("art_lpp"), QStringLiteral("MULTI"));
+                const Row codes{{QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2}, {QStringLiteral("lpp_3"), l3},
+                                {QStringLiteral("lpp_4"), QString()}, {QStringLiteral("lpp_5"), QString()}};
+                if (c.mondrel.scalar(QStringLiteral("select count(*) from strartlpp where lpp_ref = ?"), {ref}).toInt() > 0) {
+                    c.mondrel.execute(QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
+                                                     "lpp_5 = '' where lpp_ref = ?"),
+                                      {l1, l2, l3, ref});
+                } else {
+                    Row r = codes;
+                    r.prepend({QStringLiteral("lpp_ref"), ref});
+                    insert_row(c.mondrel, QStringLiteral("strartlpp"), r);
+                }
+                for (const QString& code : {l1, l2, l3})
+                    if (const auto t = lpp_tariff(c.mondrel, code, nullptr)) tariff += *t;
+                // An article of several codes is reimbursed as one of one code.
+                set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
+                rate = 5.5;
+            } else if (l1.isEmpty()) {
+                set(row, QStringLiteral("art_tip"), QStringLiteral("NONSOUMIS"));
+                set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
+                set(row, QStringLiteral("art_lpp"), QStringLiteral("NSOUMIS"));
+                set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
+                rate = 20;
+            } else {
+                QString tips;
+                const auto t = lpp_tariff(c.mondrel, l1, &tips);
+                set(row, QStringLiteral("art_tip"), t ? tips : QString());
+                tariff = t.value_or(0);
+                set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
+                set(row, QStringLiteral("art_lpp"), l1);
+                set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
+                rate = 5.5;
+            }
+            const QString family = kestran_manufacturers().value(maker);
+            if (family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + maker;
+            set(row, QStringLiteral("art_fam"), family);
+            set(row, QStringLiteral("art_sfam"), family);
+            set_prices(row, tariff, rate);
+            // The supplier of the family; a new family gets its list rows and a supplier. No
+            // list row and no supplier are made for an empty family.
+            QString supplier = QStringLiteral("000000");
+            if (!family.isEmpty()) {
+                if (family_listed(c.mondrel, family)) {
+                    const QVariant s = c.mondrel.scalar(
+                        QStringLiteral("select fou_cod from strfournis where fou_fam = ? order by rowid limit 1"), {family});
+                    if (s.isValid()) supplier = s.toString();
+                } else {
+                    add_family_rows(c.mondrel, family, maker);
+                    supplier = create_supplier(c.mondrel, maker, family);
+                }
+            }
+            set(row, QStringLiteral("art_fou"), supplier);
+            stamp_article(row, c.user, c.today);
+            add_article(c.mondrel, row);
+            ++run.out.count;
+        }
+    });
+}
+
+// "A": sale prices of the articles without LPP code ---------------------------------------------
+
+RunResult integ_tarif_non_lpp(const RunContext& c) {
+    return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            const QStringList f = split_fields(l.text, 13);
+            const QString maker = trim_spaces(field(f, 3));
+            const QString ref = trim_spaces(field(f, 6));
+            if (kestran_excluded(maker, ref)) continue;
+            if (!(field(f, 7) == QLatin1String("0") || field(f, 7).isEmpty())) continue;
+            if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) continue;
+            db::Recordset a = c.mondrel.openRecordset(
+                QStringLiteral("select rowid as rid, art_tva from strarticle where art_ref = ? order by rowid limit 1"), {ref});
+            if (a.eof()) continue;
+            const double rate = a.text(QStringLiteral("art_tva")) == QLatin1String("2") ? 20 : 5.5;
+            const double price = amount_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
+            Row prices;
+            set_prices(prices, price, rate);
+            c.mondrel.execute(QStringLiteral("update strarticle set art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"),
+                              {get(prices, QStringLiteral("art_pv1")), get(prices, QStringLiteral("art_ttc")),
+                               get(prices, QStringLiteral("art_res")), a.value(QStringLiteral("rid"))});
+            ++run.out.count;
+        }
+    });
+}
+
+// "0": article takeover with supplier codes -------------------------------------------------------
+
+RunResult integ_articles_quimel(const RunContext& c) {
+    struct Maker {
+        const char* family;
+        const char* supplier;
+    };
+    static const QHash<QString, Maker> makers = {
+        {"BIOMET", {"F01", "000001"}},   {"TAMBRIX", {"F38", "000038"}},  {"IMPLANET", {"F25", "000025"}},
+        {"EXACTECH", {"F60", "000060"}}, {"FNDI", {"F43", "000043"}},     {"TECHNIMED", {"F33", "000033"}},
+        {"KONIGSEE", {"F44", "000044"}},
+    };
+    return guarded(c, QStringLiteral("0"), false, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            const QStringList f = split_fields(l.text, 8);
+            const QString maker = trim_spaces(field(f, 2));
+            if (maker == QLatin1String("HALDERWYN")) continue;
+            QString ref = field(f, 1);
+            if (ref.startsWith(QLatin1String("B-"))) ref = QStringLiteral("B") + ref.mid(2);
+            if (ref.isEmpty()) {
+                if (l.text.isEmpty()) continue;
+                run.refuse(QStringLiteral("la référence de l'article est vide"));
+            }
+            if (article_exists(c.mondrel, ref)) continue;
+            Row row = new_article(ref, takeover_accounts());
+            set_designation(row, field(f, 3), 80);
+            QString family, supplier;
+            if (const auto it = makers.constFind(maker); it != makers.constEnd()) {
+                family = QString::fromLatin1(it->family);
+                supplier = QString::fromLatin1(it->supplier);
+            }
+            if (family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + maker;
+            set(row, QStringLiteral("art_fam"), family);
+            set(row, QStringLiteral("art_sfam"), family);
+            set(row, QStringLiteral("art_fou"), supplier);
+            const QString lpp = field(f, 8);
+            double tariff = 0;
+            if (lpp.isEmpty()) {
+                set(row, QStringLiteral("art_tip"), QStringLiteral("NONSOUMIS"));
+                set(row, QStringLiteral("art_lpp"), QStringLiteral("NSOUMIS"));
+                set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
+            } else {
+                QString tips;
+                const auto t = lpp_tariff(c.mondrel, lpp, &tips);
+                set(row, QStringLiteral("art_tip"), t ? tips : QString());
+                tariff = t.value_or(0);
+                set(row, QStringLiteral("art_lpp"), lpp);
+                set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
+            }
+            set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
+            set_prices(row, tariff, 5.5);
+            if (!family.isEmpty() && !family_listed(c.mondrel, family)) add_family_rows(c.mondrel, family, maker);
+            stamp_article(row, c.user, c.today);
+            add_article(c.mondrel, row);
+            ++run.out.count;
+        }
+    });
+}
+
+// "9": codification relations ------------------------------------------------------------------
+
+RunResult integ_codification(const RunContext& c) {
+    return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
+        for (const FileLine& l : file.lines) {
+            run.line = l.number;
+            const QStringList f = split_fields(l.text, 6);
+            insert_row(c.mondrel, QStringLiteral("strcodification"),
+                       {{QStringLiteral("cod_par"), field(f, 1)},
+                        {QStringLiteral("num_par"), pad_code(field(f, 2), 3)},
+                        {QStringLiteral("lib_par"), field(f, 3)},
+                        {QStringLiteral("kstr_val"), field(f, 4)},
+                        {QStringLiteral("rep_vld"), field(f, 5)},
+                        {QStringLiteral("rep_kstr"), field(f, 6)}});
+            ++run.out.count;
+        }
+    });
+}
+
+Codification cherche_codification(const db::Database& db, const QString& letter, const QString& code) {
+    Codification out;
+    db::Recordset r = db.openRecordset(
+        QStringLiteral("select rowid as rid, lib_par, kstr_val from strcodification where cod_par = ? and num_par = ? "
+                       "collate binary order by rowid limit 1"),
+        {letter, code});
+    if (r.eof()) return out;
+    out.rowid = r.value(QStringLiteral("rid")).toLongLong();
+    out.label = r.text(QStringLiteral("lib_par"));
+    out.value = r.text(QStringLiteral("kstr_val"));
+    return out;
+}
+
+QString creer_fournisseur_codification(const db::Database& db, const Codification& row) {
+    const QString code = create_supplier(db, row.label, QString());
+    db.execute(QStringLiteral("update strcodification set rep_kstr = ?, kstr_val = ? where rowid = ?"),
+               {QStringLiteral("Créer ok"), code, row.rowid});
+    return code;
+}
+
+namespace {
+const QString kNotTaken = QStringLiteral("non repris");
+const QString kToCreate = QStringLiteral("A créer");
+}  // namespace
+
+// "7": article takeover through the codification ---------------------------------------------------
+
+RunResult integ_articles_codification(const RunContext& c) {
+    return guarded(c, QStringLiteral("7"), false, [&](Run& run, const IntegrationFile&) {
+        static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_sfam",
+                                       "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1", "art_ttc",
+                                       "art_res", "art_tar", "art_rem", "art_pam", "art_dpa", "art_stk", "art_min",
+                                       "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
+                                       "art_memo"};
+        for (db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strarticleVL order by art_ref, rowid"));
+             !s.eof(); s.moveNext()) {
+            const QString ref = s.text(QStringLiteral("art_ref"));
+            if (article_exists(c.mondrel, ref)) continue;
+            bool out = false;
+            QString family;
+            const QString sourceFamily = s.text(QStringLiteral("art_fam"));
+            const Codification fam = cherche_codification(c.mondrel, QStringLiteral("A"), sourceFamily);
+            if (fam.found()) {
+                if (fam.value == kNotTaken) out = true;
+                else family = fam.value.trimmed();
+            } else if (sourceFamily.isEmpty()) {
+                family = QStringLiteral("000");
+            } else {
+                run.out.notices << QStringLiteral("Article : ") + ref + QStringLiteral(" Famille Veldrin : ") + sourceFamily +
+                                       QStringLiteral(" inconnue dans codification");
+                out = true;
+            }
+            QString supplier;
+            const QString sourceSupplier = s.text(QStringLiteral("art_fou"));
+            const Codification sup = cherche_codification(c.mondrel, QStringLiteral("F"), sourceSupplier.right(3));
+            if (!sup.found()) {
+                run.out.notices << QStringLiteral("Article : ") + ref + QStringLiteral(" Fournisseur Veldrin : ") +
+                                       sourceSupplier + QStringLiteral(" inconnu dans codification");
+                out = true;
+            } else if (sup.value == kNotTaken) {
+                out = true;
+            } else if (sup.value == kToCreate) {
+                supplier = creer_fournisseur_codification(c.mondrel, sup);
+            } else {
+                supplier = sup.value;
+            }
+            if (out) continue;
+            Row row{{QStringLiteral("art_ref"), ref}};
+            const Accounts a = takeover_accounts();
+            set(row, QStringLiteral("art_cpt"), a.cpt);
+            set(row, QStringLiteral("art_cpte"), a.cpte);
+            set(row, QStringLiteral("art_cpta"), a.cpta);
+            set(row, QStringLiteral("art_cpts"), a.cpts);
+            set(row, QStringLiteral("art_cptm"), a.cptm);
+            for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
+            set(row, QStringLiteral("art_fam"), family);
+            set(row, QStringLiteral("art_fou"), supplier);
+            for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
+                set(row, QString::fromLatin1(empty), QString());
+            set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
+            set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
+            set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
+            set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
+            stamp_article(row, c.user, c.today);
+            add_article(c.mondrel, row);
+            ++run.out.count;
+        }
+    });
+}
+
+// "8": stock takeover through the codification -------------------------------------------------------
+
+RunResult integ_stocks_codification(const RunContext& c) {
+    return guarded(c, QStringLiteral("8"), false, [&](Run& run, const IntegrationFile&) {
+        struct Taken {
+            qint64 source;
+            QString ref, depot, client, clientName;
+        };
+        QVector<Taken> taken;
+        // Checks, in the order of the source numbers; each runs whatever the others found.
+        for (db::Recordset s = c.mondrel.openRecordset(QStringLiteral(
+                 "select rowid as rid, imm_art, ref_art, fou_cde, num_dep from strproduitVL where tes_vte = 'N' "
+                 "order by imm_art, rowid"));
+             !s.eof(); s.moveNext()) {
+            bool out = false;
+            const QString imm = s.text(QStringLiteral("imm_art"));
+            const QString ref = s.text(QStringLiteral("ref_art"));
+            const QVariant family = c.mondrel.scalar(
+                QStringLiteral("select art_fam from strarticle where art_ref = ? order by rowid limit 1"), {ref});
+            if (!family.isValid()) {
+                out = true;
+            } else {
+                const Codification fam = cherche_codification(c.mondrel, QStringLiteral("A"), family.toString());
+                if (fam.found() && fam.value == kNotTaken) out = true;
+            }
+            const QString sourceSupplier = s.text(QStringLiteral("fou_cde"));
+            const Codification sup = cherche_codification(c.mondrel, QStringLiteral("F"), sourceSupplier.right(3));
+            if (!sup.found()) {
+                run.out.notices << QStringLiteral("Immat : ") + imm + QStringLiteral(" Fournisseur Veldrin : ") +
+                                       sourceSupplier + QStringLiteral(" inconnu dans codification");
+                out = true;
+            } else if (sup.value == kNotTaken) {
+                out = true;
+            } else if (sup.value == kToCreate) {
+                creer_fournisseur_codification(c.mondrel, sup);
+            }
+            QString depot = s.text(QStringLiteral("num_dep")), client, clientName;
+            if (depot != QLatin1String("001")) {
+                const Codification dep = cherche_codification(c.mondrel, QStringLiteral("D"), depot);
+                if (!dep.found()) {
+                    run.out.notices << QStringLiteral("Immat : ") + imm + QStringLiteral(" Depot Veldrin : ") + depot +
+                                           QStringLiteral(" inconnu dans codification");
+                    out = true;
+                } else if (dep.value == kNotTaken) {
+                    out = true;
+                } else {
+                    depot = dep.value;
+                    db::Recordset k = c.mondrel.openRecordset(
+                        QStringLiteral("select clt_cod, clt_nom from strclient where clt_dep = ? order by rowid limit 2"), {depot});
+                    if (k.eof()) {
+                        run.out.notices << QStringLiteral("le depot ") + depot + QStringLiteral(" n'a pas de client rattaché");
+                        out = true;
+                    } else {
+                        client = pad_code(k.text(QStringLiteral("clt_cod")), 6);
+                        clientName = k.text(QStringLiteral("clt_nom")).left(10);
+                        k.moveNext();
+                        if (!k.eof()) {
+                            run.out.notices << QStringLiteral("plusieurs clients ont le depot : ") + depot;
+                            out = true;
+                        }
+                    }
+                }
+            }
+            if (!out) taken.push_back({s.value(QStringLiteral("rid")).toLongLong(), ref, depot, client, clientName});
+        }
+        if (taken.isEmpty()) return;
+        const std::optional<QString> first = products::allocate_registration(
+            products::company_product_databases(c.mondrel, c.dataFolder), QStringLiteral("1502"),
+            static_cast<int>(taken.size()));
+        if (!first)
+            run.refuse(QStringLiteral("les numéros d'immatriculation 1502 ne suffisent pas pour %1 produits (séquence "
+                                      "du mois limitée à 9999, ou numéros déjà pris)")
+                           .arg(taken.size()));
+        qlonglong number = first->toLongLong();
+        static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
+                                       "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
+        const QString day = c.today.toString(QStringLiteral("yyyyMMdd"));
+        for (const Taken& t : taken) {
+            db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strproduitVL where rowid = ?"), {t.source});
+            db::Recordset a = c.mondrel.openRecordset(
+                QStringLiteral("select art_fou, art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_dpa, art_pv1 "
+                               "from strarticle where art_ref = ? order by rowid limit 1"),
+                {t.ref});
+            Row row{{QStringLiteral("imm_art"), eight(number++)}, {QStringLiteral("ref_art"), t.ref}};
+            set_unit_defaults(row);
+            for (const char* f : {"num_cde", "num_liv"}) set(row, QString::fromLatin1(f), QStringLiteral("INVVLD"));
+            for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(row, QString::fromLatin1(f), QStringLiteral("01/02/2015"));
+            for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(row, QString::fromLatin1(f), QStringLiteral("20150201"));
+            set(row, QStringLiteral("num_dep"), t.depot);
+            set(row, QStringLiteral("clt_dep"), t.client);
+            set(row, QStringLiteral("nom_dep"), t.clientName);
+            for (const char* f : {"fam_dep", "nbl_dep", "num_vte", "clt_vte", "dat_vte", "tri_vte", "ref_vte", "reg_clt",
+                                  "reg_dat", "reg_pat", "fou_imm", "fou_ref", "imm_sam", "fou_sam", "ann_sam"})
+                set(row, QString::fromLatin1(f), QString());
+            set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
+            set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
+            set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
+            set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
+            set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
+            set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
+            set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+            set(row, QStringLiteral("pro_pac"), a.value(QStringLiteral("art_dpa")));
+            set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
+            set(row, QStringLiteral("dat_cre"), day);
+            set(row, QStringLiteral("mot_pas"), creator(c.user));
+            for (const char* f : copied) set(row, QString::fromLatin1(f), s.value(QString::fromLatin1(f)));
+            s.close();
+            a.close();
+            add_unit(c.mondrel, row);
+            c.mondrel.execute(
+                QStringLiteral("update strproduitVL set tes_vte = 'O', num_dep = 'HOV', clt_dep = '999999', "
+                               "nom_dep = 'I-KESTRAN', nbl_dep = '999999', num_vte = '999999', clt_vte = '999999', "
+                               "dat_vte = '31/01/2015', tri_vte = '20150131', ref_vte = 'I-KESTRAN' where rowid = ?"),
+                {t.source});
+            ++run.out.count;
+            if (c.afterUnit) c.afterUnit(run.out.count);
+        }
+    });
+}
+
+// "B": family copy between company folders -----------------------------------------------------------
+
+namespace {
+
+QString as_folder(QString path) {
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    return path;
+}
+
+}  // namespace
+
+QString family_copy_source_folder(const QString& programFolder) {
+    return as_folder(data::setting(programFolder, QLatin1String(setting_key::KestranFolder),
+                                   QStringLiteral("D:\\Korvalis\\kestran\\"))
+                         .toString());
+}
+
+QString family_copy_target_folder(const QString& programFolder) {
+    return as_folder(data::setting(programFolder, QLatin1String(setting_key::TambrixFolder),
+                                   QStringLiteral("D:\\Korvalis\\tambrix\\"))
+                         .toString());
+}
+
+QString family_copy_question(const QString& sourceFolder, const QString& targetFolder) {
+    return QStringLiteral("Les articles de la famille H2 du dossier « %1 » vont être copiés dans le dossier « %2 ». "
+                          "Voulez-vous continuer ? ")
+        .arg(QDir::toNativeSeparators(sourceFolder), QDir::toNativeSeparators(targetFolder));
+}
+
+QString family_copy_refusal(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder,
+                            const QString& user) {
+    const QString source = QDir(sourceFolder).filePath(QStringLiteral("mondrel.mdb"));
+    const QString target = QDir(targetFolder).filePath(QStringLiteral("mondrel.mdb"));
+    if (!QFileInfo::exists(source)) return QStringLiteral("La base « %1 » n'existe pas").arg(QDir::toNativeSeparators(source));
+    if (!QFileInfo::exists(target)) return QStringLiteral("La base « %1 » n'existe pas").arg(QDir::toNativeSeparators(target));
+    if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
+        return QStringLiteral("Les dossiers source et destination sont le même dossier");
+    // The target must be a company this installation opens: a row of the company list, or,
+    // in an installation without a list, the data folder the program starts on.
+    const QString list = QDir(programFolder).filePath(QStringLiteral("societe.mdb"));
+    QStringList folders;
+    if (QFileInfo::exists(list)) {
+        db::Database companies = db::Database::open(list, db::OpenMode::ReadOnly);
+        for (db::Recordset r = companies.openRecordset(QStringLiteral("select soc_chemin from strsociete")); !r.eof();
+             r.moveNext())
+            folders << r.text(QStringLiteral("soc_chemin")).trimmed();
+    } else if (const auto line = shell::read_first_line(QDir(programFolder).filePath(QStringLiteral("chemin_data.txt")))) {
+        folders << *line;
+    }
+    bool listed = false;
+    for (const QString& f : folders) {
+        if (f.isEmpty()) continue;
+        const QString candidate = QFileInfo(QDir(as_folder(f)).filePath(QStringLiteral("mondrel.mdb"))).canonicalFilePath();
+        listed = listed || (!candidate.isEmpty() && candidate == QFileInfo(target).canonicalFilePath());
+    }
+    if (!listed)
+        return QStringLiteral("Le dossier « %1 » n'est pas celui d'une société de la liste des sociétés")
+            .arg(QDir::toNativeSeparators(targetFolder));
+    const QString rights = QDir(targetFolder).filePath(QStringLiteral("droits_users.mdb"));
+    bool admin = false;
+    if (QFileInfo::exists(rights)) {
+        db::Database users = db::Database::open(rights, db::OpenMode::ReadOnly);
+        for (db::Recordset r = users.openRecordset(QStringLiteral("select par_profil from strparam where par_abr = ?"), {user});
+             !r.eof(); r.moveNext())
+            admin = admin || may_integrate(r.text(QStringLiteral("par_profil")));
+    }
+    if (!admin)
+        return QStringLiteral("Vous n'avez pas de compte administrateur dans la société du dossier « %1 »")
+            .arg(QDir::toNativeSeparators(targetFolder));
+    return {};
+}
+
+RunResult integ_articles_h2(const RunContext& c) {
+    return guarded(c, QStringLiteral("B"), false, [&](Run& run, const IntegrationFile&) {
+        static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_fam",
+                                       "art_sfam", "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1",
+                                       "art_ttc", "art_res", "art_tar", "art_rem", "art_pam", "art_stk", "art_min",
+                                       "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
+                                       "art_memo"};
+        for (db::Recordset s = c.source.openRecordset(
+                 QStringLiteral("Select * from strarticle where art_fam='H2' order by art_ref"));
+             !s.eof(); s.moveNext()) {
+            const QString ref = s.text(QStringLiteral("art_ref"));
+            if (article_exists(c.mondrel, ref)) continue;
+            Row row{{QStringLiteral("art_ref"), ref},
+                    {QStringLiteral("art_cpt"), QStringLiteral("707200000")},
+                    {QStringLiteral("art_cpte"), QStringLiteral("707010000")},
+                    {QStringLiteral("art_cpta"), QStringLiteral("607005000")},
+                    {QStringLiteral("art_cpts"), QStringLiteral("707011000")},
+                    {QStringLiteral("art_cptm"), QStringLiteral("707008000")}};
+            for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
+            set(row, QStringLiteral("art_fou"), QStringLiteral("000017"));
+            set(row, QStringLiteral("art_dpa"), 0.0);
+            for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
+                set(row, QString::fromLatin1(empty), QString());
+            set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
+            set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
+            set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
+            set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
+            stamp_article(row, c.user, c.today);
+            add_article(c.mondrel, row);
+            ++run.out.count;
+        }
+        (void)run;
+    });
+}
+
+// Price-grid file --------------------------------------------------------------------------------
+
+RunResult grille_step1(const db::Database& grille, const QString& filePath, const QString& profile) {
+    RunResult out;
+    if (!may_integrate(profile)) {
+        out.message = kNoRight;
+        return out;
+    }
+    const IntegrationFile file = read_integration_file(filePath, false);
+    if (!file.ok()) {
+        out.message = file.error;
+        return out;
+    }
+    db::in_transaction(grille, [&] {
+        grille.execute(QStringLiteral("delete from strtxt"));
+        for (const FileLine& l : file.lines) insert_row(grille, QStringLiteral("strtxt"), {{QStringLiteral("x_texte"), l.text}});
+    });
+    out.ok = true;
+    out.count = static_cast<int>(file.lines.size());
+    out.message = QStringLiteral("Intégration terminée, vous pouvez passer à la validation ");
+    return out;
+}
+
+RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile, const QString& user,
+                              const QDate& today) {
+    RunResult out;
+    if (!may_integrate(profile)) {
+        out.message = kNoRight;
+        return out;
+    }
+    QStringList lines;
+    for (db::Recordset r = grille.openRecordset(QStringLiteral("select x_texte from strtxt order by rowid")); !r.eof();
+         r.moveNext())
+        lines << r.text(QStringLiteral("x_texte"));
+    if (lines.isEmpty()) {
+        out.message = QStringLiteral("Aucune ligne de fichier n'est à intégrer : veuillez d'abord choisir « Intégration du "
+                                     "fichier .csv »");
+        return out;
+    }
+    const QByteArray digest = QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
+    // A rate or an amount is a number whatever the decimal mark; a piece that is no number
+    // (the header's titles) reads as the files' counts do.
+    auto number = [](const QString& piece) {
+        const std::optional<double> v = ui::parse_number(piece.trimmed());
+        return v ? *v : leading_number(piece);
+    };
+    int line = 0;
+    try {
+        db::in_transaction(grille, [&] {
+            // Checked under the step's write lock, so that two workstations cannot both run it.
+            QString when;
+            if (already_integrated(grille, QStringLiteral("G"), digest, &when))
+                throw Refusal{QStringLiteral("Ces lignes ont déjà été intégrées dans la grille des tarifs %1 : elles ne "
+                                             "sont pas intégrées une seconde fois")
+                                  .arg(when)};
+            for (const QString& text : lines) {
+                ++line;
+                const QStringList f = split_fields(text, 7);
+                Row row{{QStringLiteral("grille_client_cod"), QStringLiteral("000241")},
+                        {QStringLiteral("grille_client_nom"), QStringLiteral("CH LORVENNE")},
+                        {QStringLiteral("grille_fam_cod"), field(f, 1).trimmed()},
+                        {QStringLiteral("grille_fam_nom"), field(f, 2).trimmed()},
+                        {QStringLiteral("grille_ref_cod"), field(f, 3).trimmed()},
+                        {QStringLiteral("grille_ref_nom"), field(f, 4).trimmed()}};
+                if (!field(f, 6).isEmpty()) set(row, QStringLiteral("grille_montant"), number(field(f, 6)));
+                if (!field(f, 5).isEmpty()) set(row, QStringLiteral("grille_taux"), number(field(f, 5)));
+                set(row, QStringLiteral("grille_ref_fin"), QString());
+                insert_row(grille, QStringLiteral("strgrille"), row);
+                ++out.count;
+            }
+            record_integrated(grille, QStringLiteral("G"), QStringLiteral("strtxt"), digest, user, today, out.count);
+        });
+    } catch (const Refusal& r) {
+        out.count = 0;
+        out.message = r.text;
+        return out;
+    } catch (const db::DbError& e) {
+        out.count = 0;
+        out.message = QStringLiteral("Ligne %1 : erreur de la base de données (%2) : rien n'a été intégré").arg(line).arg(e.text());
+        return out;
+    }
+    out.ok = true;
+    out.message = QStringLiteral("Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
+    return out;
+}
+
+}  // namespace kv::integration

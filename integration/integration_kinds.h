@@ -1,0 +1,119 @@
+#pragma once
+// The integration kinds: what each one reads, what it writes and the message it ends with, as
+// plain functions of a run context (no window). The integration window dispatches to them.
+//
+// Every run is all or nothing: the file is read and checked whole, and everything the run
+// writes is written in one transaction of the company's main database, which is rolled back
+// when any line is refused or the engine fails. A file integrated to its end is recorded by the
+// fingerprint of its bytes; the kinds that would add the same rows again (stock takeovers,
+// codification) refuse it a second time, the others find nothing left to write.
+
+#include "platform/db/db.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace kv::integration {
+
+// One kind of the window: its code ("1" .. "C"), its title, the text that completes the name of
+// the target database, whether it reads a file, and the closing text of its end message.
+struct KindInfo {
+    QString code;
+    QString title;
+    QString databaseText;  // "" keeps the label's design text
+    bool readsFile = true;
+    QString closing;
+};
+const KindInfo* find_kind(const QString& code);
+const QVector<KindInfo>& kinds();
+
+struct RunContext {
+    db::Database mondrel;        // the company's main database (kind "B": the target company's)
+    db::Database source;         // kind "B": the source company's main database
+    QString filePath;            // the chosen file (file kinds)
+    QString dataFolder;          // company data folder, ends with "/"
+    QString programFolder;       // settings of the installation
+    QString user;                // user_abr: creator of the rows
+    QString profile;             // user_profil: the administrator right is checked on it
+    QDate today = QDate::currentDate();
+    // Called after each unit written by a stock takeover (tests stop a workstation there).
+    std::function<void(int)> afterUnit;
+};
+
+struct RunResult {
+    bool ok = false;
+    int count = 0;
+    QStringList notices;  // the line-by-line messages of the kind, in order, shown before the end
+    QString message;      // the end message, or the refusal
+};
+
+// The administrator right that every run of this window needs: it rewrites the company's data.
+bool may_integrate(const QString& profile);
+inline const QString kNoRight = QStringLiteral(
+    "Les intégrations de fichiers modifient les données de la société : elles sont réservées "
+    "aux profils administrateurs");
+
+// Runs a kind ("4" excepted: the zone transfer is run by its own procedure).
+RunResult run_integration(const QString& kind, const RunContext& context);
+
+// The kinds, one by one (the dispatch calls them through run_integration).
+RunResult integ_catalogue_fabricant(const RunContext& c);    // "1"
+RunResult integ_codes_zone(const RunContext& c);             // "2"
+RunResult integ_stock_fichier(const RunContext& c, const QString& kind);  // "3", "6", "C"
+RunResult integ_articles_kestran(const RunContext& c);       // "5"
+RunResult integ_articles_quimel(const RunContext& c);        // "0"
+RunResult integ_codification(const RunContext& c);           // "9"
+RunResult integ_articles_codification(const RunContext& c);  // "7"
+RunResult integ_stocks_codification(const RunContext& c);    // "8"
+RunResult integ_tarif_non_lpp(const RunContext& c);          // "A"
+RunResult integ_articles_h2(const RunContext& c);            // "B"
+
+// Codification ----------------------------------------------------------------------------
+
+struct Codification {
+    qint64 rowid = -1;
+    QString label;  // lib_par
+    QString value;  // kstr_val
+    bool found() const { return rowid >= 0; }
+};
+// The first row (in the order of loading) of the list letter with exactly that code.
+Codification cherche_codification(const db::Database& db, const QString& letter, const QString& code);
+// Creates the supplier of a row "A créer" of list "F" and resolves the row. Returns the code.
+QString creer_fournisseur_codification(const db::Database& db, const Codification& row);
+
+// Family copy between company folders ("B") ------------------------------------------------------
+
+namespace setting_key {
+inline constexpr const char* KestranFolder = "integration/dossier_kestran";
+inline constexpr const char* TambrixFolder = "integration/dossier_tambrix";
+inline constexpr const char* NuvethDepot571 = "integration/nom_depot_571";
+inline constexpr const char* NuvethDepot680 = "integration/nom_depot_680";
+inline constexpr const char* NuvethDepot990 = "integration/nom_depot_990";
+}  // namespace setting_key
+// The two company folders of kind "B" (settings; the installation's defaults are the folders
+// the copy has always used), with "/" as separator and a trailing "/".
+QString family_copy_source_folder(const QString& programFolder);
+QString family_copy_target_folder(const QString& programFolder);
+// Why the target folder cannot receive the copy ("" when it can): it must hold the main
+// database of a company of the company list, and the signed-in abbreviation must hold an
+// administrator account there.
+QString family_copy_refusal(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder,
+                            const QString& user);
+QString family_copy_question(const QString& sourceFolder, const QString& targetFolder);
+
+// Price-grid file ------------------------------------------------------------------------------
+
+// Step 1: the lines of the file, the first included, replace the lines of strtxt of
+// "grille.mdb". The message says how the step ended.
+RunResult grille_step1(const db::Database& grille, const QString& filePath, const QString& profile);
+// Step 2: every stored line becomes a grid row of the hospital client. Refused when no line is
+// stored, and when the same lines were already turned into grid rows.
+RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile, const QString& user,
+                              const QDate& today);
+
+// The end message of a run: "Génération des " + count + the kind's closing text.
+QString end_message(const QString& kind, int count);
+
+}  // namespace kv::integration

@@ -1,0 +1,146 @@
+#include "integration/integration_writers.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace kv::integration {
+
+void set(Row& row, const QString& field, const QVariant& value) {
+    for (auto& p : row) {
+        if (p.first == field) {
+            p.second = value;
+            return;
+        }
+    }
+    row.append({field, value});
+}
+
+QVariant get(const Row& row, const QString& field) {
+    for (const auto& p : row)
+        if (p.first == field) return p.second;
+    return {};
+}
+
+void insert_row(const db::Database& db, const QString& table, const Row& row) {
+    QStringList names, marks;
+    QVariantList values;
+    for (const auto& p : row) {
+        names << p.first;
+        marks << QStringLiteral("?");
+        values << p.second;
+    }
+    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                   .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+               values);
+}
+
+Accounts takeover_accounts() {
+    return {QStringLiteral("707005500"), QStringLiteral("701005030"), QStringLiteral("607005000"),
+            QStringLiteral("701005030"), QStringLiteral("707005500")};
+}
+
+Row new_article(const QString& reference, const Accounts& a) {
+    const QString empty;
+    Row r{{QStringLiteral("art_ref"), reference},       {QStringLiteral("art_rfou"), reference},
+          {QStringLiteral("art_cpt"), a.cpt},            {QStringLiteral("art_cpte"), a.cpte},
+          {QStringLiteral("art_cpta"), a.cpta},          {QStringLiteral("art_cpts"), a.cpts},
+          {QStringLiteral("art_cptm"), a.cptm},          {QStringLiteral("art_typ"), QStringLiteral("N")},
+          {QStringLiteral("art_hom"), QStringLiteral("O")}, {QStringLiteral("art_ste"), QStringLiteral("O")},
+          {QStringLiteral("art_nho"), QStringLiteral("CE")}, {QStringLiteral("art_tar"), QStringLiteral("H")},
+          {QStringLiteral("art_rem"), QStringLiteral("0")}, {QStringLiteral("art_pam"), 0.0},
+          {QStringLiteral("art_dpa"), 0.0},              {QStringLiteral("art_stk"), 0.0},
+          {QStringLiteral("art_min"), 0.0},              {QStringLiteral("art_cdec"), 0.0},
+          {QStringLiteral("art_cdef"), 0.0},             {QStringLiteral("art_aig"), QStringLiteral("O")},
+          {QStringLiteral("art_crp"), empty},            {QStringLiteral("art_ori"), empty},
+          {QStringLiteral("art_gpie"), QStringLiteral("0")}, {QStringLiteral("art_pays"), empty},
+          {QStringLiteral("art_memo"), empty},           {QStringLiteral("art_refeq"), empty},
+          {QStringLiteral("art_typste"), QStringLiteral("0")}, {QStringLiteral("art_li3"), empty},
+          {QStringLiteral("art_li1a"), empty},           {QStringLiteral("art_li2a"), empty},
+          {QStringLiteral("art_li3a"), empty},           {QStringLiteral("art_fab"), QStringLiteral("000")},
+          {QStringLiteral("art_datexpce"), QStringLiteral("__/__/____")}, {QStringLiteral("art_noce"), empty},
+          {QStringLiteral("art_distri"), QStringLiteral("000000")}};
+    return r;
+}
+
+void stamp_article(Row& row, const QString& user, const QDate& today) {
+    const QString day = today.toString(QStringLiteral("yyyyMMdd"));
+    set(row, QStringLiteral("art_creation"), creator(user));
+    set(row, QStringLiteral("art_dat_creation"), day);
+    set(row, QStringLiteral("art_maj"), creator(user));
+    set(row, QStringLiteral("art_dat_maj"), day);
+}
+
+void set_designation(Row& row, const QString& text, int keep) {
+    const QString d = text.toUpper().left(keep);
+    set(row, QStringLiteral("art_li1"), d.left(40));
+    set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40) : QString());
+}
+
+bool article_exists(const db::Database& db, const QString& reference, const QString& table) {
+    return db.scalar(QStringLiteral("select count(*) from %1 where art_ref = ?").arg(table), {reference}).toInt() > 0;
+}
+
+void add_article(const db::Database& db, const Row& row, const QString& table) { insert_row(db, table, row); }
+
+bool family_listed(const db::Database& db, const QString& family) {
+    return db.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'A' and num_par = ?"), {family})
+               .toInt() > 0;
+}
+
+void add_family_rows(const db::Database& db, const QString& family, const QString& label) {
+    if (family.isEmpty()) return;
+    for (const char* list : {"A", "W"}) {
+        insert_row(db, QStringLiteral("strparam"),
+                   {{QStringLiteral("cod_par"), QString::fromLatin1(list)},
+                    {QStringLiteral("num_par"), family},
+                    {QStringLiteral("lib_par"), label}});
+    }
+}
+
+std::optional<QString> next_supplier_code(const db::Database& db) {
+    static const QRegularExpression digits(QStringLiteral("^\\d{1,6}$"));
+    qlonglong high = 0;
+    for (db::Recordset r = db.openRecordset(QStringLiteral("select fou_cod from strfournis")); !r.eof(); r.moveNext()) {
+        const QString code = r.text(QStringLiteral("fou_cod")).trimmed();
+        if (digits.match(code).hasMatch()) high = std::max(high, code.toLongLong());
+    }
+    if (high >= 999999) return std::nullopt;
+    return QStringLiteral("%1").arg(high + 1, 6, 10, QLatin1Char('0'));
+}
+
+QString create_supplier(const db::Database& db, const QString& name, const QString& family) {
+    const std::optional<QString> code = next_supplier_code(db);
+    if (!code)
+        throw db::DbError(db::err::Generic, QStringLiteral("plus aucun code fournisseur libre (999999 atteint)"));
+    const QString empty;
+    Row r{{QStringLiteral("fou_cod"), *code}, {QStringLiteral("fou_nom"), name}};
+    for (const char* f : {"fou_resp", "fou_l1", "fou_l2", "fou_l3", "fou_l4", "fou_l5", "fou_fax1", "fou_tel1",
+                          "fou_fax2", "fou_tel2", "fou_mail", "fou_clt"})
+        r.append({QString::fromLatin1(f), empty});
+    r.append({QStringLiteral("fou_fam"), family});
+    r.append({QStringLiteral("fou_abr"), empty});
+    r.append({QStringLiteral("fou_rglt"), QStringLiteral("03")});
+    r.append({QStringLiteral("fou_exp"), QStringLiteral("N")});
+    r.append({QStringLiteral("fou_cpt"), *code});
+    insert_row(db, QStringLiteral("strfournis"), r);
+    return *code;
+}
+
+void set_unit_defaults(Row& row) {
+    set(row, QStringLiteral("pro_ann"), QStringLiteral("20"));
+    set(row, QStringLiteral("tes_vte"), QStringLiteral("N"));
+    set(row, QStringLiteral("pro_mon"), QStringLiteral("EUR"));
+    set(row, QStringLiteral("etat_chrono"), QStringLiteral("00"));
+    set(row, QStringLiteral("etat_num"), QStringLiteral("00"));
+    set(row, QStringLiteral("fac_datl"), QStringLiteral("__/__/____"));
+    set(row, QStringLiteral("fac_datl_tri"), QStringLiteral("________"));
+    set(row, QStringLiteral("fac_datlp"), QStringLiteral("__/__/____"));
+    set(row, QStringLiteral("fac_datlp_tri"), QStringLiteral("________"));
+    set(row, QStringLiteral("num_cde_clt"), QString());
+}
+
+void add_unit(const db::Database& db, const Row& row) { insert_row(db, QStringLiteral("strproduit"), row); }
+
+QString creator(const QString& user) { return user.left(3); }
+
+}  // namespace kv::integration

@@ -1,0 +1,73 @@
+#pragma once
+// One writer per table the integrations fill, shared by every kind: a kind gives the values of
+// its profile, the writer adds the row. Every value reaches SQL as a bound parameter; a value
+// that its column refuses (too long, wrong kind) raises db::DbError, which the run turns into
+// the refusal of the whole file.
+
+#include "platform/db/db.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace kv::integration {
+
+// Field names and values in the order they are written.
+using Row = QList<QPair<QString, QVariant>>;
+
+// Sets a field of a row (replacing an earlier value of the same field).
+void set(Row& row, const QString& field, const QVariant& value);
+QVariant get(const Row& row, const QString& field);
+
+// Adds a row to a table ("main.strarticle" and the like are accepted).
+void insert_row(const db::Database& db, const QString& table, const Row& row);
+
+// Articles --------------------------------------------------------------------------------
+
+// The five accounting accounts of a new article, in the order art_cpt, art_cpte, art_cpta,
+// art_cpts, art_cptm.
+struct Accounts {
+    QString cpt, cpte, cpta, cpts, cptm;
+};
+// The accounts of the articles a takeover creates in the company.
+Accounts takeover_accounts();
+
+// A new article's row: reference (also the supplier's reference) and accounts first, then the
+// fixed values of an article taken over (traded, CE-marked, sterile, priced before tax, zero
+// stock and prices, the newer descriptive fields at their defaults). The kind sets the rest.
+Row new_article(const QString& reference, const Accounts& accounts);
+// The creation and update stamps: the user and today.
+void stamp_article(Row& row, const QString& user, const QDate& today);
+// The designation in capitals, cut to `keep` characters, as two lines of 40.
+void set_designation(Row& row, const QString& text, int keep);
+
+bool article_exists(const db::Database& db, const QString& reference, const QString& table = QStringLiteral("strarticle"));
+void add_article(const db::Database& db, const Row& row, const QString& table = QStringLiteral("strarticle"));
+
+// Coded lists and suppliers ----------------------------------------------------------------------
+
+bool family_listed(const db::Database& db, const QString& family);
+// The rows of a new family: list "A" (families) and list "W" (sub-families, also the list of
+// manufacturers), both with the code and the label. Nothing is added for an empty code.
+void add_family_rows(const db::Database& db, const QString& family, const QString& label);
+
+// The code after the highest numeric supplier code, on six digits ("000001" for none);
+// nothing when the codes are used up.
+std::optional<QString> next_supplier_code(const db::Database& db);
+// A new supplier as the takeovers create it: name, family, payment "03", not exported, its
+// code as account. Returns the code; db::DbError when no code is left.
+QString create_supplier(const db::Database& db, const QString& name, const QString& family);
+
+// Tracked units ----------------------------------------------------------------------------------
+
+// The empty dates of a unit's invoicing fields and the fixed values every new unit carries.
+void set_unit_defaults(Row& row);
+void add_unit(const db::Database& db, const Row& row);
+
+// The signed-in user as stored in the creator fields (three characters at most).
+QString creator(const QString& user);
+
+}  // namespace kv::integration

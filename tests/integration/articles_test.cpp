@@ -1,0 +1,158 @@
+// The kinds that create or price articles: the manufacturer catalogue ("1"), the takeovers
+// with the manufacturer table ("5") and with supplier codes ("0"), and the sale prices of the
+// articles without LPP code ("A").
+#include "integration_fixture.h"
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class Articles : public IntegrationFixture {
+protected:
+    QVariantMap article(const QString& ref) const {
+        QVariantMap m;
+        db::Recordset r = db.openRecordset("select * from strarticle where art_ref = ?", {ref});
+        if (r.eof()) return m;
+        for (const QString& f : r.fieldNames()) m.insert(f, r.value(f));
+        return m;
+    }
+};
+
+TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
+    const QString des41 = QString(40, 'a') + "z";
+    const QString path = file("catalogue.csv",
+                              "ref;designation;lpp;ht;tva;ttc;famille\r\n"
+                              "DP-100;tige femorale;3166850;100.00;5.50;105,50;h2\r\n"
+                              "DP-101;" + des41.toUtf8() + ";9999999;1 234,50;20.00;1481.40;ab\r\n"
+                              "DP-102;vis;;12;5.5;;fam\r\n"
+                              "DP-100;doublon;;;;;\r\n"
+                              "dp-101;casse differente;;;;;\r\n"
+                              "O'NEIL-1;apostrophe;;;;;X1\r\n");
+    const auto r = run("1", path);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 4);
+    EXPECT_EQ(r.message, "Génération des 4 articles terminée..  ");
+    EXPECT_EQ(r.notices, (QStringList{"la référence DP-100 est déjà créée TIGE FEMORALE",
+                                      "la référence dp-101 est déjà créée " + QString(40, 'A')}));
+    const QVariantMap a = article("DP-100");
+    const std::map<QString, QVariant> expected = {
+        {"art_rfou", "DP-100"}, {"art_cpt", "707005500"}, {"art_cpte", "701005030"}, {"art_cpta", "607005000"},
+        {"art_cpts", "701005030"}, {"art_cptm", "707005500"}, {"art_li1", "TIGE FEMORALE"}, {"art_li2", ""},
+        {"art_tip", "TIPS-A"}, {"art_lpp", "3166850"}, {"art_typ", "N"}, {"art_hom", "O"}, {"art_ste", "O"},
+        {"art_fam", "H2"}, {"art_sfam", "H2"}, {"art_fou", "000041"}, {"art_nho", "CE"}, {"art_tva", "1"},
+        {"art_tar", "H"}, {"art_aig", "O"}, {"art_cat", "L"}, {"art_typste", "0"}, {"art_fab", "000"},
+        {"art_datexpce", "__/__/____"}, {"art_distri", "000000"}};
+    for (const auto& [field, value] : expected) EXPECT_EQ(a.value(field).toString(), value.toString()) << field.toStdString();
+    EXPECT_DOUBLE_EQ(a.value("art_pv1").toDouble(), 100.0);
+    EXPECT_DOUBLE_EQ(a.value("art_ttc").toDouble(), 105.5);  // the comma of the producer is a decimal mark
+    EXPECT_DOUBLE_EQ(a.value("art_res").toDouble(), 105.5);
+    EXPECT_TRUE(a.value("art_dat_creation").isNull());       // the catalogue writes no stamps
+
+    const QVariantMap b = article("DP-101");
+    EXPECT_EQ(b.value("art_li1").toString(), QString(40, 'A'));
+    EXPECT_EQ(b.value("art_li2").toString(), "Z");
+    EXPECT_EQ(b.value("art_tip").toString(), "");  // code unknown to strlpp: kept, no TIPS
+    EXPECT_EQ(b.value("art_lpp").toString(), "9999999");
+    EXPECT_EQ(b.value("art_tva").toString(), "2");
+    EXPECT_DOUBLE_EQ(b.value("art_pv1").toDouble(), 1234.5);
+    EXPECT_TRUE(article("DP-102").value("art_tva").isNull());  // "5.5" is neither "5.50" nor "20.00"
+    EXPECT_DOUBLE_EQ(article("DP-102").value("art_ttc").toDouble(), 0);
+    EXPECT_EQ(article("O'NEIL-1").value("art_fam").toString(), "X1");
+
+    // The same file again writes nothing twice.
+    const QString before = dump(mondrelPath());
+    const auto again = run("1", path);
+    EXPECT_TRUE(again.ok);
+    EXPECT_EQ(again.count, 0);
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref like 'DP-%'"), 3);
+    EXPECT_EQ(count("select count(*) from strinteg where integ_typ = '1'"), 2);
+    (void)before;
+}
+
+TEST_F(Articles, KestranTakeoverCodesFamiliesSuppliersAndSeveralLppCodes) {
+    const QString path = file("kestran.csv",
+                              "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\n"
+                              "x;x; STRYKER ;x;cotyle;  STK-1  ;3166850;;;x;;x;x\n"
+                              "x;x;STRYKER;x;cupule;STK-2;;;;x;59.90;x;x\n"
+                              "x;x;STRYKER;x;multi;STK-3;;3166850;3134771;x;;x;x\n"
+                              "x;x;DEPUY;x;exclu;DEP-1;;;;x;;x;x\n"
+                              "x;x;depuy;x;pas exclu;DEP-2;;;;x;;x;x\n"
+                              "x;x;STRYKER;x;trop long;ABCDEFGHIJKLMN;;;;x;;x;x\n"
+                              "x;x;STRYKER;x;point;AB.;;;;x;;x;x\n"
+                              "x;x;STRYKER;x;treize;ABCDEFGHIJKLM;;;;x;;x;x\n");
+    const int suppliersBefore = count("select count(*) from strfournis");
+    const auto r = run("5", path);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 5);
+    EXPECT_EQ(r.notices, QStringList{"non codifié depuy"});
+    const QVariantMap one = article("STK-1");
+    EXPECT_EQ(one.value("art_fam").toString(), "STR");
+    EXPECT_EQ(one.value("art_tva").toString(), "1");
+    EXPECT_EQ(one.value("art_tip").toString(), "TIPS-A");
+    EXPECT_DOUBLE_EQ(one.value("art_ttc").toDouble(), 105.5);
+    EXPECT_DOUBLE_EQ(one.value("art_pv1").toDouble(), 100.0);
+    EXPECT_EQ(one.value("art_creation").toString(), "ADM");
+    EXPECT_EQ(one.value("art_dat_creation").toString(), "20261217");
+    // The new family got its two list rows and one supplier, shared by the later lines.
+    EXPECT_EQ(count("select count(*) from strparam where cod_par in ('A','W') and num_par = 'STR' and lib_par = 'STRYKER'"), 2);
+    EXPECT_EQ(count("select count(*) from strfournis"), suppliersBefore + 1);
+    const QString supplier = text("select fou_cod from strfournis where fou_fam = 'STR'");
+    EXPECT_EQ(text("select fou_rglt || fou_exp || fou_cpt from strfournis where fou_fam = 'STR'"), "03N" + supplier);
+    for (const char* ref : {"STK-1", "STK-2", "STK-3", "ABCDEFGHIJKLM"})
+        EXPECT_EQ(article(ref).value("art_fou").toString(), supplier) << ref;
+    const QVariantMap none = article("STK-2");
+    EXPECT_EQ(none.value("art_lpp").toString(), "NSOUMIS");
+    EXPECT_EQ(none.value("art_tip").toString(), "NONSOUMIS");
+    EXPECT_EQ(none.value("art_tva").toString(), "2");
+    // Several codes: both tariffs added, the fixed VAT code and rate of a reimbursed article.
+    const QVariantMap multi = article("STK-3");
+    EXPECT_EQ(multi.value("art_cat").toString(), "M");
+    EXPECT_EQ(multi.value("art_lpp").toString(), "MULTI");
+    EXPECT_EQ(multi.value("art_tva").toString(), "1");
+    EXPECT_DOUBLE_EQ(multi.value("art_ttc").toDouble(), 228.95);
+    EXPECT_DOUBLE_EQ(multi.value("art_pv1").toDouble(), 217.01);
+    EXPECT_EQ(text("select lpp_1 || '|' || lpp_2 || '|' || lpp_3 from strartlpp where lpp_ref = 'STK-3'"), "|3166850|3134771");
+    // An unknown manufacturer: empty family, no list row and no supplier for the empty code.
+    EXPECT_EQ(article("DEP-2").value("art_fam").toString(), "");
+    EXPECT_EQ(article("DEP-2").value("art_fou").toString(), "000000");
+    EXPECT_EQ(count("select count(*) from strparam where num_par = ''"), 0);
+    EXPECT_TRUE(article("DEP-1").isEmpty());
+    EXPECT_TRUE(article("ABCDEFGHIJKLMN").isEmpty());
+    EXPECT_TRUE(article("AB.").isEmpty());
+
+    // Kind "A" on the same file prices the article without LPP code only.
+    const auto prices = run("A", path);
+    ASSERT_TRUE(prices.ok) << prices.message.toStdString();
+    EXPECT_EQ(prices.count, 1);
+    EXPECT_DOUBLE_EQ(article("STK-2").value("art_ttc").toDouble(), 59.90);
+    EXPECT_DOUBLE_EQ(article("STK-2").value("art_pv1").toDouble(), 49.92);
+    EXPECT_DOUBLE_EQ(article("STK-1").value("art_ttc").toDouble(), 105.5);
+}
+
+TEST_F(Articles, QuimelTakeoverWithItsSevenManufacturers) {
+    const QString path = file("quimel.csv",
+                              "ref;fab;des;4;5;6;7;lpp\n"
+                              "B-12345;TAMBRIX ;plaque;;;;;3166850\n"
+                              "B-12346; tambrix;plaque;;;;;\n"
+                              "X-1;HALDERWYN;jamais;;;;;\n"
+                              "AB-B-1;BIOMET;" + QByteArray(95, 'd') + ";;;;;\n");
+    const auto r = run("0", path);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(r.notices, QStringList{"non codifié tambrix"});
+    const QVariantMap a = article("B12345");
+    EXPECT_EQ(a.value("art_rfou").toString(), "B12345");
+    EXPECT_EQ(a.value("art_fam").toString(), "F38");
+    EXPECT_EQ(a.value("art_fou").toString(), "000038");
+    EXPECT_DOUBLE_EQ(a.value("art_ttc").toDouble(), 105.5);
+    EXPECT_DOUBLE_EQ(a.value("art_pv1").toDouble(), 100.0);
+    EXPECT_EQ(article("B12346").value("art_lpp").toString(), "NSOUMIS");
+    EXPECT_EQ(article("B12346").value("art_tva").toString(), "2");
+    EXPECT_TRUE(article("X-1").isEmpty());
+    EXPECT_EQ(article("AB-B-1").value("art_li2").toString(), QString(40, 'D'));
+    EXPECT_EQ(count("select count(*) from strparam where num_par = 'F38'"), 2);
+    EXPECT_EQ(count("select count(*) from strparam where num_par = ''"), 0);
+}
+
+}  // namespace

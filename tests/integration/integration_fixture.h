@@ -1,0 +1,81 @@
+#pragma once
+// A company for the integration tests, signed in as the administrator, with a few LPP codes,
+// clients across two zones with their depots, and the files the kinds read written into the
+// user's work folder.
+
+#include "integration/integration_kinds.h"
+#include "master/cltges_records.h"
+#include "shell/QV_variable.h"
+#include "tests/support/support.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace kv::test {
+
+class IntegrationFixture : public ::testing::Test {
+protected:
+    IntegrationFixture() {
+        inst.signIn();
+        db = inst.open(QStringLiteral("mondrel.mdb"));
+        for (const auto& [code, tips, ttc] : std::vector<std::tuple<QString, QString, double>>{
+                 {"3166850", "TIPS-A", 105.50}, {"3134771", "TIPS-B", 123.45}, {"3190000", "TIPS-C", 20.0}})
+            db.execute(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc, lpp_tips) values (?, ?, ?, ?)"),
+                       {code, QStringLiteral("Implant ") + code, ttc, tips});
+        client("000241", "CH LORVENNE", "KOD", "");
+        client("920187", "CLINIQUE DES ACACIAS DU NORD", "KOD", "571");
+        client("920134", "CLINIQUE DU PORT", "PEV", "680");
+        client("000500", "POLYCLINIQUE SUD", "PEV", "");
+    }
+
+    void client(const QString& code, const QString& name, const QString& zone, const QString& depot) {
+        master::add_client(db, {{"clt_cod", code}, {"clt_nom", name}, {"clt_zone", zone}, {"clt_dep", depot}});
+    }
+
+    // A file of the user's work folder, written as given (bytes).
+    QString file(const QString& name, const QByteArray& bytes) const {
+        const QString path = gv().chemin_user + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        return path;
+    }
+
+    integration::RunContext context(const QString& path = QString()) const {
+        integration::RunContext c;
+        c.mondrel = db;
+        c.filePath = path;
+        c.dataFolder = gv().chemin_data;
+        c.programFolder = gv().chemin_app;
+        c.user = gv().user_abr;
+        c.profile = gv().user_profil;
+        c.today = QDate(2026, 12, 17);
+        return c;
+    }
+    integration::RunResult run(const QString& kind, const QString& path = QString()) const {
+        return integration::run_integration(kind, context(path));
+    }
+
+    // The database as sqlite3 dumps it, and its bytes: both must stay the same after a refusal.
+    static QString dump(const QString& path) {
+        QProcess p;
+        p.start(QStringLiteral("sqlite3"), {path, QStringLiteral(".dump")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    static QByteArray bytes(const QString& path) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    QString mondrelPath() const { return gv().chemin_data + QStringLiteral("mondrel.mdb"); }
+
+    int count(const QString& sql, const QVariantList& params = {}) const { return db.scalar(sql, params).toInt(); }
+    QString text(const QString& sql, const QVariantList& params = {}) const { return db.scalar(sql, params).toString(); }
+
+    Installation inst;
+    db::Database db;
+};
+
+}  // namespace kv::test

@@ -1,0 +1,247 @@
+// The integration windows driven as the operator does: the kind left in typ_int by the
+// opening command, the file chosen in the file list, the run button, the messages answered.
+#include "integration_fixture.h"
+
+#include "data/settings.h"
+#include "integration/QV_integration.h"
+#include "integration/file_choice.h"
+#include "integration/QV_integration_grille.h"
+#include "shell/menu_dispatch.h"
+#include "shell/window_registry.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace kv;
+using namespace kv::test;
+
+namespace {
+
+class Window : public IntegrationFixture {
+protected:
+    void click_file(QWidget* w, const QString& name) {
+        auto* list = find<QListWidget>(w, "File1");
+        ASSERT_TRUE(list->isVisible());
+        const auto items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->scrollToItem(items.front());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+    }
+    QPointer<QWidget> open(const QString& kind) {
+        gv().typ_int = kind;
+        auto* w = new integration::QV_integration;
+        w->show();
+        settle();
+        return w;
+    }
+    ScriptedMessages messages;
+};
+
+TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
+    ASSERT_TRUE(run("1", file("cat.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
+    file("stock.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\nINCONNUE;1;x;l;;1;1\n");
+    QPointer<QWidget> w = open("3");
+    EXPECT_EQ(w->windowTitle(), "Intégration d'un  fichier");
+    EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "Intégration Stocks KESTRAN");
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame3")->isVisible());
+    click_file(w, "stock.csv");
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    EXPECT_EQ(find<QLabel>(w, "lbl_bdd_name")->text(), gv().chemin_data + "mondrel.mdb (strproduit)");
+    EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf("stock.csv"), -1);
+    const QString before = dump(mondrelPath());
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.texts(), (QStringList{"référence inconnue INCONNUE",
+                                             "intégration du stock impossible, des références sont inconnues"}));
+    EXPECT_EQ(dump(mondrelPath()), before);
+    // Refused: the window offers the file choice again; a good file goes through.
+    ASSERT_TRUE(w);
+    file("stock2.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\n");
+    find<integration::FileChoice>(w, "Frame1")->setFolder(gv().chemin_user);
+    messages.clear();
+    click_file(w, "stock2.csv");
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Génération des 2 produits en stocks terminée..  "});
+    EXPECT_FALSE(w);  // closed
+    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
+}
+
+TEST_F(Window, ATableKindStartsOnItsConfirmationAndTheZoneKindIsDispatched) {
+    QPointer<QWidget> w = open("7");
+    EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES VELDRIN");
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    EXPECT_EQ(find<QLabel>(w, "lbl_bdd_name")->text(), gv().chemin_data + "mondrel.mdb (strarticle)");
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{"Génération des 0 articles terminées..  "});
+    EXPECT_FALSE(w);
+
+    messages.clear();
+    QPointer<QWidget> z = open("4");
+    EXPECT_EQ(find<QLabel>(z, "Label1")->text(), "zone - clients");
+    click(z, "cmdvalide_integration");
+    settle();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(z);  // kind "4" leaves the window open
+    // Opened again for another kind, the window follows it.
+    gv().typ_int = "2";
+    z->hide();
+    z->show();
+    settle();
+    EXPECT_EQ(find<QLabel>(z, "Label1")->text(), "Codification des zones Clients");
+    EXPECT_TRUE(find<QGroupBox>(z, "Frame1")->isVisible());
+    z->close();
+    settle();
+}
+
+TEST_F(Window, TheRunButtonChecksTheAdministratorRight) {
+    inst.addProfile("COM");
+    inst.addAccount("vendeur", "secret", "COM", "VEN");
+    inst.signIn("vendeur");
+    QPointer<QWidget> w = open("7");
+    db.execute("insert into strarticleVL (art_ref, art_fam, art_fou) values ('VL-1', '', 'X50')");
+    const QString before = dump(mondrelPath());
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.texts(), QStringList{integration::kNoRight});
+    EXPECT_EQ(dump(mondrelPath()), before);
+    ASSERT_TRUE(w);
+    w->close();
+    settle();
+}
+
+TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
+    Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
+    integration::RunContext sc = context(file("h2.csv", "h\nH2-1;cupule;;100;5.50;105.50;H2\n"));
+    sc.mondrel = source.open("mondrel.mdb");
+    ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
+    sc.mondrel.close();
+    data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, source.data());
+    data::set_setting(gv().chemin_app, integration::setting_key::TambrixFolder, inst.data());
+    QPointer<QWidget> w = open("B");
+    EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
+    messages.answer(ui::Answer::No);
+    click(w, "cmdvalide_integration");
+    settle();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
+    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
+    messages.clear();
+    messages.answer(ui::Answer::Yes);
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  ");
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 1);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
+    auto* w = new integration::QV_integration_grille;
+    QPointer<QWidget> guard = w;
+    w->show();
+    settle();
+    file("grille.csv",
+         "fam;nom famille;reference;designation;taux;montant;x\n"
+         " H2 ; Hanches ;PTH-01; tige ;12,5;;x\n"
+         "V1;Vis;;;;  ;x\n"
+         "V2;Vis 2;R-2;vis;   ;99.90;x\n");
+    // Step 2 before any file: refused, nothing written.
+    find<QRadioButton>(w, "Option1_1")->click();
+    click(w, "cmdvalide_choix");
+    settle();
+    EXPECT_NE(messages.last().indexOf("Aucune ligne"), -1) << messages.last().toStdString();
+    find<QRadioButton>(w, "Option1_0")->click();
+    click(w, "cmdvalide_choix");
+    click_file(w, "grille.csv");
+    EXPECT_EQ(find<QLabel>(w, "lbl_bdd_name")->text(), gv().chemin_data + "grille.mdb");
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.last(), "Intégration terminée, vous pouvez passer à la validation ");
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
+    db::Database grid = inst.open("grille.mdb");
+    EXPECT_EQ(grid.scalar("select count(*) from strtxt").toInt(), 4);
+    click(w, "cmdvalide_choix");
+    settle();
+    EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
+    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 4);  // the header is a row too
+    EXPECT_DOUBLE_EQ(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'fam'").toDouble(), 0);
+    db::Recordset r = grid.openRecordset("select * from strgrille where grille_fam_cod = 'H2'");
+    ASSERT_FALSE(r.eof());
+    EXPECT_EQ(r.text("grille_client_cod"), "000241");
+    EXPECT_EQ(r.text("grille_client_nom"), "CH LORVENNE");
+    EXPECT_EQ(r.text("grille_fam_nom"), "Hanches");
+    EXPECT_EQ(r.text("grille_ref_nom"), "tige");
+    EXPECT_EQ(r.text("grille_ref_fin"), "");
+    EXPECT_DOUBLE_EQ(r.number("grille_taux"), 12.5);
+    EXPECT_TRUE(r.value("grille_montant").isNull());
+    r.close();
+    EXPECT_DOUBLE_EQ(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'V2'").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(grid.scalar("select grille_montant from strgrille where grille_fam_cod = 'V2'").toDouble(), 99.9);
+    EXPECT_DOUBLE_EQ(grid.scalar("select grille_montant from strgrille where grille_fam_cod = 'V1'").toDouble(), 0);
+    EXPECT_TRUE(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'V1'").isNull());
+    // The same lines a second time: refused, the grid unchanged.
+    click(w, "cmdvalide_choix");
+    settle();
+    EXPECT_NE(messages.last().indexOf("déjà été intégrées"), -1) << messages.last().toStdString();
+    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 4);
+    grid.close();
+    w->close();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Window, TheToolsMenuOpensThePriceGridAndTheFamilyCopy) {
+    auto& reg = WindowRegistry::instance();
+    reg.add("QV_integration_grille", [] { return new integration::QV_integration_grille; });
+    reg.add("QV_integration", [] { return new integration::QV_integration; });
+    shell::dispatch_menu_entry("mnu_grille", nullptr);
+    settle();
+    ASSERT_TRUE(reg.loaded("QV_integration_grille"));
+    EXPECT_TRUE(find<QGroupBox>(reg.loaded("QV_integration_grille"), "Frame2")->isVisible());
+    shell::dispatch_menu_entry("int_art_kestran_B", nullptr);
+    settle();
+    EXPECT_EQ(gv().typ_int, "B");
+    ASSERT_TRUE(reg.loaded("QV_integration"));
+    EXPECT_EQ(find<QLabel>(reg.loaded("QV_integration"), "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
+    // The installation's default folders are not there: said at once, and no run is offered.
+    EXPECT_NE(messages.last().indexOf("n'existe pas"), -1) << messages.last().toStdString();
+    EXPECT_FALSE(find<QGroupBox>(reg.loaded("QV_integration"), "Frame3")->isVisible());
+    reg.closeAll();
+    settle();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
+    QDir(gv().chemin_user).mkpath("arrivages");
+    file("arrivages/zones.csv", "h\n241;CH;;;;KOD\n");
+    QPointer<QWidget> w = open("2");
+    auto* dirs = find<QListWidget>(w, "Dir1");
+    const auto items = dirs->findItems("arrivages", Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(dirs->viewport(), Qt::LeftButton, {}, dirs->visualItemRect(items.front()).center());
+    EXPECT_NE(find<QLabel>(w, "folderLabel")->text().indexOf("arrivages"), -1);
+    click_file(w, "zones.csv");
+    EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  ");
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
+    EXPECT_FALSE(w);
+}
+
+}  // namespace
