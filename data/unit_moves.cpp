@@ -167,4 +167,59 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
     return move_units_in(connection, src, dst, selection, QFileInfo(destinationPath).fileName());
 }
 
+UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,
+                          const QString& where, const QVariantList& values, const QStringList& fields,
+                          const QList<QPair<QString, QVariant>>& fixedValues) {
+    if (same_file(sourcePath, destinationPath)) return {};
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    if (!same_file(sourcePath, connection.path())) {
+        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
+        src = source->name();
+    }
+    if (!same_file(destinationPath, connection.path())) {
+        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
+        dst = destination->name();
+    }
+    const QStringList columns = columns_of(connection, src);
+    const QStringList target = columns_of(connection, dst);
+    QStringList names, selected;
+    for (const QString& c : fields) {
+        if (!columns.contains(c, Qt::CaseInsensitive) || !target.contains(c, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("La colonne %1 des produits manque à l'une des deux bases : aucun produit "
+                                             "n'a été copié.")
+                                  .arg(c));
+        names << QLatin1Char('"') + c + QLatin1Char('"');
+        selected << QStringLiteral("s.\"%1\"").arg(c);
+    }
+    QVariantList fixed;
+    for (const auto& [c, v] : fixedValues) {
+        if (!target.contains(c, Qt::CaseInsensitive))
+            throw db::DbError(db::err::ItemNotFound,
+                              QStringLiteral("La base %1 n'a pas la colonne %2 des produits : aucun produit n'a été "
+                                             "copié.")
+                                  .arg(QFileInfo(destinationPath).fileName(), c));
+        names << QLatin1Char('"') + c + QLatin1Char('"');
+        selected << QStringLiteral("?");
+        fixed << v;
+    }
+    const QString absent =
+        QStringLiteral("not exists (select 1 from %1.strproduit d where d.imm_art = s.imm_art and d.pro_ann is s.pro_ann)")
+            .arg(dst);
+    return db::in_transaction(connection, [&] {
+        UnitCopyResult r;
+        r.selected = connection.scalar(QStringLiteral("select count(*) from %1.strproduit s where %2").arg(src, where),
+                                       values)
+                         .toInt();
+        r.added = connection.execute(QStringLiteral("insert into %1.strproduit (%2) select %3 from %4.strproduit s "
+                                                    "where (%5) and %6 order by s.rowid")
+                                         .arg(dst, names.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
+                                              src, where, absent),
+                                     fixed + values);
+        r.present = r.selected - r.added;
+        return r;
+    });
+}
+
 }  // namespace kv::data

@@ -55,4 +55,18 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& sour
                              const QString& destinationSchema, const UnitSelection& selection,
                              const QString& destinationName = QString());
 
+// A copy of units from one product database into another, the source left as it was: the
+// units that the condition (SQL over the source row, alias "s", with its bound values) selects
+// are written into the destination with the fields given (same name on both sides) and the
+// fixed values given, in one transaction. A unit whose registration key (pro_ann, imm_art) the
+// destination already holds is not written again: it is counted as present.
+struct UnitCopyResult {
+    int selected = 0;  // units of the source that the condition selects
+    int added = 0;     // written to the destination
+    int present = 0;   // already there, left as they were
+};
+UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,
+                          const QString& condition, const QVariantList& values, const QStringList& fields,
+                          const QList<QPair<QString, QVariant>>& fixedValues = {});
+
 }  // namespace kv::data

@@ -252,6 +252,15 @@ std::vector<Step> steps() {
                  [](const Database& d, const Context&) {
                      d.execute(QStringLiteral("update strfacl set fac_datl = '__/__/____', fac_datl_tri = '________'"));
                  }});
+    // 11. Availability of the articles for sale and for purchase (article data maintenance tool).
+    s.push_back({"mondrel.mdb",
+                 {QStringLiteral("strarticle"), QStringLiteral("art_dispo_vte"),
+                  {text("art_dispo_vte", 1), text("art_dispo_ach", 1)}},
+                 nullptr});
+    // 12. The tariffs before the 2019 LPP tariff, kept by its load (lpp_tariff_copy_step).
+    s.push_back({"mondrel.mdb",
+                 {QStringLiteral("strlpp"), QStringLiteral("lpp_201905"), {text("lpp_201905", 8, false)}},
+                 nullptr});
     return s;
 }
 
@@ -335,6 +344,23 @@ void upgrade_indexes(const QString& dataFolder) {
 }
 
 }  // namespace
+
+bool upgrade_table(const QString& dataFolder, const QString& file, const QString& table) {
+    const Context ctx{QString(), QDate::currentDate()};
+    bool added = false;
+    for (const Step& step : steps()) {
+        if (QString::fromLatin1(step.file).compare(file, Qt::CaseInsensitive) != 0 ||
+            step.list.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        Database d = Database::open(QDir(dataFolder).filePath(file));
+        const bool lacking = d.hasTable(table) && !missing_fields(d, step.list).empty();
+        d.close();
+        if (!lacking) continue;
+        run_step(dataFolder, step, ctx);
+        added = true;
+    }
+    return added;
+}
 
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
     const Context ctx{programFolder, today};
