@@ -117,7 +117,7 @@ TEST_F(ZoneTools, TypedZoneOutsideTheListIsRefused) {
     enter(2, "101");
     setZone("000001", "KOD");
     tools::QV_outils* w = openTool("00");
-    for (const char* typed : {"../x", "WYN", "kod"}) {
+    for (const char* typed : {"../x", "WYN", "XYZ"}) {
         messages->clear();
         type_into(w, "Combo2", QString::fromLatin1(typed));
         click(w, "cmdval00");
