@@ -9,12 +9,11 @@ namespace kv::data {
 void declare_fixed_tables(SchemaRegistry& r) {
     const auto master = [&r](db::TableDef def) { r.table(QStringLiteral("mondrel.mdb"), Location::DataFolder, std::move(def)); };
 
-    // lpp_201905 keeps the tariffs in force before the 2019 tariff was loaded, as text; the
-    // schema upgrade adds it to an older table (the 2019 tariff load runs that upgrade first)
-    // and the first load copies the tariffs into it.
+    // lpp_201905 is not declared: the 2019 tariff integration adds it, and copies the tariffs
+    // into it, when the table lacks it.
     master({"strlpp",
             {text("lpp_code", 7), text("lpp_lib", 80), dbl("lpp_ttc"), text("lpp_ancien", 7),
-             text("lpp_tips", 20), dbl("lpp_201512"), text("lpp_201905", 8, false)},
+             text("lpp_tips", 20), dbl("lpp_201512")},
             {{"idx_strlpp_code", {"lpp_code"}, false}}});
 
     // A, B and C are whole numbers to their readers; stored as doubles so that nothing typed

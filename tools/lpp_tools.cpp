@@ -259,15 +259,9 @@ bool run_tariff_update(QWidget* owner, const ToolContext& ctx) {
 void load_lpp_2019(const ToolContext& ctx) {
     const QString mondrelPath = QDir(ctx.dataFolder).filePath(QStringLiteral("mondrel.mdb"));
     ui::busy_pointer();
+    // The first load keeps the tariffs in force before it in a field of their own.
     data::upgrade_table(ctx.dataFolder, QStringLiteral("mondrel.mdb"), QStringLiteral("strlpp"));
     db::Database d = db::Database::open(mondrelPath);
-    // The first load keeps the tariffs in force before it (a text of at most 8 characters).
-    if (!d.scalar(QStringLiteral("select 1 from strlpp where lpp_201905 is not null limit 1")).isValid())
-        db::in_transaction(d, [&] {
-            d.execute(QStringLiteral(
-                "update strlpp set lpp_201905 = (select case when length(t) between 1 and 8 then t end from (select "
-                "case when lpp_ttc is null then null else rtrim(rtrim(printf('%.2f', lpp_ttc), '0'), '.') end as t))"));
-        });
     ui::default_pointer();
     const QString file = lpp_tariff_file(ctx.programFolder);
     if (!QFileInfo(file).isFile()) {

@@ -231,7 +231,7 @@ TEST_F(LppTools, UpdateAtOncePrintsOnlyWhatItCannotMend) {
 // The tariff file: a blank line, a line without ";", a header line, a decimal comma, a code
 // given twice, a space before the ";". The first load keeps the former tariffs.
 TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
-    mondrel().execute("alter table strlpp drop column lpp_201905");  // a company from before the field
+    ASSERT_FALSE(mondrel().tableDef("strlpp").hasField("lpp_201905"));
     inputFile(tools::setting_key::LppTariffFile,
               "CODE;TARIF\r\n1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
               "3333333;11.5;x\r\n3333333;12\r\n4444444;\r\n");
