@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kv::tools {
@@ -60,19 +60,16 @@ QV_outils::QV_outils(QWidget* parent) : QWidget(parent) {
         build();
         init_feuille(this, QStringLiteral("Outils de Maintenance"));
         charge_outils();
-        for (auto& [n, f] : frames_) f->hide();
         cmdvalide->hide();
         DBGrid1->hide();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
     // The tool box is for the administrator profiles only, whatever the menu shows.
+    // The window stays, inert: it can only be closed.
     if (!tools::may_run_maintenance(gv().user_profil)) {
         Combo1->setEnabled(false);
-        QTimer::singleShot(0, this, [this] {
-            ui::inform(maintenance_refusal());
-            close();
-        });
+        ui::inform(maintenance_refusal());
     }
 }
 
@@ -116,8 +113,16 @@ void QV_outils::build() {
     Combo1->setMinimumWidth(620);
     layout->addWidget(Combo1);
     connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { chooseTool(i); });
+    // The frames lie below the list, one at a time, in a place as large as the largest: the
+    // window keeps its size whichever is shown.
+    auto* place = new QWidget(this);
+    place->setObjectName(QStringLiteral("framePlace"));
+    stack_ = new QStackedLayout(place);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(new QWidget(place));  // no tool chosen
+    layout->addWidget(place);
 
-    auto addButtons = [this, layout](QGroupBox* f, const QString& n, void (QV_outils::*run)(), std::vector<QWidget*> fields = {}) {
+    auto addButtons = [this](QGroupBox* f, const QString& n, void (QV_outils::*run)(), std::vector<QWidget*> fields = {}) {
         auto* row = new QHBoxLayout;
         for (QWidget* w : fields) row->addWidget(w);
         row->addStretch();
@@ -128,7 +133,7 @@ void QV_outils::build() {
         static_cast<QVBoxLayout*>(f->layout())->addLayout(row);
         connect(val, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
         connect(abd, &QPushButton::clicked, this, [this, n] { cancelRoutine(n); });
-        layout->addWidget(f);
+        stack_->addWidget(f);
     };
 
     // 00
@@ -213,8 +218,15 @@ void QV_outils::build() {
                          {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 220, false},
                          {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 110, false, ui::DataGrid::Column::AsStored}});
     DBGrid1->setMinimumHeight(220);
+    // The listing of tool 08 shows in room kept for it.
+    QSizePolicy keep = DBGrid1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    DBGrid1->setSizePolicy(keep);
     layout->addWidget(DBGrid1);
     cmdvalide = picture_button(this, QStringLiteral("cmdvalide"), true);
+    QSizePolicy keepButton = cmdvalide->sizePolicy();
+    keepButton.setRetainSizeWhenHidden(true);
+    cmdvalide->setSizePolicy(keepButton);
     layout->addWidget(cmdvalide, 0, Qt::AlignRight);
     connect(cmdvalide, &QPushButton::clicked, this, [this] { confirm08(); });
     layout->addStretch();
@@ -241,7 +253,7 @@ void QV_outils::chooseTool(int index) {
     gv().num_choix = line.left(2);
     auto it = frames_.find(gv().num_choix);
     if (it == frames_.end()) return;
-    it->second->show();
+    stack_->setCurrentWidget(it->second);
     const QString& n = gv().num_choix;
     try {
         if (n == QLatin1String("00")) {

@@ -15,6 +15,7 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QStackedLayout;
 
 namespace kv::ui {
 class DataGrid;
@@ -72,6 +73,7 @@ private:
     ui::DateEdit* Mskdatfac = nullptr;
     ui::DataGrid* DBGrid1 = nullptr;
     QPushButton* cmdvalide = nullptr;
+    QStackedLayout* stack_ = nullptr;
     std::map<QString, QGroupBox*> frames_;
     // Tool 08: the client and the rows of the listing, which the confirmation writes.
     QString listedClient_;

@@ -88,6 +88,8 @@ TEST_F(InvoiceTools, ClientAddressesWrittenFromTheListedClientsCard) {
     EXPECT_EQ(grid->rowCountShown(), 2);
     EXPECT_EQ(grid->valueAt(0, "fac_no").toString(), "000001");
     EXPECT_TRUE(find<QLineEdit>(w, "Txtcod")->isReadOnly());
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOTS"))
+        w->grab().save(QDir(qEnvironmentVariable("KV_SCREENSHOTS")).filePath("QV_outils_08.png"));
     // Cancelled at the confirmation: nothing written.
     messages->answer(Answer::No);
     click(w, "cmdvalide");

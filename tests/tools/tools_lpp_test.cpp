@@ -104,9 +104,10 @@ TEST_F(LppTools, RefusedForAProfileWithoutTheRight) {
     inst->addProfile("VEN");
     inst->addAccount("vendeur", "vente2026", "VEN");
     inst->signIn("vendeur");
-    open();
-    EXPECT_TRUE(closed());
+    tools::QV_outils* refused = open();
+    EXPECT_FALSE(find<QComboBox>(refused, "Combo1")->isEnabled());
     EXPECT_EQ(messages->texts(), QStringList{tools::maintenance_refusal()});
+    delete window.data();
     messages->clear();
     tools::mnu_util_lpp(nullptr);
     tools::mnu_duq(nullptr);
