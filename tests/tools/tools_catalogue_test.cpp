@@ -178,3 +178,43 @@ TEST_F(CatalogueTools, PurchasePricesFromTheDiscountFileAndFromTheSalePrices) {
 
 }  // namespace
 }  // namespace kv::test::tools_fixture
+
+namespace kv::test::tools_fixture {
+namespace {
+
+// Every tool that rewrites the company's data asks first; No leaves every file as it was.
+TEST_F(CatalogueTools, NoAtTheConfirmationLeavesEveryFileAsItWas) {
+    inputFile(tools::setting_key::ExtractionFile, "titres\r\nP1;A;B;1;2;oui;oui;x\r\n");
+    inputFile(tools::setting_key::DiscountFile, "P1;15\r\n");
+    inputFile(tools::setting_key::LabelFile, "P1;A;B\r\n");
+    auto counters = [&] {
+        QList<qint64> c;
+        for (const char* f : {"mondrel.mdb", "fouach.mdb", "vente.mdb", "cdefou.mdb", "produit_KOD.mdb"})
+            c << db::file_change_counter(tools::data_file(data(), QString::fromLatin1(f)));
+        return c;
+    };
+    const QList<qint64> before = counters();
+    for (const char* tool : {"05", "10", "11", "20", "21", "40", "50"}) {
+        messages->clear();
+        print::ScriptedPrintDialog dialog;
+        run(QString::fromLatin1(tool), Answer::No);
+        EXPECT_EQ(messages->texts().size(), 1) << tool;
+        EXPECT_TRUE(messages->last().endsWith("Voulez-vous continuer ?")) << tool;
+        EXPECT_EQ(dialog.shown(), 0) << tool;
+        EXPECT_EQ(counters(), before) << tool;
+        if (window) delete window.data();
+    }
+    messages->clear();
+    const QString snapshot = QDir(data()).filePath("produit_duq_hier.mdb");
+    QFile::copy(zonePath("DUQ"), snapshot);
+    db::Database::open(snapshot).execute("insert into strproduit (imm_art, pro_ann, nbl_dep, etat_chrono, etat_num) values "
+                                         "('19050001', '20', '540940', '00', '00')");
+    messages->answer(Answer::Ok);
+    messages->answer(Answer::No);
+    tools::mnu_duq(nullptr);
+    EXPECT_EQ(messages->texts().value(0), "1");
+    EXPECT_EQ(units("produit_DUQ.mdb"), 0);
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture
