@@ -10,6 +10,7 @@
 #include "tools/zone_tools.h"
 
 #include <QDir>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -81,17 +82,33 @@ void bench_tools(const data::InstallationPaths&) {
     const double lppBase = best_ms(
         3, [&] { QSqlQuery(base).exec("update strarticle set art_ttc = 90"); },
         [&] {
+            // The same statements: the tariffs, the codes rows and the articles read once per
+            // pass, the updates in one transaction.
             for (int pass = 0; pass < 2; ++pass) {
+                QHash<QString, double> tariffs;
+                QSqlQuery t(base);
+                t.setForwardOnly(true);
+                t.exec("select lpp_code, lpp_ttc from strlpp order by rowid");
+                while (t.next()) tariffs.insert(t.value(0).toString(), t.value(1).toDouble());
+                QHash<QString, QStringList> codes;
+                t.exec("select lpp_ref, lpp_1, lpp_2, lpp_3, lpp_4, lpp_5 from strartlpp order by rowid");
+                while (t.next())
+                    codes.insert(t.value(0).toString(), {t.value(1).toString(), t.value(2).toString(), t.value(3).toString(),
+                                                         t.value(4).toString(), t.value(5).toString()});
+                std::vector<std::pair<qint64, double>> updates;
                 QSqlQuery a(base);
                 a.setForwardOnly(true);
                 a.exec("select rowid, art_lpp, art_ttc from strarticle where art_cat = 'L' and art_lpp <> 'NSOUMIS' order by rowid");
-                QSqlQuery t(base);
-                t.prepare("select lpp_ttc from strlpp where lpp_code = ? order by rowid limit 1");
-                std::vector<std::pair<qint64, double>> updates;
                 while (a.next()) {
-                    t.bindValue(0, a.value(1));
-                    t.exec();
-                    if (t.next() && t.value(0).toDouble() != a.value(2).toDouble()) updates.emplace_back(a.value(0).toLongLong(), t.value(0).toDouble());
+                    auto it = tariffs.find(a.value(1).toString());
+                    if (it != tariffs.end() && *it != a.value(2).toDouble()) updates.emplace_back(a.value(0).toLongLong(), *it);
+                }
+                a.exec("select rowid, art_ref, art_ttc from strarticle where art_cat = 'M' and art_lpp = 'MULTI' order by rowid");
+                while (a.next()) {
+                    double sum = 0;
+                    for (const QString& c : codes.value(a.value(1).toString()))
+                        if (!c.isEmpty()) sum += tariffs.value(c);
+                    if (sum != a.value(2).toDouble()) updates.emplace_back(a.value(0).toLongLong(), sum);
                 }
                 if (pass == 1) {
                     base.transaction();

@@ -60,11 +60,27 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
     const db::Database d = lpp_mondrel(dataFolder);
     LppCheck c;
     Rates rates(d);
-    auto tariff_of = [&d](const QString& code) -> std::optional<QVariant> {
-        db::Recordset r = d.openRecordset(
-            QStringLiteral("select lpp_ttc from strlpp where lpp_code = ? order by rowid limit 1"), {code});
-        if (r.eof()) return std::nullopt;
-        return r.value(0);
+    // The tariff table and the codes rows, read once for the pass (the tool writes neither);
+    // a code or a reference given twice is found in its first row, as a lookup would.
+    std::map<QString, QVariant> tariffs;
+    {
+        db::Recordset t = d.openRecordset(QStringLiteral("select lpp_code, lpp_ttc from strlpp order by rowid"));
+        for (; !t.eof(); t.moveNext()) tariffs.emplace(t.value(0).toString().toUpper(), t.value(1));
+    }
+    std::map<QString, QStringList> codeRows;
+    {
+        db::Recordset t = d.openRecordset(
+            QStringLiteral("select lpp_ref, lpp_1, lpp_2, lpp_3, lpp_4, lpp_5 from strartlpp order by rowid"));
+        for (; !t.eof(); t.moveNext()) {
+            QStringList codes;
+            for (int i = 1; i <= 5; ++i) codes << t.value(i).toString();
+            codeRows.emplace(t.value(0).toString().toUpper(), codes);
+        }
+    }
+    auto tariff_of = [&tariffs](const QString& code) -> std::optional<QVariant> {
+        auto it = tariffs.find(code.toUpper());
+        if (it == tariffs.end()) return std::nullopt;
+        return it->second;
     };
     // The update of one article; false when its VAT code has no rate (reported).
     auto update = [&](qint64 rowid, const QString& ref, const QString& tva, double t, QStringList& report,
@@ -103,10 +119,8 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
     c.anyMulti = !multi.eof();
     for (; !multi.eof(); multi.moveNext()) {
         const QString ref = multi.text("art_ref");
-        db::Recordset codes = d.openRecordset(
-            QStringLiteral("select lpp_1, lpp_2, lpp_3, lpp_4, lpp_5 from strartlpp where lpp_ref = ? order by rowid limit 1"),
-            {ref});
-        if (codes.eof()) {
+        auto row = codeRows.find(ref.toUpper());
+        if (row == codeRows.end()) {
             c.multiReport << QStringLiteral("article multi LPP : ") + ref + QStringLiteral(" n'a pas de codification d'enregistrée");
             c.multiUpdate << QStringLiteral("article multi LPP : ") + ref + QStringLiteral(" inconnu dans la table");
             continue;
@@ -114,7 +128,7 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
         double sum = 0;
         bool missing = false, noValue = false, anyCode = false;
         for (int i = 0; i < 5; ++i) {
-            const QString code = codes.value(i).toString();
+            const QString code = row->second.at(i);
             if (code.isEmpty()) continue;
             anyCode = true;
             const std::optional<QVariant> t = tariff_of(code);
