@@ -271,3 +271,25 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
 
 }  // namespace
 }  // namespace kv::test::tools_fixture
+
+namespace kv::test::tools_fixture {
+namespace {
+
+// The report printed to a PDF file: its lines, one under the other, in the report's font.
+TEST_F(LppTools, ReportPrintedToAPdfFile) {
+    const QString pdf = QDir(data()).filePath("rapport_lpp.pdf");
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    messages->answer(ui::Answer::No);
+    tools::QV_outils* w = openTool("12");
+    click(w, "cmdval12");
+    settle();
+    const QString text = pdf_text(pdf);
+    ASSERT_FALSE(text.isNull());
+    EXPECT_TRUE(text.contains("article : A1 - LPP : 1111111 PV art 100 LPP 105.5"));
+    EXPECT_TRUE(text.contains("Edition terminée"));
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOTS")) QFile::copy(pdf, QDir(qEnvironmentVariable("KV_SCREENSHOTS")).filePath("rapport_lpp.pdf"));
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture
