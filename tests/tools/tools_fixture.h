@@ -5,6 +5,8 @@
 // years. The tool box is driven as the operator does; messages and the printer are recorded.
 
 #include "data/schema.h"
+#include "documents/doc_kinds.h"
+#include "documents/facges_header_rules.h"
 #include "data/settings.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
@@ -143,13 +145,28 @@ protected:
     void tariff(const QString& code, const QVariant& ttc) {
         mondrel().execute(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc) values (?, 'TARIF', ?)"), {code, ttc});
     }
-    void invoice(const QString& aa, const QString& no, const QString& date, const QVariant& client,
-                 const QString& rep = QStringLiteral("XX")) {
-        const QString key = date.mid(6, 4) + date.mid(3, 2) + date.left(2);
-        db(QStringLiteral("vente.mdb"))
-            .execute(QStringLiteral("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_datf, tri_datf, fac_rep, "
-                                    "fac_ttc, fac_l1) values (?, ?, '000', ?, 'ANCIEN NOM', ?, ?, ?, 120, 'ANCIENNE ADRESSE')"),
-                     {aa, no, client, date, key, rep});
+    // An invoice written as the documents window writes its header, for a client of the company
+    // on that date (dd/mm/yyyy) under that number.
+    void invoice(const QString& no, const QString& date, const QString& client) {
+        const documents::DocKind* kind = documents::doc_kind(QStringLiteral("FAC"));
+        ASSERT_NE(kind, nullptr);
+        const db::Database m = mondrel();
+        const auto card = documents::find_client(m, client, QString());
+        ASSERT_TRUE(card) << client.toStdString();
+        documents::HeaderValues v;
+        documents::init_header(v, kind->rules, gv().cod_ste, false);
+        v.txttrs = QStringLiteral("NOS");
+        v.Mskfdat = date;
+        documents::load_client(v, *card, kind->rules, gv().nom_ste, gv().cod_ste);
+        v.mskcdat = date;
+        v.Mskedat = documents::payment_terms(m, v.Txtrglt, v.Mskfdat).dueDate;
+        v.txtno = no;
+        documents::HeaderWrite w;
+        w.kind = kind->rules;
+        w.companyCode = gv().cod_ste;
+        w.headerTable = kind->header_table;
+        w.lineTable = kind->line_table;
+        documents::add_document_header(db(kind->file), m, v, w);
     }
 
     void seed() {

@@ -15,13 +15,21 @@ class InvoiceTools : public ToolsFixture {
 protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        invoice("2016", "000001", "05/01/2016", "000001");
-        invoice("2016", "000002", "31/01/2016", "009999");  // the client card is gone
-        invoice("2016", "000003", "15/01/2016", QVariant());
-        invoice("2016", "000004", "01/02/2016", "000002");
-        invoice("2016", "000005", "04/01/2016", "000002");
-        invoice("2015", "000009", "20/01/2016", "000002");  // a credit note of the range
-        invoice("2016", "000006", "10/02/2016", "000001");
+        mondrel().execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone, clt_rep) values "
+                          "('009999', 'CLIENT PARTI', '105', '000', 'R09')");
+        invoice("000001", "05/01/2016", "000001");
+        invoice("000002", "31/01/2016", "009999");
+        invoice("000003", "15/01/2016", "000001");
+        invoice("000004", "01/02/2016", "000002");
+        invoice("000005", "04/01/2016", "000002");
+        invoice("000009", "20/01/2016", "000002");
+        invoice("000006", "10/02/2016", "000001");
+        // Since then: a client card is gone, an invoice lost its client code, the representatives
+        // and the first client's name and address changed.
+        mondrel().execute("delete from strclient where clt_cod = '009999'");
+        db("vente.mdb").execute("update strface set fac_clt = null where fac_no = '000003'");
+        mondrel().execute("update strclient set clt_rep = 'N' || substr(clt_rep, 2), clt_nom = 'NOUVEAU ' || clt_nom, clt_l1 = "
+                          "'NOUVELLE RUE' where clt_cod in ('000001', '000002')");
     }
     QString rep(const QString& aa, const QString& no) const {
         return field("vente.mdb", "select fac_rep from strface where fac_aa = ? and fac_no = ?", {aa, no}).toString();
@@ -39,19 +47,19 @@ TEST_F(InvoiceTools, RepresentativeCodesOfARangeFromTheClientCards) {
     messages->answer(Answer::No);
     click(w, "cmdval01");
     settle();
-    EXPECT_EQ(rep("2016", "000001"), "XX");
+    EXPECT_EQ(rep("2016", "000001"), "R01");
     EXPECT_FALSE(closed());
     messages->clear();
     messages->answer(Answer::Yes);
     click(w, "cmdval01");
     settle();
     EXPECT_TRUE(closed());
-    EXPECT_EQ(rep("2016", "000001"), "R01");
-    EXPECT_EQ(rep("2015", "000009"), "R02");
-    EXPECT_EQ(rep("2016", "000002"), "XX");  // reported and left as it was
-    EXPECT_EQ(rep("2016", "000003"), "XX");  // no client code
-    EXPECT_EQ(rep("2016", "000004"), "XX");  // after the range
-    EXPECT_EQ(rep("2016", "000005"), "XX");  // before the range
+    EXPECT_EQ(rep("2016", "000001"), "N01");
+    EXPECT_EQ(rep("2016", "000009"), "N02");
+    EXPECT_EQ(rep("2016", "000002"), "R09");  // reported and left as it was
+    EXPECT_EQ(rep("2016", "000003"), "R01");  // no client code
+    EXPECT_EQ(rep("2016", "000004"), "R02");  // after the range
+    EXPECT_EQ(rep("2016", "000005"), "R02");  // before the range
     ASSERT_EQ(messages->texts().size(), 3);
     EXPECT_EQ(messages->texts().at(1),
               "Factures dont la fiche client est introuvable, laissées telles quelles : 2016/000002 (client 009999)");
@@ -87,6 +95,7 @@ TEST_F(InvoiceTools, ClientAddressesWrittenFromTheListedClientsCard) {
     EXPECT_TRUE(find<QWidget>(w, "cmdvalide")->isVisible());
     EXPECT_EQ(grid->rowCountShown(), 2);
     EXPECT_EQ(grid->valueAt(0, "fac_no").toString(), "000001");
+    EXPECT_EQ(grid->valueAt(1, "fac_no").toString(), "000006");
     EXPECT_TRUE(find<QLineEdit>(w, "Txtcod")->isReadOnly());
     if (qEnvironmentVariableIsSet("KV_SCREENSHOTS"))
         w->grab().save(QDir(qEnvironmentVariable("KV_SCREENSHOTS")).filePath("QV_outils_08.png"));
@@ -94,7 +103,7 @@ TEST_F(InvoiceTools, ClientAddressesWrittenFromTheListedClientsCard) {
     messages->answer(Answer::No);
     click(w, "cmdvalide");
     settle();
-    EXPECT_EQ(header("000001", "fac_nom").toString(), "ANCIEN NOM");
+    EXPECT_EQ(header("000001", "fac_nom").toString(), "CLIENT 000001");
     messages->answer(Answer::Yes);
     click(w, "cmdvalide");
     settle();
@@ -102,14 +111,14 @@ TEST_F(InvoiceTools, ClientAddressesWrittenFromTheListedClientsCard) {
     EXPECT_EQ(gv().typ_doc, "FAC");
     for (const char* no : {"000001", "000006"}) {
         const QString n = QString::fromLatin1(no);
-        EXPECT_EQ(header(n, "fac_nom").toString(), "CLIENT 000001");
-        EXPECT_EQ(header(n, "fac_nom_edt").toString(), "CLIENT 000001");
+        EXPECT_EQ(header(n, "fac_nom").toString(), "NOUVEAU CLIENT 000001");
+        EXPECT_EQ(header(n, "fac_nom_edt").toString(), "NOUVEAU CLIENT 000001");
         EXPECT_EQ(header(n, "fac_l1").toString(), "");
         EXPECT_FALSE(header(n, "fac_l1").isNull());
         EXPECT_EQ(header(n, "fac_l2").toString(), "SERVICE COMPTABLE");
         EXPECT_EQ(header(n, "fac_l3").toString(), "BP 12");
     }
-    EXPECT_EQ(header("000004", "fac_nom").toString(), "ANCIEN NOM");
+    EXPECT_EQ(header("000004", "fac_nom").toString(), "CLIENT 000002");
 }
 
 // Without a billing address the client's own lines; the excepted clients of the companies other
@@ -118,7 +127,7 @@ TEST_F(InvoiceTools, AddressRulesByClient) {
     const db::Database m = mondrel();
     auto v = tools::invoice_address(data(), "000002", "ORTHO SUD");
     ASSERT_TRUE(v);
-    EXPECT_EQ(v->l1.toString(), "RUE DU CLIENT");
+    EXPECT_EQ(v->l1.toString(), "NOUVELLE RUE");
     EXPECT_EQ(v->l2.toString(), "VILLE");
     EXPECT_TRUE(v->l3.isNull());
     m.execute("insert into strclient (clt_cod, clt_nom, clt_fac1, clt_fac2) values ('005102', 'HOPITAL', 'CHU NORD', "
@@ -132,7 +141,7 @@ TEST_F(InvoiceTools, AddressRulesByClient) {
     EXPECT_EQ(v->l1.toString(), "CHU NORD");
     EXPECT_FALSE(tools::invoice_address(data(), "009999", "ORTHO SUD"));
     EXPECT_FALSE(tools::update_invoice_addresses(data(), "009999", "ORTHO SUD", tools::client_invoices(data(), "009999", "20160101")));
-    EXPECT_EQ(header("000002", "fac_nom").toString(), "ANCIEN NOM");
+    EXPECT_EQ(header("000002", "fac_nom").toString(), "CLIENT PARTI");
 }
 
 }  // namespace
