@@ -291,6 +291,10 @@ void QV_outils::handler(F&& run) {
     } catch (const std::exception& e) {
         ui::default_pointer();
         aff_erreur(e);
+    } catch (...) {
+        ui::default_pointer();
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
     }
 }
 
@@ -550,6 +554,10 @@ void main_routine(F&& run) {
     } catch (const std::exception& e) {
         ui::default_pointer();
         aff_erreur(e);
+    } catch (...) {
+        ui::default_pointer();
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
     }
 }
 }  // namespace

@@ -218,3 +218,22 @@ TEST_F(CatalogueTools, NoAtTheConfirmationLeavesEveryFileAsItWas) {
 
 }  // namespace
 }  // namespace kv::test::tools_fixture
+
+namespace kv::test::tools_fixture {
+namespace {
+
+// A line the article table refuses (a label longer than its field) stops the run with the error
+// report, and the lines before it are not left applied: the run is one transaction.
+TEST_F(CatalogueTools, ARefusedLineLeavesNoLineApplied) {
+    inputFile(tools::setting_key::ExtractionFile,
+              "titres\r\nP2;TIGE COURTE;T01;1;100;oui;oui;x\r\nP1;" + QByteArray(45, 'L') + ";P02;2;55;oui;oui;x\r\n");
+    run("10");
+    EXPECT_FALSE(closed());
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->last().startsWith("L'erreur suivante s'est produite")) << messages->last().toStdString();
+    EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE, LONGUE");
+    EXPECT_DOUBLE_EQ(art("P2", "art_ttc").toDouble(), 15);
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture
