@@ -52,6 +52,7 @@
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
 #include "statistics/QV_staedt.h"
+#include "tools/QV_outils.h"
 
 namespace kv::app {
 
@@ -119,6 +120,8 @@ void register_windows() {
     });
 
     shell::register_upkeep_routines();
+    r.add("QV_outils", [] { return new tools::QV_outils; });
+    tools::register_tool_routines();
 }
 
 }  // namespace kv::app

@@ -45,6 +45,7 @@ void bench_selection(const data::InstallationPaths& paths);  // bench_selection.
 void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
 void bench_migration();  // bench_migration.cpp (a company of its own)
 void bench_integration(const data::InstallationPaths& paths);  // bench_integration.cpp
+void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -247,6 +248,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
+    kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units
     // Last: the documents grown to sixteen times their number for the daily actions.
     kv::bench::bench_scale(paths);
 

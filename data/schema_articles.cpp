@@ -30,7 +30,10 @@ void declare_articles(SchemaRegistry& r) {
               text("art_li1a", 40), text("art_li2a", 40), text("art_li3a", 40), text("art_fab", 3),
               text("art_datexpce", 10), text("art_noce", 5), text("art_distri", 6),
               text("art_creation", 3), text("art_dat_creation", 8), text("art_maj", 3),
-              text("art_dat_maj", 8)},
+              text("art_dat_maj", 8),
+              // Availability for sale and for purchase ("O"/"N"), written by the article data
+              // maintenance tool; added by the schema upgrade.
+              text("art_dispo_vte", 1), text("art_dispo_ach", 1)},
              {{"idx_strarticle_ref", {"art_ref"}, true}}});
 
     // Up to five LPP codes of a multi-LPP article; "" marks an empty slot.

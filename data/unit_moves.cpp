@@ -263,4 +263,23 @@ QStringList units_not_held_in(const db::Database& connection, const QString& sch
         filter.values));
 }
 
+UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,
+                          const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& fixedValues) {
+    if (same_file(sourcePath, destinationPath)) return {};
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    if (!same_file(sourcePath, connection.path())) {
+        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
+        src = source->name();
+    }
+    if (!same_file(destinationPath, connection.path())) {
+        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
+        dst = destination->name();
+    }
+    QStringList all = fields;
+    for (const auto& [field, value] : fixedValues)
+        if (!all.contains(field, Qt::CaseInsensitive)) all << field;
+    return db::in_transaction(connection, [&] { return copy_units_in(connection, src, dst, filter, all, fixedValues); });
+}
+
 }  // namespace kv::data

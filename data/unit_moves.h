@@ -68,6 +68,7 @@ using UnitFieldValues = QList<QPair<QString, QVariant>>;
 struct UnitCopyResult {
     int copied = 0;   // units written to the destination
     int present = 0;  // units of the filter the destination held already: not written again
+    int selected() const { return copied + present; }  // units of the source the filter selects
 };
 
 // Copies the units of the filter from one schema of the connection to another ("main" or the
@@ -90,5 +91,11 @@ int remove_units_held_in(const db::Database& connection, const QString& schema, 
 // ascending order: what remove_units_held_in leaves in place.
 QStringList units_not_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
                               const QStringList& holderSchemas);
+
+// The same copy between two product database files, in a transaction of its own: the files
+// other than the connection's own are attached for the copy. The fixed values may name fields
+// the list leaves out (they are written too).
+UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,
+                          const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& fixedValues = {});
 
 }  // namespace kv::data

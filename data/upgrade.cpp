@@ -70,6 +70,8 @@ struct Step {
     FieldList list;
     // Back-fill and follow-ups, run only when this opening adds the probe field.
     std::function<void(const Database&, const Context&)> whenAdded;
+    // Run only by the work that needs it (upgrade_table), not at the company opening.
+    bool onDemand = false;
 };
 
 // Runs one step in one transaction; nothing is written when the table has every field.
@@ -252,6 +254,22 @@ std::vector<Step> steps() {
                  [](const Database& d, const Context&) {
                      d.execute(QStringLiteral("update strfacl set fac_datl = '__/__/____', fac_datl_tri = '________'"));
                  }});
+    // 11. Availability of the articles for sale and for purchase (article data maintenance tool).
+    s.push_back({"mondrel.mdb",
+                 {QStringLiteral("strarticle"), QStringLiteral("art_dispo_vte"),
+                  {text("art_dispo_vte", 1), text("art_dispo_ach", 1)}},
+                 nullptr});
+    // 12. The tariffs in force before the 2019 LPP tariff: added, with their copy as text (at
+    // most 8 characters; a longer one is left without copy), by the first load of that tariff.
+    s.push_back({"mondrel.mdb",
+                 {QStringLiteral("strlpp"), QStringLiteral("lpp_201905"), {text("lpp_201905", 8, false)}},
+                 [](const Database& d, const Context&) {
+                     d.execute(QStringLiteral(
+                         "update strlpp set lpp_201905 = (select case when length(t) between 1 and 8 then t end from "
+                         "(select case when lpp_ttc is null then null else rtrim(rtrim(printf('%.2f', lpp_ttc), '0'), "
+                         "'.') end as t))"));
+                 },
+                 true});
     return s;
 }
 
@@ -336,10 +354,28 @@ void upgrade_indexes(const QString& dataFolder) {
 
 }  // namespace
 
+bool upgrade_table(const QString& dataFolder, const QString& file, const QString& table) {
+    const Context ctx{QString(), QDate::currentDate()};
+    bool added = false;
+    for (const Step& step : steps()) {
+        if (QString::fromLatin1(step.file).compare(file, Qt::CaseInsensitive) != 0 ||
+            step.list.table.compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        Database d = Database::open(QDir(dataFolder).filePath(file));
+        const bool lacking = d.hasTable(table) && !missing_fields(d, step.list).empty();
+        d.close();
+        if (!lacking) continue;
+        run_step(dataFolder, step, ctx);
+        added = true;
+    }
+    return added;
+}
+
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today) {
     const Context ctx{programFolder, today};
     upgrade_document_databases(dataFolder);
-    for (const Step& step : steps()) run_step(dataFolder, step, ctx);
+    for (const Step& step : steps())
+        if (!step.onDemand) run_step(dataFolder, step, ctx);
     // No company stops on 1 January for want of the new year's counters.
     add_year_counter_rows(dataFolder, today);
     upgrade_indexes(dataFolder);

@@ -22,6 +22,11 @@ void maj_structure(const QString& dataFolder, const QString& programFolder);
 // The same, with the date written by the back-fills of the articles ("yyyymmdd").
 void maj_structure(const QString& dataFolder, const QString& programFolder, const QDate& today);
 
+// The steps of the upgrade for one table of one database file of the data folder, for a run
+// that needs the table's current layout before the next company opening (the 2019 LPP tariff
+// load). True when a field was added.
+bool upgrade_table(const QString& dataFolder, const QString& file, const QString& table);
+
 // What a workstation that stopped in the middle of a write left (a hot journal beside a
 // database) is rolled back: every database file of the folder with a journal is opened for
 // writing once, which makes the engine undo the unfinished write. Until then a read-only

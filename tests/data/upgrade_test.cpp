@@ -61,7 +61,9 @@ const std::vector<FieldDef> kArticleAdded = {
     text("art_refeq", 13), text("art_typste", 1, false), text("art_li3", 40), text("art_li1a", 40),
     text("art_li2a", 40), text("art_li3a", 40), text("art_fab", 3), text("art_datexpce", 10),
     text("art_noce", 5), text("art_distri", 6), text("art_creation", 3), text("art_dat_creation", 8),
-    text("art_maj", 3), text("art_dat_maj", 8)};
+    text("art_maj", 3), text("art_dat_maj", 8),
+    // The availability the article data maintenance tool writes.
+    text("art_dispo_vte", 1), text("art_dispo_ach", 1)};
 const std::vector<FieldDef> kFabrique = {
     text("fab_art", 13, false), text("fab_gmdn", 5), text("fab_datansm", 10), text("fab_datarret", 10),
     text("fab_mmper", 2), memo("fab_memospec", false), memo("fab_memocarto", false), memo("fab_memoexi", false),

@@ -1,0 +1,148 @@
+// The corrections of the invoices from the client cards: the representative code over a range
+// of dates (tool 01) and one client's name and addresses (tool 08).
+#include "tests/tools/tools_fixture.h"
+
+#include "platform/ui/datagrid.h"
+
+#include <QLineEdit>
+
+namespace kv::test::tools_fixture {
+namespace {
+
+using ui::Answer;
+
+class InvoiceTools : public ToolsFixture {
+protected:
+    void SetUp() override {
+        ToolsFixture::SetUp();
+        mondrel().execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone, clt_rep) values "
+                          "('009999', 'CLIENT PARTI', '105', '000', 'R09')");
+        invoice("000001", "05/01/2016", "000001");
+        invoice("000002", "31/01/2016", "009999");
+        invoice("000003", "15/01/2016", "000001");
+        invoice("000004", "01/02/2016", "000002");
+        invoice("000005", "04/01/2016", "000002");
+        invoice("000009", "20/01/2016", "000002");
+        invoice("000006", "10/02/2016", "000001");
+        // Since then: a client card is gone, an invoice lost its client code, the representatives
+        // and the first client's name and address changed.
+        mondrel().execute("delete from strclient where clt_cod = '009999'");
+        db("vente.mdb").execute("update strface set fac_clt = null where fac_no = '000003'");
+        mondrel().execute("update strclient set clt_rep = 'N' || substr(clt_rep, 2), clt_nom = 'NOUVEAU ' || clt_nom, clt_l1 = "
+                          "'NOUVELLE RUE' where clt_cod in ('000001', '000002')");
+    }
+    QString rep(const QString& aa, const QString& no) const {
+        return field("vente.mdb", "select fac_rep from strface where fac_aa = ? and fac_no = ?", {aa, no}).toString();
+    }
+    QVariant header(const QString& no, const QString& f) const {
+        return field("vente.mdb", QStringLiteral("select %1 from strface where fac_no = ?").arg(f), {no});
+    }
+};
+
+TEST_F(InvoiceTools, RepresentativeCodesOfARangeFromTheClientCards) {
+    tools::QV_outils* w = openTool("01");
+    EXPECT_TRUE(find<QWidget>(w, "Mskdate")->hasFocus());
+    type_into(w, "Mskdate", "05012016");
+    type_into(w, "Mskdatefin", "31012016");
+    messages->answer(Answer::No);
+    click(w, "cmdval01");
+    settle();
+    EXPECT_EQ(rep("2016", "000001"), "R01");
+    EXPECT_FALSE(closed());
+    messages->clear();
+    messages->answer(Answer::Yes);
+    click(w, "cmdval01");
+    settle();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(rep("2016", "000001"), "N01");
+    EXPECT_EQ(rep("2016", "000009"), "N02");
+    EXPECT_EQ(rep("2016", "000002"), "R09");  // reported and left as it was
+    EXPECT_EQ(rep("2016", "000003"), "R01");  // no client code
+    EXPECT_EQ(rep("2016", "000004"), "R02");  // after the range
+    EXPECT_EQ(rep("2016", "000005"), "R02");  // before the range
+    ASSERT_EQ(messages->texts().size(), 3);
+    EXPECT_EQ(messages->texts().at(1),
+              "Factures dont la fiche client est introuvable, laissées telles quelles : 2016/000002 (client 009999)");
+    EXPECT_EQ(messages->texts().at(2), "Ok Termine");
+}
+
+TEST_F(InvoiceTools, RangeWithoutInvoicesAndDatesMissing) {
+    tools::QV_outils* w = openTool("01");
+    type_into(w, "Mskdate", "01032016");
+    click(w, "cmdval01");
+    settle();
+    EXPECT_EQ(messages->last(), "date obligatoire");
+    EXPECT_FALSE(closed());
+    type_into(w, "Mskdatefin", "31012016");
+    messages->answer(Answer::Yes);
+    click(w, "cmdval01");
+    settle();
+    EXPECT_EQ(messages->last(), "Aucune facture concernée");
+    EXPECT_TRUE(closed());
+}
+
+// Tool 08 writes the card of the client listed: the code box is locked once the list shows.
+TEST_F(InvoiceTools, ClientAddressesWrittenFromTheListedClientsCard) {
+    mondrel().execute("update strclient set clt_fac2 = 'SERVICE COMPTABLE', clt_fac3 = 'BP 12' where clt_cod = '000001'");
+    tools::QV_outils* w = openTool("08");
+    type_into(w, "Txtcod", "1");
+    EXPECT_EQ(find<QLineEdit>(w, "Txtcod")->text(), "000001");
+    type_into(w, "Mskdatfac", "05012016");
+    click(w, "cmdval08");
+    settle();
+    auto* grid = find<ui::DataGrid>(w, "DBGrid1");
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_TRUE(find<QWidget>(w, "cmdvalide")->isVisible());
+    EXPECT_EQ(grid->rowCountShown(), 2);
+    EXPECT_EQ(grid->valueAt(0, "fac_no").toString(), "000001");
+    EXPECT_EQ(grid->valueAt(1, "fac_no").toString(), "000006");
+    EXPECT_TRUE(find<QLineEdit>(w, "Txtcod")->isReadOnly());
+    if (qEnvironmentVariableIsSet("KV_SCREENSHOTS"))
+        w->grab().save(QDir(qEnvironmentVariable("KV_SCREENSHOTS")).filePath("QV_outils_08.png"));
+    // Cancelled at the confirmation: nothing written.
+    messages->answer(Answer::No);
+    click(w, "cmdvalide");
+    settle();
+    EXPECT_EQ(header("000001", "fac_nom").toString(), "CLIENT 000001");
+    messages->answer(Answer::Yes);
+    click(w, "cmdvalide");
+    settle();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(gv().typ_doc, "FAC");
+    for (const char* no : {"000001", "000006"}) {
+        const QString n = QString::fromLatin1(no);
+        EXPECT_EQ(header(n, "fac_nom").toString(), "NOUVEAU CLIENT 000001");
+        EXPECT_EQ(header(n, "fac_nom_edt").toString(), "NOUVEAU CLIENT 000001");
+        EXPECT_EQ(header(n, "fac_l1").toString(), "");
+        EXPECT_FALSE(header(n, "fac_l1").isNull());
+        EXPECT_EQ(header(n, "fac_l2").toString(), "SERVICE COMPTABLE");
+        EXPECT_EQ(header(n, "fac_l3").toString(), "BP 12");
+    }
+    EXPECT_EQ(header("000004", "fac_nom").toString(), "CLIENT 000002");
+}
+
+// Without a billing address the client's own lines; the excepted clients of the companies other
+// than TAMBRIX keep the first billing line as printed name.
+TEST_F(InvoiceTools, AddressRulesByClient) {
+    const db::Database m = mondrel();
+    auto v = tools::invoice_address(data(), "000002", "ORTHO SUD");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->l1.toString(), "NOUVELLE RUE");
+    EXPECT_EQ(v->l2.toString(), "VILLE");
+    EXPECT_TRUE(v->l3.isNull());
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_fac1, clt_fac2) values ('005102', 'HOPITAL', 'CHU NORD', "
+              "'SERVICE ACHATS')");
+    v = tools::invoice_address(data(), "005102", "ORTHO SUD");
+    EXPECT_EQ(v->nomEdt.toString(), "CHU NORD");
+    EXPECT_EQ(v->l1.toString(), "");
+    EXPECT_EQ(v->l2.toString(), "SERVICE ACHATS");
+    v = tools::invoice_address(data(), "005102", "TAMBRIX");
+    EXPECT_EQ(v->nomEdt.toString(), "HOPITAL");
+    EXPECT_EQ(v->l1.toString(), "CHU NORD");
+    EXPECT_FALSE(tools::invoice_address(data(), "009999", "ORTHO SUD"));
+    EXPECT_FALSE(tools::update_invoice_addresses(data(), "009999", "ORTHO SUD", tools::client_invoices(data(), "009999", "20160101")));
+    EXPECT_EQ(header("000002", "fac_nom").toString(), "CLIENT PARTI");
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture

@@ -1,0 +1,601 @@
+#include "tools/QV_outils.h"
+
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "tools/article_tools.h"
+#include "tools/invoice_tools.h"
+#include "tools/lpp_tools.h"
+#include "tools/tool_rules.h"
+#include "tools/zone_tools.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kv::tools {
+namespace {
+
+const QString kBold = QStringLiteral("font-family: 'Trebuchet MS'; font-size: 9pt; font-weight: bold;");
+
+QString code_of(const QString& item) { return item.left(3); }
+
+}  // namespace
+
+const QStringList& tool_lines() {
+    static const QStringList lines{
+        QStringLiteral("Veuillez choisir votre maintenance"),
+        QStringLiteral("00 - Vérification de la relation produits en dépôt et zone commerciale"),
+        QStringLiteral("40 - Mise à jour des dates livraison prévue dans produits à partir de cde fournisseurs"),
+        QStringLiteral("01 - MAJ facture : code représentant à partir d'une date de facturation "),
+        QStringLiteral("03 - Extraction Excel du catalogue d'achat + recalcul de la remise"),
+        QStringLiteral("04 - Extraction Excel des articles -- gestion des doublons"),
+        QStringLiteral("05 - Mise à jour des libellés articles -- TAMBRIX"),
+        QStringLiteral("08 - MAJ adresses livraison/facturation sur les factures d'un client"),
+        QStringLiteral("10 - Mise à jour des zones fiche articles"),
+        QStringLiteral("11 - Regénérer strfouach à partir des fiches articles fournisseur/reference/PA "),
+        QStringLiteral("12 - Contrôle des tarifs LPP (table et Articles)-Mise à jour PV HT"),
+        QStringLiteral("50 - Article tarif LPP : Mise à jour du TTC au 21 aout 2017"),
+        QStringLiteral("20 - Mise à jour des PA à partir de % remise/reference (tableau excel)"),
+        QStringLiteral("21 - Mise à jour des PA à partir des PV articles")};
+    return lines;
+}
+
+QV_outils::QV_outils(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QV_outils"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    try {
+        build();
+        init_feuille(this, QStringLiteral("Outils de Maintenance"));
+        charge_outils();
+        cmdvalide->hide();
+        DBGrid1->hide();
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+    // The tool box is for the administrator profiles only, whatever the menu shows.
+    // The window stays, inert: it can only be closed.
+    if (!tools::may_run_maintenance(gv().user_profil)) {
+        Combo1->setEnabled(false);
+        ui::inform(maintenance_refusal());
+    }
+}
+
+QGroupBox* QV_outils::frame(const QString& number, const QString& caption, const QStringList& labels) {
+    auto* f = new QGroupBox(caption, this);
+    f->setObjectName(QStringLiteral("Frame") + number);
+    f->setStyleSheet(QStringLiteral("QGroupBox { background-color: rgb(255, 224, 192); %1 }").arg(kBold));
+    auto* v = new QVBoxLayout(f);
+    for (const QString& text : labels) {
+        auto* l = new QLabel(text, f);
+        l->setWordWrap(true);
+        v->addWidget(l);
+    }
+    frames_[number] = f;
+    return f;
+}
+
+namespace {
+QPushButton* picture_button(QWidget* parent, const QString& name, bool run) {
+    auto* b = new QPushButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(run ? QStyle::SP_DialogApplyButton : QStyle::SP_DialogCancelButton));
+    b->setToolTip(run ? QStringLiteral("Lancer le traitement") : QStringLiteral("Abandonner"));
+    b->setFixedSize(48, 36);
+    return b;
+}
+}  // namespace
+
+void QV_outils::build() {
+    setStyleSheet(QStringLiteral("QV_outils { background-color: rgb(255, 224, 192); }"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 224, 192));
+    setPalette(pal);
+    auto* layout = new QVBoxLayout(this);
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setEditable(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setStyleSheet(QStringLiteral("QComboBox { background-color: rgb(255, 255, 192); }"));
+    Combo1->setMinimumWidth(620);
+    layout->addWidget(Combo1);
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { chooseTool(i); });
+    // The frames lie below the list, one at a time, in a place as large as the largest: the
+    // window keeps its size whichever is shown.
+    auto* place = new QWidget(this);
+    place->setObjectName(QStringLiteral("framePlace"));
+    stack_ = new QStackedLayout(place);
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(new QWidget(place));  // no tool chosen
+    layout->addWidget(place);
+
+    auto addButtons = [this](QGroupBox* f, const QString& n, void (QV_outils::*run)(), std::vector<QWidget*> fields = {}) {
+        auto* row = new QHBoxLayout;
+        for (QWidget* w : fields) row->addWidget(w);
+        row->addStretch();
+        QPushButton* val = picture_button(f, QStringLiteral("cmdval") + n, true);
+        QPushButton* abd = picture_button(f, QStringLiteral("cmdabd") + n, false);
+        row->addWidget(val);
+        row->addWidget(abd);
+        static_cast<QVBoxLayout*>(f->layout())->addLayout(row);
+        connect(val, &QPushButton::clicked, this, [this, run] { (this->*run)(); });
+        connect(abd, &QPushButton::clicked, this, [this, n] { cancelRoutine(n); });
+        stack_->addWidget(f);
+    };
+
+    // 00
+    QGroupBox* f = frame(QStringLiteral("00"), QStringLiteral("Controle des produits dans une zone commerciale"),
+                         {QStringLiteral("Tous les postes doivent être fermés"), QStringLiteral("Ne pas interrompre le traitement")});
+    auto* l9 = new QLabel(QStringLiteral("Choisir la zone commerciale à vérifier"), f);
+    l9->setObjectName(QStringLiteral("Label9"));
+    Combo2 = new QComboBox(f);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->setEditable(true);
+    Combo2->setInsertPolicy(QComboBox::NoInsert);
+    Combo2->setMinimumWidth(280);
+    addButtons(f, QStringLiteral("00"), &QV_outils::run00, {l9, Combo2});
+    // 40
+    f = frame(QStringLiteral("40"), QStringLiteral("Mise à jour des dates prévues livraison  2016"),
+              {QStringLiteral("Mise à jour de la date prévue livraison à partir de la date de la cde fornisseurs")});
+    addButtons(f, QStringLiteral("40"), &QV_outils::run40);
+    // 01
+    f = frame(QStringLiteral("01"), QStringLiteral("Mise à jour du code représentant"),
+              {QStringLiteral("Nous allons mettre à jour le code représentant sur les factures de vente  à partir de la "
+                              "fiche Client")});
+    auto* l2 = new QLabel(QStringLiteral("Ce traitement va s'effectuer sur les factures émises et dont la date de "
+                                         "facturation est >= au"),
+                          f);
+    l2->setWordWrap(true);
+    static_cast<QVBoxLayout*>(f->layout())->addWidget(l2);
+    Mskdate = new ui::DateEdit(f);
+    Mskdate->setObjectName(QStringLiteral("Mskdate"));
+    Mskdatefin = new ui::DateEdit(f);
+    Mskdatefin->setObjectName(QStringLiteral("Mskdatefin"));
+    addButtons(f, QStringLiteral("01"), &QV_outils::run01,
+               {Mskdate, new QLabel(QStringLiteral("et <= au"), f), Mskdatefin});
+    // 03, 04, 05
+    f = frame(QStringLiteral("03"), QStringLiteral("Extraction Excel du catalogue d'achat"), {});
+    addButtons(f, QStringLiteral("03"), &QV_outils::run03);
+    f = frame(QStringLiteral("04"), QStringLiteral("Extraction Excel des articles - gestion doublons"), {});
+    addButtons(f, QStringLiteral("04"), &QV_outils::run04);
+    f = frame(QStringLiteral("05"), QStringLiteral("Mise à jour des libellés articles -- TAMBRIX"), {});
+    addButtons(f, QStringLiteral("05"), &QV_outils::run05);
+    // 08
+    f = frame(QStringLiteral("08"), QStringLiteral("MAJ des adresses livraison/facturation "),
+              {QStringLiteral("l'adresse de facturation sera présente sur la fiche client")});
+    Txtcod = new QLineEdit(f);
+    Txtcod->setObjectName(QStringLiteral("Txtcod"));
+    Txtcod->setMaxLength(6);
+    Txtcod->setFixedWidth(90);
+    ui::on_lost_focus(Txtcod, [this] { Txtcod->setText(padded_client_code(Txtcod->text())); });
+    Mskdatfac = new ui::DateEdit(f);
+    Mskdatfac->setObjectName(QStringLiteral("Mskdatfac"));
+    addButtons(f, QStringLiteral("08"), &QV_outils::run08,
+               {new QLabel(QStringLiteral("Pour le client N°"), f), Txtcod,
+                new QLabel(QStringLiteral("Pour les factures à partir du "), f), Mskdatfac});
+    // 10, 11, 12, 50, 20, 21
+    f = frame(QStringLiteral("10"), QStringLiteral("Mise à jour desP.Achat sur les articles "), {});
+    addButtons(f, QStringLiteral("10"), &QV_outils::run10);
+    f = frame(QStringLiteral("11"), QStringLiteral("Regénération des références/fournisseurs"),
+              {QStringLiteral("Regnération de la base Fouach")});
+    addButtons(f, QStringLiteral("11"), &QV_outils::run11);
+    const QString contact = tariff_contact(gv().chemin_app);
+    f = frame(QStringLiteral("12"), QStringLiteral("Vérification les tarifs LPP"),
+              {QStringLiteral("Vérification entre la table des LPP et les prix de vente de la fiche Article"),
+               QStringLiteral("Attention le calcul se fait avec les taux de tva : 1=5.50 et 2=20.00"),
+               QStringLiteral("Si différent -- voir avec ") + contact});
+    addButtons(f, QStringLiteral("12"), &QV_outils::run12);
+    f = frame(QStringLiteral("50"), QStringLiteral("Mise à jour des fiches ARTICLES"),
+              {QStringLiteral("Mise à jour des tarifs HT/TTC en fonction du LPP du 1 mai 2019")});
+    addButtons(f, QStringLiteral("50"), &QV_outils::run50);
+    f = frame(QStringLiteral("20"), QStringLiteral("Vérification les tarifs PA"),
+              {QStringLiteral("Intégration du fichier c:\\korvalis\\pa.csv"),
+               QStringLiteral("Maj des % remise fournisseurs dans strfouach (catalogue)"),
+               QStringLiteral("Maj de PV HT des articles - recalcul du montant du PA")});
+    addButtons(f, QStringLiteral("20"), &QV_outils::run20);
+    f = frame(QStringLiteral("21"), QStringLiteral("Recalcul des PA dans le catalogue"),
+              {QStringLiteral("Maj de PV HT des articles - recalcul du montant du PA")});
+    addButtons(f, QStringLiteral("21"), &QV_outils::run21);
+
+    DBGrid1 = new ui::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setColumns({{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 100, false, ui::DataGrid::Column::AsStored},
+                         {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 110, false},
+                         {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 90, false},
+                         {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 220, false},
+                         {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 110, false, ui::DataGrid::Column::AsStored}});
+    DBGrid1->setMinimumHeight(220);
+    // The listing of tool 08 shows in room kept for it.
+    QSizePolicy keep = DBGrid1->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    DBGrid1->setSizePolicy(keep);
+    layout->addWidget(DBGrid1);
+    cmdvalide = picture_button(this, QStringLiteral("cmdvalide"), true);
+    QSizePolicy keepButton = cmdvalide->sizePolicy();
+    keepButton.setRetainSizeWhenHidden(true);
+    cmdvalide->setSizePolicy(keepButton);
+    layout->addWidget(cmdvalide, 0, Qt::AlignRight);
+    connect(cmdvalide, &QPushButton::clicked, this, [this] { confirm08(); });
+    layout->addStretch();
+}
+
+void QV_outils::charge_outils() {
+    Combo1->clear();
+    Combo1->addItems(tool_lines());
+    Combo1->setCurrentIndex(0);
+    Combo1->setEditText(tool_lines().front());
+}
+
+void QV_outils::charge_zones() {
+    Combo2->clear();
+    Combo2->addItems(zone_items(gv().chemin_data));
+    Combo2->setCurrentIndex(0);
+}
+
+void QV_outils::chooseTool(int index) {
+    if (!Combo1->isEnabled()) return;
+    Combo1->setEnabled(false);
+    const QString line = Combo1->itemText(index);
+    Combo1->setEditText(line);
+    gv().num_choix = line.left(2);
+    auto it = frames_.find(gv().num_choix);
+    if (it == frames_.end()) return;
+    stack_->setCurrentWidget(it->second);
+    const QString& n = gv().num_choix;
+    try {
+        if (n == QLatin1String("00")) {
+            charge_zones();
+        } else if (n == QLatin1String("01")) {
+            Mskdate->setText(QStringLiteral("__/__/____"));
+            Mskdate->setFocus();
+        } else if (n != QLatin1String("05")) {
+            if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdval") + n)) b->setFocus();
+        }
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+}
+
+void QV_outils::cancelRoutine(const QString& number) {
+    if (number != QLatin1String("12") && number != QLatin1String("50") && number != QLatin1String("40"))
+        ui::default_pointer();
+    close();
+}
+
+bool QV_outils::allowed() {
+    if (tools::may_run_maintenance(gv().user_profil)) return true;
+    ui::inform(maintenance_refusal());
+    return false;
+}
+
+bool QV_outils::confirmed(const QString& question) { return ui::ask_yes_no(question); }
+
+template <typename F>
+void QV_outils::handler(F&& run) {
+    if (!allowed()) return;
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        aff_erreur(e);
+    } catch (...) {
+        ui::default_pointer();
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
+    }
+}
+
+// ---- runs ---------------------------------------------------------------------------------
+
+void QV_outils::run00() {
+    handler([this] {
+        const QString zone = code_of(Combo2->currentText());
+        // Only a zone of the list, or "000", names a database.
+        QStringList codes;
+        for (int i = 0; i < Combo2->count(); ++i) codes << code_of(Combo2->itemText(i));
+        const QString refusal = codes.contains(zone) ? zone_move_refusal(gv().chemin_data, zone)
+                                                     : QStringLiteral("La zone commerciale « %1 » n'est pas une zone de la "
+                                                                      "liste des zones : traitement abandonné.")
+                                                           .arg(zone);
+        if (!refusal.isEmpty()) {
+            ui::inform(refusal);
+            return;
+        }
+        if (!confirmed(zone_move_question(zone))) return;
+        ui::busy_pointer();
+        const ZoneMoveResult r = move_zone_products(gv().chemin_data, zone);
+        ui::default_pointer();
+        if (!r.refusal.isEmpty()) {
+            ui::inform(r.refusal);
+            return;
+        }
+        QString text = QStringLiteral("Ok Termine - il y a eu %1 de produits déplacés").arg(r.moved);
+        if (!r.mainDepotClients.isEmpty())
+            text += QStringLiteral("\nLes dépôts 001/002 des clients %1 restent dans la base principale.")
+                        .arg(r.mainDepotClients.join(QStringLiteral(", ")));
+        ui::inform(text);
+        cancelRoutine(QStringLiteral("00"));
+    });
+}
+
+void QV_outils::run40() {
+    handler([this] {
+        if (!confirmed(QStringLiteral("Les dates de livraison prévue des produits des commandes fournisseurs de 2016 "
+                                      "vont être remplacées par la date de la commande (cdefou.mdb), dans mondrel.mdb et "
+                                      "les bases des zones (%1). Voulez-vous continuer ?")
+                           .arg(fixed_zones().join(QStringLiteral(", ")))))
+            return;
+        ui::busy_pointer();
+        const int n = update_planned_dates(gv().chemin_data);
+        ui::default_pointer();
+        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - "));
+        cancelRoutine(QStringLiteral("40"));
+    });
+}
+
+void QV_outils::run01() {
+    handler([this] {
+        const QString first = date_key(Mskdate->text()), last = date_key(Mskdatefin->text());
+        if (first.isEmpty() || last.isEmpty()) {
+            ui::inform(QStringLiteral("date obligatoire"));
+            (first.isEmpty() ? Mskdate : Mskdatefin)->setFocus();
+            return;
+        }
+        if (!confirmed(QStringLiteral("Le code représentant des factures et avoirs de vente.mdb datés du %1 au %2 va être "
+                                      "remplacé par celui de leur fiche client. Voulez-vous continuer ?")
+                           .arg(Mskdate->text(), Mskdatefin->text())))
+            return;
+        ui::busy_pointer();
+        const RepresentativeResult r = update_representatives(gv().chemin_data, first, last);
+        ui::default_pointer();
+        if (r.selected == 0) {
+            ui::inform(QStringLiteral("Aucune facture concernée"));
+        } else {
+            if (!r.missingCards.isEmpty())
+                ui::inform(QStringLiteral("Factures dont la fiche client est introuvable, laissées telles quelles : ") +
+                           r.missingCards.join(QStringLiteral(", ")));
+            ui::inform(QStringLiteral("Ok Termine"));
+        }
+        cancelRoutine(QStringLiteral("01"));
+    });
+}
+
+void QV_outils::run03() {
+    handler([this] {
+        ui::busy_pointer();
+        QString error;
+        const QString path = export_catalogue(session_context(), QDate::currentDate(), &error);
+        ui::default_pointer();
+        if (path.isEmpty()) {
+            ui::inform(error);
+            return;
+        }
+        if (show_export(path)) cancelRoutine(QStringLiteral("03"));
+    });
+}
+
+void QV_outils::run04() {
+    handler([this] {
+        ui::busy_pointer();
+        QString error;
+        const QString path = export_duplicates(session_context(), QDate::currentDate(), &error);
+        ui::default_pointer();
+        if (path.isEmpty()) {
+            ui::inform(error);
+            return;
+        }
+        if (show_export(path)) cancelRoutine(QStringLiteral("04"));
+    });
+}
+
+void QV_outils::run05() {
+    handler([this] {
+        const ToolContext ctx = session_context();
+        if (!confirmed(QStringLiteral("Les libellés des articles de mondrel.mdb vont être remplacés par ceux du fichier %1. "
+                                      "Voulez-vous continuer ?")
+                           .arg(label_file(ctx.programFolder))))
+            return;
+        ui::busy_pointer();
+        const bool done = update_labels(ctx);
+        ui::default_pointer();
+        if (done) cancelRoutine(QStringLiteral("05"));
+    });
+}
+
+void QV_outils::run08() {
+    handler([this] {
+        const QString key = date_key(Mskdatfac->text());
+        if (key.isEmpty()) {
+            ui::inform(QStringLiteral("date obligatoire"));
+            Mskdatfac->setFocus();
+            return;
+        }
+        const QString client = padded_client_code(Txtcod->text());
+        Txtcod->setText(client);
+        ui::busy_pointer();
+        listedRows_ = client_invoices(gv().chemin_data, client, key);
+        if (listedRows_.empty()) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("Aucune facture concernée"));
+            cancelRoutine(QStringLiteral("08"));
+            return;
+        }
+        listedClient_ = client;
+        // The confirmation writes the card of the client listed: the boxes are locked.
+        Txtcod->setReadOnly(true);
+        Mskdatfac->setReadOnly(true);
+        const db::Database v = db::Database::open(QDir(gv().chemin_data).filePath(QStringLiteral("vente.mdb")));
+        DBGrid1->bind(v.openRecordset(QStringLiteral("select fac_no, fac_datf, fac_clt, fac_nom, fac_ttc from strface where "
+                                                     "tri_datf >= ? and fac_clt = ? order by fac_aa, fac_no, rowid"),
+                                      {key, client}));
+        DBGrid1->show();
+        cmdvalide->show();
+    });
+}
+
+void QV_outils::confirm08() {
+    handler([this] {
+        if (listedRows_.empty()) return;
+        if (!confirmed(QStringLiteral("Le nom et l'adresse des %1 factures listées (vente.mdb) vont être remplacés par ceux de "
+                                      "la fiche du client %2. Voulez-vous continuer ?")
+                           .arg(listedRows_.size())
+                           .arg(listedClient_)))
+            return;
+        gv().typ_doc = QStringLiteral("FAC");
+        if (!update_invoice_addresses(gv().chemin_data, listedClient_, gv().nom_ste, listedRows_)) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("La fiche du client %1 est introuvable : aucune facture n'a été modifiée.")
+                           .arg(listedClient_));
+            return;
+        }
+        ui::default_pointer();
+        ui::inform(QStringLiteral("Ok Termine"));
+        cancelRoutine(QStringLiteral("08"));
+    });
+}
+
+void QV_outils::run10() {
+    handler([this] {
+        const ToolContext ctx = session_context();
+        if (!confirmed(QStringLiteral("Le libellé, la famille, le dernier prix d'achat, la disponibilité et, pour les "
+                                      "articles non soumis, la TVA et les prix des articles de mondrel.mdb vont être "
+                                      "remplacés par ceux du fichier %1. Voulez-vous continuer ?")
+                           .arg(extraction_file(ctx.programFolder))))
+            return;
+        ui::busy_pointer();
+        const bool done = update_article_data(ctx);
+        ui::default_pointer();
+        if (done) cancelRoutine(QStringLiteral("10"));
+    });
+}
+
+void QV_outils::run11() {
+    handler([this] {
+        if (!confirmed(QStringLiteral("Le catalogue d'achat (strfouach de fouach.mdb) va être regénéré à partir des fiches "
+                                      "articles : une ligne par article et fournisseur, les doublons supprimés. "
+                                      "Voulez-vous continuer ?")))
+            return;
+        ui::busy_pointer();
+        rebuild_catalogue(session_context());
+        ui::default_pointer();
+        cancelRoutine(QStringLiteral("11"));
+    });
+}
+
+void QV_outils::run12() {
+    handler([this] {
+        run_tariff_check(this, session_context());
+        ui::default_pointer();
+        cancelRoutine(QStringLiteral("12"));
+    });
+}
+
+void QV_outils::run50() {
+    handler([this] {
+        if (!confirmed(QStringLiteral("Les prix TTC, les tarifs de remboursement et les prix HT des articles LPP de "
+                                      "mondrel.mdb vont être mis au tarif de la table des LPP. Voulez-vous continuer ?")))
+            return;
+        run_tariff_update(this, session_context());
+        ui::default_pointer();
+        cancelRoutine(QStringLiteral("50"));
+    });
+}
+
+void QV_outils::run20() {
+    handler([this] {
+        const ToolContext ctx = session_context();
+        if (!confirmed(QStringLiteral("Les remises, prix de vente et prix d'achat du fournisseur 000041 dans le catalogue "
+                                      "(fouach.mdb) vont être mis à jour à partir du fichier %1. Voulez-vous continuer ?")
+                           .arg(discount_file(ctx.programFolder))))
+            return;
+        ui::busy_pointer();
+        const bool done = purchase_prices_from_file(ctx);
+        ui::default_pointer();
+        if (done) cancelRoutine(QStringLiteral("20"));
+    });
+}
+
+void QV_outils::run21() {
+    handler([this] {
+        if (!confirmed(QStringLiteral("Les prix de vente et prix d'achat du fournisseur 000016 dans le catalogue (fouach.mdb) "
+                                      "vont être recalculés à partir des prix de vente des articles. Voulez-vous continuer ?")))
+            return;
+        ui::busy_pointer();
+        purchase_prices_from_sale_prices(session_context());
+        ui::default_pointer();
+        cancelRoutine(QStringLiteral("21"));
+    });
+}
+
+// ---- the main window's routines -----------------------------------------------------------
+
+namespace {
+template <typename F>
+void main_routine(F&& run) {
+    if (!tools::may_run_maintenance(gv().user_profil)) {
+        ui::inform(maintenance_refusal());
+        return;
+    }
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        aff_erreur(e);
+    } catch (...) {
+        ui::default_pointer();
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
+    }
+}
+}  // namespace
+
+void mnu_util_lpp(QWidget*) {
+    main_routine([] {
+        const ToolContext ctx = session_context();
+        if (!ui::ask_yes_no(QStringLiteral("Les tarifs de la table des LPP (mondrel.mdb) vont être remplacés par ceux du "
+                                           "fichier %1. Voulez-vous continuer ?")
+                                .arg(lpp_tariff_file(ctx.programFolder))))
+            return;
+        load_lpp_2019(ctx);
+    });
+}
+
+void mnu_duq(QWidget*) {
+    main_routine([] {
+        const QString folder = gv().chemin_data;
+        QString refusal;
+        const int n = duq_units_to_add(folder, &refusal);
+        if (n < 0) {
+            ui::inform(refusal);
+            return;
+        }
+        if (n == 0) return;
+        ui::inform(QString::number(n));
+        if (!ui::ask_yes_no(QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être ajoutés à "
+                                           "la base produit_DUQ.mdb. Voulez-vous continuer ?")
+                                .arg(n)))
+            return;
+        const DuqMergeResult r = merge_duq_snapshot(folder);
+        if (!r.refusal.isEmpty()) ui::inform(r.refusal);
+    });
+}
+
+void register_tool_routines() {
+    shell::register_main_routine(QStringLiteral("mnu_util_lpp"), &mnu_util_lpp);
+    shell::register_main_routine(QStringLiteral("mnu_duq"), &mnu_duq);
+}
+
+}  // namespace kv::tools

@@ -1,0 +1,88 @@
+#pragma once
+// The maintenance tool box "Outils de Maintenance": a list of one-off tools; picking one shows
+// its frame (explanation, fields, run and cancel buttons) and locks the list, so that one tool
+// runs per opening. Each run is a procedure beside the window (lpp_tools.h, article_tools.h,
+// zone_tools.h, invoice_tools.h); the window asks the operator's confirmation of every run that
+// rewrites the company's data, and every handler checks that the signed-in profile may run the
+// maintenance tools.
+
+#include <QString>
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QStackedLayout;
+
+namespace kv::ui {
+class DataGrid;
+class DateEdit;
+}  // namespace kv::ui
+
+namespace kv::tools {
+
+// The lines of the tool list, in their order (the first is the prompt).
+const QStringList& tool_lines();
+
+class QV_outils : public QWidget {
+    Q_OBJECT
+public:
+    explicit QV_outils(QWidget* parent = nullptr);  // the load handler
+
+    // charge_outils: the fourteen lines, the first shown.
+    void charge_outils();
+    // The zone list of tool 00.
+    void charge_zones();
+
+private:
+    void build();
+    QGroupBox* frame(const QString& number, const QString& caption, const QStringList& labels);
+    void chooseTool(int index);
+    // The cancel routine of a frame: plain (12, 50, 40) or with the pointer set back first.
+    void cancelRoutine(const QString& number);
+    // Runs a tool's handler: the right checked, any error reported; the window stays as the
+    // handler leaves it.
+    template <typename F>
+    void handler(F&& run);
+    bool allowed();
+    bool confirmed(const QString& question);
+
+    void run00();
+    void run40();
+    void run01();
+    void run03();
+    void run04();
+    void run05();
+    void run08();
+    void confirm08();
+    void run10();
+    void run11();
+    void run12();
+    void run50();
+    void run20();
+    void run21();
+
+    QComboBox* Combo1 = nullptr;
+    QComboBox* Combo2 = nullptr;
+    ui::DateEdit* Mskdate = nullptr;
+    ui::DateEdit* Mskdatefin = nullptr;
+    QLineEdit* Txtcod = nullptr;
+    ui::DateEdit* Mskdatfac = nullptr;
+    ui::DataGrid* DBGrid1 = nullptr;
+    QPushButton* cmdvalide = nullptr;
+    QStackedLayout* stack_ = nullptr;
+    std::map<QString, QGroupBox*> frames_;
+    // Tool 08: the client and the rows of the listing, which the confirmation writes.
+    QString listedClient_;
+    std::vector<qint64> listedRows_;
+};
+
+// The two routines of the main window's toolbox menu, wired to "mnu_util_lpp" and "mnu_duq".
+void register_tool_routines();
+void mnu_util_lpp(QWidget* mainWindow);
+void mnu_duq(QWidget* mainWindow);
+
+}  // namespace kv::tools

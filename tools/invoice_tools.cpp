@@ -1,0 +1,103 @@
+#include "tools/invoice_tools.h"
+
+#include "platform/db/db.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <optional>
+
+namespace kv::tools {
+namespace {
+db::Database open_invoice_file(const QString& folder, const char* file) {
+    return db::Database::open(QDir(folder).filePath(QString::fromLatin1(file)));
+}
+bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
+QVariant null_as_empty(const QVariant& v) { return v.isNull() ? QVariant(QStringLiteral("")) : v; }
+}  // namespace
+
+RepresentativeResult update_representatives(const QString& dataFolder, const QString& firstKey, const QString& lastKey) {
+    RepresentativeResult res;
+    const db::Database m = open_invoice_file(dataFolder, "mondrel.mdb");
+    const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    struct Write {
+        qint64 rowid;
+        QVariant rep;
+    };
+    std::vector<Write> writes;
+    db::Recordset f = v.openRecordset(
+        QStringLiteral("select rowid, fac_aa, fac_no, fac_clt from strface where tri_datf >= ? and tri_datf <= ? "
+                       "order by fac_aa, fac_no, rowid"),
+        {firstKey, lastKey});
+    for (; !f.eof(); f.moveNext()) {
+        ++res.selected;
+        const QVariant client = f.value("fac_clt");
+        if (client.isNull()) continue;
+        db::Recordset c = m.openRecordset(
+            QStringLiteral("select clt_rep from strclient where clt_cod = ? order by rowid limit 1"), {client});
+        if (c.eof()) {
+            res.missingCards << QStringLiteral("%1/%2 (client %3)").arg(f.text("fac_aa"), f.text("fac_no"), client.toString());
+            continue;
+        }
+        writes.push_back({f.value("rowid").toLongLong(), c.value("clt_rep")});
+    }
+    db::in_transaction(v, [&] {
+        for (const Write& w : writes)
+            v.execute(QStringLiteral("update strface set fac_rep = ? where rowid = ?"), {w.rep, w.rowid});
+    });
+    res.written = static_cast<int>(writes.size());
+    return res;
+}
+
+std::vector<qint64> client_invoices(const QString& dataFolder, const QString& client, const QString& fromKey) {
+    const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    std::vector<qint64> rows;
+    db::Recordset f = v.openRecordset(
+        QStringLiteral("select rowid from strface where tri_datf >= ? and fac_clt = ? order by fac_aa, fac_no, rowid"),
+        {fromKey, client});
+    for (; !f.eof(); f.moveNext()) rows.push_back(f.value(0).toLongLong());
+    return rows;
+}
+
+QString padded_client_code(const QString& text) {
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,6}$"));
+    return digits.match(text).hasMatch() ? text.rightJustified(6, QLatin1Char('0')) : text;
+}
+
+std::optional<AddressValues> invoice_address(const QString& dataFolder, const QString& client, const QString& companyName) {
+    const db::Database m = open_invoice_file(dataFolder, "mondrel.mdb");
+    db::Recordset c = m.openRecordset(QStringLiteral("select * from strclient where clt_cod = ? order by rowid limit 1"), {client});
+    if (c.eof()) return std::nullopt;
+    bool billing = false;
+    for (int i = 1; i <= 5; ++i) billing = billing || filled(c.value(QStringLiteral("clt_fac%1").arg(i)));
+    const bool exception = companyName != QLatin1String("TAMBRIX") &&
+                           (client == QLatin1String("005101") || client == QLatin1String("005102") ||
+                            client == QLatin1String("005104"));
+    auto line = [&](int i) {
+        return billing ? null_as_empty(c.value(QStringLiteral("clt_fac%1").arg(i))) : c.value(QStringLiteral("clt_l%1").arg(i));
+    };
+    AddressValues a;
+    a.nom = c.value("clt_nom");
+    a.nomEdt = exception ? c.value("clt_fac1") : c.value("clt_nom");
+    a.l1 = exception ? QVariant(QStringLiteral("")) : line(1);
+    a.l2 = line(2);
+    a.l3 = line(3);
+    a.l4 = line(4);
+    a.l5 = line(5);
+    return a;
+}
+
+bool update_invoice_addresses(const QString& dataFolder, const QString& client, const QString& companyName,
+                              const std::vector<qint64>& rows) {
+    const std::optional<AddressValues> a = invoice_address(dataFolder, client, companyName);
+    if (!a) return false;
+    const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    db::in_transaction(v, [&] {
+        for (qint64 r : rows)
+            v.execute(QStringLiteral("update strface set fac_nom = ?, fac_nom_edt = ?, fac_l1 = ?, fac_l2 = ?, fac_l3 = ?, "
+                                     "fac_l4 = ?, fac_l5 = ? where rowid = ?"),
+                      {a->nom, a->nomEdt, a->l1, a->l2, a->l3, a->l4, a->l5, r});
+    });
+    return true;
+}
+
+}  // namespace kv::tools

@@ -1,0 +1,318 @@
+#include "tools/lpp_tools.h"
+
+#include "data/text_file.h"
+#include "data/upgrade.h"
+#include "platform/db/db.h"
+#include "platform/print/printer.h"
+#include "platform/ui/messages.h"
+#include "shell/QV_imprime.h"
+#include "shell/QV_variable.h"
+#include "tools/tool_rules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+#include <optional>
+
+namespace kv::tools {
+namespace {
+
+db::Database lpp_mondrel(const QString& dataFolder) { return db::Database::open(QDir(dataFolder).filePath("mondrel.mdb")); }
+
+QString plain(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
+
+class Rates {
+public:
+    explicit Rates(const db::Database& d) : d_(d) {}
+    std::optional<double> of(const QString& code) {
+        if (code == QLatin1String("1")) return 5.5;
+        if (code == QLatin1String("2")) return 20.0;
+        auto it = cache_.find(code);
+        if (it != cache_.end()) return it->second;
+        std::optional<double> r;
+        if (!code.isEmpty()) {
+            const QVariant v = d_.scalar(QStringLiteral("select par1_tx from strparfac where par1_cde = ? and par1_tx "
+                                                        "is not null order by rowid limit 1"),
+                                         {code});
+            if (v.isValid()) r = v.toDouble();
+        }
+        cache_[code] = r;
+        return r;
+    }
+
+private:
+    db::Database d_;
+    std::map<QString, std::optional<double>> cache_;
+};
+
+QString missing_code(const QString& ref, const QString& code) {
+    return QStringLiteral("article : ") + ref + QStringLiteral(" - LPP : ") + code + QStringLiteral(" inconnu dans la table");
+}
+QString unknown_vat(const QString& ref, const QString& code) {
+    return QStringLiteral("article : ") + ref + QStringLiteral(" - code TVA « ") + code +
+           QStringLiteral(" » inconnu dans la table des TVA : prix non modifié");
+}
+
+}  // namespace
+
+LppCheck check_lpp_prices(const QString& dataFolder) {
+    const db::Database d = lpp_mondrel(dataFolder);
+    LppCheck c;
+    Rates rates(d);
+    // The tariff table and the codes rows, read once for the pass (the tool writes neither);
+    // a code or a reference given twice is found in its first row, as a lookup would.
+    std::map<QString, QVariant> tariffs;
+    {
+        db::Recordset t = d.openRecordset(QStringLiteral("select lpp_code, lpp_ttc from strlpp order by rowid"));
+        for (; !t.eof(); t.moveNext()) tariffs.emplace(t.value(0).toString().toUpper(), t.value(1));
+    }
+    std::map<QString, QStringList> codeRows;
+    {
+        db::Recordset t = d.openRecordset(
+            QStringLiteral("select lpp_ref, lpp_1, lpp_2, lpp_3, lpp_4, lpp_5 from strartlpp order by rowid"));
+        for (; !t.eof(); t.moveNext()) {
+            QStringList codes;
+            for (int i = 1; i <= 5; ++i) codes << t.value(i).toString();
+            codeRows.emplace(t.value(0).toString().toUpper(), codes);
+        }
+    }
+    auto tariff_of = [&tariffs](const QString& code) -> std::optional<QVariant> {
+        auto it = tariffs.find(code.toUpper());
+        if (it == tariffs.end()) return std::nullopt;
+        return it->second;
+    };
+    // The update of one article; false when its VAT code has no rate (reported).
+    auto update = [&](qint64 rowid, const QString& ref, const QString& tva, double t, QStringList& report,
+                      QStringList& updateLines) {
+        const std::optional<double> r = rates.of(tva);
+        if (!r) {
+            report << unknown_vat(ref, tva);
+            updateLines << unknown_vat(ref, tva);
+            return;
+        }
+        c.updates.push_back({rowid, ref, t, price_before_vat(t, *r)});
+    };
+
+    db::Recordset single = d.openRecordset(QStringLiteral(
+        "select rowid, art_ref, art_lpp, art_tva, art_ttc from strarticle where art_cat = 'L' and art_lpp <> "
+        "'NSOUMIS' order by rowid"));
+    for (; !single.eof(); single.moveNext()) {
+        const QString ref = single.text("art_ref"), code = single.text("art_lpp");
+        if (code.isEmpty()) continue;
+        const std::optional<QVariant> t = tariff_of(code);
+        if (!t) {
+            c.singleReport << missing_code(ref, code);
+            c.singleUpdate << missing_code(ref, code);
+            continue;
+        }
+        const QVariant ttc = single.value("art_ttc");
+        if (t->isNull() || ttc.isNull() || t->toDouble() == ttc.toDouble()) continue;
+        c.singleReport << QStringLiteral("article : ") + ref + QStringLiteral(" - LPP : ") + code +
+                              QStringLiteral(" PV art ") + plain(ttc) + QStringLiteral(" LPP ") + plain(*t);
+        update(single.value("rowid").toLongLong(), ref, single.text("art_tva"), t->toDouble(), c.singleReport,
+               c.singleUpdate);
+    }
+
+    db::Recordset multi = d.openRecordset(QStringLiteral(
+        "select rowid, art_ref, art_tva, art_ttc from strarticle where art_cat = 'M' and art_lpp = 'MULTI' order by rowid"));
+    c.anyMulti = !multi.eof();
+    for (; !multi.eof(); multi.moveNext()) {
+        const QString ref = multi.text("art_ref");
+        auto row = codeRows.find(ref.toUpper());
+        if (row == codeRows.end()) {
+            c.multiReport << QStringLiteral("article multi LPP : ") + ref + QStringLiteral(" n'a pas de codification d'enregistrée");
+            c.multiUpdate << QStringLiteral("article multi LPP : ") + ref + QStringLiteral(" inconnu dans la table");
+            continue;
+        }
+        double sum = 0;
+        bool missing = false, noValue = false, anyCode = false;
+        for (int i = 0; i < 5; ++i) {
+            const QString code = row->second.at(i);
+            if (code.isEmpty()) continue;
+            anyCode = true;
+            const std::optional<QVariant> t = tariff_of(code);
+            if (!t) {
+                missing = true;
+                c.multiReport << missing_code(ref, code);
+                c.multiUpdate << missing_code(ref, code);
+                continue;
+            }
+            if (t->isNull()) noValue = true;
+            sum += t->toDouble();
+        }
+        // A codes row without any code is no tariff of 0: reported, the prices kept.
+        if (!anyCode) {
+            const QString line = QStringLiteral("article multi LPP : ") + ref + QStringLiteral(" n'a pas de codification d'enregistrée");
+            c.multiReport << line;
+            c.multiUpdate << line;
+            continue;
+        }
+        const QVariant ttc = multi.value("art_ttc");
+        if (noValue || ttc.isNull() || sum == ttc.toDouble()) continue;
+        c.multiReport << QStringLiteral("article : ") + ref + QStringLiteral(" - MULTI LPP PV art ") + plain(ttc) +
+                             QStringLiteral(" LPP ") + QString::number(sum, 'g', 15);
+        if (!missing)
+            update(multi.value("rowid").toLongLong(), ref, multi.text("art_tva"), sum, c.multiReport, c.multiUpdate);
+    }
+    return c;
+}
+
+void apply_price_updates(const QString& dataFolder, const std::vector<PriceUpdate>& updates) {
+    if (updates.empty()) return;
+    const db::Database d = lpp_mondrel(dataFolder);
+    db::in_transaction(d, [&] {
+        for (const PriceUpdate& u : updates)
+            d.execute(QStringLiteral("update strarticle set art_ttc = ?, art_res = ?, art_pv1 = ? where rowid = ?"),
+                      {u.tariff, u.tariff, u.beforeVat, u.rowid});
+    });
+}
+
+void print_report_lines(const QStringList& lines) {
+    print::Printer& p = print::current_printer();
+    double y = 200;
+    for (const QString& text : lines) {
+        if (text == QLatin1String("\f")) {
+            p.newPage();
+            y = 200;
+            continue;
+        }
+        if (y > 12500) {
+            p.newPage();
+            y = 200;
+        }
+        y += 300;
+        if (text.isEmpty()) continue;
+        p.setCurrentX(0);
+        p.setCurrentY(y);
+        p.print(text);
+    }
+}
+
+namespace {
+
+bool printer_chosen(QWidget* owner) {
+    choix_imprimante(owner, 0);
+    if (current_error().number == 32755) {
+        clear_error();
+        return false;
+    }
+    print::Printer& p = print::current_printer();
+    p.setFontBold(false);
+    p.setFontName(QStringLiteral("Arial Narrow"));
+    p.setFontSize(10);
+    return true;
+}
+
+// Prints a run's lines as one document; a document without any line is not sent.
+void print_document(const QStringList& lines, const QString& closing = QString()) {
+    print::Printer& p = print::current_printer();
+    try {
+        print_report_lines(lines);
+        if (!closing.isEmpty()) {
+            // The closing line goes 300 twips below the last line, without the page test.
+            double y = 200;
+            for (const QString& t : lines) {
+                if (t == QLatin1String("\f")) {
+                    y = 200;
+                    continue;
+                }
+                if (y > 12500) y = 200;
+                y += 300;
+            }
+            p.setCurrentX(0);
+            p.setCurrentY(y + 300);
+            p.print(closing);
+        }
+        p.endDoc();
+    } catch (...) {
+        print::abandon_print_run(&p);
+        throw;
+    }
+}
+
+}  // namespace
+
+bool run_tariff_check(QWidget* owner, const ToolContext& ctx) {
+    if (!printer_chosen(owner)) return false;
+    ui::busy_pointer();
+    const LppCheck report = check_lpp_prices(ctx.dataFolder);
+    QStringList lines = report.singleReport;
+    if (report.anyMulti) lines << QStringLiteral("\f");
+    lines += report.multiReport;
+    print_document(lines, QStringLiteral("Edition terminée"));
+    ui::default_pointer();
+    if (!ui::ask_yes_no(QStringLiteral("Voulez-vous modifier tous les articles concernés? "))) return true;
+    ui::busy_pointer();
+    // The articles are read again: the update works on the data of the moment of the answer.
+    const LppCheck now = check_lpp_prices(ctx.dataFolder);
+    apply_price_updates(ctx.dataFolder, now.updates);
+    QStringList second = now.singleUpdate;
+    if (now.anyMulti) second << QString();
+    second += now.multiUpdate;
+    if (!now.singleUpdate.isEmpty() || !now.multiUpdate.isEmpty()) print_document(second);
+    ui::default_pointer();
+    ui::inform(QStringLiteral("Ok Termine"));
+    return true;
+}
+
+bool run_tariff_update(QWidget* owner, const ToolContext& ctx) {
+    if (!printer_chosen(owner)) return false;
+    ui::busy_pointer();
+    const LppCheck now = check_lpp_prices(ctx.dataFolder);
+    apply_price_updates(ctx.dataFolder, now.updates);
+    QStringList lines = now.singleUpdate;
+    if (now.anyMulti) lines << QString();
+    lines += now.multiUpdate;
+    print_document(lines);
+    ui::default_pointer();
+    ui::inform(QStringLiteral("Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019"));
+    return true;
+}
+
+void load_lpp_2019(const ToolContext& ctx) {
+    const QString mondrelPath = QDir(ctx.dataFolder).filePath(QStringLiteral("mondrel.mdb"));
+    ui::busy_pointer();
+    // The first load keeps the tariffs in force before it in a field of their own.
+    data::upgrade_table(ctx.dataFolder, QStringLiteral("mondrel.mdb"), QStringLiteral("strlpp"));
+    db::Database d = db::Database::open(mondrelPath);
+    ui::default_pointer();
+    const QString file = lpp_tariff_file(ctx.programFolder);
+    if (!QFileInfo(file).isFile()) {
+        ui::inform(QStringLiteral("le fichier : ") + file + QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
+        return;
+    }
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ui::inform(QStringLiteral("Le fichier %1 ne peut pas être lu : aucun tarif n'a été modifié.").arg(file));
+        return;
+    }
+    const data::TextLines text = data::decode_text_lines(f.readAll(), file);
+    if (!text.error.isEmpty()) {
+        ui::inform(text.error + QStringLiteral(" : aucun tarif n'a été modifié."));
+        return;
+    }
+    ui::busy_pointer();
+    std::vector<std::pair<qint64, double>> writes;
+    for (const QString& line : text.lines) {
+        const std::optional<CodeTariff> ct = code_tariff(line);
+        if (!ct) continue;
+        const QVariant row = d.scalar(QStringLiteral("select rowid from strlpp where lpp_code = ? order by rowid limit 1"),
+                                      {ct->code});
+        if (!row.isValid()) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("LPP inconnu : ") + ct->code);
+            ui::busy_pointer();
+            continue;
+        }
+        writes.emplace_back(row.toLongLong(), leading_number(ct->rest));
+    }
+    db::in_transaction(d, [&] {
+        for (const auto& [rowid, value] : writes)
+            d.execute(QStringLiteral("update strlpp set lpp_ttc = ? where rowid = ?"), {value, rowid});
+    });
+    ui::default_pointer();
+    ui::inform(QStringLiteral("Maj de la table des LPP OK,"));
+}
+
+}  // namespace kv::tools

@@ -1,0 +1,56 @@
+#pragma once
+// The tools on the LPP reimbursement tariffs: the check of the articles' prices against the
+// tariff table and their update (tool 12, tool 50), and the load of the 2019 tariff file into
+// the tariff table (the toolbox menu's "&Intégration tarifs LPP 2019").
+//
+// An article of category "L" (its code in art_lpp, "NSOUMIS" and empty passed over) has the
+// tariff lpp_ttc of its code; an article of category "M" coded "MULTI" the sum of the tariffs
+// of the codes of its strartlpp row. An article whose art_ttc differs from its tariff takes it
+// as art_ttc and art_res, and art_pv1 worked back from it: VAT code "1" 5.5 %, "2" 20 %, any
+// other code the rate of the company's VAT table (strparfac), an article whose code that table
+// does not hold being reported and left as it is. A missing value never counts as different.
+
+#include "tools/tool_settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QWidget;
+
+namespace kv::tools {
+
+struct PriceUpdate {
+    qint64 rowid = 0;
+    QString reference;
+    double tariff = 0;      // art_ttc and art_res
+    double beforeVat = 0;   // art_pv1
+};
+
+// What a pass over the articles finds, read afresh at each call.
+struct LppCheck {
+    QStringList singleReport, multiReport;  // the lines of tool 12's report
+    QStringList singleUpdate, multiUpdate;  // the lines printed while updating
+    bool anyMulti = false;                  // a multi-code article was selected
+    std::vector<PriceUpdate> updates;
+};
+LppCheck check_lpp_prices(const QString& dataFolder);
+
+// Writes the updates in one transaction.
+void apply_price_updates(const QString& dataFolder, const std::vector<PriceUpdate>& updates);
+
+// The lines of a report, 300 twips apart from y = 500, 42 a page (a new page once y passes
+// 12500). A blank line is an empty text; "\f" starts a new page.
+void print_report_lines(const QStringList& lines);
+
+// Tool 12 and tool 50, from the printer dialog to the end message (owner: the tool window).
+// False when the run ended before anything (printer dialog cancelled).
+bool run_tariff_check(QWidget* owner, const ToolContext& ctx);   // tool 12
+bool run_tariff_update(QWidget* owner, const ToolContext& ctx);  // tool 50
+
+// The 2019 tariff load: the field lpp_201905 through the schema upgrade and, on the first load,
+// the copy of the tariffs into it; then the file's tariffs into lpp_ttc, in one transaction.
+// Blank lines and lines without ";" are passed over; an unknown code gets its message.
+void load_lpp_2019(const ToolContext& ctx);
+
+}  // namespace kv::tools

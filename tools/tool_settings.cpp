@@ -1,0 +1,43 @@
+#include "tools/tool_settings.h"
+
+#include "data/settings.h"
+#include "shell/QV_variable.h"
+
+#include <QDir>
+
+namespace kv::tools {
+namespace {
+QString value(const QString& program, const char* key, const QString& def) {
+    return data::setting(program, QString::fromLatin1(key), def).toString();
+}
+}  // namespace
+
+ToolContext session_context() {
+    const GlobalContext& g = gv();
+    return {g.chemin_data, g.chemin_app, g.nom_ste};
+}
+
+QString lpp_tariff_file(const QString& p) {
+    return value(p, setting_key::LppTariffFile, QStringLiteral("c:\\korvalis\\lpp201905.csv"));
+}
+QString discount_file(const QString& p) { return value(p, setting_key::DiscountFile, QStringLiteral("c:\\Korvalis\\pa.csv")); }
+QString label_file(const QString& p) {
+    return value(p, setting_key::LabelFile, QStringLiteral("c:\\Korvalis\\catalogue produit mondrel.csv"));
+}
+QString extraction_file(const QString& p) {
+    return value(p, setting_key::ExtractionFile, QStringLiteral("c:\\Korvalis\\tambrix_Extraction.csv"));
+}
+QString tariff_contact(const QString& p) { return value(p, setting_key::TariffContact, QString()); }
+QString discount_supplier_name(const QString& p) {
+    return value(p, setting_key::DiscountSupplierName, QStringLiteral("DEPUY FRANCE SAS"));
+}
+
+QString data_file(const QString& dataFolder, const QString& name) {
+    const QDir dir(dataFolder);
+    if (QFileInfo::exists(dir.filePath(name))) return dir.filePath(name);
+    for (const QString& f : dir.entryList(QDir::Files))
+        if (f.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(f);
+    return dir.filePath(name);
+}
+
+}  // namespace kv::tools

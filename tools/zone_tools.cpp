@@ -1,0 +1,233 @@
+#include "tools/zone_tools.h"
+
+#include "data/unit_moves.h"
+#include "master/cltges_units.h"
+#include "platform/db/db.h"
+#include "platform/ui/dates.h"
+#include "platform/ui/messages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <memory>
+#include <vector>
+
+namespace kv::tools {
+namespace {
+
+const QString kMain = QStringLiteral("mondrel.mdb");
+
+QString in_data(const QString& folder, const QString& name) { return data_file(folder, name); }
+
+QString zone_file(const QString& zone) { return QStringLiteral("produit_%1.mdb").arg(zone); }
+
+bool main_depot(const QString& depot) {
+    return depot == QLatin1String("001") || depot == QLatin1String("002");
+}
+
+// The files of a run attached to the main database's connection under "z0", "z1", ...
+struct Attachments {
+    explicit Attachments(const db::Database& d) : db(d) {}
+    QString add(const QString& path) {
+        const QString name = QStringLiteral("z%1").arg(list.size());
+        list.push_back(std::make_unique<db::Attached>(db, path, name));
+        return name;
+    }
+    db::Database db;
+    std::vector<std::unique_ptr<db::Attached>> list;
+};
+
+QStringList missing_files(const QString& folder, const QStringList& names) {
+    QStringList missing;
+    for (const QString& n : names)
+        if (!QFileInfo(in_data(folder, n)).isFile()) missing << n;
+    return missing;
+}
+
+}  // namespace
+
+const QStringList& fixed_zones() {
+    static const QStringList z{"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN"};
+    return z;
+}
+
+QStringList zone_items(const QString& dataFolder) {
+    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    QStringList items;
+    db::Recordset r = m.openRecordset(
+        QStringLiteral("select num_par, lib_par from strparam where cod_par = 'Z' order by num_par, rowid"));
+    for (; !r.eof(); r.moveNext()) items << r.text("num_par") + QStringLiteral(" # ") + r.text("lib_par");
+    items << kNoZoneItem;
+    return items;
+}
+
+QString zone_move_refusal(const QString& dataFolder, const QString& zone) {
+    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    if (master::zone_database_path(m, dataFolder, zone).isEmpty())
+        return QStringLiteral("La zone commerciale « %1 » n'est pas une zone de la liste des zones : "
+                              "traitement abandonné.")
+            .arg(zone);
+    QStringList needed;
+    for (const QString& z : fixed_zones())
+        if (z != zone) needed << zone_file(z);
+    if (zone != master::kNoZone) needed.prepend(zone_file(zone));
+    const QStringList missing = missing_files(dataFolder, needed);
+    if (!missing.isEmpty())
+        return QStringLiteral("Base(s) introuvable(s) dans le dossier des données : %1 : aucun produit n'a été déplacé.")
+            .arg(missing.join(QStringLiteral(", ")));
+    return {};
+}
+
+QString zone_move_question(const QString& zone) {
+    if (zone == master::kNoZone)
+        return QStringLiteral("Les produits des dépôts des clients sans zone commerciale vont être déplacés des bases des "
+                              "zones (%1) vers la base principale mondrel.mdb.\nTous les postes doivent être fermés. "
+                              "Voulez-vous continuer ?")
+            .arg(fixed_zones().join(QStringLiteral(", ")));
+    return QStringLiteral("Les produits des dépôts des clients de la zone %1 vont être déplacés de mondrel.mdb et des "
+                          "bases des autres zones vers %2, puis les produits du dépôt 001 de %2 vers mondrel.mdb.\n"
+                          "Tous les postes doivent être fermés. Voulez-vous continuer ?")
+        .arg(zone, zone_file(zone));
+}
+
+ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone) {
+    ZoneMoveResult result;
+    result.refusal = zone_move_refusal(dataFolder, zone);
+    if (!result.refusal.isEmpty()) return result;
+    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    const bool toMain = zone == master::kNoZone;
+    Attachments files(m);
+    const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
+    QStringList sources;
+    if (!toMain) sources << QStringLiteral("main");
+    for (const QString& z : fixed_zones())
+        if (z != zone) sources << files.add(in_data(dataFolder, zone_file(z)));
+
+    struct Client {
+        QString code, depot;
+    };
+    std::vector<Client> clients;
+    db::Recordset r = m.openRecordset(
+        QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
+    for (; !r.eof(); r.moveNext()) clients.push_back({r.text("clt_cod"), r.text("clt_dep").trimmed()});
+
+    db::in_transaction(m, [&] {
+        for (const Client& c : clients) {
+            if (c.depot.isEmpty()) continue;
+            // The main depots stay with the main database.
+            if (!toMain && main_depot(c.depot)) {
+                result.mainDepotClients << c.code;
+                continue;
+            }
+            for (const QString& s : sources)
+                result.moved += data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
+                                                    toMain ? kMain : zone_file(zone))
+                                    .moved;
+        }
+        if (!toMain)
+            result.moved +=
+                data::move_units_in(m, destination, QStringLiteral("main"), {{QStringLiteral("num_dep"), QStringLiteral("001")}},
+                                    kMain)
+                    .moved;
+    });
+    return result;
+}
+
+int update_planned_dates(const QString& dataFolder) {
+    QStringList needed{QStringLiteral("cdefou.mdb")};
+    for (const QString& z : fixed_zones()) needed << zone_file(z);
+    const QStringList missing = missing_files(dataFolder, needed);
+    if (!missing.isEmpty()) {
+        ui::inform(QStringLiteral("Base(s) introuvable(s) dans le dossier des données : %1 : aucun produit n'a été modifié.")
+                       .arg(missing.join(QStringLiteral(", "))));
+        return -1;
+    }
+    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    Attachments files(m);
+    const QString orders = files.add(in_data(dataFolder, QStringLiteral("cdefou.mdb")));
+    if (m.scalar(QStringLiteral("select count(*) from %1.strcdee where fac_aa = '2016'").arg(orders)).toInt() == 0) {
+        ui::inform(QStringLiteral("Aucune commande fournisseur de 2016 : aucun produit n'a été modifié."));
+        return -1;
+    }
+    QStringList schemas{QStringLiteral("main")};
+    for (const QString& z : fixed_zones()) schemas << files.add(in_data(dataFolder, zone_file(z)));
+    // The order of a unit: its number, in 2016, the year of the unit's order date.
+    const QString order = QStringLiteral("(select %2 from %1.strcdee c where c.fac_aa = '2016' and c.fac_no = "
+                                         "strproduit.num_cde and substr(strproduit.tri_cde, 1, 4) = c.fac_aa order by "
+                                         "c.rowid limit 1)")
+                              .arg(orders);
+    const QString date = order.arg(QStringLiteral("c.fac_datc"));
+    const QString key = order.arg(QStringLiteral(
+        "case when c.fac_datc is null then null else substr(c.fac_datc, -4) || substr(c.fac_datc, 4, 2) || "
+        "substr(c.fac_datc, 1, 2) end"));
+    return db::in_transaction(m, [&] {
+        int written = 0;
+        for (const QString& s : schemas)
+            written += m.execute(
+                QStringLiteral("update %1.strproduit set dat_dlv = %2, tri_dlv = %3 where exists (select 1 from "
+                               "%4.strcdee c where c.fac_aa = '2016' and c.fac_no = strproduit.num_cde and "
+                               "substr(strproduit.tri_cde, 1, 4) = c.fac_aa)")
+                    .arg(s, date, key, orders));
+        return written;
+    });
+}
+
+const QStringList& duq_merge_fields() {
+    static const QStringList f{
+        "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv", "tri_dlv",
+        "ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste", "dat_ste", "dat_per", "pro_lpp",
+        "num_conf", "fab_cau", "fab_con", "nof_art", "num_dep", "clt_dep", "nom_dep", "fam_dep", "nbl_dep", "tes_vte",
+        "num_vte", "clt_vte", "dat_vte", "tri_vte", "ref_vte", "reg_clt", "reg_dat", "reg_pat", "fou_imm", "fou_ref",
+        "pro_ann", "pro_mon", "imm_sam", "fou_sam", "ann_sam", "dat_cre", "mot_pas", "etat_chrono", "etat_num",
+        "pro_li1", "pro_tip", "pro_nho", "pro_typ", "pro_tar", "fou_cde", "pro_pac", "pro_vte"};
+    return f;
+}
+
+namespace {
+const QString kSnapshot = QStringLiteral("produit_duq_hier.mdb");
+const QString kDuq = QStringLiteral("produit_duq.mdb");
+const QString kRange = QStringLiteral("s.nbl_dep > ? and s.nbl_dep < ?");
+const QVariantList kBounds{QStringLiteral("540938"), QStringLiteral("540961")};
+
+QString duq_refusal(const QString& dataFolder) {
+    const QStringList missing = missing_files(dataFolder, {kSnapshot, kDuq});
+    if (missing.isEmpty()) return {};
+    return QStringLiteral("Base(s) introuvable(s) dans le dossier des données : %1 : aucun produit n'a été ajouté.")
+        .arg(missing.join(QStringLiteral(", ")));
+}
+}  // namespace
+
+int duq_units_to_add(const QString& dataFolder, QString* refusal) {
+    const QString why = duq_refusal(dataFolder);
+    if (!why.isEmpty()) {
+        if (refusal) *refusal = why;
+        return -1;
+    }
+    const db::Database snap = db::Database::open(in_data(dataFolder, kSnapshot), db::OpenMode::ReadOnly);
+    db::Attached duq(snap, in_data(dataFolder, kDuq), QStringLiteral("duq"));
+    return snap
+        .scalar(QStringLiteral("select count(*) from strproduit s where %1 and not exists (select 1 from duq.strproduit d "
+                               "where d.imm_art = s.imm_art and d.pro_ann is s.pro_ann)")
+                    .arg(kRange),
+                kBounds)
+        .toInt();
+}
+
+DuqMergeResult merge_duq_snapshot(const QString& dataFolder) {
+    DuqMergeResult r;
+    r.refusal = duq_refusal(dataFolder);
+    if (!r.refusal.isEmpty()) return r;
+    const db::Database duq = db::Database::open(in_data(dataFolder, kDuq));
+    const data::UnitCopyResult c = data::copy_units(
+        duq, in_data(dataFolder, kSnapshot), duq.path(), {kRange, kBounds}, duq_merge_fields(),
+        {{QStringLiteral("fac_datl"), ui::empty_date()},
+         {QStringLiteral("fac_datl_tri"), ui::empty_sort_key()},
+         {QStringLiteral("fac_datlp"), ui::empty_date()},
+         {QStringLiteral("fac_datlp_tri"), ui::empty_sort_key()},
+         {QStringLiteral("num_cde_clt"), QStringLiteral("")}});
+    r.selected = c.selected();
+    r.added = c.copied;
+    r.present = c.present;
+    return r;
+}
+
+}  // namespace kv::tools
