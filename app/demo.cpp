@@ -25,6 +25,7 @@
 #include "reference/QV_parrgt.h"
 #include "reference/fixed_tables.h"
 #include "reference/plan_demo.h"
+#include "reservation/demo_reservations.h"
 
 #include <QDir>
 #include <QFile>
@@ -74,6 +75,7 @@ QString create_demo(const QString& folder) {
     confirmations::fill_demo_confirmations(paths);  // placement confirmations, main database and zone KOD
     purchasing::fill_demo_deliveries(paths);
     confirmations::fill_demo_facpose(paths);        // one of them invoiced
+    reservation::fill_demo_reservations(paths);     // two reservations with interventions and equipment
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

@@ -71,6 +71,7 @@ const SchemaRegistry& registry() {
         declare_deliveries(reg);
         declare_confirmation_invoicing(reg);
         declare_postal(reg);
+        declare_reservation(reg);
         return reg;
     }();
     return r;

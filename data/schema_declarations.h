@@ -60,3 +60,7 @@ void declare_confirmation_invoicing(SchemaRegistry& r);  // "tri.mdb" strcahier,
 namespace kv::data {
 void declare_postal(SchemaRegistry& r);  // "maileva.mdb" of the program folder, the postal batch list
 }  // namespace kv::data
+
+namespace kv::data {
+void declare_reservation(SchemaRegistry& r);  // "reservation.mdb" and the users' "resa/tri_resa.mdb"
+}  // namespace kv::data

@@ -440,7 +440,8 @@ TEST_F(Numbering, AZoneCounterGivesOnlyNumbersOfItsBand) {
         {"FAC", "KOD", "110000", "110001"}, {"LIV", "KOD", "250000", ""},       {"CDP", "KOD", "109999", ""},
         {"FAC", "FIQ", "999998", "999999"}, {"FAC", "FIQ", "999999", ""},       {"FRS", "KOD", "000000", ""},
         {"FRS", "KOD", "160000", "160001"}, {"FRS", "KOD", "259999", ""},       {"FRS", "FIQ", "000000", "000001"},
-        {"RES", "KOD", "000004", "000005"}, {"FAC", "LY", "000000", "000001"},
+        {"RES", "KOD", "000004", ""},         {"RES", "KOD", "11000000", "11000001"},
+        {"RES", "KOD", "20999999", ""},       {"FAC", "LY", "000000", "000001"},
     };
     Database vente = inst.open("vente.mdb");
     for (const Case& c : cases) {
