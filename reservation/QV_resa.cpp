@@ -102,7 +102,11 @@ void QV_resa::build() {
     DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"), list_columns(), this);
     DBGrid2->setToolTip(QStringLiteral("LES RESERVATIONS"));
     hide_columns(DBGrid2, {5, 8, 13});
-    top->addWidget(new QLabel(QStringLiteral("LES RESERVATIONS"), this));
+    auto* listCaption = new QLabel(QStringLiteral("LES RESERVATIONS"), this);
+    top->addWidget(listCaption);
+    // The caption goes with its list.
+    DBGrid2->installEventFilter(this);
+    listCaption_ = listCaption;
     top->addWidget(DBGrid2, 1);
     Frame2 = ui::make_frame(QStringLiteral("Frame2"), QStringLiteral("votre Choix"), this);
     auto* bar = new QHBoxLayout(Frame2);
@@ -416,6 +420,13 @@ void QV_resa::retour_liste() {
     charge_liste();
     DBGrid2->show();
     Frame2->show();
+}
+
+bool QV_resa::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid2 && listCaption_ &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        listCaption_->setVisible(event->type() == QEvent::ShowToParent);
+    return QWidget::eventFilter(watched, event);
 }
 
 void QV_resa::closeEvent(QCloseEvent* event) {

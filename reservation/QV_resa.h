@@ -89,6 +89,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -115,6 +116,7 @@ private:
 
     // List view.
     ui::DataGrid* DBGrid2 = nullptr;
+    QWidget* listCaption_ = nullptr;
     QGroupBox* Frame2 = nullptr;
     // Card.
     QGroupBox* Frame1 = nullptr;

@@ -114,6 +114,10 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
                     "int_resa_mat3 || int_ok_planning, ',') from (select * from strintervention order by rowid)"),
               "001C01001003O,002C02002N");
     EXPECT_EQ(grid("DBGrid3")->currentText("int_resa_lig"), "002");  // latest first
+    // The card with its lists fits a laptop screen.
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    if (!qEnvironmentVariableIsEmpty("KV_RESA_CARD_SHOT")) w->grab().save(qEnvironmentVariable("KV_RESA_CARD_SHOT"));
     EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(5));
 
     // Saving the stored reservation stores the pick-up, rolls up and leaves the card.
