@@ -189,7 +189,8 @@ int export_planning(const db::Database& resa, const db::Database& master, const 
                            "à la main :\n")
                 .arg(kLastPlanningStart - 7)
                 .arg(refused.size()) +
-            refused.join(QLatin1Char('\n')));
+            QStringList(refused.mid(0, 20)).join(QLatin1Char('\n')) +
+            (refused.size() > 20 ? QStringLiteral("\n...") : QString()));
 
     const QDir program(paths.programFolder.trimmed());
     if (!start_command(program.filePath(QStringLiteral("planning_client.txt")), say)) return static_cast<int>(lines.size());
