@@ -196,5 +196,22 @@ TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
     EXPECT_EQ(field("select count(*) from strresa"), "0");
 }
 
+TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/01/2027"));
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "15/12/2026"));
+    r::create_reservation(resa, r::number_request(inst->data(), {"N", "X", "ADM", ""}),
+                          header("000050", "01/12/2026", "01/12/2026"));  // outside the band
+    w->charge_liste();
+    auto* list = grid("DBGrid2");
+    ASSERT_EQ(list->rowCountShown(), 2);
+    EXPECT_EQ(list->valueAt(0, "resa_no").toString(), "11000002");
+    click_header(list, 7);  // "Date livraison"
+    EXPECT_EQ(list->valueAt(0, "resa_liv_date").toString(), "15/12/2026");
+    EXPECT_EQ(list->valueAt(1, "resa_liv_date").toString(), "02/01/2027");
+    click_header(list, 10);  // "Lieu Livraison": the band stays
+    EXPECT_EQ(list->rowCountShown(), 2);
+}
+
 }  // namespace
 }  // namespace kv::test::resa
