@@ -98,6 +98,30 @@ TEST_F(ResaPrint, TheLoanRequestsRunOverTwoPagesAndOnePerLineStillToReserve) {
     EXPECT_TRUE(find<ui::DataGrid>(w, "DBGrid2")->isVisible());
 }
 
+TEST_F(ResaPrint, TheChecksAllSpeakAndNothingIsPrintedWhenOneStops) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    const QString no = r::create_reservation(resa, kod, header("000041", today(), today()));
+    r::add_material(resa, no, {"REF-A", "A", "000001", "ORTHOMED", true, ""});
+    print::RecordingScope rec;
+    print::ScriptedPrintDialog dialog;
+    auto* w = open<r::QV_resa>();
+    double_click_cell(find<ui::DataGrid>(w, "DBGrid2"), 0, 0);
+    ASSERT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
+    messages->answer(ui::Answer::Yes);  // leaving the card: print the requests
+    messages->answer(ui::Answer::No);   // all reserved: no reprint
+    click(w, "cmdannule");
+    EXPECT_EQ(messages->texts().mid(messages->texts().size() - 4),
+              QStringList({"Voulez-vous imprimer les demandes de réservations fournisseurs ? ",
+                           "Tous les matériels de la réservation : " + no + " ont été réservés chez les fournisseurs",
+                           "Voulez-vous réimprimer les demandes de réservations fournisseurs ? ",
+                           "Aucune intervention après le " + today() + " n'est programmée pour la réservation : " + no}));
+    EXPECT_EQ(dialog.shown(), 0);
+    EXPECT_EQ(rec.recording().documentCount(), 0);
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
+    EXPECT_TRUE(find<ui::DataGrid>(w, "DBGrid2")->isVisible());
+    EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid2")->rowCountShown(), 1);
+}
+
 TEST_F(ResaPrint, ConfirmationsAndReceptionChecksAreStoredAndTheirLettersPrinted) {
     const QString no = fiveInterventions();
     print::RecordingScope rec;

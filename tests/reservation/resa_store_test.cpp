@@ -51,7 +51,7 @@ TEST_F(ResaStore, AZoneUserNumbersInsideItsBandAndANumberLeavingItIsRefused) {
     EXPECT_EQ(counter("numerotation_res_KOD.mdb"), "20999999");
     EXPECT_EQ(field("select count(*) from strresa"), "1");
 
-    // A counter file without its "RES" row: the Part's refusal, nothing written.
+    // A counter file without its "RES" row: the reservations' own refusal, nothing written.
     inst->open("numerotation_res_KOD.mdb").execute("delete from strnumero");
     try {
         r::create_reservation(resa, kod, header("000041", today(), today()));

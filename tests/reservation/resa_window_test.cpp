@@ -186,7 +186,7 @@ TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
     EXPECT_TRUE(messages->last().contains("tranche de numéros de la zone")) << messages->last().toStdString();
     EXPECT_EQ(field("select count(*) from strresa"), "0");
     EXPECT_EQ(counter("numerotation_res_KOD.mdb"), "20999999");
-    // A missing counter row: the Part's two messages and the card left.
+    // A missing counter row: both refusals and the card left.
     inst->open("numerotation_res_KOD.mdb").execute("delete from strnumero");
     click(w, "cmdvalide");
     const QStringList t = messages->texts();
