@@ -87,7 +87,8 @@ QV_resa_mat::~QV_resa_mat() = default;
 
 void QV_resa_mat::build() {
     auto* top = new QVBoxLayout(this);
-    top->addWidget(new QLabel(QStringLiteral("LES RESERVATIONS"), this));
+    listCaption_ = new QLabel(QStringLiteral("LES RESERVATIONS"), this);
+    top->addWidget(listCaption_);
     DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"), mat_list_columns(), this);
     for (const int c : {5, 8, 13}) DBGrid2->setColumnHidden(c, true);
     top->addWidget(DBGrid2, 1);
@@ -163,6 +164,7 @@ void QV_resa_mat::build() {
     card->addWidget(DBGrid3, 5, 0, 1, 3);
     card->addWidget(new QLabel(QStringLiteral("LES MATERIELS"), Frame1), 4, 3);
     card->addWidget(DBGrid4, 5, 3);
+    card->setRowStretch(5, 1);
     top->addWidget(Frame1, 3);
 
     Frame2 = ui::make_frame(QStringLiteral("Frame2"),
@@ -186,7 +188,7 @@ void QV_resa_mat::build() {
     bar->addWidget(cmdannule);
     bar->addWidget(cmdvalide);
     f2->addLayout(bar);
-    top->addWidget(Frame2, 2);
+    top->addWidget(Frame2, 1);
 
     connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([&] { cmdannule_Click(); }); });
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
@@ -210,6 +212,7 @@ void QV_resa_mat::charge_liste() {
     DBGrid2->bind(rs2_);
     if (rs2_.recordCount() > 0) DBGrid2->setCurrentRecord(0);
     DBGrid2->show();
+    listCaption_->show();
 }
 
 void QV_resa_mat::DBGrid2_HeadClick(int column) {
@@ -244,6 +247,7 @@ void QV_resa_mat::show_reservation() {
         return;
     }
     DBGrid2->hide();
+    listCaption_->hide();
     Frame2->hide();
     Frame4->hide();
     DBGrid3->hide();

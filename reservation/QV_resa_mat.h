@@ -52,6 +52,7 @@ private:
     QString xresa_no_, xresa_lig_, cur_mat_;
 
     ui::DataGrid* DBGrid2 = nullptr;
+    QWidget* listCaption_ = nullptr;
     QGroupBox* Frame1 = nullptr;
     QLineEdit* txtcde = nullptr;
     QLineEdit* txtnom = nullptr;

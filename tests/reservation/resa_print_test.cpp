@@ -143,6 +143,9 @@ TEST_F(ResaPrint, ConfirmationsAndReceptionChecksAreStoredAndTheirLettersPrinted
     ASSERT_TRUE(find<QGroupBox>(w, "Frame2")->isVisible());
     ASSERT_EQ(work->rowCountShown(), 2);
     EXPECT_EQ(work->valueAt(0, "mat_num").toString(), "001");
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    if (!qEnvironmentVariableIsEmpty("KV_RESA_MAT_SHOT")) w->grab().save(qEnvironmentVariable("KV_RESA_MAT_SHOT"));
     w->close();
     EXPECT_EQ(messages->last(), "Veuillez terminer votre saisie");
 
