@@ -1,6 +1,7 @@
 // The reservation's write paths: the zone bands of the lists, the numbering in the band, the
 // save over a reservation deleted elsewhere, the copy, the deletion and the availability
 // roll-up.
+#include "data/upgrade.h"
 #include "tests/reservation/resa_fixture.h"
 
 namespace kv::test::resa {
@@ -173,6 +174,25 @@ TEST(ResaDesignation, LinesAreCountedByTheirBreaks) {
     EXPECT_EQ(r::designation_lines("A\r\n"), 2);
     EXPECT_EQ(r::designation_lines(QStringList(9, "L").join("\r\n")), 9);
     EXPECT_EQ(r::designation_lines(QStringList(9, "L").join("\r\n") + "\r\n"), 10);
+}
+
+}  // namespace
+}  // namespace kv::test::resa
+
+namespace kv::test::resa {
+namespace {
+
+// A company made before the reservations came with the installation gets their database at its
+// next opening.
+TEST(ResaUpgrade, AnOlderCompanyGetsItsReservationDatabase) {
+    reset_context();
+    Installation inst;
+    const QString path = inst.data() + "reservation.mdb";
+    ASSERT_TRUE(QFile::remove(path));
+    data::maj_structure(inst.data(), inst.program(), QDate::currentDate());
+    ASSERT_TRUE(QFileInfo::exists(path));
+    db::Database d = db::Database::open(path);
+    for (const char* t : {"strresa", "strintervention", "strmateriel", "strplanning"}) EXPECT_TRUE(d.hasTable(t)) << t;
 }
 
 }  // namespace
