@@ -27,6 +27,7 @@
 #include "reference/QV_parrgt.h"
 #include "reference/fixed_tables.h"
 #include "reference/plan_demo.h"
+#include "reservation/demo_reservations.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ QString create_demo(const QString& folder) {
     purchasing::fill_demo_deliveries(paths);
     confirmations::fill_demo_facpose(paths);        // one of them invoiced
     integration::fill_demo_integration(paths);      // the codification of the firm taken over
+    reservation::fill_demo_reservations(paths);     // two reservations with interventions and equipment
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
     editions::make_demo_letterheads(

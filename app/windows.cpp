@@ -48,6 +48,8 @@
 #include "reference/QV_parrgt.h"
 #include "reference/QV_partxrep.h"
 #include "reference/QV_plan.h"
+#include "reservation/QV_resa.h"
+#include "reservation/QV_resa_mat.h"
 #include "shell/QV_connexion.h"
 #include "shell/upkeep_routines.h"
 #include "shell/window_registry.h"
@@ -60,6 +62,8 @@ void register_windows() {
     auto& r = WindowRegistry::instance();
     // One line per window: its class name and how it is loaded.
     r.add("QV_connexion", [] { return new shell::QV_connexion; });
+    r.add("QV_resa", [] { return new reservation::QV_resa; });
+    r.add("QV_resa_mat", [] { return new reservation::QV_resa_mat; });
     r.add("QV_param", [] { return new reference::QV_param; });
     r.add("QV_partxrep", [] { return new reference::QV_partxrep; });
     r.add("QV_parrgt", [] { return new reference::QV_parrgt; });

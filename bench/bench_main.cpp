@@ -46,6 +46,7 @@ void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cp
 void bench_migration();  // bench_migration.cpp (a company of its own)
 void bench_integration(const data::InstallationPaths& paths);  // bench_integration.cpp
 void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
+void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -122,6 +123,12 @@ int main(int argc, char** argv) {
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
+    // KV_BENCH_RESERVATION=1: the equipment reservations alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
+        kv::bench::bench_reservation(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
 
     // The recordset over every unit, beside the same query stepped through Qt Sql.
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
@@ -236,6 +243,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
+    kv::bench::bench_reservation(paths);  // 10,000 reservations, 50,000 interventions
     kv::bench::bench_numbering(paths);
     kv::bench::bench_integration(paths);  // a catalogue of 20,000 lines, a stock takeover of 10,000 units
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices

@@ -61,8 +61,11 @@ void numbering_zone_listed(const QString& dataFolder, const QString& zone) {
 }
 
 // A zone counter gives only numbers of the zone's band of the kind.
-void numbering_in_band(const QString& kind, const QString& zone, const QString& number) {
-    const std::optional<NumberBand> band = kind_zone_band(kind, zone);
+void numbering_in_band(const QString& kind, const QString& zone, const QString& taken,
+                       const std::optional<NumberBand>& band) {
+    // Reservations are numbered on eight digits and their bands are eight-digit texts.
+    const QString number =
+        kind == QLatin1String("RES") ? taken.rightJustified(8, QLatin1Char('0')) : taken;
     if (!band || band->contains(number)) return;
     const QString range = band->below.isEmpty()
                               ? QStringLiteral("au-dessus de %1").arg(band->above)
@@ -146,7 +149,10 @@ QString numbering_next(const db::Database& d, const QString& table, const QStrin
     const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
     const qint64 next = numbering_value(stored.toString()) + 1;
     const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
-    if (!request.zone.isEmpty()) numbering_in_band(kind, request.zone, number);
+    if (request.ownBand)
+        numbering_in_band(kind, request.zone, number, request.band);
+    else if (!request.zone.isEmpty())
+        numbering_in_band(kind, request.zone, number, kind_zone_band(kind, request.zone));
     d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
     return number;
 }

@@ -23,11 +23,13 @@
 // every path: an error on the way rolls the write back and gives no number. A document
 // written in one transaction takes its number inside it instead (AttachedCounter below).
 
+#include "data/zone_bands.h"
 #include "platform/db/db.h"
 
 #include <QDate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kv::data {
 
@@ -44,6 +46,12 @@ struct NumberRequest {
     // window words its own (and shows "Opération abandonnée" after it). Empty: the client
     // documents' wording (missing_counter_text).
     QString missingCounterText;
+    // The band the zone counter's numbers must stay in, when the caller knows it better than
+    // the kind's table (ownBand true; band empty: no band): the reservations, whose band is
+    // that of the user's profile zone and of the company. Reservation numbers are compared in
+    // their eight-digit form.
+    bool ownBand = false;
+    std::optional<NumberBand> band;
 };
 
 // Why no number was given. The error is a database error of the engine's kind, so that the

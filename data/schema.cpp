@@ -72,6 +72,7 @@ const SchemaRegistry& registry() {
         declare_confirmation_invoicing(reg);
         declare_postal(reg);
         declare_integration(reg);
+        declare_reservation(reg);
         return reg;
     }();
     return r;

@@ -63,4 +63,5 @@ void declare_postal(SchemaRegistry& r);  // "maileva.mdb" of the program folder,
 
 namespace kv::data {
 void declare_integration(SchemaRegistry& r);  // codification, other firms' tables, price-grid lines, integrated files
+void declare_reservation(SchemaRegistry& r);  // "reservation.mdb" and the users' "resa/tri_resa.mdb"
 }  // namespace kv::data

@@ -273,10 +273,13 @@ std::vector<Step> steps() {
     return s;
 }
 
-// The client-document databases that a company made before they came with the installation
-// lacks are created with their current layout; an existing one gets the tables it lacks.
+// The client-document databases (and the equipment reservations' "reservation.mdb") that a
+// company made before they came with the installation lacks are created with their current
+// layout; an existing one gets the tables it lacks.
 void upgrade_document_databases(const QString& dataFolder) {
-    for (const QString& file : document_database_files()) {
+    QStringList files = document_database_files();
+    files << QStringLiteral("reservation.mdb");
+    for (const QString& file : files) {
         const DatabaseSchema* schema = registry().database(file);
         if (!schema) continue;
         const QString path = QDir(dataFolder).filePath(file);

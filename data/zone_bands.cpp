@@ -37,10 +37,24 @@ std::optional<NumberBand> order_zone_band(const QString& zone) {
     return std::nullopt;
 }
 
+std::optional<NumberBand> reservation_zone_band(const QString& zone, const QString& companyName) {
+    static const std::vector<NumberBand> bands = {
+        {"KOD", "11000000", "21000000"}, {"PEV", "21000000", "31000000"}, {"TIR", "31000000", "41000000"},
+        {"LAZ", "41000000", "51000000"}, {"DUQ", "51000000", "61000000"}, {"MUX", "61000000", "71000000"},
+        {"ZOT", "71000000", "81000000"}, {"WYN", "81000000", "91000000"},
+    };
+    const QString z = zone.trimmed().toUpper();
+    if (z == QLatin1String("TIR") && companyName.trimmed().toUpper() == QLatin1String("VELDRIN"))
+        return NumberBand{z, QStringLiteral("00000000"), QStringLiteral("1000000")};
+    for (const NumberBand& b : bands)
+        if (b.zone == z) return b;
+    return std::nullopt;
+}
+
 std::optional<NumberBand> kind_zone_band(const QString& kind, const QString& zone) {
     const QString k = kind.trimmed().toUpper();
-    if (k == QLatin1String("RES")) return std::nullopt;
     const QString z = zone.trimmed().toUpper();
+    if (k == QLatin1String("RES")) return reservation_zone_band(z);
     if (k == QLatin1String("FRS")) return order_zone_band(z);
     return zone_band(z);
 }

@@ -10,7 +10,8 @@
 //   WYN 810000-910000  FIQ above 910000
 //
 // The document list, the header numbering and the shipping control listing use this table.
-// The supplier orders have bands of their own (order_zone_band), and the reservations none.
+// The supplier orders have bands of their own (order_zone_band), and the equipment
+// reservations eight-digit bands of their own (reservation_zone_band).
 // The numbering refuses a number of a zone's counter that falls outside the zone's band of its
 // kind, so that no document leaves the list of the zone that numbered it.
 
@@ -39,8 +40,16 @@ std::optional<NumberBand> zone_band(const QString& zone);
 //   DUQ 560000-660000  MUX 660000-760000  WYN 810000-910000
 // none for the other codes.
 std::optional<NumberBand> order_zone_band(const QString& zone);
-// The band of the numbers of a kind in a zone: the supplier orders' ("FRS"), none for the
-// reservations ("RES"), the zone's band for every client document and confirmation kind.
+// The band of the equipment reservations of a zone, eight-digit numbers compared as text:
+//   KOD 11000000-21000000  PEV 21000000-31000000  TIR 31000000-41000000  LAZ 41000000-51000000
+//   DUQ 51000000-61000000  MUX 61000000-71000000  ZOT 71000000-81000000  WYN 81000000-91000000
+// For company VELDRIN the zone TIR holds the numbers above "00000000" and below "1000000": the
+// upper bound has seven characters, so that every number beginning with "0" (but "00000000")
+// is in it. None for the other codes ("X", all zones, included).
+std::optional<NumberBand> reservation_zone_band(const QString& zone, const QString& companyName = QString());
+// The band of the numbers of a kind in a zone: the supplier orders' ("FRS"), the reservations'
+// ("RES", the band of any company but VELDRIN), the zone's band for every client document and
+// confirmation kind.
 std::optional<NumberBand> kind_zone_band(const QString& kind, const QString& zone);
 // The "000" row of the shipping control listing: every number from 000000 to 999999, bounds
 // excluded.

@@ -440,7 +440,8 @@ TEST_F(Numbering, AZoneCounterGivesOnlyNumbersOfItsBand) {
         {"FAC", "KOD", "110000", "110001"}, {"LIV", "KOD", "250000", ""},       {"CDP", "KOD", "109999", ""},
         {"FAC", "FIQ", "999998", "999999"}, {"FAC", "FIQ", "999999", ""},       {"FRS", "KOD", "000000", ""},
         {"FRS", "KOD", "160000", "160001"}, {"FRS", "KOD", "259999", ""},       {"FRS", "FIQ", "000000", "000001"},
-        {"RES", "KOD", "000004", "000005"}, {"FAC", "LY", "000000", "000001"},
+        {"RES", "KOD", "000004", ""},         {"RES", "KOD", "11000000", "11000001"},
+        {"RES", "KOD", "20999999", ""},       {"FAC", "LY", "000000", "000001"},
     };
     Database vente = inst.open("vente.mdb");
     for (const Case& c : cases) {
@@ -502,7 +503,7 @@ TEST_F(Numbering, TheYearAndTheNextGetTheirCounterRowsEverywhere) {
               QStringLiteral("FAC/2030/000321,FAC/2031/000000"));
     EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2030/110077,FAC/2031/110000");
     EXPECT_EQ(rows("numerotation_frs_KOD.mdb"), "FRS/2030/160000,FRS/2031/160000");
-    EXPECT_EQ(rows("numerotation_res_KOD.mdb"), "RES/2030/000000,RES/2031/000000");
+    EXPECT_EQ(rows("numerotation_res_KOD.mdb"), "RES/2030/11000000,RES/2031/11000000");  // its eight-digit band
     EXPECT_EQ(rows("numerotation_liv_LY.mdb"), "LIV/2030/000000,LIV/2031/000000");
     EXPECT_FALSE(QFileInfo::exists(inst.data() + "numerotation_dev_KOD.mdb"));
     // 8 kinds x 2 years in the company's files, 7 KOD files and 8 LY files (the copies of

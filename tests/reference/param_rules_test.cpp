@@ -172,7 +172,7 @@ TEST(ParamZone, CopiesOnlyMissingFilesAndReportsMissingTemplates) {
 }
 
 // A zone with a band gets counters that start at its band's lower bound, for each kind; the
-// years of the templates are kept, and the reservations (no band) start at zero.
+// years of the templates are kept; the reservations start at their eight-digit band.
 TEST(ParamZone, TheCountersOfANewZoneStartAtItsBand) {
     t::Installation inst;
     const p::ZoneCopy c = p::copy_zone_files(inst.data(), inst.users() + "admin/", "kod");
@@ -188,7 +188,7 @@ TEST(ParamZone, TheCountersOfANewZoneStartAtItsBand) {
     EXPECT_EQ(counter("numerotation_fac_KOD.mdb", "FAC"), "110000,110000");
     EXPECT_EQ(counter("numerotation_cdp_KOD.mdb", "CDP"), "110000,110000");
     EXPECT_EQ(counter("numerotation_frs_KOD.mdb", "FRS"), "160000,160000");
-    EXPECT_EQ(counter("numerotation_res_KOD.mdb", "RES"), "000000,000000");
+    EXPECT_EQ(counter("numerotation_res_KOD.mdb", "RES"), "11000000,11000000");
     EXPECT_EQ(inst.open("numerotation_fac_KOD.mdb").scalar("select min(doc_aa) from strnumero").toString(), year);
     // The company's own counters are not touched.
     EXPECT_EQ(counter("numerotation_fac.mdb", "FAC"), "000000,000000");

@@ -1,0 +1,217 @@
+// The reservation window driven as a zone user does: a new reservation with two interventions
+// and three equipment lines, changed, copied and deleted.
+#include "tests/reservation/resa_fixture.h"
+
+#include <QTest>
+
+namespace kv::test::resa {
+namespace {
+
+class ResaWindow : public ResaCompany {
+protected:
+    r::QV_resa* w = nullptr;
+    void SetUp() override {
+        ResaCompany::SetUp();
+        w = open<r::QV_resa>();
+    }
+    QGroupBox* frame(const char* name) { return find<QGroupBox>(w, name); }
+    ui::DataGrid* grid(const char* name) { return find<ui::DataGrid>(w, name); }
+    void typeLines(const char* name, const QStringList& lines) {
+        auto* box = find<QPlainTextEdit>(w, name);
+        focus_on(box);
+        box->clear();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) press_key(box, Qt::Key_Return);
+            QTest::keyClicks(box, lines[i]);
+        }
+    }
+    void addMaterial(const QString& supplier, const QString& ref, const QStringList& lib, bool dispo) {
+        click(w, "Cmdajout_mat");
+        ASSERT_TRUE(frame("Frame7")->isVisible());
+        choose_entry(w, "Combo4", supplier);
+        type_into(w, "txtmat_ref", ref);
+        typeLines("txtmat_lib", lib);
+        click(w, dispo ? "Option1_0" : "Option1_1");
+        typeLines("txt_memo", {"MEMO " + ref});
+        click(w, "cmdvalide_mat");
+    }
+    void addIntervention(const QString& date, const QString& surgeon, const QStringList& mats) {
+        click(w, "Cmdajout_int");
+        ASSERT_TRUE(frame("Frame6")->isVisible());
+        type_into(w, "Mskdate_int", date);
+        choose_entry(w, "Combo3", surgeon);
+        for (int i = 0; i < mats.size(); ++i) choose_entry(w, QStringLiteral("Combo%1").arg(5 + i), mats[i]);
+        click(w, "cmdvalide_int");
+    }
+};
+
+TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
+    EXPECT_EQ(w->windowTitle(), "Gestion des réservations");
+    EXPECT_EQ(grid("DBGrid2")->rowCountShown(), 0);
+    click(w, "cmdajout1");
+    ASSERT_TRUE(frame("Frame1")->isVisible());
+    EXPECT_FALSE(frame("Frame5")->isVisible());
+    EXPECT_FALSE(frame("Frame8")->isVisible());
+    // The pickers hold the clients of the user's zone only.
+    auto* combo1 = find<QComboBox>(w, "Combo1");
+    EXPECT_EQ(combo1->count(), 3);
+    EXPECT_EQ(combo1->findText("000050 # CLINIQUE DE PEV # 69006 LYON"), -1);
+
+    type_into(w, "Mskdate", today());
+    type_into(w, "txtnom_emet", "DR MARTIN");
+    type_into(w, "mskliv_date", today(1));
+    type_into(w, "mskliv_heure", "14");
+    EXPECT_EQ(find<QLineEdit>(w, "mskliv_heure")->text(), "14:00");
+    type_into(w, "txtcde", "50");  // a client of another zone
+    EXPECT_EQ(messages->last(), "ce code client n'existe pas");
+    type_into(w, "txtcde", "41");
+    EXPECT_EQ(find<QLineEdit>(w, "txtcde")->text(), "000041");
+    EXPECT_EQ(combo1->currentText().left(6), "000041");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom")->text(), "CLINIQUE DU PARC");
+    EXPECT_EQ(find<QLineEdit>(w, "txtliv_lieu_num")->text(), "000041");
+    EXPECT_EQ(find<QLineEdit>(w, "txtliv_lieu_ad1")->text(), "BLOC OPERATOIRE");
+    EXPECT_EQ(find<QLineEdit>(w, "txtretour_lieu_ad2")->text(), "ACCUEIL");
+
+    click(w, "cmdvalide");
+    EXPECT_EQ(field("select group_concat(resa_no) from strresa"), "11000001");
+    EXPECT_EQ(frame("Frame1")->title(), "Fiche de la réservation -- N° 11000001");
+    EXPECT_FALSE(find<QPushButton>(w, "cmdannule")->isVisible());
+    EXPECT_EQ(field("select resa_frs_dispo || resa_liv_heure || resa_retour_date_tri from strresa"), "N14:00________");
+    ASSERT_TRUE(frame("Frame8")->isVisible());
+
+    // Three equipment lines; a supplier typed rather than chosen is refused.
+    click(w, "Cmdajout_mat");
+    find<QComboBox>(w, "Combo4")->setEditText("ORTHOMED");
+    type_into(w, "txtmat_ref", "REF-X");
+    click(w, "cmdvalide_mat");
+    EXPECT_EQ(messages->last(), " Veuillez sélectionner un fournisseur");
+    typeLines("txtmat_lib", QStringList(10, "L"));
+    choose_entry(w, "Combo4", "000002 # ARTICULA # 75016 PARIS");
+    click(w, "cmdvalide_mat");
+    EXPECT_EQ(messages->last(), "il y a trop de lignes dans le libellé - maxi 9");
+    click(w, "cmdannule_mat");
+    addMaterial("000001 # ORTHOMED # 69000 LYON", "REF-A", {"ANCILLAIRE", "BOITE 1"}, true);
+    addMaterial("000002 # ARTICULA # 75016 PARIS", "REF-B", {"MOTEUR"}, false);
+    addMaterial("000001 # ORTHOMED # 69000 LYON", "REF-C", {"IMPLANTS"}, true);
+    EXPECT_EQ(field("select group_concat(mat_resa_lig || mat_frs_cod || mat_frs_nom || mat_frs_dispo, ',') from "
+                    "(select * from strmateriel order by mat_resa_lig)"),
+              "001000001ORTHOMEDO,002000002ARTICULAN,003000001ORTHOMEDO");
+    EXPECT_EQ(field("select mat_resa_lib from strmateriel where mat_resa_lig = '001'"), "ANCILLAIRE\r\nBOITE 1");
+    EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 3);
+    EXPECT_EQ(field("select resa_mat_ref from strresa"), "REF-A/ REF-B/ REF-C");
+
+    // Two interventions; a line chosen twice in one intervention is taken once.
+    click(w, "Cmdajout_int");
+    type_into(w, "Mskdate_int", today(2));
+    choose_entry(w, "Combo3", "C01 # DR MARTIN");
+    choose_entry(w, "Combo5", "001 # REF-A");
+    choose_entry(w, "Combo6", "001 # REF-A");
+    choose_entry(w, "Combo7", "003 # REF-C");
+    EXPECT_EQ(find<QComboBox>(w, "Combo6")->currentIndex(), 0);
+    click(w, "cmdvalide_int");
+    addIntervention(today(4), "C02 # DR DURAND", {"002 # REF-B"});
+    EXPECT_EQ(field("select group_concat(int_resa_lig || int_resa_chirurgien || int_resa_mat1 || int_resa_mat2 || "
+                    "int_resa_mat3 || int_ok_planning, ',') from (select * from strintervention order by rowid)"),
+              "001C01001003O,002C02002N");
+    EXPECT_EQ(grid("DBGrid3")->currentText("int_resa_lig"), "002");  // latest first
+    // The card with its lists fits a laptop screen.
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    if (!qEnvironmentVariableIsEmpty("KV_RESA_CARD_SHOT")) w->grab().save(qEnvironmentVariable("KV_RESA_CARD_SHOT"));
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(5));
+
+    // Saving the stored reservation stores the pick-up, rolls up and leaves the card.
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Voulez-vous imprimer les demandes de réservations fournisseurs ? ");
+    EXPECT_FALSE(frame("Frame1")->isVisible());
+    EXPECT_EQ(field("select resa_retour_date || resa_frs_dispo from strresa"), today(5) + "N");
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 1);
+
+    // The copy: lines renumbered and not available, no intervention, shown on the card.
+    grid("DBGrid2")->setCurrentRecord(0);
+    click(w, "cmddup1");
+    EXPECT_EQ(frame("Frame1")->title(), "Fiche de la réservation -- N° 11000002");
+    EXPECT_EQ(w->xresa_no(), "11000002");
+    EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 3);
+    EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 0);
+    EXPECT_EQ(field("select resa_liv_heure || resa_retour_date from strresa where resa_no = '11000002'"),
+              "__:____/__/____");
+    EXPECT_EQ(field("select count(*) from strmateriel where mat_resa_num = '11000002' and mat_frs_dispo = 'N'"), "3");
+    // Closing is refused while the card shows its lists.
+    w->close();
+    EXPECT_EQ(messages->last(), "Veuillez terminer votre saisie");
+    EXPECT_TRUE(w->isVisible());
+    click(w, "cmdannule");  // no loan requests
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 2);
+    EXPECT_EQ(grid("DBGrid2")->valueAt(0, "resa_no").toString(), "11000002");  // newest first
+
+    // A click on "Date livraison" sorts by its key.
+    click_header(grid("DBGrid2"), 7);
+    // The deletion of the original, answered No then Yes.
+    grid("DBGrid2")->setCurrentRecord(1);
+    click(w, "cmdsup1");
+    EXPECT_EQ(field("select count(*) from strresa where resa_nom_clt = 'SUPPRIME'"), "0");
+    grid("DBGrid2")->setCurrentRecord(grid("DBGrid2")->valueAt(0, "resa_no").toString() == "11000001" ? 0 : 1);
+    messages->answer(ui::Answer::Yes);
+    click(w, "cmdsup");
+    EXPECT_EQ(field("select resa_nom_clt from strresa where resa_no = '11000001'"), "SUPPRIME");
+    EXPECT_EQ(field("select count(*) from strmateriel where mat_resa_num = '11000001'"), "0");
+    EXPECT_EQ(field("select group_concat(int_resa_chirurgien_nom) from strintervention"), "SUPPRIME,SUPPRIME");
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 1);
+    EXPECT_EQ(grid("DBGrid2")->valueAt(0, "resa_no").toString(), "11000002");
+    w->close();
+    settle();
+}
+
+TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
+    click(w, "cmdajout");
+    type_into(w, "Mskdate", "31/02/2027");
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskdate")->text(), "__/__/____");
+    EXPECT_TRUE(find<ui::DateEdit>(w, "Mskdate")->hasFocus());
+    type_into(w, "Mskdate", "10/03/2027");
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "des zones obligatoires ne sont pas renseignées");
+    type_into(w, "txtnom_emet", "DR MARTIN");
+    type_into(w, "mskliv_date", "09/03/2027");
+    for (const char* refused : {"24:00", "00:30", "12:75"}) {
+        type_into(w, "mskliv_heure", refused);
+        EXPECT_EQ(find<QLineEdit>(w, "mskliv_heure")->displayText(), "__:__") << refused;
+    }
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->last(), "Date de livraison < date de réservation");
+    // A counter at the top of the zone's band: refused, nothing written, the counter kept.
+    setCounter("numerotation_res_KOD.mdb", "20999999");
+    type_into(w, "mskliv_date", "10/03/2027");
+    click(w, "cmdvalide");
+    EXPECT_TRUE(messages->last().contains("tranche de numéros de la zone")) << messages->last().toStdString();
+    EXPECT_EQ(field("select count(*) from strresa"), "0");
+    EXPECT_EQ(counter("numerotation_res_KOD.mdb"), "20999999");
+    // A missing counter row: both refusals and the card left.
+    inst->open("numerotation_res_KOD.mdb").execute("delete from strnumero");
+    click(w, "cmdvalide");
+    const QStringList t = messages->texts();
+    ASSERT_GE(t.size(), 3);
+    EXPECT_EQ(t[t.size() - 3], "la numérotation des réservations n'est pas paramétrée");
+    EXPECT_EQ(t[t.size() - 2], "Opération abandonnée");
+    EXPECT_EQ(field("select count(*) from strresa"), "0");
+}
+
+TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/01/2027"));
+    r::create_reservation(resa, kod, header("000041", "01/12/2026", "15/12/2026"));
+    r::create_reservation(resa, r::number_request(inst->data(), {"N", "X", "ADM", ""}),
+                          header("000050", "01/12/2026", "01/12/2026"));  // outside the band
+    w->charge_liste();
+    auto* list = grid("DBGrid2");
+    ASSERT_EQ(list->rowCountShown(), 2);
+    EXPECT_EQ(list->valueAt(0, "resa_no").toString(), "11000002");
+    click_header(list, 7);  // "Date livraison"
+    EXPECT_EQ(list->valueAt(0, "resa_liv_date").toString(), "15/12/2026");
+    EXPECT_EQ(list->valueAt(1, "resa_liv_date").toString(), "02/01/2027");
+    click_header(list, 10);  // "Lieu Livraison": the band stays
+    EXPECT_EQ(list->rowCountShown(), 2);
+}
+
+}  // namespace
+}  // namespace kv::test::resa
