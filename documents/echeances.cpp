@@ -28,9 +28,10 @@ int rebuild_work_copy(const db::Database& tridu, const QStringList& sourcePaths,
     std::vector<std::unique_ptr<db::Attached>> attached;
     for (int i = 0; i < sourcePaths.size(); ++i)
         attached.push_back(std::make_unique<db::Attached>(tridu, sourcePaths[i], QStringLiteral("ech_src%1").arg(i)));
-    // The key "yyyymmdd" of a due date "dd/mm/yyyy"; an empty due date gives an empty key.
+    // The key "yyyymmdd" of a due date "dd/mm/yyyy"; an empty due date (or the empty mask)
+    // gives an empty key.
     const QString key = QStringLiteral(
-        "(CASE WHEN coalesce(fac_ech, '') = '' THEN '' "
+        "(CASE WHEN coalesce(fac_ech, '') IN ('', '__/__/____') THEN '' "
         "ELSE substr(fac_ech, 7, 4) || substr(fac_ech, 4, 2) || substr(fac_ech, 1, 2) END)");
     return db::in_transaction(tridu, [&] {
         tridu.execute(QStringLiteral("delete from main.strface"));

@@ -11,7 +11,7 @@
 namespace kv::documents::statements {
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
+constexpr double kSurfaceTwipsPerPixel = 15.0;
 
 class SelectOnFocus : public QObject {
 public:
@@ -33,7 +33,7 @@ void client_code_box(QLineEdit* box) {
 StatementSurface::StatementSurface(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("surface"));
     // The lines end at Y 6100, their total 600 lower; the due dates stand at X 8000.
-    setMinimumSize(static_cast<int>(9600 / kTwipsPerPixel), static_cast<int>(7000 / kTwipsPerPixel));
+    setMinimumSize(static_cast<int>(9600 / kSurfaceTwipsPerPixel), static_cast<int>(7000 / kSurfaceTwipsPerPixel));
 }
 
 void StatementSurface::setPage(const ScreenPage& page) {
@@ -49,9 +49,9 @@ void StatementSurface::paintEvent(QPaintEvent*) {
     p.setFont(font);
     const QFontMetricsF m(font);
     for (const DrawItem& item : page_.items) {
-        double x = item.x / kTwipsPerPixel;
+        double x = item.x / kSurfaceTwipsPerPixel;
         if (item.rightAligned) x -= m.horizontalAdvance(item.text);
-        p.drawText(QPointF(x, item.y / kTwipsPerPixel + m.ascent()), item.text);
+        p.drawText(QPointF(x, item.y / kSurfaceTwipsPerPixel + m.ascent()), item.text);
     }
 }
 
