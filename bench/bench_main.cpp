@@ -42,6 +42,7 @@ void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
+void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -215,6 +216,12 @@ int main(int argc, char** argv) {
 
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
+    // KV_BENCH_STATEMENTS=1: the statements and commissions alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_STATEMENTS") == 1) {
+        kv::bench::bench_statements(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // The document lines: the available-units table and the commit of a tracked line.
     if (!scaleOnly) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
@@ -235,6 +242,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
+    kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     // Last: the documents grown to sixteen times their number for the daily actions.
     kv::bench::bench_scale(paths);
 

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QStackedLayout;
 
 namespace kv::ui {
 class DateEdit;
@@ -49,6 +50,7 @@ private:
     statements::ScreenCursor cursor_;
 
     statements::StatementSurface* surface = nullptr;
+    QStackedLayout* steps_ = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame7 = nullptr, *FrmVisu = nullptr;
     ui::DateEdit *Mskdeb = nullptr, *Mskfin = nullptr;
     QLineEdit* Txtcli = nullptr;

@@ -16,6 +16,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QStackedLayout;
 
 namespace kv::ui {
 class DateEdit;
@@ -58,6 +59,7 @@ private:
     QString xaff = QStringLiteral("XX");
 
     statements::StatementSurface* surface = nullptr;
+    QStackedLayout* steps_ = nullptr;
     QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame7 = nullptr,
               *FrmVisu = nullptr;
     ui::DateEdit *Mskdeb = nullptr, *Mskfin = nullptr;

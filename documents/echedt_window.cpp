@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace kv::documents {
@@ -84,8 +85,11 @@ void QV_echedt::build() {
     QFont controls(QStringLiteral("Calibri"), 9);
     controls.setBold(true);
 
-    auto* top = new QVBoxLayout(this);
-    Frame1 = echedt_frame(this, "Frame1");
+    // The entry and the pages take each other's place.
+    auto* steps = new QStackedLayout(this);
+    auto* entry = new QWidget(this);
+    auto* top = new QVBoxLayout(entry);
+    Frame1 = echedt_frame(entry, "Frame1");
     {
         auto* f = new QGridLayout(Frame1);
         auto* title = new QLabel(QStringLiteral("VEUILLEZ  CHOISIR  LES  DATES  D'ECHEANCE"), Frame1);
@@ -129,7 +133,7 @@ void QV_echedt::build() {
     }
     top->addWidget(Frame1);
 
-    Frame7 = echedt_frame(this, "Frame7");
+    Frame7 = echedt_frame(entry, "Frame7");
     {
         auto* l = new QHBoxLayout(Frame7);
         cmdvalide = echedt_button(Frame7, QStringLiteral("cmdvalide"), QString());
@@ -140,8 +144,12 @@ void QV_echedt::build() {
         l->addWidget(cmdannule);
     }
     top->addWidget(Frame7);
+    top->addStretch();
+    steps->addWidget(entry);
 
-    FrmVisu = echedt_frame(this, "FrmVisu", QStringLiteral("Choix Visu/edition"));
+    auto* output = new QWidget(this);
+    auto* pages = new QVBoxLayout(output);
+    FrmVisu = echedt_frame(output, "FrmVisu", QStringLiteral("Choix Visu/edition"));
     {
         auto* l = new QHBoxLayout(FrmVisu);
         CmdDebut = echedt_button(FrmVisu, QStringLiteral("CmdDébut"), QStringLiteral("&Début"));
@@ -153,9 +161,11 @@ void QV_echedt::build() {
             l->addWidget(b);
         }
     }
-    top->addWidget(FrmVisu);
-    surface = new StatementSurface(this);
-    top->addWidget(surface, 1);
+    pages->addWidget(FrmVisu);
+    surface = new StatementSurface(output);
+    pages->addWidget(surface, 1);
+    steps->addWidget(output);
+    steps_ = steps;
 
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { cmdannule_Click(); });
@@ -218,6 +228,7 @@ void QV_echedt::cmdvalide_Click() {
     Frame1->hide();
     Frame7->hide();
     surface->clear();
+    steps_->setCurrentIndex(1);
     FrmVisu->show();
     CmdDebut_Click();
 }

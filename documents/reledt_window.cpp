@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace kv::documents {
@@ -77,8 +78,11 @@ QV_reledt::~QV_reledt() {
 const ScreenPage& QV_reledt::page() const { return surface->page(); }
 
 void QV_reledt::build() {
-    auto* top = new QVBoxLayout(this);
-    Frame1 = reledt_frame(this, "Frame1");
+    // The entry and the pages take each other's place.
+    auto* steps = new QStackedLayout(this);
+    auto* entry = new QWidget(this);
+    auto* top = new QVBoxLayout(entry);
+    Frame1 = reledt_frame(entry, "Frame1");
     {
         auto* f = new QGridLayout(Frame1);
         auto* title = new QLabel(QStringLiteral("VEUILLEZ  CHOISIR  LES  DATES  DES RELEVES"), Frame1);
@@ -130,7 +134,7 @@ void QV_reledt::build() {
     }
     top->addWidget(Frame1);
 
-    Frame7 = reledt_frame(this, "Frame7");
+    Frame7 = reledt_frame(entry, "Frame7");
     {
         auto* l = new QHBoxLayout(Frame7);
         cmdvalide = reledt_button(Frame7, QStringLiteral("cmdvalide"), QString());
@@ -141,8 +145,12 @@ void QV_reledt::build() {
         l->addWidget(cmdannule);
     }
     top->addWidget(Frame7);
+    top->addStretch();
+    steps->addWidget(entry);
 
-    FrmVisu = reledt_frame(this, "FrmVisu", QStringLiteral("Choix Visu/edition"));
+    auto* output = new QWidget(this);
+    auto* pages = new QVBoxLayout(output);
+    FrmVisu = reledt_frame(output, "FrmVisu", QStringLiteral("Choix Visu/edition"));
     {
         auto* l = new QHBoxLayout(FrmVisu);
         CmdImp = reledt_button(FrmVisu, QStringLiteral("CmdImp"), QStringLiteral("&Edition"));
@@ -151,9 +159,11 @@ void QV_reledt::build() {
         CmdDebut = reledt_button(FrmVisu, QStringLiteral("CmdDébut"), QStringLiteral("&Début"));
         for (QPushButton* b : {CmdImp, Cmdsuite, Cmdfin, CmdDebut}) l->addWidget(b);
     }
-    top->addWidget(FrmVisu);
-    surface = new StatementSurface(this);
-    top->addWidget(surface, 1);
+    pages->addWidget(FrmVisu);
+    surface = new StatementSurface(output);
+    pages->addWidget(surface, 1);
+    steps->addWidget(output);
+    steps_ = steps;
 
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { cmdannule_Click(); });
@@ -215,6 +225,7 @@ void QV_reledt::cmdvalide_Click() {
     Frame1->hide();
     Frame7->hide();
     surface->clear();
+    steps_->setCurrentIndex(1);
     FrmVisu->show();
     CmdDebut_Click();
 }

@@ -45,6 +45,12 @@ struct InvoiceSpec {
 class StatementsFixture : public ::testing::Test {
 protected:
     void company(const QString& code, const QString& name = QStringLiteral("SOCIETE TEST")) {
+        delete window.data();
+        settle();
+        messages.reset();
+        if (mondrel.isOpen()) mondrel.close();
+        inst.reset();
+        reset_context();
         inst = std::make_unique<Installation>(code, name);
         inst->signIn();
         mondrel = inst->open(QStringLiteral("mondrel.mdb"));
@@ -167,7 +173,7 @@ protected:
 
     // Letterhead and footer pictures of the company in the program folder (96 dpi).
     void pictures(const QString& code) {
-        for (auto [prefix, w, h, color] : {std::tuple{"ent_", 1020, 340, Qt::darkBlue}, {"pied_", 900, 120, Qt::darkGreen}}) {
+        for (auto [prefix, w, h, color] : {std::tuple{"ent_", 600, 140, Qt::darkBlue}, {"pied_", 700, 50, Qt::darkGreen}}) {
             QImage img(w, h, QImage::Format_RGB32);
             img.fill(color);
             img.setDotsPerMeterX(3780);

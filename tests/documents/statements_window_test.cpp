@@ -139,10 +139,10 @@ TEST_F(Statements, PrintedStatementsCarryTheCompanyLetterheadAndCountLikeTheScre
     ASSERT_EQ(pics.size(), 2u);
     EXPECT_EQ(pics[0].x, 0);
     EXPECT_EQ(pics[0].y, 0);
-    EXPECT_NEAR(pics[0].x2, 1020 * 15 / 3.4, 1);
+    EXPECT_NEAR(pics[0].x2, 600 * 15 / 3.4, 1);
     EXPECT_EQ(pics[1].x, 20);
     EXPECT_EQ(pics[1].y, 14300);
-    EXPECT_NEAR(pics[1].x2, 900 * 15 / 3.3, 1);
+    EXPECT_NEAR(pics[1].x2, 700 * 15 / 3.3, 1);
     EXPECT_EQ(at(6000, 3300, 1), "CLINIQUE DU PARC - COMPTA");
     EXPECT_EQ(at(6000, 3600, 1), "Service comptable");
     EXPECT_EQ(at(2000, 6800, 1), "RELEVE DE FACTURES  Du 01/03/2026 au 31/03/2026");
@@ -236,7 +236,7 @@ TEST_F(Statements, ATotalThatDoesNotFitStartsANewPageWithOnlyThatStatementsPayme
             ASSERT_EQ(pics1.size(), 1u);
             EXPECT_EQ(pics1[0].x, 50);
             EXPECT_EQ(pics1[0].y, 600);
-            EXPECT_NEAR(pics1[0].x2, 1020 * 15, 1);
+            EXPECT_NEAR(pics1[0].x2, 600 * 15, 1);
             EXPECT_EQ(at(8000, 6800, 2), "Page : 2");
             EXPECT_EQ(at(6000, 3300, 2), "CLINIQUE DU PARC - COMPTA");
             EXPECT_EQ(at(0, 8000, 2), "TOTAL DU RELEVE ");
@@ -260,6 +260,26 @@ TEST_F(Statements, ATotalThatDoesNotFitStartsANewPageWithOnlyThatStatementsPayme
     }
 }
 
+TEST_F(Statements, PrinterDialogCancelKeepsTheWindowAndKQPrintsWithoutIt) {
+    company("QX");
+    simple("000101", "000001", "05/03/2026", 1200.0);
+    auto* w = statement("01032026", "31032026", false);
+    dialog.cancel();
+    click(w, "CmdImp");
+    EXPECT_FALSE(closed());
+    EXPECT_TRUE(rec().ops().empty());
+    EXPECT_EQ(reledtPage().at(5300, 200), "Client : 000001");
+    delete window.data();
+
+    company("KQ");
+    simple("000101", "000001", "05/03/2026", 1200.0);
+    w = statement("01032026", "31032026", false);
+    click(w, "CmdImp");  // no dialog: a shown one would find no answer and cancel
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(at(6000, 3300), "CLINIQUE DU PARC - COMPTA");
+}
+
 TEST_F(Statements, CompanyZKPlacesItsClientBlockAndPicturesItsOwnWay) {
     company("ZK");
     pictures("ZK");
@@ -273,10 +293,10 @@ TEST_F(Statements, CompanyZKPlacesItsClientBlockAndPicturesItsOwnWay) {
     const auto pics = rec().opsOf(kv::print::OpKind::Picture);
     ASSERT_EQ(pics.size(), 2u);
     EXPECT_EQ(pics[0].x, 0);
-    EXPECT_NEAR(pics[0].x2, 1020 * 15, 1);
+    EXPECT_NEAR(pics[0].x2, 600 * 15, 1);
     EXPECT_EQ(pics[1].x, 300);
     EXPECT_EQ(pics[1].y, 15100);
-    EXPECT_NEAR(pics[1].x2, 900 * 15 / 3.0, 1);
+    EXPECT_NEAR(pics[1].x2, 700 * 15 / 3.0, 1);
 }
 
 TEST_F(Statements, CompanyZJFollowsWithTheSecondSalesLedger) {
