@@ -5,6 +5,7 @@
 
 #include "bench/bench_support.h"
 #include "data/installation.h"
+#include "data/schema.h"
 #include "documents/commissions.h"
 #include "documents/statements_rules.h"
 #include "platform/db/db.h"
@@ -116,15 +117,20 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
                   "CREATE TEMP TABLE com_tva (par1_cde TEXT COLLATE NOCASE PRIMARY KEY, par1_tx)",
                   "INSERT INTO temp.com_tva SELECT par1_cde, par1_tx FROM com_m.strparfac WHERE rowid IN "
                   "(SELECT min(rowid) FROM com_m.strparfac GROUP BY par1_cde)",
-                  "BEGIN IMMEDIATE", "DELETE FROM main.statd"})
+                  "BEGIN IMMEDIATE", "DROP TABLE IF EXISTS main.statd_plain",
+                  "CREATE TABLE main.statd_plain AS SELECT * FROM main.statd WHERE 0"})
                 q.exec(QString::fromLatin1(sql));
             for (const auto& [source, schema] : {std::pair{documents::commissions::Source::Current, "com_v"},
                                                  {documents::commissions::Source::Archive, "com_h"}}) {
-                q.prepare(documents::commissions::rebuild_statement(source, QString::fromLatin1(schema)));
+                q.prepare(documents::commissions::rebuild_statement(source, QString::fromLatin1(schema),
+                                                                    QStringLiteral("main.statd_plain")));
                 q.addBindValue(QStringLiteral("20260101"));
                 q.addBindValue(QStringLiteral("20261231"));
                 q.exec();
             }
+            for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+                q.exec(QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2)").arg(index.name, index.fields.join(u',')));
+            q.exec(QStringLiteral("DROP TABLE main.statd_plain"));
             q.exec(QStringLiteral("COMMIT"));
         });
         q.finish();
@@ -153,6 +159,15 @@ void bench_statements(const data::InstallationPaths& paths) {
         });
         rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
         tri.close();
+    }
+    if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
+        QFile sql(paths.data + QStringLiteral("bench_commissions.sql"));
+        sql.open(QIODevice::WriteOnly);
+        sql.write(documents::commissions::rebuild_statement(documents::commissions::Source::Current, QStringLiteral("com_v"),
+                                                            QStringLiteral("main.statd_plain"))
+                      .replace(QStringLiteral(">= ?"), QStringLiteral(">= '20260101'"))
+                      .replace(QStringLiteral("<= ?"), QStringLiteral("<= '20261231'"))
+                      .toUtf8());
     }
     statements_plain_rebuild(paths.data, triPath);
     const double plain = statements_plain_rebuild(paths.data, triPath);

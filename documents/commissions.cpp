@@ -1,5 +1,6 @@
 #include "documents/commissions.h"
 
+#include "data/schema.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
 
@@ -11,6 +12,8 @@
 namespace kv::documents::commissions {
 
 namespace {
+
+const QString kComBuild = QStringLiteral("statd_com");
 
 QString com_round(const QString& x) { return ui::round_half_away_sql(x, 2); }
 
@@ -112,19 +115,29 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
 
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin) {
     const QDir data(dataFolder);
+    const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
     // Attached before the transaction (SQLite's rule); a missing file stops the rebuild first.
     db::Attached mondrel(tri, data.filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("com_m"));
     db::Attached current(tri, data.filePath(com_file(Source::Current)), QStringLiteral("com_v"));
     db::Attached archive(tri, data.filePath(com_file(Source::Archive)), QStringLiteral("com_h"));
     com_snapshot_masters(tri, mondrel.name());
     const QString headers = QStringLiteral("SELECT count(*) FROM %1.strface WHERE fac_lg = 'ENT' AND tri_datf >= ? AND tri_datf <= ?");
+    // One transaction: the rows are built into a table of statd's layout without its indexes,
+    // which then takes statd's place and gets them; on an error statd is as it was.
     return db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("DELETE FROM main.statd"));
+        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
+        db::TableDef build = *statd;
+        build.name = kComBuild;
+        build.indexes.clear();
+        tri.createTable(build);
         int found = 0;
         for (const auto& [source, schema] : {std::pair{Source::Current, current.name()}, {Source::Archive, archive.name()}}) {
             found += tri.scalar(headers.arg(schema), {deb, fin}).toInt();
-            tri.execute(rebuild_statement(source, schema), {deb, fin});
+            tri.execute(rebuild_statement(source, schema, QStringLiteral("main.") + kComBuild), {deb, fin});
         }
+        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
+        tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
+        for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
         return found;
     });
 }
