@@ -4,6 +4,7 @@
 #include "documents/QV_comrep.h"
 #include "documents/QV_echedt.h"
 #include "documents/QV_reledt.h"
+#include "data/schema.h"
 #include "platform/ui/dateedit.h"
 #include "tests/documents/statements_fixture.h"
 
@@ -301,6 +302,9 @@ TEST_F(Statements, CompanyZKPlacesItsClientBlockAndPicturesItsOwnWay) {
 
 TEST_F(Statements, CompanyZJFollowsWithTheSecondSalesLedger) {
     company("ZJ");
+    // The second sales database of the company, in the layout of "vente.mdb".
+    kv::data::create_database(QDir(inst->data()).filePath("doranel.mdb"), *kv::data::registry().database("vente.mdb"))
+        .close();
     simple("000101", "000001", "05/03/2026", 120.0);
     simple("000101", "000002", "06/03/2026", 60.0, "0", "doranel.mdb", "05/04/2026", "01");
     auto* w = statement("01032026", "31032026", false);
