@@ -108,6 +108,11 @@ TEST_F(Statements, ScreenPagesShowOneStatementClientAPage) {
     EXPECT_EQ(amounts[3].text, "900,00");
     EXPECT_EQ(amounts[3].y, 2800);
     EXPECT_EQ(p.at(100, 2800), "TOTAL DU RELEVE ");
+    // The window fits a laptop screen with its page in view.
+    EXPECT_LE(w->frameGeometry().width(), 1366);
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    const QString shot = qEnvironmentVariable("KV_STATEMENTS_SHOT");
+    if (!shot.isEmpty()) w->grab().save(shot);
 
     click(w, "Cmdsuite");  // the client without statements is passed over
     EXPECT_EQ(reledtPage().at(5300, 200), "Client : 000002");
