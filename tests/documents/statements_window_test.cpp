@@ -580,6 +580,48 @@ TEST_F(Commissions, NoTotalIsPrintedBelowTheFootOfThePage) {
         if (op.kind == kv::print::OpKind::Text) EXPECT_LT(op.y, 15000) << op.text.toStdString();
 }
 
+TEST_F(Commissions, WholeRangeTakesLinesWithoutRepresentativeAndACancelPrintsNothing) {
+    rebuild();
+    type_into(window, "txtrepdeb", "000");
+    type_into(window, "Txtrepfin", "999");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(window, "cmdimp");
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(pages(), 3);  // representatives 000, 012 and 020
+    ASSERT_NE(printed("KIT03"), nullptr);
+    EXPECT_EQ(printed("KIT03")->page, 1);
+    EXPECT_NE(printed("-50,00"), nullptr);
+
+    messages->clear();
+    messages->answer(Answer::No);
+    open();
+    click(window, "cmdsuit");  // keep the table
+    const size_t before = rec().opsOf(kv::print::OpKind::Text, 0, 0).size();
+    dialog.cancel();
+    click(window, "cmdimp");
+    EXPECT_TRUE(closed());
+    // A cancel says nothing.
+    EXPECT_EQ(messages->texts(), QStringList{"Voulez-vous regénérer le fichiers des statistiques ? "});
+    EXPECT_EQ(rec().opsOf(kv::print::OpKind::Text, 0, 0).size(), before);  // the job ended with nothing in it
+}
+
+TEST_F(Commissions, APeriodWithoutInvoicesEmptiesTheTableAndKeepsThePeriodOpen) {
+    rebuild();
+    delete window.data();
+    messages->clear();
+    messages->answer(Answer::Yes);
+    open();
+    click(window, "cmdsuit");
+    type_into(window, "Mskdeb", "01012020");
+    type_into(window, "Mskfin", "31012020");
+    click(window, "cmdvalide");
+    EXPECT_EQ(messages->last(), "aucune facture sélectionnée");
+    EXPECT_TRUE(find<QWidget>(window, "Frame1")->isVisible());
+    EXPECT_TRUE(find<QWidget>(window, "Frame7")->isVisible());
+    auto tri = kv::db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb"));
+    EXPECT_EQ(tri.scalar("select count(*) from statd").toInt(), 0);
+}
+
 TEST_F(Commissions, EmptyRangeSaysSoAndClosesTheWindow) {
     rebuild();
     type_into(window, "txtrepdeb", "500");
