@@ -232,8 +232,8 @@ public:
 
     int run() {
         int printed = 0;
-        for (int part = 0; part < 2; ++part) {
-            const std::vector<Invoice>* sel = part == 0 ? run_.main : run_.second;
+        for (int ledger = 0; ledger < 2; ++ledger) {
+            const std::vector<Invoice>* sel = ledger == 0 ? run_.main : run_.second;
             if (!sel) continue;
             size_t i = 0;
             while (i < sel->size()) {
@@ -241,7 +241,7 @@ public:
                 size_t end = i;
                 while (end < sel->size() && (*sel)[end].clt == code) ++end;
                 if (run_.clients.contains(code)) {
-                    statement(*sel, i, end, part == 1);
+                    statement(*sel, i, end, ledger == 1);
                     ++printed;
                 }
                 i = end;

@@ -29,7 +29,7 @@ struct Line {
     QString li1 = QStringLiteral("Article"), li2;
 };
 
-struct InvoiceSpec {
+struct InvoiceEntry {
     QString file = QStringLiteral("vente.mdb");
     QString no, client, date;
     std::optional<double> ttc;  // the printed total; none: never printed
@@ -89,7 +89,7 @@ protected:
 
     // An invoice entered as the documents window writes it: the header with its placeholder
     // line, then its lines; a printed invoice then carries the total its edition wrote back.
-    void invoice(const InvoiceSpec& s) {
+    void invoice(const InvoiceEntry& s) {
         QString path = QDir(inst->data()).filePath(s.file);
         if (!QFile::exists(path)) FAIL() << "missing " << s.file.toStdString();
         const db::Database d = db::Database::open(path);
@@ -142,7 +142,7 @@ protected:
         if (s.ttc) d.execute(QStringLiteral("update strface set fac_ttc = ? where fac_no = ? and fac_lg = 'ENT'"), {*s.ttc, s.no});
     }
     // A text line of an invoice, without quantity.
-    void textLine(const QString& file, const InvoiceSpec& s, int lg, const QString& text) {
+    void textLine(const QString& file, const InvoiceEntry& s, int lg, const QString& text) {
         const db::Database d = db::Database::open(QDir(inst->data()).filePath(file));
         documents::DocumentHeader h;
         h.kind = QStringLiteral("FAC");
@@ -158,7 +158,7 @@ protected:
     void simple(const QString& no, const QString& client, const QString& date, std::optional<double> ttc,
                 const QString& acpt = QStringLiteral("0"), const QString& file = QStringLiteral("vente.mdb"),
                 const QString& ech = QStringLiteral("__/__/____"), const QString& rglt = QStringLiteral("01")) {
-        InvoiceSpec s;
+        InvoiceEntry s;
         s.file = file;
         s.no = no;
         s.client = client;

@@ -391,7 +391,7 @@ protected:
     void SetUp() override {
         company("QX");
         // A current invoice with a header discount of 10 and the client's representative.
-        InvoiceSpec a;
+        InvoiceEntry a;
         a.no = "000201";
         a.client = "000001";
         a.date = "05/03/2026";
@@ -403,7 +403,7 @@ protected:
         // A text line without quantity gives no row.
         textLine("vente.mdb", a, 3, "Posée au bloc B");
         // An archived credit note without representative nor discount, its VAT code unknown.
-        InvoiceSpec b;
+        InvoiceEntry b;
         b.file = "histofac.mdb";
         b.no = "000150";
         b.client = "000001";
@@ -413,7 +413,7 @@ protected:
         b.lines = {{"KIT03", "-1", "120", "-50", "30", "T", "9", "Kit"}};
         invoice(b);
         // The second client's representative takes over an empty header code.
-        InvoiceSpec c;
+        InvoiceEntry c;
         c.no = "000202";
         c.client = "000002";
         c.date = "06/03/2026";
@@ -422,7 +422,7 @@ protected:
         c.lines = {{"PROT01", "1", "100", "100"}};
         invoice(c);
         // Outside the period.
-        InvoiceSpec d = c;
+        InvoiceEntry d = c;
         d.no = "000203";
         d.date = "01/04/2026";
         invoice(d);
@@ -556,7 +556,7 @@ TEST_F(Commissions, StatementOfTwoRepresentativesWithRatesByFamilyAndForEveryFam
 TEST_F(Commissions, NoTotalIsPrintedBelowTheFootOfThePage) {
     // 45 references for one surgeon fill the body down to 14500: the surgeon total goes to
     // the next page instead of under the frame.
-    InvoiceSpec many;
+    InvoiceEntry many;
     many.no = "000210";
     many.client = "000001";
     many.date = "07/03/2026";
