@@ -12,6 +12,9 @@
 #include "documents/QV_attente.h"
 #include "documents/QV_livdk.h"
 #include "documents/QV_visclt.h"
+#include "documents/QV_reledt.h"
+#include "documents/QV_echedt.h"
+#include "documents/QV_comrep.h"
 #include "editions/QV_docedt.h"
 #include "editions/ZRB_docedt.h"
 #include "editions/QV_docedtKstr.h"
@@ -82,6 +85,9 @@ void register_windows() {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });
     r.add("QV_staedt", [] { return new statistics::QV_staedt; });
+    r.add("QV_reledt", [] { return new documents::QV_reledt; });
+    r.add("QV_echedt", [] { return new documents::QV_echedt; });
+    r.add("QV_comrep", [] { return new documents::QV_comrep; });
     r.add("QV_expedition", [] { return new documents::QV_expedition; });
     r.add("QV_visclt", [] { return new documents::QV_visclt; });
     r.add("QV_visfou", [] { return new documents::QV_visfou; });

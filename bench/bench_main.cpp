@@ -47,6 +47,7 @@ void bench_migration();  // bench_migration.cpp (a company of its own)
 void bench_integration(const data::InstallationPaths& paths);  // bench_integration.cpp
 void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
+void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -232,6 +233,12 @@ int main(int argc, char** argv) {
     }
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
+    // KV_BENCH_STATEMENTS=1: the statements and commissions alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_STATEMENTS") == 1) {
+        kv::bench::bench_statements(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // The document lines: the available-units table and the commit of a tracked line.
     if (!scaleOnly) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
@@ -257,6 +264,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units
+    kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     // Last: the documents grown to sixteen times their number for the daily actions.
     kv::bench::bench_scale(paths);
 

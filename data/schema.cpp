@@ -62,6 +62,7 @@ const SchemaRegistry& registry() {
         declare_selection(reg);
         declare_documents(reg);
         declare_statistics(reg);
+        declare_statements(reg);
         declare_shipping(reg);
         declare_traceability(reg);
         declare_purchasing(reg);

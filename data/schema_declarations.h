@@ -35,6 +35,7 @@ namespace kv::data {
 // Client documents.
 void declare_documents(SchemaRegistry& r);  // headers and lines of every document database and archive, consignment notes
 void declare_statistics(SchemaRegistry& r);  // the statistics work table of "tri.mdb"
+void declare_statements(SchemaRegistry& r);  // the due-date work copy "tridu.mdb"
 void declare_shipping(SchemaRegistry& r);   // "expedition.mdb" shipping records, "tri.mdb" tracadoc, "blent.mdb" strbl
 void declare_traceability(SchemaRegistry& r);  // "tri.mdb" tracabilite, tracadetail
 void declare_pricing(SchemaRegistry& r);  // client price grids ("grille.mdb"), units work table of "tri.mdb"

@@ -30,6 +30,8 @@ QString documents_index(const QString& table, const char* what) {
     return QStringLiteral("idx_%1_%2").arg(table, QLatin1String(what));
 }
 
+}  // namespace
+
 // Header rows: one "ENT" row per document, and one "F" + two digits row per note taken over
 // by an invoice. Numbers are zero-padded text of at least six digits (a counter past 999999
 // keeps all its digits); dates are "dd/mm/yyyy", their sort keys "yyyymmdd".
@@ -91,8 +93,6 @@ db::TableDef documents_lines_table(const QString& table, bool clientOrders) {
     }
     return t;
 }
-
-}  // namespace
 
 const QStringList& document_database_files() {
     static const QStringList files = [] {

@@ -74,4 +74,14 @@ QString format_number(double value, int decimals) {
     return negative ? QStringLiteral("-") + digits : digits;
 }
 
+QString round_half_away_sql(const QString& expr, int decimals) {
+    decimals = numbers_clamp_decimals(decimals);
+    const QString scale = QStringLiteral("1") + QString(decimals, u'0');
+    return QStringLiteral(
+               "(CASE WHEN (%1) IS NULL THEN NULL "
+               "WHEN (%1) < 0 THEN -CAST(-(%1) * %2 + 0.5 + max(1e-9, -(%1) * %2 * 1e-15) AS INTEGER) "
+               "ELSE CAST((%1) * %2 + 0.5 + max(1e-9, (%1) * %2 * 1e-15) AS INTEGER) END * 1.0 / %2)")
+        .arg(expr, scale);
+}
+
 }  // namespace kv::ui

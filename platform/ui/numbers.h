@@ -21,6 +21,11 @@ double round_half_away(double value, int decimals);
 // Money to the cent: round_half_away(value, 2).
 inline double round_money(double value) { return round_half_away(value, 2); }
 
+// The same rounding as an SQL expression over `expr`, for the work tables filled by one
+// INSERT ... SELECT: half away from zero to `decimals` places (0 to 9) with the same tolerance;
+// NULL stays NULL.
+QString round_half_away_sql(const QString& expr, int decimals);
+
 // The value rounded as round_half_away does, written with a decimal comma and no grouping: 1234.5, 2 -> "1234,50".
 QString format_number(double value, int decimals);
 

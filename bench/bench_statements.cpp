@@ -1,0 +1,218 @@
+// The follow-up prints of the sales ledger on 20,000 invoices of a year (100,000 lines, half of
+// them archived): the commission rebuild of statd beside the same statements run alone
+// through Qt Sql, and the statements of every client for the year printed to a PDF file beside
+// the selection read alone.
+
+#include "bench/bench_support.h"
+#include "data/installation.h"
+#include "data/schema.h"
+#include "documents/commissions.h"
+#include "documents/statements_rules.h"
+#include "platform/db/db.h"
+#include "platform/print/printer.h"
+#include "shell/QV_variable.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cstdio>
+
+namespace kv::bench {
+
+namespace {
+
+// Invoices of 2026, five lines each, over the generated articles and clients: the odd ones in
+// the archive "histofac.mdb", a credit note every fifty, every client receiving statements.
+void statements_fill(const QString& dataFolder, int invoices) {
+    const QString name = QStringLiteral("bench_statements_fill");
+    {
+        QSqlDatabase m = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        m.setDatabaseName(dataFolder + QStringLiteral("mondrel.mdb"));
+        m.open();
+        QSqlQuery q(m);
+        q.exec(QStringLiteral("UPDATE strclient SET clt_edtr = 'O', clt_rep = substr('00' || (rowid % 7), -3)"));
+        q.exec(QStringLiteral("DELETE FROM strtauxrep"));
+        q.exec(QStringLiteral("INSERT INTO strtauxrep (c_rep, c_ref, c_tau) VALUES ('001', 'ZZZ', 2.5), ('002', 'ZZZ', 3)"));
+        QStringList refs, clients;
+        q.exec(QStringLiteral("SELECT art_ref FROM strarticle ORDER BY rowid"));
+        while (q.next()) refs << q.value(0).toString();
+        q.exec(QStringLiteral("SELECT clt_cod FROM strclient ORDER BY rowid"));
+        while (q.next()) clients << q.value(0).toString();
+        q.finish();
+        m.close();
+        for (const QString& file : {QStringLiteral("vente.mdb"), QStringLiteral("histofac.mdb")}) {
+            const bool archive = file == QLatin1String("histofac.mdb");
+            m.setDatabaseName(dataFolder + file);
+            m.open();
+            QSqlQuery d(m);
+            m.transaction();
+            d.exec(QStringLiteral("DELETE FROM strfacl"));
+            d.exec(QStringLiteral("DELETE FROM strface"));
+            QSqlQuery h(m), l(m);
+            h.prepare(QStringLiteral(
+                "INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_nom_edt, fac_l1, fac_l5, fac_datf, "
+                "tri_datf, fac_ech, fac_rglt, fac_rep, fac_chr, fac_rem, fac_mon, fac_eur, fac_ttc, fac_acpt, fac_cpt) "
+                "VALUES ('2026', ?, 'ENT', ?, ?, ?, 'Service comptable', '75001 PARIS', ?, ?, ?, '01', ?, ?, ?, 'EUR', "
+                "100000, ?, 0, 'N')"));
+            l.prepare(QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_li1, fac_qte, fac_px, "
+                                     "fac_tar, fac_ht, fac_pa, fac_tva, fac_clt, fac_cpt) "
+                                     "VALUES ('2026', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'N')"));
+            for (int i = archive ? 1 : 0; i < invoices; i += 2) {
+                const QString no = QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0'));
+                const int day = 1 + i % 28, month = 1 + (i / 28) % 12;
+                const QString datf =
+                    QStringLiteral("%1/%2/2026").arg(day, 2, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+                const QString client = clients[i % clients.size()];
+                const double sign = i % 50 == 49 ? -1 : 1;
+                double ttc = 0;
+                for (int k = 0; k < 5; ++k) {
+                    const QString ref = refs[(i * 7 + k * 13) % refs.size()];
+                    const double qte = sign * (1 + k % 3), px = 10.0 + (i + k) % 200;
+                    ttc += qte * px * 1.2;
+                    for (const QVariant& v : QVariantList{no, QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')), ref,
+                                                          ref, qte, px, k % 4 ? QStringLiteral("H") : QStringLiteral("T"),
+                                                          qte * px, px / 2, QString::number(1 + k % 3), client})
+                        l.addBindValue(v);
+                    l.exec();
+                }
+                for (const QVariant& v : QVariantList{no, client, QStringLiteral("CLIENT ") + client,
+                                                      QStringLiteral("CLIENT ") + client, datf,
+                                                      QStringLiteral("2026%1%2").arg(month, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
+                                                      datf, QStringLiteral("00%1").arg(i % 3), QStringLiteral("00%1").arg(i % 5),
+                                                      i % 7 ? 0.0 : 5.0, ttc})
+                    h.addBindValue(v);
+                h.exec();
+            }
+            m.commit();
+            m.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+// The same statements as the rebuild, run alone through Qt Sql on one connection.
+double statements_plain_rebuild(const QString& dataFolder, const QString& triPath) {
+    const QString name = QStringLiteral("bench_statements_plain");
+    double ms = 0;
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(triPath);
+        d.open();
+        QSqlQuery q(d);
+        q.exec(QStringLiteral("ATTACH DATABASE '%1mondrel.mdb' AS com_m").arg(dataFolder));
+        q.exec(QStringLiteral("ATTACH DATABASE '%1vente.mdb' AS com_v").arg(dataFolder));
+        q.exec(QStringLiteral("ATTACH DATABASE '%1histofac.mdb' AS com_h").arg(dataFolder));
+        ms = elapsed_ms([&] {
+            for (const char* sql :
+                 {"DROP TABLE IF EXISTS temp.com_art",
+                  "CREATE TEMP TABLE com_art (art_ref TEXT COLLATE NOCASE PRIMARY KEY, art_fam, art_fou, art_crp)",
+                  "INSERT INTO temp.com_art SELECT art_ref, art_fam, art_fou, art_crp FROM com_m.strarticle WHERE rowid IN "
+                  "(SELECT min(rowid) FROM com_m.strarticle GROUP BY art_ref)",
+                  "DROP TABLE IF EXISTS temp.com_clt",
+                  "CREATE TEMP TABLE com_clt (clt_cod TEXT COLLATE NOCASE PRIMARY KEY, clt_nom, clt_l5, clt_fam, clt_rep)",
+                  "INSERT INTO temp.com_clt SELECT clt_cod, clt_nom, clt_l5, clt_fam, clt_rep FROM com_m.strclient WHERE "
+                  "rowid IN (SELECT min(rowid) FROM com_m.strclient GROUP BY clt_cod)",
+                  "DROP TABLE IF EXISTS temp.com_tva",
+                  "CREATE TEMP TABLE com_tva (par1_cde TEXT COLLATE NOCASE PRIMARY KEY, par1_tx)",
+                  "INSERT INTO temp.com_tva SELECT par1_cde, par1_tx FROM com_m.strparfac WHERE rowid IN "
+                  "(SELECT min(rowid) FROM com_m.strparfac GROUP BY par1_cde)",
+                  "BEGIN IMMEDIATE", "DROP TABLE IF EXISTS main.statd_plain",
+                  "CREATE TABLE main.statd_plain AS SELECT * FROM main.statd WHERE 0"})
+                q.exec(QString::fromLatin1(sql));
+            for (const auto& [source, schema] : {std::pair{documents::commissions::Source::Current, "com_v"},
+                                                 {documents::commissions::Source::Archive, "com_h"}}) {
+                q.prepare(documents::commissions::rebuild_statement(source, QString::fromLatin1(schema),
+                                                                    QStringLiteral("main.statd_plain")));
+                q.addBindValue(QStringLiteral("20260101"));
+                q.addBindValue(QStringLiteral("20261231"));
+                q.exec();
+            }
+            for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+                q.exec(QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2)").arg(index.name, index.fields.join(u',')));
+            q.exec(QStringLiteral("DROP TABLE main.statd_plain"));
+            q.exec(QStringLiteral("COMMIT"));
+        });
+        q.finish();
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ms;
+}
+
+}  // namespace
+
+void bench_statements(const data::InstallationPaths& paths) {
+    std::printf("\nRelevés de factures et commissions (20 000 factures, 100 000 lignes, moitié archivées)\n");
+    statements_fill(paths.data, 20000);
+    const GlobalContext& g = gv();
+    const QString triPath = g.chemin_user + QStringLiteral("tri.mdb");
+
+    // The commission rebuild, then the same statements alone (each run once beforehand).
+    double rebuild = 0;
+    int rows = 0;
+    {
+        db::Database tri = db::Database::open(triPath);
+        documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+        rebuild = elapsed_ms([&] {
+            documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+        });
+        rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
+        tri.close();
+    }
+    if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
+        QFile sql(paths.data + QStringLiteral("bench_commissions.sql"));
+        sql.open(QIODevice::WriteOnly);
+        sql.write(documents::commissions::rebuild_statement(documents::commissions::Source::Current, QStringLiteral("com_v"),
+                                                            QStringLiteral("main.statd_plain"))
+                      .replace(QStringLiteral(">= ?"), QStringLiteral(">= '20260101'"))
+                      .replace(QStringLiteral("<= ?"), QStringLiteral("<= '20261231'"))
+                      .toUtf8());
+    }
+    statements_plain_rebuild(paths.data, triPath);
+    const double plain = statements_plain_rebuild(paths.data, triPath);
+    print_figure("Commissions : reconstruction de statd", rebuild, plain, 2000);
+    std::printf("  (%d lignes ; rapport limite 3)\n", rows);
+
+    // The statements of every client for the year, to a PDF file.
+    const QString pdf = paths.data + QStringLiteral("bench_releves.pdf");
+    double printed = 0;
+    int statements = 0;
+    {
+        db::Database vente = db::Database::open(paths.data + QStringLiteral("vente.mdb"), db::OpenMode::ReadOnly);
+        db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+        auto printer = print::Printer::makePdf(pdf);
+        printed = elapsed_ms([&] {
+            const auto sel = documents::statements::select_invoices(vente, QStringLiteral("20260101"),
+                                                                    QStringLiteral("20261231"), QStringLiteral("000000"));
+            documents::statements::StatementRun run;
+            run.company = {g.cod_ste, g.nom_ste};
+            run.debText = QStringLiteral("01/01/2026");
+            run.finText = QStringLiteral("31/12/2026");
+            run.main = &sel;
+            run.clients = documents::statements::statement_clients(mondrel);
+            run.paymentLabels = documents::statements::payment_labels(mondrel);
+            statements = documents::statements::print_statements(*printer, run);
+            printer->endDoc();
+        });
+        vente.close();
+        mondrel.close();
+    }
+    QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_statements_base"));
+    base.setDatabaseName(paths.data + QStringLiteral("vente.mdb"));
+    base.open();
+    const double read = elapsed_ms([&] {
+        plain_rows(base,
+                   QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and fac_lg = 'ENT' "
+                                  "order by fac_clt, fac_no"),
+                   {QStringLiteral("20260101"), QStringLiteral("20261231")}, -1);
+    });
+    base.close();
+    base = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_statements_base"));
+    print_figure("Relevés de tous les clients sur un an en PDF", printed, read, 5000);
+    std::printf("  (%d relevés, %lld octets)\n", statements, static_cast<long long>(QFile(pdf).size()));
+    if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(pdf);
+}
+
+}  // namespace kv::bench
