@@ -257,7 +257,7 @@ void QV_stkedt::referenceSearch(QLineEdit* box, const QString& mode) {
         Rs1 = Db1.openRecordset(QStringLiteral("select art_ref, art_li1 from strarticle order by art_ref"));
     else
         Rs1 = Db1.openRecordset(
-            QStringLiteral("select art_ref, art_li1 from strarticle where substr(art_ref, 1, ?) = ? order by art_ref"),
+            QStringLiteral("select art_ref, art_li1 from strarticle where substr(art_ref, 1, ?) = ? collate nocase order by art_ref"),
             {t.size(), t});
     DBGrid1->bind(Rs1);
     DBGrid1->show();

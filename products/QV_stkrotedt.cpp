@@ -127,7 +127,7 @@ void QV_stkrotedt::prefixSearch(QLineEdit* box) {
     const bool byRef = box == txtref_deb || box == txtref_fin;
     const QString field = byRef ? QStringLiteral("art_ref") : QStringLiteral("art_li1");
     if (!t.isEmpty()) {
-        cond << QStringLiteral("substr(%1, 1, ?) = ?").arg(field);
+        cond << QStringLiteral("substr(%1, 1, ?) = ? collate nocase").arg(field);
         params << t.size() << t;
     }
     if (box == txtref_deb && !txtref_fin->text().isEmpty()) {

@@ -4,6 +4,8 @@
 #include "products/QV_stkedt.h"
 #include "tests/products/stock_reports_fixture.h"
 
+#include "platform/ui/datagrid.h"
+
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -180,6 +182,9 @@ TEST_F(Inventory, CriteriaGiveTheSummaryAndAnEmptySelectionClosesTheWindow) {
     dialog.confirm(QStringLiteral("KORVALIS TEST"));
     w = open<products::QV_stkedt>();
     click(w, "Option2_0");
+    type_into(w, "txtref", "han-cup-5");
+    // The search ignores letter case.
+    EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid1")->rowCountShown(), 2);
     type_into(w, "txtref", "han-cup-52");
     kv::test::enter_and_leave(w, "txtref");
     EXPECT_EQ(find<QLineEdit>(w, "txtref")->text(), "HAN-CUP-52");
