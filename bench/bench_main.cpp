@@ -42,6 +42,7 @@ void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
 void bench_followup(const data::InstallationPaths& paths);  // bench_followup.cpp
+void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -118,6 +119,12 @@ int main(int argc, char** argv) {
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
+    // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
+        kv::bench::bench_inventory(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
 
     // The recordset over every unit, beside the same query stepped through Qt Sql.
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
@@ -231,6 +238,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
+    kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation

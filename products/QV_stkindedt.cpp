@@ -157,7 +157,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
                                  QStringLiteral("dat_dlv"), QStringLiteral("tri_dlv"), QStringLiteral("dat_cde"),
                                  QStringLiteral("tri_cde"), QStringLiteral("num_cde"), QStringLiteral("ref_art")};
         missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(), fields, period, {start, end},
-                                           QStringLiteral("rowid"))
+                                           QString())
                        .missing;
         kv::ui::default_pointer();
     }

@@ -185,7 +185,7 @@ void QV_stkstat::cmdval_sel_Click() {
     const MergeResult m = merge_product_databases(
         Db2, kv::gv().chemin_data, {QStringLiteral("mondrel.mdb"), QStringLiteral("historic.mdb")},
         statistics_copy_fields(kv::gv().cod_ste), QStringLiteral("tri_liv >= ? and tri_liv <= ? and ") + pseudo_order_exclusion(),
-        {deb, fin}, QStringLiteral("fou_cde, ref_art, tri_liv, rowid"));
+        {deb, fin}, QString());
     kv::ui::default_pointer();
     if (!m.missing.isEmpty()) kv::ui::inform(missing_files_note(m.missing));
     cumul_ref();
@@ -209,7 +209,8 @@ void QV_stkstat::cumul_ref() {
         kv::ui::inform(QStringLiteral("Edition vide"));
         return;
     }
-    write_purchase_runs(Db2, purchase_runs(Db2, QStringLiteral("select * from tripro order by fou_cde, ref_art, rowid"), {},
+    write_purchase_runs(Db2, purchase_runs(Db2, QStringLiteral("select fou_cde, ref_art, pro_li1, lot_art, dat_per, tes_vte, pro_pac from tripro "
+                                           "order by fou_cde, ref_art, rowid"), {},
                                            false));
     showCumul();
     req_aig = QStringLiteral("1");
@@ -229,8 +230,8 @@ void QV_stkstat::cumul_lot(int row) {
     DBGrid2->hide();
     const std::vector<PurchaseRun> runs = purchase_runs(
         Db2,
-        QStringLiteral("select * from tripro where fou_cde = ? and ref_art = ? order by fou_cde, ref_art, lot_art, "
-                       "dat_per, tes_vte, rowid"),
+        QStringLiteral("select fou_cde, ref_art, pro_li1, lot_art, dat_per, tes_vte, pro_pac from tripro where fou_cde = ? "
+                       "and ref_art = ? order by fou_cde, ref_art, lot_art, dat_per, tes_vte, rowid"),
         {x_fou, x_ref}, true);
     write_purchase_runs(Db2, runs);
     if (runs.empty()) kv::ui::inform(QStringLiteral("aucun produit pour cette sélection"));

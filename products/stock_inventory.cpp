@@ -161,10 +161,10 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             for (const Source& s : sources) {
                 // The condition and the order are the selection's own texts over fixed field
                 // names; every value in them is bound.
-                r.count += tri.execute(QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where %3 "
-                                                      "order by %4")
-                                           .arg(s.fields.join(QStringLiteral(", ")), s.schema, where, orderBy),
-                                       params);
+                QString sql = QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where %3")
+                                  .arg(s.fields.join(QStringLiteral(", ")), s.schema, where);
+                if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
+                r.count += tri.execute(sql, params);
             }
         });
     } catch (...) {

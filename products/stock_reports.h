@@ -67,7 +67,8 @@ struct MergeResult {
 };
 // Empties `tripro` of the work database and copies into it the selected units of every product
 // database of the list, in the list's order, one set-based copy per source over the attached
-// files, all in one transaction.
+// files, all in one transaction. Rows keep the order of `orderBy` within each source, or the
+// source's own order when it is empty (the readers order the work copy themselves).
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy);
