@@ -6,6 +6,7 @@
 
 #include "platform/ui/datagrid.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -129,6 +130,32 @@ TEST_F(Rotation, PrefixSearchAndRowActivationFillTheRange) {
     grid->activateRow(0);
     EXPECT_EQ(find<QLineEdit>(w, "txtref_fin")->text(), "HAN-CUP-54");
     EXPECT_EQ(grid->rowCountShown(), 1);
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+TEST_F(Rotation, ReportToPdfOnALandscapePage) {
+    receive("HAN-CUP-52", "001", 10);
+    receive("HAN-CUP-52", "301", 45);
+    out(receive("HAN-CUP-52", "001", 100), "O", ago(5));
+    receive("GEN-ROT-35", "001", 200);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rotation.pdf");
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    auto* w = open<products::QV_stkrotedt>();
+    click(w, "cmdval_sel");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = kv::test::pdf_text(pdf);
+    EXPECT_TRUE(text.contains("ROTATION DU STOCK"));
+    EXPECT_TRUE(text.contains("Produits Dépôts extérieurs"));
+    EXPECT_TRUE(text.contains("COTYLE HA D52"));
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
 }  // namespace
