@@ -211,3 +211,29 @@ TEST_F(DeliveryIndex, WeightsAndDelays) {
 
 }  // namespace
 }  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
+    print::RecordingScope scope;
+    products::IndexUnit a;
+    a.supplierNull = true;
+    a.delivered = "10/03/2016";
+    products::IndexUnit b = a;
+    b.planned = "01/03/2016";
+    b.plannedKey = "20160301";  // 9 days late: 1.5
+    products::IndexPrintSetup s;
+    s.companyName = "ORTHO SUD";
+    s.supplierName = [](const QString&) { return QString(); };
+    products::print_index_summary(scope.printer(), {a, b}, {}, s);
+    scope.printer().endDoc();
+    const print::PrintOp* name = scope.recording().findText("Inconnu");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->y, 1400);
+    // N 2, W 1.5 (printed 2), (1 - 1.5/2) x 100 = 25.
+    EXPECT_NE(scope.recording().findText("25"), nullptr);
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports

@@ -150,3 +150,24 @@ TEST_F(PurchaseStatistics, HalfToEvenAverage) {
 
 }  // namespace
 }  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+TEST_F(PurchaseStatistics, ARunWithAnUnpricedUnitHasNoAverage) {
+    // A unit copied from an older file without its purchase price.
+    auto* w = start();
+    tri().execute("update tripro set pro_pac = null where fou_cde = '000002'");
+    click(w, "cmdretour");  // closes; the rows of the work copy are read again below
+    const auto runs = products::purchase_runs(
+        tri(), "select fou_cde, ref_art, pro_li1, lot_art, dat_per, tes_vte, pro_pac from tripro order by fou_cde, ref_art, rowid",
+        {}, false);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[2].average.isNull());
+    EXPECT_EQ(runs[2].quantity, 1);
+    products::write_purchase_runs(tri(), runs);
+    EXPECT_TRUE(tri().scalar("select sel_tri from cumul where num_tri = '000002'").isNull());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
