@@ -32,11 +32,6 @@ QString mask_number(double value, int decimals, bool grouped) {
     return out;
 }
 
-QString general_number(double value) {
-    QString s = QString::number(value, 'g', 15);
-    return s;
-}
-
 QString missing_files_note(const QStringList& missing) {
     if (missing.isEmpty()) return {};
     return QStringLiteral("Bases absentes du dossier, non lues : ") + missing.join(QStringLiteral(", "));

@@ -26,8 +26,6 @@ QStringList all_zone_product_files();  // "mondrel.mdb", "produit_KOD.mdb", ... 
 // Number masks of the printouts: `decimals` digits after the decimal comma, a blank before the
 // last three integer digits when `grouped` ("## ##0.00", "### ##0.00"), halves away from zero.
 QString mask_number(double value, int decimals, bool grouped);
-// A number in the plain general form of the CSV files ("." as decimal mark, no trailing zeros).
-QString general_number(double value);
 
 // The end message of a run that passed over product databases missing from the data folder
 // (empty when none was missing).
