@@ -40,6 +40,10 @@
 #include "master/artlist_window.h"
 #include "products/QV_nsvges.h"
 #include "products/QV_proedt.h"
+#include "products/QV_stkedt.h"
+#include "products/QV_stkindedt.h"
+#include "products/QV_stkrotedt.h"
+#include "products/QV_stkstat.h"
 #include "products/QV_proges.h"
 #include "purchasing/QV_gesfoucde.h"
 #include "purchasing/QV_gesfouliv.h"
@@ -81,6 +85,11 @@ void register_windows() {
     r.add("QV_suivilot", [] { return new products::QV_suivilot; });
     r.add("QV_proedt", [] { return new products::QV_proedt; });
     r.add("QV_nsvges", [] { return new products::QV_nsvges; });
+    r.add("QV_stkedt", [] { return new products::QV_stkedt; });
+    r.add("QV_stkrotedt", [] { return new products::QV_stkrotedt; });
+    r.add("QV_stkindedt", [] { return new products::QV_stkindedt; });
+    r.add("QV_stkindedt_sam", [] { return new products::QV_stkindedt_sam; });
+    r.add("QV_stkstat", [] { return new products::QV_stkstat; });
     r.add("QV_facges", [] {
         return documents::with_validation(documents::with_line_entry(documents::create_facges()));
     });

@@ -48,6 +48,7 @@ void bench_integration(const data::InstallationPaths& paths);  // bench_integrat
 void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
 void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
+void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.cpp
 }  // namespace kv::bench
 
 namespace {
@@ -127,6 +128,12 @@ int main(int argc, char** argv) {
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
+        kv::bench::bench_inventory(paths);
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
@@ -258,6 +265,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
     kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
     kv::bench::bench_migration();  // the zone product move of 20,000 units
+    kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
     kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced

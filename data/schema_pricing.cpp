@@ -20,11 +20,13 @@ void declare_pricing(SchemaRegistry& r) {
 
     // Groups of identical units of one article (lot, sterilisation value, state, depot) with
     // the units still available and those chosen; emptied and rebuilt by each listing. The
-    // lot follow-up and other windows of the same user rebuild it with their own contents.
+    // lot follow-up and other windows of the same user rebuild it with their own contents; the
+    // purchase statistics keep a supplier in num_tri and an average price with two decimals in
+    // sel_tri, which the other windows use for a count.
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder,
             {"cumul",
              {text("ref_tri", 20), text("lot_tri", 30), text("ste_tri", 30), text("tes_tri", 1),
-              lng("qte_tri"), lng("sel_tri"), text("dep_tri", 3), text("lib_tri", 50),
+              lng("qte_tri"), dbl("sel_tri"), text("dep_tri", 3), text("lib_tri", 50),
               text("per_tri", 10), text("num_tri", 10), text("doc_tri", 10)},
              {}});
 }

@@ -207,13 +207,14 @@ void FacgesLines::build() {
     h2->addStretch();
     v400->addWidget(Frame2);
     const auto unitColumns = [](const char* quantity) {
-        auto c = [](const char* field, const QString& caption) {
-            return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false};
+        // A count shows as a whole number, also from a field that holds decimals.
+        auto c = [](const char* field, const QString& caption, int decimals = ui::DataGrid::Column::Automatic) {
+            return ui::DataGrid::Column{QString::fromLatin1(field), caption, 0, false, decimals};
         };
         return std::vector<ui::DataGrid::Column>{c("dep_tri", QStringLiteral("Dépot")),
                                                  c("lib_tri", QStringLiteral("N° Facture")),
                                                  c("ref_tri", QStringLiteral("Référence")),
-                                                 c(quantity, QStringLiteral("Quantité")),
+                                                 c(quantity, QStringLiteral("Quantité"), 0),
                                                  c("ste_tri", QStringLiteral("N° Stérilisation")),
                                                  c("lot_tri", QStringLiteral("N° LOT"))};
     };

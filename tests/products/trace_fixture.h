@@ -3,6 +3,7 @@
 // databases and in the archive, entered through the stock entry, and helpers to drive the
 // traceability and stock pages of the article card.
 
+#include "data/schema.h"
 #include "data/unit_moves.h"
 #include "master/QV_artges.h"
 #include "master/artges_store.h"

@@ -1,0 +1,475 @@
+// The inventory of the units still held: selection, merge of the product databases into the
+// work copy, the printed pages in their four orders and the CSV file.
+#include "data/csv.h"
+#include "platform/ui/numbers.h"
+#include "products/stock_reports.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <cmath>
+
+namespace kv::products {
+
+// ---- Shared --------------------------------------------------------------------------
+
+QStringList all_zone_product_files() {
+    return {QStringLiteral("mondrel.mdb"),     QStringLiteral("produit_KOD.mdb"), QStringLiteral("produit_PEV.mdb"),
+            QStringLiteral("produit_TIR.mdb"), QStringLiteral("produit_MUX.mdb"), QStringLiteral("produit_LAZ.mdb"),
+            QStringLiteral("produit_DUQ.mdb"), QStringLiteral("produit_WYN.mdb")};
+}
+
+QString mask_number(double value, int decimals, bool grouped) {
+    const double r = ui::round_half_away(value, decimals);
+    QString s = QString::number(std::fabs(r), 'f', decimals);
+    QString intPart = s.section(QLatin1Char('.'), 0, 0);
+    const QString dec = decimals > 0 ? s.section(QLatin1Char('.'), 1, 1) : QString();
+    if (grouped && intPart.size() > 3) intPart.insert(intPart.size() - 3, QLatin1Char(' '));
+    QString out = intPart;
+    if (decimals > 0) out += QLatin1Char(',') + dec;
+    if (r < 0) out.prepend(QLatin1Char('-'));
+    return out;
+}
+
+QString missing_files_note(const QStringList& missing) {
+    if (missing.isEmpty()) return {};
+    return QStringLiteral("Bases absentes du dossier, non lues : ") + missing.join(QStringLiteral(", "));
+}
+
+// ---- Selection -----------------------------------------------------------------------
+
+QString inventory_order_by(InventoryOrder order) {
+    switch (order) {
+    case InventoryOrder::ByReference: return QStringLiteral("ref_art, pro_ann, imm_art");
+    case InventoryOrder::ByDepotReference: return QStringLiteral("num_dep, ref_art, pro_ann, imm_art");
+    case InventoryOrder::DepotRecap: return QStringLiteral("num_dep, rowid");
+    case InventoryOrder::ByDepotReferenceLot: return QStringLiteral("num_dep, ref_art, lot_art, dat_per, rowid");
+    }
+    return QStringLiteral("rowid");
+}
+
+InventorySelection build_inventory_selection(const InventoryCriteria& c) {
+    InventorySelection s;
+    QStringList cond{QStringLiteral("tes_vte <> 'O'")};
+    QString summary = QStringLiteral("Sélection : ");
+    if (!c.reference.isEmpty()) {
+        cond << QStringLiteral("ref_art = ?");
+        s.params << c.reference;
+        summary += QStringLiteral("référence = '") + c.reference + QStringLiteral("' et ");
+    } else {
+        if (!c.firstRef.isEmpty()) {
+            cond << QStringLiteral("ref_art >= ?");
+            s.params << c.firstRef;
+            summary += QStringLiteral("référence >= '") + c.firstRef + QStringLiteral("' et ");
+        }
+        if (!c.lastRef.isEmpty()) {
+            cond << QStringLiteral("ref_art <= ?");
+            s.params << c.lastRef;
+            summary += QStringLiteral("référence <= '") + c.lastRef + QStringLiteral("' et ");
+        }
+    }
+    if (!c.depot.isEmpty()) {
+        cond << QStringLiteral("num_dep = ?");
+        s.params << c.depot;
+        summary += QStringLiteral("Dépot = '") + c.depot + QStringLiteral("' et ");
+    }
+    if (!c.depotFamily.isEmpty()) {
+        cond << QStringLiteral("fam_dep = ?");
+        s.params << c.depotFamily;
+        summary += QStringLiteral("Fam/Dépot = '") + c.depotFamily + QStringLiteral("' et ");
+    }
+    summary = summary.trimmed();
+    if (summary.endsWith(QStringLiteral("et"))) summary.chop(2);
+    s.summary = summary;
+    s.where = cond.join(QStringLiteral(" and "));
+    s.orderBy = inventory_order_by(c.order);
+    return s;
+}
+
+namespace {
+
+const char* const kCommonCopy[] = {
+    "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "fou_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv",
+    "tri_dlv", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "num_ste", "dat_ste", "dat_per", "num_dep",
+    "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte", "dat_vte", "tri_vte", "clt_vte", "ref_vte", "pro_pac",
+    "pro_vte", "pro_li1", "pro_tip", "pro_lpp", "pro_nho", "pro_typ", "pro_tar", "reg_pat", "reg_clt", "reg_dat",
+    "fab_con", "fab_cau", "fou_imm", "fou_ref", "pro_ann", "nof_art"};
+
+bool three_more(const QString& code) {
+    return code == QStringLiteral("JX") || code == QStringLiteral("JV") || code == QStringLiteral("QX");
+}
+
+QStringList common_copy() {
+    QStringList out;
+    for (const char* f : kCommonCopy) out << QString::fromLatin1(f);
+    return out;
+}
+
+}  // namespace
+
+QStringList inventory_copy_fields(const QString& companyCode) {
+    QStringList f = statistics_copy_fields(companyCode);
+    f << QStringLiteral("etat_chrono") << QStringLiteral("etat_num") << QStringLiteral("fac_datl")
+      << QStringLiteral("fac_datl_tri") << QStringLiteral("fac_datlp") << QStringLiteral("fac_datlp_tri");
+    return f;
+}
+
+QStringList statistics_copy_fields(const QString& companyCode) {
+    QStringList f = common_copy();
+    if (three_more(companyCode)) f << QStringLiteral("ind_ste") << QStringLiteral("num_conf") << QStringLiteral("fam_dep");
+    return f;
+}
+
+MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
+                                    const QStringList& fields, const QString& where, const QVariantList& params,
+                                    const QString& orderBy) {
+    MergeResult r;
+    const db::TableDef work = tri.tableDef(QStringLiteral("tripro"));
+    // The sources present, each with the fields both tables hold (a zone database of an older
+    // layout lacks the newest fields: they stay empty in the copy).
+    struct Source {
+        QString schema;
+        QStringList fields;
+    };
+    std::vector<Source> sources;
+    const QDir dir(dataFolder);
+    try {
+        for (int i = 0; i < files.size(); ++i) {
+            const QString path = dir.filePath(files[i]);
+            if (!QFileInfo::exists(path)) {
+                r.missing << files[i];
+                continue;
+            }
+            QStringList common;
+            {
+                const db::TableDef units = db::Database::open(path, db::OpenMode::ReadOnly).tableDef(QStringLiteral("strproduit"));
+                for (const QString& f : fields)
+                    if (work.hasField(f) && units.hasField(f)) common << f;
+            }
+            const QString schema = QStringLiteral("src%1").arg(i);
+            tri.attach(path, schema);
+            sources.push_back({schema, common});
+        }
+        db::in_transaction(tri, [&] {
+            tri.execute(QStringLiteral("delete from tripro"));
+            for (const Source& s : sources) {
+                // The condition and the order are the selection's own texts over fixed field
+                // names; every value in them is bound.
+                QString sql = QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where %3")
+                                  .arg(s.fields.join(QStringLiteral(", ")), s.schema, where);
+                if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
+                r.count += tri.execute(sql, params);
+            }
+        });
+    } catch (...) {
+        for (const QString& n : tri.attachedNames()) tri.detach(n);
+        throw;
+    }
+    for (const QString& n : tri.attachedNames()) tri.detach(n);
+    return r;
+}
+
+std::vector<InventoryUnit> read_inventory_units(const db::Database& source, const QString& table,
+                                                const InventorySelection& s) {
+    std::vector<InventoryUnit> out;
+    db::Recordset rs = source.openRecordset(QStringLiteral("select num_dep, ref_art, pro_li1, lot_art, dat_per, "
+                                                           "fou_cde, tes_vte, pro_pac from %1 where %2 order by %3")
+                                                .arg(table, s.where, s.orderBy),
+                                            s.params);
+    for (; !rs.eof(); rs.moveNext()) {
+        InventoryUnit u;
+        u.depot = rs.value(0).toString();
+        u.reference = rs.value(1).toString();
+        u.label = rs.value(2).toString();
+        u.lot = rs.value(3).toString();
+        u.expiry = rs.value(4).toString();
+        u.supplier = rs.value(5).toString();
+        u.state = rs.value(6).toString();
+        u.purchasePrice = rs.value(7);
+        out.push_back(std::move(u));
+    }
+    return out;
+}
+
+double unit_value(const InventoryUnit& u, bool realPrice, const CataloguePrice& catalogue) {
+    if (realPrice) return u.purchasePrice.isNull() ? 0.0 : u.purchasePrice.toDouble();
+    return catalogue ? catalogue(u.reference, u.supplier) : 0.0;
+}
+
+CataloguePrice catalogue_prices(const db::Database& fouach) {
+    // The prices of one run, read once per reference and supplier.
+    auto cache = std::make_shared<QHash<QString, double>>();
+    return [fouach, cache](const QString& ref, const QString& fou) {
+        const QString key = ref + QChar(0) + fou;
+        const auto it = cache->constFind(key);
+        if (it != cache->constEnd()) return *it;
+        const QVariant v = fouach.scalar(QStringLiteral("select coalesce(fouach_pa, 0) from strfouach where fouach_ref = ? "
+                                                        "and fouach_fou = ? order by rowid limit 1"),
+                                         {ref, fou});
+        const double price = v.isValid() ? v.toDouble() : 0.0;
+        cache->insert(key, price);
+        return price;
+    };
+}
+
+void fill_empty_lots(const db::Database& db, const QString& table, const InventorySelection& s) {
+    db.execute(QStringLiteral("update %1 set lot_art = coalesce(lot_art, ''), dat_per = coalesce(dat_per, '') "
+                              "where (lot_art is null or dat_per is null) and %2")
+                   .arg(table, s.where),
+               s.params);
+}
+
+// ---- Printed inventory ---------------------------------------------------------------
+
+namespace {
+
+const QString kInventoryFont = QStringLiteral("Arial Narrow");
+
+class InventoryPrint {
+public:
+    InventoryPrint(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
+                   const CataloguePrice& catalogue)
+        : p_(p), u_(units), h_(head), cat_(catalogue) {}
+
+    InventoryTotals run() {
+        header();
+        switch (h_.order) {
+        case InventoryOrder::ByReference: byReference(false); break;
+        case InventoryOrder::ByDepotReference: byReference(true); break;
+        case InventoryOrder::DepotRecap: recap(); break;
+        case InventoryOrder::ByDepotReferenceLot: lots(); break;
+        }
+        // Grand totals.
+        font(9, false);
+        y_ += 250;
+        at(0, y_, QString(150, QLatin1Char('_')));
+        y_ += 250;
+        rules({500, 2100, 3900, 7700, 8700});
+        at(4000, y_, QStringLiteral("TOTAUX DE L'INVENTAIRE : QUANTITE ") + mask_number(invQ_, 2, true));
+        right(10500, mask_number(invV_, 2, true));
+        y_ += 250;
+        at(0, y_, QString(150, QLatin1Char('_')));
+        return {invQ_, invV_, page_};
+    }
+
+private:
+    bool lotLayout() const { return h_.order == InventoryOrder::ByDepotReferenceLot; }
+    void font(double size, bool bold) {
+        p_.setFontName(kInventoryFont);
+        p_.setFontSize(size);
+        p_.setFontBold(bold);
+    }
+    void at(double x, double y, const QString& t) {
+        p_.setCurrentX(x);
+        p_.setCurrentY(y);
+        p_.print(t);
+    }
+    void right(double edge, const QString& t) { at(edge - p_.textWidth(t), y_, t); }
+    void rules(std::initializer_list<int> xs) {
+        for (int x : xs) {
+            at(x, y_ - 100, QStringLiteral("|"));
+            at(x, y_, QStringLiteral("|"));
+        }
+    }
+    void header() {
+        ++page_;
+        font(10, true);
+        at(0, 0, QString(85, QLatin1Char('_')) + h_.companyName);
+        at(8100, 250, QStringLiteral("Edition du ") + h_.now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
+                          h_.now.toString(QStringLiteral("hh:mm")));
+        at(8100, 450, QStringLiteral("Page : ") + QString::number(page_));
+        at(0, 250, h_.summary);
+        font(12, true);
+        at(3000, 450, QStringLiteral("INVENTAIRE PRODUITS"));
+        font(10, true);
+        at(0, 700, QString(150, QLatin1Char('_')));
+        at(0, 1100, QString(150, QLatin1Char('_')));
+        font(9, true);
+        const std::vector<int> xs = lotLayout() ? std::vector<int>{2100, 6000, 7700, 8700, 9200}
+                                                : std::vector<int>{2100, 7700, 8700};
+        for (int x : xs)
+            for (int y : {900, 1000, 1100}) at(x, y, QStringLiteral("|"));
+        at(100, 1050, QStringLiteral("Dépôt / Référence"));
+        at(4000, 1050, QStringLiteral("Désignation"));
+        if (!lotLayout()) {
+            at(7800, 1050, QStringLiteral("Quantité"));
+            at(8800, 1050, h_.realPrice ? QStringLiteral("Valeur du Stock - réel") : QStringLiteral("Valeur du Stock - PA Frs"));
+        } else {
+            at(6500, 1050, QStringLiteral("N° LOT"));
+            at(7800, 1050, QStringLiteral("Péremption"));
+            at(8800, 1050, QStringLiteral("Qté"));
+            at(9600, 1050, h_.realPrice ? QStringLiteral("Valeur - réel") : QStringLiteral("Valeur - PA Frs"));
+        }
+        font(9, false);
+        y_ = 1350;
+    }
+    // After a unit has been counted and the walk moved on.
+    void pageBreak() {
+        if (i_ < u_.size() && y_ > 13800) {
+            p_.newPage();
+            header();
+        }
+    }
+    double value(const InventoryUnit& u) const { return unit_value(u, h_.realPrice, cat_); }
+    QString depotLabel(const QString& d) const { return h_.depotLabel ? h_.depotLabel(d) : QString(); }
+    void bodyLine(const QString& dep, const QString& ref, const QString& lib, double q, double v, bool bold) {
+        y_ += 250;
+        font(9, bold);
+        rules({500, 2100, 7700, 8700});
+        if (!dep.isEmpty()) at(100, y_, dep);
+        if (!ref.isEmpty()) at(600, y_, ref);
+        at(2200, y_, lib);
+        right(8600, mask_number(q, 2, true));
+        right(10500, mask_number(v, 2, true));
+        font(9, false);
+    }
+
+    void byReference(bool perDepot) {
+        while (i_ < u_.size()) {
+            const QString xref = u_[i_].reference, xlib = u_[i_].label, xdep = u_[i_].depot;
+            while (i_ < u_.size() && u_[i_].reference == xref && (!perDepot || u_[i_].depot == xdep)) {
+                refQ_ += 1;
+                refV_ += value(u_[i_]);
+                ++i_;
+                pageBreak();
+            }
+            bodyLine(perDepot ? xdep : QString(), xref, xlib, refQ_, refV_, false);
+            if (!perDepot) {
+                invQ_ += refQ_;
+                invV_ += refV_;
+            } else {
+                depQ_ += refQ_;
+                depV_ += refV_;
+            }
+            refQ_ = refV_ = 0;
+            if (perDepot && (i_ >= u_.size() || u_[i_].depot != xdep)) {
+                bodyLine(xdep, QString(), depotLabel(xdep), depQ_, depV_, true);
+                invQ_ += depQ_;
+                invV_ += depV_;
+                depQ_ = depV_ = 0;
+            }
+        }
+    }
+
+    void recap() {
+        while (i_ < u_.size()) {
+            const QString xdep = u_[i_].depot;
+            while (i_ < u_.size() && u_[i_].depot == xdep) {
+                refQ_ += 1;
+                refV_ += value(u_[i_]);
+                ++i_;
+                pageBreak();
+            }
+            depQ_ += refQ_;
+            depV_ += refV_;
+            refQ_ = refV_ = 0;
+            bodyLine(xdep, QString(), depotLabel(xdep), depQ_, depV_, false);
+            invQ_ += depQ_;
+            invV_ += depV_;
+            depQ_ = depV_ = 0;
+        }
+    }
+
+    void lotLine(const QString& dep, const QString& ref, const QString& lib, const QString& lot, const QString& per,
+                 double q, double v, bool bold) {
+        y_ += 250;
+        font(9, false);
+        rules({500, 2100, 6000, 7700, 8700, 9200});
+        font(9, bold);
+        at(100, y_, dep);
+        if (!ref.isEmpty()) at(600, y_, ref);
+        at(2200, y_, lib);
+        if (!lot.isNull()) at(6100, y_, lot);
+        if (!per.isNull()) at(7800, y_, per);
+        right(9100, mask_number(q, 0, true));
+        right(10500, mask_number(v, 2, true));
+        font(9, false);
+    }
+
+    void lots() {
+        double perQ = 0, perV = 0, lotQ = 0, lotV = 0;
+        while (i_ < u_.size()) {
+            const InventoryUnit& first = u_[i_];
+            const QString xdep = first.depot, xref = first.reference, xlib = first.label, xlot = first.lot,
+                          xper = first.expiry;
+            while (i_ < u_.size() && u_[i_].depot == xdep && u_[i_].reference == xref && u_[i_].lot == xlot &&
+                   u_[i_].expiry == xper) {
+                const double v = value(u_[i_]);
+                perQ += 1, lotQ += 1, refQ_ += 1;
+                perV += v, lotV += v, refV_ += v;
+                ++i_;
+                pageBreak();
+            }
+            const bool end = i_ >= u_.size();
+            const bool depEnds = end || u_[i_].depot != xdep;
+            const bool refEnds = depEnds || u_[i_].reference != xref;
+            const bool lotEnds = refEnds || u_[i_].lot != xlot;
+            // The expiry line closes with every change.
+            lotLine(xdep, xref, xlib, xlot.isNull() ? QString(QLatin1String("")) : xlot,
+                    xper.isNull() ? QString(QLatin1String("")) : xper, perQ, perV, false);
+            perQ = perV = 0;
+            if (lotEnds) {
+                lotLine(xdep, xref, QStringLiteral("Total Lot N° ") + xlot, xlot, xper, lotQ, lotV, true);
+                lotQ = lotV = 0;
+            }
+            if (refEnds) {
+                lotLine(xdep, xref, QStringLiteral("Total Référence : ") + xref, QString(), QString(), refQ_, refV_, true);
+                depQ_ += refQ_;
+                depV_ += refV_;
+                refQ_ = refV_ = 0;
+            }
+            if (depEnds) {
+                lotLine(xdep, QString(), depotLabel(xdep), QString(), QString(), depQ_, depV_, true);
+                invQ_ += depQ_;
+                invV_ += depV_;
+                depQ_ = depV_ = 0;
+            }
+        }
+    }
+
+    print::Printer& p_;
+    const std::vector<InventoryUnit>& u_;
+    const InventoryHead& h_;
+    const CataloguePrice& cat_;
+    std::size_t i_ = 0;
+    double y_ = 0;
+    int page_ = 0;
+    double invQ_ = 0, invV_ = 0, depQ_ = 0, depV_ = 0, refQ_ = 0, refV_ = 0;
+};
+
+}  // namespace
+
+InventoryTotals print_inventory(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
+                                const CataloguePrice& catalogue) {
+    return InventoryPrint(p, units, head, catalogue).run();
+}
+
+// ---- CSV -----------------------------------------------------------------------------
+
+QString inventory_csv_path(const QString& userFolder, const QDate& day) {
+    return QDir(userFolder).filePath(QStringLiteral("Inventaire_") + day.toString(QStringLiteral("yyyyMMdd")) +
+                                     QStringLiteral(".csv"));
+}
+
+bool write_inventory_csv(const QString& path, const std::vector<InventoryUnit>& units, bool realPrice,
+                         const CataloguePrice& catalogue, QString* error) {
+    using data::csv::Cell;
+    const data::csv::Row header{Cell("Référence"), Cell("Libellé"), Cell("lot"), Cell("péremption"), Cell("Dépot"),
+                                Cell("PA"), Cell("etat")};
+    std::vector<data::csv::Row> rows;
+    rows.reserve(units.size());
+    for (const InventoryUnit& u : units) {
+        Cell price;
+        if (realPrice) {
+            if (!u.purchasePrice.isNull()) price = Cell::number(u.purchasePrice.toDouble());
+        } else {
+            price = Cell::number(catalogue ? catalogue(u.reference, u.supplier) : 0.0);
+        }
+        rows.push_back({Cell(u.reference), Cell(u.label), Cell(u.lot), Cell(u.expiry), Cell(u.depot), price,
+                        Cell(u.state)});
+    }
+    return data::csv::write_file(path, header, rows, {}, error);
+}
+
+}  // namespace kv::products

@@ -1,0 +1,398 @@
+// The stock rotation report, the supplier delivery index and the rounding of the purchase
+// statistics.
+#include "data/csv.h"
+#include "platform/ui/dates.h"
+#include "platform/ui/numbers.h"
+#include "products/stock_reports.h"
+
+#include <QDir>
+#include <cmath>
+
+namespace kv::products {
+
+namespace {
+
+const QString kReportFont = QStringLiteral("Arial Narrow");
+
+QDate read_date(const QString& text) {
+    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+void text_at(print::Printer& p, double x, double y, const QString& t) {
+    p.setCurrentX(x);
+    p.setCurrentY(y);
+    p.print(t);
+}
+void right_at(print::Printer& p, double edge, double y, const QString& t) { text_at(p, edge - p.textWidth(t), y, t); }
+void font(print::Printer& p, double size, bool bold) {
+    p.setFontName(kReportFont);
+    p.setFontSize(size);
+    p.setFontBold(bold);
+}
+
+}  // namespace
+
+// ---- Rotation ------------------------------------------------------------------------
+
+int rotation_class(const RotationUnit& u) {
+    if (u.state == QStringLiteral("N") && !u.depotNull) return u.depot == QStringLiteral("001") ? 1 : 2;
+    return 0;
+}
+
+int age_bucket(int days) {
+    if (days <= 30) return 1;
+    if (days <= 60) return 2;
+    if (days <= 90) return 3;
+    return 4;
+}
+
+RotationReport build_rotation(const std::vector<RotationUnit>& units, const QDate& today,
+                              const std::vector<QString>& registrations) {
+    RotationReport r;
+    std::size_t i = 0;
+    while (i < units.size()) {
+        RotationLine line;
+        line.reference = units[i].reference;
+        line.label = units[i].label;  // a null label prints empty
+        bool any = false;
+        for (; i < units.size() && units[i].reference == line.reference; ++i) {
+            const RotationUnit& u = units[i];
+            const QDate received = read_date(u.received);
+            if (!received.isValid()) {
+                // Listed after the report rather than stopping it.
+                r.skipped << u.reference + QStringLiteral(" - n° ") +
+                                 (i < registrations.size() ? registrations[i] : QString());
+                continue;
+            }
+            const int c = rotation_class(u);
+            // An empty sale date is no date: the unit's age runs to today.
+            const bool outGiven = !u.lastOutNull && !u.lastOut.trimmed().isEmpty();
+            const QDate out = outGiven ? read_date(u.lastOut) : QDate();
+            QDate from = received, to = today;
+            if (c == 2 && out.isValid()) from = out;
+            if (c == 0 && out.isValid()) to = out;
+            const int days = static_cast<int>(from.daysTo(to));
+            line.counts[c][0] += 1;
+            line.counts[c][age_bucket(days)] += 1;
+            any = true;
+        }
+        if (any) r.lines.push_back(line);
+    }
+    return r;
+}
+
+namespace {
+
+void rotation_header(print::Printer& p, int page, const QString& company, const QDateTime& now) {
+    if (page > 1) p.newPage();
+    font(p, 10, true);
+    text_at(p, 0, 0, QString(85, QLatin1Char('_')) + company);
+    text_at(p, 11000, 0,
+            QStringLiteral("Edition du ") + now.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
+                now.toString(QStringLiteral("hh:mm")) + QStringLiteral("  Page : ") + QString::number(page));
+    p.box(50, 500, 15900, 850);
+    for (int x : {5400, 8900, 12400}) p.line(x, 500, x, 850);
+    text_at(p, 1400, 600, QStringLiteral("ROTATION DU STOCK"));
+    text_at(p, 6500, 600, QStringLiteral("Produits Vendus"));
+    text_at(p, 10000, 600, QStringLiteral("Produits Dépôt 001"));
+    text_at(p, 13000, 600, QStringLiteral("Produits Dépôts extérieurs"));
+    p.box(50, 850, 15900, 10850);
+    p.line(50, 1200, 15900, 1200);
+    p.line(1430, 850, 1430, 10850);
+    for (int k = 0; k <= 14; ++k) p.line(5400 + 700 * k, 850, 5400 + 700 * k, 10850);
+    text_at(p, 100, 950, QStringLiteral("Référence"));
+    text_at(p, 1600, 950, QStringLiteral("Libellé du Produit"));
+    font(p, 9, true);
+    for (int g : {5400, 8900, 12400}) {
+        text_at(p, g + 50, 950, QStringLiteral("Quantité"));
+        text_at(p, g + 800, 950, QStringLiteral("<=30j"));
+        text_at(p, g + 1500, 950, QStringLiteral("<=60j"));
+        text_at(p, g + 2200, 950, QStringLiteral("<=90j"));
+        text_at(p, g + 2900, 950, QStringLiteral(">90j"));
+    }
+}
+
+}  // namespace
+
+int print_rotation(print::Printer& p, const RotationReport& r, const QString& companyName, const QDateTime& now) {
+    int page = 1;
+    rotation_header(p, page, companyName, now);
+    double y = 1000;
+    for (const RotationLine& l : r.lines) {
+        if (y > 10300) {
+            rotation_header(p, ++page, companyName, now);
+            y = 1000;
+        }
+        font(p, 9, false);
+        y += 400;
+        p.line(50, y + 250, 15900, y + 250);
+        text_at(p, 100, y, l.reference);
+        text_at(p, 1500, y, l.label);
+        int k = 0;
+        for (int c = 0; c < 3; ++c)
+            for (int b = 0; b < 5; ++b, ++k) right_at(p, 6000 + 700 * k, y, mask_number(l.counts[c][b], 0, false));
+    }
+    if (!r.skipped.isEmpty()) {
+        // The units that could not be aged, after the report on a page of their own.
+        p.newPage();
+        ++page;
+        font(p, 10, true);
+        text_at(p, 0, 0, QString(85, QLatin1Char('_')) + companyName);
+        text_at(p, 100, 500, QStringLiteral("Produits sans date de réception, non comptés :"));
+        font(p, 9, false);
+        double yy = 900;
+        for (const QString& s : r.skipped) {
+            if (yy > 10600) {
+                p.newPage();
+                ++page;
+                yy = 500;
+            }
+            text_at(p, 100, yy, s);
+            yy += 250;
+        }
+    }
+    return page;
+}
+
+// ---- Delivery index ------------------------------------------------------------------
+
+double index_weight_value(const QString& text) {
+    // The number at the start: blanks skipped, a sign, digits, one point, digits.
+    int i = 0;
+    const int n = text.size();
+    while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t'))) ++i;
+    QString num;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) num += text[i++];
+    bool point = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.isDigit() && c.unicode() < 128) num += c;
+        else if (c == QLatin1Char('.') && !point) {
+            point = true;
+            num += c;
+        } else break;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+QString period_key(const QString& date) { return date.mid(6, 4) + date.mid(3, 2) + date.mid(0, 2); }
+
+QStringList period_refusals(const QString& start, const QString& end) {
+    QStringList out;
+    const QString empty = ui::empty_date();
+    if (start == empty || end == empty) out << QStringLiteral("date obligatoire");
+    if (start != empty && !read_date(start).isValid()) out << QStringLiteral("date début non valide");
+    if (end != empty && !read_date(end).isValid()) out << QStringLiteral("date fin non valide");
+    if (QString::compare(period_key(end), period_key(start), Qt::CaseSensitive) < 0)
+        out << QStringLiteral("date fin < date début");
+    return out;
+}
+
+std::optional<int> unit_delay(const IndexUnit& u) {
+    if (u.plannedKey.isEmpty()) return std::nullopt;
+    for (QChar c : u.plannedKey)
+        if (!c.isDigit()) return std::nullopt;
+    const QDate planned = read_date(u.planned), delivered = read_date(u.delivered);
+    // An unreadable date makes the unit undated rather than stopping the printout.
+    if (!planned.isValid() || !delivered.isValid()) return std::nullopt;
+    return static_cast<int>(planned.daysTo(delivered));
+}
+
+double unit_weight(const IndexUnit& u, const IndexWeights& w) {
+    const std::optional<int> d = unit_delay(u);
+    if (!d || *d <= 0) return 0;
+    if (*d < 5) return w.w1to4;
+    if (*d < 8) return w.w5to7;
+    if (*d < 20) return w.w8to19;
+    return w.w20plus;
+}
+
+double delivery_index(double weights, int units) { return units > 0 ? (1.0 - weights / units) * 100.0 : 0.0; }
+
+namespace {
+
+QString supplier_name(const IndexPrintSetup& s, const QString& code) {
+    const QString n = s.supplierName ? s.supplierName(code) : QString();
+    return n.isNull() ? QStringLiteral("Inconnu") : n;
+}
+
+void index_top(print::Printer& p, const IndexPrintSetup& s) {
+    font(p, 10, true);
+    text_at(p, 0, 0, QString(85, QLatin1Char('_')) + s.companyName);
+    text_at(p, 1000, 0, QStringLiteral("Indice calculé du ") + s.start + QStringLiteral(" au ") + s.end);
+}
+
+void detail_frame(print::Printer& p, double bottom) {
+    p.box(50, 500, 11000, bottom);
+    for (int x : {6900, 8900, 10100}) p.line(x, 500, x, bottom);
+    p.line(50, 1000, 11000, 1000);
+}
+
+}  // namespace
+
+void print_index_summary(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+                         const IndexPrintSetup& s) {
+    p.setOrientation(1);
+    index_top(p, s);
+    text_at(p, 100, 600, QStringLiteral("Fournisseurs"));
+    text_at(p, 5000, 600, QStringLiteral("Code Frs"));
+    text_at(p, 7000, 600, QStringLiteral("Nbre de Produits Livrés"));
+    text_at(p, 9000, 600, QStringLiteral("Somme Ecarts"));
+    text_at(p, 10300, 600, QStringLiteral("Indice"));
+    font(p, 10, false);
+    double y = 1000, top = 500;
+    std::size_t i = 0;
+    while (i < units.size()) {
+        const QString fou = units[i].supplier;
+        int n = 0;
+        double wsum = 0;
+        for (; i < units.size() && units[i].supplier == fou; ++i) {
+            ++n;
+            wsum += unit_weight(units[i], w);
+        }
+        y += s.summaryStep;
+        if (y > 15000) {
+            // The summary goes on on a new page rather than off the sheet.
+            p.box(50, top, 11000, y - s.summaryStep + 400);
+            p.newPage();
+            font(p, 10, false);
+            top = 0;
+            y = 300;
+        }
+        text_at(p, 500, y, supplier_name(s, fou));
+        text_at(p, 5000, y, fou);
+        right_at(p, 8500, y, mask_number(n, 0, false));
+        right_at(p, 10000, y, mask_number(wsum, 0, false));
+        right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
+        text_at(p, 10700, y, QStringLiteral("%"));
+    }
+    const double bottom = y + 400;
+    p.box(50, top, 11000, bottom);
+    for (int x : {4900, 6900, 8900, 10100}) p.line(x, top, x, bottom);
+    if (top == 500) p.line(50, 1000, 11000, 1000);
+}
+
+void print_index_detail(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+                        const IndexPrintSetup& s) {
+    p.setOrientation(1);
+    double y = 0;
+    auto heading = [&](const QString& fou) {
+        index_top(p, s);
+        text_at(p, 100, 600, QStringLiteral("Fournisseurs"));
+        text_at(p, 7000, 600, QStringLiteral("Nbre de Produits Livrés"));
+        text_at(p, 9500, 600, QStringLiteral("Ecarts"));
+        text_at(p, 10300, 600, QStringLiteral("Indice"));
+        font(p, 10, false);
+        text_at(p, 1500, 600, fou + QStringLiteral(" - ") + supplier_name(s, fou));
+        y = 1000;
+    };
+    // The values of the last dated unit, printed on a line whose units are all undated.
+    QString planned, delivered;
+    int delay = 0;
+    std::size_t i = 0;
+    while (i < units.size()) {
+        const QString fou = units[i].supplier;
+        heading(fou);
+        int totQ = 0;
+        double totW = 0;
+        while (i < units.size() && units[i].supplier == fou) {
+            const QString order = units[i].order, orderDate = units[i].orderDate, deliv = units[i].delivered;
+            int n = 0;
+            double wsum = 0;
+            for (; i < units.size() && units[i].supplier == fou && units[i].order == order &&
+                   units[i].orderDate == orderDate && units[i].delivered == deliv;
+                 ++i) {
+                ++n;
+                if (const std::optional<int> d = unit_delay(units[i])) {
+                    planned = units[i].planned;
+                    delivered = units[i].delivered;
+                    delay = *d;
+                    wsum += unit_weight(units[i], w);
+                }
+            }
+            y += 300;
+            if (y > 14000) {
+                detail_frame(p, y + 400);
+                p.newPage();
+                heading(fou);
+                y += 300;
+            }
+            text_at(p, 200, y, QStringLiteral("Commande N° ") + order + QStringLiteral(" du ") + orderDate);
+            text_at(p, 3700, y,
+                    QStringLiteral("Prévu :  ") + planned + QStringLiteral(" Livré :  ") + delivered +
+                        QStringLiteral("        diff =  ") + QString::number(delay));
+            right_at(p, 8500, y, mask_number(n, 0, false));
+            right_at(p, 10000, y, mask_number(wsum, 2, false));
+            right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
+            text_at(p, 10700, y, QStringLiteral("%"));
+            totQ += n;
+            totW += wsum;
+        }
+        p.line(50, y + 400, 11000, y + 400);
+        const double bottom = y + 800;
+        detail_frame(p, bottom);
+        y = bottom - 300;
+        right_at(p, 8500, y, mask_number(totQ, 0, false));
+        right_at(p, 10000, y, mask_number(totW, 0, false));
+        right_at(p, 10500, y, mask_number(delivery_index(totW, totQ), 0, false));
+        text_at(p, 10700, y, QStringLiteral("%"));
+        p.newPage();
+    }
+}
+
+QString extraction_csv_path(const QString& userFolder, const QDate& day) {
+    return QDir(userFolder).filePath(QStringLiteral("Extraction_Produits_Livraison_") +
+                                     day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"));
+}
+
+QString extraction_date(const QVariant& stored) {
+    const QString d = stored.isNull() ? ui::empty_date() : stored.toString();
+    const QString key = period_key(d);
+    bool digits = key.size() == 8;
+    for (QChar c : key) digits = digits && c.isDigit();
+    if (!digits) return key;  // the mask passes anything else through as it is
+    return key.left(4) + QLatin1Char('/') + key.mid(4, 2) + QLatin1Char('/') + key.mid(6, 2);
+}
+
+bool write_index_extraction(const QString& path, const std::vector<IndexUnit>& units, QString* error) {
+    using data::csv::Cell;
+    const data::csv::Row header{Cell("Reference"),  Cell("N° Fournisseur"),   Cell("N° Cde"),
+                                Cell("Date Cde"),   Cell("Livraison Prevue"), Cell("Date Livraison")};
+    std::vector<data::csv::Row> rows;
+    rows.reserve(units.size());
+    for (const IndexUnit& u : units) {
+        const auto date = [](const QString& d) { return extraction_date(d.isNull() ? QVariant() : QVariant(d)); };
+        rows.push_back({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order),
+                        Cell(date(u.orderDate)), Cell(date(u.planned)), Cell(date(u.delivered))});
+    }
+    return data::csv::write_file(path, header, rows, {}, error);
+}
+
+// ---- Purchase statistics -------------------------------------------------------------
+
+QString pseudo_order_exclusion() {
+    // A unit without an order number passes none of the tests and is left out too.
+    QStringList parts;
+    for (const char* prefix : {"REG", "ERR", "INV", "MANQ", "RAPPEL", "PERIM", "RGUL", "ROCC"}) {
+        const QString pr = QString::fromLatin1(prefix);
+        parts << QStringLiteral("substr(num_cde, 1, %1) <> '%2'").arg(pr.size()).arg(pr);
+    }
+    return QStringLiteral("num_cde is not null and ") + parts.join(QStringLiteral(" and "));
+}
+
+double round_half_even_cent(double value) {
+    // Decided on the decimal form to the tenth of a thousandth, so that 10.125 stored just
+    // below or above itself is still the halfway case.
+    const double scaled = value * 100.0;
+    const double tidy = std::round(scaled * 1e6) / 1e6;
+    const double fl = std::floor(tidy);
+    const double frac = tidy - fl;
+    double r;
+    if (std::fabs(frac - 0.5) < 1e-9) r = std::fmod(fl, 2.0) == 0.0 ? fl : fl + 1.0;
+    else r = std::round(tidy);
+    return r / 100.0;
+}
+
+}  // namespace kv::products

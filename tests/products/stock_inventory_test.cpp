@@ -1,0 +1,285 @@
+// The inventory window: selection over the main and two zone databases merged into the work
+// copy, the four print orders with both valuations (totals worked by hand), the zone check,
+// the lot listing's completion of empty lots and expiries, the CSV file and a print to PDF.
+#include "products/QV_stkedt.h"
+#include "tests/products/stock_reports_fixture.h"
+
+#include "platform/ui/datagrid.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <map>
+
+namespace kv::test::stockreports {
+namespace {
+
+using kv::test::click;
+using kv::test::type_into;
+
+// The body lines of a page as the reader sees them: the texts of each line from left to right,
+// the column rules, the empty texts and the rules across the page left out.
+QStringList body_lines(const print::Recording& r, int page = 1) {
+    std::map<double, std::vector<std::pair<double, QString>>> byY;
+    for (const auto& op : r.opsOf(print::OpKind::Text, page)) {
+        if (op.y < 1600 || op.text.isEmpty() || op.text == QLatin1String("|") ||
+            op.text == QString(op.text.size(), QLatin1Char('_')))
+            continue;
+        byY[op.y].push_back({op.x, op.text});
+    }
+    QStringList out;
+    for (auto& [y, texts] : byY) {
+        std::sort(texts.begin(), texts.end());
+        QStringList parts;
+        for (const auto& t : texts) parts << t.second;
+        out << parts.join(QLatin1Char(' '));
+    }
+    return out;
+}
+
+const QString kMissing = QStringLiteral("Bases absentes du dossier, non lues : produit_TIR.mdb, produit_MUX.mdb, "
+                                        "produit_LAZ.mdb, produit_DUQ.mdb, produit_WYN.mdb");
+
+class Inventory : public StockReportsFixture {
+protected:
+    void SetUp() override {
+        StockReportsFixture::SetUp();
+        inventoryUnits();
+    }
+    products::QV_stkedt* w = nullptr;
+    void print(int order, bool real) {
+        w = open<products::QV_stkedt>();
+        click(w, QStringLiteral("Option12_%1").arg(order));
+        click(w, real ? "Option6_2" : "Option6_1");
+        click(w, "Cmdvalide");
+    }
+};
+
+TEST_F(Inventory, EveryOrderWithBothValuationsOverTheMergedDatabases) {
+    // Held: main depot 2 x HAN-CUP-52 at 412.50 (catalogue 450), 2 x GEN-ROT-35 of supplier
+    // 000002 at 100 (no catalogue row for that supplier: 0), 1 x HAN-CUP-54 at 300 (310);
+    // KOD 2 x HAN-CUP-52 at 400; PEV 1 x HAN-CUP-52 at 420. The sold unit is left out.
+    // Real: 825 + 200 + 300 + 800 + 420 = 2545. Catalogue: 5 x 450 + 0 + 310 = 2560.
+    struct Case {
+        int order;
+        bool real;
+        QStringList lines;
+    };
+    const QString totalReal = QStringLiteral("TOTAUX DE L'INVENTAIRE : QUANTITE 8,00 2 545,00");
+    const QString totalCat = QStringLiteral("TOTAUX DE L'INVENTAIRE : QUANTITE 8,00 2 560,00");
+    const std::vector<Case> cases = {
+        {3, true,
+         {"001 DEPOT PRINCIPAL 5,00 1 325,00", "101 DEPOT CLINIQUE DU PARC 2,00 800,00",
+          "201 DEPOT CLINIQUE DES PINS 1,00 420,00", totalReal}},
+        {3, false,
+         {"001 DEPOT PRINCIPAL 5,00 1 210,00", "101 DEPOT CLINIQUE DU PARC 2,00 900,00",
+          "201 DEPOT CLINIQUE DES PINS 1,00 450,00", totalCat}},
+        {1, true,
+         {"GEN-ROT-35 ROTULE 35 2,00 200,00", "HAN-CUP-52 COTYLE HA D52 5,00 2 045,00", "HAN-CUP-54 COTYLE HA D54 1,00 300,00",
+          totalReal}},
+        {1, false,
+         {"GEN-ROT-35 ROTULE 35 2,00 0,00", "HAN-CUP-52 COTYLE HA D52 5,00 2 250,00", "HAN-CUP-54 COTYLE HA D54 1,00 310,00",
+          totalCat}},
+        {2, true,
+         {"001 GEN-ROT-35 ROTULE 35 2,00 200,00", "001 HAN-CUP-52 COTYLE HA D52 2,00 825,00",
+          "001 HAN-CUP-54 COTYLE HA D54 1,00 300,00", "001 DEPOT PRINCIPAL 5,00 1 325,00",
+          "101 HAN-CUP-52 COTYLE HA D52 2,00 800,00", "101 DEPOT CLINIQUE DU PARC 2,00 800,00",
+          "201 HAN-CUP-52 COTYLE HA D52 1,00 420,00", "201 DEPOT CLINIQUE DES PINS 1,00 420,00", totalReal}},
+        {2, false,
+         {"001 GEN-ROT-35 ROTULE 35 2,00 0,00", "001 HAN-CUP-52 COTYLE HA D52 2,00 900,00",
+          "001 HAN-CUP-54 COTYLE HA D54 1,00 310,00", "001 DEPOT PRINCIPAL 5,00 1 210,00",
+          "101 HAN-CUP-52 COTYLE HA D52 2,00 900,00", "101 DEPOT CLINIQUE DU PARC 2,00 900,00",
+          "201 HAN-CUP-52 COTYLE HA D52 1,00 450,00", "201 DEPOT CLINIQUE DES PINS 1,00 450,00", totalCat}},
+        {4, true,
+         {"001 GEN-ROT-35 ROTULE 35 G1 2021/05 2 200,00", "001 GEN-ROT-35 Total Lot N° G1 G1 2021/05 2 200,00",
+          "001 GEN-ROT-35 Total Référence : GEN-ROT-35 2 200,00", "001 HAN-CUP-52 COTYLE HA D52 L23A 2021/02 2 825,00",
+          "001 HAN-CUP-52 Total Lot N° L23A L23A 2021/02 2 825,00", "001 HAN-CUP-52 Total Référence : HAN-CUP-52 2 825,00",
+          "001 HAN-CUP-54 COTYLE HA D54 L54 1 300,00", "001 HAN-CUP-54 Total Lot N° L54 L54 1 300,00",
+          "001 HAN-CUP-54 Total Référence : HAN-CUP-54 1 300,00", "001 DEPOT PRINCIPAL 5 1 325,00",
+          "101 HAN-CUP-52 COTYLE HA D52 L23A 2021/02 2 800,00", "101 HAN-CUP-52 Total Lot N° L23A L23A 2021/02 2 800,00",
+          "101 HAN-CUP-52 Total Référence : HAN-CUP-52 2 800,00", "101 DEPOT CLINIQUE DU PARC 2 800,00",
+          "201 HAN-CUP-52 COTYLE HA D52 L24B 2022/03 1 420,00", "201 HAN-CUP-52 Total Lot N° L24B L24B 2022/03 1 420,00",
+          "201 HAN-CUP-52 Total Référence : HAN-CUP-52 1 420,00", "201 DEPOT CLINIQUE DES PINS 1 420,00", totalReal}},
+        {4, false,
+         {"001 GEN-ROT-35 ROTULE 35 G1 2021/05 2 0,00", "001 GEN-ROT-35 Total Lot N° G1 G1 2021/05 2 0,00",
+          "001 GEN-ROT-35 Total Référence : GEN-ROT-35 2 0,00", "001 HAN-CUP-52 COTYLE HA D52 L23A 2021/02 2 900,00",
+          "001 HAN-CUP-52 Total Lot N° L23A L23A 2021/02 2 900,00", "001 HAN-CUP-52 Total Référence : HAN-CUP-52 2 900,00",
+          "001 HAN-CUP-54 COTYLE HA D54 L54 1 310,00", "001 HAN-CUP-54 Total Lot N° L54 L54 1 310,00",
+          "001 HAN-CUP-54 Total Référence : HAN-CUP-54 1 310,00", "001 DEPOT PRINCIPAL 5 1 210,00",
+          "101 HAN-CUP-52 COTYLE HA D52 L23A 2021/02 2 900,00", "101 HAN-CUP-52 Total Lot N° L23A L23A 2021/02 2 900,00",
+          "101 HAN-CUP-52 Total Référence : HAN-CUP-52 2 900,00", "101 DEPOT CLINIQUE DU PARC 2 900,00",
+          "201 HAN-CUP-52 COTYLE HA D52 L24B 2022/03 1 450,00", "201 HAN-CUP-52 Total Lot N° L24B L24B 2022/03 1 450,00",
+          "201 HAN-CUP-52 Total Référence : HAN-CUP-52 1 450,00", "201 DEPOT CLINIQUE DES PINS 1 450,00", totalCat}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("order %1 %2").arg(c.order).arg(c.real ? "real" : "catalogue").toStdString());
+        print::RecordingScope scope;
+        print::ScriptedPrintDialog dialog;
+        dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        messages_->clear();
+        print(c.order, c.real);
+        const auto& r = scope.recording();
+        EXPECT_EQ(r.pageCount(), 1);
+        EXPECT_EQ(body_lines(r), c.lines);
+        EXPECT_EQ(find<QLabel>(w, "Label17")->text(), "Nbre sélection : 8");
+        EXPECT_NE(r.findText(QString(85, '_') + "ORTHO SUD"), nullptr);
+        EXPECT_NE(r.findText("Page : 1"), nullptr);
+        EXPECT_NE(r.findText("Sélection :"), nullptr);
+        const QString head = c.order == 4 ? (c.real ? "Valeur - réel" : "Valeur - PA Frs")
+                                          : (c.real ? "Valeur du Stock - réel" : "Valeur du Stock - PA Frs");
+        EXPECT_NE(r.findText(head), nullptr);
+        // The zones of the fixed list that this company has not are named once.
+        EXPECT_EQ(messages_->texts(), QStringList{kMissing});
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(tri().scalar("select count(*) from tripro").toInt(), 8);
+        delete w;
+    }
+}
+
+TEST_F(Inventory, LotListingStoresTheEmptyTextInTheUnitsItLists) {
+    // Units written before their lot and expiry were filled in at entry hold no value there.
+    zone("KOD").execute("update strproduit set lot_art = null, dat_per = null");
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    w = open<products::QV_stkedt>();
+    find<QLineEdit>(w, "txtzone")->setText("KOD");
+    click(w, "Option6_2");
+    click(w, "Option12_4");
+    click(w, "Cmdvalide");
+    // One zone: the listing completes the zone database it read.
+    EXPECT_EQ(zone("KOD").scalar("select count(*) from strproduit where dat_per is null or lot_art is null").toInt(), 0);
+    EXPECT_EQ(zone("KOD").scalar("select count(*) from strproduit where dat_per = '' and lot_art = ''").toInt(), 2);
+    EXPECT_EQ(body_lines(scope.recording()),
+              (QStringList{"101 HAN-CUP-52 COTYLE HA D52 2 800,00", "101 HAN-CUP-52 Total Lot N°  2 800,00",
+                           "101 HAN-CUP-52 Total Référence : HAN-CUP-52 2 800,00", "101 DEPOT CLINIQUE DU PARC 2 800,00",
+                           "TOTAUX DE L'INVENTAIRE : QUANTITE 2,00 800,00"}));
+}
+
+TEST_F(Inventory, ZoneCriterionReadsOnlyThatZoneAndRefusesACodeOutsideTheList) {
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    w = open<products::QV_stkedt>();
+    type_into(w, "txtzone", "../");  // the box takes three characters
+    click(w, "Cmdvalide");
+    EXPECT_EQ(messages_->last(), "La zone commerciale \"../\" n'est pas une zone de la liste des zones");
+    EXPECT_TRUE(scope.recording().ops().empty());
+    EXPECT_TRUE(w->isVisible());
+
+    find<QLineEdit>(w, "txtzone")->setText("KOD");
+    click(w, "Option6_2");
+    click(w, "Cmdvalide");
+    EXPECT_EQ(find<QLabel>(w, "Label17")->text(), "Nbre sélection : 2");
+    EXPECT_EQ(body_lines(scope.recording()),
+              (QStringList{"101 DEPOT CLINIQUE DU PARC 2,00 800,00", "TOTAUX DE L'INVENTAIRE : QUANTITE 2,00 800,00"}));
+}
+
+TEST_F(Inventory, CriteriaGiveTheSummaryAndAnEmptySelectionClosesTheWindow) {
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    w = open<products::QV_stkedt>();
+    click(w, "Option2_0");
+    type_into(w, "txtref", "han-cup-5");
+    // The search ignores letter case.
+    EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid1")->rowCountShown(), 2);
+    type_into(w, "txtref", "han-cup-52");
+    kv::test::enter_and_leave(w, "txtref");
+    EXPECT_EQ(find<QLineEdit>(w, "txtref")->text(), "HAN-CUP-52");
+    type_into(w, "txtnumdep", "1");
+    kv::test::enter_and_leave(w, "txtnumdep");
+    EXPECT_EQ(find<QLabel>(w, "lblnumdep")->text(), "Ce dépôt 1 n'existe pas");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnumdep")->text(), "");
+    type_into(w, "txtnumdep", "101");
+    kv::test::enter_and_leave(w, "txtnumdep");
+    EXPECT_EQ(find<QLabel>(w, "lblnumdep")->text(), "DEPOT CLINIQUE DU PARC");
+    click(w, "Cmdvalide");
+    EXPECT_NE(scope.recording().findText("Sélection : référence = 'HAN-CUP-52' et Dépot = '101' "), nullptr);
+    EXPECT_EQ(find<QLabel>(w, "Label17")->text(), "Nbre sélection : 2");
+
+    type_into(w, "txtnumdep", "301");  // a depot without units
+    kv::test::enter_and_leave(w, "txtnumdep");
+    messages_->clear();
+    click(w, "Cmdvalide");
+    settle();
+    EXPECT_EQ(messages_->texts(), QStringList{"Aucun produit correspondant à ce critère"});
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(Inventory, CancelledDialogPrintsNothingAndClosesTheWindow) {
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.cancel();
+    w = open<products::QV_stkedt>();
+    click(w, "Cmdvalide");
+    settle();
+    EXPECT_TRUE(scope.recording().ops().empty());
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(Inventory, CsvFileOfTheSelectionThenAValidationPrints) {
+    w = open<products::QV_stkedt>();
+    click(w, "Option12_1");
+    click(w, "cmdexcel");
+    const QString path = QDir(gv().chemin_user).filePath("Inventaire_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(messages_->texts(), (QStringList{"FICHIER " + path + "TERMINE", kMissing}));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const QStringList lines = QString::fromLatin1(bytes).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 9);
+    EXPECT_EQ(lines[0], QString::fromUtf8("Référence,Libellé,lot,péremption,Dépot,PA,etat"));
+    // By reference: the rotules first, valued 0 (no catalogue row for their supplier).
+    EXPECT_EQ(lines[1], "GEN-ROT-35,ROTULE 35,G1,2021/05,001,0,N");
+    EXPECT_EQ(lines[5], "HAN-CUP-52,COTYLE HA D52,L23A,2021/02,101,450,N");
+    EXPECT_EQ(lines[8], "HAN-CUP-54,COTYLE HA D54,L54,,001,310,N");
+
+    // Real prices with their decimal point.
+    click(w, "Option6_2");
+    click(w, "cmdexcel");
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QStringList real = QString::fromLatin1(g.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    EXPECT_EQ(real[3], "HAN-CUP-52,COTYLE HA D52,L23A,2021/02,001,412.5,N");
+
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "Cmdvalide");
+    EXPECT_EQ(dialog.shown(), 1);
+    EXPECT_NE(scope.recording().findText("INVENTAIRE PRODUITS"), nullptr);
+}
+
+TEST_F(Inventory, TambrixReadsTheMainDatabaseOnly) {
+    company(QStringLiteral("TB"), QStringLiteral("TAMBRIX"));
+    inventoryUnits();
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    print(3, true);
+    EXPECT_EQ(body_lines(scope.recording()),
+              (QStringList{"001 DEPOT PRINCIPAL 5,00 1 325,00", "TOTAUX DE L'INVENTAIRE : QUANTITE 5,00 1 325,00"}));
+    EXPECT_TRUE(messages_->texts().isEmpty());
+}
+
+TEST_F(Inventory, RecapToPdfReadsBack) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath("inventaire.pdf");
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    print(2, true);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = kv::test::pdf_text(pdf);
+    EXPECT_TRUE(text.contains("INVENTAIRE PRODUITS"));
+    EXPECT_TRUE(text.contains("TOTAUX DE L'INVENTAIRE : QUANTITE 8,00"));
+    EXPECT_TRUE(text.contains("2 545,00"));
+    EXPECT_TRUE(text.contains("DEPOT CLINIQUE DES PINS"));
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports

@@ -1,0 +1,162 @@
+// The stock rotation report: units of each class in each age bucket, a sold unit whose sale date
+// is empty, a unit without receipt date listed after the report; the boundaries of the buckets.
+#include "products/QV_stkrotedt.h"
+#include "products/stock_reports.h"
+#include "tests/products/stock_reports_fixture.h"
+
+#include "platform/ui/datagrid.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace kv::test::stockreports {
+namespace {
+
+using kv::test::click;
+using kv::test::type_into;
+
+// The texts printed on the line of a reference, from left to right.
+QStringList line_of(const print::Recording& r, const QString& reference) {
+    const print::PrintOp* ref = r.findText(reference);
+    if (!ref) return {};
+    std::vector<std::pair<double, QString>> texts;
+    for (const auto& op : r.opsOf(print::OpKind::Text, ref->page))
+        if (op.y == ref->y) texts.push_back({op.x, op.text});
+    std::sort(texts.begin(), texts.end());
+    QStringList out;
+    for (const auto& t : texts) out << t.second;
+    return out;
+}
+
+class Rotation : public StockReportsFixture {
+protected:
+    QString ago(int days) const { return QDate::currentDate().addDays(-days).toString("dd/MM/yyyy"); }
+    QString receive(const QString& ref, const QString& depot, int daysAgo) {
+        Arrival a{ref, ref == "GEN-ROT-35" ? "ROTULE 35" : "COTYLE HA D52", depot, "L1", "02/2030", 1, 100};
+        a.delivered = a.planned = a.orderDate = ago(daysAgo);
+        return enter(a).front();
+    }
+    // The state the sale's (or the transfer's) commit leaves on a unit.
+    void out(const QString& unit, const QString& state, const QString& date) {
+        mondrel().execute("update strproduit set tes_vte = ?, dat_vte = ? where imm_art = ?", {state, date, unit});
+    }
+};
+
+TEST_F(Rotation, EachClassAndAgeBucketWithEmptySaleDateAndUndatedUnit) {
+    // Main depot: 10, 30 (the last day of "<=30j"), 45, 75 and 120 days old.
+    for (int d : {10, 30, 45, 75, 120}) receive("HAN-CUP-52", "001", d);
+    // Outside depot 301 (kept in the main database): aged from receipt without a transfer date,
+    // from the transfer date when there is one.
+    receive("HAN-CUP-52", "301", 20);
+    receive("HAN-CUP-52", "301", 80);
+    receive("HAN-CUP-52", "301", 100);
+    out(receive("HAN-CUP-52", "301", 200), "N", ago(50));
+    // Sold: aged from receipt to sale, 5, 60, 80 and 200 days; a sold unit with an empty sale
+    // date is aged to today (35 days); a unit on a delivery note counts as sold.
+    out(receive("HAN-CUP-52", "001", 100), "O", ago(95));
+    out(receive("HAN-CUP-52", "001", 100), "O", ago(40));
+    out(receive("HAN-CUP-52", "001", 200), "O", ago(120));
+    out(receive("HAN-CUP-52", "001", 300), "O", ago(100));
+    out(receive("HAN-CUP-52", "001", 35), "O", "");
+    out(receive("HAN-CUP-52", "001", 61), "L", ago(61));  // on a note the day it came: age 0
+    // The rotule: one unit of 5 days, one without receipt date (written before the entry
+    // checked it).
+    receive("GEN-ROT-35", "001", 5);
+    const QString undated = receive("GEN-ROT-35", "001", 5);
+    mondrel().execute("update strproduit set dat_liv = '' where imm_art = ?", {undated});
+
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    auto* w = open<products::QV_stkrotedt>();
+    click(w, "cmdval_sel");
+    settle();
+    const auto& r = scope.recording();
+    EXPECT_EQ(line_of(r, "HAN-CUP-52"), (QStringList{"HAN-CUP-52", "COTYLE HA D52", "6", "2", "2", "1", "1", "5", "2",
+                                                     "1", "1", "1", "4", "1", "1", "1", "1"}));
+    EXPECT_EQ(line_of(r, "GEN-ROT-35"), (QStringList{"GEN-ROT-35", "ROTULE 35", "0", "0", "0", "0", "0", "1", "1", "0",
+                                                     "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(r.findText("GEN-ROT-35")->y, 1400);
+    EXPECT_EQ(r.findText("HAN-CUP-52")->y, 1800);
+    // The counter of the last column ends 100 twips left of its rule.
+    for (const auto& op : r.opsOf(print::OpKind::Text, 1))
+        if (op.y == 1800 && op.x > 15000) EXPECT_LT(op.x, 15800);
+    EXPECT_EQ(r.findText("ROTATION DU STOCK")->y, 600);
+    // The unit without receipt date is listed after the report.
+    const print::PrintOp* skipped = r.findText("GEN-ROT-35 - n° " + undated);
+    ASSERT_NE(skipped, nullptr);
+    EXPECT_EQ(skipped->page, 2);
+    EXPECT_EQ(r.pageCount(), 2);
+    EXPECT_EQ(messages_->texts(),
+              QStringList{"1 produit(s) sans date de réception : non comptés, listés après le rapport"});
+    EXPECT_EQ(print::current_printer().orientation(), 1);
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(Rotation, EmptyRangeKeepsTheWindowOpenAndTheBucketsHaveTheirBoundaries) {
+    receive("HAN-CUP-52", "001", 10);
+    print::RecordingScope scope;
+    auto* w = open<products::QV_stkrotedt>();
+    type_into(w, "txtref_fin", " ");  // blanks only: the end bound is the empty text
+    click(w, "cmdval_sel");
+    EXPECT_EQ(messages_->texts(), QStringList{"Edition vide"});
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(scope.recording().ops().empty());
+
+    const std::pair<int, int> cases[] = {{-3, 1}, {30, 1}, {31, 2}, {60, 2}, {61, 3}, {90, 3}, {91, 4}};
+    for (const auto& [days, bucket] : cases) EXPECT_EQ(products::age_bucket(days), bucket) << days;
+    products::RotationUnit u;
+    u.state = "N";
+    u.depotNull = true;
+    EXPECT_EQ(products::rotation_class(u), 0);  // state N without depot: sold
+    u.depotNull = false;
+    u.depot = "XXX";
+    u.state = "O";
+    EXPECT_EQ(products::rotation_class(u), 0);
+}
+
+TEST_F(Rotation, PrefixSearchAndRowActivationFillTheRange) {
+    auto* w = open<products::QV_stkrotedt>();
+    type_into(w, "txtref_deb", "han");
+    auto* grid = find<ui::DataGrid>(w, "DBGrid1");
+    EXPECT_EQ(grid->rowCountShown(), 2);
+    grid->activateRow(1);
+    EXPECT_EQ(find<QLineEdit>(w, "txtref_deb")->text(), "HAN-CUP-54");
+    EXPECT_EQ(find<QLineEdit>(w, "txtlib_deb")->text(), "COTYLE HA D54");
+    type_into(w, "txtref_fin", "HAN-CUP-54");
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
+    grid->activateRow(0);
+    EXPECT_EQ(find<QLineEdit>(w, "txtref_fin")->text(), "HAN-CUP-54");
+    EXPECT_EQ(grid->rowCountShown(), 1);
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+TEST_F(Rotation, ReportToPdfOnALandscapePage) {
+    receive("HAN-CUP-52", "001", 10);
+    receive("HAN-CUP-52", "301", 45);
+    out(receive("HAN-CUP-52", "001", 100), "O", ago(5));
+    receive("GEN-ROT-35", "001", 200);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rotation.pdf");
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    auto* w = open<products::QV_stkrotedt>();
+    click(w, "cmdval_sel");
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = kv::test::pdf_text(pdf);
+    EXPECT_TRUE(text.contains("ROTATION DU STOCK"));
+    EXPECT_TRUE(text.contains("Produits Dépôts extérieurs"));
+    EXPECT_TRUE(text.contains("COTYLE HA D52"));
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports

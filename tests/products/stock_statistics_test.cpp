@@ -1,0 +1,173 @@
+// The supplier purchase statistics: pseudo orders left out, the archive counted, the three
+// levels with their averages worked by hand (a half-to-even case), the CSV file, the period check.
+#include "data/unit_moves.h"
+#include "platform/ui/datagrid.h"
+#include "products/QV_stkstat.h"
+#include "products/stock_reports.h"
+#include "tests/products/stock_reports_fixture.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace kv::test::stockreports {
+namespace {
+
+using kv::test::click;
+
+class PurchaseStatistics : public StockReportsFixture {
+protected:
+    void SetUp() override {
+        StockReportsFixture::SetUp();
+        // Supplier 000001, HAN-CUP-52: lot L1 at 10 and at 11 (the second sold since), lot L2
+        // at 11. Average 32 / 3 = 10.666... -> 10.67.
+        arrive("HAN-CUP-52", "000001", "CF12", "01/03/2016", "L1", 10);
+        const QString sold = arrive("HAN-CUP-52", "000001", "CF12", "15/03/2016", "L1", 11);
+        arrive("HAN-CUP-52", "000001", "CF14", "31/03/2016", "L2", 11);
+        mondrel().execute("update strproduit set tes_vte = 'O', dat_vte = '20/03/2016' where imm_art = ?", {sold});
+        // HAN-CUP-54: 10.25 in the main database, 10.00 moved to the archive. 20.25 / 2 = 10.125,
+        // exactly halfway: the even cent, 10.12.
+        arrive("HAN-CUP-54", "000001", "CF15", "02/03/2016", "M1", 10.25);
+        arrive("HAN-CUP-54", "000001", "CF15", "02/03/2016", "ARC", 10.00);
+        data::move_units(mondrel(), mondrel().path(), inst_->open("historic.mdb").path(), {{"lot_art", "ARC"}});
+        // Supplier 000002: an order number that only looks like a reminder is counted.
+        arrive("HAN-CUP-52", "000002", "RAPPE1", "10/03/2016", "L9", 20);
+        // Left out: pseudo orders, and a delivery the day after the period.
+        for (const char* order : {"INV2023", "RAPPEL12", "PERIM3", "RGUL", "ROCC7", "MANQ", "ERR1", "REGUL9"})
+            arrive("HAN-CUP-52", "000001", order, "10/03/2016", "X", 99);
+        arrive("HAN-CUP-52", "000001", "CF16", "01/04/2016", "L1", 99);
+    }
+    QString arrive(const char* ref, const char* supplier, const char* order, const char* delivered, const char* lot,
+                   double price) {
+        Arrival a{QString::fromLatin1(ref), ref == QByteArray("HAN-CUP-52") ? "COTYLE HA D52" : "COTYLE HA D54", "001",
+                  QString::fromLatin1(lot), "02/2030", 1, price};
+        a.supplier = QString::fromLatin1(supplier);
+        a.order = QString::fromLatin1(order);
+        a.delivered = a.planned = a.orderDate = QString::fromLatin1(delivered);
+        return enter(a).front();
+    }
+    QStringList rows(ui::DataGrid* g) const {
+        QStringList out;
+        for (int i = 0; i < g->rowCountShown(); ++i) {
+            QStringList cells;
+            for (const char* f : {"num_tri", "ref_tri", "lot_tri", "tes_tri", "qte_tri", "sel_tri"}) {
+                const QVariant v = g->valueAt(i, QString::fromLatin1(f));
+                cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+            }
+            out << cells.join(QLatin1Char('/'));
+        }
+        return out;
+    }
+    products::QV_stkstat* start(const QString& from = "01/03/2016", const QString& to = "31/03/2016") {
+        auto* w = open<products::QV_stkstat>();
+        find<QLineEdit>(w, "Mskdeb")->setText(from);
+        find<QLineEdit>(w, "Mskfin")->setText(to);
+        click(w, "cmdval_sel");
+        return w;
+    }
+};
+
+TEST_F(PurchaseStatistics, ThreeLevelsWithTheirAverages) {
+    auto* w = start();
+    auto* grid = find<ui::DataGrid>(w, "DBGrid1");
+    auto* units = find<ui::DataGrid>(w, "DBGrid2");
+    EXPECT_EQ(w->level(), "1");
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(rows(grid), (QStringList{"000001/HAN-CUP-52///3/10.67", "000001/HAN-CUP-54///2/10.12",
+                                       "000002/HAN-CUP-52///1/20"}));
+    EXPECT_EQ(tri().scalar("select count(*) from tripro").toInt(), 6);
+
+    grid->activateRow(0);  // the lots of 000001 / HAN-CUP-52
+    EXPECT_EQ(w->level(), "2");
+    EXPECT_EQ(rows(grid), (QStringList{"000001/HAN-CUP-52/L1/N/1/10", "000001/HAN-CUP-52/L1/O/1/11",
+                                       "000001/HAN-CUP-52/L2/N/1/11"}));
+
+    grid->activateRow(1);  // the units of lot L1 sold
+    EXPECT_EQ(w->level(), "3");
+    EXPECT_EQ(rows(grid), QStringList{"000001/HAN-CUP-52/L1/O/1/11"});
+    EXPECT_TRUE(units->isVisible());
+    ASSERT_EQ(units->rowCountShown(), 1);
+    EXPECT_EQ(units->valueAt(0, "dat_liv").toString(), "15/03/2016");
+    EXPECT_FALSE(find<QWidget>(w, "cmdexcel")->isVisible());
+
+    click(w, "cmdretour");  // back to the lots
+    EXPECT_EQ(w->level(), "2");
+    EXPECT_EQ(grid->rowCountShown(), 3);
+    click(w, "cmdretour");
+    EXPECT_EQ(w->level(), "1");
+    grid->activateRow(1);
+    grid->activateRow(0);
+    EXPECT_EQ(w->level(), "3");
+    grid->activateRow(0);  // a row of the last level brings back the first
+    EXPECT_EQ(w->level(), "1");
+    EXPECT_EQ(grid->rowCountShown(), 3);
+    click(w, "cmdretour");
+    settle();
+    EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+TEST_F(PurchaseStatistics, CsvOfTheListShown) {
+    auto* w = start();
+    click(w, "cmdexcel");
+    const QString path = QDir(gv().chemin_data).filePath("stat_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
+    EXPECT_EQ(messages_->texts(), QStringList{"FICHIER " + path + "TERMINE"});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromLatin1(f.readAll()),
+              "fournisseur,reference,libelle,lot,peremption,quantite,PA moyen,etat\r\n"
+              "000001,HAN-CUP-52,COTYLE HA D52,,,3,10.67,\r\n"
+              "000001,HAN-CUP-54,COTYLE HA D54,,,2,10.12,\r\n"
+              "000002,HAN-CUP-52,COTYLE HA D52,,,1,20,\r\n");
+    find<ui::DataGrid>(w, "DBGrid1")->activateRow(0);
+    click(w, "cmdexcel");
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(g.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2], "000001,HAN-CUP-52,COTYLE HA D52,L1,2030/02,1,11,O");
+}
+
+TEST_F(PurchaseStatistics, RefusedPeriodLeavesEverythingAsItWas) {
+    auto* w = open<products::QV_stkstat>();
+    find<QLineEdit>(w, "Mskdeb")->setText("31/02/2024");
+    find<QLineEdit>(w, "Mskfin")->setText("31/03/2024");
+    click(w, "cmdval_sel");
+    EXPECT_EQ(messages_->texts(), QStringList{"date début non valide"});
+    EXPECT_EQ(w->level(), "");
+    EXPECT_TRUE(w->isVisible());
+    messages_->clear();
+    find<QLineEdit>(w, "Mskdeb")->setText("01/01/2015");
+    find<QLineEdit>(w, "Mskfin")->setText("31/01/2015");
+    click(w, "cmdval_sel");
+    EXPECT_EQ(messages_->texts(), QStringList{"Edition vide"});
+    EXPECT_FALSE(find<QWidget>(w, "DBGrid1")->isVisible());
+}
+
+TEST_F(PurchaseStatistics, HalfToEvenAverage) {
+    const std::pair<double, double> cases[] = {{10.125, 10.12}, {10.135, 10.14}, {10.665, 10.66}, {10.6666, 10.67},
+                                               {2.675, 2.68},   {-10.125, -10.12}};
+    for (const auto& [v, r] : cases) EXPECT_DOUBLE_EQ(products::round_half_even_cent(v), r) << v;
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+TEST_F(PurchaseStatistics, ARunWithAnUnpricedUnitHasNoAverage) {
+    // A unit copied from an older file without its purchase price.
+    auto* w = start();
+    tri().execute("update tripro set pro_pac = null where fou_cde = '000002'");
+    click(w, "cmdretour");  // closes; the rows of the work copy are read again below
+    const auto runs = products::purchase_runs(
+        tri(), "select fou_cde, ref_art, pro_li1, lot_art, dat_per, tes_vte, pro_pac from tripro order by fou_cde, ref_art, rowid",
+        {}, false);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_TRUE(runs[2].average.isNull());
+    EXPECT_EQ(runs[2].quantity, 1);
+    products::write_purchase_runs(tri(), runs);
+    EXPECT_TRUE(tri().scalar("select sel_tri from cumul where num_tri = '000002'").isNull());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
