@@ -5,49 +5,32 @@
 // statements are shown page by page on the window and printed in one run. The constructor is
 // the load.
 
-#include "documents/statements_rules.h"
+#include "documents/statements_window.h"
 #include "platform/db/db.h"
 
+#include <QSet>
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 class QButtonGroup;
 class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QStackedLayout;
-
-namespace kv::ui {
-class DateEdit;
-}
 
 namespace kv::documents {
 
-namespace statements {
-class StatementSurface;
-}
-
-class QV_reledt : public QWidget {
+class QV_reledt : public statements::PeriodPagesWindow {
     Q_OBJECT
 public:
     explicit QV_reledt(QWidget* parent = nullptr);
     ~QV_reledt() override;
 
-    // The page on view (its texts at their positions), for the tests.
-    const statements::ScreenPage& page() const;
     QString xent() const { return pictures_.xent(); }
     QString xpied() const { return pictures_.xpied(); }
 
 private:
-    void build();
-    void cmdvalide_Click();
-    void cmdannule_Click();
-    void Cmdfin_Click();
-    void CmdDebut_Click();
-    void Cmdsuite_Click();
-    void CmdImp_Click();
-    void Option1_Click();
+    void cmdvalide_Click() override;
+    void CmdDebut_Click() override;
+    void Cmdsuite_Click() override;
+    void CmdImp_Click() override;
 
     QString company_, companyName_, dataFolder_, programFolder_;
     db::Database Db1, Db3, Db4;  // invoices, "mondrel.mdb", "doranel.mdb"
@@ -58,15 +41,8 @@ private:
     statements::ScreenCursor cursor1_, cursor4_;
     QString xaff = QStringLiteral("XX");
 
-    statements::StatementSurface* surface = nullptr;
-    QStackedLayout* steps_ = nullptr;
-    QGroupBox *Frame1 = nullptr, *Frame2 = nullptr, *Frame3 = nullptr, *Frame4 = nullptr, *Frame7 = nullptr,
-              *FrmVisu = nullptr;
-    ui::DateEdit *Mskdeb = nullptr, *Mskfin = nullptr;
-    QLineEdit* Txtcli = nullptr;
-    QButtonGroup *Option1 = nullptr, *Option2 = nullptr;
-    QPushButton *cmdvalide = nullptr, *cmdannule = nullptr, *CmdImp = nullptr, *Cmdsuite = nullptr,
-                *Cmdfin = nullptr, *CmdDebut = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QButtonGroup* Option2 = nullptr;
 };
 
 }  // namespace kv::documents
