@@ -53,25 +53,13 @@ void QV_integration::build_ui() {
     v->addWidget(Label1);
     Frame1 = new FileChoice;
     v->addWidget(Frame1, 1);
-    Frame3 = new QGroupBox;
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto* c = new QVBoxLayout(Frame3);
-    Label3 = new QLabel(QStringLiteral("Nous allons intégrer le fichier :"));
-    Label3->setObjectName(QStringLiteral("Label3"));
-    lbl_fic_name = new QLabel(QStringLiteral("nom du fichier sélectionné"));
-    lbl_fic_name->setObjectName(QStringLiteral("lbl_fic_name"));
-    lbl_fic_name->setWordWrap(true);
-    Label4 = new QLabel(QStringLiteral("Nous allons regénérer la base de données "));
-    Label4->setObjectName(QStringLiteral("Label4"));
-    lbl_bdd_name = new QLabel(QStringLiteral("nom de la base de données"));
-    lbl_bdd_name->setObjectName(QStringLiteral("lbl_bdd_name"));
-    lbl_bdd_name->setWordWrap(true);
-    cmdvalide_integration = new QPushButton(QStringLiteral("Lancer l'intégration"));
-    cmdvalide_integration->setObjectName(QStringLiteral("cmdvalide_integration"));
-    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(lbl_fic_name), static_cast<QWidget*>(Label4),
-                       static_cast<QWidget*>(lbl_bdd_name)})
-        c->addWidget(w);
-    c->addWidget(cmdvalide_integration, 0, Qt::AlignRight);
+    const RunFrame runFrame = make_run_frame(true);
+    Frame3 = runFrame.frame;
+    Label3 = runFrame.fileHead;
+    lbl_fic_name = runFrame.file;
+    Label4 = runFrame.databaseHead;
+    lbl_bdd_name = runFrame.database;
+    cmdvalide_integration = runFrame.start;
     v->addWidget(Frame3);
     v->addStretch();
     resize(720, 460);
@@ -108,7 +96,7 @@ void QV_integration::load() {
         ensure_integration_tables(Db1);
     }
     if (info->readsFile) {
-        chemin_txt = QDir(g.chemin_user).exists() && !g.chemin_user.isEmpty() ? g.chemin_user : QDir::homePath();
+        chemin_txt = start_folder(g.chemin_user);
         Frame1->setFolder(chemin_txt);
         Frame1->show();
     } else {

@@ -4,6 +4,7 @@
 #include "integration/file_choice.h"
 #include "integration/integration_kinds.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
@@ -32,17 +33,12 @@ QV_integration_grille::~QV_integration_grille() { Db1.close(); }
 
 void QV_integration_grille::build_ui() {
     auto* v = new QVBoxLayout(this);
-    Frame2 = new QGroupBox(QStringLiteral("Choisr un traitement à effectuer :"));
-    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2 = ui::make_frame(QStringLiteral("Frame2"), QStringLiteral("Choisr un traitement à effectuer :"), nullptr);
     auto* c = new QVBoxLayout(Frame2);
-    Option1_0 = new QRadioButton(QStringLiteral("Intégration du fichier .csv"));
-    Option1_0->setObjectName(QStringLiteral("Option1_0"));
-    Option1_1 = new QRadioButton(QStringLiteral("Intégration dans la grille des tarifs"));
-    Option1_1->setObjectName(QStringLiteral("Option1_1"));
-    Label2 = new QLabel(QStringLiteral("Veuillez valider votre choix"));
-    Label2->setObjectName(QStringLiteral("Label2"));
-    cmdvalide_choix = new QPushButton(QStringLiteral("Valider"));
-    cmdvalide_choix->setObjectName(QStringLiteral("cmdvalide_choix"));
+    Option1_0 = ui::make_option(QStringLiteral("Option1_0"), QStringLiteral("Intégration du fichier .csv"), nullptr);
+    Option1_1 = ui::make_option(QStringLiteral("Option1_1"), QStringLiteral("Intégration dans la grille des tarifs"), nullptr);
+    Label2 = ui::make_label(QStringLiteral("Label2"), QStringLiteral("Veuillez valider votre choix"), nullptr);
+    cmdvalide_choix = ui::make_button(QStringLiteral("cmdvalide_choix"), QStringLiteral("Valider"), nullptr);
     c->addWidget(Option1_0);
     c->addWidget(Option1_1);
     c->addWidget(Label2);
@@ -50,24 +46,11 @@ void QV_integration_grille::build_ui() {
     v->addWidget(Frame2);
     Frame1 = new FileChoice;
     v->addWidget(Frame1, 1);
-    Frame3 = new QGroupBox;
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto* f3 = new QVBoxLayout(Frame3);
-    auto* l3 = new QLabel(QStringLiteral("Nous allons intégrer le fichier :"));
-    l3->setObjectName(QStringLiteral("Label3"));
-    lbl_fic_name = new QLabel(QStringLiteral("nom du fichier sélectionné"));
-    lbl_fic_name->setObjectName(QStringLiteral("lbl_fic_name"));
-    auto* l4 = new QLabel(QStringLiteral("Nous allons regénérer la base de données "));
-    l4->setObjectName(QStringLiteral("Label4"));
-    lbl_bdd_name = new QLabel(QStringLiteral("nom de la base de données"));
-    lbl_bdd_name->setObjectName(QStringLiteral("lbl_bdd_name"));
-    cmdvalide_integration = new QPushButton(QStringLiteral("Lancer l'intégration"));
-    cmdvalide_integration->setObjectName(QStringLiteral("cmdvalide_integration"));
-    f3->addWidget(l3);
-    f3->addWidget(lbl_fic_name);
-    f3->addWidget(l4);
-    f3->addWidget(lbl_bdd_name);
-    f3->addWidget(cmdvalide_integration, 0, Qt::AlignRight);
+    const RunFrame runFrame = make_run_frame(false);
+    Frame3 = runFrame.frame;
+    lbl_fic_name = runFrame.file;
+    lbl_bdd_name = runFrame.database;
+    cmdvalide_integration = runFrame.start;
     v->addWidget(Frame3);
     v->addStretch();
     resize(720, 460);
@@ -91,7 +74,7 @@ db::Database QV_integration_grille::open_grid() const {
 void QV_integration_grille::cmdvalide_choix_Click() {
     if (Option1_0->isChecked()) {
         Frame2->hide();
-        chemin_txt = QDir(gv().chemin_user).exists() && !gv().chemin_user.isEmpty() ? gv().chemin_user : QDir::homePath();
+        chemin_txt = start_folder(gv().chemin_user);
         Frame1->setFolder(chemin_txt);
         Frame1->show();
     } else if (Option1_1->isChecked()) {
@@ -114,12 +97,11 @@ void QV_integration_grille::cmdannule_Click() {
     Frame2->show();
 }
 
-void QV_integration_grille::cmdvalide_integration_Click() {
+RunResult QV_integration_grille::run_step(const std::function<RunResult()>& step) {
     ui::busy_pointer();
-    Frame3->hide();
     RunResult r;
     try {
-        r = grille_step1(open_grid(), name_fic, gv().user_profil);
+        r = step();
     } catch (...) {
         ui::default_pointer();
         Frame2->show();
@@ -127,23 +109,20 @@ void QV_integration_grille::cmdvalide_integration_Click() {
     }
     ui::default_pointer();
     ui::inform(r.message);
-    if (r.ok) Option1_1->setChecked(true);
     Frame2->show();
+    return r;
+}
+
+void QV_integration_grille::cmdvalide_integration_Click() {
+    Frame3->hide();
+    if (run_step([this] { return grille_step1(open_grid(), name_fic, gv().user_profil); }).ok)
+        Option1_1->setChecked(true);
 }
 
 void QV_integration_grille::integ_grille_tarifs() {
-    ui::busy_pointer();
-    RunResult r;
-    try {
-        r = integration::integ_grille_tarifs(open_grid(), gv().user_profil, gv().user_abr, QDate::currentDate());
-    } catch (...) {
-        ui::default_pointer();
-        Frame2->show();
-        throw;
-    }
-    ui::default_pointer();
-    ui::inform(r.message);
-    Frame2->show();
+    run_step([this] {
+        return integration::integ_grille_tarifs(open_grid(), gv().user_profil, gv().user_abr, QDate::currentDate());
+    });
     Option1_1->setChecked(true);
 }
 

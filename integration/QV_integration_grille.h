@@ -3,9 +3,11 @@
 // in the work table strtxt of "grille.mdb", step 2 turns every stored line into a price-grid
 // row of the hospital client. The operator chooses the step in Frame2.
 
+#include "integration/integration_kinds.h"
 #include "platform/db/db.h"
 
 #include <QWidget>
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,8 @@ private:
     void cmdannule_Click();
     void cmdvalide_integration_Click();  // step 1
     db::Database open_grid() const;
+    // A step under the busy pointer, its message shown, then the choice of steps again.
+    RunResult run_step(const std::function<RunResult()>& step);
 
     db::Database Db1;
     QString chemin_txt, name_fic;

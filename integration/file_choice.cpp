@@ -1,7 +1,10 @@
 #include "integration/file_choice.h"
 
+#include "platform/ui/widgets.h"
+
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -77,6 +80,27 @@ void FileChoice::Dir1_Click() {
     QListWidgetItem* item = Dir1->currentItem();
     if (!item) return;
     setFolder(QDir(folder_).filePath(item->text()));
+}
+
+QString start_folder(const QString& userFolder) {
+    return QDir(userFolder).exists() && !userFolder.isEmpty() ? userFolder : QDir::homePath();
+}
+
+RunFrame make_run_frame(bool wrapNames) {
+    RunFrame r;
+    r.frame = new QGroupBox;
+    r.frame->setObjectName(QStringLiteral("Frame3"));
+    auto* c = new QVBoxLayout(r.frame);
+    r.fileHead = ui::make_label(QStringLiteral("Label3"), QStringLiteral("Nous allons intégrer le fichier :"), nullptr);
+    r.file = ui::make_label(QStringLiteral("lbl_fic_name"), QStringLiteral("nom du fichier sélectionné"), nullptr);
+    r.databaseHead =
+        ui::make_label(QStringLiteral("Label4"), QStringLiteral("Nous allons regénérer la base de données "), nullptr);
+    r.database = ui::make_label(QStringLiteral("lbl_bdd_name"), QStringLiteral("nom de la base de données"), nullptr);
+    for (QLabel* name : {r.file, r.database}) name->setWordWrap(wrapNames);
+    r.start = ui::make_button(QStringLiteral("cmdvalide_integration"), QStringLiteral("Lancer l'intégration"), nullptr);
+    for (QLabel* l : {r.fileHead, r.file, r.databaseHead, r.database}) c->addWidget(l);
+    c->addWidget(r.start, 0, Qt::AlignRight);
+    return r;
 }
 
 }  // namespace kv::integration

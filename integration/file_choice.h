@@ -8,6 +8,7 @@
 #include <functional>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -37,5 +38,18 @@ private:
     void Dir1_Click();
     QString folder_;
 };
+
+// The folder a choice opens on: the user's folder when it exists, else the home folder.
+QString start_folder(const QString& userFolder);
+
+// Frame3 of the integration windows: the chosen file and the database about to be written,
+// named before the run, and the button that starts it. `wrapNames` lets long names run on
+// several lines.
+struct RunFrame {
+    QGroupBox* frame = nullptr;
+    QLabel *fileHead = nullptr, *file = nullptr, *databaseHead = nullptr, *database = nullptr;
+    QPushButton* start = nullptr;
+};
+RunFrame make_run_frame(bool wrapNames);
 
 }  // namespace kv::integration

@@ -118,6 +118,30 @@ double amount_or_refuse(const Run& run, const QString& text, const QString& what
     return *v;
 }
 
+// The first of `count` registration numbers after the highest of `prefix` in every product
+// database of the company; the run is refused when the month's sequence cannot hold them.
+qlonglong allocate_or_refuse(const Run& run, const QString& prefix, int count) {
+    const std::optional<QString> first = products::allocate_registration(
+        products::company_product_databases(run.c.mondrel, run.c.dataFolder), prefix, count);
+    if (!first)
+        run.refuse(QStringLiteral("les numéros d'immatriculation %1 ne suffisent pas pour %2 produits (séquence "
+                                  "du mois limitée à 9999, ou numéros déjà pris)")
+                       .arg(prefix)
+                       .arg(count));
+    return first->toLongLong();
+}
+
+// The texts of its article a new unit carries: designation, LPP tips and code, nomenclature,
+// type and tariff.
+void set_article_texts(Row& row, const db::Recordset& a) {
+    set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
+    set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
+    set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
+    set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
+    set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
+    set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+}
+
 // The table of kinds --------------------------------------------------------------------------
 
 }  // namespace
@@ -394,16 +418,8 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         if (unknown)
             throw Refusal{QStringLiteral("intégration du stock impossible, des références sont inconnues"), true};
         if (total == 0) return;
-        // The numbers: one block after the highest of the prefix in every product database of
-        // the company, refused whole when the month's sequence cannot hold it.
-        const std::optional<QString> first =
-            products::allocate_registration(products::company_product_databases(c.mondrel, c.dataFolder), prefix, total);
-        if (!first)
-            run.refuse(QStringLiteral("les numéros d'immatriculation %1 ne suffisent pas pour %2 produits (séquence "
-                                      "du mois limitée à 9999, ou numéros déjà pris)")
-                           .arg(prefix)
-                           .arg(total));
-        qlonglong number = first->toLongLong();
+        // The numbers: one block for the whole file, refused whole when it cannot be had.
+        qlonglong number = allocate_or_refuse(run, prefix, total);
         const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
         const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
         for (const Planned& u : planned) {
@@ -442,12 +458,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                 set(row, QString::fromLatin1(empty), QString());
             set(row, QStringLiteral("dat_cre"), runDay);
             set(row, QStringLiteral("mot_pas"), madeBy);
-            set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
-            set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
-            set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
-            set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
-            set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
-            set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+            set_article_texts(row, a);
             set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
             set(row, QStringLiteral("pro_pac"), u.price);
             set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
@@ -719,6 +730,35 @@ QString creer_fournisseur_codification(const db::Database& db, const Codificatio
 namespace {
 const QString kNotTaken = QStringLiteral("non repris");
 const QString kToCreate = QStringLiteral("A créer");
+
+// The supplier of a source supplier through the codification "F" (on its last three
+// characters): nothing when it is not there (a notice names `what`, the article or the unit)
+// or not taken over; a supplier "A créer" is created first.
+std::optional<QString> codified_supplier(Run& run, const QString& what, const QString& sourceSupplier) {
+    const Codification sup = cherche_codification(run.c.mondrel, QStringLiteral("F"), sourceSupplier.right(3));
+    if (!sup.found()) {
+        run.out.notices << what + QStringLiteral(" Fournisseur Veldrin : ") + sourceSupplier +
+                               QStringLiteral(" inconnu dans codification");
+        return std::nullopt;
+    }
+    if (sup.value == kNotTaken) return std::nullopt;
+    if (sup.value == kToCreate) return creer_fournisseur_codification(run.c.mondrel, sup);
+    return sup.value;
+}
+
+// The end of an article copied from another base: the fields it starts without, its stamps,
+// and the row added.
+void add_copied_article(Run& run, Row& row) {
+    for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
+        set(row, QString::fromLatin1(empty), QString());
+    set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
+    set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
+    set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
+    set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
+    stamp_article(row, run.c.user, run.c.today);
+    add_article(run.c.mondrel, row);
+    ++run.out.count;
+}
 }  // namespace
 
 // "7": article takeover through the codification ---------------------------------------------------
@@ -748,21 +788,9 @@ RunResult integ_articles_codification(const RunContext& c) {
                                        QStringLiteral(" inconnue dans codification");
                 out = true;
             }
-            QString supplier;
-            const QString sourceSupplier = s.text(QStringLiteral("art_fou"));
-            const Codification sup = cherche_codification(c.mondrel, QStringLiteral("F"), sourceSupplier.right(3));
-            if (!sup.found()) {
-                run.out.notices << QStringLiteral("Article : ") + ref + QStringLiteral(" Fournisseur Veldrin : ") +
-                                       sourceSupplier + QStringLiteral(" inconnu dans codification");
-                out = true;
-            } else if (sup.value == kNotTaken) {
-                out = true;
-            } else if (sup.value == kToCreate) {
-                supplier = creer_fournisseur_codification(c.mondrel, sup);
-            } else {
-                supplier = sup.value;
-            }
-            if (out) continue;
+            const std::optional<QString> supplier =
+                codified_supplier(run, QStringLiteral("Article : ") + ref, s.text(QStringLiteral("art_fou")));
+            if (out || !supplier) continue;
             Row row{{QStringLiteral("art_ref"), ref}};
             const Accounts a = takeover_accounts();
             set(row, QStringLiteral("art_cpt"), a.cpt);
@@ -772,16 +800,8 @@ RunResult integ_articles_codification(const RunContext& c) {
             set(row, QStringLiteral("art_cptm"), a.cptm);
             for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
             set(row, QStringLiteral("art_fam"), family);
-            set(row, QStringLiteral("art_fou"), supplier);
-            for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
-                set(row, QString::fromLatin1(empty), QString());
-            set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
-            set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
-            set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
-            set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
-            stamp_article(row, c.user, c.today);
-            add_article(c.mondrel, row);
-            ++run.out.count;
+            set(row, QStringLiteral("art_fou"), *supplier);
+            add_copied_article(run, row);
         }
     });
 }
@@ -811,17 +831,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
                 const Codification fam = cherche_codification(c.mondrel, QStringLiteral("A"), family.toString());
                 if (fam.found() && fam.value == kNotTaken) out = true;
             }
-            const QString sourceSupplier = s.text(QStringLiteral("fou_cde"));
-            const Codification sup = cherche_codification(c.mondrel, QStringLiteral("F"), sourceSupplier.right(3));
-            if (!sup.found()) {
-                run.out.notices << QStringLiteral("Immat : ") + imm + QStringLiteral(" Fournisseur Veldrin : ") +
-                                       sourceSupplier + QStringLiteral(" inconnu dans codification");
-                out = true;
-            } else if (sup.value == kNotTaken) {
-                out = true;
-            } else if (sup.value == kToCreate) {
-                creer_fournisseur_codification(c.mondrel, sup);
-            }
+            if (!codified_supplier(run, QStringLiteral("Immat : ") + imm, s.text(QStringLiteral("fou_cde")))) out = true;
             QString depot = s.text(QStringLiteral("num_dep")), client, clientName;
             if (depot != QLatin1String("001")) {
                 const Codification dep = cherche_codification(c.mondrel, QStringLiteral("D"), depot);
@@ -852,14 +862,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
             if (!out) taken.push_back({s.value(QStringLiteral("rid")).toLongLong(), ref, depot, client, clientName});
         }
         if (taken.isEmpty()) return;
-        const std::optional<QString> first = products::allocate_registration(
-            products::company_product_databases(c.mondrel, c.dataFolder), QStringLiteral("1502"),
-            static_cast<int>(taken.size()));
-        if (!first)
-            run.refuse(QStringLiteral("les numéros d'immatriculation 1502 ne suffisent pas pour %1 produits (séquence "
-                                      "du mois limitée à 9999, ou numéros déjà pris)")
-                           .arg(taken.size()));
-        qlonglong number = first->toLongLong();
+        qlonglong number = allocate_or_refuse(run, QStringLiteral("1502"), static_cast<int>(taken.size()));
         static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
                                        "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
         const QString day = c.today.toString(QStringLiteral("yyyyMMdd"));
@@ -881,12 +884,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
                                   "reg_dat", "reg_pat", "fou_imm", "fou_ref", "imm_sam", "fou_sam", "ann_sam"})
                 set(row, QString::fromLatin1(f), QString());
             set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
-            set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
-            set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
-            set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
-            set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
-            set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
-            set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+            set_article_texts(row, a);
             set(row, QStringLiteral("pro_pac"), a.value(QStringLiteral("art_dpa")));
             set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
             set(row, QStringLiteral("dat_cre"), day);
@@ -1000,17 +998,8 @@ RunResult integ_articles_h2(const RunContext& c) {
             for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
             set(row, QStringLiteral("art_fou"), QStringLiteral("000017"));
             set(row, QStringLiteral("art_dpa"), 0.0);
-            for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
-                set(row, QString::fromLatin1(empty), QString());
-            set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
-            set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
-            set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
-            set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
-            stamp_article(row, c.user, c.today);
-            add_article(c.mondrel, row);
-            ++run.out.count;
+            add_copied_article(run, row);
         }
-        (void)run;
     });
 }
 
