@@ -32,6 +32,26 @@ const QString kBold = QStringLiteral("font-family: 'Trebuchet MS'; font-size: 9p
 
 QString code_of(const QString& item) { return item.left(3); }
 
+// A tool's handler, in the box as from the main window's menu: the profile checked, any error
+// reported with the pointer set back.
+template <typename F>
+void maintenance_routine(F&& run) {
+    if (!tools::may_run_maintenance(gv().user_profil)) {
+        ui::inform(maintenance_refusal());
+        return;
+    }
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ui::default_pointer();
+        aff_erreur(e);
+    } catch (...) {
+        ui::default_pointer();
+        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
+        aff_erreur();
+    }
+}
+
 }  // namespace
 
 const QStringList& tool_lines() {
@@ -275,27 +295,32 @@ void QV_outils::cancelRoutine(const QString& number) {
     close();
 }
 
-bool QV_outils::allowed() {
-    if (tools::may_run_maintenance(gv().user_profil)) return true;
-    ui::inform(maintenance_refusal());
-    return false;
-}
-
 bool QV_outils::confirmed(const QString& question) { return ui::ask_yes_no(question); }
 
 template <typename F>
 void QV_outils::handler(F&& run) {
-    if (!allowed()) return;
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ui::default_pointer();
-        aff_erreur(e);
-    } catch (...) {
-        ui::default_pointer();
-        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
-        aff_erreur();
+    maintenance_routine(std::forward<F>(run));
+}
+
+void QV_outils::confirmedRun(const QString& number, const QString& question, const std::function<bool()>& work) {
+    if (!confirmed(question)) return;
+    ui::busy_pointer();
+    const bool done = work();
+    ui::default_pointer();
+    if (done) cancelRoutine(number);
+}
+
+void QV_outils::exportRun(const QString& number,
+                          const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter) {
+    ui::busy_pointer();
+    QString error;
+    const QString path = exporter(session_context(), QDate::currentDate(), &error);
+    ui::default_pointer();
+    if (path.isEmpty()) {
+        ui::inform(error);
+        return;
     }
+    if (show_export(path)) cancelRoutine(number);
 }
 
 // ---- runs ---------------------------------------------------------------------------------
@@ -374,44 +399,21 @@ void QV_outils::run01() {
 }
 
 void QV_outils::run03() {
-    handler([this] {
-        ui::busy_pointer();
-        QString error;
-        const QString path = export_catalogue(session_context(), QDate::currentDate(), &error);
-        ui::default_pointer();
-        if (path.isEmpty()) {
-            ui::inform(error);
-            return;
-        }
-        if (show_export(path)) cancelRoutine(QStringLiteral("03"));
-    });
+    handler([this] { exportRun(QStringLiteral("03"), &export_catalogue); });
 }
 
 void QV_outils::run04() {
-    handler([this] {
-        ui::busy_pointer();
-        QString error;
-        const QString path = export_duplicates(session_context(), QDate::currentDate(), &error);
-        ui::default_pointer();
-        if (path.isEmpty()) {
-            ui::inform(error);
-            return;
-        }
-        if (show_export(path)) cancelRoutine(QStringLiteral("04"));
-    });
+    handler([this] { exportRun(QStringLiteral("04"), &export_duplicates); });
 }
 
 void QV_outils::run05() {
     handler([this] {
         const ToolContext ctx = session_context();
-        if (!confirmed(QStringLiteral("Les libellés des articles de mondrel.mdb vont être remplacés par ceux du fichier %1. "
-                                      "Voulez-vous continuer ?")
-                           .arg(label_file(ctx.programFolder))))
-            return;
-        ui::busy_pointer();
-        const bool done = update_labels(ctx);
-        ui::default_pointer();
-        if (done) cancelRoutine(QStringLiteral("05"));
+        confirmedRun(QStringLiteral("05"),
+                     QStringLiteral("Les libellés des articles de mondrel.mdb vont être remplacés par ceux du fichier %1. "
+                                    "Voulez-vous continuer ?")
+                         .arg(label_file(ctx.programFolder)),
+                     [&] { return update_labels(ctx); });
     });
 }
 
@@ -470,28 +472,25 @@ void QV_outils::confirm08() {
 void QV_outils::run10() {
     handler([this] {
         const ToolContext ctx = session_context();
-        if (!confirmed(QStringLiteral("Le libellé, la famille, le dernier prix d'achat, la disponibilité et, pour les "
-                                      "articles non soumis, la TVA et les prix des articles de mondrel.mdb vont être "
-                                      "remplacés par ceux du fichier %1. Voulez-vous continuer ?")
-                           .arg(extraction_file(ctx.programFolder))))
-            return;
-        ui::busy_pointer();
-        const bool done = update_article_data(ctx);
-        ui::default_pointer();
-        if (done) cancelRoutine(QStringLiteral("10"));
+        confirmedRun(QStringLiteral("10"),
+                     QStringLiteral("Le libellé, la famille, le dernier prix d'achat, la disponibilité et, pour les "
+                                    "articles non soumis, la TVA et les prix des articles de mondrel.mdb vont être "
+                                    "remplacés par ceux du fichier %1. Voulez-vous continuer ?")
+                         .arg(extraction_file(ctx.programFolder)),
+                     [&] { return update_article_data(ctx); });
     });
 }
 
 void QV_outils::run11() {
     handler([this] {
-        if (!confirmed(QStringLiteral("Le catalogue d'achat (strfouach de fouach.mdb) va être regénéré à partir des fiches "
-                                      "articles : une ligne par article et fournisseur, les doublons supprimés. "
-                                      "Voulez-vous continuer ?")))
-            return;
-        ui::busy_pointer();
-        rebuild_catalogue(session_context());
-        ui::default_pointer();
-        cancelRoutine(QStringLiteral("11"));
+        confirmedRun(QStringLiteral("11"),
+                     QStringLiteral("Le catalogue d'achat (strfouach de fouach.mdb) va être regénéré à partir des fiches "
+                                    "articles : une ligne par article et fournisseur, les doublons supprimés. "
+                                    "Voulez-vous continuer ?"),
+                     [] {
+                         rebuild_catalogue(session_context());
+                         return true;
+                     });
     });
 }
 
@@ -517,53 +516,30 @@ void QV_outils::run50() {
 void QV_outils::run20() {
     handler([this] {
         const ToolContext ctx = session_context();
-        if (!confirmed(QStringLiteral("Les remises, prix de vente et prix d'achat du fournisseur 000041 dans le catalogue "
-                                      "(fouach.mdb) vont être mis à jour à partir du fichier %1. Voulez-vous continuer ?")
-                           .arg(discount_file(ctx.programFolder))))
-            return;
-        ui::busy_pointer();
-        const bool done = purchase_prices_from_file(ctx);
-        ui::default_pointer();
-        if (done) cancelRoutine(QStringLiteral("20"));
+        confirmedRun(QStringLiteral("20"),
+                     QStringLiteral("Les remises, prix de vente et prix d'achat du fournisseur 000041 dans le catalogue "
+                                    "(fouach.mdb) vont être mis à jour à partir du fichier %1. Voulez-vous continuer ?")
+                         .arg(discount_file(ctx.programFolder)),
+                     [&] { return purchase_prices_from_file(ctx); });
     });
 }
 
 void QV_outils::run21() {
     handler([this] {
-        if (!confirmed(QStringLiteral("Les prix de vente et prix d'achat du fournisseur 000016 dans le catalogue (fouach.mdb) "
-                                      "vont être recalculés à partir des prix de vente des articles. Voulez-vous continuer ?")))
-            return;
-        ui::busy_pointer();
-        purchase_prices_from_sale_prices(session_context());
-        ui::default_pointer();
-        cancelRoutine(QStringLiteral("21"));
+        confirmedRun(QStringLiteral("21"),
+                     QStringLiteral("Les prix de vente et prix d'achat du fournisseur 000016 dans le catalogue (fouach.mdb) "
+                                    "vont être recalculés à partir des prix de vente des articles. Voulez-vous continuer ?"),
+                     [] {
+                         purchase_prices_from_sale_prices(session_context());
+                         return true;
+                     });
     });
 }
 
 // ---- the main window's routines -----------------------------------------------------------
 
-namespace {
-template <typename F>
-void main_routine(F&& run) {
-    if (!tools::may_run_maintenance(gv().user_profil)) {
-        ui::inform(maintenance_refusal());
-        return;
-    }
-    try {
-        run();
-    } catch (const std::exception& e) {
-        ui::default_pointer();
-        aff_erreur(e);
-    } catch (...) {
-        ui::default_pointer();
-        set_error(err_program::Unknown, QStringLiteral("Erreur inconnue du programme."));
-        aff_erreur();
-    }
-}
-}  // namespace
-
 void mnu_util_lpp(QWidget*) {
-    main_routine([] {
+    maintenance_routine([] {
         const ToolContext ctx = session_context();
         if (!ui::ask_yes_no(QStringLiteral("Les tarifs de la table des LPP (mondrel.mdb) vont être remplacés par ceux du "
                                            "fichier %1. Voulez-vous continuer ?")
@@ -574,7 +550,7 @@ void mnu_util_lpp(QWidget*) {
 }
 
 void mnu_duq(QWidget*) {
-    main_routine([] {
+    maintenance_routine([] {
         const QString folder = gv().chemin_data;
         QString refusal;
         const int n = duq_units_to_add(folder, &refusal);

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -22,7 +23,11 @@ class DataGrid;
 class DateEdit;
 }  // namespace kv::ui
 
+class QDate;
+
 namespace kv::tools {
+
+struct ToolContext;
 
 // The lines of the tool list, in their order (the first is the prompt).
 const QStringList& tool_lines();
@@ -47,8 +52,14 @@ private:
     // handler leaves it.
     template <typename F>
     void handler(F&& run);
-    bool allowed();
     bool confirmed(const QString& question);
+    // A tool that rewrites data: the operator's confirmation, then the work under the busy
+    // pointer; the box closes when the work says it is done.
+    void confirmedRun(const QString& number, const QString& question, const std::function<bool()>& work);
+    // An Excel extraction under the busy pointer: its error shown, or the file shown and the
+    // box closed.
+    void exportRun(const QString& number,
+                   const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter);
 
     void run00();
     void run40();
