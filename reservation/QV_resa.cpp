@@ -9,6 +9,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "reservation/resa_store.h"
+#include "reservation/resa_window_parts.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -27,26 +28,6 @@ namespace kv::reservation {
 
 namespace {
 
-const std::vector<ui::DataGrid::Column>& list_columns() {
-    static const std::vector<ui::DataGrid::Column> c = {
-        {"resa_no", "N° Résa"},           {"resa_num_clt", "Code"},        {"resa_nom_clt", "Nom de l'émetteur"},
-        {"resa_frs_dispo", "dispo"},      {"resa_date", "Date Demande"},   {"resa_date_tri", "date"},
-        {"resa_mat_ref", "Matériel"},     {"resa_liv_date", "Date livraison"}, {"resa_liv_date_tri", "date"},
-        {"resa_liv_lieu_num", "Code"},    {"resa_liv_lieu_nom", "Lieu Livraison"}, {"resa_liv_heure", "Heure"},
-        {"resa_retour_date", "Date retour"}, {"resa_retour_date_tri", "date"},
-        {"resa_retour_lieu_nom", "Lieu enlèvement"}};
-    return c;
-}
-
-const std::vector<ui::DataGrid::Column>& intervention_columns() {
-    static const std::vector<ui::DataGrid::Column> c = {
-        {"int_resa_date", "Date"},   {"int_resa_date_tri", "date"}, {"int_resa_chirurgien_nom", "Chirurgien"},
-        {"int_resa_lig", "N° lig"},  {"int_resa_mat1", "Mat 1"},    {"int_resa_mat2", "Mat 2"},
-        {"int_resa_mat3", "Mat 3"},  {"int_resa_mat4", "Mat 4"},    {"int_resa_mat5", "Mat 5"},
-        {"int_ok_planning", "OK"}};
-    return c;
-}
-
 const std::vector<ui::DataGrid::Column>& material_columns() {
     static const std::vector<ui::DataGrid::Column> c = {{"mat_frs_nom", "Fournisseur"},
                                                         {"mat_resa_ref", "Référence"},
@@ -54,16 +35,6 @@ const std::vector<ui::DataGrid::Column>& material_columns() {
                                                         {"mat_resa_lig", "N°"},
                                                         {"mat_frs_dispo", "Dispo"}};
     return c;
-}
-
-// A clicked column's sort field, from the grid's own fixed list; a date sorts by its key.
-QString sort_field(const std::vector<ui::DataGrid::Column>& columns, int column) {
-    if (column < 0 || column >= static_cast<int>(columns.size())) return QString();
-    const QString f = columns[static_cast<size_t>(column)].field;
-    if (f == QLatin1String("resa_date") || f == QLatin1String("resa_liv_date") ||
-        f == QLatin1String("resa_retour_date") || f == QLatin1String("int_resa_date"))
-        return f + QStringLiteral("_tri");
-    return f;
 }
 
 void hide_columns(ui::DataGrid* g, std::initializer_list<int> columns) {
@@ -373,9 +344,7 @@ void QV_resa::DBGrid2_HeadClick(int column) {
 void QV_resa::DBGrid3_HeadClick(int column) {
     const QString field = sort_field(intervention_columns(), column);
     if (field.isEmpty()) return;
-    rs3_ = db2_.openRecordset(
-        QStringLiteral("select * from strintervention where int_resa_num = ? Order By ") + field,
-        {resa_number(xresa_no_)});
+    rs3_ = open_interventions(db2_, resa_number(xresa_no_), field);
     DBGrid3->bind(rs3_);
 }
 

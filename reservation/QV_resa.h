@@ -15,6 +15,8 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -99,6 +101,9 @@ private:
     bool client_lookup(const QString& code, db::Recordset* found);
     ResaHeader card_header() const;  // the header fields as the card shows them
     data::NumberRequest counter_request() const;
+    // A reservation written under a new number of the counter, under the wait pointer. A
+    // refused number is said and gives nothing; a missing counter also leaves the card.
+    std::optional<QString> numbered(const std::function<QString(const data::NumberRequest&)>& write);
     void date_LostFocus(ui::DateEdit* box, QWidget* next);
     void hour_LostFocus();
     QString hour_text() const;

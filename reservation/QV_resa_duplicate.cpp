@@ -20,24 +20,10 @@ void QV_resa::cmddup_Click() {
     DBGrid2_DblClick();
     // The card must show the source before its fields are copied.
     if (!Frame1->isVisibleTo(this) || xresa_no_ != source) return;
-    QString no;
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        no = duplicate_reservation(db2_, counter_request(), source, card_header());
-        QApplication::restoreOverrideCursor();
-    } catch (const data::NumberingError& e) {
-        QApplication::restoreOverrideCursor();
-        ui::inform(e.text());
-        if (e.reason() == data::NumberingError::Reason::MissingCounter) {
-            ui::inform(QStringLiteral("Opération abandonnée"));
-            cmdannule_Click();
-        }
-        return;
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
-    }
-    xresa_no_ = no;
+    const std::optional<QString> no = numbered(
+        [&](const data::NumberRequest& counter) { return duplicate_reservation(db2_, counter, source, card_header()); });
+    if (!no) return;
+    xresa_no_ = *no;
     duplication_ = QStringLiteral("O");
     DBGrid2_DblClick();
 }

@@ -51,13 +51,10 @@ void QV_resa::show_card(bool withLines) {
 
 void QV_resa::load_lines() {
     const QString n = resa_number(xresa_no_);
-    rs3_ = db2_.openRecordset(
-        QStringLiteral("select * from strintervention where int_resa_num = ? order by int_resa_date_tri DESC, rowid"),
-        {n});
+    rs3_ = open_interventions(db2_, n);
     DBGrid3->bind(rs3_);
     if (rs3_.recordCount() > 0) DBGrid3->setCurrentRecord(0);
-    rs7_ = db2_.openRecordset(QStringLiteral("select * from strmateriel where mat_resa_num = ? order by mat_resa_lig"),
-                              {n});
+    rs7_ = open_materials(db2_, n);
     DBGrid4->bind(rs7_);
     if (rs7_.recordCount() > 0) DBGrid4->setCurrentRecord(0);
 }

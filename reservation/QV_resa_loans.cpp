@@ -5,6 +5,7 @@
 #include "reservation/QV_resa.h"
 #include "reservation/loan_requests.h"
 #include "reservation/resa_store.h"
+#include "reservation/resa_window_parts.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -74,12 +75,7 @@ void QV_resa::lance_impression() {
 
 void QV_resa::imprime_demandes_frs() {
     print::Printer& p = print::current_printer();
-    PageContext c;
-    c.programFolder = gv().chemin_app;
-    c.codSte = gv().cod_ste;
-    c.nomSte = gv().nom_ste;
-    c.userLib = gv().user_lib;
-    c.zoneProfil = gv().zone_profil;
+    const PageContext c = session_page_context();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         print_loan_requests(p, db2_, xresa_no_, print_lines_, c);

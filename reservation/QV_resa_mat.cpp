@@ -7,6 +7,7 @@
 #include "platform/ui/widgets.h"
 #include "reservation/loan_requests.h"
 #include "reservation/resa_store.h"
+#include "reservation/resa_window_parts.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -19,47 +20,6 @@
 #include <QVBoxLayout>
 
 namespace kv::reservation {
-
-namespace {
-
-const std::vector<ui::DataGrid::Column>& mat_list_columns() {
-    static const std::vector<ui::DataGrid::Column> c = {
-        {"resa_no", "N° Résa"},           {"resa_num_clt", "Code"},        {"resa_nom_clt", "Nom de l'émetteur"},
-        {"resa_frs_dispo", "dispo"},      {"resa_date", "Date Demande"},   {"resa_date_tri", "date"},
-        {"resa_mat_ref", "Matériel"},     {"resa_liv_date", "Date livraison"}, {"resa_liv_date_tri", "date"},
-        {"resa_liv_lieu_num", "Code"},    {"resa_liv_lieu_nom", "Lieu Livraison"}, {"resa_liv_heure", "Heure"},
-        {"resa_retour_date", "Date retour"}, {"resa_retour_date_tri", "date"},
-        {"resa_retour_lieu_nom", "Lieu enlèvement"}};
-    return c;
-}
-
-const std::vector<ui::DataGrid::Column>& mat_intervention_columns() {
-    static const std::vector<ui::DataGrid::Column> c = {
-        {"int_resa_date", "Date"},   {"int_resa_date_tri", "date"}, {"int_resa_chirurgien_nom", "Chirurgien"},
-        {"int_resa_lig", "N° lig"},  {"int_resa_mat1", "Mat 1"},    {"int_resa_mat2", "Mat 2"},
-        {"int_resa_mat3", "Mat 3"},  {"int_resa_mat4", "Mat 4"},    {"int_resa_mat5", "Mat 5"},
-        {"int_ok_planning", "OK"}};
-    return c;
-}
-
-QString mat_sort_field(const std::vector<ui::DataGrid::Column>& columns, int column) {
-    if (column < 0 || column >= static_cast<int>(columns.size())) return QString();
-    const QString f = columns[static_cast<size_t>(column)].field;
-    if (f.endsWith(QLatin1String("_date"))) return f + QStringLiteral("_tri");
-    return f;
-}
-
-PageContext page_context() {
-    PageContext c;
-    c.programFolder = gv().chemin_app;
-    c.codSte = gv().cod_ste;
-    c.nomSte = gv().nom_ste;
-    c.userLib = gv().user_lib;
-    c.zoneProfil = gv().zone_profil;
-    return c;
-}
-
-}  // namespace
 
 QV_resa_mat::QV_resa_mat(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QV_resa_mat"));
@@ -89,7 +49,7 @@ void QV_resa_mat::build() {
     auto* top = new QVBoxLayout(this);
     listCaption_ = new QLabel(QStringLiteral("LES RESERVATIONS"), this);
     top->addWidget(listCaption_);
-    DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"), mat_list_columns(), this);
+    DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"), list_columns(), this);
     for (const int c : {5, 8, 13}) DBGrid2->setColumnHidden(c, true);
     top->addWidget(DBGrid2, 1);
 
@@ -150,7 +110,7 @@ void QV_resa_mat::build() {
         l4->addWidget(txtretour_lieu_ad[i], 2 + i, 1);
     }
     card->addWidget(Frame4, 3, 3);
-    DBGrid3 = ui::make_grid(QStringLiteral("DBGrid3"), mat_intervention_columns(), Frame1);
+    DBGrid3 = ui::make_grid(QStringLiteral("DBGrid3"), intervention_columns(), Frame1);
     DBGrid3->setColumnHidden(1, true);
     DBGrid3->setColumnHidden(3, true);
     DBGrid4 = ui::make_grid(QStringLiteral("DBGrid4"),
@@ -216,17 +176,16 @@ void QV_resa_mat::charge_liste() {
 }
 
 void QV_resa_mat::DBGrid2_HeadClick(int column) {
-    const QString field = mat_sort_field(mat_list_columns(), column);
+    const QString field = sort_field(list_columns(), column);
     if (field.isEmpty()) return;
     rs2_ = db2_.openRecordset(req_resa_ + QStringLiteral(" Order By ") + field, req_params_);
     DBGrid2->bind(rs2_);
 }
 
 void QV_resa_mat::DBGrid3_HeadClick(int column) {
-    const QString field = mat_sort_field(mat_intervention_columns(), column);
+    const QString field = sort_field(intervention_columns(), column);
     if (field.isEmpty()) return;
-    rs3_ = db2_.openRecordset(QStringLiteral("select * from strintervention where int_resa_num = ? Order By ") + field,
-                              {resa_number(xresa_no_)});
+    rs3_ = open_interventions(db2_, resa_number(xresa_no_), field);
     DBGrid3->bind(rs3_);
 }
 
@@ -267,13 +226,10 @@ void QV_resa_mat::show_reservation() {
     txtretour_lieu_nom->setText(h.retour_lieu_nom);
     for (int i = 0; i < 5; ++i) txtretour_lieu_ad[i]->setText(h.retour_lieu_ad[i]);
     Frame1->setTitle(QStringLiteral("Fiche de la réservation -- N° ") + xresa_no_);
-    rs3_ = db2_.openRecordset(
-        QStringLiteral("select * from strintervention where int_resa_num = ? order by int_resa_date_tri DESC, rowid"),
-        {n});
+    rs3_ = open_interventions(db2_, n);
     DBGrid3->bind(rs3_);
     if (rs3_.recordCount() > 0) DBGrid3->setCurrentRecord(0);
-    rs7_ = db2_.openRecordset(QStringLiteral("select * from strmateriel where mat_resa_num = ? order by mat_resa_lig"),
-                              {n});
+    rs7_ = open_materials(db2_, n);
     DBGrid4->bind(rs7_);
     DBGrid3->show();
     Frame4->show();
@@ -293,9 +249,7 @@ void QV_resa_mat::DBGrid3_DblClick() {
     if (rs3_.eof()) {
         db::in_transaction(work_, [&] { work_.execute(QStringLiteral("delete from strtri")); });
         ui::inform(QStringLiteral("un problème est survenu ..Veuillez refaire cette opération"));
-        rs3_ = db2_.openRecordset(
-            QStringLiteral("select * from strintervention where int_resa_num = ? order by int_resa_date_tri DESC, rowid"),
-            {n});
+        rs3_ = open_interventions(db2_, n);
         DBGrid3->bind(rs3_);
         Frame4->show();
         return;
@@ -386,27 +340,16 @@ void QV_resa_mat::cmdvalide_Click() {
     show_reservation();
 }
 
-void QV_resa_mat::imp_accuse() {
-    print::Printer& p = print::current_printer();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool printed = false;
-    try {
-        printed = print_letter(p, LetterKind::LoanConfirmation, db2_, xresa_no_, xresa_lig_, cur_mat_, page_context());
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        print::abandon_print_run(&p);
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    if (!printed) ui::inform(QString::fromUtf8(kMissingLetterhead));
-}
+void QV_resa_mat::imp_accuse() { print_material_letter(LetterKind::LoanConfirmation); }
 
-void QV_resa_mat::imp_verif() {
+void QV_resa_mat::imp_verif() { print_material_letter(LetterKind::ReceptionCheck); }
+
+void QV_resa_mat::print_material_letter(LetterKind kind) {
     print::Printer& p = print::current_printer();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool printed = false;
     try {
-        printed = print_letter(p, LetterKind::ReceptionCheck, db2_, xresa_no_, xresa_lig_, cur_mat_, page_context());
+        printed = print_letter(p, kind, db2_, xresa_no_, xresa_lig_, cur_mat_, session_page_context());
     } catch (...) {
         QApplication::restoreOverrideCursor();
         print::abandon_print_run(&p);

@@ -6,6 +6,7 @@
 // loan-confirmation and reception-check letters.
 
 #include "platform/db/db.h"
+#include "reservation/loan_requests.h"
 
 #include <QWidget>
 #include <array>
@@ -43,6 +44,8 @@ protected:
 private:
     void build();
     void show_reservation();
+    // One letter of the equipment of the intervention on view, on the chosen printer.
+    void print_material_letter(LetterKind kind);
 
     db::Database db2_;   // "reservation.mdb"
     db::Database work_;  // the user's "resa/tri_resa.mdb"

@@ -102,8 +102,7 @@ void QV_resa::Cmdsup_mat_Click() {
 }
 
 void QV_resa::cmdannule_mat_Click() {
-    rs7_ = db2_.openRecordset(QStringLiteral("select * from strmateriel where mat_resa_num = ? order by mat_resa_lig"),
-                              {resa_number(xresa_no_)});
+    rs7_ = open_materials(db2_, resa_number(xresa_no_));
     DBGrid4->bind(rs7_);
     Frame8->show();
     Frame7->hide();

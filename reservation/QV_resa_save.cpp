@@ -37,6 +37,27 @@ data::NumberRequest QV_resa::counter_request() const {
     return number_request(gv().chemin_data, scope_from_context());
 }
 
+std::optional<QString> QV_resa::numbered(const std::function<QString(const data::NumberRequest&)>& write) {
+    QString no;
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        no = write(counter_request());
+        QApplication::restoreOverrideCursor();
+    } catch (const data::NumberingError& e) {
+        QApplication::restoreOverrideCursor();
+        ui::inform(e.text());
+        if (e.reason() == data::NumberingError::Reason::MissingCounter) {
+            ui::inform(QStringLiteral("Opération abandonnée"));
+            cmdannule_Click();
+        }
+        return std::nullopt;
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    return no;
+}
+
 void QV_resa::cmdvalide_Click() {
     if (Frame6->isVisibleTo(this) || Frame7->isVisibleTo(this)) {
         ui::inform(QStringLiteral("veuillez terminer votre saisir d'intervention"));
@@ -52,24 +73,10 @@ void QV_resa::cmdvalide_Click() {
         return;
     }
     if (gv().aig_ajout == -1) {
-        QString no;
-        try {
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            no = create_reservation(db2_, counter_request(), h);
-            QApplication::restoreOverrideCursor();
-        } catch (const data::NumberingError& e) {
-            QApplication::restoreOverrideCursor();
-            ui::inform(e.text());
-            if (e.reason() == data::NumberingError::Reason::MissingCounter) {
-                ui::inform(QStringLiteral("Opération abandonnée"));
-                cmdannule_Click();
-            }
-            return;
-        } catch (...) {
-            QApplication::restoreOverrideCursor();
-            throw;
-        }
-        xresa_no_ = no;
+        const std::optional<QString> no =
+            numbered([&](const data::NumberRequest& counter) { return create_reservation(db2_, counter, h); });
+        if (!no) return;
+        xresa_no_ = *no;
         Frame1->setTitle(QStringLiteral("Fiche de la réservation -- N° ") + xresa_no_);
         show_card(true);
         cmdannule->hide();

@@ -368,4 +368,16 @@ void maj_dispo(const db::Database& resa, const QString& no) {
     });
 }
 
+db::Recordset open_interventions(const db::Database& resa, const QString& n, const QString& sortField) {
+    if (!sortField.isEmpty())
+        return resa.openRecordset(QStringLiteral("select * from strintervention where int_resa_num = ? Order By ") + sortField,
+                                  {n});
+    return resa.openRecordset(
+        QStringLiteral("select * from strintervention where int_resa_num = ? order by int_resa_date_tri DESC, rowid"), {n});
+}
+
+db::Recordset open_materials(const db::Database& resa, const QString& n) {
+    return resa.openRecordset(QStringLiteral("select * from strmateriel where mat_resa_num = ? order by mat_resa_lig"), {n});
+}
+
 }  // namespace kv::reservation

@@ -92,6 +92,12 @@ bool delete_reservation(const db::Database& resa, const QString& no);
 QString duplicate_reservation(const db::Database& resa, const data::NumberRequest& request,
                               const QString& sourceNo, const ResaHeader& h);
 
+// The interventions of the reservation numbered `n` (resa_number()), the latest first, or
+// sorted on `sortField` when one is given (a field of the window's own columns, never typed
+// text); its equipment lines in their order.
+db::Recordset open_interventions(const db::Database& resa, const QString& n, const QString& sortField = QString());
+db::Recordset open_materials(const db::Database& resa, const QString& n);
+
 // Interventions.
 struct InterventionEntry {
     QString date = QString::fromLatin1(kEmptyDate);
