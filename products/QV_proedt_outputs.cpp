@@ -8,6 +8,7 @@
 #include "products/QV_proedt.h"
 #include "products/proedt_extract.h"
 #include "products/proedt_print.h"
+#include "products/report_steps.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -167,12 +168,7 @@ void QV_proedt::cmdimp_Click() {
         Label17->setText(QStringLiteral("Nbre sélection : ") + QString::number(units) +
                          QStringLiteral(" / nbre de pages : ") + QString::number(pages));
         if (g.cod_ste != QStringLiteral("KQ") && g.cod_ste != QStringLiteral("CH")) {
-            kv::clear_error();
-            kv::choix_imprimante(this, 0);
-            if (kv::current_error().number == print::err::Cancel) {
-                close();
-                return;
-            }
+            if (!choose_report_printer(this)) return;
         }
         print::Printer& printer = print::current_printer();
         printer.setCopies(1);
@@ -191,17 +187,8 @@ void QV_proedt::cmdexcel_Click() {
     kv::ui::busy_pointer();
     const QString path = product_extraction_path(g.chemin_user, QDate::currentDate());
     QString error;
-    if (write_product_extraction(Db2, Db1, g.nom_ste, work_copy_order(perDepot_), path, &error) < 0) {
-        kv::ui::default_pointer();
-        kv::set_error(75, error);
-        kv::aff_erreur();
-        return;
-    }
-    kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
-    QString why;
-    if (!kv::spreadsheet::open_in_spreadsheet(path, &why))
-        kv::ui::inform(QStringLiteral("Acces Excel impossible ") + QStringLiteral("\r\n") + why);
+    const bool written = write_product_extraction(Db2, Db1, g.nom_ste, work_copy_order(perDepot_), path, &error) >= 0;
+    end_extraction(written, path, error);
 }
 
 }  // namespace kv::products

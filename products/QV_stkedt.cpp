@@ -10,6 +10,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "products/report_steps.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -388,12 +389,7 @@ void QV_stkedt::Cmdvalide_Click() {
 void QV_stkedt::print_run() {
     print::Printer* started = nullptr;
     try {
-        kv::clear_error();
-        kv::choix_imprimante(this, 0);
-        if (kv::current_error().number == print::err::Cancel) {
-            close();
-            return;
-        }
+        if (!choose_report_printer(this)) return;
         print::Printer& p = print::current_printer();
         started = &p;
         p.setOrientation(1);
@@ -432,18 +428,8 @@ void QV_stkedt::cmdexcel_Click() {
         kv::ui::busy_pointer();
         const QString path = inventory_csv_path(kv::gv().chemin_user, QDate::currentDate());
         QString error;
-        if (!write_inventory_csv(path, units_, realPrice(), catalogue_prices(Db5), &error)) {
-            kv::ui::default_pointer();
-            kv::set_error(75, error);
-            kv::aff_erreur();
-            return;
-        }
-        kv::ui::default_pointer();
-        kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
-        if (!missing_.isEmpty()) kv::ui::inform(missing_files_note(missing_));
-        QString why;
-        if (!kv::spreadsheet::open_in_spreadsheet(path, &why))
-            kv::ui::inform(QStringLiteral("Acces Excel impossible ") + QStringLiteral("\r\n") + why);
+        const bool written = write_inventory_csv(path, units_, realPrice(), catalogue_prices(Db5), &error);
+        end_extraction(written, path, error, missing_.isEmpty() ? QString() : missing_files_note(missing_));
     } catch (const std::exception& e) {
         kv::ui::default_pointer();
         kv::aff_erreur(e);

@@ -9,6 +9,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "products/report_steps.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -179,12 +180,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
     };
     print::Printer* started = nullptr;
     try {
-        kv::clear_error();
-        kv::choix_imprimante(this, 0);
-        if (kv::current_error().number == print::err::Cancel) {
-            close();
-            return;
-        }
+        if (!choose_report_printer(this)) return;
         print::Printer& p = print::current_printer();
         started = &p;
         if (Option1_0->isChecked()) {
@@ -220,17 +216,8 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         kv::ui::busy_pointer();
         const QString path = extraction_csv_path(g.chemin_user, QDate::currentDate());
         QString error;
-        if (!write_index_extraction(path, units, &error)) {
-            kv::ui::default_pointer();
-            kv::set_error(75, error);
-            kv::aff_erreur();
-            return;
-        }
-        kv::ui::default_pointer();
-        kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
-        QString why;
-        if (!kv::spreadsheet::open_in_spreadsheet(path, &why))
-            kv::ui::inform(QStringLiteral("Acces Excel impossible ") + QStringLiteral("\r\n") + why);
+        const bool written = write_index_extraction(path, units, &error);
+        end_extraction(written, path, error);
     } catch (const std::exception& e) {
         kv::ui::default_pointer();
         kv::aff_erreur(e);

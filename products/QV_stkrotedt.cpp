@@ -8,6 +8,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "products/stock_reports.h"
+#include "products/report_steps.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
@@ -199,12 +200,7 @@ void QV_stkrotedt::cmdval_sel_Click() {
     }
     print::Printer* started = nullptr;
     try {
-        kv::clear_error();
-        kv::choix_imprimante(this, 0);
-        if (kv::current_error().number == print::err::Cancel) {
-            close();
-            return;
-        }
+        if (!choose_report_printer(this)) return;
         print::Printer& p = print::current_printer();
         started = &p;
         p.setOrientation(2);
