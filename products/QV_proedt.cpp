@@ -8,6 +8,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
 #include "platform/ui/messages.h"
+#include "products/report_steps.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -28,20 +29,6 @@
 namespace kv::products {
 
 namespace {
-
-// Option buttons of one group, named group_index, in a vertical layout of the frame.
-QButtonGroup* options(QGroupBox* f, const QString& group, const std::vector<std::pair<int, QString>>& choices,
-                      int checked, QBoxLayout* layout) {
-    auto* g = new QButtonGroup(f);
-    for (const auto& [index, caption] : choices) {
-        auto* r = new QRadioButton(caption, f);
-        r->setObjectName(QStringLiteral("%1_%2").arg(group).arg(index));
-        r->setChecked(index == checked);
-        g->addButton(r, index);
-        layout->addWidget(r);
-    }
-    return g;
-}
 
 kv::ui::DataGrid* selection_grid(QWidget* parent, const QString& name, std::vector<kv::ui::DataGrid::Column> columns) {
     auto* g = new kv::ui::DataGrid(parent);
@@ -88,34 +75,17 @@ void QV_proedt::build() {
     main->addWidget(Frame0, 1);
 
     // References.
-    auto* Frame3 = ui::make_frame(QStringLiteral("Frame3"), QString(), Frame0);
-    auto* l3 = new QVBoxLayout(Frame3);
-    Option2 = options(Frame3, QStringLiteral("Option2"),
-                      {{0, QStringLiteral("Une Référence")}, {1, QStringLiteral("Tranche de  Références")},
-                       {2, QStringLiteral("Toutes les Références")}},
-                      2, l3);
-    Frame4 = ui::make_frame(QStringLiteral("Frame4"), QString(), Frame3);
-    {
-        auto* l = new QHBoxLayout(Frame4);
-        Cmdref = ui::make_button(QStringLiteral("Cmdref"), QStringLiteral("&Référence"), Frame4);
-        txtref = ui::make_edit(QStringLiteral("txtref"), 13, Frame4);
-        l->addWidget(Cmdref);
-        l->addWidget(txtref);
-    }
-    Frame5 = ui::make_frame(QStringLiteral("Frame5"), QString(), Frame3);
-    {
-        auto* l = new QGridLayout(Frame5);
-        cmddebref = ui::make_button(QStringLiteral("cmddebref"), QStringLiteral("&Debut Réf"), Frame5);
-        txtdebref = ui::make_edit(QStringLiteral("txtdebref"), 13, Frame5);
-        cmdfinref = ui::make_button(QStringLiteral("cmdfinref"), QStringLiteral("&Fin     Réf"), Frame5);
-        txtfinref = ui::make_edit(QStringLiteral("txtfinref"), 13, Frame5);
-        l->addWidget(cmddebref, 0, 0);
-        l->addWidget(txtdebref, 0, 1);
-        l->addWidget(cmdfinref, 1, 0);
-        l->addWidget(txtfinref, 1, 1);
-    }
-    l3->addWidget(Frame4);
-    l3->addWidget(Frame5);
+    const ReferenceCriterion reference = make_reference_criterion(Frame0);
+    auto* Frame3 = reference.frame;
+    Option2 = reference.option;
+    Frame4 = reference.one;
+    Frame5 = reference.range;
+    Cmdref = reference.Cmdref;
+    txtref = reference.txtref;
+    cmddebref = reference.cmddebref;
+    txtdebref = reference.txtdebref;
+    cmdfinref = reference.cmdfinref;
+    txtfinref = reference.txtfinref;
 
     // Depot and zone, entry date.
     auto* depotFrame = ui::make_frame(QStringLiteral("FrameDepot"), QString(), Frame0);
@@ -146,7 +116,7 @@ void QV_proedt::build() {
     // TIPS / LPP.
     auto* Frame21 = ui::make_frame(QStringLiteral("Frame21"), QStringLiteral("Sélection TIPS / LPP"), Frame0);
     auto* l21 = new QVBoxLayout(Frame21);
-    Option7 = options(Frame21, QStringLiteral("Option7"),
+    Option7 = option_group(Frame21, QStringLiteral("Option7"),
                       {{0, QStringLiteral("Un code T.I.P.S.")}, {1, QStringLiteral("Tous les  T.I.P.S.")},
                        {2, QStringLiteral("Un code LPP")}, {3, QStringLiteral("Tous les LPP")}},
                       3, l21);
@@ -179,7 +149,7 @@ void QV_proedt::build() {
     // Product type, with the lot depot and the trade lot.
     auto* Frame10 = ui::make_frame(QStringLiteral("Frame10"), QStringLiteral("Type des Produits"), Frame0);
     auto* l10 = new QVBoxLayout(Frame10);
-    Option4 = options(Frame10, QStringLiteral("Option4"),
+    Option4 = option_group(Frame10, QStringLiteral("Option4"),
                       {{0, QStringLiteral("Tous Types")}, {1, QStringLiteral("Fabriqué")}, {2, QStringLiteral("Négoce")}},
                       0, l10);
     Frame25 = ui::make_frame(QStringLiteral("Frame25"), QStringLiteral("Dépôt des lots"), Frame10);
@@ -204,7 +174,7 @@ void QV_proedt::build() {
         auto* l = new QVBoxLayout(Frame7);
         txtregpat = ui::make_edit(QStringLiteral("txtregpat"), 30, Frame7);
         l->addWidget(labelled(Frame7, QStringLiteral("Nom Patient"), txtregpat));
-        Option3 = options(Frame7, QStringLiteral("Option3"),
+        Option3 = option_group(Frame7, QStringLiteral("Option3"),
                           {{0, QStringLiteral("Vendu (O)")}, {1, QStringLiteral("Non Vendu (N)")},
                            {2, QStringLiteral("Livré (L)")}, {3, QStringLiteral("Tous types")},
                            {4, QStringLiteral("Attente (A)")}},
@@ -239,7 +209,7 @@ void QV_proedt::build() {
     auto* Frame18 = ui::make_frame(QStringLiteral("Frame18"), QStringLiteral("TRI DE LA SELECTION"), Frame0);
     {
         auto* l = new QVBoxLayout(Frame18);
-        Option12 = options(Frame18, QStringLiteral("Option12"),
+        Option12 = option_group(Frame18, QStringLiteral("Option12"),
                            {{0, QStringLiteral("Par Référence")}, {2, QStringLiteral("Par Client/N° lot/Référence")}},
                            2, l);
     }

@@ -34,15 +34,7 @@ namespace {
 
 QButtonGroup* options(QGroupBox* f, const QString& group, const std::vector<std::pair<int, QString>>& choices,
                       int checked) {
-    auto* layout = new QVBoxLayout(f);
-    auto* g = new QButtonGroup(f);
-    for (const auto& [index, caption] : choices) {
-        auto* r = ui::make_option(QStringLiteral("%1_%2").arg(group).arg(index), caption, f);
-        r->setChecked(index == checked);
-        g->addButton(r, index);
-        layout->addWidget(r);
-    }
-    return g;
+    return option_group(f, group, choices, checked, new QVBoxLayout(f));
 }
 
 ui::DataGrid* picker(QWidget* parent, const QString& name, const QString& heading,
@@ -87,33 +79,17 @@ void QV_stkedt::build() {
     main->addWidget(Frame0, 1);
 
     // References.
-    auto* Frame3 = ui::make_frame(QStringLiteral("Frame3"), QString(), Frame0);
-    Option2 = options(Frame3, QStringLiteral("Option2"),
-                      {{0, QStringLiteral("Une Référence")}, {1, QStringLiteral("Tranche de  Références")},
-                       {2, QStringLiteral("Toutes les Références")}},
-                      2);
-    Frame4 = ui::make_frame(QStringLiteral("Frame4"), QString(), Frame3);
-    {
-        auto* l = new QHBoxLayout(Frame4);
-        Cmdref = ui::make_button(QStringLiteral("Cmdref"), QStringLiteral("&Référence"), Frame4);
-        txtref = ui::make_edit(QStringLiteral("txtref"), 13, Frame4);
-        l->addWidget(Cmdref);
-        l->addWidget(txtref);
-    }
-    Frame5 = ui::make_frame(QStringLiteral("Frame5"), QString(), Frame3);
-    {
-        auto* l = new QGridLayout(Frame5);
-        cmddebref = ui::make_button(QStringLiteral("cmddebref"), QStringLiteral("&Debut Réf"), Frame5);
-        txtdebref = ui::make_edit(QStringLiteral("txtdebref"), 13, Frame5);
-        cmdfinref = ui::make_button(QStringLiteral("cmdfinref"), QStringLiteral("&Fin     Réf"), Frame5);
-        txtfinref = ui::make_edit(QStringLiteral("txtfinref"), 13, Frame5);
-        l->addWidget(cmddebref, 0, 0);
-        l->addWidget(txtdebref, 0, 1);
-        l->addWidget(cmdfinref, 1, 0);
-        l->addWidget(txtfinref, 1, 1);
-    }
-    Frame3->layout()->addWidget(Frame4);
-    Frame3->layout()->addWidget(Frame5);
+    const ReferenceCriterion reference = make_reference_criterion(Frame0);
+    auto* Frame3 = reference.frame;
+    Option2 = reference.option;
+    Frame4 = reference.one;
+    Frame5 = reference.range;
+    Cmdref = reference.Cmdref;
+    txtref = reference.txtref;
+    cmddebref = reference.cmddebref;
+    txtdebref = reference.txtdebref;
+    cmdfinref = reference.cmdfinref;
+    txtfinref = reference.txtfinref;
     crit->addWidget(Frame3, 0, 0, 2, 1);
 
     // Zone, depot, depot family.
