@@ -69,6 +69,23 @@ QString list_of(QStringList numbers) {
     return text;
 }
 
+// The source and the destination of a move or a copy as schemas of `connection`: "main" for
+// its own file, else the file attached (as kv_src, kv_dst) while the pair lives.
+struct EndFiles {
+    std::optional<db::Attached> source, destination;
+    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
+    EndFiles(const db::Database& connection, const QString& sourcePath, const QString& destinationPath) {
+        if (!same_file(sourcePath, connection.path())) {
+            source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
+            src = source->name();
+        }
+        if (!same_file(destinationPath, connection.path())) {
+            destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
+            dst = destination->name();
+        }
+    }
+};
+
 }  // namespace
 
 int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection) {
@@ -155,16 +172,8 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& src,
 UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
                           const QString& destinationPath, const UnitSelection& selection) {
     if (same_file(sourcePath, destinationPath)) return {};
-    std::optional<db::Attached> source, destination;
-    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
-    if (!same_file(sourcePath, connection.path())) {
-        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
-        src = source->name();
-    }
-    if (!same_file(destinationPath, connection.path())) {
-        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
-        dst = destination->name();
-    }
+    const EndFiles files(connection, sourcePath, destinationPath);
+    const QString &src = files.src, &dst = files.dst;
     return move_units_in(connection, src, dst, selection, QFileInfo(destinationPath).fileName());
 }
 
@@ -266,16 +275,8 @@ QStringList units_not_held_in(const db::Database& connection, const QString& sch
 UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,
                           const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& fixedValues) {
     if (same_file(sourcePath, destinationPath)) return {};
-    std::optional<db::Attached> source, destination;
-    QString src = QStringLiteral("main"), dst = QStringLiteral("main");
-    if (!same_file(sourcePath, connection.path())) {
-        source.emplace(connection, sourcePath, QStringLiteral("kv_src"));
-        src = source->name();
-    }
-    if (!same_file(destinationPath, connection.path())) {
-        destination.emplace(connection, destinationPath, QStringLiteral("kv_dst"));
-        dst = destination->name();
-    }
+    const EndFiles files(connection, sourcePath, destinationPath);
+    const QString &src = files.src, &dst = files.dst;
     QStringList all = fields;
     for (const auto& [field, value] : fixedValues)
         if (!all.contains(field, Qt::CaseInsensitive)) all << field;
