@@ -127,14 +127,14 @@ bool make_demo_back_pages(const QString& programFolder, const QString& code, con
     return a && b;
 }
 
-int print_demo_invoices(const DemoPrintCompany& company) {
+std::optional<EditionContext> demo_invoice_range(const DemoPrintCompany& company, const QString& mode) {
     const db::Database vente = db::Database::open(QDir(company.dataFolder).filePath(QStringLiteral("vente.mdb")));
     const QVariant first = vente.scalar(QStringLiteral("select min(fac_no) from strface where fac_lg = 'ENT'"));
     const QVariant last = vente.scalar(QStringLiteral("select max(fac_no) from strface where fac_lg = 'ENT'"));
-    if (!first.isValid() || first.toString().isEmpty()) return 0;
+    if (!first.isValid() || first.toString().isEmpty()) return std::nullopt;
     EditionContext c;
     c.kind = QStringLiteral("FAC");
-    c.mode = QStringLiteral("EDT");
+    c.mode = mode;
     c.numDeb = first.toString();
     c.numFin = last.toString();
     c.codSte = company.code;
@@ -143,8 +143,14 @@ int print_demo_invoices(const DemoPrintCompany& company) {
     c.userAbr = QStringLiteral("ADM");
     c.cheminApp = company.programFolder + QLatin1Char('/');
     c.cheminData = company.dataFolder;
+    return c;
+}
+
+int print_demo_invoices(const DemoPrintCompany& company) {
+    const std::optional<EditionContext> c = demo_invoice_range(company, QStringLiteral("EDT"));
+    if (!c) return 0;
     const print::RecordingScope recording;
-    EditionEngine engine(standard_profile(), c);
+    EditionEngine engine(standard_profile(), *c);
     engine.open();
     EditionChoices choices;
     choices.option1 = 0;

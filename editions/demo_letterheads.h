@@ -5,8 +5,11 @@
 // block and above the company footer text.
 
 #include <QString>
+#include <optional>
 
 namespace kv::editions {
+
+struct EditionContext;
 
 struct DemoLetterhead {
     QString code;      // company code: the files' suffix
@@ -41,5 +44,9 @@ struct DemoPrintCompany {
     QString dataFolder;     // with its trailing separator
 };
 int print_demo_invoices(const DemoPrintCompany& company);
+
+// The edition context of every invoice and credit note of the demo company, from its first
+// number to its last, for an edition in `mode` by the administrator; nothing when it has none.
+std::optional<EditionContext> demo_invoice_range(const DemoPrintCompany& company, const QString& mode);
 
 }  // namespace kv::editions

@@ -1,5 +1,6 @@
 #include "postal/demo_postal.h"
 
+#include "editions/demo_letterheads.h"
 #include "editions/edition_engine.h"
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
@@ -12,23 +13,10 @@
 namespace kv::postal {
 
 int export_demo_invoices(const DemoPostalCompany& company) {
-    const db::Database vente = db::Database::open(QDir(company.dataFolder).filePath(QStringLiteral("vente.mdb")));
-    const QVariant first = vente.scalar(QStringLiteral("select min(fac_no) from strface where fac_lg = 'ENT'"));
-    const QVariant last = vente.scalar(QStringLiteral("select max(fac_no) from strface where fac_lg = 'ENT'"));
-    if (!first.isValid() || first.toString().isEmpty()) return 0;
+    const std::optional<editions::EditionContext> c = editions::demo_invoice_range(company, QStringLiteral("RED"));
+    if (!c) return 0;
     const QString folder = invoice_folder(company.programFolder);
     if (!QDir().mkpath(folder)) return 0;
-    editions::EditionContext c;
-    c.kind = QStringLiteral("FAC");
-    c.mode = QStringLiteral("RED");
-    c.numDeb = first.toString();
-    c.numFin = last.toString();
-    c.codSte = company.code;
-    c.nomSte = company.name;
-    c.piedSte = company.footer;
-    c.userAbr = QStringLiteral("ADM");
-    c.cheminApp = company.programFolder + QLatin1Char('/');
-    c.cheminData = company.dataFolder;
     editions::EditionChoices choices;
     choices.nbBl = 0;
     choices.nbFp = 0;
@@ -41,7 +29,7 @@ int export_demo_invoices(const DemoPostalCompany& company) {
         std::shared_ptr<print::Printer> printer;
         ~Restore() { print::set_current_printer(printer); }
     } restore{before};
-    editions::EditionEngine engine(postal_profile(), c);
+    editions::EditionEngine engine(postal_profile(), *c);
     engine.open();
     export_each_document(engine, folder, [&] { engine.edition_plage(choices); });
     return static_cast<int>(list_invoice_files(folder).size());

@@ -2,15 +2,12 @@
 // The demo company's postal sending: its invoices exported one PDF file each into the
 // "FACTURE" folder, as the staff would have done before preparing a batch.
 
-#include <QString>
+#include "editions/demo_letterheads.h"
 
 namespace kv::postal {
 
-struct DemoPostalCompany {
-    QString code, name, footer;
-    QString programFolder;  // no trailing separator
-    QString dataFolder;     // ends with "/"
-};
+// The same company as the demo's printed invoices.
+using DemoPostalCompany = editions::DemoPrintCompany;
 
 // Exports every invoice and credit note in three copies; returns the files written.
 int export_demo_invoices(const DemoPostalCompany& company);
