@@ -320,13 +320,9 @@ void QV_resa::build() {
 }
 
 void QV_resa::charge_liste() {
-    req_resa_ = QStringLiteral("Select * from strresa where resa_nom_clt <> 'SUPPRIME'");
-    req_params_.clear();
-    const data::SqlCondition band = list_band_condition(scope_from_context(), QStringLiteral("resa_no"));
-    if (!band.sql.isEmpty()) {
-        req_resa_ += QStringLiteral(" and ") + band.sql;
-        req_params_ = band.params;
-    }
+    const data::SqlCondition list = list_select(scope_from_context());
+    req_resa_ = list.sql;
+    req_params_ = list.params;
     req_sql_ = req_resa_ + QStringLiteral(" order by resa_no DESC");
     rs2_ = db2_.openRecordset(req_sql_, req_params_);
     DBGrid2->bind(rs2_);

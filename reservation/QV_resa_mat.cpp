@@ -161,13 +161,9 @@ void QV_resa_mat::build() {
 }
 
 void QV_resa_mat::charge_liste() {
-    req_resa_ = QStringLiteral("Select * from strresa where resa_nom_clt <> 'SUPPRIME'");
-    req_params_.clear();
-    const data::SqlCondition band = list_band_condition(scope_from_context(), QStringLiteral("resa_no"));
-    if (!band.sql.isEmpty()) {
-        req_resa_ += QStringLiteral(" and ") + band.sql;
-        req_params_ = band.params;
-    }
+    const data::SqlCondition list = list_select(scope_from_context());
+    req_resa_ = list.sql;
+    req_params_ = list.params;
     rs2_ = db2_.openRecordset(req_resa_ + QStringLiteral(" order by resa_no DESC"), req_params_);
     DBGrid2->bind(rs2_);
     if (rs2_.recordCount() > 0) DBGrid2->setCurrentRecord(0);

@@ -58,6 +58,17 @@ data::SqlCondition list_band_condition(const ResaScope& scope, const QString& fi
     return {};
 }
 
+data::SqlCondition list_select(const ResaScope& scope) {
+    data::SqlCondition q;
+    q.sql = QStringLiteral("Select * from strresa where resa_nom_clt <> 'SUPPRIME'");
+    const data::SqlCondition band = list_band_condition(scope, QStringLiteral("resa_no"));
+    if (!band.sql.isEmpty()) {
+        q.sql += QStringLiteral(" and ") + band.sql;
+        q.params = band.params;
+    }
+    return q;
+}
+
 QString missing_counter_message() { return QStringLiteral("la numérotation des réservations n'est pas paramétrée"); }
 
 data::NumberRequest number_request(const QString& dataFolder, const ResaScope& scope) {

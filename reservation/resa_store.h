@@ -31,6 +31,9 @@ ResaScope scope_from_context();  // the signed-in user's (kv::gv())
 std::optional<data::NumberBand> list_band(const ResaScope& scope);
 // The list condition on a number field ("resa_no", "int_resa_num"); empty without a band.
 data::SqlCondition list_band_condition(const ResaScope& scope, const QString& field);
+// The select of the reservation lists, without its order: every reservation not deleted
+// ("SUPPRIME"), within the list band.
+data::SqlCondition list_select(const ResaScope& scope);
 
 // The counter request of a new reservation: "numerotation_res.mdb" when droit_zone is "N",
 // otherwise the file of the user's abbreviation; the number must stay in the list band, so
