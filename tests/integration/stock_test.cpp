@@ -162,6 +162,20 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         {"1", "h\nNEW-1;des;;12 euros;5.50;1;F\n", "Ligne 2 du fichier « bad.csv » : le prix hors taxe « 12 euros »"},
         {"1", "h\nNEW-1;des;;1;5.50;1;FAMILLE\n", "Ligne 2 du fichier « bad.csv » : erreur de la base de données"},
         {"A", "h\nx;x;X;x;x;PTH-01;;x;x;x;9,9,9;x;x\n", "Ligne 2 du fichier « bad.csv » : le prix TTC"},
+        {"1", "h\nNEW-1;des;;1;5.50;1;F\nsans separateur\n",
+         "Ligne 3 du fichier « bad.csv » : la ligne n'a pas les champs d'un article"},
+        // A good line first: its article, family rows and supplier go with the refusal.
+        {"5", "h\nx;x;LINK;x;TIGE FEMORALE;NEW-5;3166850;;;;;;\nx;x;LINK;x;VIS;;;;;;;;\n",
+         "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},
+        {"5", "", "est vide"},
+        {"0", "h\nNEW-0;BIOMET;TIGE;;;;;3166850\n;BIOMET;VIS;;;;;\n",
+         "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},
+        {"0", "h;a;b;c;d;e;f;g\nNEW-0;BIOMET;TIGE;;;;;\nNEW-1;BIO", "Ligne 3 du fichier « bad.csv » : la dernière ligne est incomplète"},
+        {"9", "h\nR;1;lib;v;x;y\nTROPLONG;2;lib;v;x;y\n", "Ligne 3 du fichier « bad.csv » : erreur de la base de données"},
+        {"9", "h\nR;1;lib\x81;v;x;y\n", "ligne 2"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1\nPTH-01;001;x;l;06/2017;1;x;y;1\n",
+         "Ligne 3 du fichier « bad.csv » : la date de péremption « 06/2017 » est illisible"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1,2,3\n", "Ligne 2 du fichier « bad.csv » : le prix d'achat « 1,2,3 » n'est pas un nombre"},
     };
     const QByteArray before = bytes(mondrelPath());
     const QString beforeDump = dump(mondrelPath());
