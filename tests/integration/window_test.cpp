@@ -46,6 +46,8 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     file("stock.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\nINCONNUE;1;x;l;;1;1\n");
     QPointer<QWidget> w = open("3");
     EXPECT_EQ(w->windowTitle(), "Intégration d'un  fichier");
+    EXPECT_LE(w->frameGeometry().width(), 1366);  // a laptop screen
+    EXPECT_LE(w->frameGeometry().height(), 768);
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "Intégration Stocks KESTRAN");
     EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
     EXPECT_FALSE(find<QGroupBox>(w, "Frame3")->isVisible());
@@ -230,6 +232,8 @@ protected:
 // file before stay as they were, to the byte.
 TEST_F(PriceGrid, AMalformedFileIsRefusedAtTheFirstStepAndTheLinesReadBeforeStay) {
     file("grille.csv", "fam;nom;ref;des;taux;montant;x\nH2;Hanches;PTH-01;tige;12,5;;x\n");
+    EXPECT_LE(w->frameGeometry().width(), 1366);  // a laptop screen
+    EXPECT_LE(w->frameGeometry().height(), 768);
     stepOne("grille.csv");
     ASSERT_EQ(messages.last(), "Intégration terminée, vous pouvez passer à la validation ");
     const QByteArray before = bytes(gridPath());

@@ -240,6 +240,22 @@ TEST_F(ResaWindow, AStoredReservationIsChangedInItsHeaderAnInterventionAndAnEqui
     EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(7));  // after the latest one
     EXPECT_EQ(grid("DBGrid3")->valueAt(0, "int_resa_lig").toString(), "001");  // latest first
 
+    // The second intervention: its line taken out of the first slot, the other line put in
+    // the second; the slot left empty is emptied in the row.
+    const int i2 = rowOf(grid("DBGrid3"), "int_resa_lig", "002");
+    ASSERT_GE(i2, 0);
+    double_click_cell(grid("DBGrid3"), i2, shown(grid("DBGrid3")));
+    ASSERT_TRUE(frame("Frame6")->isVisible());
+    EXPECT_EQ(find<QComboBox>(w, "Combo5")->currentText(), "002 # REF-B");
+    choose_entry(w, "Combo5", "999 # Choisir un materiel");
+    choose_entry(w, "Combo6", "001 # REF-A");
+    click(w, "cmdvalide_int");
+    EXPECT_EQ(field("select int_resa_date || int_resa_chirurgien || '[' || coalesce(int_resa_mat1, 'NULL') || ']' || "
+                    "int_resa_mat2 || int_ok_planning from strintervention where int_resa_num = ? and int_resa_lig = '002'",
+                    {no}),
+              today(3) + "C02[]001O");  // REF-A is available
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(7));  // still after the latest
+
     // The second equipment line: another reference and supplier, two lines, now available.
     const int m2 = rowOf(grid("DBGrid4"), "mat_resa_lig", "002");
     ASSERT_GE(m2, 0);
