@@ -109,6 +109,46 @@ TEST_F(Stock, ARerunOfACompletedStockFileIsRefused) {
     EXPECT_EQ(count("select count(*) from strproduit"), 3);
 }
 
+// The same file given twice: a stock file is refused the second time; a table kind runs again
+// and writes nothing twice. Either way the tables stay as the first run left them (only the
+// journal of the integrated files gains a row).
+TEST_F(Stock, EachKindGivenTheSameFileTwiceWritesNothingTwice) {
+    struct Twice {
+        const char* kind;
+        QByteArray content;
+        bool refused;
+    };
+    const Twice cases[] = {
+        {"6", "h\nPTH-01;1;x;l;;2;1\n", true},
+        {"C", "h\nNV-9;1;x;l;2017/06;1;a;b;5\n", true},
+        {"2", "code;nom;3;4;5;zone\n241;CH;;;;kod\n500;SUD;;;;PEV\n", false},
+        {"5", "h\nx;x;STRYKER;x;cotyle;STK-1;3166850;;;x;;x;x\nx;x;LINK;x;vis;LNK-1;;;;x;;x;x\n", false},
+        {"0", "h\nQML-1;BIOMET;tige;;;;;3166850\nQML-2;AUTRE;vis;;;;;\n", false},
+        {"A", "h\nx;x;X;x;x;B1234;;x;x;x;14,40;x;x\n", false},
+    };
+    const auto tables = [&] {
+        QStringList lines = dump(mondrelPath()).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& l) { return l.contains(QLatin1String("strinteg")); });
+        return lines;
+    };
+    for (const Twice& t : cases) {
+        SCOPED_TRACE(t.kind);
+        const QString path = file(QStringLiteral("twice_%1.csv").arg(QLatin1String(t.kind)), t.content);
+        const auto first = run(t.kind, path);
+        ASSERT_TRUE(first.ok) << first.message.toStdString();
+        EXPECT_GT(first.count, 0);
+        const QStringList before = tables();
+        const auto again = run(t.kind, path);
+        if (t.refused) {
+            EXPECT_FALSE(again.ok);
+            EXPECT_NE(again.message.indexOf("a déjà été intégré le 17/12/2026 par ADM"), -1) << again.message.toStdString();
+        } else {
+            EXPECT_TRUE(again.ok) << again.message.toStdString();
+        }
+        EXPECT_EQ(tables(), before);
+    }
+}
+
 TEST_F(Stock, AMonthSequencePastNineThousandNineHundredAndNinetyNineIsRefusedBeforeWriting) {
     ASSERT_TRUE(run("3", file("a.csv", "h\nPTH-01;1;x;l;06/2017;2;1\n")).ok);
     db.execute("update strproduit set imm_art = '15029998' where imm_art = '15020002'");
