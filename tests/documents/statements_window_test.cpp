@@ -216,6 +216,40 @@ TEST_F(Statements, OneClientFromTheArchiveAndCodesMatchedAsPlainText) {
     EXPECT_EQ(find<QLineEdit>(w, "Txtcli")->text(), "000000");
 }
 
+TEST_F(Statements, OneClientPrintsOnlyThatClientsStatement) {
+    company("QX");
+    pictures("QX");
+    marchInvoices();
+    auto* w = openReledt(true);
+    click(w, "Option1_0");
+    type_into(w, "Txtcli", "2");
+    EXPECT_EQ(find<QLineEdit>(w, "Txtcli")->text(), "000002");
+    type_into(w, "Mskdeb", "01032026");
+    type_into(w, "Mskfin", "31032026");
+    click(w, "cmdvalide");
+    EXPECT_EQ(gv().nbre_enr, 1);
+    EXPECT_EQ(reledtPage().at(5300, 200), "Client : 000002");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "CmdImp");
+    EXPECT_TRUE(closed());
+    ASSERT_EQ(pages(), 1);
+    EXPECT_EQ(at(6000, 3300, 1), "HOPITAL NORD - COMPTA");
+    EXPECT_EQ(at(2000, 6800, 1), "RELEVE DE FACTURES  Du 01/03/2026 au 31/03/2026");
+    EXPECT_EQ(at(1000, 7500, 1), "Facture N° : 000106 du 01/03/2026");
+    EXPECT_EQ(at(1000, 8300, 1), "TOTAL DU RELEVE ");
+    // Its one invoice and the statement's total, both 250.00.
+    std::vector<double> amounts;
+    for (const auto& op : rec().opsOf(kv::print::OpKind::Text, 1))
+        if (op.text.startsWith("250,00 EUR")) amounts.push_back(op.y);
+    EXPECT_EQ(amounts, (std::vector<double>{7500, 8300}));
+    EXPECT_EQ(rec().opsOf(kv::print::OpKind::Picture, 1).size(), 2u);
+    // Nothing of the neighbours: the first client's invoices, the client without statements.
+    for (const char* no : {"000101", "000102", "000103", "000104", "000105", "000107", "000050"})
+        EXPECT_EQ(printed(QStringLiteral("Facture N° : %1").arg(QLatin1String(no))), nullptr) << no;
+    EXPECT_EQ(printed("CLINIQUE DU PARC"), nullptr);
+    EXPECT_EQ(printed("CABINET SANS RELEVE"), nullptr);
+}
+
 TEST_F(Statements, ATotalThatDoesNotFitStartsANewPageWithOnlyThatStatementsPaymentTerms) {
     company("QX", "TAMBRIX");
     pictures("QX");
@@ -386,6 +420,41 @@ TEST_F(Statements, DueDateListingOnScreenAndOnPaperWithItsTotals) {
     EXPECT_EQ(printed("Facture N° : 000304"), nullptr);
 }
 
+TEST_F(Statements, DueDateListingToPdfReadsBack) {
+    company("QX");
+    simple("000301", "000001", "01/02/2026", 100.0, "0", "vente.mdb", "10/03/2026");
+    simple("000302", "000001", "02/02/2026", 200.0, "50", "vente.mdb", "31/03/2026");
+    simple("000303", "000001", "03/02/2026", 300.0, "0", "vente.mdb", "01/04/2026");
+    simple("000306", "000002", "06/02/2026", -80.0, "0", "vente.mdb", "20/03/2026");
+    auto* w = new kv::documents::QV_echedt;
+    window = w;
+    w->show();
+    kv::test::settle();
+    type_into(w, "Mskdeb", "01032026");
+    type_into(w, "Mskfin", "31032026");
+    click(w, "cmdvalide");
+    QTemporaryDir out;
+    const QString file = out.filePath("echeances.pdf");
+    dialog.confirmFile(file);
+    click(w, "CmdImp");
+    EXPECT_TRUE(closed());
+    ASSERT_TRUE(QFile::exists(file));
+    const QString text = kv::test::pdf_text(file);
+    EXPECT_TRUE(text.contains("RELEVE DE FACTURES - ECHEANCES")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Du 01/03/2026 au 31/03/2026"));
+    EXPECT_TRUE(text.contains("Page : 1"));
+    EXPECT_TRUE(text.contains("Facture N° : 000301 du 01/02/2026"));
+    EXPECT_TRUE(text.contains("Facture N° : 000302 du 02/02/2026"));
+    EXPECT_TRUE(text.contains("Avoir N° : 000306 du 06/02/2026"));
+    EXPECT_TRUE(text.contains("TOTAL DU CLIENT : CLINIQUE DU PARC"));
+    EXPECT_TRUE(text.contains("TOTAL DU CLIENT : HOPITAL NORD"));
+    EXPECT_TRUE(text.contains("TOTAL DE L'ENSEMBLE"));
+    EXPECT_TRUE(text.contains("250,00"));  // 100 + (200 - 50)
+    EXPECT_TRUE(text.contains("170,00"));  // 250 - 80
+    EXPECT_FALSE(text.contains("000303"));  // due in april
+    EXPECT_EQ(text.count(QChar('\f')), 1);  // one page
+}
+
 class Commissions : public StatementsFixture {
 protected:
     void SetUp() override {
@@ -551,6 +620,35 @@ TEST_F(Commissions, StatementOfTwoRepresentativesWithRatesByFamilyAndForEveryFam
     printer->setFontName("Courier New");
     printer->setFontSize(8);
     EXPECT_NEAR(value->x + printer->textWidth("11,25"), 11000, 0.5);
+}
+
+TEST_F(Commissions, StatementToPdfReadsBack) {
+    rebuild();
+    QTemporaryDir out;
+    const QString file = out.filePath("commissions.pdf");
+    dialog.confirmFile(file);
+    click(window, "cmdimp");
+    EXPECT_TRUE(closed());
+    ASSERT_TRUE(QFile::exists(file));
+    const QString text = kv::test::pdf_text(file);
+    QStringList pages;
+    for (const QString& page : text.split(QChar('\f')))
+        if (!page.trimmed().isEmpty()) pages << page;
+    ASSERT_EQ(pages.size(), 2) << text.toStdString();
+    // One representative a page, each with his clients, surgeons and totals.
+    EXPECT_TRUE(pages[0].contains("COMMISSIONS REPRESENTANTS Du 01/03/2026 au 31/03/2026")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("012 DUPONT"));
+    EXPECT_TRUE(pages[0].contains("client : 000001 CLINIQUE DU PARC"));
+    EXPECT_TRUE(pages[0].contains("Chirurgien : 007 DR LEROUX"));
+    EXPECT_TRUE(pages[0].contains("PROT01"));
+    for (const char* t : {"225,00", "11,25", "1,08", "12,33"}) EXPECT_TRUE(pages[0].contains(QLatin1String(t))) << t;
+    EXPECT_TRUE(pages[0].contains("TOTAL REPRESENTANT DUPONT"));
+    EXPECT_FALSE(pages[0].contains("MARTIN"));
+    EXPECT_TRUE(pages[1].contains("020 MARTIN"));
+    EXPECT_TRUE(pages[1].contains("client : 000002 HOPITAL NORD"));
+    EXPECT_TRUE(pages[1].contains("3,00"));
+    EXPECT_TRUE(pages[1].contains("TOTAL REPRESENTANT MARTIN"));
+    EXPECT_FALSE(text.contains("KIT03"));  // representative "000": outside 001-999
 }
 
 TEST_F(Commissions, NoTotalIsPrintedBelowTheFootOfThePage) {

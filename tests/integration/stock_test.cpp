@@ -109,6 +109,46 @@ TEST_F(Stock, ARerunOfACompletedStockFileIsRefused) {
     EXPECT_EQ(count("select count(*) from strproduit"), 3);
 }
 
+// The same file given twice: a stock file is refused the second time; a table kind runs again
+// and writes nothing twice. Either way the tables stay as the first run left them (only the
+// journal of the integrated files gains a row).
+TEST_F(Stock, EachKindGivenTheSameFileTwiceWritesNothingTwice) {
+    struct Twice {
+        const char* kind;
+        QByteArray content;
+        bool refused;
+    };
+    const Twice cases[] = {
+        {"6", "h\nPTH-01;1;x;l;;2;1\n", true},
+        {"C", "h\nNV-9;1;x;l;2017/06;1;a;b;5\n", true},
+        {"2", "code;nom;3;4;5;zone\n241;CH;;;;kod\n500;SUD;;;;PEV\n", false},
+        {"5", "h\nx;x;STRYKER;x;cotyle;STK-1;3166850;;;x;;x;x\nx;x;LINK;x;vis;LNK-1;;;;x;;x;x\n", false},
+        {"0", "h\nQML-1;BIOMET;tige;;;;;3166850\nQML-2;AUTRE;vis;;;;;\n", false},
+        {"A", "h\nx;x;X;x;x;B1234;;x;x;x;14,40;x;x\n", false},
+    };
+    const auto tables = [&] {
+        QStringList lines = dump(mondrelPath()).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& l) { return l.contains(QLatin1String("strinteg")); });
+        return lines;
+    };
+    for (const Twice& t : cases) {
+        SCOPED_TRACE(t.kind);
+        const QString path = file(QStringLiteral("twice_%1.csv").arg(QLatin1String(t.kind)), t.content);
+        const auto first = run(t.kind, path);
+        ASSERT_TRUE(first.ok) << first.message.toStdString();
+        EXPECT_GT(first.count, 0);
+        const QStringList before = tables();
+        const auto again = run(t.kind, path);
+        if (t.refused) {
+            EXPECT_FALSE(again.ok);
+            EXPECT_NE(again.message.indexOf("a déjà été intégré le 17/12/2026 par ADM"), -1) << again.message.toStdString();
+        } else {
+            EXPECT_TRUE(again.ok) << again.message.toStdString();
+        }
+        EXPECT_EQ(tables(), before);
+    }
+}
+
 TEST_F(Stock, AMonthSequencePastNineThousandNineHundredAndNinetyNineIsRefusedBeforeWriting) {
     ASSERT_TRUE(run("3", file("a.csv", "h\nPTH-01;1;x;l;06/2017;2;1\n")).ok);
     db.execute("update strproduit set imm_art = '15029998' where imm_art = '15020002'");
@@ -162,6 +202,20 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         {"1", "h\nNEW-1;des;;12 euros;5.50;1;F\n", "Ligne 2 du fichier « bad.csv » : le prix hors taxe « 12 euros »"},
         {"1", "h\nNEW-1;des;;1;5.50;1;FAMILLE\n", "Ligne 2 du fichier « bad.csv » : erreur de la base de données"},
         {"A", "h\nx;x;X;x;x;PTH-01;;x;x;x;9,9,9;x;x\n", "Ligne 2 du fichier « bad.csv » : le prix TTC"},
+        {"1", "h\nNEW-1;des;;1;5.50;1;F\nsans separateur\n",
+         "Ligne 3 du fichier « bad.csv » : la ligne n'a pas les champs d'un article"},
+        // A good line first: its article, family rows and supplier go with the refusal.
+        {"5", "h\nx;x;LINK;x;TIGE FEMORALE;NEW-5;3166850;;;;;;\nx;x;LINK;x;VIS;;;;;;;;\n",
+         "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},
+        {"5", "", "est vide"},
+        {"0", "h\nNEW-0;BIOMET;TIGE;;;;;3166850\n;BIOMET;VIS;;;;;\n",
+         "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},
+        {"0", "h;a;b;c;d;e;f;g\nNEW-0;BIOMET;TIGE;;;;;\nNEW-1;BIO", "Ligne 3 du fichier « bad.csv » : la dernière ligne est incomplète"},
+        {"9", "h\nR;1;lib;v;x;y\nTROPLONG;2;lib;v;x;y\n", "Ligne 3 du fichier « bad.csv » : erreur de la base de données"},
+        {"9", "h\nR;1;lib\x81;v;x;y\n", "ligne 2"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1\nPTH-01;001;x;l;06/2017;1;x;y;1\n",
+         "Ligne 3 du fichier « bad.csv » : la date de péremption « 06/2017 » est illisible"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1,2,3\n", "Ligne 2 du fichier « bad.csv » : le prix d'achat « 1,2,3 » n'est pas un nombre"},
     };
     const QByteArray before = bytes(mondrelPath());
     const QString beforeDump = dump(mondrelPath());

@@ -46,6 +46,8 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     file("stock.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\nINCONNUE;1;x;l;;1;1\n");
     QPointer<QWidget> w = open("3");
     EXPECT_EQ(w->windowTitle(), "Intégration d'un  fichier");
+    EXPECT_LE(w->frameGeometry().width(), 1366);  // a laptop screen
+    EXPECT_LE(w->frameGeometry().height(), 768);
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "Intégration Stocks KESTRAN");
     EXPECT_TRUE(find<QGroupBox>(w, "Frame1")->isVisible());
     EXPECT_FALSE(find<QGroupBox>(w, "Frame3")->isVisible());
@@ -196,6 +198,100 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     grid.close();
     w->close();
     settle();
+}
+
+// The first step of the price grid through its window: the file chosen, then the run.
+class PriceGrid : public Window {
+protected:
+    void SetUp() override {
+        w = new integration::QV_integration_grille;
+        w->show();
+        settle();
+    }
+    void TearDown() override {
+        if (w) w->close();
+        settle();
+    }
+    void stepOne(const QString& name) {
+        find<QRadioButton>(w, "Option1_0")->click();
+        click(w, "cmdvalide_choix");
+        click_file(w, name);
+        click(w, "cmdvalide_integration");
+        settle();
+    }
+    void stepTwo() {
+        find<QRadioButton>(w, "Option1_1")->click();
+        click(w, "cmdvalide_choix");
+        settle();
+    }
+    QString gridPath() const { return gv().chemin_data + QStringLiteral("grille.mdb"); }
+    QPointer<integration::QV_integration_grille> w;
+};
+
+// A malformed file is refused at the first step with its message, and the lines read from the
+// file before stay as they were, to the byte.
+TEST_F(PriceGrid, AMalformedFileIsRefusedAtTheFirstStepAndTheLinesReadBeforeStay) {
+    file("grille.csv", "fam;nom;ref;des;taux;montant;x\nH2;Hanches;PTH-01;tige;12,5;;x\n");
+    EXPECT_LE(w->frameGeometry().width(), 1366);  // a laptop screen
+    EXPECT_LE(w->frameGeometry().height(), 768);
+    stepOne("grille.csv");
+    ASSERT_EQ(messages.last(), "Intégration terminée, vous pouvez passer à la validation ");
+    const QByteArray before = bytes(gridPath());
+    const QString beforeDump = dump(gridPath());
+    ASSERT_NE(beforeDump.indexOf("Hanches"), -1);
+    struct Bad {
+        const char* name;
+        QByteArray content;
+        const char* message;
+    };
+    const Bad cases[] = {
+        {"vide.csv", "", "Le fichier « vide.csv » est vide : rien n'a été intégré"},
+        {"coupe.csv", "fam;nom;ref;des;taux;montant;x\nV1;Vis;R-1;vis;;9;x\nV2;Vi",
+         "Ligne 3 du fichier « coupe.csv » : la dernière ligne est incomplète (fichier tronqué) : rien n'a été intégré"},
+        {"octet.csv", "fam;nom;ref;des;taux;montant;x\nV1;V\x81s;R-1;vis;;9;x\n", "ligne 2"},
+    };
+    for (const Bad& b : cases) {
+        SCOPED_TRACE(b.name);
+        file(QString::fromLatin1(b.name), b.content);
+        stepOne(QString::fromLatin1(b.name));
+        EXPECT_NE(messages.last().indexOf(QString::fromUtf8(b.message), 0, Qt::CaseInsensitive), -1)
+            << messages.last().toStdString();
+        EXPECT_FALSE(find<QRadioButton>(w, "Option1_1")->isChecked());
+        EXPECT_TRUE(find<QGroupBox>(w, "Frame2")->isVisible());
+        EXPECT_EQ(bytes(gridPath()), before);
+    }
+    EXPECT_EQ(dump(gridPath()), beforeDump);
+    // The lines read before still make the grid.
+    stepTwo();
+    EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
+    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 2);
+}
+
+// Both steps are refused to a user without the administrator right: the lines read by the
+// administrator stay, and no grid is made.
+TEST_F(PriceGrid, BothStepsAreRefusedWithoutTheAdministratorRight) {
+    file("grille.csv", "fam;nom;ref;des;taux;montant;x\nH2;Hanches;PTH-01;tige;12,5;;x\n");
+    stepOne("grille.csv");
+    ASSERT_EQ(messages.last(), "Intégration terminée, vous pouvez passer à la validation ");
+    w->close();
+    settle();
+    inst.addProfile("COM");
+    inst.addAccount("vendeur", "secret", "COM", "VEN");
+    inst.signIn("vendeur");
+    w = new integration::QV_integration_grille;
+    w->show();
+    settle();
+    file("autre.csv", "fam;nom;ref;des;taux;montant;x\nV1;Vis;R-1;vis;;9;x\n");
+    const QByteArray before = bytes(gridPath());
+    const QString beforeDump = dump(gridPath());
+    stepOne("autre.csv");
+    EXPECT_EQ(messages.last(), integration::kNoRight);
+    EXPECT_FALSE(find<QRadioButton>(w, "Option1_1")->isChecked());
+    stepTwo();
+    EXPECT_EQ(messages.last(), integration::kNoRight);
+    EXPECT_EQ(bytes(gridPath()), before);
+    EXPECT_EQ(dump(gridPath()), beforeDump);
+    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 0);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <map>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace kv::test::stockreports {
 namespace {
@@ -125,6 +126,33 @@ TEST_F(DeliveryIndex, DetailPerOrderThenExtraction) {
     EXPECT_EQ(lines[6], "GEN-ROT-35,000002,CF21,2016/03/01,________,2016/03/26");
     // The window stays open for another run.
     EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(DeliveryIndex, DetailToPdfReadsBack) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath("indice.pdf");
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    run<products::QV_stkindedt>(true, false);
+    settle();
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString text = kv::test::pdf_text(pdf);
+    QStringList pages;
+    for (const QString& page : text.split(QChar('\f')))
+        if (!page.trimmed().isEmpty()) pages << page;
+    ASSERT_EQ(pages.size(), 3) << text.toStdString();  // one page per supplier
+    EXPECT_TRUE(pages[0].contains("000001 - HANCHE SA")) << pages[0].toStdString();
+    EXPECT_TRUE(pages[0].contains("Commande N° CF12 du 01/03/2016"));
+    EXPECT_TRUE(pages[0].contains("04/04/2016"));
+    EXPECT_TRUE(pages[0].contains("-100 %"));
+    EXPECT_TRUE(pages[0].contains("17 %"));
+    EXPECT_FALSE(pages[0].contains("CF20"));
+    EXPECT_TRUE(pages[1].contains("Commande N° CF20 du 01/03/2016"));
+    EXPECT_TRUE(pages[1].contains("4,00"));
+    EXPECT_TRUE(pages[2].contains("000003 - Inconnu"));
+    EXPECT_TRUE(pages[2].contains("Commande N° CF30"));
+    EXPECT_FALSE(text.contains("CF13"));  // delivered after the period
+    EXPECT_EQ(messages_->texts(), QStringList{"Voulez-vous extraire les produits concernés sous Excel ? "});
 }
 
 TEST_F(DeliveryIndex, GatheringWindowReadsTheZoneDatabases) {

@@ -163,6 +163,139 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     settle();
 }
 
+// A stored reservation opened from the list: a header field, an intervention and an equipment
+// line changed through their cards, the neighbour reservation left as it was.
+TEST_F(ResaWindow, AStoredReservationIsChangedInItsHeaderAnInterventionAndAnEquipmentLine) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    const QString no = r::create_reservation(resa, kod, header("000041", today(), today(1)));
+    r::add_material(resa, no, {"REF-A", "ANCILLAIRE", "000001", "ORTHOMED", true, "MEMO A"});
+    r::add_material(resa, no, {"REF-B", "MOTEUR", "000002", "ARTICULA", false, ""});
+    r::add_intervention(resa, no, {today(2), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+    r::add_intervention(resa, no, {today(3), "C02", "DR DURAND", {"002", "", "", "", ""}});
+    r::maj_dispo(resa, no);
+    const QString other = r::create_reservation(resa, kod, header("000042", today(), today(2)));
+    r::add_material(resa, other, {"REF-Z", "VIS", "000002", "ARTICULA", false, ""});
+    r::add_intervention(resa, other, {today(3), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+    r::maj_dispo(resa, other);
+    ASSERT_EQ(no, "11000001");
+    const auto rows = [&](const QString& n) {
+        return field("select group_concat(t, '|') from ("
+                     "select resa_no || resa_nom_emetteur || resa_liv_heure || resa_retour_date || resa_mat_ref || "
+                     "resa_frs_dispo as t from strresa where resa_no = ? union all "
+                     "select int_resa_lig || int_resa_date || int_resa_chirurgien || coalesce(int_resa_mat1, '') || "
+                     "coalesce(int_resa_mat2, '') || int_ok_planning from strintervention where int_resa_num = ? "
+                     "union all select mat_resa_lig || mat_resa_ref || mat_frs_cod || mat_frs_dispo from strmateriel "
+                     "where mat_resa_num = ?)",
+                     {n, n, n});
+    };
+    const QString otherBefore = rows(other);
+    EXPECT_EQ(field("select int_ok_planning from strintervention where int_resa_num = ? and int_resa_lig = '001'", {no}),
+              "O");
+    const auto shown = [](QTableView* g) {
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (!g->isColumnHidden(c)) return c;
+        return 0;
+    };
+    const auto rowOf = [](ui::DataGrid* g, const char* f, const QString& v) {
+        for (int i = 0; i < g->rowCountShown(); ++i)
+            if (g->valueAt(i, QString::fromLatin1(f)).toString() == v) return i;
+        return -1;
+    };
+
+    w->charge_liste();
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 2);
+    const int at = rowOf(grid("DBGrid2"), "resa_no", no);
+    ASSERT_GE(at, 0);
+    double_click_cell(grid("DBGrid2"), at, shown(grid("DBGrid2")));
+    ASSERT_TRUE(frame("Frame1")->isVisible());
+    EXPECT_EQ(frame("Frame1")->title(), "Fiche de la réservation -- N° 11000001");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom_emet")->text(), "DR MARTIN");
+    EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 2);
+    EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 2);
+
+    // The header: the issuer and the delivery hour.
+    type_into(w, "txtnom_emet", "DR DURAND");
+    type_into(w, "mskliv_heure", "09");
+    EXPECT_EQ(find<QLineEdit>(w, "mskliv_heure")->text(), "09:00");
+
+    // The first intervention moved to a later day, with the second surgeon and both lines.
+    const int i1 = rowOf(grid("DBGrid3"), "int_resa_lig", "001");
+    ASSERT_GE(i1, 0);
+    double_click_cell(grid("DBGrid3"), i1, shown(grid("DBGrid3")));
+    ASSERT_TRUE(frame("Frame6")->isVisible());
+    EXPECT_EQ(find<ui::DateEdit>(w, "Mskdate_int")->text(), today(2));
+    EXPECT_EQ(find<QComboBox>(w, "Combo3")->currentText(), "C01 # DR MARTIN");
+    EXPECT_EQ(find<QComboBox>(w, "Combo5")->currentText(), "001 # REF-A");
+    type_into(w, "Mskdate_int", today(6));
+    choose_entry(w, "Combo3", "C02 # DR DURAND");
+    choose_entry(w, "Combo6", "002 # REF-B");
+    click(w, "cmdvalide_int");
+    EXPECT_FALSE(frame("Frame6")->isVisible());
+    EXPECT_EQ(field("select int_resa_date || int_resa_date_tri || int_resa_chirurgien || int_resa_chirurgien_nom || "
+                    "int_resa_mat1 || int_resa_mat2 || int_ok_planning from strintervention where int_resa_num = ? "
+                    "and int_resa_lig = '001'",
+                    {no}),
+              today(6) + r::date_key(today(6)) + "C02DR DURAND001002N");  // REF-B is not available
+    EXPECT_EQ(field("select count(*) from strintervention where int_resa_num = ?", {no}), "2");
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(7));  // after the latest one
+    EXPECT_EQ(grid("DBGrid3")->valueAt(0, "int_resa_lig").toString(), "001");  // latest first
+
+    // The second intervention: its line taken out of the first slot, the other line put in
+    // the second; the slot left empty is emptied in the row.
+    const int i2 = rowOf(grid("DBGrid3"), "int_resa_lig", "002");
+    ASSERT_GE(i2, 0);
+    double_click_cell(grid("DBGrid3"), i2, shown(grid("DBGrid3")));
+    ASSERT_TRUE(frame("Frame6")->isVisible());
+    EXPECT_EQ(find<QComboBox>(w, "Combo5")->currentText(), "002 # REF-B");
+    choose_entry(w, "Combo5", "999 # Choisir un materiel");
+    choose_entry(w, "Combo6", "001 # REF-A");
+    click(w, "cmdvalide_int");
+    EXPECT_EQ(field("select int_resa_date || int_resa_chirurgien || '[' || coalesce(int_resa_mat1, 'NULL') || ']' || "
+                    "int_resa_mat2 || int_ok_planning from strintervention where int_resa_num = ? and int_resa_lig = '002'",
+                    {no}),
+              today(3) + "C02[]001O");  // REF-A is available
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), today(7));  // still after the latest
+
+    // The second equipment line: another reference and supplier, two lines, now available.
+    const int m2 = rowOf(grid("DBGrid4"), "mat_resa_lig", "002");
+    ASSERT_GE(m2, 0);
+    double_click_cell(grid("DBGrid4"), m2, shown(grid("DBGrid4")));
+    ASSERT_TRUE(frame("Frame7")->isVisible());
+    EXPECT_EQ(find<QLineEdit>(w, "txtmat_ref")->text(), "REF-B");
+    EXPECT_EQ(find<QComboBox>(w, "Combo4")->currentText(), "000002 # ARTICULA # 75016 PARIS");
+    EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
+    choose_entry(w, "Combo4", "000001 # ORTHOMED # 69000 LYON");
+    type_into(w, "txtmat_ref", "REF-B2");
+    typeLines("txtmat_lib", {"MOTEUR", "BATTERIE"});
+    click(w, "Option1_0");
+    typeLines("txt_memo", {"A RENDRE"});
+    click(w, "cmdvalide_mat");
+    EXPECT_FALSE(frame("Frame7")->isVisible());
+    EXPECT_TRUE(frame("Frame8")->isVisible());
+    EXPECT_EQ(field("select mat_resa_ref || '|' || mat_resa_lib || '|' || mat_frs_cod || mat_frs_nom || mat_frs_dispo || "
+                    "'|' || mat_memo from strmateriel where mat_resa_num = ? and mat_resa_lig = '002'",
+                    {no}),
+              "REF-B2|MOTEUR\r\nBATTERIE|000001ORTHOMEDO|A RENDRE");
+    EXPECT_EQ(field("select count(*) from strmateriel where mat_resa_num = ?", {no}), "2");
+    // The roll-up: every line available, so the interventions and the reservation are.
+    EXPECT_EQ(field("select group_concat(int_ok_planning, '') from (select * from strintervention where "
+                    "int_resa_num = ? order by int_resa_lig)",
+                    {no}),
+              "OO");
+    EXPECT_EQ(field("select resa_mat_ref || resa_frs_dispo from strresa where resa_no = ?", {no}), "REF-A/ REF-B2O");
+
+    // The save writes the header and leaves the card.
+    click(w, "cmdvalide");
+    EXPECT_FALSE(frame("Frame1")->isVisible());
+    EXPECT_EQ(field("select resa_nom_emetteur || resa_liv_heure || resa_retour_date || resa_date || resa_liv_date || "
+                    "resa_num_clt from strresa where resa_no = ?",
+                    {no}),
+              "DR DURAND09:00" + today(7) + today() + today(1) + "000041");
+    EXPECT_EQ(field("select count(*) from strresa"), "2");
+    EXPECT_EQ(rows(other), otherBefore);
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 2);
+}
+
 TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
     click(w, "cmdajout");
     type_into(w, "Mskdate", "31/02/2027");
