@@ -121,6 +121,10 @@ QStringList statistics_copy_fields(const QString& companyCode) {
     return f;
 }
 
+namespace {
+const QString kMergeTable = QStringLiteral("tripro_merge");
+}  // namespace
+
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy) {
@@ -151,16 +155,27 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             tri.attach(path, schema);
             sources.push_back({schema, common});
         }
+        // The units are copied into a new table of the work table's own layout, which then
+        // takes its place: its pages come from the free list of the file and are written once,
+        // where emptying the work table first would journal every page of the old rows and
+        // then write them again. Rows, their order and their rowids are those of the old way.
+        db::TableDef twin = work;
+        twin.name = kMergeTable;
+        twin.indexes.clear();
         db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("delete from tripro"));
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+            tri.createTable(twin);
             for (const Source& s : sources) {
                 // The condition and the order are the selection's own texts over fixed field
                 // names; every value in them is bound.
-                QString sql = QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where %3")
-                                  .arg(s.fields.join(QStringLiteral(", ")), s.schema, where);
+                QString sql = QStringLiteral("insert into main.%1 (%2) select %2 from %3.strproduit where %4")
+                                  .arg(kMergeTable, s.fields.join(QStringLiteral(", ")), s.schema, where);
                 if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
                 r.count += tri.execute(sql, params);
             }
+            tri.execute(QStringLiteral("DROP TABLE main.tripro"));
+            tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
+            for (const db::IndexDef& index : work.indexes) tri.createIndex(QStringLiteral("tripro"), index);
         });
     } catch (...) {
         for (const QString& n : tri.attachedNames()) tri.detach(n);

@@ -171,3 +171,38 @@ TEST_F(PurchaseStatistics, ARunWithAnUnpricedUnitHasNoAverage) {
 
 }  // namespace
 }  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+// The units are copied into a table that then takes the work copy's place: the work copy
+// keeps its layout, its rows are numbered from 1 again, and a refused copy leaves it as it was.
+TEST_F(PurchaseStatistics, TheWorkCopyIsRefilledWithItsLayoutAndARefusedCopyKeepsIt) {
+    const QString layoutSql = "select sql from sqlite_master where type = 'table' and name = 'tripro'";
+    const QString layout = tri().scalar(layoutSql).toString();
+    ASSERT_FALSE(layout.isEmpty());
+    for (int run = 0; run < 2; ++run) {
+        auto* w = start();
+        click(w, "cmdretour");
+        const db::Database t = tri();
+        EXPECT_EQ(t.scalar(layoutSql).toString(), layout);
+        EXPECT_FALSE(t.hasTable("tripro_merge"));
+        EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+        EXPECT_EQ(t.scalar("select min(rowid) from tripro").toInt(), 1);
+        EXPECT_EQ(t.scalar("select max(rowid) from tripro").toInt(), 6);
+        // The main database first, then the archive.
+        EXPECT_EQ(t.scalar("select lot_art from tripro where rowid = 6").toString(), QStringLiteral("ARC"));
+    }
+    const db::Database t = tri();
+    EXPECT_THROW(products::merge_product_databases(t, gv().chemin_data, {"mondrel.mdb", "historic.mdb"},
+                                                   products::statistics_copy_fields(gv().cod_ste),
+                                                   "no_such_field = ?", {QStringLiteral("X")}, QString()),
+                 db::DbError);
+    EXPECT_EQ(t.scalar(layoutSql).toString(), layout);
+    EXPECT_FALSE(t.hasTable("tripro_merge"));
+    EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+    EXPECT_TRUE(t.attachedNames().isEmpty());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
