@@ -68,6 +68,8 @@ double merge_plain(const QString& triPath, const QString& folder, const QStringL
         elapsed = elapsed_ms([&] {
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
             q.exec(twin);
+            // The sources hold the work copy's size checks: the copy does not check them again.
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             for (int i = 0; i < files.size(); ++i) {
                 QSqlQuery ins(d);
                 ins.prepare(QStringLiteral("insert into tripro_plain (%1) select %1 from src%2.strproduit where %3")
@@ -75,6 +77,7 @@ double merge_plain(const QString& triPath, const QString& folder, const QStringL
                 for (const QVariant& v : s.params) ins.addBindValue(v);
                 ins.exec();
             }
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
             q.exec(QStringLiteral("DROP TABLE tripro"));
             q.exec(QStringLiteral("ALTER TABLE tripro_plain RENAME TO tripro"));
             q.exec(QStringLiteral("COMMIT"));
@@ -146,10 +149,12 @@ double statistics_plain(const QString& triPath, const QString& master, const QSt
         elapsed = elapsed_ms([&] {
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
             q.exec(twin);
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));  // as the program's copy
             for (const char* s : {"src0", "src1"})
                 q.exec(QStringLiteral("insert into tripro_plain (%1) select %1 from %2.strproduit where tri_liv >= '20160101' "
                                       "and tri_liv <= '20161231' and %3")
                            .arg(fields.join(QStringLiteral(", ")), QLatin1String(s), products::pseudo_order_exclusion()));
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
             q.exec(QStringLiteral("DROP TABLE tripro"));
             q.exec(QStringLiteral("ALTER TABLE tripro_plain RENAME TO tripro"));
             q.exec(QStringLiteral("COMMIT"));

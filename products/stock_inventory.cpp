@@ -123,6 +123,44 @@ QStringList statistics_copy_fields(const QString& companyCode) {
 
 namespace {
 const QString kMergeTable = QStringLiteral("tripro_merge");
+
+// The size check the schema registry declares on a text field (platform/db's own wording).
+QString size_check(const QString& field, int size) {
+    return QStringLiteral("CONSTRAINT \"kvsz_%1\" CHECK(length(\"%1\") <= %2)").arg(field).arg(size);
+}
+
+// Whether the units of the source attached as `schema`, copied field by field into the table
+// `target` (of main), pass every check of target by the source's own checks: target's only
+// checks are the size checks of its text fields, and the source's strproduit declares on each
+// field copied a size check no wider. SQLite holds a table's rows to its checks at every
+// write, and a field not copied is NULL, which passes: such a copy writes the same rows with
+// target's checks skipped.
+bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, const QString& schema,
+                       const QStringList& fields) {
+    const auto create_sql = [&](const QString& in, const QString& table) {
+        // `in` is one of the copy's own schema names.
+        return tri
+            .scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(in),
+                    {table})
+            .toString();
+    };
+    const QString targetSql = create_sql(QStringLiteral("main"), target.name);
+    const QString sourceSql = create_sql(schema, QStringLiteral("strproduit"));
+    if (targetSql.isEmpty() || sourceSql.isEmpty()) return false;
+    int sizeChecks = 0;
+    for (const db::FieldDef& f : target.fields) {
+        if (!f.allowZeroLength || f.required) return false;
+        if (f.type != db::FieldType::Text || f.size <= 0) continue;
+        if (!targetSql.contains(size_check(f.name, f.size))) return false;
+        ++sizeChecks;
+        if (!fields.contains(f.name, Qt::CaseInsensitive)) continue;
+        bool narrower = false;
+        for (int n = 1; n <= f.size && !narrower; ++n) narrower = sourceSql.contains(size_check(f.name, n));
+        if (!narrower) return false;
+    }
+    // No check of another kind in the target.
+    return targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) == sizeChecks;
+}
 }  // namespace
 
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
@@ -171,7 +209,17 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
                 QString sql = QStringLiteral("insert into main.%1 (%2) select %2 from %3.strproduit where %4")
                                   .arg(kMergeTable, s.fields.join(QStringLiteral(", ")), s.schema, where);
                 if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
-                r.count += tri.execute(sql, params);
+                // A source whose own size checks already hold each value copied is copied
+                // without checking them a second time (more than half of the copy's time).
+                const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
+                if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+                try {
+                    r.count += tri.execute(sql, params);
+                } catch (...) {
+                    if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+                    throw;
+                }
+                if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
             }
             tri.execute(QStringLiteral("DROP TABLE main.tripro"));
             tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
