@@ -41,6 +41,16 @@ std::pair<QString, QString> unit_copy() {
     return {fields.join(QStringLiteral(", ")), select.join(QStringLiteral(", "))};
 }
 
+// The statement that makes a table of the work table's own layout, as the copies fill one and
+// then put it in the work table's place.
+QString work_twin_sql(const QSqlDatabase& d) {
+    QSqlQuery q(d);
+    q.exec(QStringLiteral("DROP TABLE IF EXISTS tripro_plain"));
+    q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'tripro'"));
+    const QString sql = q.next() ? q.value(0).toString() : QString();
+    return QString(sql).replace(QStringLiteral("\"tripro\""), QStringLiteral("tripro_plain"));
+}
+
 // The merge statements through Qt Sql alone.
 double merge_plain(const QString& triPath, const QString& folder, const QStringList& fields,
                    const products::InventorySelection& s) {
@@ -51,18 +61,25 @@ double merge_plain(const QString& triPath, const QString& folder, const QStringL
         d.open();
         QSqlQuery q(d);
         const QStringList files = products::all_zone_product_files();
+        q.exec(QStringLiteral("PRAGMA secure_delete=FAST"));  // as the program's connections
         for (int i = 0; i < files.size(); ++i)
             q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src%2").arg(QDir(folder).filePath(files[i])).arg(i));
+        const QString twin = work_twin_sql(d);
         elapsed = elapsed_ms([&] {
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            q.exec(QStringLiteral("delete from tripro"));
+            q.exec(twin);
+            // The sources hold the work copy's size checks: the copy does not check them again.
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             for (int i = 0; i < files.size(); ++i) {
                 QSqlQuery ins(d);
-                ins.prepare(QStringLiteral("insert into tripro (%1) select %1 from src%2.strproduit where %3")
+                ins.prepare(QStringLiteral("insert into tripro_plain (%1) select %1 from src%2.strproduit where %3")
                                 .arg(fields.join(QStringLiteral(", ")), QString::number(i), s.where));
                 for (const QVariant& v : s.params) ins.addBindValue(v);
                 ins.exec();
             }
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+            q.exec(QStringLiteral("DROP TABLE tripro"));
+            q.exec(QStringLiteral("ALTER TABLE tripro_plain RENAME TO tripro"));
             q.exec(QStringLiteral("COMMIT"));
         });
         q.finish();
@@ -125,15 +142,21 @@ double statistics_plain(const QString& triPath, const QString& master, const QSt
         d.setDatabaseName(triPath);
         d.open();
         QSqlQuery q(d);
+        q.exec(QStringLiteral("PRAGMA secure_delete=FAST"));  // as the program's connections
         q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src0").arg(master));
         q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src1").arg(archive));
+        const QString twin = work_twin_sql(d);
         elapsed = elapsed_ms([&] {
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            q.exec(QStringLiteral("delete from tripro"));
+            q.exec(twin);
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON"));  // as the program's copy
             for (const char* s : {"src0", "src1"})
-                q.exec(QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where tri_liv >= '20160101' "
+                q.exec(QStringLiteral("insert into tripro_plain (%1) select %1 from %2.strproduit where tri_liv >= '20160101' "
                                       "and tri_liv <= '20161231' and %3")
                            .arg(fields.join(QStringLiteral(", ")), QLatin1String(s), products::pseudo_order_exclusion()));
+            q.exec(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+            q.exec(QStringLiteral("DROP TABLE tripro"));
+            q.exec(QStringLiteral("ALTER TABLE tripro_plain RENAME TO tripro"));
             q.exec(QStringLiteral("COMMIT"));
             q.exec(QStringLiteral("BEGIN IMMEDIATE"));
             q.exec(QStringLiteral("delete from cumul"));

@@ -100,6 +100,8 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
         d.setDatabaseName(triPath);
         d.open();
         QSqlQuery q(d);
+        // As the program's connections free pages (and so the attached files).
+        q.exec(QStringLiteral("PRAGMA secure_delete=FAST"));
         q.exec(QStringLiteral("ATTACH DATABASE '%1mondrel.mdb' AS com_m").arg(dataFolder));
         q.exec(QStringLiteral("ATTACH DATABASE '%1vente.mdb' AS com_v").arg(dataFolder));
         q.exec(QStringLiteral("ATTACH DATABASE '%1histofac.mdb' AS com_h").arg(dataFolder));
@@ -128,7 +130,8 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
                 q.addBindValue(QStringLiteral("20261231"));
                 q.exec();
             }
-            for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+            // The indexes the rebuild makes.
+            for (const db::IndexDef& index : documents::commissions::commission_indexes())
                 q.exec(QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2)").arg(index.name, index.fields.join(u',')));
             q.exec(QStringLiteral("DROP TABLE main.statd_plain"));
             q.exec(QStringLiteral("COMMIT"));

@@ -113,6 +113,13 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
         .arg(target, pourc, level4);
 }
 
+std::vector<db::IndexDef> commission_indexes() {
+    std::vector<db::IndexDef> out;
+    for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
+        if (index.name == QLatin1String("idx_statd_rep_clt")) out.push_back(index);
+    return out;
+}
+
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin) {
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
@@ -137,7 +144,7 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
         }
         tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
         tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
-        for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
+        for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
         return found;
     });
 }

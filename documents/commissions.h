@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <vector>
 
 namespace kv::print {
 class Printer;
@@ -23,6 +24,11 @@ enum class Source { Current, Archive };
 // as `schema`, to `target`, with the master data copied into temp.com_art, temp.com_clt and
 // temp.com_tva. Its two parameters are the period's keys.
 QString rebuild_statement(Source source, const QString& schema, const QString& target = QStringLiteral("main.statd"));
+
+// The indexes of statd a rebuild makes: the one the commission print reads by (its range of
+// representatives, then clients). The statistics window makes the others it sorts and groups
+// on when it finds them missing, so that a rebuild for the commissions does not pay for them.
+std::vector<db::IndexDef> commission_indexes();
 
 // Empties statd and fills it again from the invoices of the period (deb, fin "yyyymmdd",
 // both included), in one transaction: on an error statd keeps the rows it had. Returns the

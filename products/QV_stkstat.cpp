@@ -25,11 +25,8 @@ namespace kv::products {
 std::vector<PurchaseRun> purchase_runs(const db::Database& tri, const QString& sql, const QVariantList& params,
                                        bool byLot) {
     std::vector<PurchaseRun> out;
-    db::Recordset rs = tri.openRecordset(sql, params);
-    const int fou = rs.fieldIndex(QStringLiteral("fou_cde")), ref = rs.fieldIndex(QStringLiteral("ref_art")),
-              lib = rs.fieldIndex(QStringLiteral("pro_li1")), lot = rs.fieldIndex(QStringLiteral("lot_art")),
-              per = rs.fieldIndex(QStringLiteral("dat_per")), tes = rs.fieldIndex(QStringLiteral("tes_vte")),
-              pac = rs.fieldIndex(QStringLiteral("pro_pac"));
+    // Read once forward: every unit of the period may pass through here.
+    int fou = -1, ref = -1, lib = -1, lot = -1, per = -1, tes = -1, pac = -1;
     double sum = 0;
     bool priced = true;
     auto close = [&] {
@@ -37,29 +34,46 @@ std::vector<PurchaseRun> purchase_runs(const db::Database& tri, const QString& s
         PurchaseRun& r = out.back();
         if (priced) r.average = round_half_even_cent(sum / r.quantity);
     };
-    for (; !rs.eof(); rs.moveNext()) {
-        PurchaseRun k;
-        k.supplier = rs.value(fou).toString();
-        k.reference = rs.value(ref).toString().trimmed();
-        if (byLot) {
-            k.lot = rs.value(lot).toString();
-            k.expiry = rs.value(per).toString();
-            k.state = rs.value(tes).toString();
+    tri.forEachRow(sql, params, [&](const QStringList& columns, const QVariantList& row) {
+        if (fou < 0) {
+            const auto at = [&](const char* name) {
+                const int i = static_cast<int>(columns.indexOf(QString::fromLatin1(name), 0));
+                if (i >= 0) return i;
+                for (int c = 0; c < columns.size(); ++c)
+                    if (columns[c].compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return c;
+                throw db::DbError(db::err::ItemNotFound,
+                                  QStringLiteral("Le champ %1 est introuvable.").arg(QString::fromLatin1(name)));
+            };
+            fou = at("fou_cde");
+            ref = at("ref_art");
+            lib = at("pro_li1");
+            lot = at("lot_art");
+            per = at("dat_per");
+            tes = at("tes_vte");
+            pac = at("pro_pac");
         }
-        const QVariant price = rs.value(pac);
+        PurchaseRun k;
+        k.supplier = row[fou].toString();
+        k.reference = row[ref].toString().trimmed();
+        if (byLot) {
+            k.lot = row[lot].toString();
+            k.expiry = row[per].toString();
+            k.state = row[tes].toString();
+        }
+        const QVariant& price = row[pac];
         const bool same = !out.empty() && out.back().supplier == k.supplier && out.back().reference == k.reference &&
                           out.back().lot == k.lot && out.back().expiry == k.expiry && out.back().state == k.state;
         if (same) {
             out.back().quantity += 1;
         } else {
             close();
-            k.label = rs.value(lib).toString();
+            k.label = row[lib].toString();
             k.quantity = 1;
             if (byLot) {
                 // Absent values are kept absent in the counts.
-                if (rs.value(lot).isNull()) k.lot = QString();
-                if (rs.value(per).isNull()) k.expiry = QString();
-                if (rs.value(tes).isNull()) k.state = QString();
+                if (row[lot].isNull()) k.lot = QString();
+                if (row[per].isNull()) k.expiry = QString();
+                if (row[tes].isNull()) k.state = QString();
             } else {
                 k.lot = k.expiry = k.state = QStringLiteral("");
             }
@@ -69,7 +83,7 @@ std::vector<PurchaseRun> purchase_runs(const db::Database& tri, const QString& s
         }
         if (price.isNull()) priced = false;
         else sum += price.toDouble();
-    }
+    });
     close();
     return out;
 }

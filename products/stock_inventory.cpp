@@ -121,6 +121,48 @@ QStringList statistics_copy_fields(const QString& companyCode) {
     return f;
 }
 
+namespace {
+const QString kMergeTable = QStringLiteral("tripro_merge");
+
+// The size check the schema registry declares on a text field (platform/db's own wording).
+QString size_check(const QString& field, int size) {
+    return QStringLiteral("CONSTRAINT \"kvsz_%1\" CHECK(length(\"%1\") <= %2)").arg(field).arg(size);
+}
+
+// Whether the units of the source attached as `schema`, copied field by field into the table
+// `target` (of main), pass every check of target by the source's own checks: target's only
+// checks are the size checks of its text fields, and the source's strproduit declares on each
+// field copied a size check no wider. SQLite holds a table's rows to its checks at every
+// write, and a field not copied is NULL, which passes: such a copy writes the same rows with
+// target's checks skipped.
+bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, const QString& schema,
+                       const QStringList& fields) {
+    const auto create_sql = [&](const QString& in, const QString& table) {
+        // `in` is one of the copy's own schema names.
+        return tri
+            .scalar(QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE").arg(in),
+                    {table})
+            .toString();
+    };
+    const QString targetSql = create_sql(QStringLiteral("main"), target.name);
+    const QString sourceSql = create_sql(schema, QStringLiteral("strproduit"));
+    if (targetSql.isEmpty() || sourceSql.isEmpty()) return false;
+    int sizeChecks = 0;
+    for (const db::FieldDef& f : target.fields) {
+        if (!f.allowZeroLength || f.required) return false;
+        if (f.type != db::FieldType::Text || f.size <= 0) continue;
+        if (!targetSql.contains(size_check(f.name, f.size))) return false;
+        ++sizeChecks;
+        if (!fields.contains(f.name, Qt::CaseInsensitive)) continue;
+        bool narrower = false;
+        for (int n = 1; n <= f.size && !narrower; ++n) narrower = sourceSql.contains(size_check(f.name, n));
+        if (!narrower) return false;
+    }
+    // No check of another kind in the target.
+    return targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) == sizeChecks;
+}
+}  // namespace
+
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy) {
@@ -151,16 +193,37 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             tri.attach(path, schema);
             sources.push_back({schema, common});
         }
+        // The units are copied into a new table of the work table's own layout, which then
+        // takes its place: its pages come from the free list of the file and are written once,
+        // where emptying the work table first would journal every page of the old rows and
+        // then write them again. Rows, their order and their rowids are those of the old way.
+        db::TableDef twin = work;
+        twin.name = kMergeTable;
+        twin.indexes.clear();
         db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("delete from tripro"));
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+            tri.createTable(twin);
             for (const Source& s : sources) {
                 // The condition and the order are the selection's own texts over fixed field
                 // names; every value in them is bound.
-                QString sql = QStringLiteral("insert into tripro (%1) select %1 from %2.strproduit where %3")
-                                  .arg(s.fields.join(QStringLiteral(", ")), s.schema, where);
+                QString sql = QStringLiteral("insert into main.%1 (%2) select %2 from %3.strproduit where %4")
+                                  .arg(kMergeTable, s.fields.join(QStringLiteral(", ")), s.schema, where);
                 if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
-                r.count += tri.execute(sql, params);
+                // A source whose own size checks already hold each value copied is copied
+                // without checking them a second time (more than half of the copy's time).
+                const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
+                if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+                try {
+                    r.count += tri.execute(sql, params);
+                } catch (...) {
+                    if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+                    throw;
+                }
+                if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
             }
+            tri.execute(QStringLiteral("DROP TABLE main.tripro"));
+            tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
+            for (const db::IndexDef& index : work.indexes) tri.createIndex(QStringLiteral("tripro"), index);
         });
     } catch (...) {
         for (const QString& n : tri.attachedNames()) tri.detach(n);

@@ -168,7 +168,22 @@ db::Database open_work_database(const QString& userFolder) {
     if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
     db::Database d = db::Database::open(path);
     if (!d.hasTable(QStringLiteral("statd"))) data::create_missing_tables(d, *schema);
+    ensure_statd_indexes(d);
     return d;
+}
+
+int ensure_statd_indexes(const db::Database& tri) {
+    const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
+    QSet<QString> present;
+    for (const db::IndexDef& index : tri.tableDef(QStringLiteral("statd")).indexes) present.insert(index.name.toLower());
+    std::vector<db::IndexDef> missing;
+    for (const db::IndexDef& index : statd->indexes)
+        if (!present.contains(index.name.toLower())) missing.push_back(index);
+    if (missing.empty()) return 0;
+    db::in_transaction(tri, [&] {
+        for (const db::IndexDef& index : missing) tri.createIndex(QStringLiteral("statd"), index);
+    });
+    return static_cast<int>(missing.size());
 }
 
 namespace {

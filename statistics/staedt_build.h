@@ -59,7 +59,11 @@ QString build_statement(const BuildRequest& request, Source source, const QStrin
 // number of rows built. A missing invoice database is a DbError (FileNotFound).
 int regenerate(const db::Database& tri, const BuildRequest& request);
 
-// Opens the user's "tri.mdb" (created when missing) with its statistics table.
+// Opens the user's "tri.mdb" (created when missing) with its statistics table and its indexes.
 db::Database open_work_database(const QString& userFolder);
+
+// Makes the indexes of statd that the table lacks: a rebuild of the commissions leaves only
+// the one its print reads by. Returns the number made.
+int ensure_statd_indexes(const db::Database& tri);
 
 }  // namespace kv::statistics

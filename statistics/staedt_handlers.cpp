@@ -65,6 +65,8 @@ void QV_staedt::cmdval_Click() {
     b.frs = txtselfrs->text();
     b.regf = txtselregf->text();
     const SelectionQuery q = selection_query(b, kind_, company_);
+    // The commissions may have rebuilt statd since the window opened.
+    ensure_statd_indexes(Db2);
     req_sql = q.sql;
     params_ = q.params;
     if (Rs3.isOpen()) Rs3.close();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlRecord>
 
 #include <atomic>
 #include <exception>
@@ -192,6 +193,12 @@ DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mo
         db::run(db_, path, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, doing);
         if (mode != OpenMode::ReadOnly)
             db::run(db_, path, QStringLiteral("PRAGMA journal_mode=DELETE"), {}, doing);
+        // A page freed by a delete or a drop goes to the free list as it is (the rows deleted
+        // are still wiped from the pages that stay in use): otherwise every page of a work
+        // table rebuilt whole is written twice more per rebuild, to the journal and as zeros.
+        // Attached files take the setting of the connection.
+        if (mode != OpenMode::ReadOnly)
+            db::run(db_, path, QStringLiteral("PRAGMA secure_delete=FAST"), {}, doing);
         if (mode != OpenMode::ReadOnly && g_unsynchronised)
             db::run(db_, path, QStringLiteral("PRAGMA synchronous=OFF"), {}, doing);
         if (mode == OpenMode::Exclusive)
@@ -298,6 +305,26 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) const 
     q.finish();
     if (!found && error.isValid()) fail_sql(error, d.path(), Doing::Read);
     return value;
+}
+
+void Database::forEachRow(const QString& sql, const QVariantList& params,
+                          const std::function<void(const QStringList& columns, const QVariantList& values)>& row) const {
+    DatabaseImpl& d = checked(d_);
+    QSqlQuery q = d.run(sql, params, Doing::Read);
+    const QSqlRecord record = q.record();
+    QStringList columns;
+    for (int i = 0; i < record.count(); ++i) columns << record.fieldName(i);
+    const int count = static_cast<int>(columns.size());
+    QVariantList values;
+    values.reserve(count);
+    while (q.next()) {
+        values.clear();
+        for (int i = 0; i < count; ++i) values << from_sql(q, i);
+        row(columns, values);
+    }
+    const QSqlError error = q.lastError();
+    q.finish();
+    if (error.isValid()) fail_sql(error, d.path(), Doing::Read);
 }
 
 // Transactions: the outer one takes the write lock at once (BEGIN IMMEDIATE), so that two

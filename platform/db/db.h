@@ -146,6 +146,11 @@ public:
     int execute(const QString& sql, const QVariantList& params = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const;
+    // Reads a query once, forward, handing each row to `row` in the query's order with the
+    // query's column names and the values a recordset over it reads, nothing kept: for a long
+    // walk done once, where a recordset's keys and pages cost more than the walk itself.
+    void forEachRow(const QString& sql, const QVariantList& params,
+                    const std::function<void(const QStringList& columns, const QVariantList& values)>& row) const;
 
     // Transactions. The outer one takes the write lock at once (other workstations wait for
     // it up to the busy timeout); nested ones, and those of an exclusive open (itself one

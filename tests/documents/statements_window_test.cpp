@@ -2,6 +2,7 @@
 // ("Edition des relevés de factures"), the listing by due date and the representatives'
 // commissions, from invoices entered through the documents' own commits.
 #include "documents/QV_comrep.h"
+#include "documents/commissions.h"
 #include "documents/QV_echedt.h"
 #include "documents/QV_reledt.h"
 #include "data/schema.h"
@@ -586,6 +587,28 @@ TEST_F(Commissions, RebuildWorksEachLineOutAsTheRulesSay) {
     EXPECT_EQ(find<kv::ui::DateEdit>(window, "Mskfin")->text(), "20/03/2026");
     click(window, "cmdsuit");
     EXPECT_TRUE(find<QWidget>(window, "Frame3")->isVisible());
+}
+
+// The rebuild makes the index its print reads by and leaves the statistics' own orders to the
+// statistics window; a rebuild again starts from a table without the others.
+TEST_F(Commissions, RebuildMakesTheIndexItsPrintReadsBy) {
+    rebuild();
+    auto tri = kv::db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb"));
+    const auto names = [&] {
+        QStringList out;
+        for (const kv::db::IndexDef& i : tri.tableDef("statd").indexes) out << i.name;
+        out.sort();
+        return out;
+    };
+    EXPECT_EQ(names(), QStringList{"idx_statd_rep_clt"});
+    ASSERT_EQ(kv::documents::commissions::commission_indexes().size(), 1u);
+    const QString plan =
+        tri.openRecordset("explain query plan select sta_rep from statd where sta_rep >= '001' and sta_rep <= '020' "
+                          "order by sta_rep, sta_clt, sta_chr, sta_fam, sta_ref, rowid")
+            .value(3)
+            .toString();
+    EXPECT_TRUE(plan.contains("idx_statd_rep_clt")) << qPrintable(plan);
+    tri.close();
 }
 
 TEST_F(Commissions, StatementOfTwoRepresentativesWithRatesByFamilyAndForEveryFamily) {

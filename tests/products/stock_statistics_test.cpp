@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 namespace kv::test::stockreports {
 namespace {
@@ -167,6 +168,88 @@ TEST_F(PurchaseStatistics, ARunWithAnUnpricedUnitHasNoAverage) {
     EXPECT_EQ(runs[2].quantity, 1);
     products::write_purchase_runs(tri(), runs);
     EXPECT_TRUE(tri().scalar("select sel_tri from cumul where num_tri = '000002'").isNull());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+// The units are copied into a table that then takes the work copy's place: the work copy
+// keeps its layout, its rows are numbered from 1 again, and a refused copy leaves it as it was.
+TEST_F(PurchaseStatistics, TheWorkCopyIsRefilledWithItsLayoutAndARefusedCopyKeepsIt) {
+    const QString layoutSql = "select sql from sqlite_master where type = 'table' and name = 'tripro'";
+    const QString layout = tri().scalar(layoutSql).toString();
+    ASSERT_FALSE(layout.isEmpty());
+    for (int run = 0; run < 2; ++run) {
+        auto* w = start();
+        click(w, "cmdretour");
+        const db::Database t = tri();
+        EXPECT_EQ(t.scalar(layoutSql).toString(), layout);
+        EXPECT_FALSE(t.hasTable("tripro_merge"));
+        EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+        EXPECT_EQ(t.scalar("select min(rowid) from tripro").toInt(), 1);
+        EXPECT_EQ(t.scalar("select max(rowid) from tripro").toInt(), 6);
+        // The main database first, then the archive.
+        EXPECT_EQ(t.scalar("select lot_art from tripro where rowid = 6").toString(), QStringLiteral("ARC"));
+    }
+    const db::Database t = tri();
+    EXPECT_THROW(products::merge_product_databases(t, gv().chemin_data, {"mondrel.mdb", "historic.mdb"},
+                                                   products::statistics_copy_fields(gv().cod_ste),
+                                                   "no_such_field = ?", {QStringLiteral("X")}, QString()),
+                 db::DbError);
+    EXPECT_EQ(t.scalar(layoutSql).toString(), layout);
+    EXPECT_FALSE(t.hasTable("tripro_merge"));
+    EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+    EXPECT_TRUE(t.attachedNames().isEmpty());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
+
+namespace kv::test::stockreports {
+namespace {
+
+// A source file that does not hold the work copy's sizes itself is checked by the copy as
+// before: a reference too long for the work copy refuses the copy, which leaves it as it was.
+TEST_F(PurchaseStatistics, ASourceWithoutTheSizeChecksIsStillCheckedByTheCopy) {
+    auto* w = start();
+    click(w, "cmdretour");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    {
+        db::Database z = db::Database::create(QDir(folder.path()).filePath("zone.mdb"));
+        z.execute("create table strproduit (ref_art TEXT, fou_cde TEXT, num_cde TEXT, tri_liv TEXT)");
+        z.execute("insert into strproduit values ('HAN-CUP-52', '000001', 'CF1', '20160310')");
+        z.execute("insert into strproduit values (?, '000001', 'CF2', '20160311')", {QString(25, QLatin1Char('R'))});
+        z.close();
+    }
+    const db::Database t = tri();
+    const QStringList fields = products::statistics_copy_fields(gv().cod_ste);
+    EXPECT_THROW(products::merge_product_databases(t, folder.path(), {"zone.mdb"}, fields, "tri_liv >= ?",
+                                                   {QStringLiteral("20160101")}, QString()),
+                 db::DbError);
+    EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+    // Nor does a source whose own size check is wider than the work copy's.
+    {
+        db::Database z = db::Database::create(QDir(folder.path()).filePath("wide.mdb"));
+        z.execute("create table strproduit (ref_art TEXT(25) CONSTRAINT \"kvsz_ref_art\" CHECK(length(\"ref_art\") <= 25), "
+                  "fou_cde TEXT, num_cde TEXT, tri_liv TEXT)");
+        z.execute("insert into strproduit values (?, '000001', 'CF2', '20160311')", {QString(25, QLatin1Char('R'))});
+        z.close();
+    }
+    EXPECT_THROW(products::merge_product_databases(t, folder.path(), {"wide.mdb"}, fields, "tri_liv >= ?",
+                                                   {QStringLiteral("20160101")}, QString()),
+                 db::DbError);
+    EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
+    EXPECT_EQ(products::merge_product_databases(t, folder.path(), {"zone.mdb"}, fields, "tri_liv <= ?",
+                                                {QStringLiteral("20160310")}, QString())
+                  .count,
+              1);
+    EXPECT_EQ(t.scalar("select ref_art from tripro").toString(), QStringLiteral("HAN-CUP-52"));
+    // The checks are in force again afterwards.
+    EXPECT_THROW(t.execute("insert into tripro (ref_art) values (?)", {QString(25, QLatin1Char('R'))}), db::DbError);
 }
 
 }  // namespace

@@ -93,6 +93,30 @@ TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
               QStringList({"EUR||000001", "EUR||000001", "EUR||000002", "EUR||000003", "EUR||000001", "EUR||000040"}));
 }
 
+// A statd left with fewer indexes (the commissions rebuild only the one their print reads by)
+// gets the others back when the statistics open it, and the rows as they were.
+TEST_F(StatisticsBuild, OpeningTheWorkDatabaseMakesTheMissingIndexesOfStatd) {
+    company("JX");
+    build();
+    const QVariantList before = column("sta_no");
+    const auto count = [&] {
+        return tri.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'statd'").toInt();
+    };
+    const int all = static_cast<int>(kv::data::registry().table("tri.mdb", "statd")->indexes.size());
+    EXPECT_EQ(count(), all);
+    for (const kv::db::IndexDef& i : kv::data::registry().table("tri.mdb", "statd")->indexes)
+        if (i.name != QLatin1String("idx_statd_rep_clt")) tri.execute("DROP INDEX " + i.name);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(st::ensure_statd_indexes(tri), all - 1);
+    EXPECT_EQ(count(), all);
+    EXPECT_EQ(st::ensure_statd_indexes(tri), 0);
+    tri.execute("DROP INDEX idx_statd_datf");
+    tri.close();
+    tri = st::open_work_database(gv().chemin_user);
+    EXPECT_EQ(count(), all);
+    EXPECT_EQ(column("sta_no"), before);
+}
+
 TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
     company("JX");
     build();

@@ -242,3 +242,45 @@ TEST_F(RecordsetTest, Transactions) {
 
 }  // namespace
 }  // namespace kv::db::test
+
+namespace kv::db::test {
+namespace {
+
+// A walk read once forward gives the rows, their order and their values (NULL, "", numbers)
+// as a recordset over the same query does; a refused query is a DbError.
+TEST_F(RecordsetTest, ForwardWalkReadsWhatARecordsetReads) {
+    add("C2", "Bernard", 12.5);
+    add("C1", QString(""), 3);
+    add("c1", QVariant(), QVariant());
+    add("C3", "Martin", -0.25);
+    const QString sql = "select clt_code, clt_nom, clt_ca from strclient where clt_code <> ? order by clt_code, rowid";
+    std::vector<QVariantList> walked;
+    QStringList names;
+    d.forEachRow(sql, {"C3"}, [&](const QStringList& columns, const QVariantList& values) {
+        names = columns;
+        walked.push_back(values);
+    });
+    EXPECT_EQ(names, (QStringList{"clt_code", "clt_nom", "clt_ca"}));
+    std::vector<QVariantList> read;
+    for (Recordset rs = d.openRecordset(sql, {"C3"}); !rs.eof(); rs.moveNext())
+        read.push_back({rs.value(0), rs.value(1), rs.value(2)});
+    ASSERT_EQ(walked.size(), 3u);
+    ASSERT_EQ(walked.size(), read.size());
+    for (size_t i = 0; i < read.size(); ++i)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(walked[i][c].isNull(), read[i][c].isNull()) << i << " " << c;
+            EXPECT_EQ(walked[i][c].typeId(), read[i][c].typeId()) << i << " " << c;
+            EXPECT_EQ(walked[i][c], read[i][c]) << i << " " << c;
+        }
+    EXPECT_EQ(walked[0][0].toString(), QStringLiteral("C1"));
+    EXPECT_EQ(walked[1][0].toString(), QStringLiteral("c1"));
+    EXPECT_TRUE(walked[1][1].isNull());
+    int calls = 0;
+    d.forEachRow("select * from strclient where 0", {}, [&](const QStringList&, const QVariantList&) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_NE(error_of([&] { d.forEachRow("select nothing_here from strclient", {}, [](const QStringList&, const QVariantList&) {}); }),
+              0);
+}
+
+}  // namespace
+}  // namespace kv::db::test
