@@ -1,6 +1,11 @@
 #include "platform/ui/places.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QStyle>
 #include <QSizePolicy>
 #include <QWidget>
 
@@ -29,6 +34,20 @@ void keep_room(QLabel* label, const QString& shown) {
     // Ignored: the layout reads the minimum width only, never the width of the text shown.
     policy.setHorizontalPolicy(QSizePolicy::Ignored);
     label->setSizePolicy(policy);
+}
+
+void show_entries_whole(QComboBox* box) {
+    if (!box) return;
+    int longest = 0;
+    for (int i = 0; i < box->count(); ++i) longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
+    box->view()->setMinimumWidth(longest + 4 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    if (box->sizeAdjustPolicy() != QComboBox::AdjustToContents) return;
+    // The size a list adjusted to its contents asks for holds its longest entry; its layout
+    // would otherwise squeeze it down to its minimum, which does not.
+    const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    const int cap = screen ? screen->availableGeometry().width() / 3 : 455;
+    box->setMinimumWidth(std::min(box->sizeHint().width(), cap));
 }
 
 }  // namespace kv::ui

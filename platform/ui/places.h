@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class QComboBox;
 class QLabel;
 class QString;
 class QWidget;
@@ -22,5 +23,10 @@ bool keeps_place(const QWidget* widget);
 // on it) takes the room its layout gives it, at least enough for `shown`: a longer text never
 // widens the window nor moves its neighbours, whatever record is on show.
 void keep_room(QLabel* label, const QString& shown);
+
+// A list shows its entries whole: its drop-down is as wide as its longest entry, and a list
+// that adjusts to its contents is, closed, as wide as that entry too (within a third of the
+// screen, beyond which the drop-down still shows it whole). Run after the list is filled.
+void show_entries_whole(QComboBox* box);
 
 }  // namespace kv::ui

@@ -285,7 +285,22 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
     EXPECT_GT(visited.size(), 20);
     EXPECT_GT(check.grids, 5);  // lists with rows were read
     std::printf("%d windows: %s\n", int(visited.size()), qPrintable(visited.join(", ")));
-    kv::WindowRegistry::instance().closeAll();
+    // The windows that other windows open (a card's neighbours, the prints of a document, the
+    // follow-up of a confirmation), opened by name as their openers do.
+    auto& registry = kv::WindowRegistry::instance();
+    QStringList opened;
+    for (const QString& name : registry.names()) {
+        if (visited.contains(name)) continue;
+        registry.closeAll();
+        settle();
+        QWidget* w = registry.open(name);
+        settle();
+        if (!w || registry.loaded(name) != w || !w->isVisible()) continue;
+        opened << name;
+        check({QStringLiteral("opened by name"), name, w});
+    }
+    std::printf("%d more windows: %s\n", int(opened.size()), qPrintable(opened.join(", ")));
+    registry.closeAll();
     settle();
 }
 
