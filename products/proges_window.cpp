@@ -1,6 +1,7 @@
 // The product window: its controls, the load, the two ways out, and the stock-entry panel
 // embedded where the card's "&Entrées  en  Stock" opens it.
 #include "products/QV_proges.h"
+#include "platform/ui/places.h"
 #include "platform/ui/desktop.h"
 
 #include "platform/ui/datagrid.h"
@@ -127,8 +128,8 @@ void QV_proges::build() {
     opening->addWidget(new QLabel(QStringLiteral("Visu des mouvements de stocks"), Frame16), 1, 1);
     // The opening choice keeps its height at the top whatever shows below it: the entry
     // frame and the lookup lists come and go beneath it and move none of its buttons.
-    Frame16->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     layout->addWidget(Frame16);
+    kv::ui::keep_height(Frame16);
     connect(cmdajoutmvt, &QPushButton::clicked, this, [this] { openStockEntry(); });
     connect(Cmdvisustk, &QPushButton::clicked, this, [this] { Cmdvisustk_Click(); });
 

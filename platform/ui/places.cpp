@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QScreen>
 #include <QStyle>
 #include <QSizePolicy>
@@ -25,6 +26,16 @@ void keep_places(std::initializer_list<QWidget*> widgets) {
 }
 
 bool keeps_place(const QWidget* widget) { return widget && widget->sizePolicy().retainSizeWhenHidden(); }
+
+void keep_height(QWidget* frame) {
+    if (!frame) return;
+    QSizePolicy policy = frame->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Maximum);
+    frame->setSizePolicy(policy);
+    // Where nothing below takes the room, the frame stands at the top of it.
+    if (QWidget* parent = frame->parentWidget(); parent && parent->layout())
+        parent->layout()->setAlignment(frame, Qt::AlignTop);
+}
 
 void keep_room(QLabel* label, const QString& shown) {
     if (!label) return;

@@ -19,6 +19,11 @@ void keep_places(std::initializer_list<QWidget*> widgets);
 // Whether the widget keeps its place while hidden.
 bool keeps_place(const QWidget* widget);
 
+// A frame above parts that come and go keeps its own height at the top of its room: what shows
+// below it takes the room below, and none of its boxes moves when a list appears under it.
+// Called once the frame stands in its parent's layout.
+void keep_height(QWidget* frame);
+
 // A label whose text the window changes (a name read from the record, a caption that depends
 // on it) takes the room its layout gives it, at least enough for `shown`: a longer text never
 // widens the window nor moves its neighbours, whatever record is on show.

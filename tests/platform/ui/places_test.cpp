@@ -85,4 +85,33 @@ TEST(KeptPlaces, NeighboursKeepTheirGeometryAcrossAShowAndAHide) {
     kv::ui::keep_place(nullptr);  // nothing to keep
 }
 
+// A frame that keeps its height stays where it is when a list shows below it and takes the
+// room left; without it the frame shares the room and its boxes move.
+TEST(KeptPlaces, AFrameKeepsItsHeightAboveAListThatComesAndGoes) {
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "height kept" : "height not kept");
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        auto* frame = new QGroupBox(QStringLiteral("Commande à livrer"), &window);
+        auto* inner = new QVBoxLayout(frame);
+        auto* box = new QLineEdit(frame);
+        auto* next = new QLineEdit(frame);
+        inner->addWidget(box);
+        inner->addWidget(next);
+        v->addWidget(frame);
+        if (kept) kv::ui::keep_height(frame);
+        auto* list = new QLineEdit(&window);  // stands for a list: it takes the room it is given
+        list->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        list->hide();
+        v->addWidget(list, 1);
+        window.resize(500, 400);
+        window.show();
+        kv::test::settle();
+        const QRect before = placed(next, &window);
+        list->show();
+        kv::test::settle();
+        EXPECT_EQ(placed(next, &window) == before, kept);
+    }
+}
+
 }  // namespace
