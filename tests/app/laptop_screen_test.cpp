@@ -1,7 +1,9 @@
-// The windows on the commonest laptop screen, 1366 x 768: every window the menu opens, as
-// shown and with the entry its operator starts, keeps each control of its working area on
-// the screen or inside a scroll area that reaches it, and every grid reads amounts with two
-// decimals and the decimal comma, dates dd/mm/yyyy and no empty date mask.
+// The windows on the commonest laptop screen, 1366 x 768: every window the menu of each
+// profile opens, and every window other windows open, as shown and with the entry its
+// operator starts, keeps each control of its working area on the screen or inside a scroll
+// area that reaches it; every grid reads amounts with two decimals and the decimal comma,
+// quantities as stored, dates dd/mm/yyyy and no empty date or hour mask; and a cancelled
+// entry leaves the window's controls where they stood as it opened.
 //
 // The screen of a test run is set when the program starts: run elsewhere, the test runs
 // itself again on that screen and reports what that run found.
