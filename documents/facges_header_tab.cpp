@@ -102,7 +102,9 @@ void QV_facges::build_header_tab(QWidget* page) {
     Combo1b = header_tab_combo("Combo1b", page, 40);
     pair(QStringLiteral("Client"), txtcde);
     grid->addWidget(txtnom, row, 2);
-    grid->addWidget(Combo1b, row, 3, 1, 2);
+    // The client list runs to the right edge: the columns of the lists below it take the
+    // width of their longest entries, not that of the client list.
+    grid->addWidget(Combo1b, row, 3, 1, 3);
     ++row;
 
     // The address block.
@@ -118,9 +120,9 @@ void QV_facges::build_header_tab(QWidget* page) {
     for (QLineEdit* e : {txtnom_fac, txtl1, txtl2, txtl3, txtl4, txtl5}) va->addWidget(e);
     grid->addWidget(address, row, 0, 6, 3);
 
-    auto right = [&](int r, const QString& caption, QWidget* box, QWidget* list = nullptr) {
+    auto right = [&](int r, const QString& caption, QWidget* box, QWidget* list = nullptr, int span = 1) {
         grid->addWidget(header_tab_label(caption, page), r, 3);
-        grid->addWidget(box, r, 4);
+        grid->addWidget(box, r, 4, 1, span);
         if (list) grid->addWidget(list, r, 5);
     };
     Txtrep = header_tab_edit("Txtrep", "fac_rep", page);
@@ -139,9 +141,10 @@ void QV_facges::build_header_tab(QWidget* page) {
     Combo2 = header_tab_combo("Combo2", page, 16);
     right(row + 3, QStringLiteral("Monnaie"), Combo2);
     txtpat = header_tab_edit("txtpat", "fac_pat", page);
-    right(row + 4, QStringLiteral("Patient"), txtpat);
+    // The long boxes without a list take the list's column too.
+    right(row + 4, QStringLiteral("Patient"), txtpat, nullptr, 2);
     txtbtr = header_tab_edit("txtbtr", "fac_btr", page);
-    right(row + 5, QStringLiteral("N° Bon"), txtbtr);
+    right(row + 5, QStringLiteral("N° Bon"), txtbtr, nullptr, 2);
     row += 6;
 
     Txtfrn = header_tab_edit("Txtfrn", "fac_refc", page);

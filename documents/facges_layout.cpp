@@ -192,9 +192,11 @@ void QV_facges::build_entry_area(QWidget* host) {
     DBGrid2 = facges_layout_grid(QStringLiteral("DBGrid2"), QStringLiteral("LES ARTICLES"), {}, host);
     DBGrid5 = facges_layout_grid(QStringLiteral("DBGrid5"), QStringLiteral("Les Bons de Livraison non facturés"), {}, host);
     DBGrid6 = facges_layout_grid(QStringLiteral("DBGrid6"), QStringLiteral("Les Bons de Transfert non facturés"), {}, host);
-    v->addWidget(DBGrid2);
-    v->addWidget(DBGrid5);
-    v->addWidget(DBGrid6);
+    // A list of the entry shares the height left with the lines grid, which still shows
+    // several lines while one is typed.
+    v->addWidget(DBGrid2, 1);
+    v->addWidget(DBGrid5, 1);
+    v->addWidget(DBGrid6, 1);
 
     DBGrid4 = facges_layout_grid(QStringLiteral("DBGrid4"), QString(), {}, host);
     set_line_columns();

@@ -7,6 +7,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/places.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
@@ -168,9 +169,7 @@ void FacgesLines::build() {
     cmdannul_l = lines_button(QStringLiteral("cmdannul_l"), ui::Picture::Cancel, QStringLiteral("Abandonner la ligne"), Frame7_l);
     // The commit button is shown only once the entry allows it: its place is kept meanwhile,
     // so that the cancel button never moves under the operator's pointer.
-    QSizePolicy keep = cmdvalide_l->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    cmdvalide_l->setSizePolicy(keep);
+    ui::keep_place(cmdvalide_l);
     h7->addWidget(cmdvalide_l);
     h7->addWidget(cmdannul_l);
     h7->addStretch();

@@ -5,6 +5,7 @@
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
 #include "master/cltges_units.h"
+#include "platform/ui/places.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -275,11 +276,7 @@ void QV_facges::fill_coded_list(QComboBox* box, const QString& list, const QStri
     if (counter) *counter = box->count();
     rs16.close();
     rs16 = {};
-    // Where the row leaves the box narrower than an entry, the drop-down still shows it whole.
-    int longest = 0;
-    for (int i = 0; i < box->count(); ++i) longest = std::max(longest, box->fontMetrics().horizontalAdvance(box->itemText(i)));
-    box->view()->setMinimumWidth(longest + 4 * box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
-                                 box->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    ui::show_entries_whole(box);
 }
 
 // Frames of the kind: the product source for invoices, the exit depot for transfer notes,

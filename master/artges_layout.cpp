@@ -6,6 +6,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/places.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -308,12 +309,7 @@ void QV_artges::build_ui() {
         cmdsortir7 = button(r, QStringLiteral("cmdsortir7"), QStringLiteral("Sortir"));
         // The buttons and the update frame that come and go keep their place in the bar, so
         // that "Sortir" and the others stay under the mouse after "Annuler".
-        for (QWidget* w : std::initializer_list<QWidget*>{cmdfabrication, Cmdvisstk, cmdtrac, Cmdvismvt, Frmmaj,
-                                                          CmdPrecede, CmdSuivant}) {
-            QSizePolicy kept = w->sizePolicy();
-            kept.setRetainSizeWhenHidden(true);
-            w->setSizePolicy(kept);
-        }
+        ui::keep_places({cmdfabrication, Cmdvisstk, cmdtrac, Cmdvismvt, Frmmaj, CmdPrecede, CmdSuivant});
     }
 
     Frame12 = group(QStringLiteral("Frame12"), QString());
@@ -579,6 +575,25 @@ void QV_artges::build_ui() {
         {txtnoce, "strfabrique", "fab_noce"},
     };
     for (auto [box, table, field] : bound) kv::bind_box(box, QLatin1String(table), QLatin1String(field));
+
+    // The labels that show what the article's codes stand for, and those whose caption depends
+    // on the article, keep the room of the card as laid out: the card does not widen or narrow
+    // with the article shown, so nothing moves between two articles or after "Annuler".
+    const QString name(24, QLatin1Char('N'));
+    const std::pair<QLabel*, QString> rooms[] = {
+        {Label33, QStringLiteral("Article non tenu en stock et non suivi")},
+        {Label3, QStringLiteral("N° HOMOLOGATION :")},
+        {Label2, name},
+        {Label41, name},
+        {Label8, name},
+        {Label43, name},
+        {Label7, name},
+        {Label10, QStringLiteral("100,00")},
+    };
+    for (const auto& [label, shown] : rooms) ui::keep_room(label, shown);
+    // The English texts' option (for the companies that print them), the legal manufacturer's
+    // list and the frames a text article leaves out keep their places while hidden.
+    ui::keep_places({Option6->button(1), Label73, Combo5, Frame7, Frame2, Frame12});
 }
 
 void QV_artges::connect_handlers() {

@@ -279,10 +279,13 @@ void QV_artedt::build() {
     Label11 = label(this, QStringLiteral("Label11"));
 
     const QList<QGroupBox*> left = {f1, f4, f6, f7, f8, f9, f10, f12, f14, f15, f22, Frame24, f18, f21};
-    for (int i = 0; i < left.size(); ++i) criteria->addWidget(left[i], i / 3, i % 3);
-    criteria->addWidget(f19, static_cast<int>(left.size()) / 3 + 1, 0);
-    criteria->addWidget(Frame20, static_cast<int>(left.size()) / 3 + 1, 1);
-    criteria->addWidget(Label11, static_cast<int>(left.size()) / 3 + 1, 2);
+    // Five criteria a row: the choice and its buttons fit the height of a laptop screen.
+    const int across = 5;
+    for (int i = 0; i < left.size(); ++i) criteria->addWidget(left[i], i / across, i % across);
+    const int last = (static_cast<int>(left.size()) + across - 1) / across;
+    criteria->addWidget(f19, last, 0);
+    criteria->addWidget(Frame20, last, 1);
+    criteria->addWidget(Label11, last, 2, 1, across - 2);
 
     using C = kv::ui::DataGrid::Column;
     DBGrid1 = grid(this, QStringLiteral("DBGrid1"),

@@ -2,6 +2,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/places.h"
 #include "postal/batch_list.h"
 #include "postal/postal_files.h"
 #include "shell/QV_variable.h"
@@ -51,9 +52,7 @@ void QV_MailevaPdf::build() {
     // The grid keeps its room while it is hidden: the window does not change size between the
     // load, a recalculation and a refusal.
     Frame1->setMinimumSize(820, 640);
-    QSizePolicy keep = Frame1->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    Frame1->setSizePolicy(keep);
+    ui::keep_place(Frame1);
     Frame1->hide();
     // Where the grid stands while it is hidden, what the list holds: nothing to send, or
     // envelopes to recount; never an empty window beside its buttons.

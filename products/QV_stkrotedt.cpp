@@ -48,6 +48,9 @@ void QV_stkrotedt::build() {
                              col("art_lpp", "LPP")},
                             this);
     DBGrid1->setAccessibleName(QStringLiteral("LES ARTICLES"));
+    // Wide enough for its seven columns: reference, label, type, price, family, TIPS and LPP
+    // codes read without scrolling sideways.
+    DBGrid1->setMinimumWidth(DBGrid1->fontMetrics().averageCharWidth() * 110);
     main->addWidget(DBGrid1, 1);
     Frame1 = ui::make_frame(QStringLiteral("Frame1"), QStringLiteral("Sélection de la tranche de références à calculer :"), this);
     Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { background-color: rgb(255, 255, 192); }"));

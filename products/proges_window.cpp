@@ -1,6 +1,7 @@
 // The product window: its controls, the load, the two ways out, and the stock-entry panel
 // embedded where the card's "&Entrées  en  Stock" opens it.
 #include "products/QV_proges.h"
+#include "platform/ui/places.h"
 #include "platform/ui/desktop.h"
 
 #include "platform/ui/datagrid.h"
@@ -125,7 +126,10 @@ void QV_proges::build() {
     opening->addWidget(new QLabel(QStringLiteral("Entrée de produits en  stock"), Frame16), 0, 1);
     opening->addWidget(Cmdvisustk, 1, 0);
     opening->addWidget(new QLabel(QStringLiteral("Visu des mouvements de stocks"), Frame16), 1, 1);
+    // The opening choice keeps its height at the top whatever shows below it: the entry
+    // frame and the lookup lists come and go beneath it and move none of its buttons.
     layout->addWidget(Frame16);
+    kv::ui::keep_height(Frame16);
     connect(cmdajoutmvt, &QPushButton::clicked, this, [this] { openStockEntry(); });
     connect(Cmdvisustk, &QPushButton::clicked, this, [this] { Cmdvisustk_Click(); });
 
@@ -162,7 +166,8 @@ void QV_proges::build() {
     DBGrid3->setObjectName(QStringLiteral("DBGrid3"));
     DBGrid3->setColumns(columns({"fou_cod", "fou_nom", "fou_l1", "fou_l5"},
                                 {"Code", "Nom", "Adresse", "Ville"}));
-    for (kv::ui::DataGrid* g : {DBGrid1, DBGrid2, DBGrid2lb, DBGrid3}) layout->addWidget(g);
+    for (kv::ui::DataGrid* g : {DBGrid1, DBGrid2, DBGrid2lb, DBGrid3}) layout->addWidget(g, 1);
+    layout->addStretch(0);
     connect(DBGrid1, &kv::ui::DataGrid::rowActivated, this, [this](int r) { DBGrid1_DblClick(r); });
     connect(DBGrid2, &kv::ui::DataGrid::rowActivated, this, [this](int r) { DBGrid2_DblClick(DBGrid2, r); });
     connect(DBGrid2lb, &kv::ui::DataGrid::rowActivated, this,

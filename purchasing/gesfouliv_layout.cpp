@@ -2,6 +2,7 @@
 // the frame of the line delivered and the frame of the delivery file.
 #include "purchasing/QV_gesfouliv.h"
 
+#include "platform/ui/places.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/dateedit.h"
@@ -28,7 +29,7 @@ void QV_gesfouliv::build() {
     // The order frame keeps its height at the top whatever the window shows below it: the
     // lists that appear once an order is chosen take the room below, and move no box.
     v->addWidget(buildChoice());
-    Frame1->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    ui::keep_height(Frame1);
     lblmonnaie = ui::make_label("lblmonnaie", QString(), this);
     v->addWidget(lblmonnaie);
     DBGrid1 = ui::make_grid("DBGrid1",

@@ -2,6 +2,7 @@
 // card and the close guard.
 #include "reservation/QV_resa.h"
 
+#include "platform/ui/places.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/desktop.h"
@@ -161,6 +162,12 @@ void QV_resa::build() {
         txtretour_lieu_ad[i] = ui::make_edit(QStringLiteral("txtretour_lieu_ad%1").arg(i + 1), 50, Frame4);
         f4->addWidget(txtretour_lieu_ad[i], 3 + i, 0, 1, 2);
     }
+    // The pick-up frame shows once the header is written: its place is kept meanwhile, so the
+    // delivery frame beside it keeps its boxes where they were typed. The rows of both frames
+    // keep their heights; the room left stays below them.
+    ui::keep_place(Frame4);
+    f3->setRowStretch(10, 1);
+    f4->setRowStretch(8, 1);
     places->addWidget(Frame4);
     card->addLayout(places);
 

@@ -40,6 +40,12 @@ void WindowRegistry::add(const QString& name, Factory factory) { factories_[name
 
 bool WindowRegistry::known(const QString& name) const { return factories_.count(name) != 0; }
 
+QStringList WindowRegistry::names() const {
+    QStringList out;
+    for (const auto& f : factories_) out << f.first;
+    return out;
+}
+
 QWidget* WindowRegistry::loaded(const QString& name) const {
     auto it = loaded_.find(name);
     return it == loaded_.end() ? nullptr : it->second.data();

@@ -20,6 +20,8 @@ public:
 
     void add(const QString& name, Factory factory);
     bool known(const QString& name) const;
+    // The names of every window the application wired, in name order.
+    QStringList names() const;
 
     // Loads the window when it is not loaded (the factory's constructor is its load handler),
     // then makes it visible. Returns the window, or nullptr when no window of that name is

@@ -5,6 +5,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/places.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "tools/article_tools.h"
@@ -239,14 +240,10 @@ void QV_outils::build() {
                          {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 110, false, ui::DataGrid::Column::AsStored}});
     DBGrid1->setMinimumHeight(220);
     // The listing of tool 08 shows in room kept for it.
-    QSizePolicy keep = DBGrid1->sizePolicy();
-    keep.setRetainSizeWhenHidden(true);
-    DBGrid1->setSizePolicy(keep);
+    ui::keep_place(DBGrid1);
     layout->addWidget(DBGrid1);
     cmdvalide = picture_button(this, QStringLiteral("cmdvalide"), true);
-    QSizePolicy keepButton = cmdvalide->sizePolicy();
-    keepButton.setRetainSizeWhenHidden(true);
-    cmdvalide->setSizePolicy(keepButton);
+    ui::keep_place(cmdvalide);
     layout->addWidget(cmdvalide, 0, Qt::AlignRight);
     connect(cmdvalide, &QPushButton::clicked, this, [this] { confirm08(); });
     layout->addStretch();

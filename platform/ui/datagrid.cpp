@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QSet>
 #include <cmath>
 
 namespace kv::ui {
@@ -47,7 +48,7 @@ bool is_floating(const QVariant& v) {
 }
 
 // A value as a column of the grid shows it: numbers with the column's decimals (a Null
-// amount reads 0,00), dates dd/mm/yyyy and the empty date mask as nothing. The editor and
+// amount reads 0,00), dates dd/mm/yyyy and the empty date and hour masks as nothing. The editor and
 // the window's own reads keep the stored value.
 QString formatted_text(const QVariant& v, int decimals) {
     const bool null = !v.isValid() || v.isNull();
@@ -61,7 +62,8 @@ QString formatted_text(const QVariant& v, int decimals) {
     case QMetaType::QDateTime:
         return v.toDateTime().isValid() ? format_french_date(v.toDateTime().date()) : QString();
     case QMetaType::QString:
-        if (v.toString() == empty_date()) return QString();
+        // The empty masks of a date and of an hour ("__:__") read as nothing.
+        if (v.toString() == empty_date() || v.toString() == QLatin1String("__:__")) return QString();
         break;
     default:
         break;
@@ -181,7 +183,22 @@ bool RecordsetModel::amountColumn(int column) const {
 int RecordsetModel::decimalsOf(int column) const {
     const int wanted = shown_[column].decimals;
     if (wanted != DataGrid::Column::Automatic) return wanted < 0 ? -1 : std::min(wanted, 9);
+    if (DataGrid::quantityField(shown_[column].field)) return -1;
     return amountColumn(column) ? 2 : -1;
+}
+
+bool DataGrid::quantityField(const QString& field) {
+    // Quantities whose names do not carry "qte": delivered, left to deliver, stock, minimum
+    // stock, quantities on open client and supplier orders, units picked, pages counted.
+    static const QSet<QString> named{
+        QStringLiteral("fac_liv"),  QStringLiteral("fac_qliv"), QStringLiteral("fac_qrel"),
+        QStringLiteral("fac_ral"),  QStringLiteral("art_stk"),  QStringLiteral("art_min"),
+        QStringLiteral("art_cdec"), QStringLiteral("art_cdef"), QStringLiteral("sel_tri"),
+        QStringLiteral("maileva_cumul")};
+    const QString name = field.trimmed().toLower();
+    if (named.contains(name)) return true;
+    const QStringList parts = name.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    return parts.contains(QStringLiteral("qte")) || parts.contains(QStringLiteral("qté"));
 }
 
 int RecordsetModel::fieldIndex(const QString& field) const {

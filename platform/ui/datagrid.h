@@ -24,16 +24,23 @@ public:
         bool editable = true;
         // The one format of a grid's columns. Automatic: a column of floating-point numbers
         // (declared so in its table, or read so) is an amount, shown with two decimals and
-        // the decimal comma, 0,00 when Null; whole numbers and texts as they are stored.
-        // A column says otherwise with a number of decimals (0 to 9, rounded as money is) or
-        // AsStored (quantities kept in floating-point fields). Every column shows a date as
-        // dd/mm/yyyy and the empty date mask as nothing.
+        // the decimal comma, 0,00 when Null, unless its field is a quantity (see
+        // quantityField), which reads as it is stored; whole numbers and texts as they are
+        // stored. A column says otherwise with a number of decimals (0 to 9, rounded as money
+        // is) or AsStored. Every column shows a date as dd/mm/yyyy and the empty date mask as
+        // nothing.
         static constexpr int Automatic = -2;
         static constexpr int AsStored = -1;
         int decimals = Automatic;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);
+
+    // Whether a field counts units (ordered, delivered, left to deliver, in stock, ...): such
+    // fields are kept in floating-point numbers but are not amounts, and every grid shows
+    // them as stored. Told by the field's name: a part "qte" of it, or one of the quantity
+    // fields named otherwise.
+    static bool quantityField(const QString& field);
     ~DataGrid() override;
 
     // Columns shown, in order. Without columns every field of the recordset is shown with its

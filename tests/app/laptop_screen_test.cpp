@@ -1,7 +1,9 @@
-// The windows on the commonest laptop screen, 1366 x 768: every window the menu opens, as
-// shown and with the entry its operator starts, keeps each control of its working area on
-// the screen or inside a scroll area that reaches it, and every grid reads amounts with two
-// decimals and the decimal comma, dates dd/mm/yyyy and no empty date mask.
+// The windows on the commonest laptop screen, 1366 x 768: every window the menu of each
+// profile opens, and every window other windows open, as shown and with the entry its
+// operator starts, keeps each control of its working area on the screen or inside a scroll
+// area that reaches it; every grid reads amounts with two decimals and the decimal comma,
+// quantities as stored, dates dd/mm/yyyy and no empty date or hour mask; and a cancelled
+// entry leaves the window's controls where they stood as it opened.
 //
 // The screen of a test run is set when the program starts: run elsewhere, the test runs
 // itself again on that screen and reports what that run found.
@@ -33,7 +35,9 @@
 #include <QTextEdit>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <cstdio>
+#include <map>
 
 using namespace kv::test;
 
@@ -139,22 +143,73 @@ QStringList unformatted(QWidget* window) {
                 const QVariant value = grid->valueAt(r, columns[c].field);
                 const QString where = QStringLiteral("%1 « %2 » row %3: « %4 »")
                                           .arg(grid->objectName(), columns[c].caption).arg(r).arg(text);
-                if (text == QLatin1String("__/__/____") || isoDate.match(text).hasMatch() ||
+                if (text == QLatin1String("__/__/____") || text == QLatin1String("__:__") || isoDate.match(text).hasMatch() ||
                     pointNumber.match(text).hasMatch())
                     problems << where;
                 const bool floating = value.typeId() == QMetaType::Double;
-                if (columns[c].decimals == kv::ui::DataGrid::Column::Automatic && floating && !amount.match(text).hasMatch())
+                if (columns[c].decimals != kv::ui::DataGrid::Column::Automatic || !floating) continue;
+                if (kv::ui::DataGrid::quantityField(columns[c].field)) {
+                    // A quantity reads as stored: a whole number without decimals.
+                    if (value.toDouble() == std::trunc(value.toDouble()) && text.contains(QLatin1Char(',')))
+                        problems << where + QStringLiteral(" (a quantity)");
+                } else if (!amount.match(text).hasMatch()) {
                     problems << where + QStringLiteral(" (an amount)");
+                }
             }
         }
     }
     return problems;
 }
 
-// The demo company with the administrator signed in on its main window.
+// Where each control of the window stands, in the window or in the content of the scroll
+// area that holds it (which scrolls as the focus moves): the controls shown.
+std::map<QWidget*, QRect> placements(QWidget* window) {
+    std::map<QWidget*, QRect> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(window) || part_of_a_control(w, window) || !is_a_control(w)) continue;
+        QWidget* frame = window;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p)) {
+                frame = area->widget();
+                break;
+            }
+        out[w] = QRect(w->mapTo(frame, QPoint(0, 0)), w->size());
+    }
+    return out;
+}
+
+// The controls of the window as it opened that stand elsewhere once an entry was started and
+// cancelled: the window laid out again around a frame shown and hidden.
+QStringList moved_since(QWidget* window, const std::map<QWidget*, QRect>& before) {
+    QStringList problems;
+    const auto now = placements(window);
+    for (const auto& [w, was] : before) {
+        const auto it = now.find(w);
+        if (it == now.end() || it->second == was) continue;
+        problems << QStringLiteral("%1 %2 at (%3,%4) %5x%6 now at (%7,%8) %9x%10")
+                        .arg(QString::fromLatin1(w->metaObject()->className()), name_of(w))
+                        .arg(was.x()).arg(was.y()).arg(was.width()).arg(was.height())
+                        .arg(it->second.x()).arg(it->second.y()).arg(it->second.width()).arg(it->second.height());
+    }
+    return problems;
+}
+
+// The button that ends the entry without keeping it, when the entry shows one.
+QAbstractButton* cancel_button(QWidget* window) {
+    for (auto* b : window->findChildren<QAbstractButton*>()) {
+        const QString caption = (b->text().isEmpty() ? b->toolTip() : b->text()).remove(QLatin1Char('&')).trimmed();
+        if (b->isVisibleTo(window) && b->isEnabled() &&
+            (caption == QLatin1String("Annuler") || caption == QLatin1String("Abandonner") || caption == QLatin1String("Abandon")))
+            return b;
+    }
+    return nullptr;
+}
+
+// The demo company with an operator signed in on its main window.
 struct SignedInDemo {
-    SignedInDemo() : folder(prepared(dir)), menu(folder) {
-        sign_in_at(&menu, "admin", "adm2026");
+    explicit SignedInDemo(const char* login = "admin", const char* password = "adm2026")
+        : folder(prepared(dir)), menu(folder) {
+        sign_in_at(&menu, login, password);
         menu.show();
         settle();
     }
@@ -170,6 +225,53 @@ struct SignedInDemo {
     kv::shell::QV_menu menu;
 };
 
+// Checks one window at 1366 x 768 as opened, then in the entry its operator starts and after
+// that entry is cancelled; counts the grids with rows that were read.
+struct LaptopCheck {
+    QString profile;
+    QString shots;  // KV_SCREENSHOTS=<folder> keeps a picture of each window, to look at
+    int grids = 0;
+
+    LaptopCheck(const QString& who) : profile(who), shots(QString::fromLocal8Bit(qgetenv("KV_SCREENSHOTS"))) {
+        if (!shots.isEmpty()) QDir().mkpath(shots);
+    }
+    void shot(QWidget* window, const QString& name) const {
+        if (shots.isEmpty()) return;
+        const QString file = profile == QLatin1String("admin") ? name : profile + QLatin1Char('_') + name;
+        window->grab().save(QDir(shots).filePath(file + QStringLiteral(".png")));
+    }
+    void operator()(const WalkedWindow& w) {
+        settle();
+        const QString where = profile + ": " + w.name + " (" + w.entry + ")";
+        const QStringList reach = out_of_reach(w.window);
+        EXPECT_TRUE(reach.isEmpty()) << where.toStdString() << "\n  " << reach.join("\n  ").toStdString();
+        const QStringList format = unformatted(w.window);
+        EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
+        for (auto* g : w.window->findChildren<kv::ui::DataGrid*>()) grids += g->isVisibleTo(w.window) && g->rowCountShown() > 0;
+        shot(w.window, w.name);
+        const auto entry = entry_buttons().find(w.name);
+        if (entry == entry_buttons().end()) return;
+        auto* start = w.window->findChild<QAbstractButton*>(entry->second);
+        if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return;
+        const auto opened = placements(w.window);
+        start->click();
+        settle();
+        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        const QStringList inEntry = out_of_reach(w.window);
+        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry\n  " << inEntry.join("\n  ").toStdString();
+        shot(w.window, w.name + QStringLiteral("_entry"));
+        // Cancelled, the entry leaves the window as it opened: what it showed stands where it stood.
+        QAbstractButton* cancel = cancel_button(w.window);
+        if (!cancel) return;
+        cancel->click();
+        settle();
+        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        const QStringList moved = moved_since(w.window, opened);
+        EXPECT_TRUE(moved.isEmpty()) << where.toStdString() << " after " << name_of(cancel).toStdString() << "\n  "
+                                     << moved.join("\n  ").toStdString();
+    }
+};
+
 TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted) {
     if (!on_the_laptop_screen()) {
         run_on_the_laptop_screen("LaptopScreen.EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatted");
@@ -180,35 +282,62 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
     ScriptedPickers pickers;
     kv::print::ScriptedPrintDialog dialog;
     kv::print::RecordingScope printer;
-    int grids = 0;
-    // KV_SCREENSHOTS=<folder> keeps a picture of each window, as opened and in entry, to look at.
-    const QString shots = QString::fromLocal8Bit(qgetenv("KV_SCREENSHOTS"));
-    if (!shots.isEmpty()) QDir().mkpath(shots);
-    const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) {
-        settle();
-        const QString where = w.name + " (" + w.entry + ")";
-        const QStringList reach = out_of_reach(w.window);
-        EXPECT_TRUE(reach.isEmpty()) << where.toStdString() << "\n  " << reach.join("\n  ").toStdString();
-        const QStringList format = unformatted(w.window);
-        EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
-        for (auto* g : w.window->findChildren<kv::ui::DataGrid*>()) grids += g->isVisibleTo(w.window) && g->rowCountShown() > 0;
-        if (!shots.isEmpty()) w.window->grab().save(QDir(shots).filePath(QStringLiteral("%1.png").arg(w.name)));
-        const auto entry = entry_buttons().find(w.name);
-        if (entry == entry_buttons().end()) return;
-        auto* start = w.window->findChild<QAbstractButton*>(entry->second);
-        if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return;
-        start->click();
-        settle();
-        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
-        const QStringList inEntry = out_of_reach(w.window);
-        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry\n  " << inEntry.join("\n  ").toStdString();
-        if (!shots.isEmpty()) w.window->grab().save(QDir(shots).filePath(QStringLiteral("%1_entry.png").arg(w.name)));
-    });
+    LaptopCheck check(QStringLiteral("admin"));
+    const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) { check(w); });
     EXPECT_GT(visited.size(), 20);
-    EXPECT_GT(grids, 5);  // lists with rows were read
+    EXPECT_GT(check.grids, 5);  // lists with rows were read
     std::printf("%d windows: %s\n", int(visited.size()), qPrintable(visited.join(", ")));
-    kv::WindowRegistry::instance().closeAll();
+    // The windows that other windows open (a card's neighbours, the prints of a document, the
+    // follow-up of a confirmation), opened by name as their openers do.
+    auto& registry = kv::WindowRegistry::instance();
+    QStringList opened;
+    for (const QString& name : registry.names()) {
+        if (visited.contains(name)) continue;
+        registry.closeAll();
+        settle();
+        QWidget* w = registry.open(name);
+        settle();
+        if (!w || registry.loaded(name) != w || !w->isVisible()) continue;
+        opened << name;
+        check({QStringLiteral("opened by name"), name, w});
+    }
+    std::printf("%d more windows: %s\n", int(opened.size()), qPrintable(opened.join(", ")));
+    registry.closeAll();
     settle();
+}
+
+// The other profiles reach their own part of the menu, and some windows show them less (an
+// inert window for a profile without the right, the zones of a representative): each window
+// is walked as its operator sees it.
+TEST(LaptopScreen, TheWindowsOfTheOtherProfilesKeepTheirControlsInReach) {
+    if (!on_the_laptop_screen()) {
+        run_on_the_laptop_screen("LaptopScreen.TheWindowsOfTheOtherProfilesKeepTheirControlsInReach");
+        return;
+    }
+    QTemporaryDir dir;
+    const QString folder = SignedInDemo::prepared(dir);
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    kv::print::ScriptedPrintDialog dialog;
+    kv::print::RecordingScope printer;
+    const struct {
+        const char* login;
+        const char* password;
+    } accounts[] = {{"claire", "claire26"}, {"sophie", "sophie26"}, {"marc", "marc26"}};
+    for (const auto& a : accounts) {
+        SCOPED_TRACE(a.login);
+        reset_context();
+        kv::shell::QV_menu menu(folder);
+        sign_in_at(&menu, a.login, a.password);
+        menu.show();
+        settle();
+        LaptopCheck check(QString::fromLatin1(a.login));
+        const QStringList visited = walk_windows(&menu, [&](const WalkedWindow& w) { check(w); });
+        EXPECT_FALSE(visited.isEmpty());
+        std::printf("%s, %d windows: %s\n", a.login, int(visited.size()), qPrintable(visited.join(", ")));
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
 }
 
 }  // namespace
@@ -314,9 +443,7 @@ TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
 namespace {
 
 // The buttons of the article card keep their places: "Annuler" hides the update frame, whose
-// place stays reserved, so "Sortir" and the arrows beside it do not slide into it. (The card
-// as a whole may be laid out a few pixels wider once the entry is over: the buttons then
-// move by no more than their bar widens.)
+// place stays reserved, so "Sortir" and the arrows beside it do not slide into it.
 TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
     ArticleCardInEntry entry;
     QWidget* card = entry.card;
@@ -333,6 +460,9 @@ TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
     click(card, "cmdannule");
     settle();
     ASSERT_FALSE(find<QWidget>(card, "Frmmaj")->isVisible());
+
+    // Nor does the bar itself change width: the card keeps its layout.
+    EXPECT_EQ(bar->width(), barBefore);
     const int widened = std::abs(bar->width() - barBefore);
     for (size_t i = 0; i < std::size(kept); ++i) {
         auto* b = find<QWidget>(card, kept[i]);
@@ -344,6 +474,49 @@ TEST(WindowKeys, TheArticleCardsButtonsStayPutAfterCancel) {
         EXPECT_LE(std::abs(now.right() - before[i].right()), widened) << kept[i] << " slid after Annuler";
     }
     EXPECT_TRUE(find<QWidget>(card, "cmdsortir7")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// "Annuler" gives the article card back as it was before the entry: the same size, and every
+// control it showed where it stood, however wide the entry laid its frames out meanwhile.
+TEST(WindowKeys, TheArticleCardIsLaidOutAsBeforeTheEntryAfterCancel) {
+    SignedInDemo demo;
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    QWidget* card = kv::WindowRegistry::instance().open("QV_artges");
+    ASSERT_NE(card, nullptr);
+    settle();
+    // An article of the list shown on the card, not to be changed.
+    messages.answer(kv::ui::Answer::No);
+    find<kv::ui::DataGrid>(card, "DBGrid1")->activateRow(0);
+    settle();
+    ASSERT_TRUE(find<QWidget>(card, "Frame01")->isVisible());
+    auto* area = card->findChild<QScrollArea*>("kv_scroll");
+    QWidget* content = area ? area->widget() : card;
+    const QSize size = card->size();
+    const QSize contentSize = content->size();
+    const auto shown = placements(card);
+    // Back to the list, the same article opened to be changed, and the change cancelled.
+    click(card, "cmdsortir7");
+    settle();
+    ASSERT_TRUE(find<QWidget>(card, "Frame00")->isVisible());
+    messages.answer(kv::ui::Answer::Yes);
+    find<kv::ui::DataGrid>(card, "DBGrid1")->activateRow(0);
+    settle();
+    ASSERT_TRUE(find<QWidget>(card, "Frmmaj")->isVisible());
+    click(card, "cmdannule");
+    settle();
+    ASSERT_TRUE(find<QWidget>(card, "Frame01")->isVisible());
+    EXPECT_EQ(card->size(), size);
+    EXPECT_EQ(content->size(), contentSize)
+        << content->width() << "x" << content->height() << " was " << contentSize.width() << "x" << contentSize.height();
+    const QStringList moved = moved_since(card, shown);
+    EXPECT_TRUE(moved.isEmpty()) << moved.join("\n  ").toStdString();
+    kv::WindowRegistry::instance().closeAll();
+    settle();
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QAbstractItemView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
 
 namespace kv::test::header {
@@ -556,7 +558,24 @@ TEST_F(HeaderWindow, TheSurgeonAndDepotListsShowTheirLongestEntry) {
         EXPECT_TRUE(combo->lineEdit()->width() >= longest || combo->view()->minimumWidth() >= longest) << name;
         const QRect placed(combo->mapTo(w.data(), QPoint(0, 0)), combo->size());
         EXPECT_TRUE(w->rect().contains(placed)) << name;
+        // And the closed box shows the longest entry whole once it is chosen.
+        int widest = 0;
+        for (int i = 1; i < combo->count(); ++i)
+            if (combo->fontMetrics().horizontalAdvance(combo->itemText(i)) >
+                combo->fontMetrics().horizontalAdvance(combo->itemText(widest)))
+                widest = i;
+        combo->setCurrentIndex(widest);
+        settle();
+        const int needed = combo->lineEdit()->fontMetrics().horizontalAdvance(combo->itemText(widest));
+        const QMargins margins = combo->lineEdit()->textMargins();
+        EXPECT_GE(combo->lineEdit()->width() - margins.left() - margins.right() - 4, needed)
+            << name << ": " << combo->itemText(widest).toStdString();
+        EXPECT_TRUE(w->rect().contains(QRect(combo->mapTo(w.data(), QPoint(0, 0)), combo->size()))) << name;
     }
+    // Nor does the header grow wider than the window for it.
+    if (auto* area = w->findChild<QScrollArea*>(QStringLiteral("kv_scroll")))
+        EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
+            << area->widget()->minimumSizeHint().width() << " in " << area->viewport()->width();
     if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entete-1366x768.png"));
     EXPECT_EQ(msgs.texts(), QStringList());

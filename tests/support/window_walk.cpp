@@ -91,6 +91,8 @@ const std::map<QString, QString>& entry_buttons() {
         {"QV_artges", "cmdajout"},     {"QV_cltges", "cmdajout"},      {"QV_fouges", "cmdajout"},
         {"QV_param", "CmdAjout"},      {"QV_plan", "CmdAjout"},        {"QV_parlpp", "CmdAjout"},
         {"QV_partxrep", "CmdAjout"},   {"QV_proges", "cmdajoutmvt"},   {"QV_connexion", "cmdajout_hab"},
+        {"QV_gesfoucde", "cmdajout"},  {"QV_gesbon", "cmdajout"},      {"QV_gespose", "cmdajout"},
+        {"QV_resa", "cmdajout"},       {"QV_tarif", "cmdajout_l"},
     };
     return entries;
 }

@@ -290,6 +290,73 @@ TEST(DataGridFormat, AmountsDatesAndNullsReadTheSameInEveryGrid) {
     }
 }
 
+// A quantity is kept in a floating-point field but is not an amount: every grid shows it as
+// stored without being told, whether the list reads the table or computes it; the amount
+// beside it keeps its two decimals, and a column may still ask for decimals of its own.
+TEST(DataGridFormat, QuantityColumnsReadAsStoredWithoutBeingMarked) {
+    QTemporaryDir dir;
+    db::Database base = db::Database::create(dir.filePath("quantities.mdb"));
+    db::TableDef t;
+    t.name = "strqte";
+    t.fields = {{"fac_ref", db::FieldType::Text, 13, true, false}, {"fac_qte", db::FieldType::Double, 0, true, false},
+                {"fac_ral", db::FieldType::Double, 0, true, false}, {"art_stk", db::FieldType::Double, 0, true, false},
+                {"fac_ht", db::FieldType::Double, 0, true, false},  {"pri_stk", db::FieldType::Double, 0, true, false}};
+    base.createTable(t);
+    base.execute("INSERT INTO strqte VALUES (?, ?, ?, ?, ?, ?)", {"A", 2.5, 1.0, 12.0, 2015.4, 3.0});
+    base.execute("INSERT INTO strqte VALUES (?, ?, ?, ?, ?, ?)", {"B", 3.0, 0.25, -1.5, 7.0, 0.5});
+    const struct {
+        const char* what;
+        const char* sql;
+    } sources[] = {{"table", "SELECT * FROM strqte ORDER BY fac_ref"},
+                   {"computed", "SELECT fac_ref, fac_qte * 1 AS fac_qte, fac_ral + 0 AS fac_ral, art_stk, "
+                                "sum(fac_ht) AS fac_ht, pri_stk, fac_qte + 0 AS sta_qte FROM strqte GROUP BY fac_ref ORDER BY fac_ref"}};
+    for (const auto& source : sources) {
+        DataGrid grid;
+        std::vector<DataGrid::Column> columns = {{"fac_ref", "Article"}, {"fac_qte", "Quantité"}, {"fac_ral", "R.A.Livrer"},
+                                                 {"art_stk", "Stock"},   {"fac_ht", "HT ligne"},  {"pri_stk", "Prix"},
+                                                 {"fac_qte", "Qté 3 déc.", 0, false, 3}};
+        if (QString::fromLatin1(source.what) == "computed") columns.push_back({"sta_qte", "Qté"});
+        grid.setColumns(columns);
+        grid.bind(base.openRecordset(source.sql));
+        ASSERT_EQ(grid.rowCountShown(), 2) << source.what;
+        const auto shown = [&](int row, int column) {
+            return grid.model()->data(grid.model()->index(row, column), Qt::DisplayRole).toString();
+        };
+        const struct {
+            int row, column;
+            const char* text;
+        } cases[] = {{0, 1, "2,5"}, {0, 2, "1"},     {0, 3, "12"},   {0, 4, "2015,40"}, {0, 5, "3,00"}, {0, 6, "2,500"},
+                     {1, 1, "3"},   {1, 2, "0,25"}, {1, 3, "-1,5"}, {1, 4, "7,00"},    {1, 5, "0,50"}, {1, 6, "3,000"}};
+        for (const auto& c : cases)
+            EXPECT_EQ(shown(c.row, c.column), QString::fromUtf8(c.text)) << source.what << " row " << c.row << " column " << c.column;
+        if (columns.size() > 7) EXPECT_EQ(shown(0, 7), "2,5") << source.what;
+    }
+    for (const char* name : {"fac_qte", "FAC_QLIV", "fac_qrel", "fac_liv", "qte_tri", "sel_tri", "suivi_qte", "qte_001", "sta_qte", "frs_qte"})
+        EXPECT_TRUE(DataGrid::quantityField(QString::fromLatin1(name))) << name;
+    for (const char* name : {"fac_ht", "pri_stk", "fac_pv", "art_res", "fac_remx", "qtextra", "mvt_mon"})
+        EXPECT_FALSE(DataGrid::quantityField(QString::fromLatin1(name))) << name;
+}
+
+// An hour left blank is stored as its empty mask: the list shows it empty, as an empty date,
+// and the window still reads the stored mask.
+TEST(DataGridFormat, TheEmptyHourMaskReadsAsNothing) {
+    QTemporaryDir dir;
+    db::Database base = db::Database::create(dir.filePath("hours.mdb"));
+    db::TableDef t;
+    t.name = "strhre";
+    t.fields = {{"h_cod", db::FieldType::Text, 6, true, false}, {"h_hre", db::FieldType::Text, 5, true, false}};
+    base.createTable(t);
+    base.execute("INSERT INTO strhre VALUES (?, ?)", {"A", "08:30"});
+    base.execute("INSERT INTO strhre VALUES (?, ?)", {"B", "__:__"});
+    DataGrid grid;
+    grid.setColumns({{"h_cod", "Code"}, {"h_hre", "Heure"}});
+    grid.bind(base.openRecordset("SELECT * FROM strhre ORDER BY h_cod"));
+    ASSERT_EQ(grid.rowCountShown(), 2);
+    EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1), Qt::DisplayRole).toString(), "08:30");
+    EXPECT_EQ(grid.model()->data(grid.model()->index(1, 1), Qt::DisplayRole).toString(), "");
+    EXPECT_EQ(grid.valueAt(1, "h_hre").toString(), "__:__");
+}
+
 // Closing the window of an editable grid keeps what was typed on a row not yet left: typed
 // keys in an open cell editor, and a row whose editor was closed with Enter.
 TEST_F(DataGridTest, ClosingTheWindowKeepsTheTypedRow) {
