@@ -173,6 +173,7 @@ void QV_facges::Combo10_chosen() {
 // exactly one invoiceable client matches, the client box takes its code for the next fill.
 void QV_facges::selnom_Change() {
     auto& g = gv();
+    fill_client_list();
     QStringList entries;
     for (int i = 0; i < Combo1->count(); ++i) entries << Combo1->itemText(i);
     const int found = facges::name_search_entry(entries, selnom->text());

@@ -122,10 +122,12 @@ StaedtTwoLevel staedt_two_level(const QString& kind) {
     return kinds.value(kind);
 }
 
-QString staedt_group_heading(const StatCursor& c, const QString& kind, const QString& code, Labels& labels) {
+// The heading of a group, from the name and the article label of the first row shown.
+QString staedt_group_heading(const QString& kind, const QString& code, const QString& nom, const QString& li1,
+                             Labels& labels) {
     if (kind == QLatin1String("5") || kind == QLatin1String("51") || kind == QLatin1String("52"))
-        return QStringLiteral("Client ") + code + QLatin1Char(' ') + c.text(F::nom);
-    if (kind == QLatin1String("6")) return code + QLatin1Char(' ') + c.text(F::li1);
+        return QStringLiteral("Client ") + code + QLatin1Char(' ') + nom;
+    if (kind == QLatin1String("6")) return code + QLatin1Char(' ') + li1;
     if (kind == QLatin1String("7") || kind == QLatin1String("12"))
         return QStringLiteral("Famille ") + code + labels.list_label(QStringLiteral("A"), code);
     if (kind == QLatin1String("8") || kind == QLatin1String("11"))
@@ -139,19 +141,19 @@ QString staedt_group_heading(const StatCursor& c, const QString& kind, const QSt
     return code;
 }
 
-QString staedt_line_label(const StatCursor& c, Key line, const QString& code, Labels& labels) {
+QString staedt_line_label(Key line, const QString& code, const QString& nom, const QString& li1, Labels& labels) {
     switch (line) {
-    case Key::ref: return c.text(F::li1);
-    case Key::clt: return c.text(F::nom);
+    case Key::ref: return li1;
+    case Key::clt: return nom;
     case Key::fam: return labels.list_label(QStringLiteral("A"), code);
     default: return {};
     }
 }
 
-void staedt_group_total(StatCursor& c, ScreenTotals& t, Key group, const QString& code, const QString& text,
-                        StaedtPen& pen, int& y) {
+// The total of a group once its last line is drawn.
+void staedt_group_total(ScreenTotals& t, bool groupEnded, const QString& text, StaedtPen& pen, int& y) {
     pen.bold = true;
-    if (c.eof() || key_of(c, group) != code) {
+    if (groupEnded) {
         y += 600;
         pen.text(0, y, text);
         pen.amounts(y, t.x_tot, t.x_qte);
@@ -169,11 +171,11 @@ void staedt_two_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
         while (!c.eof() && key_null(c, k.group)) c.next();
     if (c.eof()) return;
     const QString code = key_of(c, k.group);
-    pen.text(5300, 500, staedt_group_heading(c, kind, code, labels));
+    pen.text(5300, 500, staedt_group_heading(kind, code, c.text(F::nom), c.text(F::li1), labels));
     y = 1000;
     while (!c.eof() && key_of(c, k.group) == code && y < 6000) {
         const QString lineCode = key_of(c, k.line);
-        const QString label = staedt_line_label(c, k.line, lineCode, labels);
+        const QString label = staedt_line_label(k.line, lineCode, c.text(F::nom), c.text(F::li1), labels);
         y += 200;
         pen.text(0, y, lineCode);
         pen.text(2000, y, label);
@@ -187,14 +189,14 @@ void staedt_two_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
         t.x_qte += qte;
         pen.amounts(y, net, qte);
     }
-    staedt_group_total(c, t, k.group, code, k.total, pen, y);
+    staedt_group_total(t, c.eof() || key_of(c, k.group) != code, k.total, pen, y);
 }
 
 // Kind "52": client, article family, invoice (its year and number).
 void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, StaedtPen& pen, int& y) {
     if (c.eof()) return;
     const QString client = key_of(c, Key::clt);
-    pen.text(5300, 500, staedt_group_heading(c, QStringLiteral("52"), client, labels));
+    pen.text(5300, 500, staedt_group_heading(QStringLiteral("52"), client, c.text(F::nom), c.text(F::li1), labels));
     y = 1000;
     while (!c.eof() && key_of(c, Key::clt) == client && y < 6000) {
         pen.bold = false;
@@ -228,7 +230,7 @@ void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, Sta
         pen.text(2000, y, label);
         pen.amounts(y, fnet, fqte, 9000, 10000);
     }
-    staedt_group_total(c, t, Key::clt, client, QStringLiteral("CA TOTAL DE CE CLIENT "), pen, y);
+    staedt_group_total(t, c.eof() || key_of(c, Key::clt) != client, QStringLiteral("CA TOTAL DE CE CLIENT "), pen, y);
 }
 
 }  // namespace
@@ -370,6 +372,169 @@ bool draw_next_page(OneLevelGroups& g, ScreenTotals& t, const PageFrame& frame, 
         t.totgene += t.x_tot;
         t.totgqte += t.x_qte;
     }
+    if (g.atEnd()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+namespace {
+
+// The field a key of the two-level kinds is read from, and how many of its first characters
+// make the key (0: all of them).
+struct StaedtKeyField {
+    const char* field;
+    int prefix;
+};
+
+StaedtKeyField staedt_key_field(Key k) {
+    switch (k) {
+    case Key::clt: return {"sta_clt", 0};
+    case Key::ref: return {"sta_ref", 0};
+    case Key::fam: return {"sta_fam", 0};
+    case Key::cdf: return {"sta_cdf", 0};
+    case Key::rep: return {"sta_rep", 0};
+    case Key::chr: return {"sta_chr", 0};
+    case Key::dept: return {"sta_cp", 2};
+    case Key::fou: return {"sta_fou", 0};
+    default: return {"sta_clt", 0};
+    }
+}
+
+QString staedt_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Lines read at once.
+constexpr int kPairsPerRead = 64;
+
+// The values of a field after the value v, in the order of the field's index (NULL first).
+QString staedt_after(const QString& field, const QVariant& v, QVariantList& params) {
+    if (v.isNull()) return field + QStringLiteral(" IS NOT NULL");
+    params << v;
+    return field + QStringLiteral(" > ?");
+}
+
+// The next step of the read: the next group's value, or up to a read of the lines of the
+// current group after the last one read (each one range of an index on the group's field, so
+// that the database neither sorts nor totals more than the lines it returns).
+void staedt_read_lines(TwoLevelGroups& g) {
+    QStringList cond;
+    QVariantList params = g.params;
+    if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
+    if (!g.inGroup) {
+        if (g.read) cond << staedt_after(g.groupField, g.lastGroup, params);
+        db::Recordset rs = g.tri.openRecordset(
+            QStringLiteral("SELECT %1 FROM statd%2 ORDER BY %1 LIMIT 1")
+                .arg(g.groupField, cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "))),
+            params);
+        if (rs.eof()) {
+            g.complete = true;
+            return;
+        }
+        g.read = true;
+        g.inGroup = true;
+        g.lineStarted = false;
+        g.lastGroup = rs.value(0);
+        return;
+    }
+    if (g.lastGroup.isNull()) {
+        cond << g.groupField + QStringLiteral(" IS NULL");
+    } else {
+        cond << g.groupField + QStringLiteral(" = ?");
+        params << g.lastGroup;
+    }
+    if (g.lineStarted) cond << staedt_after(g.lineField, g.lastLine, params);
+    const QString sql =
+        QStringLiteral("SELECT p.lk, p.net, p.qte, (SELECT sta_nom FROM statd WHERE rowid = p.first), "
+                       "(SELECT sta_li1 FROM statd WHERE rowid = p.first) FROM ("
+                       "SELECT %1 AS lk, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd WHERE %2 GROUP BY %1 ORDER BY %1 LIMIT %3) p")
+            .arg(g.lineField, cond.join(QStringLiteral(" AND ")))
+            .arg(kPairsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    const QString groupValue = staedt_text(g.lastGroup);
+    const QString groupKey = g.groupPrefix > 0 ? groupValue.left(g.groupPrefix) : groupValue;
+    int read = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++read;
+        g.lineStarted = true;
+        g.lastLine = rs.value(0);
+        TwoLevelLine line{groupKey, staedt_text(g.lastLine), staedt_text(rs.value(3)), staedt_text(rs.value(4)),
+                          rs.value(1).toDouble(), rs.value(2).toDouble()};
+        // The pair goes on the line before it when their keys are the same: the walk reads
+        // their rows one after the other. The line keeps the first row of its first pair.
+        if (!g.lines.empty() && g.next < g.lines.size() && g.lines.back().group == line.group &&
+            g.lines.back().line == line.line) {
+            g.lines.back().net += line.net;
+            g.lines.back().qte += line.qte;
+            continue;
+        }
+        g.lines.push_back(std::move(line));
+    }
+    if (read < kPairsPerRead) g.inGroup = false;
+}
+
+}  // namespace
+
+bool TwoLevelGroups::atEnd() {
+    // A line is whole once a later one is read or once every pair is.
+    while (!complete && lines.size() <= next + 1) staedt_read_lines(*this);
+    return next >= lines.size();
+}
+
+TwoLevelGroups two_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params) {
+    const StaedtTwoLevel k = staedt_two_level(kind);
+    const StaedtKeyField group = staedt_key_field(k.group), line = staedt_key_field(k.line);
+    TwoLevelGroups out;
+    out.tri = tri;
+    out.groupField = QString::fromLatin1(group.field);
+    out.groupPrefix = group.prefix;
+    out.lineField = QString::fromLatin1(line.field);
+    QStringList cond;
+    if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+    if (k.passOver) {
+        // The rows without a group come first in the walk, which passes over them.
+        out.passedOver = tri.scalar(QStringLiteral("SELECT 1 FROM statd WHERE ") +
+                                        (cond.isEmpty() ? QString() : cond.front() + QStringLiteral(" AND ")) +
+                                        out.groupField + QStringLiteral(" IS NULL LIMIT 1"),
+                                    params)
+                             .isValid();
+        cond << out.groupField + QStringLiteral(" IS NOT NULL");
+    }
+    out.where = cond.join(QStringLiteral(" AND "));
+    out.params = params;
+    out.complete = false;
+    return out;
+}
+
+bool draw_next_page(TwoLevelGroups& g, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (g.atEnd()) {
+        // Rows passed over and no line: the walk's one page of the frame and the grand total.
+        if (!g.passedOver || g.drawn || !g.lines.empty()) return false;
+        page.items.clear();
+        StaedtPen pen{page, true};
+        staedt_page_frame(frame, pen);
+        g.drawn = true;
+        staedt_grand_total(t, pen, 1000);
+        return true;
+    }
+    g.drawn = true;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    const StaedtTwoLevel k = staedt_two_level(frame.kind);
+    const TwoLevelLine& first = g.lines[g.next];
+    const QString code = first.group;
+    pen.text(5300, 500, staedt_group_heading(frame.kind, code, first.nom, first.li1, labels));
+    int y = 1000;
+    while (!g.atEnd() && g.lines[g.next].group == code && y < 6000) {
+        const TwoLevelLine& line = g.lines[g.next++];
+        y += 200;
+        pen.text(0, y, line.line);
+        pen.text(2000, y, staedt_line_label(k.line, line.line, line.nom, line.li1, labels));
+        t.x_tot += line.net;
+        t.x_qte += line.qte;
+        pen.amounts(y, line.net, line.qte);
+    }
+    staedt_group_total(t, g.atEnd() || g.lines[g.next].group != code, k.total, pen, y);
     if (g.atEnd()) staedt_grand_total(t, pen, y);
     return true;
 }

@@ -73,4 +73,39 @@ OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, co
                                 const QVariantList& params);
 bool draw_next_page(OneLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
 
+// The lines of a two-level kind, each summed by the database: the keys of its group and of its
+// line, the name and the article label of its first row, its sums. The lines are read a group
+// at a time, a few at a time, in the order of the index on the two fields, so that the first
+// page totals the lines it shows and no more; consecutive pairs of the same keys (the empty field
+// and the empty text, the postcodes of one département) make one line, as in the walk over the
+// rows. The same pages as that walk.
+struct TwoLevelLine {
+    QString group, line;
+    QString nom, li1;  // of the line's first row
+    double net = 0, qte = 0;
+};
+struct TwoLevelGroups {
+    std::vector<TwoLevelLine> lines;
+    std::size_t next = 0;  // the first line not yet drawn
+    // True when every line has been drawn; reads the next lines when some are left.
+    bool atEnd();
+
+    db::Database tri;
+    QString groupField, lineField, where;
+    int groupPrefix = 0;
+    QVariantList params;
+    QVariant lastGroup, lastLine;  // the fields' values of the group and of the last line read
+    bool read = false;             // a group has been read
+    bool inGroup = false;          // lines of lastGroup are left to read
+    bool lineStarted = false;      // some lines of lastGroup have been read
+    bool complete = true;
+    // The kinds that pass over the rows without a group: some were passed over, so that a
+    // selection of such rows alone still shows its frame and its grand total.
+    bool passedOver = false;
+    bool drawn = false;
+};
+TwoLevelGroups two_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params);
+bool draw_next_page(TwoLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
 }  // namespace kv::statistics
