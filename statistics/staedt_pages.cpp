@@ -284,7 +284,58 @@ constexpr int kGroupsPerRead = 64;
 // The next groups of a kind, after the last value read: grouped on the field itself so that its
 // index gives them in order, then joined by their key: the empty text and the empty field are
 // one group, as are the values that share the first characters that make a key.
+// The fields whose totals the rebuild keeps, each with the index that holds its two sums.
+const std::vector<std::pair<QString, QString>>& staedt_total_fields() {
+    static const std::vector<std::pair<QString, QString>> fields = {
+        {QStringLiteral("sta_fam"), QStringLiteral("idx_statd_fam_ref")},
+        {QStringLiteral("sta_cdf"), QStringLiteral("idx_statd_cdf_clt")},
+        {QStringLiteral("sta_rep"), QStringLiteral("idx_statd_rep_clt")},
+        {QStringLiteral("sta_chr"), QStringLiteral("idx_statd_chr_ref")},
+        {QStringLiteral("sta_cp"), QStringLiteral("idx_statd_cp_ref")},
+        {QStringLiteral("sta_fou"), QStringLiteral("idx_statd_fou_ref")},
+        {QStringLiteral("sta_imp"), QStringLiteral("idx_statd_imp_tva")},
+        {QStringLiteral("sta_datf"), QStringLiteral("idx_statd_datf")},
+    };
+    return fields;
+}
+
+// The next groups from the totals of the rebuild.
+void staedt_read_totals(OneLevelGroups& g) {
+    QString sql = QStringLiteral("SELECT t.sgr_value, (SELECT %1 FROM statd WHERE rowid = t.sgr_first), t.sgr_net, "
+                                 "t.sgr_qte, t.sgr_first FROM statd_groups t WHERE t.sgr_field = ?")
+                      .arg(g.name);
+    QVariantList params{g.field};
+    if (g.notNull) sql += QStringLiteral(" AND t.sgr_value IS NOT NULL");
+    if (!g.groups.empty()) {
+        sql += QStringLiteral(" AND t.sgr_value > ?");
+        params << g.lastValue;
+    }
+    sql += QStringLiteral(" ORDER BY t.sgr_value LIMIT %1").arg(kGroupsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    int read = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++read;
+        const QString value = rs.value(0).toString();
+        g.lastValue = value;
+        const QVariant n = rs.value(1);
+        OneLevelGroup group{g.prefix > 0 ? value.left(g.prefix) : value, n.isNull() ? QString() : n.toString(),
+                            rs.value(2).toDouble(), rs.value(3).toDouble(), rs.value(4).toLongLong()};
+        if (!g.groups.empty() && g.next < g.groups.size() && g.groups.back().key == group.key) {
+            OneLevelGroup& last = g.groups.back();
+            last.net += group.net;
+            last.qte += group.qte;
+            continue;
+        }
+        g.groups.push_back(std::move(group));
+    }
+    if (read < kGroupsPerRead) g.complete = true;
+}
+
 void staedt_read_groups(OneLevelGroups& g) {
+    if (g.fromTotals) {
+        staedt_read_totals(g);
+        return;
+    }
     QStringList cond;
     if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
     QVariantList params = g.params;
@@ -350,6 +401,15 @@ OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, co
     OneLevelGroups out;
     out.tri = tri;
     out.field = QString::fromLatin1(key.field);
+    // The whole table: the totals of the rebuild when they are this statd's.
+    if (where.isEmpty() && tri.hasTable(QStringLiteral("statd_groups")))
+        for (const auto& f : staedt_total_fields())
+            if (f.first == out.field) {
+                const QVariant made = tri.scalar(
+                    QStringLiteral("SELECT sgr_value FROM statd_groups WHERE sgr_field = '#' LIMIT 1"));
+                out.fromTotals = made.isValid() && !made.isNull() && made.toString() == statd_stamp(tri);
+            }
+    out.notNull = kind == QLatin1String("13") || kind == QLatin1String("15");
     out.prefix = key.prefix;
     out.name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
     out.where = cond.join(QStringLiteral(" AND "));
@@ -537,6 +597,24 @@ bool draw_next_page(TwoLevelGroups& g, ScreenTotals& t, const PageFrame& frame, 
     staedt_group_total(t, g.atEnd() || g.lines[g.next].group != code, k.total, pen, y);
     if (g.atEnd()) staedt_grand_total(t, pen, y);
     return true;
+}
+
+QString statd_stamp(const db::Database& tri) {
+    const QVariant root = tri.scalar(
+        QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
+    const QVariant last = tri.scalar(QStringLiteral("SELECT max(rowid) FROM statd"));
+    const QVariant rows = tri.scalar(QStringLiteral("SELECT count(*) FROM statd"));
+    return QStringLiteral("%1:%2:%3").arg(root.toString(), last.toString(), rows.toString());
+}
+
+void make_group_totals(const db::Database& tri) {
+    tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
+    for (const auto& [field, index] : staedt_total_fields())
+        tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value, sgr_first, sgr_net, sgr_qte) "
+                                   "SELECT '%1', %1, min(rowid), total(sta_net), total(sta_qte) FROM main.statd "
+                                   "INDEXED BY %2 GROUP BY %1")
+                        .arg(field, index));
+    tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value) VALUES ('#', ?)"), {statd_stamp(tri)});
 }
 
 }  // namespace kv::statistics

@@ -67,8 +67,16 @@ struct OneLevelGroups {
     QVariantList params;
     QString lastValue;  // the field's value of the last row group read
     bool complete = true;
+    bool fromTotals = false;  // read from statd_groups
+    bool notNull = false;     // the kind passes over the rows without the field
 };
-// The groups of a one-level kind over the selection (its condition and parameters).
+// The totals of statd_groups made again from statd (by the rebuild, once statd has its
+// indexes), and what statd is now, as they record it.
+void make_group_totals(const db::Database& tri);
+QString statd_stamp(const db::Database& tri);
+
+// The groups of a one-level kind over the selection (its condition and parameters). Without a
+// condition, a kind of few, large groups reads them from statd_groups while those are statd's.
 OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
                                 const QVariantList& params);
 bool draw_next_page(OneLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);

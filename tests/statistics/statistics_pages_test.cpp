@@ -356,3 +356,25 @@ TEST_F(StatisticsPages, TwoLevelRowsAllPassedOverShowTheFrameAndTheTotal) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first pages of the kinds of few, large groups over the whole table read the totals the
+// rebuild made, and show what the walk over the rows shows; once statd is written otherwise
+// the totals are no longer its own and the groups are summed from statd again.
+TEST_F(StatisticsPages, OneLevelPagesFromTheTotalsOfTheRebuildEqualTheWalk) {
+    build();
+    for (const char* k : {"3", "4", "9", "13", "15", "97", "98", "99"}) {
+        EXPECT_TRUE(st::one_level_groups(tri, k, {}, {}).fromTotals) << k;
+        expectGroupedPagesEqualTheWalk(k);
+    }
+    fx::insert(tri, "statd", {{"sta_fam", "ZZZ"}, {"sta_net", 4.0}, {"sta_qte", 1.0}});
+    EXPECT_FALSE(st::one_level_groups(tri, "3", {}, {}).fromTotals);
+    expectGroupedPagesEqualTheWalk("3");
+    // A selection sums its own rows.
+    st::SelectionBoxes b;
+    b.fama = "ZZZ";
+    EXPECT_FALSE(st::one_level_groups(tri, "3", st::selection_query(b, "3", "JX").where, {"ZZZ"}).fromTotals);
+}
+
+}  // namespace
