@@ -100,6 +100,7 @@ private:
     bool grouped_ = false;
     OneLevelGroups groups_;
     TwoLevelGroups pairs_;
+    ClientPages clients_;  // kind "52"
     bool output_ = false;
 
     QWidget *stepCurrent = nullptr, *stepPeriod = nullptr, *stepSelect = nullptr, *stepOutput = nullptr;

@@ -72,7 +72,7 @@ void QV_staedt::cmdval_Click() {
     // The one-level and two-level kinds page over their groups: the lines themselves are read
     // when the print or a file needs them.
     const PageShape shape = page_shape(kind_);
-    grouped_ = shape == PageShape::OneLevel || shape == PageShape::TwoLevel;
+    grouped_ = shape == PageShape::OneLevel || shape == PageShape::TwoLevel || shape == PageShape::ThreeLevel;
     bool empty = false;
     if (grouped_) {
         empty = !Db2.scalar(QStringLiteral("select 1 from statd") +
@@ -91,6 +91,7 @@ void QV_staedt::cmdval_Click() {
     }
     if (shape == PageShape::OneLevel) groups_ = one_level_groups(Db2, kind_, q.where, q.params);
     if (shape == PageShape::TwoLevel) pairs_ = two_level_groups(Db2, kind_, q.where, q.params);
+    if (shape == PageShape::ThreeLevel) clients_ = client_pages(Db2, q.where, q.params);
     ui::default_pointer();
     cursor_.first();
     Frame1->hide();

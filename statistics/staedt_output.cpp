@@ -24,6 +24,7 @@ void QV_staedt::debut_edition() {
     groups_.next = 0;
     pairs_.next = 0;
     pairs_.drawn = false;
+    clients_.restart();
     Cmdsuite_Click();
 }
 
@@ -32,6 +33,7 @@ void QV_staedt::Cmdsuite_Click() {
     const PageShape shape = page_shape(kind_);
     const bool drawn = !grouped_                       ? draw_next_page(cursor_, totals_, frame, labels_, page_)
                        : shape == PageShape::TwoLevel ? draw_next_page(pairs_, totals_, frame, labels_, page_)
+                       : shape == PageShape::ThreeLevel ? draw_next_page(clients_, totals_, frame, labels_, page_)
                                                       : draw_next_page(groups_, totals_, frame, labels_, page_);
     if (!drawn) return;
     surface->update();

@@ -1,6 +1,7 @@
 #include "statistics/staedt_pages.h"
 
 #include "statistics/staedt_kinds.h"
+#include "statistics/staedt_select.h"
 
 #include <QStringList>
 
@@ -459,6 +460,8 @@ StaedtKeyField staedt_key_field(Key k) {
     }
 }
 
+QString order_clause_52() { return order_clause(QStringLiteral("52")); }
+
 QString staedt_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // Lines read at once.
@@ -615,6 +618,70 @@ void make_group_totals(const db::Database& tri) {
                                    "INDEXED BY %2 GROUP BY %1")
                         .arg(field, index));
     tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value) VALUES ('#', ?)"), {statd_stamp(tri)});
+}
+
+void ClientPages::restart() {
+    if (rows.isOpen()) rows.close();
+    rows = {};
+    cursor = StatCursor();
+    client = QVariant();
+    started = false;
+    complete = false;
+}
+
+bool ClientPages::atEnd() {
+    while (!complete && (!cursor.valid() || cursor.eof())) {
+        QStringList cond;
+        QVariantList values = params;
+        if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+        if (started) cond << staedt_after(QStringLiteral("sta_clt"), client, values);
+        const QString filter = cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
+        db::Recordset next = tri.openRecordset(
+            QStringLiteral("SELECT sta_clt FROM statd%1 ORDER BY sta_clt LIMIT 1").arg(filter), values);
+        if (next.eof()) {
+            complete = true;
+            break;
+        }
+        const QVariant value = next.value(0);
+        started = true;
+        QStringList rowsCond;
+        QVariantList rowsValues = params;
+        if (!where.isEmpty()) rowsCond << QStringLiteral("(") + where + QStringLiteral(")");
+        if (value.isNull() || value.toString().isEmpty()) {
+            // The empty field and the empty text are one client, as the walk reads them.
+            rowsCond << QStringLiteral("(sta_clt IS NULL OR sta_clt = '')");
+            client = QString(QLatin1String(""));
+        } else {
+            rowsCond << QStringLiteral("sta_clt = ?");
+            rowsValues << value;
+            client = value;
+        }
+        if (rows.isOpen()) rows.close();
+        rows = tri.openRecordset(QStringLiteral("select * from statd WHERE ") + rowsCond.join(QStringLiteral(" AND ")) +
+                                     order_clause_52(),
+                                 rowsValues);
+        cursor = StatCursor(&rows);
+    }
+    return complete && (!cursor.valid() || cursor.eof());
+}
+
+ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params) {
+    ClientPages p;
+    p.tri = tri;
+    p.where = where;
+    p.params = params;
+    return p;
+}
+
+bool draw_next_page(ClientPages& p, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (p.atEnd()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    int y = 1000;
+    staedt_three_level_body(p.cursor, t, labels, pen, y);
+    if (p.atEnd()) staedt_grand_total(t, pen, y);
+    return true;
 }
 
 }  // namespace kv::statistics

@@ -70,6 +70,25 @@ struct OneLevelGroups {
     bool fromTotals = false;  // read from statd_groups
     bool notNull = false;     // the kind passes over the rows without the field
 };
+// The pages of kind "52" read a client at a time: the rows of one client (the empty field and
+// the empty text as one), in the kind's order, then the next client's. The same pages as the
+// walk over the whole selection, without reading the keys of every row past the first client.
+struct ClientPages {
+    db::Database tri;
+    QString where;
+    QVariantList params;
+    QVariant client;  // the last client opened
+    bool started = false, complete = false;
+    db::Recordset rows;
+    StatCursor cursor;
+    // True when every row has been drawn; opens the next client's rows when some are left.
+    bool atEnd();
+    // Back to the first client.
+    void restart();
+};
+ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params);
+bool draw_next_page(ClientPages& p, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
 // The totals of statd_groups made again from statd (by the rebuild, once statd has its
 // indexes), and what statd is now, as they record it.
 void make_group_totals(const db::Database& tri);

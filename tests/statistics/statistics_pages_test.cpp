@@ -378,3 +378,38 @@ TEST_F(StatisticsPages, OneLevelPagesFromTheTotalsOfTheRebuildEqualTheWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kind "52" read a client at a time shows the pages of the walk over the whole selection: a
+// client of more rows than a first read of keys, the empty field and the empty text as one
+// client, a selection box.
+TEST_F(StatisticsPages, ClientFamilyInvoicePagesAClientAtATimeEqualTheWalk) {
+    build();
+    for (int n = 1; n <= 300; ++n)
+        fx::insert(tri, "statd", {{"sta_clt", "000001"}, {"sta_nom", "GRAND CLIENT"}, {"sta_fam", QString("F%1").arg(n % 4)},
+                                  {"sta_no", QString("%1").arg(n % 90, 6, 10, QChar('0'))}, {"sta_aa", "2024"},
+                                  {"sta_net", 1.0 + n}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_fam", "F1"}, {"sta_no", "000001"}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_fam", "F1"}, {"sta_no", "000002"}, {"sta_net", 2.5}, {"sta_qte", 1.0}});
+    for (const st::SelectionBoxes& b : {st::SelectionBoxes{}, st::SelectionBoxes{"000002", "", "", "", "", "", "", "", "", ""}}) {
+        select("52", b);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        const st::SelectionQuery q = st::selection_query(b, "52", "JX");
+        st::ClientPages p = st::client_pages(tri, q.where, q.params);
+        st::ScreenTotals t;
+        std::vector<QStringList> paged;
+        while (st::draw_next_page(p, t, {"52", "01/01/2024", "31/01/2025"}, labels, page)) paged.push_back(page.texts());
+        EXPECT_EQ(paged, walked);
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene);
+        ASSERT_FALSE(walked.empty());
+        // Started again, the same first page.
+        p.restart();
+        t = {};
+        ASSERT_TRUE(st::draw_next_page(p, t, {"52", "01/01/2024", "31/01/2025"}, labels, page));
+        EXPECT_EQ(page.texts(), walked.front());
+    }
+}
+
+}  // namespace
