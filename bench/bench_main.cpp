@@ -238,6 +238,12 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    // KV_BENCH_CONFIRMATIONS=1: the 200 confirmations invoiced alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
+        kv::bench::bench_confirmations(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // KV_BENCH_STATISTICS=1: the statistics rebuild and first pages alone, at both sizes.
     if (qEnvironmentVariableIntValue("KV_BENCH_STATISTICS") == 1) {
         kv::bench::bench_statistics(paths);
