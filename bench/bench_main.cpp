@@ -238,6 +238,18 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    // KV_BENCH_CONFIRMATIONS=1: the 200 confirmations invoiced alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
+        kv::bench::bench_confirmations(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_STATISTICS=1: the statistics rebuild and first pages alone, at both sizes.
+    if (qEnvironmentVariableIntValue("KV_BENCH_STATISTICS") == 1) {
+        kv::bench::bench_statistics(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
     // KV_BENCH_STATEMENTS=1: the statements and commissions alone.

@@ -200,10 +200,17 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             statistics::ScreenTotals totals;
             statistics::ScreenPage page;
             const statistics::PageFrame frame{kind, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")};
-            // As the window does: the one-level kinds page over their groups.
+            // As the window does: the one-level and two-level kinds page over their groups, kind
+            // "52" over a client at a time.
             if (statistics::page_shape(kind) == statistics::PageShape::OneLevel) {
                 statistics::OneLevelGroups groups = statistics::one_level_groups(tri, kind, q.where, q.params);
                 statistics::draw_next_page(groups, totals, frame, labels, page);
+            } else if (statistics::page_shape(kind) == statistics::PageShape::ThreeLevel) {
+                statistics::ClientPages clients = statistics::client_pages(tri, q.where, q.params);
+                statistics::draw_next_page(clients, totals, frame, labels, page);
+            } else if (statistics::page_shape(kind) == statistics::PageShape::TwoLevel) {
+                statistics::TwoLevelGroups pairs = statistics::two_level_groups(tri, kind, q.where, q.params);
+                statistics::draw_next_page(pairs, totals, frame, labels, page);
             } else {
                 db::Recordset rs = tri.openRecordset(q.sql, q.params);
                 statistics::StatCursor c(&rs);

@@ -52,6 +52,20 @@ void declare_statistics(SchemaRegistry& r) {
     };
     for (const auto& [name, fields] : orders) t.indexes.push_back({QString::fromLatin1(name), fields, false});
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder, std::move(t));
+
+    // The totals of statd by each field that keys a one-level kind with few, large groups,
+    // made by the rebuild: the first page of such a kind reads them instead of totalling the
+    // whole table. The row of field "#" holds what statd was when they were made (its root
+    // page, last rowid and row count): totals of another statd are not read.
+    db::TableDef g;
+    g.name = QStringLiteral("statd_groups");
+    g.fields.push_back(text(QStringLiteral("sgr_field"), 16));
+    g.fields.push_back(text(QStringLiteral("sgr_value"), 0));
+    g.fields.push_back(lng(QStringLiteral("sgr_first")));
+    g.fields.push_back(dbl(QStringLiteral("sgr_net")));
+    g.fields.push_back(dbl(QStringLiteral("sgr_qte")));
+    g.indexes.push_back({QStringLiteral("idx_statd_groups"), {QStringLiteral("sgr_field"), QStringLiteral("sgr_value")}, false});
+    r.table(QStringLiteral("tri.mdb"), Location::UserFolder, std::move(g));
 }
 
 }  // namespace kv::data

@@ -188,8 +188,20 @@ public:
     QString exit_depot() const;                       // first three characters of Combo7
     QString header_zone_limit() const;                // zone of the client look-ups, "" for all
     void rebuild_client_chooser();
-    QStringList client_chooser_entries;  // the chooser's entries as the opening read them
+    // The client lists are read when first used (a company has thousands of clients): the
+    // list search box and the chooser hold their first entry alone until the box takes the
+    // focus, a name search reads them, or the chooser shows a client. Then once per window.
+    void read_client_entries();
+    void fill_client_list();     // Combo1
+    void fill_client_chooser();  // Combo1b, when it holds its first entry alone
+    QString client_entries_sql;  // the clients the window may show, as the opening chose them
+    QVariantList client_entries_params;
+    bool client_entries_read = false;
+    bool client_list_filled = false;
+    QStringList client_list_entries;     // Combo1's entries
+    QStringList client_chooser_entries;  // the chooser's entries as first read
     bool client_chooser_full = false;    // the chooser holds them (no name search since)
+    bool client_chooser_pending = true;  // the chooser holds its first entry alone
     void header_error(const QString& tag, const std::exception& e);
     void refuse_depot(const QString& depot);
     void abandon_header();

@@ -97,6 +97,7 @@ void QV_facges::charge_client(const ClientRecord& client) {
     if (g.aig_ajout == -1) calcul_echeance();
     position_list(Combo16, Txtrep->text());
     // The chooser shows the client loaded, so that passing through it keeps that client.
+    fill_client_chooser();
     position_list(Combo1b, txtcde->text());
     txtmemo_clt->setPlainText(txtmemoc->toPlainText());
     x_distri = QStringLiteral("N");
@@ -146,6 +147,7 @@ void QV_facges::txtnom_Change() {
         const QSignalBlocker block(Combo1b);
         Combo1b->clear();
         client_chooser_full = false;
+        client_chooser_pending = false;
         for (const ClientRecord& c : rows) {
             if (c.value(QStringLiteral("clt_fac")).toString() == QLatin1String("O"))
                 Combo1b->addItem(client_entry(c));

@@ -138,15 +138,19 @@ QString QV_facges::header_zone_limit() const {
     return client_zone_limit(g.zone_profil, g.droit_zone);
 }
 
-// The chooser holds the clients read at the opening (the pick lists are read once per
-// opening); a new document only puts it back on its first entry, unless a name search replaced
-// its entries by the clients found.
+// The chooser holds the clients as first read (once per window); a new document only puts it
+// back on its first entry, unless a name search replaced its entries by the clients found.
 void QV_facges::rebuild_client_chooser() {
     const QSignalBlocker block(Combo1b);
-    if (!client_chooser_full) {
+    if (!client_chooser_full && !client_chooser_pending) {
         Combo1b->clear();
-        Combo1b->addItems(client_chooser_entries);
-        client_chooser_full = true;
+        if (client_entries_read) {
+            Combo1b->addItems(client_chooser_entries);
+            client_chooser_full = true;
+        } else {
+            Combo1b->addItem(QStringLiteral("999999 # Choisir un client"));
+            client_chooser_pending = true;
+        }
     }
     nbre_combo1b = Combo1b->count();
     Combo1b->setCurrentIndex(0);

@@ -245,6 +245,9 @@ void QV_facges::connect_handlers() {
     for (QLineEdit* box : {Selfac, selmontht, selmontttc}) {
         box->installEventFilter(this);
     }
+    // The client lists are read as the box takes the focus (a click, Tab, before its list drops).
+    Combo1->installEventFilter(this);
+    Combo1b->installEventFilter(this);
     ui::on_lost_focus(Selfac, [this] { trapped([this] { Selfac_LostFocus(); }); });
     ui::on_lost_focus(selmontht, [this] { trapped([this] { amount_LostFocus(selmontht); }); });
     ui::on_lost_focus(selmontttc, [this] { trapped([this] { amount_LostFocus(selmontttc); }); });

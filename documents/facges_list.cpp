@@ -29,7 +29,9 @@ bool QV_facges::open_kind_database() {
     }
     const QString path = gv().chemin_data + k->file;
     if (QFileInfo::exists(path)) {
-        Db2 = db::Database::open(path);
+        // The list is filled again each time a search box is left: the kind's connection is
+        // kept while it is on the same file with nothing attached to it.
+        if (!(Db2.isOpen() && Db2.path() == path && Db2.attachedNames().isEmpty())) Db2 = db::Database::open(path);
         if (Db2.hasTable(k->header_table) && Db2.hasTable(k->line_table)) return true;
     }
     Db2 = {};
@@ -173,6 +175,7 @@ void QV_facges::Combo10_chosen() {
 // exactly one invoiceable client matches, the client box takes its code for the next fill.
 void QV_facges::selnom_Change() {
     auto& g = gv();
+    fill_client_list();
     QStringList entries;
     for (int i = 0; i < Combo1->count(); ++i) entries << Combo1->itemText(i);
     const int found = facges::name_search_entry(entries, selnom->text());

@@ -174,42 +174,29 @@ void QV_facges::remplir_listes() {
         sql += QStringLiteral(" and clt_zone = ?");
         params << g.zone_profil;
     }
-    const QString filter = sql;
+    // Only the fields of the entries, read at once in one query (the data control keeps the
+    // whole rows).
+    client_entries_sql =
+        QStringLiteral("select clt_cod, clt_nom, clt_l5, clt_fac from (") + sql + QStringLiteral(") order by clt_nom");
     sql += QStringLiteral(" order by clt_nom");
     Data1.set(Db1, sql, params);
-    Data1.refresh();
-    Rs1 = Data1.recordset;
+    client_entries_params = params;
+    client_entries_read = false;
     {
+        // Their first entries until they are used.
         const QSignalBlocker b1(Combo1), b2(Combo1b);
         Combo1->clear();
         Combo1b->clear();
-        // The entries are gathered first and added at once: a company has thousands of clients.
-        QStringList all{QStringLiteral("999999 # Tous les clients")};
-        QStringList invoiceable{QStringLiteral("999999 # Choisir un client")};
-        // Only the fields of the entries are read, in one query (the data control keeps the
-        // whole rows).
-        db::Recordset entries = Db1.openRecordset(
-            QStringLiteral("select clt_cod, clt_nom, clt_l5, clt_fac from (") + filter + QStringLiteral(") order by clt_nom"),
-            params);
-        const int cod = entries.fieldIndex(QStringLiteral("clt_cod")), nom = entries.fieldIndex(QStringLiteral("clt_nom")),
-                  l5 = entries.fieldIndex(QStringLiteral("clt_l5")), fac = entries.fieldIndex(QStringLiteral("clt_fac"));
-        for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
-            const QString entry = facges::pick_entry(
-                {entries.value(cod).toString(), entries.value(nom).toString(), entries.value(l5).toString()});
-            all << entry;
-            if (entries.value(fac).toString() == QLatin1String("O")) invoiceable << entry;
-        }
-        Combo1->addItems(all);
-        Combo1b->addItems(invoiceable);
-        client_chooser_entries = invoiceable;
-        client_chooser_full = true;
+        Combo1->addItem(QStringLiteral("999999 # Tous les clients"));
+        Combo1b->addItem(QStringLiteral("999999 # Choisir un client"));
+        client_list_filled = false;
+        client_chooser_pending = true;
+        client_chooser_full = false;
         Combo1->setCurrentIndex(0);
         Combo1b->setCurrentIndex(0);
         nbre_combo1 = Combo1->count();
         nbre_combo1b = Combo1b->count();
     }
-    Rs1.close();
-    Rs1 = {};
 
     // 13: articles, regulatory data, payment modes and VAT codes.
     Data2.set(Db1, QStringLiteral("select * from strarticle"));
@@ -256,6 +243,48 @@ void QV_facges::remplir_listes() {
         Combo2->setCurrentIndex(-1);
         Combo2->setEditText(QString());
     }
+}
+
+// Every entry of the two client lists, in one query of the fields they show.
+void QV_facges::read_client_entries() {
+    if (client_entries_read) return;
+    QStringList all{QStringLiteral("999999 # Tous les clients")};
+    QStringList invoiceable{QStringLiteral("999999 # Choisir un client")};
+    db::Recordset entries = Db1.openRecordset(client_entries_sql, client_entries_params);
+    const int cod = entries.fieldIndex(QStringLiteral("clt_cod")), nom = entries.fieldIndex(QStringLiteral("clt_nom")),
+              l5 = entries.fieldIndex(QStringLiteral("clt_l5")), fac = entries.fieldIndex(QStringLiteral("clt_fac"));
+    for (entries.moveFirst(); !entries.eof(); entries.moveNext()) {
+        const QString entry = facges::pick_entry(
+            {entries.value(cod).toString(), entries.value(nom).toString(), entries.value(l5).toString()});
+        all << entry;
+        if (entries.value(fac).toString() == QLatin1String("O")) invoiceable << entry;
+    }
+    client_list_entries = all;
+    client_chooser_entries = invoiceable;
+    client_entries_read = true;
+}
+
+void QV_facges::fill_client_list() {
+    if (client_list_filled || !Db1.isOpen()) return;
+    read_client_entries();
+    const QSignalBlocker b(Combo1);
+    Combo1->clear();
+    Combo1->addItems(client_list_entries);
+    Combo1->setCurrentIndex(0);
+    nbre_combo1 = Combo1->count();
+    client_list_filled = true;
+}
+
+void QV_facges::fill_client_chooser() {
+    if (!client_chooser_pending || !Db1.isOpen()) return;
+    read_client_entries();
+    const QSignalBlocker b(Combo1b);
+    Combo1b->clear();
+    Combo1b->addItems(client_chooser_entries);
+    Combo1b->setCurrentIndex(0);
+    nbre_combo1b = Combo1b->count();
+    client_chooser_pending = false;
+    client_chooser_full = true;
 }
 
 void QV_facges::fill_coded_list(QComboBox* box, const QString& list, const QString& order, const QStringList& fields,
@@ -305,8 +334,11 @@ bool QV_facges::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::HideToParent) Frame200->show();
         return false;
     }
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == Combo1) trapped([this] { fill_client_list(); });
+        if (watched == Combo1b) trapped([this] { fill_client_chooser(); });
         if (auto* box = qobject_cast<QLineEdit*>(watched)) QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

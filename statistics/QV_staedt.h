@@ -96,9 +96,11 @@ private:
     QVariantList params_;  // the values of req_sql
     ScreenPage page_;
     ScreenTotals totals_;
-    // The one-level kinds page over their groups summed by the database.
+    // The one-level and two-level kinds page over their groups summed by the database.
     bool grouped_ = false;
     OneLevelGroups groups_;
+    TwoLevelGroups pairs_;
+    ClientPages clients_;  // kind "52"
     bool output_ = false;
 
     QWidget *stepCurrent = nullptr, *stepPeriod = nullptr, *stepSelect = nullptr, *stepOutput = nullptr;

@@ -1,5 +1,7 @@
 #include "statistics/staedt_build.h"
 
+#include "statistics/staedt_pages.h"
+
 #include "data/schema.h"
 #include "master/vat_rule.h"
 #include "platform/ui/progress.h"
@@ -268,6 +270,8 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     // The lines are built into a second table of the same layout; statd keeps its rows, and
     // the window and the other readers see them, until the new table takes its place.
     tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);
+    if (!tri.hasTable(QStringLiteral("statd_groups")))
+        tri.createTable(*schema->table(QStringLiteral("statd_groups")));
     db::TableDef build = *statd;
     build.name = kBuildTable;
     build.indexes.clear();  // made once the rows are in, which is quicker
@@ -300,6 +304,7 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
             tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
             tri.execute(QStringLiteral("ALTER TABLE main.") + kBuildTable + QStringLiteral(" RENAME TO statd"));
             for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
+            make_group_totals(tri);
         });
     } catch (...) {
         try {

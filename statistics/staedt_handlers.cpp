@@ -71,9 +71,10 @@ void QV_staedt::cmdval_Click() {
     params_ = q.params;
     if (Rs3.isOpen()) Rs3.close();
     cursor_ = StatCursor();
-    // The one-level kinds page over their groups: the lines themselves are read when the
-    // print or a file needs them.
-    grouped_ = page_shape(kind_) == PageShape::OneLevel;
+    // The one-level and two-level kinds page over their groups: the lines themselves are read
+    // when the print or a file needs them.
+    const PageShape shape = page_shape(kind_);
+    grouped_ = shape == PageShape::OneLevel || shape == PageShape::TwoLevel || shape == PageShape::ThreeLevel;
     bool empty = false;
     if (grouped_) {
         empty = !Db2.scalar(QStringLiteral("select 1 from statd") +
@@ -90,7 +91,9 @@ void QV_staedt::cmdval_Click() {
         cmdannule_Click();
         return;
     }
-    if (grouped_) groups_ = one_level_groups(Db2, kind_, q.where, q.params);
+    if (shape == PageShape::OneLevel) groups_ = one_level_groups(Db2, kind_, q.where, q.params);
+    if (shape == PageShape::TwoLevel) pairs_ = two_level_groups(Db2, kind_, q.where, q.params);
+    if (shape == PageShape::ThreeLevel) clients_ = client_pages(Db2, q.where, q.params);
     ui::default_pointer();
     cursor_.first();
     Frame1->hide();

@@ -22,14 +22,20 @@ void QV_staedt::debut_edition() {
     totals_ = ScreenTotals{};
     cursor_.first();
     groups_.next = 0;
+    pairs_.next = 0;
+    pairs_.drawn = false;
+    clients_.restart();
     Cmdsuite_Click();
 }
 
 void QV_staedt::Cmdsuite_Click() {
     const PageFrame frame{kind_, Mskdeb->text(), Mskfin->text()};
-    if (grouped_ ? !draw_next_page(groups_, totals_, frame, labels_, page_)
-                 : !draw_next_page(cursor_, totals_, frame, labels_, page_))
-        return;
+    const PageShape shape = page_shape(kind_);
+    const bool drawn = !grouped_                       ? draw_next_page(cursor_, totals_, frame, labels_, page_)
+                       : shape == PageShape::TwoLevel ? draw_next_page(pairs_, totals_, frame, labels_, page_)
+                       : shape == PageShape::ThreeLevel ? draw_next_page(clients_, totals_, frame, labels_, page_)
+                                                      : draw_next_page(groups_, totals_, frame, labels_, page_);
+    if (!drawn) return;
     surface->update();
 }
 

@@ -1,6 +1,7 @@
 #include "statistics/staedt_pages.h"
 
 #include "statistics/staedt_kinds.h"
+#include "statistics/staedt_select.h"
 
 #include <QStringList>
 
@@ -122,10 +123,12 @@ StaedtTwoLevel staedt_two_level(const QString& kind) {
     return kinds.value(kind);
 }
 
-QString staedt_group_heading(const StatCursor& c, const QString& kind, const QString& code, Labels& labels) {
+// The heading of a group, from the name and the article label of the first row shown.
+QString staedt_group_heading(const QString& kind, const QString& code, const QString& nom, const QString& li1,
+                             Labels& labels) {
     if (kind == QLatin1String("5") || kind == QLatin1String("51") || kind == QLatin1String("52"))
-        return QStringLiteral("Client ") + code + QLatin1Char(' ') + c.text(F::nom);
-    if (kind == QLatin1String("6")) return code + QLatin1Char(' ') + c.text(F::li1);
+        return QStringLiteral("Client ") + code + QLatin1Char(' ') + nom;
+    if (kind == QLatin1String("6")) return code + QLatin1Char(' ') + li1;
     if (kind == QLatin1String("7") || kind == QLatin1String("12"))
         return QStringLiteral("Famille ") + code + labels.list_label(QStringLiteral("A"), code);
     if (kind == QLatin1String("8") || kind == QLatin1String("11"))
@@ -139,19 +142,19 @@ QString staedt_group_heading(const StatCursor& c, const QString& kind, const QSt
     return code;
 }
 
-QString staedt_line_label(const StatCursor& c, Key line, const QString& code, Labels& labels) {
+QString staedt_line_label(Key line, const QString& code, const QString& nom, const QString& li1, Labels& labels) {
     switch (line) {
-    case Key::ref: return c.text(F::li1);
-    case Key::clt: return c.text(F::nom);
+    case Key::ref: return li1;
+    case Key::clt: return nom;
     case Key::fam: return labels.list_label(QStringLiteral("A"), code);
     default: return {};
     }
 }
 
-void staedt_group_total(StatCursor& c, ScreenTotals& t, Key group, const QString& code, const QString& text,
-                        StaedtPen& pen, int& y) {
+// The total of a group once its last line is drawn.
+void staedt_group_total(ScreenTotals& t, bool groupEnded, const QString& text, StaedtPen& pen, int& y) {
     pen.bold = true;
-    if (c.eof() || key_of(c, group) != code) {
+    if (groupEnded) {
         y += 600;
         pen.text(0, y, text);
         pen.amounts(y, t.x_tot, t.x_qte);
@@ -169,11 +172,11 @@ void staedt_two_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
         while (!c.eof() && key_null(c, k.group)) c.next();
     if (c.eof()) return;
     const QString code = key_of(c, k.group);
-    pen.text(5300, 500, staedt_group_heading(c, kind, code, labels));
+    pen.text(5300, 500, staedt_group_heading(kind, code, c.text(F::nom), c.text(F::li1), labels));
     y = 1000;
     while (!c.eof() && key_of(c, k.group) == code && y < 6000) {
         const QString lineCode = key_of(c, k.line);
-        const QString label = staedt_line_label(c, k.line, lineCode, labels);
+        const QString label = staedt_line_label(k.line, lineCode, c.text(F::nom), c.text(F::li1), labels);
         y += 200;
         pen.text(0, y, lineCode);
         pen.text(2000, y, label);
@@ -187,14 +190,14 @@ void staedt_two_level_body(StatCursor& c, ScreenTotals& t, const QString& kind, 
         t.x_qte += qte;
         pen.amounts(y, net, qte);
     }
-    staedt_group_total(c, t, k.group, code, k.total, pen, y);
+    staedt_group_total(t, c.eof() || key_of(c, k.group) != code, k.total, pen, y);
 }
 
 // Kind "52": client, article family, invoice (its year and number).
 void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, StaedtPen& pen, int& y) {
     if (c.eof()) return;
     const QString client = key_of(c, Key::clt);
-    pen.text(5300, 500, staedt_group_heading(c, QStringLiteral("52"), client, labels));
+    pen.text(5300, 500, staedt_group_heading(QStringLiteral("52"), client, c.text(F::nom), c.text(F::li1), labels));
     y = 1000;
     while (!c.eof() && key_of(c, Key::clt) == client && y < 6000) {
         pen.bold = false;
@@ -228,7 +231,7 @@ void staedt_three_level_body(StatCursor& c, ScreenTotals& t, Labels& labels, Sta
         pen.text(2000, y, label);
         pen.amounts(y, fnet, fqte, 9000, 10000);
     }
-    staedt_group_total(c, t, Key::clt, client, QStringLiteral("CA TOTAL DE CE CLIENT "), pen, y);
+    staedt_group_total(t, c.eof() || key_of(c, Key::clt) != client, QStringLiteral("CA TOTAL DE CE CLIENT "), pen, y);
 }
 
 }  // namespace
@@ -282,7 +285,58 @@ constexpr int kGroupsPerRead = 64;
 // The next groups of a kind, after the last value read: grouped on the field itself so that its
 // index gives them in order, then joined by their key: the empty text and the empty field are
 // one group, as are the values that share the first characters that make a key.
+// The fields whose totals the rebuild keeps, each with the index that holds its two sums.
+const std::vector<std::pair<QString, QString>>& staedt_total_fields() {
+    static const std::vector<std::pair<QString, QString>> fields = {
+        {QStringLiteral("sta_fam"), QStringLiteral("idx_statd_fam_ref")},
+        {QStringLiteral("sta_cdf"), QStringLiteral("idx_statd_cdf_clt")},
+        {QStringLiteral("sta_rep"), QStringLiteral("idx_statd_rep_clt")},
+        {QStringLiteral("sta_chr"), QStringLiteral("idx_statd_chr_ref")},
+        {QStringLiteral("sta_cp"), QStringLiteral("idx_statd_cp_ref")},
+        {QStringLiteral("sta_fou"), QStringLiteral("idx_statd_fou_ref")},
+        {QStringLiteral("sta_imp"), QStringLiteral("idx_statd_imp_tva")},
+        {QStringLiteral("sta_datf"), QStringLiteral("idx_statd_datf")},
+    };
+    return fields;
+}
+
+// The next groups from the totals of the rebuild.
+void staedt_read_totals(OneLevelGroups& g) {
+    QString sql = QStringLiteral("SELECT t.sgr_value, (SELECT %1 FROM statd WHERE rowid = t.sgr_first), t.sgr_net, "
+                                 "t.sgr_qte, t.sgr_first FROM statd_groups t WHERE t.sgr_field = ?")
+                      .arg(g.name);
+    QVariantList params{g.field};
+    if (g.notNull) sql += QStringLiteral(" AND t.sgr_value IS NOT NULL");
+    if (!g.groups.empty()) {
+        sql += QStringLiteral(" AND t.sgr_value > ?");
+        params << g.lastValue;
+    }
+    sql += QStringLiteral(" ORDER BY t.sgr_value LIMIT %1").arg(kGroupsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    int read = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++read;
+        const QString value = rs.value(0).toString();
+        g.lastValue = value;
+        const QVariant n = rs.value(1);
+        OneLevelGroup group{g.prefix > 0 ? value.left(g.prefix) : value, n.isNull() ? QString() : n.toString(),
+                            rs.value(2).toDouble(), rs.value(3).toDouble(), rs.value(4).toLongLong()};
+        if (!g.groups.empty() && g.next < g.groups.size() && g.groups.back().key == group.key) {
+            OneLevelGroup& last = g.groups.back();
+            last.net += group.net;
+            last.qte += group.qte;
+            continue;
+        }
+        g.groups.push_back(std::move(group));
+    }
+    if (read < kGroupsPerRead) g.complete = true;
+}
+
 void staedt_read_groups(OneLevelGroups& g) {
+    if (g.fromTotals) {
+        staedt_read_totals(g);
+        return;
+    }
     QStringList cond;
     if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
     QVariantList params = g.params;
@@ -348,6 +402,15 @@ OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, co
     OneLevelGroups out;
     out.tri = tri;
     out.field = QString::fromLatin1(key.field);
+    // The whole table: the totals of the rebuild when they are this statd's.
+    if (where.isEmpty() && tri.hasTable(QStringLiteral("statd_groups")))
+        for (const auto& f : staedt_total_fields())
+            if (f.first == out.field) {
+                const QVariant made = tri.scalar(
+                    QStringLiteral("SELECT sgr_value FROM statd_groups WHERE sgr_field = '#' LIMIT 1"));
+                out.fromTotals = made.isValid() && !made.isNull() && made.toString() == statd_stamp(tri);
+            }
+    out.notNull = kind == QLatin1String("13") || kind == QLatin1String("15");
     out.prefix = key.prefix;
     out.name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
     out.where = cond.join(QStringLiteral(" AND "));
@@ -371,6 +434,253 @@ bool draw_next_page(OneLevelGroups& g, ScreenTotals& t, const PageFrame& frame, 
         t.totgqte += t.x_qte;
     }
     if (g.atEnd()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+namespace {
+
+// The field a key of the two-level kinds is read from, and how many of its first characters
+// make the key (0: all of them).
+struct StaedtKeyField {
+    const char* field;
+    int prefix;
+};
+
+StaedtKeyField staedt_key_field(Key k) {
+    switch (k) {
+    case Key::clt: return {"sta_clt", 0};
+    case Key::ref: return {"sta_ref", 0};
+    case Key::fam: return {"sta_fam", 0};
+    case Key::cdf: return {"sta_cdf", 0};
+    case Key::rep: return {"sta_rep", 0};
+    case Key::chr: return {"sta_chr", 0};
+    case Key::dept: return {"sta_cp", 2};
+    case Key::fou: return {"sta_fou", 0};
+    default: return {"sta_clt", 0};
+    }
+}
+
+QString order_clause_52() { return order_clause(QStringLiteral("52")); }
+
+QString staedt_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// Lines read at once.
+constexpr int kPairsPerRead = 64;
+
+// The values of a field after the value v, in the order of the field's index (NULL first).
+QString staedt_after(const QString& field, const QVariant& v, QVariantList& params) {
+    if (v.isNull()) return field + QStringLiteral(" IS NOT NULL");
+    params << v;
+    return field + QStringLiteral(" > ?");
+}
+
+// The next step of the read: the next group's value, or up to a read of the lines of the
+// current group after the last one read (each one range of an index on the group's field, so
+// that the database neither sorts nor totals more than the lines it returns).
+void staedt_read_lines(TwoLevelGroups& g) {
+    QStringList cond;
+    QVariantList params = g.params;
+    if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
+    if (!g.inGroup) {
+        if (g.read) cond << staedt_after(g.groupField, g.lastGroup, params);
+        db::Recordset rs = g.tri.openRecordset(
+            QStringLiteral("SELECT %1 FROM statd%2 ORDER BY %1 LIMIT 1")
+                .arg(g.groupField, cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "))),
+            params);
+        if (rs.eof()) {
+            g.complete = true;
+            return;
+        }
+        g.read = true;
+        g.inGroup = true;
+        g.lineStarted = false;
+        g.lastGroup = rs.value(0);
+        return;
+    }
+    if (g.lastGroup.isNull()) {
+        cond << g.groupField + QStringLiteral(" IS NULL");
+    } else {
+        cond << g.groupField + QStringLiteral(" = ?");
+        params << g.lastGroup;
+    }
+    if (g.lineStarted) cond << staedt_after(g.lineField, g.lastLine, params);
+    const QString sql =
+        QStringLiteral("SELECT p.lk, p.net, p.qte, (SELECT sta_nom FROM statd WHERE rowid = p.first), "
+                       "(SELECT sta_li1 FROM statd WHERE rowid = p.first) FROM ("
+                       "SELECT %1 AS lk, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd WHERE %2 GROUP BY %1 ORDER BY %1 LIMIT %3) p")
+            .arg(g.lineField, cond.join(QStringLiteral(" AND ")))
+            .arg(kPairsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    const QString groupValue = staedt_text(g.lastGroup);
+    const QString groupKey = g.groupPrefix > 0 ? groupValue.left(g.groupPrefix) : groupValue;
+    int read = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        ++read;
+        g.lineStarted = true;
+        g.lastLine = rs.value(0);
+        TwoLevelLine line{groupKey, staedt_text(g.lastLine), staedt_text(rs.value(3)), staedt_text(rs.value(4)),
+                          rs.value(1).toDouble(), rs.value(2).toDouble()};
+        // The pair goes on the line before it when their keys are the same: the walk reads
+        // their rows one after the other. The line keeps the first row of its first pair.
+        if (!g.lines.empty() && g.next < g.lines.size() && g.lines.back().group == line.group &&
+            g.lines.back().line == line.line) {
+            g.lines.back().net += line.net;
+            g.lines.back().qte += line.qte;
+            continue;
+        }
+        g.lines.push_back(std::move(line));
+    }
+    if (read < kPairsPerRead) g.inGroup = false;
+}
+
+}  // namespace
+
+bool TwoLevelGroups::atEnd() {
+    // A line is whole once a later one is read or once every pair is.
+    while (!complete && lines.size() <= next + 1) staedt_read_lines(*this);
+    return next >= lines.size();
+}
+
+TwoLevelGroups two_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params) {
+    const StaedtTwoLevel k = staedt_two_level(kind);
+    const StaedtKeyField group = staedt_key_field(k.group), line = staedt_key_field(k.line);
+    TwoLevelGroups out;
+    out.tri = tri;
+    out.groupField = QString::fromLatin1(group.field);
+    out.groupPrefix = group.prefix;
+    out.lineField = QString::fromLatin1(line.field);
+    QStringList cond;
+    if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+    if (k.passOver) {
+        // The rows without a group come first in the walk, which passes over them.
+        out.passedOver = tri.scalar(QStringLiteral("SELECT 1 FROM statd WHERE ") +
+                                        (cond.isEmpty() ? QString() : cond.front() + QStringLiteral(" AND ")) +
+                                        out.groupField + QStringLiteral(" IS NULL LIMIT 1"),
+                                    params)
+                             .isValid();
+        cond << out.groupField + QStringLiteral(" IS NOT NULL");
+    }
+    out.where = cond.join(QStringLiteral(" AND "));
+    out.params = params;
+    out.complete = false;
+    return out;
+}
+
+bool draw_next_page(TwoLevelGroups& g, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (g.atEnd()) {
+        // Rows passed over and no line: the walk's one page of the frame and the grand total.
+        if (!g.passedOver || g.drawn || !g.lines.empty()) return false;
+        page.items.clear();
+        StaedtPen pen{page, true};
+        staedt_page_frame(frame, pen);
+        g.drawn = true;
+        staedt_grand_total(t, pen, 1000);
+        return true;
+    }
+    g.drawn = true;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    const StaedtTwoLevel k = staedt_two_level(frame.kind);
+    const TwoLevelLine& first = g.lines[g.next];
+    const QString code = first.group;
+    pen.text(5300, 500, staedt_group_heading(frame.kind, code, first.nom, first.li1, labels));
+    int y = 1000;
+    while (!g.atEnd() && g.lines[g.next].group == code && y < 6000) {
+        const TwoLevelLine& line = g.lines[g.next++];
+        y += 200;
+        pen.text(0, y, line.line);
+        pen.text(2000, y, staedt_line_label(k.line, line.line, line.nom, line.li1, labels));
+        t.x_tot += line.net;
+        t.x_qte += line.qte;
+        pen.amounts(y, line.net, line.qte);
+    }
+    staedt_group_total(t, g.atEnd() || g.lines[g.next].group != code, k.total, pen, y);
+    if (g.atEnd()) staedt_grand_total(t, pen, y);
+    return true;
+}
+
+QString statd_stamp(const db::Database& tri) {
+    const QVariant root = tri.scalar(
+        QStringLiteral("SELECT rootpage FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
+    const QVariant last = tri.scalar(QStringLiteral("SELECT max(rowid) FROM statd"));
+    const QVariant rows = tri.scalar(QStringLiteral("SELECT count(*) FROM statd"));
+    return QStringLiteral("%1:%2:%3").arg(root.toString(), last.toString(), rows.toString());
+}
+
+void make_group_totals(const db::Database& tri) {
+    tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
+    for (const auto& [field, index] : staedt_total_fields())
+        tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value, sgr_first, sgr_net, sgr_qte) "
+                                   "SELECT '%1', %1, min(rowid), total(sta_net), total(sta_qte) FROM main.statd "
+                                   "INDEXED BY %2 GROUP BY %1")
+                        .arg(field, index));
+    tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value) VALUES ('#', ?)"), {statd_stamp(tri)});
+}
+
+void ClientPages::restart() {
+    if (rows.isOpen()) rows.close();
+    rows = {};
+    cursor = StatCursor();
+    client = QVariant();
+    started = false;
+    complete = false;
+}
+
+bool ClientPages::atEnd() {
+    while (!complete && (!cursor.valid() || cursor.eof())) {
+        QStringList cond;
+        QVariantList values = params;
+        if (!where.isEmpty()) cond << QStringLiteral("(") + where + QStringLiteral(")");
+        if (started) cond << staedt_after(QStringLiteral("sta_clt"), client, values);
+        const QString filter = cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND "));
+        db::Recordset next = tri.openRecordset(
+            QStringLiteral("SELECT sta_clt FROM statd%1 ORDER BY sta_clt LIMIT 1").arg(filter), values);
+        if (next.eof()) {
+            complete = true;
+            break;
+        }
+        const QVariant value = next.value(0);
+        started = true;
+        QStringList rowsCond;
+        QVariantList rowsValues = params;
+        if (!where.isEmpty()) rowsCond << QStringLiteral("(") + where + QStringLiteral(")");
+        if (value.isNull() || value.toString().isEmpty()) {
+            // The empty field and the empty text are one client, as the walk reads them.
+            rowsCond << QStringLiteral("(sta_clt IS NULL OR sta_clt = '')");
+            client = QString(QLatin1String(""));
+        } else {
+            rowsCond << QStringLiteral("sta_clt = ?");
+            rowsValues << value;
+            client = value;
+        }
+        if (rows.isOpen()) rows.close();
+        rows = tri.openRecordset(QStringLiteral("select * from statd WHERE ") + rowsCond.join(QStringLiteral(" AND ")) +
+                                     order_clause_52(),
+                                 rowsValues);
+        cursor = StatCursor(&rows);
+    }
+    return complete && (!cursor.valid() || cursor.eof());
+}
+
+ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params) {
+    ClientPages p;
+    p.tri = tri;
+    p.where = where;
+    p.params = params;
+    return p;
+}
+
+bool draw_next_page(ClientPages& p, ScreenTotals& t, const PageFrame& frame, Labels& labels, ScreenPage& page) {
+    if (p.atEnd()) return false;
+    page.items.clear();
+    StaedtPen pen{page, true};
+    staedt_page_frame(frame, pen);
+    int y = 1000;
+    staedt_three_level_body(p.cursor, t, labels, pen, y);
+    if (p.atEnd()) staedt_grand_total(t, pen, y);
     return true;
 }
 

@@ -67,10 +67,72 @@ struct OneLevelGroups {
     QVariantList params;
     QString lastValue;  // the field's value of the last row group read
     bool complete = true;
+    bool fromTotals = false;  // read from statd_groups
+    bool notNull = false;     // the kind passes over the rows without the field
 };
-// The groups of a one-level kind over the selection (its condition and parameters).
+// The pages of kind "52" read a client at a time: the rows of one client (the empty field and
+// the empty text as one), in the kind's order, then the next client's. The same pages as the
+// walk over the whole selection, without reading the keys of every row past the first client.
+struct ClientPages {
+    db::Database tri;
+    QString where;
+    QVariantList params;
+    QVariant client;  // the last client opened
+    bool started = false, complete = false;
+    db::Recordset rows;
+    StatCursor cursor;
+    // True when every row has been drawn; opens the next client's rows when some are left.
+    bool atEnd();
+    // Back to the first client.
+    void restart();
+};
+ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params);
+bool draw_next_page(ClientPages& p, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
+// The totals of statd_groups made again from statd (by the rebuild, once statd has its
+// indexes), and what statd is now, as they record it.
+void make_group_totals(const db::Database& tri);
+QString statd_stamp(const db::Database& tri);
+
+// The groups of a one-level kind over the selection (its condition and parameters). Without a
+// condition, a kind of few, large groups reads them from statd_groups while those are statd's.
 OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, const QString& where,
                                 const QVariantList& params);
 bool draw_next_page(OneLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
+
+// The lines of a two-level kind, each summed by the database: the keys of its group and of its
+// line, the name and the article label of its first row, its sums. The lines are read a group
+// at a time, a few at a time, in the order of the index on the two fields, so that the first
+// page totals the lines it shows and no more; consecutive pairs of the same keys (the empty field
+// and the empty text, the postcodes of one département) make one line, as in the walk over the
+// rows. The same pages as that walk.
+struct TwoLevelLine {
+    QString group, line;
+    QString nom, li1;  // of the line's first row
+    double net = 0, qte = 0;
+};
+struct TwoLevelGroups {
+    std::vector<TwoLevelLine> lines;
+    std::size_t next = 0;  // the first line not yet drawn
+    // True when every line has been drawn; reads the next lines when some are left.
+    bool atEnd();
+
+    db::Database tri;
+    QString groupField, lineField, where;
+    int groupPrefix = 0;
+    QVariantList params;
+    QVariant lastGroup, lastLine;  // the fields' values of the group and of the last line read
+    bool read = false;             // a group has been read
+    bool inGroup = false;          // lines of lastGroup are left to read
+    bool lineStarted = false;      // some lines of lastGroup have been read
+    bool complete = true;
+    // The kinds that pass over the rows without a group: some were passed over, so that a
+    // selection of such rows alone still shows its frame and its grand total.
+    bool passedOver = false;
+    bool drawn = false;
+};
+TwoLevelGroups two_level_groups(const db::Database& tri, const QString& kind, const QString& where,
+                                const QVariantList& params);
+bool draw_next_page(TwoLevelGroups& g, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
 
 }  // namespace kv::statistics

@@ -133,9 +133,9 @@ protected:
     }
     void choose(const char* combo, const QString& entry) {
         auto* c = find<QComboBox>(w, QString::fromLatin1(combo));
+        focus_on(c);  // a list read when first used has its entries once it has the focus
         const int i = c->findText(entry);
         ASSERT_GE(i, 0) << "no entry " << entry.toStdString();
-        focus_on(c);
         c->setCurrentIndex(i);
         leave_focus(c);
         settle();

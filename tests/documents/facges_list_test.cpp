@@ -5,6 +5,7 @@
 using kv::gv;
 using kv::test::FacgesFixture;
 using kv::test::find;
+using kv::test::focus_on;
 using kv::test::type_into;
 
 namespace {
@@ -256,6 +257,7 @@ TEST_F(FacgesZones, ARestrictedProfileSeesTheClientsOfItsZone) {
     restrictTo("PEV");
     open("DEV");
     auto* combo = find<QComboBox>(w, "Combo1");
+    focus_on(combo);  // the clients are read as the box is first used
     ASSERT_EQ(combo->count(), 2);
     EXPECT_EQ(combo->itemText(1), "000100 # CLINIQUE DU PARC # PARIS");
     // Its product database is its zone's.

@@ -7,6 +7,7 @@
 using kv::gv;
 using kv::test::FacgesFixture;
 using kv::test::find;
+using kv::test::focus_on;
 using kv::test::settle;
 
 namespace {
@@ -108,6 +109,9 @@ TEST_F(FacgesWindow, PickListsCountTheirEntries) {
     param("Z", "KOD", "NORD");
     open("FAC");
     auto* combo1 = find<QComboBox>(w, "Combo1");
+    // The client lists are read as each box is first used.
+    focus_on(combo1);
+    focus_on(find<QComboBox>(w, "Combo1b"));
     QStringList entries;
     for (int i = 0; i < combo1->count(); ++i) entries << combo1->itemText(i);
     // Invoiceable clients by name; a client without a town ends with " # ".
@@ -121,6 +125,29 @@ TEST_F(FacgesWindow, PickListsCountTheirEntries) {
     EXPECT_EQ(w->nbre_combo3, 0);  // an empty coded list
     EXPECT_EQ(find<QComboBox>(w, "Combo8")->itemText(0), "X # toutes les zones");
     EXPECT_EQ(find<QComboBox>(w, "Combo8")->itemText(1), "KOD # NORD");
+}
+
+// The client lists are read when first used: the window opens with their first entries alone,
+// and a name search typed before the list was ever dropped still finds its client.
+TEST_F(FacgesWindow, TheClientListsAreReadWhenFirstUsed) {
+    client("000100", "CLINIQUE DU PARC", "PARIS");
+    client("000300", "BERGER MEDICAL", "NANTES");
+    open("FAC");
+    auto* combo1 = find<QComboBox>(w, "Combo1");
+    EXPECT_EQ(combo1->count(), 1);
+    EXPECT_EQ(combo1->currentText(), "999999 # Tous les clients");
+    EXPECT_EQ(find<QComboBox>(w, "Combo1b")->count(), 1);
+    EXPECT_EQ(w->nbre_combo1, 1);
+    kv::test::type_into(w, "selnom", "berg");
+    EXPECT_EQ(combo1->currentText(), "000300 # BERGER MEDICAL # NANTES");
+    EXPECT_EQ(combo1->count(), 3);
+    EXPECT_EQ(w->nbre_combo1, 3);
+    EXPECT_EQ(find<QLineEdit>(w, "selclt")->text(), "000300");
+    // Used again, the list is not read twice: a client added meanwhile comes with the next
+    // opening.
+    client("000200", "AMBULANCES BLEUES", "LYON");
+    focus_on(combo1);
+    EXPECT_EQ(combo1->count(), 3);
 }
 
 TEST_F(FacgesWindow, SalesRepresentativesCannotSwitchKind) {

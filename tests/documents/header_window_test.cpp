@@ -249,6 +249,7 @@ TEST_F(HeaderWindow, AZoneUserNumbersInsideItsBandAndSeesOnlyItsClients) {
     startDocument(QStringLiteral("2"));  // a client of another zone
     EXPECT_EQ(msgs.texts(), QStringList({"ce code client n'existe pas"}));
     auto* chooser = find<QComboBox>(w, "Combo1b");
+    focus_on(chooser);  // the chooser reads its clients as it is first used
     QStringList entries;
     for (int i = 0; i < chooser->count(); ++i) entries << chooser->itemText(i);
     EXPECT_EQ(entries, QStringList({"999999 # Choisir un client", "000001 # CLINIQUE DU PARC # LYON"}));
@@ -502,12 +503,14 @@ TEST_F(HeaderZoneWindow, AnExitDepotOutsideHerZoneLeftOnTheFirstEntryIsRefused) 
     EXPECT_EQ(gv().aig_ajout, 0);
 }
 
-// The chooser is read with the window: a new document puts it back on its first entry instead
-// of reading every client again; a name search narrows it, the next document has it whole.
+// The chooser is read once per window, when it is first used: a new document puts it back on
+// its first entry instead of reading every client again; a name search narrows it, the next
+// document has it whole.
 TEST_F(HeaderWindow, TheClientChooserIsReadOncePerWindow) {
     ScriptedMessages msgs;
     open(QStringLiteral("DEV"));
     auto* chooser = find<QComboBox>(w, "Combo1b");
+    focus_on(chooser);
     const auto entries = [chooser] {
         QStringList out;
         for (int i = 0; i < chooser->count(); ++i) out << chooser->itemText(i);
@@ -534,6 +537,7 @@ TEST_F(HeaderWindow, TheClientChooserIsReadOncePerWindow) {
     EXPECT_EQ(text("txtcde"), "999999");
     delete w.data();
     open(QStringLiteral("DEV"));
+    focus_on(find<QComboBox>(w, "Combo1b"));
     EXPECT_EQ(find<QComboBox>(w, "Combo1b")->count(), 4);
 }
 

@@ -63,6 +63,23 @@ protected:
         EXPECT_EQ(grouped, walked) << k;
         EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
     }
+    // The same for a two-level kind over its lines summed by the database.
+    void expectTwoLevelPagesEqualTheWalk(const char* k) {
+        select(k);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        st::TwoLevelGroups g = st::two_level_groups(tri, k, {}, {});
+        st::ScreenTotals t;
+        std::vector<QStringList> grouped;
+        while (st::draw_next_page(g, t, {k, "01/01/2024", "31/01/2025"}, labels, page)) {
+            if (grouped.empty()) {
+                EXPECT_LE(g.lines.size(), 130u) << k;
+            }
+            grouped.push_back(page.texts());
+        }
+        EXPECT_EQ(grouped, walked) << k;
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene) << k;
+    }
     // A text drawn on the page at a place, with its weight.
     ::testing::AssertionResult at(const QString& text, double x, double y, bool bold = false, bool right = false) {
         for (const st::DrawItem& i : page.items)
@@ -302,6 +319,97 @@ TEST_F(StatisticsPages, GroupsReadAPageAtATimeGiveTheSamePagesAsTheWalk) {
     // By client and article: a group per value; by département and month: the values that
     // share their first characters, read on across the reads.
     for (const char* k : {"1", "2", "15", "99"}) expectGroupedPagesEqualTheWalk(k);
+}
+
+}  // namespace
+
+namespace {
+
+// The two-level kinds page over their lines summed by the database exactly as over the rows:
+// groups of more lines than one read takes, the empty field and the empty text as one key, the
+// postcodes of one département as one group, the rows without a surgeon passed over.
+TEST_F(StatisticsPages, TwoLevelPagesOverSummedLinesEqualTheWalkOverTheRows) {
+    build();
+    for (int c = 1; c <= 3; ++c)
+        for (int a = 1; a <= 80; ++a)
+            fx::insert(tri, "statd", {{"sta_clt", QString("%1").arg(c, 6, 10, QChar('0'))},
+                                      {"sta_ref", QString("R%1").arg(a, 3, 10, QChar('0'))},
+                                      {"sta_li1", "ARTICLE " + QString::number(a)},
+                                      {"sta_nom", "CLIENT " + QString::number(c)},
+                                      {"sta_fam", QString("F%1").arg(a % 7)}, {"sta_cdf", QString("C%1").arg(c)},
+                                      {"sta_rep", "R1"}, {"sta_chr", a % 5 ? QVariant("H1") : QVariant()},
+                                      {"sta_cp", QString::number(75000 + a % 3)}, {"sta_fou", "F00001"},
+                                      {"sta_net", 10.0 + a}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_ref", ""}, {"sta_nom", "SANS CODE"}, {"sta_net", 1.5},
+                              {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_ref", QVariant()}, {"sta_nom", "VIDE"}, {"sta_net", 2.5},
+                              {"sta_qte", 2.0}});
+    for (const char* k : {"5", "51", "6", "7", "8", "10", "11", "12", "14", "16", "17", "96"})
+        expectTwoLevelPagesEqualTheWalk(k);
+}
+
+// Rows that a kind passes over, and no other: the frame and the grand total, as the walk shows.
+TEST_F(StatisticsPages, TwoLevelRowsAllPassedOverShowTheFrameAndTheTotal) {
+    tri.execute("DELETE FROM statd");
+    fx::insert(tri, "statd", {{"sta_chr", QVariant()}, {"sta_ref", "A1"}, {"sta_net", 3.0}, {"sta_qte", 1.0}});
+    expectTwoLevelPagesEqualTheWalk("14");
+}
+
+}  // namespace
+
+namespace {
+
+// The first pages of the kinds of few, large groups over the whole table read the totals the
+// rebuild made, and show what the walk over the rows shows; once statd is written otherwise
+// the totals are no longer its own and the groups are summed from statd again.
+TEST_F(StatisticsPages, OneLevelPagesFromTheTotalsOfTheRebuildEqualTheWalk) {
+    build();
+    for (const char* k : {"3", "4", "9", "13", "15", "97", "98", "99"}) {
+        EXPECT_TRUE(st::one_level_groups(tri, k, {}, {}).fromTotals) << k;
+        expectGroupedPagesEqualTheWalk(k);
+    }
+    fx::insert(tri, "statd", {{"sta_fam", "ZZZ"}, {"sta_net", 4.0}, {"sta_qte", 1.0}});
+    EXPECT_FALSE(st::one_level_groups(tri, "3", {}, {}).fromTotals);
+    expectGroupedPagesEqualTheWalk("3");
+    // A selection sums its own rows.
+    st::SelectionBoxes b;
+    b.fama = "ZZZ";
+    EXPECT_FALSE(st::one_level_groups(tri, "3", st::selection_query(b, "3", "JX").where, {"ZZZ"}).fromTotals);
+}
+
+}  // namespace
+
+namespace {
+
+// Kind "52" read a client at a time shows the pages of the walk over the whole selection: a
+// client of more rows than a first read of keys, the empty field and the empty text as one
+// client, a selection box.
+TEST_F(StatisticsPages, ClientFamilyInvoicePagesAClientAtATimeEqualTheWalk) {
+    build();
+    for (int n = 1; n <= 300; ++n)
+        fx::insert(tri, "statd", {{"sta_clt", "000001"}, {"sta_nom", "GRAND CLIENT"}, {"sta_fam", QString("F%1").arg(n % 4)},
+                                  {"sta_no", QString("%1").arg(n % 90, 6, 10, QChar('0'))}, {"sta_aa", "2024"},
+                                  {"sta_net", 1.0 + n}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", QVariant()}, {"sta_fam", "F1"}, {"sta_no", "000001"}, {"sta_net", 1.5}, {"sta_qte", 1.0}});
+    fx::insert(tri, "statd", {{"sta_clt", ""}, {"sta_fam", "F1"}, {"sta_no", "000002"}, {"sta_net", 2.5}, {"sta_qte", 1.0}});
+    for (const st::SelectionBoxes& b : {st::SelectionBoxes{}, st::SelectionBoxes{"000002", "", "", "", "", "", "", "", "", ""}}) {
+        select("52", b);
+        std::vector<QStringList> walked;
+        while (next()) walked.push_back(page.texts());
+        const st::SelectionQuery q = st::selection_query(b, "52", "JX");
+        st::ClientPages p = st::client_pages(tri, q.where, q.params);
+        st::ScreenTotals t;
+        std::vector<QStringList> paged;
+        while (st::draw_next_page(p, t, {"52", "01/01/2024", "31/01/2025"}, labels, page)) paged.push_back(page.texts());
+        EXPECT_EQ(paged, walked);
+        EXPECT_DOUBLE_EQ(t.totgene, totals.totgene);
+        ASSERT_FALSE(walked.empty());
+        // Started again, the same first page.
+        p.restart();
+        t = {};
+        ASSERT_TRUE(st::draw_next_page(p, t, {"52", "01/01/2024", "31/01/2025"}, labels, page));
+        EXPECT_EQ(page.texts(), walked.front());
+    }
 }
 
 }  // namespace
