@@ -89,8 +89,9 @@ int bench_pose_make(const kv::db::Database& mondrel, const QString& dataFolder, 
 
 // The same work through Qt Sql alone: for each invoiced confirmation, read its header, lines,
 // unit, client, article and payment mode, then in one transaction over the attached files take
-// the next counter value and write a header of 41 fields, three lines of 34, the confirmation's
-// mark and the unit's sale fields. The rows it writes carry numbers of their own, removed after.
+// the next counter value and write the header and lines the program wrote for that confirmation
+// (the same fields and values), the confirmation's mark and the unit's sale fields. The rows it
+// writes carry numbers of their own, removed after.
 double bench_pose_plain(const QString& dataFolder, const QString& year, const QString& date) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose"));
     d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
@@ -113,22 +114,47 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                                           "fac_cpt = 'T' order by fac_no"),
                         {date});
         while (q.next()) poses.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
-        QStringList headerColumns, lineColumns;
-        for (int i = 0; i < 41; ++i) headerColumns << QStringLiteral("?");
-        for (int i = 0; i < 34; ++i) lineColumns << QStringLiteral("?");
-        const auto fields = [&](const QString& table, int count) {
-            QStringList names;
-            QSqlQuery c(d);
-            bench_pose_exec(c, QStringLiteral("select name from pragma_table_info(?) order by cid limit ?"), {table, count});
-            while (c.next()) names << c.value(0).toString();
-            return names;
+        // The rows the program wrote for each confirmation, read before the timing: the baseline
+        // writes the same fields with the same values under numbers of its own, so that every
+        // row passes the checks the schema declares and the work is the program's.
+        struct Row {
+            QString sql;
+            QVariantList values;
+            int numberAt = -1;
         };
-        const QStringList headerNames = fields(QStringLiteral("strface"), 41);
-        const QStringList lineNames = fields(QStringLiteral("strfacl"), 34);
-        const QString insertHeader = QStringLiteral("insert into strface (%1) values (%2)")
-                                         .arg(headerNames.join(QLatin1Char(',')), headerColumns.mid(0, headerNames.size()).join(QLatin1Char(',')));
-        const QString insertLine = QStringLiteral("insert into strfacl (%1) values (%2)")
-                                       .arg(lineNames.join(QLatin1Char(',')), lineColumns.mid(0, lineNames.size()).join(QLatin1Char(',')));
+        const auto rows_of = [&](const QString& table, const Pose& p) {
+            std::vector<Row> out;
+            QSqlQuery r(d);
+            bench_pose_exec(r, QStringLiteral("select * from %1 where fac_aa = ? and fac_no = ? order by fac_lg, rowid").arg(table),
+                            {year, p.invoice});
+            const QSqlRecord rec = r.record();
+            while (r.next()) {
+                Row row;
+                QStringList names, marks;
+                for (int c = 0; c < rec.count(); ++c) {
+                    if (r.isNull(c)) continue;
+                    if (rec.fieldName(c) == QLatin1String("fac_no")) row.numberAt = static_cast<int>(row.values.size());
+                    names << rec.fieldName(c);
+                    marks << QStringLiteral("?");
+                    row.values << r.value(c);
+                }
+                row.sql = QStringLiteral("insert into %1 (%2) values (%3)")
+                              .arg(table, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                out.push_back(row);
+            }
+            return out;
+        };
+        std::vector<std::vector<Row>> headers, lines;
+        for (const Pose& p : poses) {
+            headers.push_back(rows_of(QStringLiteral("strface"), p));
+            lines.push_back(rows_of(QStringLiteral("strfacl"), p));
+        }
+        const auto write = [&](QSqlQuery& w, const Row& row, const QString& no) {
+            QVariantList values = row.values;
+            if (row.numberAt >= 0) values[row.numberAt] = no;
+            return bench_pose_exec(w, row.sql, values);
+        };
+        int headersWritten = 0, linesWritten = 0;
         ms = kv::bench::elapsed_ms([&] {
             int n = 0;
             for (const Pose& p : poses) {
@@ -148,6 +174,7 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                                                   "conf.strcdel where fac_aa = ? and fac_no = ? and fac_lg = '001')"),
                                 {p.aa, p.no});
                 bench_pose_read(r, QStringLiteral("select * from prod.strparrgt limit 1"), {});
+                const size_t i = static_cast<size_t>(n);
                 const QString no = QStringLiteral("9%1").arg(n++, 5, 10, QLatin1Char('0'));
                 QSqlQuery w(d);
                 bench_pose_exec(w, QStringLiteral("BEGIN"));
@@ -155,28 +182,21 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                                                   "and doc_aa = ?"),
                                 {year});
                 bench_pose_read(r, QStringLiteral("select count(*) from strface where fac_no = ?"), {no});
-                QVariantList header;
-                for (const QString& f : headerNames) header << (f == QLatin1String("fac_no") ? QVariant(no) : QVariant(f.left(6)));
-                bench_pose_exec(w, insertHeader, header);
-                for (int l = 0; l < 3; ++l) {
-                    QVariantList values;
-                    for (const QString& f : lineNames)
-                        values << (f == QLatin1String("fac_no")   ? QVariant(no)
-                                   : f == QLatin1String("fac_lg") ? QVariant(QStringLiteral("00%1").arg(l))
-                                                                  : QVariant(f.left(6)));
-                    bench_pose_exec(w, insertLine, values);
-                }
+                for (const Row& row : headers[i]) headersWritten += write(w, row, no) ? 1 : 0;
+                for (const Row& row : lines[i]) linesWritten += write(w, row, no) ? 1 : 0;
                 bench_pose_exec(w, QStringLiteral("update conf.strcdee set fac_cpt = 'T', numero_fac = numero_fac where "
                                                   "fac_aa = ? and fac_no = ?"),
                                 {p.aa, p.no});
                 bench_pose_exec(w, QStringLiteral("update prod.strproduit set tes_vte = 'O', num_vte = num_vte, dat_vte = ?, "
-                                                  "tri_vte = tri_vte, fou_sam = '002', clt_dep = clt_dep, nom_dep = nom_dep, "
+                                                  "tri_vte = tri_vte, fou_sam = fou_sam, clt_dep = clt_dep, nom_dep = nom_dep, "
                                                   "clt_vte = clt_vte, reg_clt = reg_clt, ref_vte = ref_vte, reg_pat = reg_pat, "
                                                   "reg_dat = reg_dat where rowid = ?"),
                                 {date, unit});
                 bench_pose_exec(w, QStringLiteral("COMMIT"));
             }
         });
+        std::printf("  (Qt Sql seul : %d en-têtes et %d lignes écrits pour %d confirmations)\n", headersWritten,
+                    linesWritten, static_cast<int>(poses.size()));
         bench_pose_exec(q, QStringLiteral("delete from strfacl where fac_no like '9%' and length(fac_no) = 6"));
         bench_pose_exec(q, QStringLiteral("delete from strface where fac_no like '9%' and length(fac_no) = 6"));
         for (const char* schema : {"conf", "prod", "counter"})

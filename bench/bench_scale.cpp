@@ -8,8 +8,13 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
+#include "documents/facges_lines.h"
+#include "documents/line_commit.h"
+#include "documents/line_units.h"
+#include "documents/validation_window.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
 #include <QAbstractButton>
@@ -19,10 +24,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -34,6 +42,10 @@ constexpr int kScaleDocuments = 20000;  // the invoices bench_documents.cpp made
 constexpr int kScaleFactor = 16;
 constexpr int kScaleClients = 10000;
 constexpr int kScaleRuns = 5;  // the best of a few: the machine may be busy with other work
+// The delivery note invoiced through the window: 50 lines of 10 tracked units, one lot each.
+constexpr int kScaleNoteLines = 50;
+constexpr int kScaleNotePerLine = 10;
+const QString kScaleNoteRef = QStringLiteral("BENCH-ECH-BL");
 
 struct ScaleFigure {
     const char* what;
@@ -62,6 +74,217 @@ void scale_close(documents::QV_facges*& w) {
     QApplication::processEvents();
 }
 
+// The message boxes answered as the user answers them: the answers given in turn, then No to a
+// question and Ok to the rest; the texts kept to be shown when a step goes wrong.
+class ScaleAnswers : public ui::MessageSeam {
+public:
+    ScaleAnswers() : previous_(ui::set_message_seam(this)) {}
+    ~ScaleAnswers() override { ui::set_message_seam(previous_); }
+    ui::Answer show(const ui::Message& m) override {
+        texts << m.text;
+        if (!answers.empty()) {
+            const ui::Answer a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return m.buttons == ui::Buttons::YesNo ? ui::Answer::No : ui::Answer::Ok;
+    }
+    std::deque<ui::Answer> answers;
+    QStringList texts;
+
+private:
+    ui::MessageSeam* previous_;
+};
+
+// The delivery note to invoice, and its units as the note left them: every invoicing is undone
+// by putting them back, so that each run invoices the same note.
+struct ScaleNote {
+    QString number;
+    QString client;
+    QStringList unitColumns;
+    std::vector<QVariantList> units;  // rowid first, then the columns
+};
+
+documents::QV_facges* scale_window_of(const QString& kind) {
+    gv().typ_doc = kind;
+    auto* w = new documents::QV_facges;
+    documents::attach_line_entry(w);
+    documents::attach_validation(w);
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+QString scale_text(QWidget* w, const char* name) {
+    auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(name));
+    return box ? box->text() : QString();
+}
+
+// The note made as the program makes it: its header written by the documents window on the
+// move to the lines tab, then 50 tracked lines committed through the line commit, each taking
+// the 10 units of one lot from the main depot.
+ScaleNote scale_make_note(const data::InstallationPaths& paths, const QString& client) {
+    namespace kd = documents;
+    ScaleNote note;
+    note.client = client;
+    const QString mondrelPath = paths.data + QStringLiteral("mondrel.mdb");
+    const db::Database mondrel = db::Database::open(mondrelPath);
+    db::in_transaction(mondrel, [&] {
+        mondrel.execute(QStringLiteral("INSERT INTO strarticle (art_ref, art_li1, art_aig, art_tar, art_pv1, art_tva, "
+                                       "art_typste) VALUES (?, 'ARTICLE DE MESURE BL', 'O', 'H', 100, '1', '0')"),
+                        {kScaleNoteRef});
+        for (int i = 0; i < kScaleNoteLines * kScaleNotePerLine; ++i)
+            mondrel.execute(QStringLiteral("INSERT INTO strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, num_dep, "
+                                           "tes_vte, pro_typ, etat_chrono, etat_num) VALUES (?, '26', ?, ?, '01/01/2030', "
+                                           "'001', 'N', 'N', '00', '00')"),
+                            {QStringLiteral("6%1").arg(i, 7, 10, QChar(u'0')), kScaleNoteRef,
+                             QStringLiteral("BLOT%1").arg(i / kScaleNotePerLine, 3, 10, QChar(u'0'))});
+    });
+
+    documents::QV_facges* w = scale_window_of(QStringLiteral("LIV"));
+    if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
+    QApplication::processEvents();
+    if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
+        code->setText(client);
+        leave_box(code);
+    }
+    QApplication::processEvents();
+    if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
+    QApplication::processEvents();
+    note.number = scale_text(w, "txtno");
+    kd::DocumentHeader h;
+    h.kind = QStringLiteral("LIV");
+    h.docNo = note.number;
+    h.client = client;
+    h.clientName = scale_text(w, "txtnom");
+    h.depot = scale_text(w, "txtdep");
+    h.companyCode = gv().cod_ste;
+    h.companyName = gv().nom_ste;
+    delete w;
+    QApplication::processEvents();
+    if (h.depot.isEmpty()) h.depot = QStringLiteral("101");
+
+    const QString triPath = gv().chemin_user + QStringLiteral("tri.mdb");
+    if (!QFile::exists(triPath))
+        data::create_database(triPath, *data::registry().database(QStringLiteral("tri.mdb"))).close();
+    const db::Database tri = db::Database::open(triPath);
+    const db::Database bonliv = db::Database::open(paths.data + QStringLiteral("bonliv.mdb"));
+    h.docDate = bonliv.scalar(QStringLiteral("select fac_datf from strface where fac_no = ? and fac_lg = 'ENT'"),
+                              {note.number}).toString();
+    kd::UnitLookup lookup;
+    lookup.ref = kScaleNoteRef;
+    lookup.state = QStringLiteral("N");
+    lookup.depots = {kd::kMainDepot};
+    const kd::StockCheckInput check{lookup, double(kScaleNotePerLine), false, kd::kMainDepot, kd::kMainZone};
+    int written = 0;
+    for (int l = 0; l < kScaleNoteLines; ++l) {
+        kd::check_new_tracked_line(tri, mondrel, check);
+        const QString lot = QStringLiteral("BLOT%1").arg(l, 3, 10, QChar(u'0'));
+        for (const kd::CumulRow& r : kd::read_cumul(tri, kd::cumul_available_sql(false)))
+            if (r.lot == lot) kd::take_available(tri, r, kScaleNotePerLine);
+        kd::TrackedLineInput in;
+        in.lineNo = kd::new_line_number(bonliv, h.kind, h.docNo).number;
+        in.entry.ref = kScaleNoteRef;
+        in.entry.aig = QStringLiteral("O");
+        in.entry.qtel = QString::number(kScaleNotePerLine);
+        in.entry.px = QStringLiteral("100");
+        in.entry.tva = QStringLiteral("1");
+        written += kd::commit_tracked_line(bonliv, tri, mondrel, mondrelPath, h, in).linesWritten;
+    }
+    const int taken = mondrel.scalar(QStringLiteral("select count(*) from strproduit where ref_art = ? and tes_vte = 'L' "
+                                                    "and num_vte = ?"),
+                                     {kScaleNoteRef, note.number}).toInt();
+    std::printf("  (BL %s du client %s : %d lignes écrites, %d unités)\n", qPrintable(note.number), qPrintable(client),
+                written, taken);
+
+    // Its units as they stand: every column, to put back after each invoicing.
+    QSqlDatabase master = QSqlDatabase::database(QStringLiteral("bench_scale_master"));
+    QSqlQuery q(master);
+    q.prepare(QStringLiteral("select rowid, * from strproduit where ref_art = ?"));
+    q.addBindValue(kScaleNoteRef);
+    q.exec();
+    const QSqlRecord rec = q.record();
+    for (int c = 1; c < rec.count(); ++c) note.unitColumns << rec.fieldName(c);
+    while (q.next()) {
+        QVariantList row;
+        for (int c = 0; c < rec.count(); ++c) row << q.value(c);
+        note.units.push_back(row);
+    }
+    return note;
+}
+
+// The note open again and its units back as they were.
+void scale_note_restore(const data::InstallationPaths& paths, const ScaleNote& note) {
+    const db::Database bonliv = db::Database::open(paths.data + QStringLiteral("bonliv.mdb"));
+    bonliv.execute(QStringLiteral("update strface set fac_cpt = 'N' where fac_no = ?"), {note.number});
+    QSqlDatabase master = QSqlDatabase::database(QStringLiteral("bench_scale_master"));
+    QStringList sets;
+    for (const QString& c : note.unitColumns) sets << c + QStringLiteral(" = ?");
+    master.transaction();
+    QSqlQuery q(master);
+    q.prepare(QStringLiteral("update strproduit set %1 where rowid = ?").arg(sets.join(QStringLiteral(", "))));
+    for (const QVariantList& row : note.units) {
+        for (int c = 1; c < row.size(); ++c) q.bindValue(c - 1, row[c]);
+        q.bindValue(row.size() - 1, row[0]);
+        if (!q.exec()) std::printf("  (remise des unités : %s)\n", qPrintable(q.lastError().text()));
+    }
+    master.commit();
+}
+
+bool scale_exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) {
+        std::printf("  (Qt Sql : %s)\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
+}
+
+// The writes of the invoicing done alone through Qt Sql over the three files attached, in one
+// transaction: the note's header and lines read, the sub-header written and the note closed,
+// each line copied with its article read and its units marked sold.
+void scale_plain_invoice(QSqlDatabase& d, const ScaleNote& note, const QString& invoice) {
+    d.transaction();
+    QSqlQuery q(d);
+    scale_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
+               {note.number});
+    q.next();
+    const QVariant headRow = q.value(0);
+    QSqlQuery lines(d);
+    scale_exec(lines, QStringLiteral("SELECT rowid, fac_lg, fac_ref FROM note.strfacl WHERE fac_no = ? AND fac_lg <> '000' "
+                                     "ORDER BY fac_lg"),
+               {note.number});
+    struct L {
+        QVariant id;
+        QString lg, ref;
+    };
+    std::vector<L> ls;
+    while (lines.next()) ls.push_back({lines.value(0), lines.value(1).toString(), lines.value(2).toString()});
+    scale_exec(q, QStringLiteral("SELECT fac_lg FROM strfacl WHERE fac_no = ? ORDER BY fac_lg DESC LIMIT 1"), {invoice});
+    int lineNo = q.next() ? q.value(0).toInt() : 0;
+    scale_exec(q, QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_cpt, fac_blv, fac_mon, fac_clt, fac_nom, "
+                                 "fac_ht) SELECT fac_aa, ?, 'F01', 'N', ?, fac_mon, fac_clt, fac_nom, fac_ht FROM "
+                                 "note.strface WHERE rowid = ?"),
+               {invoice, note.number, headRow});
+    scale_exec(q, QStringLiteral("UPDATE note.strface SET fac_cpt = 'T' WHERE rowid = ?"), {headRow});
+    QSqlQuery ins(d), art(d), upd(d);
+    for (const L& l : ls) {
+        const QString lg = QStringLiteral("%1").arg(++lineNo, 3, 10, QChar(u'0'));
+        scale_exec(ins, QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_nbl, fac_ref, fac_qte, fac_px, "
+                                       "fac_ht, fac_tva, fac_clt, fac_lot) SELECT fac_aa, ?, ?, fac_no, fac_ref, fac_qte, "
+                                       "fac_px, fac_ht, fac_tva, fac_clt, fac_lot FROM note.strfacl WHERE rowid = ?"),
+                   {invoice, lg, l.id});
+        scale_exec(art, QStringLiteral("SELECT art_aig FROM prod.strarticle WHERE art_ref = ?"), {l.ref});
+        art.next();
+        scale_exec(upd, QStringLiteral("UPDATE prod.strproduit SET tes_vte = 'O', num_vte = ?, dat_vte = '20/03/2026', "
+                                       "tri_vte = '20260320', fou_sam = ? WHERE tes_vte = 'L' AND ref_art = ? AND "
+                                       "num_vte = ? AND substr(fou_sam, 1, 3) = ?"),
+                   {invoice, lg, l.ref, note.number, l.lg});
+    }
+    d.commit();
+}
+
 // The field list of a table as the registry declares it, with one field's value replaced by an
 // expression: the copies of the documents under other numbers.
 QString scale_copy(const QString& table, const QString& numberExpression) {
@@ -80,7 +303,8 @@ QString scale_copy(const QString& table, const QString& numberExpression) {
 }
 
 // Every action once at the present size, best of three.
-void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure>& figures, bool grown) {
+void scale_measure(const data::InstallationPaths& paths, const ScaleNote& note, std::vector<ScaleFigure>& figures,
+                   bool grown) {
     const QString vente = paths.data + QStringLiteral("vente.mdb");
     QSqlDatabase base = QSqlDatabase::database(QStringLiteral("bench_scale_plain"));
     QSqlDatabase master = QSqlDatabase::database(QStringLiteral("bench_scale_master"));
@@ -169,6 +393,72 @@ void scale_measure(const data::InstallationPaths& paths, std::vector<ScaleFigure
             plain_rows(master, QStringLiteral("select * from strclient where clt_fac = 'O' order by clt_nom"), {}, 60);
         }));
     scale_close(w);
+
+    // 4: the delivery note invoiced from the invoice's footer: the note chosen in the list of
+    // the notes not invoiced and the question answered, until the window has painted.
+    {
+        ScaleAnswers answers;
+        ui::DataGrid* notes = nullptr;
+        int row = -1;
+        QString invoice;
+        const double invoicing = best_ms(
+            kScaleRuns,
+            [&] {
+                scale_note_restore(paths, note);
+                if (w) scale_close(w);
+                w = scale_window_of(QStringLiteral("FAC"));
+                if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
+                QApplication::processEvents();
+                if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
+                    code->setText(note.client);
+                    leave_box(code);
+                }
+                QApplication::processEvents();
+                if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
+                QApplication::processEvents();
+                invoice = scale_text(w, "txtno");
+                answers.texts.clear();
+                answers.answers = {ui::Answer::Yes};  // Voulez-vous facturer un Bon de Livraison ?
+                if (auto* footer = w->findChild<QRadioButton*>(QStringLiteral("Option100_2"))) scale_click(footer);
+                QApplication::processEvents();
+                notes = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid5"));
+                row = -1;
+                if (notes && notes->isVisible())
+                    for (int r = 0; r < notes->rowCountShown(); ++r)
+                        if (notes->valueAt(r, QStringLiteral("fac_no")).toString() == note.number) row = r;
+                if (row < 0) {
+                    std::printf("  (BL %s absent de la liste ; messages : %s)\n", qPrintable(note.number),
+                                qPrintable(answers.texts.join(QStringLiteral(" | "))));
+                    return;
+                }
+                notes->setCurrentRecord(row);
+                answers.answers = {ui::Answer::Yes};  // êtes-vous sûr ...; No to another note
+            },
+            [&] {
+                if (row >= 0) notes->activateRow(row);
+            });
+        const db::Database v = db::Database::open(vente);
+        const int copied = v.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_nbl = ?"),
+                                    {invoice, note.number}).toInt();
+        const int sold = m.scalar(QStringLiteral("select count(*) from strproduit where tes_vte = 'O' and num_vte = ? and "
+                                                 "ref_art = ?"),
+                                  {invoice, kScaleNoteRef}).toInt();
+        std::printf("  (%s : facture %s, %d lignes copiées, %d unités vendues ; messages : %s)\n", grown ? "16x" : "1x",
+                    qPrintable(invoice), copied, sold, qPrintable(answers.texts.join(QStringLiteral(" | "))));
+        scale_close(w);
+
+        QSqlDatabase plain = QSqlDatabase::database(QStringLiteral("bench_scale_invoice"));
+        const QString plainInvoice = QStringLiteral("X2");
+        const auto undo = [&] {
+            QSqlQuery q(plain);
+            scale_exec(q, QStringLiteral("delete from strfacl where fac_no = ?"), {plainInvoice});
+            scale_exec(q, QStringLiteral("delete from strface where fac_no = ?"), {plainInvoice});
+            scale_note_restore(paths, note);
+        };
+        const double invoicingBase = best_ms(kScaleRuns, undo, [&] { scale_plain_invoice(plain, note, plainInvoice); });
+        undo();
+        put(4, invoicing, invoicingBase);
+    }
 }
 
 }  // namespace
@@ -193,17 +483,29 @@ void bench_scale(const data::InstallationPaths& paths) {
     QSqlDatabase master = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_scale_master"));
     master.setDatabaseName(mondrel);
     master.open();
+    QSqlDatabase invoicing = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_scale_invoice"));
+    invoicing.setDatabaseName(vente);
+    invoicing.open();
+    {
+        QSqlQuery a(invoicing);
+        scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS note"), {paths.data + QStringLiteral("bonliv.mdb")});
+        scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS prod"), {mondrel});
+    }
+    // The delivery note invoiced at both sizes, made once for the client the other actions use.
+    const ScaleNote note = scale_make_note(
+        paths, db::Database::open(mondrel).scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString());
 
     std::vector<ScaleFigure> figures = {
         {"Nouveau document : en-tête écrit (onglet lignes)", 30},
         {"Liste des factures : ouverture jusqu'à l'affichage", 50},
         {"Documents d'un client", 10},
         {"\"Nouveau document\" avec 10 000 clients", 30},
+        {"BL de 50 l. / 500 u. facturé par la fenêtre", 60},
     };
     std::printf("\nÉchelle : %d factures, %d clients\n", kScaleDocuments, kScaleClients);
     // A first pass warms the window and the files as the 16x pass finds them; the second counts.
-    scale_measure(paths, figures, false);
-    scale_measure(paths, figures, false);
+    scale_measure(paths, note, figures, false);
+    scale_measure(paths, note, figures, false);
 
     QElapsedTimer grow;
     grow.start();
@@ -218,14 +520,16 @@ void bench_scale(const data::InstallationPaths& paths) {
                     d.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(),
                     d.scalar(QStringLiteral("select count(*) from strfacl")).toInt(), grow.elapsed() / 1000.0);
     }
-    scale_measure(paths, figures, true);
+    scale_measure(paths, note, figures, true);
 
-    std::printf("%-52s %9s %9s %9s %9s %7s %7s\n", "", "1x ms", "SQLite", "16x ms", "SQLite", "crois.", "limite");
+    std::printf("%-52s %9s %9s %9s %9s %7s %7s %7s\n", "", "1x ms", "SQLite", "16x ms", "SQLite", "rapport", "crois.",
+                "limite");
     for (const ScaleFigure& f : figures) {
         const double growth = f.at1 > 0 ? f.atN / f.at1 : 0;
+        const double ratio = f.baseN > 0 ? f.atN / f.baseN : 0;
         const bool ok = f.atN <= f.limit && growth <= 1.5;
-        std::printf("%-52s %9.2f %9.2f %9.2f %9.2f %7.2f %5.0f ms  %s\n", f.what, f.at1, f.base1, f.atN, f.baseN, growth,
-                    f.limit, ok ? "ok" : "DEPASSE");
+        std::printf("%-52s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %5.0f ms  %s\n", f.what, f.at1, f.base1, f.atN, f.baseN,
+                    ratio, growth, f.limit, ok ? "ok" : "DEPASSE");
     }
 }
 
