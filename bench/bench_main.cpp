@@ -103,6 +103,11 @@ long peak_mb() {
     return u.ru_maxrss / 1024;
 }
 
+// The process's peak so far, after each group, so that the group that raises it shows.
+void print_peak(const char* group) {
+    std::printf("  (mémoire maximale après %s : %ld Mo)\n", group, peak_mb());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -268,23 +273,41 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    print_peak("documents");
     kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
+    print_peak("followup");
     kv::bench::bench_reservation(paths);  // 10,000 reservations, 50,000 interventions
+    print_peak("reservation");
     kv::bench::bench_numbering(paths);
+    print_peak("numbering");
     kv::bench::bench_integration(paths);  // a catalogue of 20,000 lines, a stock takeover of 10,000 units
+    print_peak("integration");
     kv::bench::bench_accounting(paths);  // the accounting transfer of 5,000 invoices
+    print_peak("accounting");
     kv::bench::bench_validation(paths);  // invoicing of a delivery note, a zone move
+    print_peak("validation");
     kv::bench::bench_deliveries(paths);  // a delivery of 1,000 units, a 5,000-row delivery file
+    print_peak("deliveries");
     kv::bench::bench_selection(paths);  // a product selection of 2,000 units, a work copy of 10,000
+    print_peak("selection");
     kv::bench::bench_migration();  // the zone product move of 20,000 units
+    print_peak("migration");
     kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
+    print_peak("inventory");
     kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
+    print_peak("editions");
     kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
+    print_peak("postal");
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
+    print_peak("confirmations");
     kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
+    print_peak("trace");
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
+    print_peak("statistics");
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units
+    print_peak("tools");
     kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
+    print_peak("statements");
     // Last: the documents grown to sixteen times their number for the daily actions.
     kv::bench::bench_scale(paths);
 
