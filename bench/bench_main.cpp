@@ -136,6 +136,13 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    // KV_BENCH_MIGRATION=1: the zone product move alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_MIGRATION") == 1) {
+        kv::bench::bench_migration();
+        print_peak("migration");
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
         kv::bench::bench_inventory(paths);
