@@ -15,12 +15,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QStringList>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace kv::bench {
 
@@ -94,8 +97,9 @@ void stat_line(const char* what, double value, double baseline, double limit, co
 }
 
 // The plain statement the rebuild is measured against: the same lines, the same joins (headers,
-// lines, articles, clients, rates, families), every field of the work table filled from them in
-// one INSERT ... SELECT without the rounding rules; the table is then given its indexes.
+// lines, articles, clients, catalogue prices, rates, families), every field of the work table
+// filled from them in one INSERT ... SELECT without the rounding rules; the table is then given
+// its indexes and the group totals the rebuild keeps beside it.
 QString stat_plain_statement(const QString& schema) {
     return QStringLiteral(
                "INSERT INTO main.statd (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, sta_id2, "
@@ -108,11 +112,12 @@ QString stat_plain_statement(const QString& schema) {
                "l.fac_pv, l.fac_ht, l.fac_tva, l.fac_clt, l.fac_nho, '', l.fac_dep, l.fac_tar, l.fac_ttc, l.fac_no, "
                "l.fac_cpt, l.fac_fimm, l.fac_fref, l.fac_imp, l.fac_fou, h.tri_datf, h.fac_mon, h.fac_eur, h.fac_rep, "
                "'EUR', h.fac_rem, h.fac_chr, a.art_fam, a.art_crp, p.fam_dep, c.clt_fam, c.clt_nom, "
-               "substr(c.clt_l5, 1, 5), substr(c.clt_l5, 7), l.fac_ht, l.fac_px * l.fac_qte, l.fac_qte * l.fac_pa, "
-               "l.fac_ht - l.fac_qte * l.fac_pa, t.taux "
+               "substr(c.clt_l5, 1, 5), substr(c.clt_l5, 7), l.fac_ht, l.fac_px * l.fac_qte, l.fac_qte * coalesce(fc.pa, l.fac_pa), "
+               "l.fac_ht - l.fac_qte * coalesce(fc.pa, l.fac_pa), t.taux "
                "FROM %1.strface h JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
                "LEFT JOIN stat_m.strarticle a ON a.art_ref = l.fac_ref "
                "LEFT JOIN stat_m.strclient c ON c.clt_cod = h.fac_clt "
+               "LEFT JOIN temp.stat_cat fc ON fc.ref = l.fac_ref "
                "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf "
                "LEFT JOIN stat_m.strparam p ON p.cod_par = 'A' AND p.num_par = a.art_fam "
                "WHERE h.tri_datf >= '20240101' AND h.tri_datf <= '20251231' AND h.fac_lg = 'ENT' AND "
@@ -138,10 +143,16 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
     r.fin = QStringLiteral("20251231");
     r.dataFolder = paths.data;
     const QString triPath = g.chemin_user + QStringLiteral("tri.mdb");
+    QString plainTable;
     {
         db::Database tri = statistics::open_work_database(g.chemin_user);
         statistics::regenerate(tri, r);  // warms the file cache
         f.rebuild = kv::bench::elapsed_ms([&] { f.rows = statistics::regenerate(tri, r); });
+        db::Recordset ddl = tri.openRecordset(
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
+        plainTable = ddl.value(0).toString();
+        plainTable.replace(QRegularExpression(QStringLiteral("^CREATE TABLE\\s+(\"statd\"|statd)")),
+                           QStringLiteral("CREATE TABLE main.statd_plain"));
     }
 
     // The plain statement through the sqlite3 shell alone: attach, rates, empty, insert.
@@ -159,16 +170,35 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             "stat_m.strparfac WHERE par1_cde = l.fac_tva), 20) FROM stat_v.strface h JOIN stat_v.strfacl l ON "
             "l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no WHERE h.tri_datf >= '20240101' AND h.tri_datf <= "
             "'20251231' AND h.fac_lg = 'ENT';\n");
-        // The table filled first, then indexed, as SQLite fills a table best.
-        s += QStringLiteral("DROP TABLE IF EXISTS main.statd_plain;\nCREATE TABLE main.statd_plain AS SELECT * FROM "
-                            "main.statd WHERE 0;\nBEGIN IMMEDIATE;\n");
+        // The catalogue price of a reference, its first row, as the rebuild reads it.
+        s += QStringLiteral("ATTACH DATABASE '%1fouach.mdb' AS stat_f;\n"
+                            "CREATE TEMP TABLE stat_cat (ref TEXT COLLATE NOCASE, pa);\n"
+                            "INSERT INTO stat_cat SELECT fouach_ref, fouach_pa FROM stat_f.strfouach WHERE rowid IN "
+                            "(SELECT min(rowid) FROM stat_f.strfouach GROUP BY fouach_ref);\n"
+                            "CREATE INDEX temp.stat_cat_ref ON stat_cat (ref);\n")
+                 .arg(paths.data);
+        // The table declared as the program declares statd (its texts compare without case, in
+        // the table and in its indexes), filled first, then indexed, as SQLite fills a table best.
+        s += QStringLiteral("DROP TABLE IF EXISTS main.statd_plain;\n%1;\nBEGIN IMMEDIATE;\n").arg(plainTable);
         for (const QString& source : {QStringLiteral("stat_v"), QStringLiteral("stat_h")})
             s += stat_plain_statement(source).replace(QStringLiteral("INSERT INTO main.statd "),
                                                       QStringLiteral("INSERT INTO main.statd_plain ")) +
                  QStringLiteral(";\n");
         for (const db::IndexDef& index : data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"))->indexes)
             s += QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2);\n").arg(index.name, index.fields.join(QLatin1Char(',')));
-        s += QStringLiteral("COMMIT;\nDROP TABLE main.statd_plain;\n");
+        // The group totals: one GROUP BY per field over its index, into a table of the same layout.
+        s += QStringLiteral("DROP TABLE IF EXISTS main.statd_groups_plain;\n"
+                            "CREATE TABLE main.statd_groups_plain AS SELECT * FROM main.statd_groups WHERE 0;\n");
+        for (const auto& [field, index] :
+             std::vector<std::pair<QString, QString>>{{"sta_fam", "idx_statd_fam_ref"}, {"sta_cdf", "idx_statd_cdf_clt"},
+                                                      {"sta_rep", "idx_statd_rep_clt"}, {"sta_chr", "idx_statd_chr_ref"},
+                                                      {"sta_cp", "idx_statd_cp_ref"}, {"sta_fou", "idx_statd_fou_ref"},
+                                                      {"sta_imp", "idx_statd_imp_tva"}, {"sta_datf", "idx_statd_datf"}})
+            s += QStringLiteral("INSERT INTO main.statd_groups_plain (sgr_field, sgr_value, sgr_first, sgr_net, sgr_qte) "
+                                "SELECT '%1', %1, min(rowid), total(sta_net), total(sta_qte) FROM main.statd_plain "
+                                "INDEXED BY %2_plain GROUP BY %1;\n")
+                     .arg(field, index);
+        s += QStringLiteral("COMMIT;\nDROP TABLE main.statd_plain;\nDROP TABLE main.statd_groups_plain;\n");
         file.write(s.toUtf8());
     }
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));

@@ -26,12 +26,12 @@ bool staedt_grouping_company(const QString& company) {
 }
 
 // The value rounded half away from zero to `decimals` places, in SQL, with the tolerance of
-// the system's money rounding (a value stored just below a final 5 rounds up).
+// the system's money rounding (a value stored just below a final 5 rounds up). NULL stays
+// NULL through the second branch (no test of its own: the value is written out once less).
 QString staedt_round(const QString& x, int decimals) {
     const QString s = decimals == 3 ? QStringLiteral("1000") : QStringLiteral("100");
     return QStringLiteral(
-               "(CASE WHEN (%1) IS NULL THEN NULL "
-               "WHEN (%1) < 0 THEN -CAST(-(%1) * %2 + 0.5 + max(1e-9, -(%1) * %2 * 1e-15) AS INTEGER) "
+               "(CASE WHEN (%1) < 0 THEN -CAST(-(%1) * %2 + 0.5 + max(1e-9, -(%1) * %2 * 1e-15) AS INTEGER) "
                "ELSE CAST((%1) * %2 + 0.5 + max(1e-9, (%1) * %2 * 1e-15) AS INTEGER) END * 1.0 / %2)")
         .arg(x, s);
 }
@@ -88,6 +88,16 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
                   .arg(fou, found);
 
     const QString l5 = QStringLiteral("c.clt_l5");
+    // The family grouping of the line's family (joined on the family the line shows), and the
+    // rounded net, unit price excluding VAT and purchase price, made from the joined fields.
+    const QString fam = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE '000' END)")
+                            .arg(found, staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")));
+    const QString regf = staedt_grouping_company(r.company) && source != Source::Second
+                             ? QStringLiteral("(CASE WHEN p.rid IS NOT NULL THEN p.fam_dep ELSE '' END)")
+                             : QStringLiteral("NULL");
+    const QString netRaw = QStringLiteral(
+        "(CASE WHEN coalesce(h.fac_rem, 0) = 0 THEN l.fac_ht WHEN l.fac_ht <> 0 THEN l.fac_ht * (100 - h.fac_rem) / 100 "
+        "ELSE l.fac_ht END)");
     const QString level1 =
         QStringLiteral(
             "SELECT h.fac_aa AS ha, h.fac_no AS hno, l.rowid AS lrow, "
@@ -99,18 +109,19 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
             "l.fac_tar AS tar, l.fac_ttc AS ttc, l.fac_cpt AS cpt, l.fac_fimm AS fimm, l.fac_fref AS fref, "
             "%2 AS imp, %3 AS fou, h.tri_datf AS datf, h.fac_mon AS mon, h.fac_eur AS eur, "
             "%4 AS rep, h.fac_rem AS rem, %5 AS chr, "
-            "(CASE WHEN %6 THEN %7 ELSE '000' END) AS fam, (CASE WHEN %6 THEN %8 ELSE '000' END) AS crp, "
+            "%6 AS fam, (CASE WHEN %7 THEN %8 ELSE '000' END) AS crp, "
             "(CASE WHEN c.rid IS NOT NULL THEN %9 ELSE '000' END) AS cdf, "
             "(CASE WHEN c.rid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END) AS nom, "
             "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' THEN '00000' "
             "WHEN length(%10) > 4 THEN substr(%10, 1, 5) ELSE %10 END) AS cp, "
             "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' OR length(%10) <= 4 THEN '' "
             "ELSE substr(%10, 7) END) AS vil, "
-            "t.taux AS taux, %11 AS pu_raw "
-            "FROM %12.strface h JOIN %12.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+            "%11 AS regf, %12 AS net, %13 AS unit, %14 AS pu "
+            "FROM %15.strface h JOIN %15.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
             "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
             "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
-            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %13"
+            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %16"
+            "LEFT JOIN temp.stat_fam p ON p.num_par = %6 "
             "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
             .arg(kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found)
@@ -119,34 +130,24 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
                              .arg(found, staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")))
                        : staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")),
                  fou, staedt_or(QStringLiteral("h.fac_rep"), QStringLiteral("000")),
-                 staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), found,
-                 staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")),
+                 staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), fam, found,
                  staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")),
                  staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")))
-            .arg(l5, pu, S, catJoin);
+            .arg(l5, regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("l.fac_px * 100 / (100 + t.taux)"), 2),
+                 staedt_round(pu, dec), S, catJoin);
 
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into the
     // next one, which would repeat its expressions inside every rounding of the next level).
-    // The family grouping, and the rounded net, unit price excluding VAT and purchase price.
-    const QString regf = staedt_grouping_company(r.company) && source != Source::Second
-                             ? QStringLiteral("(CASE WHEN p.rid IS NOT NULL THEN p.fam_dep ELSE '' END)")
-                             : QStringLiteral("NULL");
-    const QString netRaw = QStringLiteral(
-        "(CASE WHEN coalesce(k.rem, 0) = 0 THEN k.lht WHEN k.lht <> 0 THEN k.lht * (100 - k.rem) / 100 "
-        "ELSE k.lht END)");
-    const QString level2 =
-        QStringLiteral("SELECT k.*, %1 AS regf, %2 AS net, %3 AS unit, %4 AS pu FROM (%5) k "
-                       "LEFT JOIN temp.stat_fam p ON p.num_par = k.fam LIMIT -1 OFFSET 0")
-            .arg(regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("k.px * 100 / (100 + k.taux)"), 2),
-                 staedt_round(QStringLiteral("k.pu_raw"), dec), level1);
-    const QString level3 =
+    // The gross amount, the purchase amount and the margin (the purchase amount written out
+    // inside the margin's rounding: it is a few operations, cheaper than a level of its own).
+    const QString achat = QStringLiteral("(CASE WHEN k.pu = 0 THEN 0 ELSE %1 END)")
+                              .arg(staedt_round(QStringLiteral("k.qte * k.pu"), dec));
+    const QString level4 =
         QStringLiteral(
-            "SELECT k2.*, (CASE WHEN k2.tar = 'H' COLLATE BINARY THEN %1 WHEN k2.px = 0 THEN 0 ELSE %2 END) AS brut, "
-            "(CASE WHEN k2.pu = 0 THEN 0 ELSE %3 END) AS achat FROM (%4) k2 LIMIT -1 OFFSET 0")
-            .arg(staedt_round(QStringLiteral("k2.px * k2.qte"), 2), staedt_round(QStringLiteral("k2.qte * k2.unit"), 2),
-                 staedt_round(QStringLiteral("k2.qte * k2.pu"), dec), level2);
-    const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3 LIMIT -1 OFFSET 0")
-                               .arg(staedt_round(QStringLiteral("k3.net - k3.achat"), dec), level3);
+            "SELECT k.*, (CASE WHEN k.tar = 'H' COLLATE BINARY THEN %1 WHEN k.px = 0 THEN 0 ELSE %2 END) AS brut, "
+            "%3 AS achat, %4 AS marge FROM (%5) k LIMIT -1 OFFSET 0")
+            .arg(staedt_round(QStringLiteral("k.px * k.qte"), 2), staedt_round(QStringLiteral("k.qte * k.unit"), 2), achat,
+                 staedt_round(QStringLiteral("k.net - ") + achat, dec), level1);
     const QString pourc = QStringLiteral("(CASE WHEN k4.net = 0 OR k4.marge = 0 THEN 0 ELSE %1 END)")
                               .arg(staedt_round(QStringLiteral("100 * k4.marge / k4.net"), 2));
 
