@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,7 +106,15 @@ long peak_mb() {
 
 // The process's peak so far, after each group, so that the group that raises it shows.
 void print_peak(const char* group) {
-    std::printf("  (mémoire maximale après %s : %ld Mo)\n", group, peak_mb());
+    // The resident memory now, split between the heap and the mapped files (libraries, fonts).
+    QString now;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
+                now += QStringLiteral(" ; ") + QString::fromLatin1(line.simplified());
+    }
+    std::printf("  (mémoire maximale après %s : %ld Mo%s)\n", group, peak_mb(), qPrintable(now));
 }
 
 }  // namespace
