@@ -202,7 +202,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         kv::ui::default_pointer();
     } catch (const std::exception& e) {
         kv::ui::default_pointer();
-        if (started) started->endDoc();
+        print::abandon_print_run(started);
         kv::aff_erreur(e);
         close();
         return;

@@ -9,6 +9,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
+#include "products/report_steps.h"
 #include "products/stock_reports.h"
 #include "shell/QV_variable.h"
 
@@ -314,17 +315,8 @@ void QV_stkstat::cmdexcel_Click() {
                         avg.isNull() ? Cell() : Cell::number(avg.toDouble()), Cell(rs11.text(QStringLiteral("tes_tri")))});
     }
     QString error;
-    if (!data::csv::write_file(path, header, rows, {}, &error)) {
-        kv::ui::default_pointer();
-        kv::set_error(75, error);
-        kv::aff_erreur();
-        return;
-    }
-    kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
-    QString why;
-    if (!kv::spreadsheet::open_in_spreadsheet(path, &why))
-        kv::ui::inform(QStringLiteral("Acces Excel impossible ") + QStringLiteral("\r\n") + why);
+    const bool written = data::csv::write_file(path, header, rows, {}, &error);
+    end_extraction(written, path, error);
 }
 
 }  // namespace kv::products

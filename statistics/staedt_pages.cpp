@@ -282,9 +282,6 @@ namespace {
 // Groups read at once.
 constexpr int kGroupsPerRead = 64;
 
-// The next groups of a kind, after the last value read: grouped on the field itself so that its
-// index gives them in order, then joined by their key: the empty text and the empty field are
-// one group, as are the values that share the first characters that make a key.
 // The fields whose totals the rebuild keeps, each with the index that holds its two sums.
 const std::vector<std::pair<QString, QString>>& staedt_total_fields() {
     static const std::vector<std::pair<QString, QString>> fields = {
@@ -300,58 +297,10 @@ const std::vector<std::pair<QString, QString>>& staedt_total_fields() {
     return fields;
 }
 
-// The next groups from the totals of the rebuild.
-void staedt_read_totals(OneLevelGroups& g) {
-    QString sql = QStringLiteral("SELECT t.sgr_value, (SELECT %1 FROM statd WHERE rowid = t.sgr_first), t.sgr_net, "
-                                 "t.sgr_qte, t.sgr_first FROM statd_groups t WHERE t.sgr_field = ?")
-                      .arg(g.name);
-    QVariantList params{g.field};
-    if (g.notNull) sql += QStringLiteral(" AND t.sgr_value IS NOT NULL");
-    if (!g.groups.empty()) {
-        sql += QStringLiteral(" AND t.sgr_value > ?");
-        params << g.lastValue;
-    }
-    sql += QStringLiteral(" ORDER BY t.sgr_value LIMIT %1").arg(kGroupsPerRead);
-    db::Recordset rs = g.tri.openRecordset(sql, params);
-    int read = 0;
-    for (; !rs.eof(); rs.moveNext()) {
-        ++read;
-        const QString value = rs.value(0).toString();
-        g.lastValue = value;
-        const QVariant n = rs.value(1);
-        OneLevelGroup group{g.prefix > 0 ? value.left(g.prefix) : value, n.isNull() ? QString() : n.toString(),
-                            rs.value(2).toDouble(), rs.value(3).toDouble(), rs.value(4).toLongLong()};
-        if (!g.groups.empty() && g.next < g.groups.size() && g.groups.back().key == group.key) {
-            OneLevelGroup& last = g.groups.back();
-            last.net += group.net;
-            last.qte += group.qte;
-            continue;
-        }
-        g.groups.push_back(std::move(group));
-    }
-    if (read < kGroupsPerRead) g.complete = true;
-}
-
-void staedt_read_groups(OneLevelGroups& g) {
-    if (g.fromTotals) {
-        staedt_read_totals(g);
-        return;
-    }
-    QStringList cond;
-    if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
-    QVariantList params = g.params;
-    if (!g.groups.empty()) {
-        cond << g.field + QStringLiteral(" > ?");
-        params << g.lastValue;
-    }
-    const QString sql =
-        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte, g.first FROM ("
-                       "SELECT %2 AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
-                       "FROM statd%3 GROUP BY %2 ORDER BY %2 LIMIT %4) g")
-            .arg(g.name, g.field,
-                 cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")))
-            .arg(kGroupsPerRead);
-    db::Recordset rs = g.tri.openRecordset(sql, params);
+// The groups of one read (value, name of its first row, net, quantity, first rowid), joined to
+// the last one read when they share its key: the joined group keeps the name of its first row,
+// whether the groups come from the rebuild's totals or from statd itself.
+void staedt_take_groups(OneLevelGroups& g, db::Recordset& rs) {
     int read = 0;
     for (; !rs.eof(); rs.moveNext()) {
         ++read;
@@ -373,6 +322,48 @@ void staedt_read_groups(OneLevelGroups& g) {
         g.groups.push_back(std::move(group));
     }
     if (read < kGroupsPerRead) g.complete = true;
+}
+
+// The next groups from the totals of the rebuild.
+void staedt_read_totals(OneLevelGroups& g) {
+    QString sql = QStringLiteral("SELECT t.sgr_value, (SELECT %1 FROM statd WHERE rowid = t.sgr_first), t.sgr_net, "
+                                 "t.sgr_qte, t.sgr_first FROM statd_groups t WHERE t.sgr_field = ?")
+                      .arg(g.name);
+    QVariantList params{g.field};
+    if (g.notNull) sql += QStringLiteral(" AND t.sgr_value IS NOT NULL");
+    if (!g.groups.empty()) {
+        sql += QStringLiteral(" AND t.sgr_value > ?");
+        params << g.lastValue;
+    }
+    sql += QStringLiteral(" ORDER BY t.sgr_value LIMIT %1").arg(kGroupsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    staedt_take_groups(g, rs);
+}
+
+// The next groups of a kind, after the last value read: grouped on the field itself so that its
+// index gives them in order, then joined by their key: the empty text and the empty field are
+// one group, as are the values that share the first characters that make a key.
+void staedt_read_groups(OneLevelGroups& g) {
+    if (g.fromTotals) {
+        staedt_read_totals(g);
+        return;
+    }
+    QStringList cond;
+    if (!g.where.isEmpty()) cond << QStringLiteral("(") + g.where + QStringLiteral(")");
+    QVariantList params = g.params;
+    if (!g.groups.empty()) {
+        cond << g.field + QStringLiteral(" > ?");
+        params << g.lastValue;
+    }
+    const QString sql =
+        QStringLiteral("SELECT g.k, (SELECT %1 FROM statd WHERE rowid = g.first), g.net, g.qte, g.first FROM ("
+                       "SELECT %2 AS k, min(rowid) AS first, total(sta_net) AS net, total(sta_qte) AS qte "
+                       "FROM statd%3 GROUP BY %2 ORDER BY %2 LIMIT %4) g")
+            .arg(g.name, g.field,
+                 cond.isEmpty() ? QString() : QStringLiteral(" WHERE ") + cond.join(QStringLiteral(" AND ")))
+            .arg(kGroupsPerRead);
+    db::Recordset rs = g.tri.openRecordset(sql, params);
+    staedt_take_groups(g, rs);
 }
 
 }  // namespace
