@@ -1,6 +1,7 @@
 #include "tools/zone_tools.h"
 
 #include "data/unit_moves.h"
+#include "master/artges_trac.h"
 #include "master/cltges_units.h"
 #include "platform/db/db.h"
 #include "platform/ui/dates.h"
@@ -156,9 +157,7 @@ int update_planned_dates(const QString& dataFolder) {
                                          "c.rowid limit 1)")
                               .arg(orders);
     const QString date = order.arg(QStringLiteral("c.fac_datc"));
-    const QString key = order.arg(QStringLiteral(
-        "case when c.fac_datc is null then null else substr(c.fac_datc, -4) || substr(c.fac_datc, 4, 2) || "
-        "substr(c.fac_datc, 1, 2) end"));
+    const QString key = order.arg(master::trac::sort_key_sql(QStringLiteral("c.fac_datc")));
     return db::in_transaction(m, [&] {
         int written = 0;
         for (const QString& s : schemas)
