@@ -38,11 +38,6 @@ struct DocbenchSize {
     int bigLines = 30;
 };
 
-
-
-
-
-
 QString docbench_number(int n) { return QString::number(n + 1).rightJustified(6, QLatin1Char('0')); }
 
 // The documents, numbered in the order of their dates over the last two years, each with its
@@ -125,6 +120,20 @@ void docbench_generate(const data::InstallationPaths& paths, const DocbenchSize&
 }
 
 }  // namespace
+
+// The company's invoices as the documents figures found them (the benches after them write
+// their own): the scale starts from these at both of its sizes.
+void bench_documents_again(const data::InstallationPaths& paths) {
+    const DocbenchSize size;
+    {
+        const db::Database d = db::Database::open(paths.data + QString::fromLatin1(size.file));
+        db::in_transaction(d, [&] {
+            d.execute(QStringLiteral("delete from strfacl"));
+            d.execute(QStringLiteral("delete from strface"));
+        });
+    }
+    docbench_generate(paths, size);
+}
 
 void bench_documents(const data::InstallationPaths& paths) {
     const DocbenchSize size;

@@ -40,6 +40,7 @@ void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cp
 void bench_postal(const data::InstallationPaths& paths);  // bench_postal.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
+void bench_documents_again(const data::InstallationPaths& paths);  // bench_documents.cpp
 void bench_scale(const data::InstallationPaths& paths);  // bench_scale.cpp
 void bench_trace(const data::InstallationPaths& paths);  // bench_trace.cpp
 void bench_selection(const data::InstallationPaths& paths);  // bench_selection.cpp
@@ -142,6 +143,13 @@ int main(int argc, char** argv) {
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_DOCUMENTS") == 1) {
+        kv::bench::bench_documents(paths);
+        print_peak("documents");
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
@@ -324,7 +332,9 @@ int main(int argc, char** argv) {
     print_peak("tools");
     kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     print_peak("statements");
-    // Last: the documents grown to sixteen times their number for the daily actions.
+    // Last: the documents grown to sixteen times their number for the daily actions, from the
+    // invoices of the documents figures (the statistics and statements put their own in place).
+    kv::bench::bench_documents_again(paths);
     kv::bench::bench_scale(paths);
 
     const long peak = peak_mb();

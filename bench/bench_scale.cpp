@@ -491,9 +491,25 @@ void bench_scale(const data::InstallationPaths& paths) {
         scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS note"), {paths.data + QStringLiteral("bonliv.mdb")});
         scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS prod"), {mondrel});
     }
+    // The client of the measures is a large one: some forty invoices at the first size, more
+    // than its list shows, so that the list is full at both sizes and its growth is the files'.
+    const QString client =
+        db::Database::open(mondrel).scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString();
+    {
+        const db::Database v = db::Database::open(vente);
+        db::in_transaction(v, [&] {
+            const QString chosen = QStringLiteral("fac_lg = 'ENT' and cast(fac_no as integer) % 500 = 250");
+            v.execute(QStringLiteral("update strfacl set fac_clt = ? where fac_no in (select fac_no from strface where %1)")
+                          .arg(chosen),
+                      {client});
+            v.execute(QStringLiteral("update strface set fac_clt = ?, fac_nom = (select fac_nom from strface where fac_clt "
+                                     "= ? limit 1) where %1")
+                          .arg(chosen),
+                      {client, client});
+        });
+    }
     // The delivery note invoiced at both sizes, made once for the client the other actions use.
-    const ScaleNote note = scale_make_note(
-        paths, db::Database::open(mondrel).scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString());
+    const ScaleNote note = scale_make_note(paths, client);
 
     std::vector<ScaleFigure> figures = {
         {"Nouveau document : en-tête écrit (onglet lignes)", 30},
@@ -502,7 +518,14 @@ void bench_scale(const data::InstallationPaths& paths) {
         {"\"Nouveau document\" avec 10 000 clients", 30},
         {"BL de 50 l. / 500 u. facturé par la fenêtre", 60},
     };
-    std::printf("\nÉchelle : %d factures, %d clients\n", kScaleDocuments, kScaleClients);
+    {
+        const db::Database v = db::Database::open(vente);
+        std::printf("\nÉchelle : %d factures, %d clients ; le client %s : %d factures\n",
+                    v.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(), kScaleClients,
+                    qPrintable(client),
+                    v.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and fac_clt = ?"), {client})
+                        .toInt());
+    }
     // A first pass warms the window and the files as the 16x pass finds them; the second counts.
     scale_measure(paths, note, figures, false);
     scale_measure(paths, note, figures, false);
@@ -516,9 +539,12 @@ void bench_scale(const data::InstallationPaths& paths) {
             d.execute(scale_copy(QStringLiteral("strface"), renumbered));
             d.execute(scale_copy(QStringLiteral("strfacl"), renumbered));
         });
-        std::printf("Échelle : %d factures, %d lignes (%.1f s, une instruction par table)\n",
+        std::printf("Échelle : %d factures, %d lignes (%.1f s, une instruction par table) ; le client %s : %d factures\n",
                     d.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(),
-                    d.scalar(QStringLiteral("select count(*) from strfacl")).toInt(), grow.elapsed() / 1000.0);
+                    d.scalar(QStringLiteral("select count(*) from strfacl")).toInt(), grow.elapsed() / 1000.0,
+                    qPrintable(client),
+                    d.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and fac_clt = ?"), {client})
+                        .toInt());
     }
     scale_measure(paths, note, figures, true);
 

@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,7 +18,10 @@ namespace kv::db {
 namespace {
 constexpr int kPage = 256;          // rows read by one statement during a walk
 constexpr int kChunk = 32;          // rows read around a row reached directly (a seek, a grid)
-constexpr int kKeptRows = 16384;    // rows kept in memory before the far ones are dropped
+// Values kept in memory before the far rows are dropped: a bound on cells, not rows, so that a
+// walk over a wide table (a unit has some sixty fields) holds a few megabytes, not a hundred.
+constexpr int kKeptValues = 262144;
+constexpr int kMinKeptRows = 4 * kPage;
 constexpr int kFirstKeys = kFirstKeyCount;
 }  // namespace
 
@@ -435,7 +439,8 @@ void RecordsetImpl::readPage(int index) {
     }
     lastFrom = from;
     lastTo = to;
-    if (kept + kPage > kKeptRows) dropFarRows(from, to);
+    const int keptRows = std::max(kMinKeptRows, kKeptValues / std::max<int>(1, static_cast<int>(columns.size())));
+    if (kept + kPage > keptRows) dropFarRows(from, to);
     QVariantList ids(kPage);
     QHash<qint64, int> wanted;
     int n = 0;

@@ -126,6 +126,41 @@ TEST_F(KeysetTest, LongWalksBothWaysAndSeeks) {
     EXPECT_EQ(rs.text("u_lib"), "dernière");
 }
 
+// A wide table (a unit has some sixty fields) keeps fewer rows in memory during a walk than a
+// narrow one: the rows dropped on the way are read again, with what was written to them.
+TEST_F(KeysetTest, AWideTableWalkedBothWaysReadsItsDroppedRowsAgain) {
+    TableDef wide{"strwide", {{"w_code", FieldType::Text, 8, false, true}}};
+    for (int c = 1; c < 64; ++c) wide.fields.push_back({QString("w_%1").arg(c), FieldType::Text, 12});
+    d.createTable(wide);
+    QString columns = "w_code", marks = "?";
+    for (int c = 1; c < 64; ++c) {
+        columns += QString(", w_%1").arg(c);
+        marks += ", ?";
+    }
+    const int count = 9000;
+    in_transaction(d, [&] {
+        for (int i = 0; i < count; ++i) {
+            QVariantList values{code(i)};
+            for (int c = 1; c < 64; ++c) values << QString("%1.%2").arg(i).arg(c);
+            d.execute(QString("insert into strwide (%1) values (%2)").arg(columns, marks), values);
+        }
+    });
+    Recordset rs = d.openTable("strwide");
+    const int last = rs.fieldIndex("w_63");
+    rs.setAbsolutePosition(count - 1);
+    rs.edit();
+    rs.setValue("w_1", "écrit");
+    rs.update();
+    int n = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++n) ASSERT_EQ(rs.value(last).toString(), QString("%1.63").arg(n));
+    EXPECT_EQ(n, count);
+    for (rs.moveLast(); !rs.bof(); rs.movePrevious()) ASSERT_EQ(rs.text("w_code"), code(--n));
+    EXPECT_EQ(n, 0);
+    rs.setAbsolutePosition(count - 1);
+    EXPECT_EQ(rs.text("w_1"), "écrit");
+    EXPECT_EQ(rs.valueAt(4500, last).toString(), "4500.63");
+}
+
 // A recordset opens on its first keys alone; whatever needs a row further on, or the count,
 // reads the others first, and what is near the start does not.
 TEST_F(KeysetTest, TheOtherKeysAreReadOnlyWhenAsked) {
