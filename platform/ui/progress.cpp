@@ -4,7 +4,12 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace kv::ui {
 
@@ -12,6 +17,22 @@ namespace {
 constexpr int kPaintEveryMs = 40;  // a smooth count without slowing a run of small steps
 constexpr int kShowAfterMs = 300;  // the window comes when the run has lasted that long
 std::function<void(const QString&, int, int)> g_observer;
+bool g_releasePending = false;
+
+// A long run reads and frees much more than the program holds between runs; the allocator keeps
+// what was freed for later unless told otherwise, and the program's memory would stay at the
+// run's peak. Once the run has returned to the event loop (its own data freed), the free pages
+// go back to the system.
+void release_freed_memory_when_idle() {
+#if defined(__GLIBC__)
+    if (g_releasePending || !QCoreApplication::instance()) return;
+    g_releasePending = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        g_releasePending = false;
+        malloc_trim(0);
+    });
+#endif
+}
 }  // namespace
 
 void set_progress_observer(std::function<void(const QString&, int, int)> observer) {
@@ -47,6 +68,7 @@ void Progress::build() {
 
 Progress::~Progress() {
     delete dialog_.data();
+    release_freed_memory_when_idle();
 }
 
 void Progress::setTotal(int total) {

@@ -9,7 +9,8 @@
 //   ui::Progress progress(QStringLiteral("Transfert en comptabilité"), codes.size());
 //   for (...) { ...; progress.step(); }
 //
-// The window closes when the Progress object goes (also when the run throws).
+// The window closes when the Progress object goes (also when the run throws); once the program
+// is back in its event loop, the memory the run freed is given back to the system.
 
 #include <QElapsedTimer>
 #include <QPointer>
