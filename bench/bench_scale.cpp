@@ -491,14 +491,15 @@ void bench_scale(const data::InstallationPaths& paths) {
         scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS note"), {paths.data + QStringLiteral("bonliv.mdb")});
         scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS prod"), {mondrel});
     }
-    // The client of the measures is a large one: some forty invoices at the first size, more
-    // than its list shows, so that the list is full at both sizes and its growth is the files'.
+    // The client of the measures is a large one: some three hundred invoices at the first size,
+    // more than its list reads at its opening (the first 256 keys), so that both sizes read and
+    // paint the same rows and the growth is the files' alone.
     const QString client =
         db::Database::open(mondrel).scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString();
     {
         const db::Database v = db::Database::open(vente);
         db::in_transaction(v, [&] {
-            const QString chosen = QStringLiteral("fac_lg = 'ENT' and cast(fac_no as integer) % 500 = 250");
+            const QString chosen = QStringLiteral("fac_lg = 'ENT' and cast(fac_no as integer) % 64 = 32");
             v.execute(QStringLiteral("update strfacl set fac_clt = ? where fac_no in (select fac_no from strface where %1)")
                           .arg(chosen),
                       {client});
