@@ -140,9 +140,12 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
     messages.clear();
     messages.answer(ui::Answer::Yes);
+    ProgressLog log;
     click(w, "cmdvalide_integration");
     settle();
     EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  ");
+    EXPECT_EQ(log.counts(), QStringList{"Intégration des articles 0..1/1"});  // the source's rows of the family
+    EXPECT_TRUE(messages.overProgress().isEmpty());
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 1);
     EXPECT_FALSE(w);
 }
@@ -351,6 +354,8 @@ namespace {
 TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessages) {
     ASSERT_TRUE(run("1", file("base.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
     db.execute("insert into strarticleVL (art_ref, art_fam, art_fou) values ('VL-1', '', 'X50'), ('VL-2', '', 'X51')");
+    db.execute("insert into strproduitVL (imm_art, pro_ann, ref_art, fou_cde, num_dep, tes_vte) values "
+               "('90000001', '20', 'PTH-01', 'X50', '001', 'N'), ('90000002', '20', 'INCONNUE', 'X50', '001', 'N')");
     struct Case {
         const char* kind;
         const char* file;  // "" for a kind that reads its table
@@ -369,6 +374,11 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         {"7", "", {}, {"Intégration des articles 0..2/2"},
          {"Article : VL-1 Fournisseur Veldrin : X50 inconnu dans codification",
           "Article : VL-2 Fournisseur Veldrin : X51 inconnu dans codification", "Génération des 0 articles terminées..  "}},
+        {"9", "codif.csv", "h\nF;X50;Fournisseur 50;000050;;\n", {"Intégration du fichier 0..1/1"},
+         {"Génération des 1 articles terminée..  "}},
+        // The units of the other firm are checked, then those taken are made.
+        {"8", "", {}, {"Intégration des stocks 0..2/2", "Création des produits 0..1/1"},
+         {"Génération des 1 produits terminée..  "}},
         // Refused at its second line: the count stops there and the window closes all the same.
         {"1", "refus.csv", "h\nPTH-04;a;;1;5.50;2;H2\nPTH-05;b;;x;5.50;2;H2\nPTH-06;c;;1;5.50;2;H2\n",
          {"Intégration du fichier 0..1/3"},
@@ -392,6 +402,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         settle();
     }
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 3);
+    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVVLD' and ref_art = 'PTH-01'"), 1);
     EXPECT_EQ(count("select count(*) from strarticle where art_ref in ('PTH-04', 'PTH-05', 'PTH-06')"), 0);
 }
 
