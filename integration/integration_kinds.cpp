@@ -4,6 +4,7 @@
 #include "integration/integration_file.h"
 #include "integration/integration_writers.h"
 #include "platform/ui/dates.h"
+#include "platform/ui/progress.h"
 #include "products/stock_entry.h"
 #include "shell/connexion_rules.h"
 #include "shell/signin.h"
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <optional>
 
 namespace kv::integration {
 
@@ -28,14 +30,27 @@ struct Refusal {
 
 const QString kNothing = QStringLiteral(" : rien n'a été intégré");
 
-// Everything a run shares: the result being built and the line being processed, for the
-// messages.
+// The titles of the progress windows of the runs.
+const QString kFileProgress = QStringLiteral("Intégration du fichier");
+const QString kArticlesProgress = QStringLiteral("Intégration des articles");
+const QString kStocksProgress = QStringLiteral("Intégration des stocks");
+const QString kUnitsProgress = QStringLiteral("Création des produits");
+const QString kGridProgress = QStringLiteral("Génération de la grille des tarifs");
+
+// Everything a run shares: the result being built, the line being processed, for the
+// messages, and the progress window of the pass under way.
 struct Run {
     const RunContext& c;
     QString kind;
     RunResult out;
     int line = 0;
+    std::optional<ui::Progress> progress;
     QString fileName() const { return c.filePath; }
+    // A new count (the window of the pass before it closes first).
+    ui::Progress& count(const QString& title, qsizetype total) {
+        progress.reset();
+        return progress.emplace(title, static_cast<int>(total));
+    }
     [[noreturn]] void refuse(const QString& why) const {
         throw Refusal{line > 0 ? line_head(fileName(), line) + why + kNothing : why + kNothing};
     }
@@ -88,7 +103,10 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
             if (refuseRerun && info && info->readsFile && already_integrated(c.mondrel, kind, file.digest, &when))
                 throw Refusal{QStringLiteral("Le fichier « %1 » a déjà été intégré %2 : il n'est pas intégré une seconde fois")
                                   .arg(QFileInfo(c.filePath).fileName(), when)};
+            // A file is counted by its lines; the kinds that read a table count their rows.
+            if (info && info->readsFile) run.count(kFileProgress, file.lines.size());
             body(run, file);
+            run.progress.reset();
             run.line = 0;
             if (info && info->readsFile)
                 record_integrated(c.mondrel, kind, c.filePath, file.digest, c.user, c.today, run.out.count);
@@ -96,11 +114,13 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
     } catch (const Refusal& r) {
+        run.progress.reset();
         if (!r.keepNotices) run.out.notices.clear();
         run.out.ok = false;
         run.out.count = 0;
         run.out.message = r.text;
     } catch (const db::DbError& e) {
+        run.progress.reset();
         run.out.notices.clear();
         run.out.ok = false;
         run.out.count = 0;
@@ -202,6 +222,7 @@ RunResult run_integration(const QString& kind, const RunContext& c) {
 RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             if (l.text.isEmpty()) continue;  // a blank line carries no article
             const QStringList f = split_fields(l.text, 7);
@@ -243,6 +264,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
 RunResult integ_codes_zone(const RunContext& c) {
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             if (l.text.isEmpty()) continue;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
@@ -398,6 +420,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         bool unknown = false;
         int total = 0;
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             const QStringList f = split_fields(l.text, p.fields, 7);
             const QString ref = stock_reference(p, field(f, 1));
@@ -420,6 +443,8 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         if (total == 0) return;
         // The numbers: one block for the whole file, refused whole when it cannot be had.
         qlonglong number = allocate_or_refuse(run, prefix, total);
+        // The checked file gives way to the count of the units made.
+        ui::Progress& made = run.count(kUnitsProgress, total);
         const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
         const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
         for (const Planned& u : planned) {
@@ -465,6 +490,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             a.close();
             row.prepend({QStringLiteral("imm_art"), QString()});
             for (int i = 0; i < u.units; ++i) {
+                const ui::Progress::Step turn(made);
                 row[0].second = eight(number++);
                 add_unit(c.mondrel, row);
                 ++run.out.count;
@@ -525,6 +551,7 @@ void set_prices(Row& row, double tariff, double rate) {
 RunResult integ_articles_kestran(const RunContext& c) {
     return guarded(c, QStringLiteral("5"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
@@ -606,6 +633,7 @@ RunResult integ_articles_kestran(const RunContext& c) {
 RunResult integ_tarif_non_lpp(const RunContext& c) {
     return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
@@ -642,6 +670,7 @@ RunResult integ_articles_quimel(const RunContext& c) {
     };
     return guarded(c, QStringLiteral("0"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             const QStringList f = split_fields(l.text, 8);
             const QString maker = trim_spaces(field(f, 2));
@@ -693,6 +722,7 @@ RunResult integ_articles_quimel(const RunContext& c) {
 RunResult integ_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(*run.progress);
             run.line = l.number;
             const QStringList f = split_fields(l.text, 6);
             insert_row(c.mondrel, QStringLiteral("strcodification"),
@@ -770,8 +800,11 @@ RunResult integ_articles_codification(const RunContext& c) {
                                        "art_res", "art_tar", "art_rem", "art_pam", "art_dpa", "art_stk", "art_min",
                                        "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
                                        "art_memo"};
+        ui::Progress& progress =
+            run.count(kArticlesProgress, c.mondrel.scalar(QStringLiteral("select count(*) from strarticleVL")).toInt());
         for (db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strarticleVL order by art_ref, rowid"));
              !s.eof(); s.moveNext()) {
+            const ui::Progress::Step turn(progress);
             const QString ref = s.text(QStringLiteral("art_ref"));
             if (article_exists(c.mondrel, ref)) continue;
             bool out = false;
@@ -815,11 +848,14 @@ RunResult integ_stocks_codification(const RunContext& c) {
             QString ref, depot, client, clientName;
         };
         QVector<Taken> taken;
+        ui::Progress& checked = run.count(
+            kStocksProgress, c.mondrel.scalar(QStringLiteral("select count(*) from strproduitVL where tes_vte = 'N'")).toInt());
         // Checks, in the order of the source numbers; each runs whatever the others found.
         for (db::Recordset s = c.mondrel.openRecordset(QStringLiteral(
                  "select rowid as rid, imm_art, ref_art, fou_cde, num_dep from strproduitVL where tes_vte = 'N' "
                  "order by imm_art, rowid"));
              !s.eof(); s.moveNext()) {
+            const ui::Progress::Step turn(checked);
             bool out = false;
             const QString imm = s.text(QStringLiteral("imm_art"));
             const QString ref = s.text(QStringLiteral("ref_art"));
@@ -863,10 +899,12 @@ RunResult integ_stocks_codification(const RunContext& c) {
         }
         if (taken.isEmpty()) return;
         qlonglong number = allocate_or_refuse(run, QStringLiteral("1502"), static_cast<int>(taken.size()));
+        ui::Progress& made = run.count(kUnitsProgress, taken.size());
         static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
                                        "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
         const QString day = c.today.toString(QStringLiteral("yyyyMMdd"));
         for (const Taken& t : taken) {
+            const ui::Progress::Step turn(made);
             db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strproduitVL where rowid = ?"), {t.source});
             db::Recordset a = c.mondrel.openRecordset(
                 QStringLiteral("select art_fou, art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_dpa, art_pv1 "
@@ -984,9 +1022,12 @@ RunResult integ_articles_h2(const RunContext& c) {
                                        "art_ttc", "art_res", "art_tar", "art_rem", "art_pam", "art_stk", "art_min",
                                        "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
                                        "art_memo"};
+        ui::Progress& progress = run.count(
+            kArticlesProgress, c.source.scalar(QStringLiteral("select count(*) from strarticle where art_fam='H2'")).toInt());
         for (db::Recordset s = c.source.openRecordset(
                  QStringLiteral("Select * from strarticle where art_fam='H2' order by art_ref"));
              !s.eof(); s.moveNext()) {
+            const ui::Progress::Step turn(progress);
             const QString ref = s.text(QStringLiteral("art_ref"));
             if (article_exists(c.mondrel, ref)) continue;
             Row row{{QStringLiteral("art_ref"), ref},
@@ -1017,8 +1058,12 @@ RunResult grille_step1(const db::Database& grille, const QString& filePath, cons
         return out;
     }
     db::in_transaction(grille, [&] {
+        ui::Progress progress(kFileProgress, static_cast<int>(file.lines.size()));
         grille.execute(QStringLiteral("delete from strtxt"));
-        for (const FileLine& l : file.lines) insert_row(grille, QStringLiteral("strtxt"), {{QStringLiteral("x_texte"), l.text}});
+        for (const FileLine& l : file.lines) {
+            const ui::Progress::Step turn(progress);
+            insert_row(grille, QStringLiteral("strtxt"), {{QStringLiteral("x_texte"), l.text}});
+        }
     });
     out.ok = true;
     out.count = static_cast<int>(file.lines.size());
@@ -1058,7 +1103,9 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
                 throw Refusal{QStringLiteral("Ces lignes ont déjà été intégrées dans la grille des tarifs %1 : elles ne "
                                              "sont pas intégrées une seconde fois")
                                   .arg(when)};
+            ui::Progress progress(kGridProgress, static_cast<int>(lines.size()));
             for (const QString& text : lines) {
+                const ui::Progress::Step turn(progress);
                 ++line;
                 const QStringList f = split_fields(text, 7);
                 Row row{{QStringLiteral("grille_client_cod"), QStringLiteral("000241")},

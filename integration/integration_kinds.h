@@ -7,6 +7,10 @@
 // when any line is refused or the engine fails. A file integrated to its end is recorded by the
 // fingerprint of its bytes; the kinds that would add the same rows again (stock takeovers,
 // codification) refuse it a second time, the others find nothing left to write.
+//
+// While a run works, a progress window counts the lines of its file or the rows of the table
+// it reads, then, for the runs that make units, the units made; it is closed when the run
+// returns, before the window shows the run's messages.
 
 #include "platform/db/db.h"
 

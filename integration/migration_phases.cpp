@@ -4,6 +4,7 @@
 #include "data/unit_moves.h"
 #include "master/cltges_units.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFile>
@@ -137,7 +138,7 @@ std::optional<QString> depot_given_before(const db::Database& d, const QString& 
     return std::nullopt;
 }
 
-void phase_1(const db::Database& d, MigrationOutcome& out) {
+void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
     // Every unit gets its article's VAT class, "1" when the reference has no article.
     const QString tva = QStringLiteral(
         "(case when exists (select 1 from main.strarticle a where a.art_ref = strproduit.ref_art) then (select a.art_tva "
@@ -146,7 +147,10 @@ void phase_1(const db::Database& d, MigrationOutcome& out) {
         d.execute(QStringLiteral("update main.strproduit set tva_art = %1 where tva_art is not %1").arg(tva));
     out.messages << QStringLiteral("fin tva");
     int counter = 269;
-    for (const Client& c : selected_clients(d)) {
+    const std::vector<Client> clients = selected_clients(d);
+    progress.setTotal(static_cast<int>(clients.size()));
+    for (const Client& c : clients) {
+        const ui::Progress::Step turn(progress);
         const int code = counter + 1;
         const QString newCode = QString::number(code).rightJustified(6, QLatin1Char('0'));
         QString depot;
@@ -169,7 +173,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out) {
 
 // Phase 2 brings the exchange clients into the main database; a code the main database holds
 // for the same client is passed over, for another client it is refused and named.
-void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused) {
+void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused, ui::Progress& progress) {
     db::Recordset rs = d.openRecordset(
         QStringLiteral("select rowid as rid, clt_cod, clt_nom, clt_dep from %1.strclient order by rowid").arg(kExchange));
     struct Row {
@@ -181,7 +185,9 @@ void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused)
         rows.push_back({rs.value("rid").toLongLong(), rs.text("clt_cod"), rs.text("clt_nom"), rs.text("clt_dep")});
         rs.moveNext();
     }
+    progress.setTotal(static_cast<int>(rows.size()));
     for (const Row& r : rows) {
+        const ui::Progress::Step turn(progress);
         const QString code = format_digits(r.code, 6);
         if (code.isEmpty()) {
             refused << QStringLiteral("(sans code) %1").arg(r.name);
@@ -201,16 +207,22 @@ void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused)
 const QString kOutsideOwnDepots = QStringLiteral("num_dep <> '001' and num_dep <> '002' and num_dep <> ''");
 const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
 
-void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out) {
-    for (const Client& c : selected_clients(d)) {
+void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out, ui::Progress& progress) {
+    const std::vector<Client> clients = selected_clients(d);
+    progress.setTotal(static_cast<int>(clients.size()));
+    for (const Client& c : clients) {
+        const ui::Progress::Step turn(progress);
         if (never_in_a_zone(c.depot)) continue;
         out.unitsCopied +=
             data::copy_units_in(d, kMain, kKod, {unitCondition, {c.depot}}, migration_unit_fields()).copied;
     }
 }
 
-void phase_7(const db::Database& d, MigrationOutcome& out) {
-    for (const Client& c : selected_clients(d)) {
+void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
+    const std::vector<Client> clients = selected_clients(d);
+    progress.setTotal(static_cast<int>(clients.size()));
+    for (const Client& c : clients) {
+        const ui::Progress::Step turn(progress);
         if (never_in_a_zone(c.depot)) continue;
         const data::UnitFilter units{QStringLiteral("num_dep = ?"), {c.depot}};
         out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
@@ -219,23 +231,34 @@ void phase_7(const db::Database& d, MigrationOutcome& out) {
     out.leftInPlace.removeDuplicates();
 }
 
-void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused) {
+// The phases that go through clients or rows count them; those made of one or two statements
+// over all the units count their statements.
+void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused,
+               ui::Progress& progress) {
     switch (phase.toInt()) {
-    case 1: phase_1(d, out); break;
-    case 2: phase_2(d, out, refused); break;
+    case 1: phase_1(d, out, progress); break;
+    case 2: phase_2(d, out, refused, progress); break;
     case 3:
+        progress.setTotal(1);
         out.unitsCopied = data::copy_units_in(d, kMain, kKod, {kOutsideOwnDepots, {}}, migration_unit_fields()).copied;
+        progress.step();
         break;
     case 4:
+        progress.setTotal(2);
         out.unitsCopied = data::copy_units_in(d, kKod, kMain, {kOwnDepots, {}}, migration_unit_fields()).copied;
+        progress.step();
         out.unitsRemoved = data::remove_units_held_in(d, kKod, {kOwnDepots, {}}, {kMain});
+        progress.step();
         break;
-    case 5: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte <> 'N'"), out); break;
-    case 6: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '2'"), out); break;
-    case 7: phase_7(d, out); break;
+    case 5: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
+    case 6: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '2'"), out, progress); break;
+    case 7: phase_7(d, out, progress); break;
     case 8:
+        progress.setTotal(2);
         out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        progress.step();
         out.unitsRemoved = data::remove_units_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        progress.step();
         break;
     default: break;
     }
@@ -318,7 +341,11 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         if (files.kod) kod.emplace(d, kodPath, kKod);
         if (files.exchange) exchange.emplace(d, exchangePath, kExchange);
         ui::busy_pointer();
-        db::in_transaction(d, [&] { run_phase(d, phase, out, refused); });
+        {
+            // Closed before the phase's messages.
+            ui::Progress progress(QStringLiteral("Migration"));
+            db::in_transaction(d, [&] { run_phase(d, phase, out, refused, progress); });
+        }
         out.ran = true;
         exchange.reset();
         if (phase == QLatin1String("2") && refused.isEmpty()) {

@@ -49,7 +49,9 @@ bool is_migration_phase(const QString& phase);
 QString migration_phase_summary(const QString& phase, const MigrationContext& context);
 
 // Runs the phase with its messages through the message seam (the refusal or confirmation,
-// then, once committed, the phase's own messages and what it left in place). A phase number
+// then, once committed, the phase's own messages and what it left in place). While it works a
+// progress window counts its clients or rows (its statements for the phases made of a few
+// statements over all the units); it is closed before the messages. A phase number
 // outside "1" to "8" runs nothing and shows nothing.
 MigrationOutcome run_migration_phase(const MigrationRequest& request);
 

@@ -3,11 +3,13 @@
 #include "data/unit_moves.h"
 #include "master/cltges_units.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <exception>
+#include <vector>
 
 namespace kv::integration {
 namespace {
@@ -77,55 +79,93 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         if (!ui::ask_yes_no(confirmation(request.context))) return result;
         result.ran = true;
         ui::busy_pointer();
-        for (const QString& z : zone_move_zones()) {
-            zone = z;
-            const QString prefix = zone + QStringLiteral(" : ");
-            const QString path = master::zone_database_path(mondrel, request.context.dataFolder, zone);
-            if (path.isEmpty() || !QFileInfo::exists(path)) {
-                result.error = QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas "
-                                              "dans la liste des zones) : le transfert s'arrête à la zone %1, les "
-                                              "zones précédentes sont transférées.")
-                                   .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
-                break;
-            }
-            // The depots of the zone's clients, each counted and moved once however many
-            // clients share it.
-            QSet<QString> seen;
+        // First every zone's depots are counted and their counts told, then the zones are moved
+        // under one progress window, so that no message comes while it is shown. A depot that
+        // an earlier zone moves has nothing left for a later one, as when the zones are moved
+        // one after the other.
+        struct ZoneMove {
+            QString zone, path;
             QStringList depots;
-            for (const ZoneClient& c : zone_clients(mondrel, zone)) {
-                if (seen.contains(c.depot)) continue;
-                seen.insert(c.depot);
-                if (never_moved(c.depot)) {
-                    if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
-                        result.skippedDepots << QStringLiteral("%1 (%2)").arg(
-                            c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
-                    continue;
+            int units = 0;
+        };
+        std::vector<ZoneMove> planned;
+        QSet<QString> movedBefore;
+        int units = 0;
+        std::exception_ptr failure;
+        QString failedZone;
+        try {
+            for (const QString& z : zone_move_zones()) {
+                zone = z;
+                const QString prefix = zone + QStringLiteral(" : ");
+                const QString path = master::zone_database_path(mondrel, request.context.dataFolder, zone);
+                if (path.isEmpty() || !QFileInfo::exists(path)) {
+                    result.error = QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas "
+                                                  "dans la liste des zones) : le transfert s'arrête à la zone %1, les "
+                                                  "zones précédentes sont transférées.")
+                                       .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
+                    break;
                 }
-                const int count =
-                    mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt();
-                if (count <= 0) continue;
-                depots << c.depot;
-                ui::default_pointer();
-                ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
-                ui::busy_pointer();
+                // The depots of the zone's clients, each counted and moved once however many
+                // clients share it.
+                ZoneMove move{zone, path, {}, 0};
+                QSet<QString> seen;
+                for (const ZoneClient& c : zone_clients(mondrel, zone)) {
+                    if (seen.contains(c.depot)) continue;
+                    seen.insert(c.depot);
+                    if (never_moved(c.depot)) {
+                        if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
+                            result.skippedDepots << QStringLiteral("%1 (%2)").arg(
+                                c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
+                        continue;
+                    }
+                    if (movedBefore.contains(c.depot)) continue;
+                    const int count =
+                        mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt();
+                    if (count <= 0) continue;
+                    move.depots << c.depot;
+                    move.units += count;
+                    ui::default_pointer();
+                    ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
+                    ui::busy_pointer();
+                }
+                for (const QString& d : move.depots) movedBefore.insert(d);
+                units += move.units;
+                planned.push_back(move);
             }
-            if (depots.isEmpty()) {
+        } catch (const std::exception&) {
+            // The zones counted before it are moved all the same; the failure is told at the
+            // end, naming its zone.
+            failure = std::current_exception();
+            failedZone = zone;
+        }
+        {
+            ui::Progress progress(QStringLiteral("Transfert des produits"), units);
+            int done = 0;
+            for (const ZoneMove& move : planned) {
+                zone = move.zone;
+                if (!move.depots.isEmpty()) {
+                    QStringList marks;
+                    QVariantList values;
+                    for (const QString& d : move.depots) {
+                        marks << QStringLiteral("?");
+                        values << d;
+                    }
+                    const data::UnitFilter filter{QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))),
+                                                  values};
+                    db::Attached attached(mondrel, move.path, kZoneSchema);
+                    result.moved += db::in_transaction(mondrel, [&] {
+                        data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
+                        return data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
+                    });
+                }
                 result.zonesDone << zone;
-                continue;
+                done += move.units;
+                progress.setDone(done);
             }
-            QStringList marks;
-            QVariantList values;
-            for (const QString& d : depots) {
-                marks << QStringLiteral("?");
-                values << d;
-            }
-            const data::UnitFilter filter{QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))), values};
-            db::Attached attached(mondrel, path, kZoneSchema);
-            result.moved += db::in_transaction(mondrel, [&] {
-                data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
-                return data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
-            });
-            result.zonesDone << zone;
+        }
+        if (failure) {
+            zone = failedZone;
+            std::rethrow_exception(failure);
         }
     } catch (const db::DbError& e) {
         result.error = QStringLiteral("Le transfert des produits s'est arrêté à la zone %1 : %2\nRien n'a été écrit pour "

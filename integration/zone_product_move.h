@@ -40,6 +40,8 @@ struct ZoneMoveResult {
 // The whole move, with its messages through the message seam: the refusal or the
 // confirmation, "<zone> : <n> produits à transférer" per client with units, then the closing
 // message "fin de maintenance sur les produits/zone commerciale" (with what was left aside).
+// The counts of all the zones are told before the first zone moves, so that the moves run
+// under one progress window counting the units, closed before the closing messages.
 // A missing zone database ends the run at that zone: the zones before it stay moved.
 ZoneMoveResult move_zone_products(const ZoneMoveRequest& request);
 

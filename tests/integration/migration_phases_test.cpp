@@ -204,5 +204,31 @@ TEST_F(OtherCompany, TheMigrationIsRefused) {
     EXPECT_EQ(snapshot(), before);
 }
 
+// Each phase counts its clients or rows, or its statements when it is made of a few over all
+// the units, in a progress window gone before the phase's messages and the closing "fin".
+TEST_F(Migration, EachPhaseCountsItsWorkInAProgressWindowGoneBeforeItsMessages) {
+    struct Case {
+        const char* phase;
+        const char* counts;
+    };
+    // Six clients of the migrated families; phase 1 puts them into the exchange database and
+    // phase 2 goes through those six rows.
+    const Case cases[] = {{"1", "Migration 0..6/6"}, {"2", "Migration 0..6/6"}, {"3", "Migration 0..1/1"},
+                          {"4", "Migration 0..2/2"}, {"5", "Migration 0..6/6"}, {"6", "Migration 0..6/6"},
+                          {"7", "Migration 0..6/6"}, {"8", "Migration 0..2/2"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.phase);
+        ProgressLog log;
+        const QStringList shown = phase(QString::fromLatin1(c.phase));
+        EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+        EXPECT_EQ(log.counts(), QStringList{QString::fromUtf8(c.counts)});
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.back(), "fin");
+        EXPECT_TRUE(messages_->overProgress().isEmpty()) << messages_->overProgress().join('|').toStdString();
+        EXPECT_FALSE(progress_window_open());
+    }
+    EXPECT_EQ(units("main", "num_dep <> '001'"), 0);
+}
+
 }  // namespace
 }  // namespace kv::test::migration

@@ -1,6 +1,7 @@
 // The integration windows driven as the operator does: the kind left in typ_int by the
 // opening command, the file chosen in the file list, the run button, the messages answered.
 #include "integration_fixture.h"
+#include "progress_log.h"
 
 #include "data/settings.h"
 #include "integration/QV_integration.h"
@@ -38,7 +39,7 @@ protected:
         settle();
         return w;
     }
-    ScriptedMessages messages;
+    WatchedMessages messages;  // also those shown over a progress window
 };
 
 TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
@@ -139,9 +140,12 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
     messages.clear();
     messages.answer(ui::Answer::Yes);
+    ProgressLog log;
     click(w, "cmdvalide_integration");
     settle();
     EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  ");
+    EXPECT_EQ(log.counts(), QStringList{"Intégration des articles 0..1/1"});  // the source's rows of the family
+    EXPECT_TRUE(messages.overProgress().isEmpty());
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 1);
     EXPECT_FALSE(w);
 }
@@ -338,6 +342,84 @@ TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
     EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  ");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_FALSE(w);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind counts what it goes through, file lines or table rows, in a progress window that
+// reaches its total and is gone before the kind's messages; a run that writes units counts them
+// in a second window once the file is checked.
+TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessages) {
+    ASSERT_TRUE(run("1", file("base.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
+    db.execute("insert into strarticleVL (art_ref, art_fam, art_fou) values ('VL-1', '', 'X50'), ('VL-2', '', 'X51')");
+    db.execute("insert into strproduitVL (imm_art, pro_ann, ref_art, fou_cde, num_dep, tes_vte) values "
+               "('90000001', '20', 'PTH-01', 'X50', '001', 'N'), ('90000002', '20', 'INCONNUE', 'X50', '001', 'N')");
+    struct Case {
+        const char* kind;
+        const char* file;  // "" for a kind that reads its table
+        QByteArray content;
+        QStringList counts;
+        QStringList messages;
+    };
+    const Case cases[] = {
+        {"1", "cat.csv", "h\nPTH-02;cotyle;3134771;50;5.50;60;H2\n\nPTH-03;vis;;10;20.00;12;H2\n",
+         {"Intégration du fichier 0..3/3"}, {"Génération des 2 articles terminée..  "}},
+        {"2", "zones.csv", "h\n241;CH LORVENNE;;;;KOD\n999;INCONNU;;;;PEV\n", {"Intégration du fichier 0..2/2"},
+         {"le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
+        {"3", "stock.csv", "h\nPTH-01;1;x;l1;06/2017;2;10.5\nPTH-01;1;x;l2;;1;10.5\n",
+         {"Intégration du fichier 0..2/2", "Création des produits 0..3/3"},
+         {"Génération des 3 produits en stocks terminée..  "}},
+        {"7", "", {}, {"Intégration des articles 0..2/2"},
+         {"Article : VL-1 Fournisseur Veldrin : X50 inconnu dans codification",
+          "Article : VL-2 Fournisseur Veldrin : X51 inconnu dans codification", "Génération des 0 articles terminées..  "}},
+        {"9", "codif.csv", "h\nF;X50;Fournisseur 50;000050;;\n", {"Intégration du fichier 0..1/1"},
+         {"Génération des 1 articles terminée..  "}},
+        // The units of the other firm are checked, then those taken are made.
+        {"8", "", {}, {"Intégration des stocks 0..2/2", "Création des produits 0..1/1"},
+         {"Génération des 1 produits terminée..  "}},
+        // Refused at its second line: the count stops there and the window closes all the same.
+        {"1", "refus.csv", "h\nPTH-04;a;;1;5.50;2;H2\nPTH-05;b;;x;5.50;2;H2\nPTH-06;c;;1;5.50;2;H2\n",
+         {"Intégration du fichier 0..1/3"},
+         {"Ligne 3 du fichier « refus.csv » : le prix hors taxe « x » n'est pas un nombre : rien n'a été intégré"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.file);
+        const QString name = QString::fromLatin1(c.file);
+        if (!name.isEmpty()) file(name, c.content);
+        QPointer<QWidget> w = open(QString::fromLatin1(c.kind));
+        if (!name.isEmpty()) click_file(w, name);
+        messages.clear();
+        ProgressLog log;
+        click(w, "cmdvalide_integration");
+        settle();
+        EXPECT_EQ(log.counts(), c.counts);
+        EXPECT_EQ(messages.texts(), c.messages);
+        EXPECT_TRUE(messages.overProgress().isEmpty()) << messages.overProgress().join('|').toStdString();
+        EXPECT_FALSE(progress_window_open());
+        if (w) w->close();
+        settle();
+    }
+    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 3);
+    EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVVLD' and ref_art = 'PTH-01'"), 1);
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref in ('PTH-04', 'PTH-05', 'PTH-06')"), 0);
+}
+
+// Both steps of the price grid count their lines, the first the file's, the second the stored
+// ones, and their messages come once the count is over.
+TEST_F(PriceGrid, EachStepCountsItsLinesBeforeItsMessage) {
+    file("grille.csv", "fam;nom;ref;des;taux;montant;x\nH2;Hanches;PTH-01;tige;12,5;;x\nV1;Vis;R-1;vis;;9;x\n");
+    ProgressLog log;
+    stepOne("grille.csv");
+    EXPECT_EQ(log.counts(), QStringList{"Intégration du fichier 0..3/3"});
+    log.clear();
+    stepTwo();
+    EXPECT_EQ(log.counts(), QStringList{"Génération de la grille des tarifs 0..3/3"});
+    EXPECT_EQ(messages.texts(), (QStringList{"Intégration terminée, vous pouvez passer à la validation ",
+                                             "Génération de la base de données terminée.. Vous pouvez contôler les tarifs "}));
+    EXPECT_TRUE(messages.overProgress().isEmpty());
+    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 3);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 // main database for the zone databases, each unit ending in exactly one database with its
 // fields as they were.
 
+#include "integration/QV_integration.h"
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPointer>
 
 namespace kv::test::migration {
 namespace {
@@ -124,6 +127,56 @@ TEST_F(ZoneMove, RefusedWithoutTheRightForAnotherCompanyOrWithoutConfirmation) {
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(messages_->texts().size(), 1);
     EXPECT_EQ(all_units(data()), before);
+}
+
+// Through the integration window: the counts of every zone are told first, then the units
+// are moved under one progress window that counts them, gone before the closing messages. A
+// run stopped by a missing zone database, then run again, counts only what is left.
+TEST_F(ZoneMove, TheWindowCountsTheUnitsMovedAfterTheZonesCountsAndBeforeTheEnd) {
+    const QString left = QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des clients : "
+                                        "000012 (dépôt 001)");
+    const QString missing = QStringLiteral("La base produit_LAZ.mdb est absente");
+    struct Case {
+        bool lazMissing;
+        QString counts;
+        QStringList shown;  // the message of a missing database by its start
+    };
+    const Case cases[] = {
+        {true, QStringLiteral("Transfert des produits 0..20/20"),
+         {QStringLiteral("TIR : 10 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"), left, missing}},
+        {false, QStringLiteral("Transfert des produits 0..20/20"),
+         {QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"), left, kEnd}},
+        {false, QStringLiteral("Transfert des produits 0..0/0"), {left, kEnd}},
+    };
+    ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("LAZ"))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.counts.toStdString());
+        if (!c.lazMissing && !QFileInfo::exists(zonePath(QStringLiteral("LAZ"))))
+            data::create_database(zonePath(QStringLiteral("LAZ")), *data::registry().database(QStringLiteral("produit_zone.mdb")))
+                .close();
+        gv().typ_int = QStringLiteral("4");
+        QPointer<QWidget> w = new integration::QV_integration;
+        w->show();
+        settle();
+        messages_->clear();
+        messages_->answer(ui::Answer::Yes);
+        ProgressLog log;
+        click(w, "cmdvalide_integration");
+        settle();
+        EXPECT_EQ(log.counts(), QStringList{c.counts});
+        QStringList t = shown();
+        if (c.lazMissing && !t.isEmpty() && t.back().startsWith(missing)) t.back() = missing;
+        EXPECT_EQ(t, c.shown);
+        EXPECT_TRUE(messages_->overProgress().isEmpty()) << messages_->overProgress().join('|').toStdString();
+        EXPECT_FALSE(progress_window_open());
+        ASSERT_TRUE(w);  // the window stays open
+        w->close();
+        settle();
+    }
+    EXPECT_EQ(inDepot("TIR", "101"), 10);
+    EXPECT_EQ(inDepot("LAZ", "102"), 10);
+    EXPECT_EQ(inDepot("MUX", "995"), 10);
+    EXPECT_TRUE(not_in_exactly_one(all_units(data())).isEmpty());
 }
 
 }  // namespace
