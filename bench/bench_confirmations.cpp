@@ -155,6 +155,14 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
             return bench_pose_exec(w, row.sql, values);
         };
         int headersWritten = 0, linesWritten = 0;
+        // The counter, the confirmations' invoice numbers and the units' sale numbers take the
+        // baseline's numbers, as the program's writes change them (a write that leaves a row as
+        // it was changes no page, and its file would not take part in the commit); they are put
+        // back after.
+        bench_pose_exec(q, QStringLiteral("select doc_num from counter.strnumero where doc_typ = 'FAC' and doc_aa = ?"), {year});
+        const QVariant counterWas = q.next() ? q.value(0) : QVariant();
+        q.finish();
+        std::vector<QVariant> soldUnits;
         ms = kv::bench::elapsed_ms([&] {
             int n = 0;
             for (const Pose& p : poses) {
@@ -167,6 +175,7 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                                                   "num_vte = ? and nbl_dep = ?"),
                                 {p.invoice, p.no});
                 while (r.next()) unit = r.value(0);
+                soldUnits.push_back(unit);
                 bench_pose_read(r, QStringLiteral("select * from prod.strclient where clt_cod = (select fac_clt from "
                                                   "conf.strcdee where fac_aa = ? and fac_no = ?)"),
                                 {p.aa, p.no});
@@ -178,25 +187,36 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                 const QString no = QStringLiteral("9%1").arg(n++, 5, 10, QLatin1Char('0'));
                 QSqlQuery w(d);
                 bench_pose_exec(w, QStringLiteral("BEGIN"));
-                bench_pose_exec(w, QStringLiteral("update counter.strnumero set doc_num = doc_num where doc_typ = 'FAC' "
+                bench_pose_exec(w, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' "
                                                   "and doc_aa = ?"),
-                                {year});
+                                {no, year});
                 bench_pose_read(r, QStringLiteral("select count(*) from strface where fac_no = ?"), {no});
                 for (const Row& row : headers[i]) headersWritten += write(w, row, no) ? 1 : 0;
                 for (const Row& row : lines[i]) linesWritten += write(w, row, no) ? 1 : 0;
-                bench_pose_exec(w, QStringLiteral("update conf.strcdee set fac_cpt = 'T', numero_fac = numero_fac where "
+                bench_pose_exec(w, QStringLiteral("update conf.strcdee set fac_cpt = 'T', numero_fac = ? where "
                                                   "fac_aa = ? and fac_no = ?"),
-                                {p.aa, p.no});
-                bench_pose_exec(w, QStringLiteral("update prod.strproduit set tes_vte = 'O', num_vte = num_vte, dat_vte = ?, "
+                                {no, p.aa, p.no});
+                bench_pose_exec(w, QStringLiteral("update prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
                                                   "tri_vte = tri_vte, fou_sam = fou_sam, clt_dep = clt_dep, nom_dep = nom_dep, "
                                                   "clt_vte = clt_vte, reg_clt = reg_clt, ref_vte = ref_vte, reg_pat = reg_pat, "
                                                   "reg_dat = reg_dat where rowid = ?"),
-                                {date, unit});
+                                {no, date, unit});
                 bench_pose_exec(w, QStringLiteral("COMMIT"));
             }
         });
         std::printf("  (Qt Sql seul : %d en-têtes et %d lignes écrits pour %d confirmations)\n", headersWritten,
                     linesWritten, static_cast<int>(poses.size()));
+        bench_pose_exec(q, QStringLiteral("BEGIN"));
+        bench_pose_exec(q, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' and doc_aa = ?"),
+                        {counterWas, year});
+        for (size_t i = 0; i < poses.size(); ++i) {
+            bench_pose_exec(q, QStringLiteral("update conf.strcdee set numero_fac = ? where fac_aa = ? and fac_no = ?"),
+                            {poses[i].invoice, poses[i].aa, poses[i].no});
+            if (i < soldUnits.size())
+                bench_pose_exec(q, QStringLiteral("update prod.strproduit set num_vte = ? where rowid = ?"),
+                                {poses[i].invoice, soldUnits[i]});
+        }
+        bench_pose_exec(q, QStringLiteral("COMMIT"));
         bench_pose_exec(q, QStringLiteral("delete from strfacl where fac_no like '9%' and length(fac_no) = 6"));
         bench_pose_exec(q, QStringLiteral("delete from strface where fac_no like '9%' and length(fac_no) = 6"));
         for (const char* schema : {"conf", "prod", "counter"})
