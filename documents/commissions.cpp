@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +128,11 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     db::Attached mondrel(tri, data.filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("com_m"));
     db::Attached current(tri, data.filePath(com_file(Source::Current)), QStringLiteral("com_v"));
     db::Attached archive(tri, data.filePath(com_file(Source::Archive)), QStringLiteral("com_h"));
+    // Four phases, each a few statements: the master data, the current invoices, the archived
+    // invoices, statd replaced and indexed.
+    ui::Progress progress(QStringLiteral("Reconstruction des commissions"), 4);
     com_snapshot_masters(tri, mondrel.name());
+    progress.step();
     const QString headers = QStringLiteral("SELECT count(*) FROM %1.strface WHERE fac_lg = 'ENT' AND tri_datf >= ? AND tri_datf <= ?");
     // One transaction: the rows are built into a table of statd's layout without its indexes,
     // which then takes statd's place and gets them; on an error statd is as it was.
@@ -141,10 +146,12 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
         for (const auto& [source, schema] : {std::pair{Source::Current, current.name()}, {Source::Archive, archive.name()}}) {
             found += tri.scalar(headers.arg(schema), {deb, fin}).toInt();
             tri.execute(rebuild_statement(source, schema, QStringLiteral("main.") + kComBuild), {deb, fin});
+            progress.step();
         }
         tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
         tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
         for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
+        progress.step();
         return found;
     });
 }

@@ -32,7 +32,8 @@ std::vector<db::IndexDef> commission_indexes();
 
 // Empties statd and fills it again from the invoices of the period (deb, fin "yyyymmdd",
 // both included), in one transaction: on an error statd keeps the rows it had. Returns the
-// number of invoice headers of the period in both databases (0: statd is left empty).
+// number of invoice headers of the period in both databases (0: statd is left empty). Its
+// four phases are counted in a progress window, closed when it returns.
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin);
 
 // The commission rates of "mondrel.mdb": the first row of each representative and family.

@@ -2,6 +2,7 @@
 // work copy, the printed pages in their four orders and the CSV file.
 #include "data/csv.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/progress.h"
 #include "products/stock_reports.h"
 
 #include <QDir>
@@ -200,6 +201,8 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
         db::TableDef twin = work;
         twin.name = kMergeTable;
         twin.indexes.clear();
+        // One count per database copied, one for the work table replaced and indexed.
+        ui::Progress progress(QStringLiteral("Fusion des bases produits"), static_cast<int>(sources.size()) + 1);
         db::in_transaction(tri, [&] {
             tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
             tri.createTable(twin);
@@ -220,10 +223,12 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
                     throw;
                 }
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+                progress.step();
             }
             tri.execute(QStringLiteral("DROP TABLE main.tripro"));
             tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
             for (const db::IndexDef& index : work.indexes) tri.createIndex(QStringLiteral("tripro"), index);
+            progress.step();
         });
     } catch (...) {
         for (const QString& n : tri.attachedNames()) tri.detach(n);
@@ -288,12 +293,13 @@ void fill_empty_lots(const db::Database& db, const QString& table, const Invento
 namespace {
 
 const QString kInventoryFont = QStringLiteral("Arial Narrow");
+const QString kInventoryRun = QStringLiteral("Inventaire");
 
 class InventoryPrint {
 public:
     InventoryPrint(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
                    const CataloguePrice& catalogue)
-        : p_(p), u_(units), h_(head), cat_(catalogue) {}
+        : p_(p), u_(units), h_(head), cat_(catalogue), progress_(kInventoryRun, static_cast<int>(units.size())) {}
 
     InventoryTotals run() {
         header();
@@ -369,6 +375,7 @@ private:
     }
     // After a unit has been counted and the walk moved on.
     void pageBreak() {
+        progress_.setDone(static_cast<int>(i_));
         if (i_ < u_.size() && y_ > 13800) {
             p_.newPage();
             header();
@@ -495,6 +502,7 @@ private:
     const std::vector<InventoryUnit>& u_;
     const InventoryHead& h_;
     const CataloguePrice& cat_;
+    ui::Progress progress_;
     std::size_t i_ = 0;
     double y_ = 0;
     int page_ = 0;
@@ -522,7 +530,9 @@ bool write_inventory_csv(const QString& path, const std::vector<InventoryUnit>& 
                                 Cell("PA"), Cell("etat")};
     std::vector<data::csv::Row> rows;
     rows.reserve(units.size());
+    ui::Progress progress(kInventoryRun, static_cast<int>(units.size()));
     for (const InventoryUnit& u : units) {
+        const ui::Progress::Step counted(progress);
         Cell price;
         if (realPrice) {
             if (!u.purchasePrice.isNull()) price = Cell::number(u.purchasePrice.toDouble());

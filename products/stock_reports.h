@@ -66,7 +66,8 @@ struct MergeResult {
 // Empties `tripro` of the work database and copies into it the selected units of every product
 // database of the list, in the list's order, one set-based copy per source over the attached
 // files, all in one transaction. Rows keep the order of `orderBy` within each source, or the
-// source's own order when it is empty (the readers order the work copy themselves).
+// source's own order when it is empty (the readers order the work copy themselves). Shows its
+// progress: one count per database copied, one for the work table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy);
@@ -98,7 +99,8 @@ struct InventoryTotals {
     int pages = 0;
 };
 // Prints the whole inventory (page headers, the lines of the order, the grand totals) on the
-// printer's document; the caller ends it.
+// printer's document; the caller ends it. The units valued are counted in a progress window,
+// as in the CSV file's writing.
 InventoryTotals print_inventory(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
                                 const CataloguePrice& catalogue);
 

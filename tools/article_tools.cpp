@@ -6,11 +6,13 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
+#include "tools/tool_progress.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -74,7 +76,9 @@ QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* erro
     std::vector<Change> changes;
     std::vector<data::csv::Row> rows;
     db::Recordset art = m.openRecordset(QStringLiteral("select art_ref, art_pv1, art_li1 from strarticle order by art_ref, rowid"));
+    ui::Progress progress(QStringLiteral("Extraction du catalogue d'achat"), art.recordCount());
     for (; !art.eof(); art.moveNext()) {
+        const ui::Progress::Step counted(progress);
         const QString ref = art.text("art_ref");
         const QVariant pv = art.value("art_pv1");
         db::Recordset cat = f.openRecordset(
@@ -123,9 +127,12 @@ QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* err
     std::vector<data::csv::Row> rows;
     db::Recordset art = m.openRecordset(
         QStringLiteral("select art_ref, art_li1, art_pv1, art_fam, art_fou from strarticle order by art_ref, rowid"));
-    for (; !art.eof(); art.moveNext())
+    ui::Progress progress(QStringLiteral("Extraction des articles"), art.recordCount());
+    for (; !art.eof(); art.moveNext()) {
+        const ui::Progress::Step counted(progress);
         rows.push_back({art.text("art_ref"), duplicate_key(art.text("art_ref")), art.text("art_li1"),
                         number_cell(art.value("art_pv1")), art.text("art_fam"), art.text("art_fou")});
+    }
     const data::csv::Row header =
         header_of(QStringLiteral("ref_article,recherche_doublon,libelle_article,PV art,famille,code fournisseur"));
     if (!data::csv::write_file(path, header, rows, {}, error)) return {};
@@ -154,18 +161,20 @@ bool update_labels(const ToolContext& ctx) {
         QString li1, li2;
     };
     std::vector<Write> writes;
+    ToolProgress progress(QStringLiteral("Mise à jour des libellés articles"), lines->size());
     for (const QString& line : *lines) {
+        const ToolProgress::Turn counted(progress);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QStringList c = semicolon_columns(line, 3);
         const QVariant row = m.scalar(QStringLiteral("select rowid from strarticle where art_ref = ? order by rowid limit 1"),
                                       {c.at(0).trimmed()});
         if (!row.isValid()) {
-            ui::inform(missing_article(c.at(0)));
+            progress.inform(missing_article(c.at(0)));
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
-            ui::inform(QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
-                       QStringLiteral(" - mise à jour non effectuée"));
+            progress.inform(QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
+                            QStringLiteral(" - mise à jour non effectuée"));
             continue;
         }
         writes.push_back({row.toLongLong(), c.at(1).trimmed(), c.at(2).trimmed()});
@@ -194,7 +203,10 @@ bool update_article_data(const ToolContext& ctx) {
         QVariantList priceValues;
     };
     std::vector<Write> writes;
+    std::optional<ToolProgress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
+                                         std::max<qsizetype>(0, lines->size() - 1));
     for (int i = 1; i < lines->size(); ++i) {  // the first line holds the column titles
+        const ToolProgress::Turn counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QStringList c = semicolon_columns(line, 8);
@@ -204,7 +216,7 @@ bool update_article_data(const ToolContext& ctx) {
             a = m.openRecordset(QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"),
                                 {c.at(0)});
         if (a.eof()) {
-            ui::inform(missing_article(c.at(0)));
+            progress->inform(missing_article(c.at(0)));
             continue;
         }
         const QString priceText = c.at(4).trimmed();
@@ -236,6 +248,7 @@ bool update_article_data(const ToolContext& ctx) {
                           w.priceValues + QVariantList{w.rowid});
         }
     });
+    progress.reset();
     ui::inform(QStringLiteral("maj P Achat ok"));
     return true;
 }
@@ -247,8 +260,10 @@ void rebuild_catalogue(const ToolContext& ctx) {
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     db::Recordset art = m.openRecordset(
         QStringLiteral("select art_ref, art_fou, art_rfou, art_pam from strarticle order by rowid"));
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Regénération du catalogue d'achat"), art.recordCount());
     db::in_transaction(f, [&] {
         for (; !art.eof(); art.moveNext()) {
+            const ui::Progress::Step counted(*progress);
             const QString ref = art.text("art_ref"), fou = art.text("art_fou");
             if (fou.isEmpty()) continue;
             const QString name =
@@ -271,6 +286,7 @@ void rebuild_catalogue(const ToolContext& ctx) {
                       {ref, fou, name, pa, code, keep});
         }
     });
+    progress.reset();
     ui::inform(QStringLiteral("Ok Termine"));
 }
 
@@ -293,14 +309,16 @@ bool purchase_prices_from_file(const ToolContext& ctx) {
         return m.openRecordset(
             QStringLiteral("select art_rfou, art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {ref.trimmed()});
     };
+    ToolProgress progress(QStringLiteral("Mise à jour des prix d'achat"), lines->size());
     for (const QString& line : *lines) {
+        const ToolProgress::Turn counted(progress);
         const std::optional<ReferenceRate> rr = reference_rate(line);
         if (!rr) continue;
         db::Recordset a = article(rr->reference);
         if (a.eof()) {
             a = article(QStringLiteral("0") + rr->reference);
             if (a.eof()) {
-                ui::inform(missing_article(QStringLiteral("0") + rr->reference));
+                progress.inform(missing_article(QStringLiteral("0") + rr->reference));
                 continue;
             }
         }
@@ -330,8 +348,10 @@ void purchase_prices_from_sale_prices(const ToolContext& ctx) {
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     db::Recordset rows = f.openRecordset(
         QStringLiteral("select rowid, fouach_ref, fouach_taux from strfouach where fouach_fou = '000016' order by rowid"));
+    ui::Progress progress(QStringLiteral("Recalcul des prix d'achat"), rows.recordCount());
     db::in_transaction(f, [&] {
         for (; !rows.eof(); rows.moveNext()) {
+            const ui::Progress::Step counted(progress);
             db::Recordset a = m.openRecordset(
                 QStringLiteral("select art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {rows.text("fouach_ref")});
             if (a.eof()) continue;

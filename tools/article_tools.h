@@ -7,7 +7,8 @@
 //
 // The files are read first, each refused line told at once; then every row is written in one
 // transaction, so that a stop leaves the company as it was. Blank lines and lines without ";"
-// hold no data and are passed over.
+// hold no data and are passed over. Each walk counts its rows or lines in a progress window,
+// closed while a message is told.
 
 #include "tools/tool_settings.h"
 

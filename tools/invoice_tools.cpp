@@ -1,6 +1,7 @@
 #include "tools/invoice_tools.h"
 
 #include "platform/db/db.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -28,7 +29,9 @@ RepresentativeResult update_representatives(const QString& dataFolder, const QSt
         QStringLiteral("select rowid, fac_aa, fac_no, fac_clt from strface where tri_datf >= ? and tri_datf <= ? "
                        "order by fac_aa, fac_no, rowid"),
         {firstKey, lastKey});
+    ui::Progress progress(QStringLiteral("Mise à jour des représentants"), f.recordCount());
     for (; !f.eof(); f.moveNext()) {
+        const ui::Progress::Step counted(progress);
         ++res.selected;
         const QVariant client = f.value("fac_clt");
         if (client.isNull()) continue;
@@ -91,11 +94,14 @@ bool update_invoice_addresses(const QString& dataFolder, const QString& client, 
     const std::optional<AddressValues> a = invoice_address(dataFolder, client, companyName);
     if (!a) return false;
     const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    ui::Progress progress(QStringLiteral("Mise à jour des adresses"), static_cast<int>(rows.size()));
     db::in_transaction(v, [&] {
-        for (qint64 r : rows)
+        for (qint64 r : rows) {
+            const ui::Progress::Step counted(progress);
             v.execute(QStringLiteral("update strface set fac_nom = ?, fac_nom_edt = ?, fac_l1 = ?, fac_l2 = ?, fac_l3 = ?, "
                                      "fac_l4 = ?, fac_l5 = ? where rowid = ?"),
                       {a->nom, a->nomEdt, a->l1, a->l2, a->l3, a->l4, a->l5, r});
+        }
     });
     return true;
 }

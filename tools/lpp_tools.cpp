@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
+#include "tools/tool_progress.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -97,7 +98,12 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
     db::Recordset single = d.openRecordset(QStringLiteral(
         "select rowid, art_ref, art_lpp, art_tva, art_ttc from strarticle where art_cat = 'L' and art_lpp <> "
         "'NSOUMIS' order by rowid"));
+    // The pass writes nothing: the multi-code articles can be counted before the first pass.
+    db::Recordset multi = d.openRecordset(QStringLiteral(
+        "select rowid, art_ref, art_tva, art_ttc from strarticle where art_cat = 'M' and art_lpp = 'MULTI' order by rowid"));
+    ui::Progress progress(QStringLiteral("Contrôle des tarifs LPP"), single.recordCount() + multi.recordCount());
     for (; !single.eof(); single.moveNext()) {
+        const ui::Progress::Step counted(progress);
         const QString ref = single.text("art_ref"), code = single.text("art_lpp");
         if (code.isEmpty()) continue;
         const std::optional<QVariant> t = tariff_of(code);
@@ -114,10 +120,9 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
                c.singleUpdate);
     }
 
-    db::Recordset multi = d.openRecordset(QStringLiteral(
-        "select rowid, art_ref, art_tva, art_ttc from strarticle where art_cat = 'M' and art_lpp = 'MULTI' order by rowid"));
     c.anyMulti = !multi.eof();
     for (; !multi.eof(); multi.moveNext()) {
+        const ui::Progress::Step counted(progress);
         const QString ref = multi.text("art_ref");
         auto row = codeRows.find(ref.toUpper());
         if (row == codeRows.end()) {
@@ -161,10 +166,13 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
 void apply_price_updates(const QString& dataFolder, const std::vector<PriceUpdate>& updates) {
     if (updates.empty()) return;
     const db::Database d = lpp_mondrel(dataFolder);
+    ui::Progress progress(QStringLiteral("Mise à jour des prix des articles"), static_cast<int>(updates.size()));
     db::in_transaction(d, [&] {
-        for (const PriceUpdate& u : updates)
+        for (const PriceUpdate& u : updates) {
+            const ui::Progress::Step counted(progress);
             d.execute(QStringLiteral("update strarticle set art_ttc = ?, art_res = ?, art_pv1 = ? where rowid = ?"),
                       {u.tariff, u.tariff, u.beforeVat, u.rowid});
+        }
     });
 }
 
@@ -294,14 +302,16 @@ void load_lpp_2019(const ToolContext& ctx) {
     }
     ui::busy_pointer();
     std::vector<std::pair<qint64, double>> writes;
+    std::optional<ToolProgress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"), text.lines.size());
     for (const QString& line : text.lines) {
+        const ToolProgress::Turn counted(*progress);
         const std::optional<CodeTariff> ct = code_tariff(line);
         if (!ct) continue;
         const QVariant row = d.scalar(QStringLiteral("select rowid from strlpp where lpp_code = ? order by rowid limit 1"),
                                       {ct->code});
         if (!row.isValid()) {
             ui::default_pointer();
-            ui::inform(QStringLiteral("LPP inconnu : ") + ct->code);
+            progress->inform(QStringLiteral("LPP inconnu : ") + ct->code);
             ui::busy_pointer();
             continue;
         }
@@ -311,6 +321,7 @@ void load_lpp_2019(const ToolContext& ctx) {
         for (const auto& [rowid, value] : writes)
             d.execute(QStringLiteral("update strlpp set lpp_ttc = ? where rowid = ?"), {value, rowid});
     });
+    progress.reset();
     ui::default_pointer();
     ui::inform(QStringLiteral("Maj de la table des LPP OK,"));
 }

@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,8 +112,11 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
     for (; !r.eof(); r.moveNext()) clients.push_back({r.text("clt_cod"), r.text("clt_dep").trimmed()});
 
+    // One count per client of the zone, and one for the return of depot 001.
+    ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(clients.size()) + (toMain ? 0 : 1));
     db::in_transaction(m, [&] {
         for (const Client& c : clients) {
+            const ui::Progress::Step counted(progress);
             if (c.depot.isEmpty()) continue;
             // The main depots stay with the main database.
             if (!toMain && main_depot(c.depot)) {
@@ -124,11 +128,13 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
                                                     toMain ? kMain : zone_file(zone))
                                     .moved;
         }
-        if (!toMain)
+        if (!toMain) {
+            const ui::Progress::Step counted(progress);
             result.moved +=
                 data::move_units_in(m, destination, QStringLiteral("main"), {{QStringLiteral("num_dep"), QStringLiteral("001")}},
                                     kMain)
                     .moved;
+        }
     });
     return result;
 }
@@ -158,14 +164,18 @@ int update_planned_dates(const QString& dataFolder) {
                               .arg(orders);
     const QString date = order.arg(QStringLiteral("c.fac_datc"));
     const QString key = order.arg(master::trac::sort_key_sql(QStringLiteral("c.fac_datc")));
+    // One statement per database: the count is of the databases done.
+    ui::Progress progress(QStringLiteral("Mise à jour des dates de livraison prévue"), static_cast<int>(schemas.size()));
     return db::in_transaction(m, [&] {
         int written = 0;
-        for (const QString& s : schemas)
+        for (const QString& s : schemas) {
+            const ui::Progress::Step counted(progress);
             written += m.execute(
                 QStringLiteral("update %1.strproduit set dat_dlv = %2, tri_dlv = %3 where exists (select 1 from "
                                "%4.strcdee c where c.fac_aa = '2016' and c.fac_no = strproduit.num_cde and "
                                "substr(strproduit.tri_cde, 1, 4) = c.fac_aa)")
                     .arg(s, date, key, orders));
+        }
         return written;
     });
 }

@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "platform/ui/dateedit.h"
 #include "tests/documents/statements_fixture.h"
+#include "tests/support/progress_record.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -751,6 +752,32 @@ TEST_F(Commissions, EmptyRangeSaysSoAndClosesTheWindow) {
     EXPECT_EQ(messages->last(), "Edition vide");
     EXPECT_TRUE(closed());
     EXPECT_EQ(rec().ops().size(), 0u);
+}
+
+// The rebuild counts its four phases (master data, current invoices, archived invoices, the
+// table replaced); a period without invoices says so once the progress window has closed.
+TEST_F(Commissions, RebuildCountsItsPhasesAndSpeaksAfterTheProgress) {
+    const QString title = QStringLiteral("Reconstruction des commissions");
+    {
+        kv::test::ProgressRecord progress;
+        rebuild();
+        EXPECT_EQ(progress.titles(), QStringList{title});
+        EXPECT_EQ(progress.of(title), (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+    }
+    delete window.data();
+    messages->clear();
+    kv::test::ProgressRecord progress;
+    messages->answer(Answer::Yes);
+    open();
+    click(window, "cmdsuit");
+    type_into(window, "Mskdeb", "01012020");
+    type_into(window, "Mskfin", "31012020");
+    click(window, "cmdvalide");
+    EXPECT_EQ(progress.first(title), std::make_pair(0, 4));
+    EXPECT_EQ(progress.last(title), std::make_pair(4, 4));
+    EXPECT_EQ(messages->last(), "aucune facture sélectionnée");
+    EXPECT_EQ(progress.behind(), QStringList{});
+    EXPECT_FALSE(kv::test::ProgressRecord::window_open());
 }
 
 }  // namespace

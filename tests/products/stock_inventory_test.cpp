@@ -5,6 +5,7 @@
 #include "tests/products/stock_reports_fixture.h"
 
 #include "platform/ui/datagrid.h"
+#include "tests/support/progress_record.h"
 
 #include <QFile>
 #include <QLabel>
@@ -279,6 +280,33 @@ TEST_F(Inventory, RecapToPdfReadsBack) {
     EXPECT_TRUE(text.contains("2 545,00"));
     EXPECT_TRUE(text.contains("DEPOT CLINIQUE DES PINS"));
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
+}
+
+// The print and the CSV file count the merge of the three databases present (and the work
+// table replaced), then the eight units valued; the note of the absent databases and the
+// end of the file come once the progress window has closed.
+TEST_F(Inventory, MergeThenTheUnitsValuedAreCountedBeforeAnyMessage) {
+    const QString merge = QStringLiteral("Fusion des bases produits"), run = QStringLiteral("Inventaire");
+    for (const char* button : {"Cmdvalide", "cmdexcel"}) {
+        SCOPED_TRACE(button);
+        print::RecordingScope scope;
+        print::ScriptedPrintDialog dialog;
+        dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        messages_->clear();
+        ProgressRecord progress;
+        w = open<products::QV_stkedt>();
+        click(w, "Option12_2");
+        click(w, button);
+        EXPECT_EQ(progress.titles(), (QStringList{merge, run}));
+        EXPECT_EQ(progress.of(merge), (std::vector<std::pair<int, int>>{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+        EXPECT_EQ(progress.first(run), std::make_pair(0, 8));
+        EXPECT_EQ(progress.last(run), std::make_pair(8, 8));
+        EXPECT_TRUE(progress.rising(run));
+        EXPECT_TRUE(messages_->texts().contains(kMissing));
+        EXPECT_EQ(progress.behind(), QStringList{});
+        EXPECT_FALSE(ProgressRecord::window_open());
+        delete w;
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include "tests/tools/tools_fixture.h"
 
 #include "platform/spreadsheet/spreadsheet.h"
+#include "tests/support/progress_record.h"
 #include "tools/article_tools.h"
+
+#include <functional>
 
 namespace kv::test::tools_fixture {
 namespace {
@@ -233,6 +236,79 @@ TEST_F(CatalogueTools, ARefusedLineLeavesNoLineApplied) {
     EXPECT_TRUE(messages->last().startsWith("L'erreur suivante s'est produite")) << messages->last().toStdString();
     EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE, LONGUE");
     EXPECT_DOUBLE_EQ(art("P2", "art_ttc").toDouble(), 15);
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture
+
+namespace kv::test::tools_fixture {
+namespace {
+
+// Each tool that walks the articles, the catalogue or the lines of its file shows its count
+// from 0 to the number of rows or lines; a message told on the way (an article not found)
+// never comes while the progress window is open.
+TEST_F(CatalogueTools, EveryLoopCountsItsRowsAndNoMessageComesBehindTheProgress) {
+    struct Case {
+        const char* tool;
+        bool asks;
+        const char* title;
+        int total;
+        std::function<void()> prepare;
+        QStringList toldOnTheWay;
+    };
+    const std::vector<Case> cases = {
+        // Three articles: HAN-CUP-52, P1, P2.
+        {"03", false, "Extraction du catalogue d'achat", 3, [] {}, {}},
+        {"04", false, "Extraction des articles", 3, [] {}, {}},
+        {"05", true, "Mise à jour des libellés articles", 6,
+         [&] {
+             inputFile(tools::setting_key::LabelFile, "P1;NOUVEAU;SECONDE\r\n\r\nsans separateur\r\nINCONNU;A;B\r\nP1 ;" +
+                                                          QByteArray(41, 'X') + ";Y\r\nP2;SEULE SECONDE\r\n");
+         },
+         {"l article INCONNU n'existe pas ", "le libellé est trop long -- référence : P1  - mise à jour non effectuée"}},
+        // The titles' line is not counted.
+        {"10", true, "Mise à jour des articles", 4,
+         [&] {
+             inputFile(tools::setting_key::ExtractionFile, "ref;libelle;fam;tva;prix;vte;ach;x\r\nINCONNU;A;B;1;2;oui;oui;x\r\n"
+                                                           "\r\nP2;TIGE;T01;1;100;oui;oui;x\r\nAUTRE;A;B;1;2;oui;oui;x\r\n");
+         },
+         {"l article INCONNU n'existe pas ", "l article AUTRE n'existe pas ", "maj P Achat ok"}},
+        {"11", true, "Regénération du catalogue d'achat", 3, [] {}, {"Ok Termine"}},
+        {"20", true, "Mise à jour des prix d'achat", 4,
+         [&] { inputFile(tools::setting_key::DiscountFile, "INCONNU;10;\r\nP1;15\r\n\r\nP2;12,5;\r\n"); },
+         {"l article 0INCONNU n'existe pas "}},
+        {"21", true, "Recalcul des prix d'achat", 2,
+         [&] {
+             catalogue("P1", "000016", 1, 20);
+             catalogue("P2", "000016", 1, QVariant());
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        c.prepare();
+        messages->clear();
+        {
+            ProgressRecord progress;
+            if (c.asks) {
+                run(QString::fromLatin1(c.tool));
+            } else {
+                tools::QV_outils* w = openTool(QString::fromLatin1(c.tool));
+                click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
+                settle();
+            }
+            const QString title = QString::fromUtf8(c.title);
+            EXPECT_EQ(progress.titles(), QStringList{title});
+            EXPECT_EQ(progress.first(title), std::make_pair(0, c.total));
+            EXPECT_EQ(progress.last(title), std::make_pair(c.total, c.total));
+            EXPECT_TRUE(progress.rising(title));
+            EXPECT_EQ(progress.behind(), QStringList{});
+        }
+        EXPECT_FALSE(ProgressRecord::window_open());
+        for (const QString& told : c.toldOnTheWay) EXPECT_TRUE(messages->texts().contains(told)) << told.toStdString();
+        EXPECT_TRUE(closed());
+        if (window) delete window.data();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "tests/tools/tools_fixture.h"
 
 #include "platform/ui/datagrid.h"
+#include "tests/support/progress_record.h"
 
 #include <QLineEdit>
 
@@ -142,6 +143,45 @@ TEST_F(InvoiceTools, AddressRulesByClient) {
     EXPECT_FALSE(tools::invoice_address(data(), "009999", "ORTHO SUD"));
     EXPECT_FALSE(tools::update_invoice_addresses(data(), "009999", "ORTHO SUD", tools::client_invoices(data(), "009999", "20160101")));
     EXPECT_EQ(header("000002", "fac_nom").toString(), "CLIENT PARTI");
+}
+
+// Both corrections count the invoices they walk; their messages come once the count is over.
+TEST_F(InvoiceTools, EachCorrectionCountsItsInvoices) {
+    {
+        ProgressRecord progress;
+        tools::QV_outils* w = openTool("01");
+        type_into(w, "Mskdate", "05012016");
+        type_into(w, "Mskdatefin", "31012016");
+        messages->answer(Answer::Yes);
+        click(w, "cmdval01");
+        settle();
+        // 000001, 000002, 000003 and 000009 are dated in the range; 000005 the day before.
+        const QString title = QStringLiteral("Mise à jour des représentants");
+        EXPECT_EQ(progress.titles(), QStringList{title});
+        EXPECT_EQ(progress.first(title), std::make_pair(0, 4));
+        EXPECT_EQ(progress.last(title), std::make_pair(4, 4));
+        EXPECT_EQ(messages->last(), "Ok Termine");
+        EXPECT_EQ(messages->texts().size(), 3);  // the question, the cards not found, the end
+        EXPECT_EQ(progress.behind(), QStringList{});
+    }
+    delete window.data();
+    messages->clear();
+    ProgressRecord progress;
+    tools::QV_outils* w = openTool("08");
+    type_into(w, "Txtcod", "1");
+    type_into(w, "Mskdatfac", "05012016");
+    click(w, "cmdval08");
+    settle();
+    messages->answer(Answer::Yes);
+    click(w, "cmdvalide");
+    settle();
+    const QString title = QStringLiteral("Mise à jour des adresses");
+    EXPECT_EQ(progress.titles(), QStringList{title});
+    EXPECT_EQ(progress.first(title), std::make_pair(0, 2));
+    EXPECT_EQ(progress.last(title), std::make_pair(2, 2));
+    EXPECT_EQ(messages->last(), "Ok Termine");
+    EXPECT_EQ(progress.behind(), QStringList{});
+    EXPECT_FALSE(ProgressRecord::window_open());
 }
 
 }  // namespace

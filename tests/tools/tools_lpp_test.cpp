@@ -2,8 +2,11 @@
 // right, tool 12 (report, question, update), tool 50, and the 2019 tariff file load.
 #include "tests/tools/tools_fixture.h"
 
+#include "tests/support/progress_record.h"
+
 #include <QGroupBox>
 #include <QLabel>
+#include <algorithm>
 
 namespace kv::test::tools_fixture {
 namespace {
@@ -267,6 +270,46 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     EXPECT_EQ(messages->last(), "le fichier : " + QDir(data()).filePath("absent.csv") +
                                     " n'existe pas.. veuillez rectifier et relancer ..");
     EXPECT_DOUBLE_EQ(row("1111111").first.toDouble(), 120);
+}
+
+// The check counts the LPP articles (A1 to A7, then M1 to M4), once for the report and once
+// again after the answer Yes; the update counts the four articles it writes. The tariff file
+// load counts its ten lines, the window closed for each unknown code it tells.
+TEST_F(LppTools, ChecksUpdatesAndTheFileLoadCountTheirRows) {
+    {
+        print::RecordingScope printer;
+        print::ScriptedPrintDialog dialog;
+        dialog.confirm("KORVALIS TEST");
+        ProgressRecord progress;
+        messages->answer(Answer::Yes);
+        tools::QV_outils* w = openTool("12");
+        click(w, "cmdval12");
+        settle();
+        const QString check = QStringLiteral("Contrôle des tarifs LPP"), update = QStringLiteral("Mise à jour des prix des articles");
+        EXPECT_EQ(progress.titles(), (QStringList{check, update}));
+        const auto counts = progress.of(check);
+        EXPECT_EQ(std::count(counts.begin(), counts.end(), std::make_pair(0, 11)), 2) << "two passes";
+        EXPECT_EQ(std::count(counts.begin(), counts.end(), std::make_pair(11, 11)), 2);
+        EXPECT_EQ(progress.first(update), std::make_pair(0, 4));
+        EXPECT_EQ(progress.last(update), std::make_pair(4, 4));
+        EXPECT_EQ(progress.behind(), QStringList{});
+        expectUpdated();
+    }
+    inputFile(tools::setting_key::LppTariffFile,
+              "CODE;TARIF\r\n1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
+              "3333333;11.5;x\r\n3333333;12\r\n4444444;\r\n");
+    messages->clear();
+    ProgressRecord progress;
+    messages->answer(Answer::Yes);
+    tools::mnu_util_lpp(nullptr);
+    const QString load = QStringLiteral("Chargement des tarifs LPP");
+    EXPECT_EQ(progress.titles(), QStringList{load});
+    EXPECT_EQ(progress.first(load), std::make_pair(0, 10));
+    EXPECT_EQ(progress.last(load), std::make_pair(10, 10));
+    EXPECT_TRUE(progress.rising(load));
+    EXPECT_EQ(messages->texts().mid(1), (QStringList{"LPP inconnu : CODE", "LPP inconnu : 3333333 ", "Maj de la table des LPP OK,"}));
+    EXPECT_EQ(progress.behind(), QStringList{});
+    EXPECT_FALSE(ProgressRecord::window_open());
 }
 
 }  // namespace

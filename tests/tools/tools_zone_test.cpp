@@ -3,6 +3,7 @@
 #include "tests/tools/tools_fixture.h"
 
 #include "data/unit_moves.h"
+#include "tests/support/progress_record.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -262,6 +263,44 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     EXPECT_EQ(z.scalar("select count(distinct imm_art) from strproduit").toInt(), 3);
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
+}
+
+// The zone move counts the zone's clients and the return of the main depot; the planned dates
+// count the databases, one statement each. Their end message comes once the window is closed.
+TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
+    enter(2, "101");
+    enter(1, "001");
+    setZone("000001", "KOD");
+    setZone("000003", "KOD");
+    db("cdefou.mdb").execute("insert into strcdee (fac_aa, fac_no, fac_datc) values ('2016', 'CF12', '30/04/2016')");
+    struct Case {
+        const char* tool;
+        const char* title;
+        int total;
+        const char* end;
+    };
+    // Zone KOD: clients 000001 and 000003, then depot 001 back; the main and the seven zone
+    // databases of the list.
+    for (const Case& c : {Case{"00", "Déplacement des produits", 3, "Ok Termine - il y a eu 2 de produits déplacés\n"
+                                                                     "Les dépôts 001/002 des clients 000003 restent dans "
+                                                                     "la base principale."},
+                          Case{"40", "Mise à jour des dates de livraison prévue", 8, "Ok Termine - "}}) {
+        SCOPED_TRACE(c.tool);
+        messages->clear();
+        ProgressRecord progress;
+        messages->answer(Answer::Yes);
+        tools::QV_outils* w = openTool(QString::fromLatin1(c.tool));
+        click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
+        settle();
+        const QString title = QString::fromUtf8(c.title);
+        EXPECT_EQ(progress.titles(), QStringList{title});
+        EXPECT_EQ(progress.first(title), std::make_pair(0, c.total));
+        EXPECT_EQ(progress.last(title), std::make_pair(c.total, c.total));
+        EXPECT_EQ(messages->last(), QString::fromUtf8(c.end));
+        EXPECT_EQ(progress.behind(), QStringList{});
+        EXPECT_TRUE(closed());
+        if (window) delete window.data();
+    }
 }
 
 }  // namespace
