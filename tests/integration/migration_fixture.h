@@ -11,7 +11,7 @@
 #include "integration/migration_copies.h"
 #include "products/stock_entry.h"
 #include "shell/QV_variable.h"
-#include "tests/integration/progress_log.h"
+#include "tests/support/progress_record.h"
 #include "tests/products/sample_entry.h"
 #include "tests/support/support.h"
 
@@ -179,7 +179,7 @@ protected:
     }
 
     std::unique_ptr<Installation> inst_;
-    std::optional<WatchedMessages> messages_;  // also those shown over a progress window
+    std::optional<ScriptedMessages> messages_;
 };
 
 }  // namespace kv::test::migration

@@ -218,14 +218,14 @@ TEST_F(Migration, EachPhaseCountsItsWorkInAProgressWindowGoneBeforeItsMessages) 
                           {"7", "Migration 0..6/6"}, {"8", "Migration 0..2/2"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase);
-        ProgressLog log;
+        ProgressRecord log;
         const QStringList shown = phase(QString::fromLatin1(c.phase));
         EXPECT_TRUE(last_.ran) << last_.error.toStdString();
-        EXPECT_EQ(log.counts(), QStringList{QString::fromUtf8(c.counts)});
+        EXPECT_EQ(log.windows(), QStringList{QString::fromUtf8(c.counts)});
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.back(), "fin");
-        EXPECT_TRUE(messages_->overProgress().isEmpty()) << messages_->overProgress().join('|').toStdString();
-        EXPECT_FALSE(progress_window_open());
+        EXPECT_TRUE(log.behind().isEmpty()) << log.behind().join('|').toStdString();
+        EXPECT_FALSE(ProgressRecord::window_open());
     }
     EXPECT_EQ(units("main", "num_dep <> '001'"), 0);
 }

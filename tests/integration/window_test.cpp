@@ -1,7 +1,7 @@
 // The integration windows driven as the operator does: the kind left in typ_int by the
 // opening command, the file chosen in the file list, the run button, the messages answered.
 #include "integration_fixture.h"
-#include "progress_log.h"
+#include "tests/support/progress_record.h"
 
 #include "data/settings.h"
 #include "integration/QV_integration.h"
@@ -39,7 +39,7 @@ protected:
         settle();
         return w;
     }
-    WatchedMessages messages;  // also those shown over a progress window
+    ScriptedMessages messages;
 };
 
 TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
@@ -140,12 +140,12 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
     messages.clear();
     messages.answer(ui::Answer::Yes);
-    ProgressLog log;
+    ProgressRecord log;
     click(w, "cmdvalide_integration");
     settle();
     EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  ");
-    EXPECT_EQ(log.counts(), QStringList{"Intégration des articles 0..1/1"});  // the source's rows of the family
-    EXPECT_TRUE(messages.overProgress().isEmpty());
+    EXPECT_EQ(log.windows(), QStringList{"Intégration des articles 0..1/1"});  // the source's rows of the family
+    EXPECT_TRUE(log.behind().isEmpty());
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 1);
     EXPECT_FALSE(w);
 }
@@ -391,13 +391,13 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         QPointer<QWidget> w = open(QString::fromLatin1(c.kind));
         if (!name.isEmpty()) click_file(w, name);
         messages.clear();
-        ProgressLog log;
+        ProgressRecord log;
         click(w, "cmdvalide_integration");
         settle();
-        EXPECT_EQ(log.counts(), c.counts);
+        EXPECT_EQ(log.windows(), c.counts);
         EXPECT_EQ(messages.texts(), c.messages);
-        EXPECT_TRUE(messages.overProgress().isEmpty()) << messages.overProgress().join('|').toStdString();
-        EXPECT_FALSE(progress_window_open());
+        EXPECT_TRUE(log.behind().isEmpty()) << log.behind().join('|').toStdString();
+        EXPECT_FALSE(ProgressRecord::window_open());
         if (w) w->close();
         settle();
     }
@@ -410,15 +410,15 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
 // ones, and their messages come once the count is over.
 TEST_F(PriceGrid, EachStepCountsItsLinesBeforeItsMessage) {
     file("grille.csv", "fam;nom;ref;des;taux;montant;x\nH2;Hanches;PTH-01;tige;12,5;;x\nV1;Vis;R-1;vis;;9;x\n");
-    ProgressLog log;
+    ProgressRecord log;
     stepOne("grille.csv");
-    EXPECT_EQ(log.counts(), QStringList{"Intégration du fichier 0..3/3"});
+    EXPECT_EQ(log.windows(), QStringList{"Intégration du fichier 0..3/3"});
     log.clear();
     stepTwo();
-    EXPECT_EQ(log.counts(), QStringList{"Génération de la grille des tarifs 0..3/3"});
+    EXPECT_EQ(log.windows(), QStringList{"Génération de la grille des tarifs 0..3/3"});
     EXPECT_EQ(messages.texts(), (QStringList{"Intégration terminée, vous pouvez passer à la validation ",
                                              "Génération de la base de données terminée.. Vous pouvez contôler les tarifs "}));
-    EXPECT_TRUE(messages.overProgress().isEmpty());
+    EXPECT_TRUE(log.behind().isEmpty());
     EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 3);
 }
 

@@ -160,15 +160,15 @@ TEST_F(ZoneMove, TheWindowCountsTheUnitsMovedAfterTheZonesCountsAndBeforeTheEnd)
         settle();
         messages_->clear();
         messages_->answer(ui::Answer::Yes);
-        ProgressLog log;
+        ProgressRecord log;
         click(w, "cmdvalide_integration");
         settle();
-        EXPECT_EQ(log.counts(), QStringList{c.counts});
+        EXPECT_EQ(log.windows(), QStringList{c.counts});
         QStringList t = shown();
         if (c.lazMissing && !t.isEmpty() && t.back().startsWith(missing)) t.back() = missing;
         EXPECT_EQ(t, c.shown);
-        EXPECT_TRUE(messages_->overProgress().isEmpty()) << messages_->overProgress().join('|').toStdString();
-        EXPECT_FALSE(progress_window_open());
+        EXPECT_TRUE(log.behind().isEmpty()) << log.behind().join('|').toStdString();
+        EXPECT_FALSE(ProgressRecord::window_open());
         ASSERT_TRUE(w);  // the window stays open
         w->close();
         settle();

@@ -79,6 +79,36 @@ public:
         }
         return true;
     }
+    // One text per window, in order: "<title> <first done>..<last done>/<last total>", with
+    // " (en arrière)" when its count went back. A window starts at a new title, or when the
+    // count starts again from 0.
+    QStringList windows() const {
+        QStringList out;
+        const Count* first = nullptr;
+        const Count* last = nullptr;
+        bool back = false;
+        auto close = [&] {
+            if (!first) return;
+            out << QStringLiteral("%1 %2..%3/%4%5")
+                       .arg(first->title)
+                       .arg(first->done)
+                       .arg(last->done)
+                       .arg(last->total)
+                       .arg(back ? QStringLiteral(" (en arrière)") : QString());
+        };
+        for (const Count& c : counts_) {
+            if (!last || c.title != last->title || (c.done == 0 && last->done > 0)) {
+                close();
+                first = &c;
+                back = false;
+            } else if (c.done < last->done) {
+                back = true;
+            }
+            last = &c;
+        }
+        close();
+        return out;
+    }
     // The messages shown while a progress window was open.
     const QStringList& behind() const { return behind_; }
     void clear() {
