@@ -99,28 +99,6 @@ QStringList split_fields(const QString& line, int n, int closing) {
 
 int piece_count(const QString& line) { return static_cast<int>(line.count(QLatin1Char(';'))) + 1; }
 
-double leading_number(const QString& text) {
-    QString digits;
-    bool point = false, sign = false, any = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if (c.isDigit() && c.unicode() < 128) {
-            digits += c;
-            any = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            digits += c;
-            point = true;
-        } else if ((c == QLatin1Char('-') || c == QLatin1Char('+')) && !sign && digits.isEmpty()) {
-            digits += c;
-            sign = true;
-        } else {
-            break;
-        }
-    }
-    if (!any) return 0;
-    return digits.toDouble();
-}
-
 std::optional<double> file_amount(const QString& text) {
     if (text.trimmed().isEmpty()) return 0.0;
     return ui::parse_number(text.trimmed());

@@ -50,11 +50,6 @@ int piece_count(const QString& line);
 // Spaces removed at both ends (tabs and other blanks stay, as the files' producers keep them).
 QString trim_spaces(const QString& text);
 
-// The reading of numbers that the files' counts and codes use: blanks are ignored wherever
-// they stand, a point is the decimal separator, reading stops at the first character that
-// cannot continue the number, a text with no number gives 0 ("12,50" gives 12).
-double leading_number(const QString& text);
-
 // An amount of a file, stored as a number whatever decimal mark the producer used: "12,50",
 // "12.50", "1 234,50" are numbers; an empty or blank text is 0; any other text is no amount.
 std::optional<double> file_amount(const QString& text);

@@ -4,6 +4,7 @@
 #include "integration/integration_file.h"
 #include "integration/integration_writers.h"
 #include "platform/ui/dates.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
 #include "products/stock_entry.h"
 #include "shell/connexion_rules.h"
@@ -433,7 +434,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
             QVariant price;
             if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(amount_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
-            const int units = unit_count(leading_number(field(f, 6)));
+            const int units = unit_count(ui::number_at_start(field(f, 6)));
             total += units;
             planned.push_back({l.number, f, ref, e, price, units});
         }
@@ -1092,7 +1093,7 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
     // (the header's titles) reads as the files' counts do.
     auto number = [](const QString& piece) {
         const std::optional<double> v = ui::parse_number(piece.trimmed());
-        return v ? *v : leading_number(piece);
+        return v ? *v : ui::number_at_start(piece);
     };
     int line = 0;
     try {

@@ -230,7 +230,7 @@ bool update_article_data(const ToolContext& ctx) {
         if (a.text("art_lpp") == QLatin1String("NSOUMIS")) {
             const QString tva = c.at(3).trimmed();
             const double rate = tva == QLatin1String("1") ? 5.5 : 20.0;
-            const double price = leading_number(c.at(4));
+            const double price = ui::number_at_start(c.at(4));
             const double before = price != 0 ? ui::round_half_away(price, 2) : 0.0;
             const double with = price != 0 ? ui::round_half_away(price * (100.0 + rate) / 100.0, 2) : 0.0;
             w.prices = true;
@@ -322,7 +322,7 @@ bool purchase_prices_from_file(const ToolContext& ctx) {
                 continue;
             }
         }
-        writes.push_back({a.text("art_rfou"), money(a.value("art_pv1")), leading_number(rr->rate)});
+        writes.push_back({a.text("art_rfou"), money(a.value("art_pv1")), ui::number_at_start(rr->rate)});
     }
     db::in_transaction(f, [&] {
         for (const Write& w : writes) {

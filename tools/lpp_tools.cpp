@@ -5,6 +5,7 @@
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/numbers.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 #include "tools/tool_progress.h"
@@ -315,7 +316,7 @@ void load_lpp_2019(const ToolContext& ctx) {
             ui::busy_pointer();
             continue;
         }
-        writes.emplace_back(row.toLongLong(), leading_number(ct->rest));
+        writes.emplace_back(row.toLongLong(), ui::number_at_start(ct->rest));
     }
     db::in_transaction(d, [&] {
         for (const auto& [rowid, value] : writes)

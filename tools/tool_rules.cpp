@@ -7,34 +7,6 @@
 
 namespace kv::tools {
 
-double leading_number(const QString& text) {
-    QString digits;
-    bool point = false, any = false, sign = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) continue;
-        if (!sign && !any && !point && (c == QLatin1Char('-') || c == QLatin1Char('+'))) {
-            sign = true;
-            digits += c;
-            continue;
-        }
-        if (c.isDigit() && c.unicode() < 128) {
-            any = true;
-            digits += c;
-            continue;
-        }
-        if (c == QLatin1Char('.') && !point) {
-            point = true;
-            digits += c;
-            continue;
-        }
-        break;
-    }
-    if (!any) return 0;
-    bool ok = false;
-    const double v = digits.toDouble(&ok);
-    return ok ? v : 0;
-}
-
 QStringList semicolon_columns(const QString& line, int n) {
     QStringList columns(n);
     const QString t = line.trimmed();

@@ -8,11 +8,6 @@
 
 namespace kv::tools {
 
-// The number a text begins with: blanks and tabs anywhere are skipped, then an optional sign,
-// digits and at most one "." are read; the first other character (a comma included) ends the
-// number. A text that does not begin with a number reads as 0 ("12,50" -> 12, "R" -> 0).
-double leading_number(const QString& text);
-
 // A line cut into n columns at its ";": the line is trimmed, the pieces before each ";" fill
 // the columns in turn (pieces beyond n dropped), then the piece after the last ";" (the whole
 // line when it holds none) goes into column n. "R;A" with n = 3 gives R, "", A.

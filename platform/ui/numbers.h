@@ -12,6 +12,12 @@ namespace kv::ui {
 // "1.234,56" (two decimal marks), "1e3" are not.
 std::optional<double> parse_number(const QString& text);
 
+// The number a text begins with, as files from other programs and typed codes are read:
+// blanks and tabs anywhere are skipped, then an optional sign, digits and at most one "." are
+// read; the first other character (a comma included) ends the number. A text that does not
+// begin with a number reads as 0 ("12,50" -> 12, "1 234,50" -> 1234, "R" -> 0).
+double number_at_start(const QString& text);
+
 // The one rounding of money and of every value shown with a fixed number of decimals: half
 // away from zero to `decimals` places (0 to 9), with a tolerance so that a value whose decimal
 // form ends in 5 but is stored just below it rounds up: 2.675 -> 2.68, -2.675 -> -2.68,

@@ -26,12 +26,6 @@ TEST(IntegrationSplit, TheClosingFieldAlwaysTakesTheLastPiece) {
 }
 
 TEST(IntegrationSplit, NumbersOfTheFiles) {
-    EXPECT_DOUBLE_EQ(leading_number("12.50"), 12.5);
-    EXPECT_DOUBLE_EQ(leading_number("12,50"), 12);
-    EXPECT_DOUBLE_EQ(leading_number("1 234,50"), 1234);
-    EXPECT_DOUBLE_EQ(leading_number(" 2.5"), 2.5);
-    EXPECT_DOUBLE_EQ(leading_number("abc"), 0);
-    EXPECT_DOUBLE_EQ(leading_number(""), 0);
     EXPECT_EQ(file_amount("12,5"), 12.5);
     EXPECT_EQ(file_amount("12.50"), 12.5);
     EXPECT_EQ(file_amount("1 234,50"), 1234.5);

@@ -6,13 +6,6 @@
 namespace kv::tools {
 namespace {
 
-TEST(ToolRules, LeadingNumberStopsAtTheFirstCharacterThatCannotContinueIt) {
-    const std::pair<const char*, double> cases[] = {
-        {"12.50", 12.5}, {"12,50", 12}, {" 1 2.5;x", 12.5}, {"-3.25", -3.25}, {"+7", 7}, {"R", 0},
-        {"", 0},         {"1.2.3", 1.2}, {"\t8", 8},        {";15", 0},       {"15;", 15}};
-    for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(leading_number(QString::fromUtf8(text)), value) << text;
-}
-
 TEST(ToolRules, SemicolonColumnsPutTheLastPieceInTheLastColumn) {
     EXPECT_EQ(semicolon_columns("R;A;B", 3), (QStringList{"R", "A", "B"}));
     EXPECT_EQ(semicolon_columns("R;A;B;C", 3), (QStringList{"R", "A", "C"}));

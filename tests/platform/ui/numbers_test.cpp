@@ -52,6 +52,17 @@ TEST(Numbers, BlanksPartThousandsAndAnythingUnreadableIsRefused) {
     EXPECT_FALSE(kv::ui::parse_number(QString(400, u'9')).has_value());
 }
 
+// The number a file's field or a typed code begins with: blanks anywhere skipped, a point as
+// the decimal mark, reading stops at the first character that cannot continue the number.
+TEST(Numbers, TheNumberATextBeginsWithStopsAtTheFirstCharacterThatCannotContinueIt) {
+    const std::pair<const char*, double> cases[] = {
+        {"12.50", 12.5}, {"12,50", 12},  {" 1 2.5;x", 12.5}, {"-3.25", -3.25}, {"+7", 7},     {"R", 0},
+        {"", 0},         {"1.2.3", 1.2}, {"\t8", 8},        {";15", 0},       {"15;", 15},   {"1 234,50", 1234},
+        {" 2.5", 2.5},   {"abc", 0},     {"-", 0},           {"5-", 5}};
+    for (const auto& [text, value] : cases)
+        EXPECT_DOUBLE_EQ(kv::ui::number_at_start(QString::fromUtf8(text)), value) << text;
+}
+
 TEST(Numbers, FormatsWithACommaRoundingHalfAwayFromZero) {
     const struct {
         double value;
