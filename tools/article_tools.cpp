@@ -6,7 +6,7 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
-#include "tools/tool_progress.h"
+#include "platform/ui/progress.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -161,9 +161,9 @@ bool update_labels(const ToolContext& ctx) {
         QString li1, li2;
     };
     std::vector<Write> writes;
-    ToolProgress progress(QStringLiteral("Mise à jour des libellés articles"), lines->size());
+    ui::Progress progress(QStringLiteral("Mise à jour des libellés articles"), static_cast<int>(lines->size()));
     for (const QString& line : *lines) {
-        const ToolProgress::Turn counted(progress);
+        const ui::Progress::Step counted(progress);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QStringList c = semicolon_columns(line, 3);
         const QVariant row = m.scalar(QStringLiteral("select rowid from strarticle where art_ref = ? order by rowid limit 1"),
@@ -203,10 +203,10 @@ bool update_article_data(const ToolContext& ctx) {
         QVariantList priceValues;
     };
     std::vector<Write> writes;
-    std::optional<ToolProgress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
-                                         std::max<qsizetype>(0, lines->size() - 1));
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
+                                         static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
     for (int i = 1; i < lines->size(); ++i) {  // the first line holds the column titles
-        const ToolProgress::Turn counted(*progress);
+        const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QStringList c = semicolon_columns(line, 8);
@@ -309,9 +309,9 @@ bool purchase_prices_from_file(const ToolContext& ctx) {
         return m.openRecordset(
             QStringLiteral("select art_rfou, art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {ref.trimmed()});
     };
-    ToolProgress progress(QStringLiteral("Mise à jour des prix d'achat"), lines->size());
+    ui::Progress progress(QStringLiteral("Mise à jour des prix d'achat"), static_cast<int>(lines->size()));
     for (const QString& line : *lines) {
-        const ToolProgress::Turn counted(progress);
+        const ui::Progress::Step counted(progress);
         const std::optional<ReferenceRate> rr = reference_rate(line);
         if (!rr) continue;
         db::Recordset a = article(rr->reference);

@@ -6,9 +6,9 @@
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/progress.h"
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
-#include "tools/tool_progress.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -303,9 +303,10 @@ void load_lpp_2019(const ToolContext& ctx) {
     }
     ui::busy_pointer();
     std::vector<std::pair<qint64, double>> writes;
-    std::optional<ToolProgress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"), text.lines.size());
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"),
+                                         static_cast<int>(text.lines.size()));
     for (const QString& line : text.lines) {
-        const ToolProgress::Turn counted(*progress);
+        const ui::Progress::Step counted(*progress);
         const std::optional<CodeTariff> ct = code_tariff(line);
         if (!ct) continue;
         const QVariant row = d.scalar(QStringLiteral("select rowid from strlpp where lpp_code = ? order by rowid limit 1"),

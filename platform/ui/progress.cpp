@@ -1,5 +1,7 @@
 #include "platform/ui/progress.h"
 
+#include "platform/ui/messages.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -86,6 +88,14 @@ void Progress::setDone(int done) {
     show(false);
 }
 
+void Progress::inform(const QString& message) {
+    if (dialog_) {
+        delete dialog_.data();
+        closedForMessage_ = true;
+    }
+    ui::inform(message);
+}
+
 QString Progress::text() const {
     if (total_ <= 0) return QString::number(done_);
     return QStringLiteral("%1 sur %2").arg(done_).arg(total_);
@@ -93,6 +103,11 @@ QString Progress::text() const {
 
 void Progress::show(bool force) {
     if (g_observer) g_observer(title_, done_, total_);
+    if (closedForMessage_) {  // back at once after the message, whatever the last paint
+        closedForMessage_ = false;
+        build();
+        force = true;
+    }
     if (!dialog_) return;
     const bool last = total_ > 0 && done_ >= total_;
     if (!force && !last && sincePaint_.isValid() && sincePaint_.elapsed() < kPaintEveryMs) return;

@@ -39,6 +39,10 @@ public:
     void setDone(int done);
     int done() const { return done_; }
     int total() const { return total_; }
+    // A message on the run's way (an article not found, a code unknown): the window closes
+    // while it is shown, so that no message sits behind it, and comes back at the count
+    // reached with the next step.
+    void inform(const QString& message);
     // The text shown: "12 sur 200" ("12" alone while the total is not known).
     QString text() const;
 
@@ -70,6 +74,7 @@ private:
     QElapsedTimer sincePaint_;
     int done_ = 0;
     int total_ = 0;
+    bool closedForMessage_ = false;
 };
 
 // Tests: every change of a progress window is told to the observer (title, done, total), also

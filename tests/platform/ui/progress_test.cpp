@@ -117,6 +117,36 @@ TEST(Progress, TimersAndClicksWaitUntilTheRunEnds) {
     EXPECT_EQ(fired, 1);
 }
 
+// A message told on the run's way: no progress window behind it; the window comes back at the
+// count reached with the next step, and the count goes on.
+TEST(Progress, AMessageOnTheWayClosesTheWindowUntilTheNextStep) {
+    struct Watching : kv::test::ScriptedMessages {
+        bool windowBehind = false;
+        kv::ui::Answer show(const kv::ui::Message& m) override {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QLatin1String("QV_progression")) windowBehind = true;
+            return ScriptedMessages::show(m);
+        }
+    } messages;
+    {
+        kv::ui::Progress p(QStringLiteral("Chargement des tarifs LPP"), 4);
+        QThread::msleep(320);
+        p.step();
+        ASSERT_NE(progress_window(), nullptr);
+        p.inform(QStringLiteral("LPP inconnu : 1234567"));
+        EXPECT_FALSE(messages.windowBehind);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("LPP inconnu : 1234567")});
+        {
+            const kv::ui::Progress::Step turn(p);
+        }
+        ASSERT_NE(progress_window(), nullptr);
+        EXPECT_EQ(shown_count(), QStringLiteral("2 sur 4"));
+        p.step(2);
+        EXPECT_EQ(shown_count(), QStringLiteral("4 sur 4"));
+    }
+    EXPECT_EQ(progress_window(), nullptr);
+}
+
 TEST(Progress, ClosesWhenTheRunThrows) {
     std::vector<int> counted;
     kv::ui::set_progress_observer([&](const QString&, int done, int) { counted.push_back(done); });
