@@ -7,6 +7,7 @@
 #include "data/schema.h"
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
+#include "statistics/QV_staedt.h"
 #include "statistics/staedt_build.h"
 #include "statistics/staedt_kinds.h"
 #include "statistics/staedt_pages.h"
@@ -127,7 +128,7 @@ QString stat_plain_statement(const QString& schema) {
 }
 
 struct StatFigures {
-    double rebuild = 0, plain = 0, worstPage = 0;
+    double rebuild = 0, plain = 0, worstPage = 0, window = 0;
     QString worstKind;
     int rows = 0;
 };
@@ -220,6 +221,17 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
         db::Database tri = statistics::open_work_database(g.chemin_user);
         statistics::regenerate(tri, r);
     }
+    // The window opened on the table built (it names the first and the last invoice), until painted.
+    {
+        gv().num_choix = QStringLiteral("1");
+        statistics::QV_staedt* w = nullptr;
+        f.window = kv::bench::elapsed_shown_ms([&] {
+            w = new statistics::QV_staedt;
+            w->show();
+        });
+        w->close();
+        QApplication::processEvents();
+    }
     db::Database tri = db::Database::open(triPath);
     db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
     db::Database compta = db::Database::open(paths.data + QStringLiteral("compta.mdb"));
@@ -275,6 +287,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
         std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
                     qPrintable(QStringLiteral("Statistiques : 1re page%1 (pire : %2)").arg(size, at[i].worstKind)),
                     at[i].worstPage, at[i].worstPage <= 200 ? "ok" : "DEPASSE");
+        std::printf("  (fenêtre des statistiques ouverte sur ces lignes : %.1f ms)\n", at[i].window);
         std::fflush(stdout);
     }
     std::printf("  (croissance 16x/1x : régénération %.1f, sqlite3 seul %.1f, 1re page %.1f)\n",
