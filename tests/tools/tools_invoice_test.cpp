@@ -156,10 +156,7 @@ TEST_F(InvoiceTools, EachCorrectionCountsItsInvoices) {
         click(w, "cmdval01");
         settle();
         // 000001, 000002, 000003 and 000009 are dated in the range; 000005 the day before.
-        const QString title = QStringLiteral("Mise à jour des représentants");
-        EXPECT_EQ(progress.titles(), QStringList{title});
-        EXPECT_EQ(progress.first(title), std::make_pair(0, 4));
-        EXPECT_EQ(progress.last(title), std::make_pair(4, 4));
+        EXPECT_EQ(progress.windows(), QStringList{"Mise à jour des représentants 0..4/4"});
         EXPECT_EQ(messages->last(), "Ok Termine");
         EXPECT_EQ(messages->texts().size(), 3);  // the question, the cards not found, the end
         EXPECT_EQ(progress.behind(), QStringList{});
@@ -175,10 +172,7 @@ TEST_F(InvoiceTools, EachCorrectionCountsItsInvoices) {
     messages->answer(Answer::Yes);
     click(w, "cmdvalide");
     settle();
-    const QString title = QStringLiteral("Mise à jour des adresses");
-    EXPECT_EQ(progress.titles(), QStringList{title});
-    EXPECT_EQ(progress.first(title), std::make_pair(0, 2));
-    EXPECT_EQ(progress.last(title), std::make_pair(2, 2));
+    EXPECT_EQ(progress.windows(), QStringList{"Mise à jour des adresses 0..2/2"});
     EXPECT_EQ(messages->last(), "Ok Termine");
     EXPECT_EQ(progress.behind(), QStringList{});
     EXPECT_FALSE(ProgressRecord::window_open());

@@ -292,10 +292,7 @@ TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
         tools::QV_outils* w = openTool(QString::fromLatin1(c.tool));
         click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
         settle();
-        const QString title = QString::fromUtf8(c.title);
-        EXPECT_EQ(progress.titles(), QStringList{title});
-        EXPECT_EQ(progress.first(title), std::make_pair(0, c.total));
-        EXPECT_EQ(progress.last(title), std::make_pair(c.total, c.total));
+        EXPECT_EQ(progress.windows(), QStringList{QStringLiteral("%1 0..%2/%2").arg(QString::fromUtf8(c.title)).arg(c.total)});
         EXPECT_EQ(messages->last(), QString::fromUtf8(c.end));
         EXPECT_EQ(progress.behind(), QStringList{});
         EXPECT_TRUE(closed());
