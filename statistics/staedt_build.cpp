@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <memory>
 #include <vector>
@@ -177,13 +178,29 @@ db::Database open_work_database(const QString& userFolder) {
 
 int ensure_statd_indexes(const db::Database& tri) {
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
-    QSet<QString> present;
-    for (const db::IndexDef& index : tri.tableDef(QStringLiteral("statd")).indexes) present.insert(index.name.toLower());
+    // By name, with the fields it has: an index an older version made on other fields is made
+    // again as declared.
+    QHash<QString, QStringList> present;
+    const auto lowered = [](QStringList fields) {
+        for (QString& f : fields) f = f.toLower();
+        return fields;
+    };
+    for (const db::IndexDef& index : tri.tableDef(QStringLiteral("statd")).indexes)
+        present.insert(index.name.toLower(), lowered(index.fields));
     std::vector<db::IndexDef> missing;
-    for (const db::IndexDef& index : statd->indexes)
-        if (!present.contains(index.name.toLower())) missing.push_back(index);
+    std::vector<QString> outdated;
+    for (const db::IndexDef& index : statd->indexes) {
+        const auto it = present.constFind(index.name.toLower());
+        if (it == present.constEnd()) {
+            missing.push_back(index);
+        } else if (it.value() != lowered(index.fields)) {
+            outdated.push_back(index.name);
+            missing.push_back(index);
+        }
+    }
     if (missing.empty()) return 0;
     db::in_transaction(tri, [&] {
+        for (const QString& name : outdated) tri.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));  // a declared name
         for (const db::IndexDef& index : missing) tri.createIndex(QStringLiteral("statd"), index);
     });
     return static_cast<int>(missing.size());
