@@ -48,8 +48,7 @@ void declare_statistics(SchemaRegistry& r) {
         {"idx_statd_cp_clt", {"sta_cp", "sta_clt"}},
         {"idx_statd_fou_ref", QStringList{"sta_fou", "sta_ref"} + sums},
         {"idx_statd_imp_tva", QStringList{"sta_imp", "sta_tva"} + sums},
-        // also the window's first and last invoice, read from either end of this order
-        {"idx_statd_datf", QStringList{"sta_datf", "sta_aa", "sta_no"} + sums},
+        {"idx_statd_datf", QStringList{"sta_datf"} + sums},
     };
     for (const auto& [name, fields] : orders) t.indexes.push_back({QString::fromLatin1(name), fields, false});
     r.table(QStringLiteral("tri.mdb"), Location::UserFolder, std::move(t));

@@ -118,10 +118,17 @@ QV_staedt::QV_staedt(QWidget* parent) : QWidget(parent) {
         QString date = staedt_date(Rs3.text(QStringLiteral("sta_datf")));
         Mskdeb->setText(date);
         Label4->setText(QStringLiteral("Facture n° ") + Rs3.text(QStringLiteral("sta_no")) + QStringLiteral(" du ") + date);
-        // The last line read on its own, from the other end of the same order: moving the
-        // recordset there would read the key of every line of the statistics.
-        const db::Recordset last = Db2.openRecordset(
-            QStringLiteral("select sta_datf, sta_no from statd order by sta_datf desc, sta_aa desc, sta_no desc limit 1"));
+        // The last line read on its own, the last of the same order among the lines of the last
+        // date (the date index finds them): moving the recordset there would read the key of
+        // every line of the statistics. Lines without a date all sort first: when no line has
+        // one, the last is found by the walk.
+        db::Recordset last = Db2.openRecordset(
+            QStringLiteral("select sta_datf, sta_no from statd where sta_datf = (select max(sta_datf) from statd) "
+                           "order by sta_aa desc, sta_no desc limit 1"));
+        if (last.eof()) {
+            Rs3.moveLast();
+            last = Rs3;
+        }
         date = staedt_date(last.text(QStringLiteral("sta_datf")));
         Mskfin->setText(date);
         Label5->setText(QStringLiteral("Facture n° ") + last.text(QStringLiteral("sta_no")) + QStringLiteral(" du ") + date);

@@ -112,15 +112,15 @@ TEST_F(StatisticsBuild, OpeningTheWorkDatabaseMakesTheMissingIndexesOfStatd) {
     EXPECT_EQ(st::ensure_statd_indexes(tri), 0);
     // An index of a declared name on other fields (an older version's) is made again as declared.
     tri.execute("DROP INDEX idx_statd_datf");
-    tri.execute("CREATE INDEX idx_statd_datf ON statd (sta_datf, sta_net, sta_qte)");
+    tri.execute("CREATE INDEX idx_statd_datf ON statd (sta_datf)");
     EXPECT_EQ(st::ensure_statd_indexes(tri), 1);
     const auto fields = [](const std::vector<kv::db::IndexDef>& indexes) {
         for (const kv::db::IndexDef& i : indexes)
             if (i.name.compare("idx_statd_datf", Qt::CaseInsensitive) == 0) return i.fields.join(',').toLower();
         return QString();
     };
-    EXPECT_EQ(fields(tri.tableDef("statd").indexes), "sta_datf,sta_aa,sta_no,sta_net,sta_qte");
-    EXPECT_EQ(fields(kv::data::registry().table("tri.mdb", "statd")->indexes), "sta_datf,sta_aa,sta_no,sta_net,sta_qte");
+    EXPECT_EQ(fields(tri.tableDef("statd").indexes), "sta_datf,sta_net,sta_qte");
+    EXPECT_EQ(fields(kv::data::registry().table("tri.mdb", "statd")->indexes), "sta_datf,sta_net,sta_qte");
     EXPECT_EQ(count(), all);
     tri.execute("DROP INDEX idx_statd_datf");
     tri.close();
