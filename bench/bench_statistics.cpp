@@ -229,7 +229,7 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             w = new statistics::QV_staedt;
             w->show();
         });
-        w->close();
+        delete w;  // its files closed before the next measures
         QApplication::processEvents();
     }
     db::Database tri = db::Database::open(triPath);
