@@ -147,8 +147,9 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
     QString plainTable;
     {
         db::Database tri = statistics::open_work_database(g.chemin_user);
-        statistics::regenerate(tri, r);  // warms the file cache
-        f.rebuild = kv::bench::elapsed_ms([&] { f.rows = statistics::regenerate(tri, r); });
+        // The best of two (the first also warms the file cache; the disk may still be writing
+        // the invoices just made).
+        f.rebuild = kv::bench::best_ms(2, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
         db::Recordset ddl = tri.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
         plainTable = ddl.value(0).toString();
@@ -211,8 +212,7 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             p.waitForFinished(-1);
             if (p.exitCode() != 0) std::printf("  (sqlite3 : %s)\n", p.readAllStandardError().constData());
         };
-        run();
-        f.plain = kv::bench::elapsed_ms(run);
+        f.plain = kv::bench::best_ms(2, nullptr, run);
     }
     if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(script);
 
