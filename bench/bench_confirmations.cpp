@@ -23,19 +23,9 @@ namespace {
 constexpr int kBenchPoseCount = 200;
 const QString kBenchPoseKey = QStringLiteral("2027/01");
 
-bool bench_pose_exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) {
-        std::printf("  (Qt Sql : %s)\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // Reads every row of a query, every column of each.
 void bench_pose_read(QSqlQuery& q, const QString& sql, const QVariantList& values) {
-    if (!bench_pose_exec(q, sql, values)) return;
+    if (!kv::bench::plain_exec(q, sql, values)) return;
     const int columns = q.record().count();
     while (q.next())
         for (int c = 0; c < columns; ++c) q.value(c);
@@ -99,18 +89,18 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
     double ms = 0;
     {
         QSqlQuery q(d);
-        bench_pose_exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"));
+        kv::bench::plain_exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"));
         const std::pair<const char*, const char*> files[] = {{"cdekstr.mdb", "conf"},
                                                              {"mondrel.mdb", "prod"},
                                                              {"numerotation_fac.mdb", "counter"}};
         for (const auto& [file, schema] : files)
-            bench_pose_exec(q, QStringLiteral("ATTACH DATABASE '%1' AS %2")
+            kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE '%1' AS %2")
                                    .arg(bench_pose_quoted(dataFolder + QLatin1String(file)), QLatin1String(schema)));
         struct Pose {
             QString aa, no, invoice;
         };
         std::vector<Pose> poses;
-        bench_pose_exec(q, QStringLiteral("select fac_aa, fac_no, numero_fac from conf.strcdee where fac_dat = ? and "
+        kv::bench::plain_exec(q, QStringLiteral("select fac_aa, fac_no, numero_fac from conf.strcdee where fac_dat = ? and "
                                           "fac_cpt = 'T' order by fac_no"),
                         {date});
         while (q.next()) poses.push_back({q.value(0).toString(), q.value(1).toString(), q.value(2).toString()});
@@ -125,7 +115,7 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
         const auto rows_of = [&](const QString& table, const Pose& p) {
             std::vector<Row> out;
             QSqlQuery r(d);
-            bench_pose_exec(r, QStringLiteral("select * from %1 where fac_aa = ? and fac_no = ? order by fac_lg, rowid").arg(table),
+            kv::bench::plain_exec(r, QStringLiteral("select * from %1 where fac_aa = ? and fac_no = ? order by fac_lg, rowid").arg(table),
                             {year, p.invoice});
             const QSqlRecord rec = r.record();
             while (r.next()) {
@@ -152,14 +142,14 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
         const auto write = [&](QSqlQuery& w, const Row& row, const QString& no) {
             QVariantList values = row.values;
             if (row.numberAt >= 0) values[row.numberAt] = no;
-            return bench_pose_exec(w, row.sql, values);
+            return kv::bench::plain_exec(w, row.sql, values);
         };
         int headersWritten = 0, linesWritten = 0;
         // The counter, the confirmations' invoice numbers and the units' sale numbers take the
         // baseline's numbers, as the program's writes change them (a write that leaves a row as
         // it was changes no page, and its file would not take part in the commit); they are put
         // back after.
-        bench_pose_exec(q, QStringLiteral("select doc_num from counter.strnumero where doc_typ = 'FAC' and doc_aa = ?"), {year});
+        kv::bench::plain_exec(q, QStringLiteral("select doc_num from counter.strnumero where doc_typ = 'FAC' and doc_aa = ?"), {year});
         const QVariant counterWas = q.next() ? q.value(0) : QVariant();
         q.finish();
         std::vector<QVariant> soldUnits;
@@ -171,7 +161,7 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                 bench_pose_read(r, QStringLiteral("select * from conf.strcdel where fac_aa = ? and fac_no = ? order by fac_lg"),
                                 {p.aa, p.no});
                 QVariant unit;
-                bench_pose_exec(r, QStringLiteral("select rowid, * from prod.strproduit where tes_vte = 'O' and "
+                kv::bench::plain_exec(r, QStringLiteral("select rowid, * from prod.strproduit where tes_vte = 'O' and "
                                                   "num_vte = ? and nbl_dep = ?"),
                                 {p.invoice, p.no});
                 while (r.next()) unit = r.value(0);
@@ -186,41 +176,41 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                 const size_t i = static_cast<size_t>(n);
                 const QString no = QStringLiteral("9%1").arg(n++, 5, 10, QLatin1Char('0'));
                 QSqlQuery w(d);
-                bench_pose_exec(w, QStringLiteral("BEGIN"));
-                bench_pose_exec(w, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' "
+                kv::bench::plain_exec(w, QStringLiteral("BEGIN"));
+                kv::bench::plain_exec(w, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' "
                                                   "and doc_aa = ?"),
                                 {no, year});
                 bench_pose_read(r, QStringLiteral("select count(*) from strface where fac_no = ?"), {no});
                 for (const Row& row : headers[i]) headersWritten += write(w, row, no) ? 1 : 0;
                 for (const Row& row : lines[i]) linesWritten += write(w, row, no) ? 1 : 0;
-                bench_pose_exec(w, QStringLiteral("update conf.strcdee set fac_cpt = 'T', numero_fac = ? where "
+                kv::bench::plain_exec(w, QStringLiteral("update conf.strcdee set fac_cpt = 'T', numero_fac = ? where "
                                                   "fac_aa = ? and fac_no = ?"),
                                 {no, p.aa, p.no});
-                bench_pose_exec(w, QStringLiteral("update prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
+                kv::bench::plain_exec(w, QStringLiteral("update prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
                                                   "tri_vte = tri_vte, fou_sam = fou_sam, clt_dep = clt_dep, nom_dep = nom_dep, "
                                                   "clt_vte = clt_vte, reg_clt = reg_clt, ref_vte = ref_vte, reg_pat = reg_pat, "
                                                   "reg_dat = reg_dat where rowid = ?"),
                                 {no, date, unit});
-                bench_pose_exec(w, QStringLiteral("COMMIT"));
+                kv::bench::plain_exec(w, QStringLiteral("COMMIT"));
             }
         });
         std::printf("  (Qt Sql seul : %d en-têtes et %d lignes écrits pour %d confirmations)\n", headersWritten,
                     linesWritten, static_cast<int>(poses.size()));
-        bench_pose_exec(q, QStringLiteral("BEGIN"));
-        bench_pose_exec(q, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' and doc_aa = ?"),
+        kv::bench::plain_exec(q, QStringLiteral("BEGIN"));
+        kv::bench::plain_exec(q, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' and doc_aa = ?"),
                         {counterWas, year});
         for (size_t i = 0; i < poses.size(); ++i) {
-            bench_pose_exec(q, QStringLiteral("update conf.strcdee set numero_fac = ? where fac_aa = ? and fac_no = ?"),
+            kv::bench::plain_exec(q, QStringLiteral("update conf.strcdee set numero_fac = ? where fac_aa = ? and fac_no = ?"),
                             {poses[i].invoice, poses[i].aa, poses[i].no});
             if (i < soldUnits.size())
-                bench_pose_exec(q, QStringLiteral("update prod.strproduit set num_vte = ? where rowid = ?"),
+                kv::bench::plain_exec(q, QStringLiteral("update prod.strproduit set num_vte = ? where rowid = ?"),
                                 {poses[i].invoice, soldUnits[i]});
         }
-        bench_pose_exec(q, QStringLiteral("COMMIT"));
-        bench_pose_exec(q, QStringLiteral("delete from strfacl where fac_no like '9%' and length(fac_no) = 6"));
-        bench_pose_exec(q, QStringLiteral("delete from strface where fac_no like '9%' and length(fac_no) = 6"));
+        kv::bench::plain_exec(q, QStringLiteral("COMMIT"));
+        kv::bench::plain_exec(q, QStringLiteral("delete from strfacl where fac_no like '9%' and length(fac_no) = 6"));
+        kv::bench::plain_exec(q, QStringLiteral("delete from strface where fac_no like '9%' and length(fac_no) = 6"));
         for (const char* schema : {"conf", "prod", "counter"})
-            bench_pose_exec(q, QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(schema)));
+            kv::bench::plain_exec(q, QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(schema)));
     }
     d.close();
     d = QSqlDatabase();

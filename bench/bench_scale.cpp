@@ -231,28 +231,18 @@ void scale_note_restore(const data::InstallationPaths& paths, const ScaleNote& n
     master.commit();
 }
 
-bool scale_exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) {
-        std::printf("  (Qt Sql : %s)\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 // The writes of the invoicing done alone through Qt Sql over the three files attached, in one
 // transaction: the note's header and lines read, the sub-header written and the note closed,
 // each line copied with its article read and its units marked sold.
 void scale_plain_invoice(QSqlDatabase& d, const ScaleNote& note, const QString& invoice) {
     d.transaction();
     QSqlQuery q(d);
-    scale_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
+    kv::bench::plain_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
                {note.number});
     q.next();
     const QVariant headRow = q.value(0);
     QSqlQuery lines(d);
-    scale_exec(lines, QStringLiteral("SELECT rowid, fac_lg, fac_ref FROM note.strfacl WHERE fac_no = ? AND fac_lg <> '000' "
+    kv::bench::plain_exec(lines, QStringLiteral("SELECT rowid, fac_lg, fac_ref FROM note.strfacl WHERE fac_no = ? AND fac_lg <> '000' "
                                      "ORDER BY fac_lg"),
                {note.number});
     struct L {
@@ -261,23 +251,23 @@ void scale_plain_invoice(QSqlDatabase& d, const ScaleNote& note, const QString& 
     };
     std::vector<L> ls;
     while (lines.next()) ls.push_back({lines.value(0), lines.value(1).toString(), lines.value(2).toString()});
-    scale_exec(q, QStringLiteral("SELECT fac_lg FROM strfacl WHERE fac_no = ? ORDER BY fac_lg DESC LIMIT 1"), {invoice});
+    kv::bench::plain_exec(q, QStringLiteral("SELECT fac_lg FROM strfacl WHERE fac_no = ? ORDER BY fac_lg DESC LIMIT 1"), {invoice});
     int lineNo = q.next() ? q.value(0).toInt() : 0;
-    scale_exec(q, QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_cpt, fac_blv, fac_mon, fac_clt, fac_nom, "
+    kv::bench::plain_exec(q, QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_cpt, fac_blv, fac_mon, fac_clt, fac_nom, "
                                  "fac_ht) SELECT fac_aa, ?, 'F01', 'N', ?, fac_mon, fac_clt, fac_nom, fac_ht FROM "
                                  "note.strface WHERE rowid = ?"),
                {invoice, note.number, headRow});
-    scale_exec(q, QStringLiteral("UPDATE note.strface SET fac_cpt = 'T' WHERE rowid = ?"), {headRow});
+    kv::bench::plain_exec(q, QStringLiteral("UPDATE note.strface SET fac_cpt = 'T' WHERE rowid = ?"), {headRow});
     QSqlQuery ins(d), art(d), upd(d);
     for (const L& l : ls) {
         const QString lg = QStringLiteral("%1").arg(++lineNo, 3, 10, QChar(u'0'));
-        scale_exec(ins, QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_nbl, fac_ref, fac_qte, fac_px, "
+        kv::bench::plain_exec(ins, QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_nbl, fac_ref, fac_qte, fac_px, "
                                        "fac_ht, fac_tva, fac_clt, fac_lot) SELECT fac_aa, ?, ?, fac_no, fac_ref, fac_qte, "
                                        "fac_px, fac_ht, fac_tva, fac_clt, fac_lot FROM note.strfacl WHERE rowid = ?"),
                    {invoice, lg, l.id});
-        scale_exec(art, QStringLiteral("SELECT art_aig FROM prod.strarticle WHERE art_ref = ?"), {l.ref});
+        kv::bench::plain_exec(art, QStringLiteral("SELECT art_aig FROM prod.strarticle WHERE art_ref = ?"), {l.ref});
         art.next();
-        scale_exec(upd, QStringLiteral("UPDATE prod.strproduit SET tes_vte = 'O', num_vte = ?, dat_vte = '20/03/2026', "
+        kv::bench::plain_exec(upd, QStringLiteral("UPDATE prod.strproduit SET tes_vte = 'O', num_vte = ?, dat_vte = '20/03/2026', "
                                        "tri_vte = '20260320', fou_sam = ? WHERE tes_vte = 'L' AND ref_art = ? AND "
                                        "num_vte = ? AND substr(fou_sam, 1, 3) = ?"),
                    {invoice, lg, l.ref, note.number, l.lg});
@@ -451,8 +441,8 @@ void scale_measure(const data::InstallationPaths& paths, const ScaleNote& note, 
         const QString plainInvoice = QStringLiteral("X2");
         const auto undo = [&] {
             QSqlQuery q(plain);
-            scale_exec(q, QStringLiteral("delete from strfacl where fac_no = ?"), {plainInvoice});
-            scale_exec(q, QStringLiteral("delete from strface where fac_no = ?"), {plainInvoice});
+            kv::bench::plain_exec(q, QStringLiteral("delete from strfacl where fac_no = ?"), {plainInvoice});
+            kv::bench::plain_exec(q, QStringLiteral("delete from strface where fac_no = ?"), {plainInvoice});
             scale_note_restore(paths, note);
         };
         const double invoicingBase = best_ms(kScaleRuns, undo, [&] { scale_plain_invoice(plain, note, plainInvoice); });
@@ -488,8 +478,8 @@ void bench_scale(const data::InstallationPaths& paths) {
     invoicing.open();
     {
         QSqlQuery a(invoicing);
-        scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS note"), {paths.data + QStringLiteral("bonliv.mdb")});
-        scale_exec(a, QStringLiteral("ATTACH DATABASE ? AS prod"), {mondrel});
+        kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE ? AS note"), {paths.data + QStringLiteral("bonliv.mdb")});
+        kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE ? AS prod"), {mondrel});
     }
     // The client of the measures is a large one: some three hundred invoices at the first size,
     // more than its list reads at its opening (the first 256 keys), so that both sizes read and

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantList>
@@ -57,6 +58,18 @@ inline int plain_rows(const QSqlDatabase& d, const QString& sql, const QVariantL
         ++n;
     }
     return n;
+}
+
+// A statement run alone through Qt Sql with its values bound; a failure is printed beside the
+// figures (the baseline then did less than it should).
+inline bool plain_exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
+    q.prepare(sql);
+    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+    if (!q.exec()) {
+        std::printf("  (Qt Sql : %s)\n", qPrintable(q.lastError().text()));
+        return false;
+    }
+    return true;
 }
 
 // A box left as the focus leaves it: its rule runs.

@@ -36,16 +36,6 @@ QSqlDatabase bench_val_plain(const QString& name, const QString& path) {
     return d;
 }
 
-bool bench_val_exec(QSqlQuery& q, const QString& sql, const QVariantList& values = {}) {
-    q.prepare(sql);
-    for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
-    if (!q.exec()) {
-        std::printf("  (Qt Sql : %s)\n", qPrintable(q.lastError().text()));
-        return false;
-    }
-    return true;
-}
-
 QString bench_val_quoted(const QString& path) { return QString(path).replace('\'', QStringLiteral("''")); }
 
 }  // namespace
@@ -113,18 +103,18 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     QSqlDatabase plainVente = bench_val_plain(QStringLiteral("bench_val_vente"), ventePath);
     {
         QSqlQuery a(plainVente);
-        bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS note").arg(bench_val_quoted(livPath)));
-        bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(bench_val_quoted(mondrelPath)));
+        kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS note").arg(bench_val_quoted(livPath)));
+        kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(bench_val_quoted(mondrelPath)));
     }
     const double invoicingBase = kv::bench::best_ms(3, undo, [&] {
         plainVente.transaction();
         QSqlQuery q(plainVente);
-        bench_val_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
+        kv::bench::plain_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
                        {kBenchValNote});
         q.next();
         const QVariant headRow = q.value(0);
         QSqlQuery lines(plainVente);
-        bench_val_exec(lines, QStringLiteral("SELECT rowid, fac_lg, fac_ref FROM note.strfacl WHERE fac_no = ? AND "
+        kv::bench::plain_exec(lines, QStringLiteral("SELECT rowid, fac_lg, fac_ref FROM note.strfacl WHERE fac_no = ? AND "
                                              "fac_lg <> '000' ORDER BY fac_lg"),
                        {kBenchValNote});
         struct L {
@@ -133,26 +123,26 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         };
         std::vector<L> ls;
         while (lines.next()) ls.push_back({lines.value(0), lines.value(1).toString(), lines.value(2).toString()});
-        bench_val_exec(q, QStringLiteral("SELECT fac_lg FROM strfacl WHERE fac_no = ? ORDER BY fac_lg DESC LIMIT 1"),
+        kv::bench::plain_exec(q, QStringLiteral("SELECT fac_lg FROM strfacl WHERE fac_no = ? ORDER BY fac_lg DESC LIMIT 1"),
                        {kBenchValInvoice});
         q.next();
         int lineNo = q.value(0).toInt();
-        bench_val_exec(q, QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_cpt, fac_blv, fac_mon, fac_clt, "
+        kv::bench::plain_exec(q, QStringLiteral("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_cpt, fac_blv, fac_mon, fac_clt, "
                                          "fac_nom, fac_ht) SELECT '2026', ?, 'F01', 'N', ?, fac_mon, fac_clt, fac_nom, fac_ht "
                                          "FROM note.strface WHERE rowid = ?"),
                        {kBenchValInvoice, kBenchValNote, headRow});
-        bench_val_exec(q, QStringLiteral("UPDATE note.strface SET fac_cpt = 'T' WHERE rowid = ?"), {headRow});
+        kv::bench::plain_exec(q, QStringLiteral("UPDATE note.strface SET fac_cpt = 'T' WHERE rowid = ?"), {headRow});
         QSqlQuery ins(plainVente), art(plainVente), upd(plainVente);
         for (const L& l : ls) {
             const QString lg = QStringLiteral("%1").arg(++lineNo, 3, 10, QChar(u'0'));
-            bench_val_exec(ins, QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_nbl, fac_ref, fac_qte, fac_px, "
+            kv::bench::plain_exec(ins, QStringLiteral("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_nbl, fac_ref, fac_qte, fac_px, "
                                                "fac_ht, fac_tva, fac_clt, fac_lot) SELECT '2026', ?, ?, fac_no, fac_ref, "
                                                "fac_qte, fac_px, fac_ht, fac_tva, fac_clt, fac_lot FROM note.strfacl WHERE "
                                                "rowid = ?"),
                            {kBenchValInvoice, lg, l.id});
-            bench_val_exec(art, QStringLiteral("SELECT art_aig FROM prod.strarticle WHERE art_ref = ?"), {l.ref});
+            kv::bench::plain_exec(art, QStringLiteral("SELECT art_aig FROM prod.strarticle WHERE art_ref = ?"), {l.ref});
             art.next();
-            bench_val_exec(upd, QStringLiteral("UPDATE prod.strproduit SET tes_vte = 'O', num_vte = ?, dat_vte = ?, "
+            kv::bench::plain_exec(upd, QStringLiteral("UPDATE prod.strproduit SET tes_vte = 'O', num_vte = ?, dat_vte = ?, "
                                                "tri_vte = ?, fou_sam = ? WHERE tes_vte = 'L' AND ref_art = ? AND num_vte = ? "
                                                "AND substr(fou_sam, 1, 3) = ?"),
                            {kBenchValInvoice, QStringLiteral("20/03/2026"), QStringLiteral("20260320"), lg, l.ref,
@@ -181,17 +171,17 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     QSqlDatabase plainMain = bench_val_plain(QStringLiteral("bench_val_main"), mondrelPath);
     {
         QSqlQuery a(plainMain);
-        bench_val_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS zone").arg(bench_val_quoted(zonePath)));
+        kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS zone").arg(bench_val_quoted(zonePath)));
     }
     const QString fields = kv::data::moved_unit_fields().join(QStringLiteral(", "));
     const double moveBase = kv::bench::best_ms(3, back, [&] {
         plainMain.transaction();
         QSqlQuery q(plainMain);
-        bench_val_exec(q, QStringLiteral("INSERT INTO zone.strproduit (%1) SELECT %1 FROM main.strproduit WHERE num_dep = ? "
+        kv::bench::plain_exec(q, QStringLiteral("INSERT INTO zone.strproduit (%1) SELECT %1 FROM main.strproduit WHERE num_dep = ? "
                                          "ORDER BY rowid")
                               .arg(fields),
                        {kBenchValDepot});
-        bench_val_exec(q, QStringLiteral("DELETE FROM main.strproduit WHERE num_dep = ?"), {kBenchValDepot});
+        kv::bench::plain_exec(q, QStringLiteral("DELETE FROM main.strproduit WHERE num_dep = ?"), {kBenchValDepot});
         plainMain.commit();
     });
     back();
