@@ -120,6 +120,18 @@ QString scale_text(QWidget* w, const char* name) {
     return box ? box->text() : QString();
 }
 
+// "Nouveau document" clicked and the client code typed, the box left (the focus is not moved
+// there: a list box left on the way would show the list again).
+void scale_new_document(documents::QV_facges* w, const QString& client) {
+    if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
+    QApplication::processEvents();
+    if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
+        code->setText(client);
+        leave_box(code);
+    }
+    QApplication::processEvents();
+}
+
 // The note made as the program makes it: its header written by the documents window on the
 // move to the lines tab, then 50 tracked lines committed through the line commit, each taking
 // the 10 units of one lot from the main depot.
@@ -142,13 +154,7 @@ ScaleNote scale_make_note(const data::InstallationPaths& paths, const QString& c
     });
 
     documents::QV_facges* w = scale_window_of(QStringLiteral("LIV"));
-    if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
-    QApplication::processEvents();
-    if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
-        code->setText(client);
-        leave_box(code);
-    }
-    QApplication::processEvents();
+    scale_new_document(w, client);
     if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
     QApplication::processEvents();
     note.number = scale_text(w, "txtno");
@@ -316,15 +322,7 @@ void scale_measure(const data::InstallationPaths& paths, const ScaleNote& note, 
         [&] {
             if (w) scale_close(w);
             w = scale_window();
-            if (auto* b = w->findChild<QPushButton*>(QStringLiteral("cmdajout2"))) scale_click(b);
-            QApplication::processEvents();
-            // The client code typed and the box left (the focus is not moved there: a list box
-            // left on the way would show the list again).
-            if (auto* code = w->findChild<QLineEdit*>(QStringLiteral("txtcde"))) {
-                code->setText(client);
-                leave_box(code);
-            }
-            QApplication::processEvents();
+            scale_new_document(w, client);
         },
         [&] {
             if (auto* lines = w->findChild<QRadioButton*>(QStringLiteral("Option100_1"))) scale_click(lines);
@@ -537,6 +535,8 @@ void bench_scale(const data::InstallationPaths& paths) {
                     d.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and fac_clt = ?"), {client})
                         .toInt());
     }
+    // As at the first size, a pass that warms the grown files (just written) before the one that counts.
+    scale_measure(paths, note, figures, true);
     scale_measure(paths, note, figures, true);
 
     std::printf("%-52s %9s %9s %9s %9s %7s %7s %7s\n", "", "1x ms", "SQLite", "16x ms", "SQLite", "rapport", "crois.",
