@@ -1,7 +1,7 @@
 #include "confirmations/pose_store.h"
 
 #include "data/numbering.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/dates.h"
 
 #include <QDir>
@@ -70,7 +70,7 @@ PoseFiles pose_files(const db::Database& mondrel, const QString& dataFolder, con
         f.confirmations = folder.absoluteFilePath(QStringLiteral("cdekstr.mdb"));
         f.products = folder.absoluteFilePath(QStringLiteral("mondrel.mdb"));
     } else {
-        const QString products = zone == master::kNoZone ? QString() : master::zone_database_path(mondrel, dataFolder, zone);
+        const QString products = zone == kv::data::kNoZone ? QString() : kv::data::zone_database_path(mondrel, dataFolder, zone);
         if (products.isEmpty()) {
             f.refusal = QStringLiteral("La zone \"%1\" n'est pas une zone commerciale de la liste des zones : "
                                        "ses confirmations de pose ne peuvent pas être ouvertes.")

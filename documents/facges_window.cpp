@@ -4,7 +4,7 @@
 #include "data/settings.h"
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/places.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -135,7 +135,7 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
         Db8 = facges_window_optional(g.chemin_data + QStringLiteral("grille.mdb"));
         if (g.zone_profil != QLatin1String("X") && g.droit_zone != QLatin1String("N")) {
             // The zone becomes a file name only when it is a zone code of the company.
-            const QString path = master::zone_database_path(Db1, g.chemin_data, g.user_abr);
+            const QString path = kv::data::zone_database_path(Db1, g.chemin_data, g.user_abr);
             if (path.isEmpty())
                 throw db::DbError(db::err::InvalidPath,
                                   QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
@@ -479,7 +479,7 @@ void QV_facges::hand_off_confirmation() {
     auto& g = gv();
     QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
     if (g.droit_zone != QLatin1String("N")) {
-        const QString zone = master::zone_database_path(Db1, g.chemin_data, g.user_abr);
+        const QString zone = kv::data::zone_database_path(Db1, g.chemin_data, g.user_abr);
         if (zone.isEmpty()) {
             ui::inform(QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
                                       "la confirmation ne peut pas être lue.")
@@ -571,7 +571,7 @@ void QV_facges::hand_off_transfer() {
         const QChar first = x_cde_clt.isEmpty() ? QChar() : x_cde_clt.front();
         const char* zone = first.isDigit() ? zones[first.digitValue()] : nullptr;
         const QString zonePath =
-            zone ? master::zone_database_path(Db1, g.chemin_data, QString::fromLatin1(zone)) : QString();
+            zone ? kv::data::zone_database_path(Db1, g.chemin_data, QString::fromLatin1(zone)) : QString();
         if (zonePath.isEmpty()) {
             ui::inform(QStringLiteral("Cette confirmation n'est dans aucune zone commerciale - voir ") +
                        support_contact());

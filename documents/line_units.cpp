@@ -2,7 +2,7 @@
 
 #include "data/schema.h"
 #include "documents/line_pricing.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/db/db.h"
 
 #include <QDir>
@@ -61,7 +61,7 @@ bool uses_zone_database(const UnitScope& scope) {
 
 QString product_database_path(const kv::db::Database& mondrel, const UnitScope& scope) {
     if (!uses_zone_database(scope)) return QDir(scope.dataFolder).filePath(QStringLiteral("mondrel.mdb"));
-    const QString path = kv::master::zone_database_path(mondrel, scope.dataFolder, scope.zone);
+    const QString path = kv::data::zone_database_path(mondrel, scope.dataFolder, scope.zone);
     if (path.isEmpty())
         throw std::runtime_error(
             QStringLiteral("La zone « %1 » n'est pas une zone commerciale de la société : ses produits ne peuvent pas "

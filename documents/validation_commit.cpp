@@ -3,7 +3,7 @@
 #include "data/unit_moves.h"
 #include "documents/facges_rules.h"
 #include "documents/validation_attach.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +41,7 @@ std::vector<ZoneMove> plan_zone_moves(const ZoneMoveInput& in) {
 QString zone_product_path(const db::Database& mondrel, const QString& dataFolder, const QString& zoneIn) {
     const QString zone = vcommit_zone(zoneIn);
     if (zone == kMainZone) return QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb"));
-    const QString path = master::zone_database_path(mondrel, dataFolder, zone);
+    const QString path = kv::data::zone_database_path(mondrel, dataFolder, zone);
     if (path.isEmpty())
         throw std::runtime_error(QStringLiteral("La zone « %1 » n'est pas une zone commerciale de la société : ses "
                                                 "produits ne peuvent pas être déplacés.")

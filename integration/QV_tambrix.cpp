@@ -1,6 +1,6 @@
 #include "integration/QV_tambrix.h"
 
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
@@ -47,8 +47,8 @@ void QV_tambrix::Form_Load() {
         bind(Data1, main, QStringLiteral("select * from strclient"));
         bind(Data2, main, QStringLiteral("select * from strparam"));
         bind(Data3, main, all);
-        bind(Data4, master::zone_database_path(Db1, g.chemin_data, QStringLiteral("PEV")), all);
-        bind(Data5, master::zone_database_path(Db1, g.chemin_data, QStringLiteral("KOD")), all);
+        bind(Data4, kv::data::zone_database_path(Db1, g.chemin_data, QStringLiteral("PEV")), all);
+        bind(Data5, kv::data::zone_database_path(Db1, g.chemin_data, QStringLiteral("KOD")), all);
         bind(Data6, exchange_database_path(context), QStringLiteral("select * from strclient"));
         bind(Data7, main, QStringLiteral("select * from strarticle"));
         outcome_ = run_migration_phase({Db1, context, g.typ_int});

@@ -2,7 +2,7 @@
 
 #include "data/schema.h"
 #include "data/unit_moves.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 
@@ -58,7 +58,7 @@ PhaseFiles files_of(const QString& phase) {
 }
 
 QString zone_path(const MigrationRequest& r, const QString& zone) {
-    const QString path = master::zone_database_path(r.mondrel, r.context.dataFolder, zone);
+    const QString path = kv::data::zone_database_path(r.mondrel, r.context.dataFolder, zone);
     if (path.isEmpty() || !QFileInfo::exists(path))
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas dans la "

@@ -1,7 +1,7 @@
 #include "integration/zone_product_move.h"
 
 #include "data/unit_moves.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
 
@@ -97,7 +97,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             for (const QString& z : zone_move_zones()) {
                 zone = z;
                 const QString prefix = zone + QStringLiteral(" : ");
-                const QString path = master::zone_database_path(mondrel, request.context.dataFolder, zone);
+                const QString path = kv::data::zone_database_path(mondrel, request.context.dataFolder, zone);
                 if (path.isEmpty() || !QFileInfo::exists(path)) {
                     result.error = QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas "
                                                   "dans la liste des zones) : le transfert s'arrête à la zone %1, les "

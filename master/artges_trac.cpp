@@ -54,10 +54,10 @@ const QStringList& trace_zones() {
 }
 
 std::vector<ProductBase> product_bases(const db::Database& mondrel, const QString& dataFolder, bool zones) {
-    std::vector<ProductBase> bases{{kNoZone, zone_database_path(mondrel, dataFolder, kNoZone)}};
+    std::vector<ProductBase> bases{{data::kNoZone, data::zone_database_path(mondrel, dataFolder, data::kNoZone)}};
     if (!zones) return bases;
     for (const QString& zone : trace_zones()) {
-        const QString path = zone_database_path(mondrel, dataFolder, zone);
+        const QString path = data::zone_database_path(mondrel, dataFolder, zone);
         if (!path.isEmpty()) bases.push_back({zone, path});
     }
     return bases;

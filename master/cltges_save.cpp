@@ -57,7 +57,7 @@ void QV_cltges::cmdvalide_Click() {
         if (adding) {
             QString refusal = profileRefusal(nullptr);
             // A new client's zone must be a zone of the list (or none).
-            if (refusal.isEmpty() && !zone_usable(Db1, txtzone->text()))
+            if (refusal.isEmpty() && !data::zone_usable(Db1, txtzone->text()))
                 refusal = QStringLiteral("La zone commerciale \"%1\" n'est pas une zone de la liste des zones : "
                                          "validation impossible.").arg(txtzone->text());
             if (!refusal.isEmpty()) {

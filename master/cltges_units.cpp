@@ -2,13 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace kv::master {
 
 namespace {
-
-const QString kMaster = QStringLiteral("mondrel.mdb");
 
 bool same_file(const QString& a, const QString& b) {
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
@@ -22,39 +19,9 @@ db::Database open_product_db(const db::Database& mondrel, const QString& path) {
 
 }  // namespace
 
-bool zone_code_form_ok(const QString& zone) {
-    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
-    return form.match(zone).hasMatch();
-}
-
-QStringList zone_codes(const db::Database& mondrel) {
-    QStringList codes;
-    db::Recordset rs = mondrel.openRecordset(
-        QStringLiteral("select num_par from strparam where cod_par = 'Z' order by num_par"));
-    for (; !rs.eof(); rs.moveNext()) codes << rs.text("num_par");
-    return codes;
-}
-
-bool zone_usable(const db::Database& mondrel, const QString& zone) {
-    if (zone == kNoZone) return true;
-    if (!zone_code_form_ok(zone)) return false;
-    // The list compares without regard to case; a file name must match exactly.
-    return zone_codes(mondrel).contains(zone, Qt::CaseSensitive);
-}
-
-QString zone_database_path(const db::Database& mondrel, const QString& dataFolder,
-                           const QString& zone) {
-    if (!zone_usable(mondrel, zone)) return {};
-    const QDir folder(dataFolder);
-    const QString name = zone == kNoZone ? kMaster : QStringLiteral("produit_%1.mdb").arg(zone);
-    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
-    if (!path.startsWith(QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/'))) return {};
-    return path;
-}
-
 QString zone_change_refusal(const db::Database& mondrel, const QString& dataFolder,
                             const QString& oldZone, const QString& newZone) {
-    const QString destination = zone_database_path(mondrel, dataFolder, newZone);
+    const QString destination = data::zone_database_path(mondrel, dataFolder, newZone);
     if (destination.isEmpty())
         return QStringLiteral("La zone commerciale \"%1\" n'est pas une zone de la liste des zones : "
                               "modification impossible.")
@@ -63,8 +30,8 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
         return QStringLiteral("La base des produits de la zone %1 (%2) est introuvable : "
                               "modification impossible.")
             .arg(newZone, QFileInfo(destination).fileName());
-    const QString old = oldZone.isEmpty() ? kNoZone : oldZone;
-    if (zone_database_path(mondrel, dataFolder, old).isEmpty())
+    const QString old = oldZone.isEmpty() ? data::kNoZone : oldZone;
+    if (data::zone_database_path(mondrel, dataFolder, old).isEmpty())
         return QStringLiteral("L'ancienne zone \"%1\" n'est pas une zone de la liste des zones : "
                               "les produits de ce client ne peuvent pas être retrouvés, "
                               "modification impossible.")
@@ -73,12 +40,9 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
 }
 
 QStringList relabel_databases(const db::Database& mondrel, const QString& dataFolder) {
-    QStringList paths{zone_database_path(mondrel, dataFolder, kNoZone)};
-    for (const QString& zone : zone_codes(mondrel)) {
-        if (zone == kNoZone) continue;
-        const QString path = zone_database_path(mondrel, dataFolder, zone);
-        if (!path.isEmpty() && QFileInfo::exists(path) && !paths.contains(path)) paths << path;
-    }
+    QStringList paths{data::zone_database_path(mondrel, dataFolder, data::kNoZone)};
+    for (const data::ZoneFile& f : data::zone_walk(mondrel, dataFolder).files)
+        if (!paths.contains(f.path)) paths << f.path;
     return paths;
 }
 

@@ -1,33 +1,18 @@
 #pragma once
-// The client's tracked units on a change of depot or zone: where the product database of a
-// zone lies, the relabel of the units of the client's depot, and the move of the client's
+// The client's tracked units on a change of depot or zone: the relabel of the units of the client's depot, and the move of the client's
 // units from the database of the old zone to that of the new one.
 //
-// Zone "000" is the master database "mondrel.mdb" in both directions. Any other zone becomes
-// part of a file name only when it has the form [A-Z0-9]{1,3} and is a code of the coded list
-// "Z"; the path is joined inside the data folder.
+// Zone "000" is the master database "mondrel.mdb" in both directions; the zone files follow
+// the rule of data/zone_files.h.
 
 #include "data/unit_moves.h"
+#include "data/zone_files.h"
 #include "platform/db/db.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace kv::master {
-
-inline const QString kNoZone = QStringLiteral("000");
-
-// [A-Z0-9]{1,3}.
-bool zone_code_form_ok(const QString& zone);
-// The codes of the coded list "Z" in code order.
-QStringList zone_codes(const db::Database& mondrel);
-// "000", or a code of list "Z" of the right form (case counts).
-bool zone_usable(const db::Database& mondrel, const QString& zone);
-
-// The product database of a zone inside dataFolder: "mondrel.mdb" for "000", else
-// "produit_<zone>.mdb". Empty when the zone is not usable.
-QString zone_database_path(const db::Database& mondrel, const QString& dataFolder,
-                           const QString& zone);
 
 // Why a zone change of a client cannot be carried out, checked before anything is written;
 // empty when it can: the new zone must be usable and its database present, the old zone's

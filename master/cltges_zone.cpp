@@ -76,8 +76,8 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         if (change.zone) {
             // After a relabel the depot's units carry the new depot code.
             const QString depot = change.depot ? change.newDepot : change.oldDepot;
-            source = zone_database_path(Db1, data, change.oldZone.isEmpty() ? kNoZone : change.oldZone);
-            destination = zone_database_path(Db1, data, change.newZone);
+            source = data::zone_database_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
+            destination = data::zone_database_path(Db1, data, change.newZone);
             const int count = count_client_units(Db1, source, code, depot);
             if (count == 0) {
                 ui::inform(QStringLiteral("Aucun produit dans le dépôt de ce client"));

@@ -58,8 +58,8 @@ void fill_demo_clients(const data::InstallationPaths& paths) {
     }
     // Each zone has its product database.
     const data::DatabaseSchema* zoneTemplate = data::registry().database(QStringLiteral("produit_zone.mdb"));
-    for (const QString& zone : zone_codes(mondrel)) {
-        const QString path = zone_database_path(mondrel, paths.data, zone);
+    for (const QString& zone : data::zone_codes(mondrel)) {
+        const QString path = data::zone_database_path(mondrel, paths.data, zone);
         if (zoneTemplate && !path.isEmpty() && !QFileInfo::exists(path))
             data::create_database(path, *zoneTemplate).close();
     }

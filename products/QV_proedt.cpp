@@ -1,7 +1,7 @@
 // The product selection window: layout, load and the criteria handlers.
 #include "products/QV_proedt.h"
 
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/desktop.h"

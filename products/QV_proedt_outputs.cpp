@@ -1,6 +1,6 @@
 // The product selection window: the validation, the depot correction, the printed listing
 // and the extraction file.
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
@@ -66,7 +66,7 @@ void QV_proedt::Cmdvalide_Click() {
                                .arg(ownZone, zone));
             return;
         }
-        const QString path = master::zone_database_path(Db1, g.chemin_data, zone);
+        const QString path = kv::data::zone_database_path(Db1, g.chemin_data, zone);
         if (path.isEmpty()) {
             kv::ui::inform(QStringLiteral("La zone commerciale \"%1\" n'est pas une zone de la liste des zones - "
                                           "recherche annulée")

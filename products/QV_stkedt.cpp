@@ -2,7 +2,7 @@
 // merged into the work copy), print run and CSV export.
 #include "products/QV_stkedt.h"
 
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
@@ -322,7 +322,7 @@ bool QV_stkedt::selection_produits() {
     QString table = QStringLiteral("strproduit");
     if (zone != QStringLiteral("000")) {
         // A zone code names a file: only a code of the zone list is taken.
-        const QString path = master::zone_database_path(Db1, g.chemin_data, zone);
+        const QString path = kv::data::zone_database_path(Db1, g.chemin_data, zone);
         if (path.isEmpty()) {
             kv::ui::inform(QStringLiteral("La zone commerciale \"%1\" n'est pas une zone de la liste des zones").arg(zone));
             return false;

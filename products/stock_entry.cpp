@@ -186,7 +186,7 @@ EntryTarget entry_target(const db::Database& mondrel, const EntryContext& contex
     const QString dep = depot.trimmed().toUpper();
     if (context.zoneRight.trimmed().toUpper() == QStringLiteral("N") || dep == kMainDepot) {
         t.path = mainPath;
-        t.zone = master::kNoZone;
+        t.zone = kv::data::kNoZone;
         return t;
     }
     db::Recordset rs = mondrel.openRecordset(
@@ -203,12 +203,12 @@ EntryTarget entry_target(const db::Database& mondrel, const EntryContext& contex
     }
     const QString zone = rs.text("clt_zone").trimmed();
     // A client without a commercial zone keeps its units in the master database.
-    if (zone.isEmpty() || zone == master::kNoZone) {
+    if (zone.isEmpty() || zone == kv::data::kNoZone) {
         t.path = mainPath;
-        t.zone = master::kNoZone;
+        t.zone = kv::data::kNoZone;
         return t;
     }
-    const QString path = master::zone_database_path(mondrel, context.dataFolder, zone);
+    const QString path = kv::data::zone_database_path(mondrel, context.dataFolder, zone);
     if (path.isEmpty()) {
         t.refusal = QStringLiteral("La zone %1 du client de ce dépôt n'est pas une zone connue - la création est annulée").arg(zone);
         return t;
@@ -241,7 +241,7 @@ EntryResult entree_stock(const db::Database& mondrel, const EntryContext& contex
     const EntryTarget target = entry_target(mondrel, context, entry.depot);
     if (!target.refusal.isEmpty()) return refused(target.refusal);
 
-    const bool inMain = target.zone == master::kNoZone;
+    const bool inMain = target.zone == kv::data::kNoZone;
     const bool lotStep = is_tambrix(context) && entry.type == QStringLiteral("F");
 
     // One transaction over the master and the zone database (attached to the master's

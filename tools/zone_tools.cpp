@@ -2,7 +2,7 @@
 
 #include "data/unit_moves.h"
 #include "master/artges_trac.h"
-#include "master/cltges_units.h"
+#include "data/zone_files.h"
 #include "platform/db/db.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/messages.h"
@@ -64,14 +64,14 @@ QStringList zone_items(const QString& dataFolder) {
 
 QString zone_move_refusal(const QString& dataFolder, const QString& zone) {
     const db::Database m = db::Database::open(in_data(dataFolder, kMain));
-    if (master::zone_database_path(m, dataFolder, zone).isEmpty())
+    if (kv::data::zone_database_path(m, dataFolder, zone).isEmpty())
         return QStringLiteral("La zone commerciale « %1 » n'est pas une zone de la liste des zones : "
                               "traitement abandonné.")
             .arg(zone);
     QStringList needed;
     for (const QString& z : fixed_zones())
         if (z != zone) needed << zone_file(z);
-    if (zone != master::kNoZone) needed.prepend(zone_file(zone));
+    if (zone != kv::data::kNoZone) needed.prepend(zone_file(zone));
     const QStringList missing = missing_files(dataFolder, needed);
     if (!missing.isEmpty())
         return QStringLiteral("Base(s) introuvable(s) dans le dossier des données : %1 : aucun produit n'a été déplacé.")
@@ -80,7 +80,7 @@ QString zone_move_refusal(const QString& dataFolder, const QString& zone) {
 }
 
 QString zone_move_question(const QString& zone) {
-    if (zone == master::kNoZone)
+    if (zone == kv::data::kNoZone)
         return QStringLiteral("Les produits des dépôts des clients sans zone commerciale vont être déplacés des bases des "
                               "zones (%1) vers la base principale mondrel.mdb.\nTous les postes doivent être fermés. "
                               "Voulez-vous continuer ?")
@@ -96,7 +96,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     result.refusal = zone_move_refusal(dataFolder, zone);
     if (!result.refusal.isEmpty()) return result;
     const db::Database m = db::Database::open(in_data(dataFolder, kMain));
-    const bool toMain = zone == master::kNoZone;
+    const bool toMain = zone == kv::data::kNoZone;
     Attachments files(m);
     const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
     QStringList sources;

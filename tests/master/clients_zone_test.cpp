@@ -272,7 +272,7 @@ TEST(ZonePaths, OnlyListCodesOfTheRightFormBecomeFileNames) {
         {"kod", nullptr},       {"../", nullptr},            {"PEV", nullptr},
         {"", nullptr},          {"ABCD", nullptr}};
     for (const auto& [zone, file] : cases) {
-        const QString path = master::zone_database_path(db, data, QString::fromLatin1(zone));
+        const QString path = kv::data::zone_database_path(db, data, QString::fromLatin1(zone));
         EXPECT_EQ(path, file ? QDir(data).absoluteFilePath(QString::fromLatin1(file)) : QString()) << zone;
     }
 }

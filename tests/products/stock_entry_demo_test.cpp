@@ -20,7 +20,7 @@ TEST(StockEntryDemo, UnitsInTheMainDepotAndInAZoneDepot) {
     products::fill_demo_units(inst.paths());
     const auto m = inst.open(QStringLiteral("mondrel.mdb"));
     EXPECT_GT(m.scalar(QStringLiteral("select count(*) from strproduit where num_dep = '001' and tes_vte = 'N'")).toInt(), 0);
-    const QString zonePath = master::zone_database_path(m, inst.data(), QStringLiteral("KOD"));
+    const QString zonePath = kv::data::zone_database_path(m, inst.data(), QStringLiteral("KOD"));
     ASSERT_FALSE(zonePath.isEmpty());
     const auto zone = db::Database::open(zonePath);
     EXPECT_GT(zone.scalar(QStringLiteral("select count(*) from strproduit where num_dep = '101'")).toInt(), 0);

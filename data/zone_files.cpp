@@ -1,0 +1,83 @@
+#include "data/zone_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace kv::data {
+
+namespace {
+const QString kMaster = QStringLiteral("mondrel.mdb");
+}
+
+bool zone_code_form_ok(const QString& zone) {
+    static const QRegularExpression form(QStringLiteral("^[A-Z0-9]{1,3}$"));
+    return form.match(zone).hasMatch();
+}
+
+QStringList zone_codes(const db::Database& mondrel) {
+    QStringList codes;
+    db::Recordset rs =
+        mondrel.openRecordset(QStringLiteral("select num_par from strparam where cod_par = 'Z' order by num_par"));
+    for (; !rs.eof(); rs.moveNext()) codes << rs.text("num_par");
+    return codes;
+}
+
+bool zone_usable(const db::Database& mondrel, const QString& zone) {
+    if (zone == kNoZone) return true;
+    if (!zone_code_form_ok(zone)) return false;
+    // The list compares without regard to case; a file name must match exactly.
+    return zone_codes(mondrel).contains(zone, Qt::CaseSensitive);
+}
+
+QString zone_database_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {
+    if (!zone_usable(mondrel, zone)) return {};
+    const QDir folder(dataFolder);
+    const QString name = zone == kNoZone ? kMaster : QStringLiteral("produit_%1.mdb").arg(zone);
+    const QString path = QDir::cleanPath(folder.absoluteFilePath(name));
+    if (!path.startsWith(QDir::cleanPath(folder.absolutePath()) + QLatin1Char('/'))) return {};
+    return path;
+}
+
+QString archive_database_path(const QString& dataFolder) {
+    return QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QStringLiteral("historic.mdb")));
+}
+
+QString ZoneWalk::missingNote() const {
+    if (missing.isEmpty()) return {};
+    QStringList names;
+    for (const QString& z : missing) names << QStringLiteral("produit_%1.mdb (zone %1)").arg(z);
+    return (missing.size() == 1 ? QStringLiteral("Base absente : ") : QStringLiteral("Bases absentes : ")) +
+           names.join(QStringLiteral(", ")) + QLatin1Char('.');
+}
+
+ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const QStringList& first) {
+    const QStringList listed = zone_codes(mondrel);
+    QStringList order;
+    for (const QString& z : first)
+        if (listed.contains(z, Qt::CaseSensitive) && !order.contains(z)) order << z;
+    for (const QString& z : listed)
+        if (z != kNoZone && !order.contains(z)) order << z;
+    ZoneWalk walk;
+    for (const QString& z : order) {
+        const QString path = zone_database_path(mondrel, dataFolder, z);
+        if (path.isEmpty()) continue;  // a code of the list that cannot name a file
+        if (QFileInfo::exists(path)) walk.files.push_back({z, path});
+        else walk.missing << z;
+    }
+    return walk;
+}
+
+QString ProductFile::name() const { return QFileInfo(path).fileName(); }
+
+std::vector<ProductFile> product_files(const db::Database& mondrel, const QString& dataFolder) {
+    std::vector<ProductFile> files;
+    const QString main = zone_database_path(mondrel, dataFolder, kNoZone);
+    if (!main.isEmpty() && QFileInfo::exists(main)) files.push_back({kNoZone, main});
+    for (const ZoneFile& f : zone_walk(mondrel, dataFolder).files) files.push_back({f.zone, f.path});
+    const QString archive = archive_database_path(dataFolder);
+    if (QFileInfo::exists(archive)) files.push_back({QStringLiteral("HIS"), archive});
+    return files;
+}
+
+}  // namespace kv::data
