@@ -1,7 +1,13 @@
 #include "data/unit_moves.h"
 
+#include "data/zone_files.h"
+
+#include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+#include <memory>
 #include <optional>
 
 namespace kv::data {
@@ -86,6 +92,271 @@ struct EndFiles {
     }
 };
 
+// ---- one unit, one place -------------------------------------------------------------------
+//
+// A unit (pro_ann, imm_art) stands in one product file. Where a move or a copy finds the key
+// at its destination too, the two rows are compared: equal, the destination's copy is the
+// unit; one in a later state of the other (sold, delivered, set apart or placed where the
+// other is not, everything else alike), the later state is kept; otherwise the unit is
+// refused and both rows stay as they were. A key that a third product file holds refuses the
+// unit as well.
+
+// The fields a unit's movements write; every other field of a whole-row copy describes the
+// unit itself, and two rows of one unit must agree on them.
+const QStringList& movement_fields() {
+    static const QStringList fields{
+        "num_dep", "clt_dep", "nom_dep", "nbl_dep", "tes_vte", "num_vte", "dat_vte", "tri_vte",
+        "clt_vte", "ref_vte", "pro_vte", "pro_mon", "reg_pat", "reg_clt", "reg_dat", "fam_dep",
+        "imm_sam", "fou_sam", "ann_sam", "fac_datl", "fac_datl_tri", "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
+    return fields;
+}
+
+// The movement marks whose filling makes a state later: a document took the unit.
+const QStringList& mark_fields() {
+    static const QStringList fields{"nbl_dep", "num_vte", "dat_vte", "clt_vte", "ref_vte", "clt_dep", "nom_dep",
+                                    "reg_pat", "reg_clt", "reg_dat", "imm_sam", "fou_sam", "num_cde_clt"};
+    return fields;
+}
+
+// A value as the comparison sees it: Null, the empty text and the empty date masks alike.
+QString norm(const QString& alias, const QString& field) {
+    return QStringLiteral("coalesce(nullif(nullif(%1.\"%2\", '__/__/____'), '________'), '')").arg(alias, field);
+}
+
+QString all_of(const QStringList& parts) {
+    return parts.isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')');
+}
+QString any_of(const QStringList& parts) {
+    return parts.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+// Rows a and b of one unit are equal on the fields.
+QString same_sql(const QString& a, const QString& b, const QStringList& fields) {
+    QStringList parts;
+    for (const QString& f : fields) parts << norm(a, f) + QStringLiteral(" = ") + norm(b, f);
+    return all_of(parts);
+}
+
+QString rank_sql(const QString& a) {
+    return QStringLiteral("(case %1.tes_vte when 'A' then 1 when 'L' then 2 when 'O' then 3 else 0 end)").arg(a);
+}
+
+// Row n holds a later state of the unit than row o: they agree on what describes the unit,
+// and n's sale state is further on, or the same with o's marks kept and more of them filled.
+QString newer_sql(const QString& n, const QString& o, const QStringList& fields) {
+    QStringList fixed, kept, more;
+    for (const QString& f : fields) {
+        if (!movement_fields().contains(f, Qt::CaseInsensitive)) fixed << f;
+        if (!mark_fields().contains(f, Qt::CaseInsensitive)) continue;
+        kept << QStringLiteral("(%1 = '' or %1 = %2)").arg(norm(o, f), norm(n, f));
+        more << QStringLiteral("(%1 = '' and %2 <> '')").arg(norm(o, f), norm(n, f));
+    }
+    return QStringLiteral("(%1 and (%2 > %3 or (%2 = %3 and %4 and %5)))")
+        .arg(same_sql(n, o, fixed), rank_sql(n), rank_sql(o), all_of(kept), any_of(more));
+}
+
+QString key_match(const QString& a, const QString& b) {
+    return QStringLiteral("%1.imm_art = %2.imm_art and %1.pro_ann is %2.pro_ann").arg(a, b);
+}
+
+QString file_of_schema(const db::Database& c, const QString& schema) {
+    return c.scalar(QStringLiteral("select file from pragma_database_list where name = ?"), {schema}).toString();
+}
+
+QString name_of_schema(const db::Database& c, const QString& schema) {
+    const QString file = file_of_schema(c, schema);
+    return file.isEmpty() ? schema : QFileInfo(file).fileName();
+}
+
+// The product files of the company of the schema's file (its data folder), each with the
+// schema it is attached under on the connection, if it is.
+struct Place {
+    QString path, schema, name;
+};
+std::vector<Place> company_places(const db::Database& c, const QString& schema) {
+    std::vector<Place> places;
+    const QString file = file_of_schema(c, schema);
+    if (file.isEmpty()) return places;
+    const QString folder = QFileInfo(file).absolutePath();
+    QHash<QString, QString> attached;  // canonical path -> schema
+    db::Recordset rs = c.openRecordset(QStringLiteral("select name, file from pragma_database_list"));
+    for (; !rs.eof(); rs.moveNext())
+        if (!rs.text("file").isEmpty()) attached.insert(QFileInfo(rs.text("file")).canonicalFilePath(), rs.text("name"));
+    const QString mondrelPath = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
+    if (!QFileInfo::exists(mondrelPath)) return places;
+    const QString own = attached.value(QFileInfo(mondrelPath).canonicalFilePath());
+    db::Database mondrel = own == QLatin1String("main") ? c : db::Database::open(mondrelPath, db::OpenMode::ReadOnly);
+    if (!mondrel.hasTable(QStringLiteral("strparam"))) {
+        places.push_back({mondrelPath, own, QStringLiteral("mondrel.mdb")});
+        const QString archive = archive_database_path(folder);
+        if (QFileInfo::exists(archive))
+            places.push_back({archive, attached.value(QFileInfo(archive).canonicalFilePath()), QStringLiteral("historic.mdb")});
+        return places;
+    }
+    for (const ProductFile& f : product_files(mondrel, folder))
+        places.push_back({f.path, attached.value(QFileInfo(f.path).canonicalFilePath()), f.name()});
+    return places;
+}
+
+class Settlement {
+public:
+    // The units of `filter` (bare columns of the source's table) in schema src, against their
+    // copies in dst; `fields` are those the run writes, `rewritten` those it gives values of
+    // its own (not compared).
+    Settlement(const db::Database& c, const QString& src, const QString& dst, const UnitFilter& filter,
+               const QStringList& fields, const QStringList& rewritten)
+        : c_(c), src_(src), dst_(dst), values_(filter.values) {
+        sel_ = QStringLiteral("s.rowid in (select rowid from %1.strproduit where %2)")
+                   .arg(src, filter.condition.trimmed().isEmpty() ? QStringLiteral("1")
+                                                                 : QLatin1Char('(') + filter.condition + QLatin1Char(')'));
+        for (const QString& f : fields)
+            if (!rewritten.contains(f, Qt::CaseInsensitive) && f != QLatin1String("imm_art") && f != QLatin1String("pro_ann"))
+                compared_ << f;
+        c_.execute(QStringLiteral("create temp table if not exists kv_unit_refused (pro_ann text, imm_art text)"));
+        c_.execute(QStringLiteral("delete from temp.kv_unit_refused"));
+        dstName_ = name_of_schema(c, dst);
+    }
+    Settlement(const Settlement&) = delete;
+    Settlement& operator=(const Settlement&) = delete;
+
+    // " and the unit is not refused" over s.
+    QString open() const {
+        return QStringLiteral(" and not exists (select 1 from temp.kv_unit_refused r where r.imm_art = s.imm_art and "
+                              "r.pro_ann is s.pro_ann)");
+    }
+    QString selected() const { return sel_ + open(); }
+    const QVariantList& values() const { return values_; }
+    const QStringList& compared() const { return compared_; }
+
+    // Units of the selection that a product file other than the source and the destination holds.
+    void refuseHeldElsewhere(const QStringList& alsoAllowed = {}) {
+        const QString srcFile = QFileInfo(file_of_schema(c_, src_)).canonicalFilePath();
+        const QString dstFile = QFileInfo(file_of_schema(c_, dst_)).canonicalFilePath();
+        QStringList skipped{srcFile, dstFile};
+        for (const QString& schema : alsoAllowed) skipped << QFileInfo(file_of_schema(c_, schema)).canonicalFilePath();
+        std::vector<Place> others;
+        for (const Place& p : company_places(c_, dst_))
+            if (!skipped.contains(QFileInfo(p.path).canonicalFilePath())) others.push_back(p);
+        if (others.empty()) return;
+        // The keys of the selection, read once for the files not attached to the connection.
+        std::optional<QList<QPair<QString, QString>>> keys;
+        for (const Place& p : others) {
+            QStringList held;
+            if (!p.schema.isEmpty()) {
+                held = column_list(c_.scalar(
+                    QStringLiteral("select group_concat(s.pro_ann || '|' || s.imm_art, ',') from %1.strproduit s where %2 "
+                                   "and exists (select 1 from %3.strproduit d where %4)")
+                        .arg(src_, selected(), p.schema, key_match(QStringLiteral("d"), QStringLiteral("s"))),
+                    values_));
+            } else {
+                if (!keys) {
+                    keys.emplace();
+                    db::Recordset rs = c_.openRecordset(
+                        QStringLiteral("select coalesce(s.pro_ann, '') as a, s.imm_art as i from %1.strproduit s where %2")
+                            .arg(src_, selected()),
+                        values_);
+                    for (; !rs.eof(); rs.moveNext()) keys->append({rs.text("a"), rs.text("i")});
+                }
+                if (keys->isEmpty()) return;
+                db::Database other = db::Database::open(p.path, db::OpenMode::ReadOnly);
+                if (!other.hasTable(QStringLiteral("strproduit"))) continue;
+                constexpr int kChunk = 400;
+                for (qsizetype i = 0; i < keys->size(); i += kChunk) {
+                    QStringList marks;
+                    QVariantList numbers;
+                    QSet<QString> wanted;
+                    for (qsizetype k = i; k < qMin(keys->size(), i + kChunk); ++k) {
+                        marks << QStringLiteral("?");
+                        numbers << keys->at(k).second;
+                        wanted.insert(keys->at(k).first + QLatin1Char('|') + keys->at(k).second);
+                    }
+                    db::Recordset rs = other.openRecordset(
+                        QStringLiteral("select coalesce(pro_ann, '') as a, imm_art as i from strproduit where imm_art in (%1)")
+                            .arg(marks.join(QLatin1Char(','))),
+                        numbers);
+                    for (; !rs.eof(); rs.moveNext()) {
+                        const QString key = rs.text("a") + QLatin1Char('|') + rs.text("i");
+                        if (wanted.contains(key)) held << key;
+                    }
+                }
+            }
+            held.removeDuplicates();
+            for (const QString& key : held) refuse(key, QStringLiteral("aussi dans %1").arg(p.name));
+        }
+    }
+
+    // Units whose copy at the destination is neither the same nor an earlier or later state.
+    void refuseDisagreeing() {
+        const QStringList keys = column_list(c_.scalar(
+            QStringLiteral("select group_concat(s.pro_ann || '|' || s.imm_art, ',') from %1.strproduit s join %2.strproduit d "
+                           "on %3 where %4 and not (%5 or %6 or %7)")
+                .arg(src_, dst_, key_match(QStringLiteral("d"), QStringLiteral("s")), selected(),
+                     same_sql(QStringLiteral("s"), QStringLiteral("d"), compared_),
+                     newer_sql(QStringLiteral("s"), QStringLiteral("d"), compared_),
+                     newer_sql(QStringLiteral("d"), QStringLiteral("s"), compared_)),
+            values_));
+        for (const QString& key : keys) refuse(key, QStringLiteral("autre état dans %1").arg(dstName_));
+    }
+
+    // Units of the selection (not refused) whose key the destination holds.
+    int copiesHeld() const {
+        return c_.scalar(QStringLiteral("select count(*) from %1.strproduit s where %2 and exists (select 1 from "
+                                        "%3.strproduit d where %4)")
+                             .arg(src_, selected(), dst_, key_match(QStringLiteral("d"), QStringLiteral("s"))),
+                         values_)
+            .toInt();
+    }
+
+    // Copies at the destination in an earlier state than the source's take the source's.
+    int updateOlderCopies() {
+        QStringList targets, sources;
+        for (const QString& f : compared_) {
+            targets << QLatin1Char('"') + f + QLatin1Char('"');
+            sources << QStringLiteral("s.\"") + f + QLatin1Char('"');
+        }
+        if (targets.isEmpty()) return 0;
+        const QString match = key_match(QStringLiteral("s"), QStringLiteral("d"));
+        return c_.execute(QStringLiteral("update %1.strproduit as d set (%2) = (select %3 from %4.strproduit s where %5 "
+                                         "and %6) where exists (select 1 from %4.strproduit s where %5 and %6 and %7)")
+                              .arg(dst_, targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), src_,
+                                   match, selected(), newer_sql(QStringLiteral("s"), QStringLiteral("d"), compared_)),
+                          values_ + values_);
+    }
+
+    // Writes the units of the selection that the destination does not hold: columns and the
+    // select expressions over s, with the values bound in the expressions first.
+    int insertMissing(const QStringList& columns, const QStringList& expressions, const QVariantList& bound,
+                      const QString& order) {
+        return c_.execute(QStringLiteral("insert into %1.strproduit (%2) select %3 from %4.strproduit s where %5 and not "
+                                         "exists (select 1 from %1.strproduit d where %6) order by %7")
+                              .arg(dst_, columns.join(QStringLiteral(", ")), expressions.join(QStringLiteral(", ")), src_,
+                                   selected(), key_match(QStringLiteral("d"), QStringLiteral("s")), order),
+                          bound + values_);
+    }
+
+    QStringList refused;  // "<number> (<why>)", in the order found
+    QStringList refusedNumbers() const {
+        QStringList n;
+        for (const QString& r : refused) n << r.section(QLatin1Char(' '), 0, 0);
+        return n;
+    }
+
+    void refuseKey(const QString& key, const QString& why) { refuse(key, why); }
+
+private:
+    void refuse(const QString& key, const QString& why) {
+        const QString annee = key.section(QLatin1Char('|'), 0, 0), number = key.section(QLatin1Char('|'), 1);
+        c_.execute(QStringLiteral("insert into temp.kv_unit_refused (pro_ann, imm_art) values (?, ?)"),
+                   {annee.isEmpty() ? QVariant() : QVariant(annee), number});
+        refused << QStringLiteral("%1 (%2)").arg(number, why);
+    }
+
+    const db::Database& c_;
+    QString src_, dst_, sel_, dstName_;
+    QVariantList values_;
+    QStringList compared_;
+};
+
 }  // namespace
 
 int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection) {
@@ -126,44 +397,37 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& src,
                                              "déplacé.")
                                   .arg(shownName, c));
     }
-    const Condition s = condition(selection, columns, QStringLiteral("s"));
-    const Condition d = condition(selection, columns, QStringLiteral("d"), true);
     const Condition plain = condition(selection, columns, {});
+    const UnitFilter filter{plain.sql, plain.values};
 
     return db::in_transaction(connection, [&] {
         UnitMoveResult result;
-        // Another unit of the destination under the same number: nothing moves.
-        const QStringList taken = column_list(connection.scalar(
-            QStringLiteral("select group_concat(s.imm_art, ',') from %1.strproduit s where %2 and exists (select 1 "
-                           "from %3.strproduit d where d.imm_art = s.imm_art and d.pro_ann is s.pro_ann and "
-                           "coalesce(%4, 0) = 0)")
-                .arg(src, s.sql, dst, d.sql),
-            s.values + d.values));
-        if (!taken.isEmpty())
+        // A unit that another file holds too, or that the destination holds in a state that
+        // does not follow from the source's: nothing moves, both rows stay as they are.
+        Settlement plan(connection, src, dst, filter, moved_unit_fields(), {});
+        plan.refuseHeldElsewhere();
+        plan.refuseDisagreeing();
+        if (!plan.refused.isEmpty())
             throw db::DbError(db::err::DuplicateKey,
-                              QStringLiteral("La base %1 contient déjà d'autres produits sous les numéros "
-                                             "d'immatriculation %2 : aucun produit n'a été déplacé.")
-                                  .arg(shownName, list_of(taken)));
-        // Copies left in the destination by an earlier, interrupted move give way to the source.
-        result.replaced = connection.execute(
-            QStringLiteral("delete from %1.strproduit where rowid in (select d.rowid from %1.strproduit d join "
-                           "%2.strproduit s on s.imm_art = d.imm_art and s.pro_ann is d.pro_ann where %3)")
-                .arg(dst, src, s.sql),
-            s.values);
+                              QStringLiteral("La base %1 ou une autre base contient déjà d'autres produits sous les "
+                                             "numéros d'immatriculation %2 : aucun produit n'a été déplacé.")
+                                  .arg(shownName, list_of(plan.refused)));
+        // Copies the destination holds (left by an interrupted move, or made by another run):
+        // the newer state stays, the source's row goes.
+        result.replaced = plan.copiesHeld();
+        plan.updateOlderCopies();
         QStringList quoted;
         for (const QString& c : moved_unit_fields()) quoted << QLatin1Char('"') + c + QLatin1Char('"');
-        const QString list = quoted.join(QStringLiteral(", "));
-        const int added = connection.execute(
-            QStringLiteral("insert into %1.strproduit (%2) select %2 from %3.strproduit s where %4 order by s.rowid")
-                .arg(dst, list, src, s.sql),
-            s.values);
+        QStringList fromSource;
+        for (const QString& c : quoted) fromSource << QStringLiteral("s.") + c;
+        const int added = plan.insertMissing(quoted, fromSource, {}, QStringLiteral("s.rowid"));
         result.moved = connection.execute(
             QStringLiteral("delete from %1.strproduit where %2").arg(src, plain.sql), plain.values);
-        if (added != result.moved)
+        if (added + result.replaced != result.moved)
             throw db::DbError(db::err::Generic,
                               QStringLiteral("Le déplacement des produits a été annulé : %1 produits écrits pour %2 "
                                              "retirés.")
-                                  .arg(added)
+                                  .arg(added + result.replaced)
                                   .arg(result.moved));
         return result;
     });
@@ -238,28 +502,60 @@ UnitCopyResult copy_units_in(const db::Database& connection, const QString& src,
             values << QStringLiteral("s.\"") + f + QLatin1Char('"');
         }
     }
-    const QString where = filter_clause(filter);
-    const QString held = held_clause({dst});
-    result.present = connection
-                         .scalar(QStringLiteral("select count(*) from %1.strproduit s where %2 and %3").arg(src, where, held),
-                                 filter.values)
-                         .toInt();
-    result.copied = connection.execute(
-        QStringLiteral("insert into %1.strproduit (%2) select %3 from %4.strproduit s where %5 and not %6 order by "
-                       "s.imm_art, s.rowid")
-            .arg(dst, columns.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), src, where, held),
-        bound + filter.values);
+    Settlement plan(connection, src, dst, filter, fields, setNames);
+    plan.refuseHeldElsewhere();
+    plan.refuseDisagreeing();
+    result.refused = plan.refused;
+    result.present = plan.copiesHeld();
+    result.updated = plan.updateOlderCopies();
+    result.present -= result.updated;
+    result.copied = plan.insertMissing(columns, values, bound, QStringLiteral("s.imm_art, s.rowid"));
     return result;
 }
 
-int remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
-                         const QStringList& holders) {
+UnitRemovalResult remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                                       const QStringList& holders, const QStringList& rewritten) {
     check_schema_name(schema);
-    if (holders.isEmpty()) return 0;
-    return connection.execute(
+    UnitRemovalResult result;
+    if (holders.isEmpty()) return result;
+    for (const QString& h : holders) check_schema_name(h);
+    // One settlement per holder, sharing the refusals: a unit refused against one holder stays.
+    QStringList compared;
+    for (const QString& f : moved_unit_fields())
+        if (!rewritten.contains(f, Qt::CaseInsensitive)) compared << f;
+    std::vector<std::unique_ptr<Settlement>> plans;
+    for (const QString& h : holders) {
+        QStringList present;
+        const QStringList a = columns_of(connection, schema), b = columns_of(connection, h);
+        for (const QString& f : compared)
+            if (a.contains(f, Qt::CaseInsensitive) && b.contains(f, Qt::CaseInsensitive)) present << f;
+        plans.push_back(std::make_unique<Settlement>(connection, schema, h, filter, present, rewritten));
+        if (plans.size() > 1) plans.back()->refused.clear();
+    }
+    // Settlement's constructor empties the shared refusal table: build them all first, then refuse.
+    if (holders.size() > 1) {
+        const QStringList doubled = column_list(connection.scalar(
+            QStringLiteral("select group_concat(s.pro_ann || '|' || s.imm_art, ',') from %1.strproduit s where %2 and (%3) > 1")
+                .arg(schema, plans.front()->selected(), [&] {
+                    QStringList n;
+                    for (const QString& h : holders)
+                        n << QStringLiteral("(select count(*) from %1.strproduit d where %2)")
+                                 .arg(h, key_match(QStringLiteral("d"), QStringLiteral("s")));
+                    return n.join(QStringLiteral(" + "));
+                }()),
+            filter.values));
+        for (const QString& key : doubled) plans.front()->refuseKey(key, QStringLiteral("dans plusieurs bases de zone"));
+    }
+    for (auto& p : plans) p->refuseDisagreeing();
+    for (auto& p : plans) {
+        result.refused += p->refused;
+        result.updated += p->updateOlderCopies();
+    }
+    result.removed = connection.execute(
         QStringLiteral("delete from %1.strproduit where rowid in (select s.rowid from %1.strproduit s where %2 and %3)")
-            .arg(schema, filter_clause(filter), held_clause(holders)),
+            .arg(schema, plans.front()->selected(), held_clause(holders)),
         filter.values);
+    return result;
 }
 
 QStringList units_not_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,

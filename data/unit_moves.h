@@ -38,10 +38,10 @@ const QStringList& moved_unit_fields();
 int count_units(const db::Database& connection, const QString& path, const UnitSelection& selection);
 
 // Moves the units of the selection, with every column, from sourcePath to destinationPath in
-// one transaction (each path may be the connection's own file). A unit of the selection whose
-// registration key (pro_ann, imm_art) the destination holds for a unit of the same selection is
-// a copy left by an interrupted move: it is replaced. A key the destination holds for any
-// other unit refuses the whole move (DbError DuplicateKey, the numbers listed); so does a
+// one transaction (each path may be the connection's own file). A unit whose copy the
+// destination holds in the same or a later state (left by an interrupted move) keeps that copy;
+// an earlier state takes the source's. A copy that disagrees, or a key that another product
+// file holds, refuses the whole move (DbError DuplicateKey, the numbers listed); so does a
 // destination without a column of the source (ItemNotFound). Nothing is written when refused.
 UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
                           const QString& destinationPath, const UnitSelection& selection);
@@ -55,6 +55,16 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& sour
                              const QString& destinationSchema, const UnitSelection& selection,
                              const QString& destinationName = QString());
 
+// One unit, one place. A unit (pro_ann, imm_art) stands in one product file: the main
+// database, a zone database or the archive. Where a move or a copy finds the unit's key at its
+// destination as well, the two rows are compared: when they are equal, or one holds a later
+// state of the other (sold, delivered, set apart or placed where the other is not, and alike
+// on everything that describes the unit), the later state is kept; otherwise the unit is
+// refused and both rows stay as they were. A key that a third product file of the company
+// (the files of list "Z" in the data folder, the main database and the archive) holds refuses
+// the unit too. A source row is never deleted unless its unit stands at the destination in the
+// same or a later state.
+
 // A selection of units by a condition over the columns of the unit table, named bare: fixed
 // text of the program ("num_dep = ? and tva_art = '1'"), whose values are always bound.
 struct UnitFilter {
@@ -67,25 +77,38 @@ using UnitFieldValues = QList<QPair<QString, QVariant>>;
 
 struct UnitCopyResult {
     int copied = 0;   // units written to the destination
-    int present = 0;  // units of the filter the destination held already: not written again
-    int selected() const { return copied + present; }  // units of the source the filter selects
+    int present = 0;  // units the destination held already, in the same or a later state
+    int updated = 0;  // copies of the destination in an earlier state, given the source's
+    QStringList refused;  // units left as they were: "<imm_art> (<why>)"
+    int selected() const { return copied + present + updated + static_cast<int>(refused.size()); }
 };
 
 // Copies the units of the filter from one schema of the connection to another ("main" or the
 // name of an attached file), inside the caller's transaction, in ascending registration number:
 // each new row gets the fields of the list, in its order, from the field of the same name of
 // the source row (unchanged, Null staying Null) or from `set`. A unit whose registration key
-// (pro_ann, imm_art) the destination holds already is not written again, so a copy run twice,
-// or over two selections that share units, adds each unit once. The source is not changed. A
-// field of the list that either table lacks refuses the copy (DbError ItemNotFound).
+// (pro_ann, imm_art) the destination holds already is not written again (its copy takes the
+// source's state when that is later), so a copy run twice, or over two selections that share
+// units, adds each unit once; a unit another product file holds, or whose copy disagrees, is
+// refused (the fields of `set` are not compared). The source is not changed. A field of the
+// list that either table lacks refuses the copy (DbError ItemNotFound).
 UnitCopyResult copy_units_in(const db::Database& connection, const QString& sourceSchema,
                              const QString& destinationSchema, const UnitFilter& filter,
                              const QStringList& fields, const UnitFieldValues& set = {});
 
-// Deletes from a schema the units of the filter whose registration key one of the holder
-// schemas holds, inside the caller's transaction; the others stay. Returns the units deleted.
-int remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
-                         const QStringList& holderSchemas);
+struct UnitRemovalResult {
+    int removed = 0;      // units deleted from the schema, their unit standing in a holder
+    int updated = 0;      // copies of a holder in an earlier state, given the schema's state first
+    QStringList refused;  // units kept in both places: "<imm_art> (<why>)"
+};
+
+// Deletes from a schema the units of the filter that one of the holder schemas holds in the
+// same or a later state, inside the caller's transaction; a holder's copy in an earlier state
+// first takes the schema's. A unit whose copy disagrees, or that two holders hold, stays where
+// it is and is named. The fields of `rewritten` (given values of their own by the copy that
+// made the holders' rows) are not compared. The others stay.
+UnitRemovalResult remove_units_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
+                                       const QStringList& holderSchemas, const QStringList& rewritten = {});
 
 // Registration numbers of the units of the filter that none of the holder schemas holds, in
 // ascending order: what remove_units_held_in leaves in place.

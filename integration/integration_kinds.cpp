@@ -1,8 +1,11 @@
 #include "integration/integration_kinds.h"
 
 #include "data/settings.h"
+#include "data/unit_moves.h"
+#include "data/zone_files.h"
 #include "integration/integration_file.h"
 #include "integration/integration_writers.h"
+#include "master/cltges_units.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
@@ -16,6 +19,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace kv::integration {
@@ -263,6 +267,17 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
 // "2": client zone codes --------------------------------------------------------------------------
 
 RunResult integ_codes_zone(const RunContext& c) {
+    // A client whose zone changes takes its units along, as on its card: the zone files are
+    // attached before the run's transaction, so that the codes and the units commit together.
+    std::vector<std::unique_ptr<db::Attached>> zoneFiles;
+    QHash<QString, QString> schemaOf{{data::kNoZone, QStringLiteral("main")}};
+    if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) {
+        for (const data::ZoneFile& f : data::zone_walk(c.mondrel, c.dataFolder).files) {
+            const QString name = QStringLiteral("kv_zone%1").arg(zoneFiles.size());
+            zoneFiles.push_back(std::make_unique<db::Attached>(c.mondrel, f.path, name));
+            schemaOf.insert(f.zone, name);
+        }
+    }
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
@@ -276,12 +291,41 @@ RunResult integ_codes_zone(const RunContext& c) {
             zone = zone.toUpper();
             if (zone.size() > 3)
                 run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
+            if (!data::zone_usable(c.mondrel, zone))
+                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString code = pad_code(field(f, 1), 6);
             db::Recordset r = c.mondrel.openRecordset(
-                QStringLiteral("select rowid as rid from strclient where clt_cod = ? order by rowid limit 1"), {code});
+                QStringLiteral("select rowid as rid, coalesce(clt_zone, '') as zone, coalesce(clt_dep, '') as depot from "
+                               "strclient where clt_cod = ? order by rowid limit 1"),
+                {code});
             if (r.eof()) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
                 continue;
+            }
+            const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
+            if (oldZone != zone) {
+                const data::UnitSelection units = master::client_units(code, r.text(QStringLiteral("depot")));
+                // A zone without its database holds none of the client's units: nothing to take.
+                const QString source = schemaOf.value(oldZone);
+                const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
+                if (source.isEmpty()) {
+                } else if (!schemaOf.contains(zone)) {
+                    // A client without units changes zone even where the zone has no file yet.
+                    const QString depot = r.text(QStringLiteral("depot")).trimmed();
+                    const int held =
+                        c.mondrel
+                            .scalar(QStringLiteral("select count(*) from %1.strproduit where clt_dep = ? or (? <> '' and "
+                                                   "num_dep = ?)")
+                                        .arg(source),
+                                    {code, depot, depot})
+                            .toInt();
+                    if (held > 0)
+                        run.refuse(QStringLiteral("la base %1 de la zone %2 est absente : les produits du client %3 ne "
+                                                  "peuvent pas la rejoindre")
+                                       .arg(QFileInfo(destination).fileName(), zone, code));
+                } else {
+                    data::move_units_in(c.mondrel, source, schemaOf.value(zone), units, QFileInfo(destination).fileName());
+                }
             }
             c.mondrel.execute(QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
                               {zone, r.value(QStringLiteral("rid"))});

@@ -21,8 +21,10 @@ const QString kPev = QStringLiteral("kv_pev");
 const QString kKod = QStringLiteral("kv_kod");
 const QString kExchange = QStringLiteral("kv_echange");
 
+// The company's own depots and "000" (no depot): their units belong to no client's zone.
 bool never_in_a_zone(const QString& depot) {
-    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002");
+    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002") ||
+           depot == QLatin1String("000");
 }
 
 QString native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -93,6 +95,17 @@ void make_exchange(const QString& path) {
                           QStringLiteral("La base d'échange %1 n'a pas pu être créée.").arg(native(path)));
 }
 
+// A depot number is taken when the coded list "D" has it or a client already uses it (in the
+// main database, or in the exchange database of an earlier run).
+bool depot_taken(const db::Database& d, const QString& number) {
+    return d.scalar(QStringLiteral("select 1 where exists (select 1 from main.strparam where cod_par = 'D' and num_par = ?) "
+                                   "or exists (select 1 from main.strclient where clt_dep = ?) or exists (select 1 from "
+                                   "%1.strclient where clt_dep = ?)")
+                        .arg(kExchange),
+                    {number, number, number})
+        .isValid();
+}
+
 // Phase 1's depot search: the first free depot number from the old depot, created in the
 // coded list "D" with the client's name; "ZZZ" (and a message) when none is free up to 999.
 QString new_depot(const db::Database& d, const QString& oldDepot, const QString& clientName, int newCode,
@@ -112,7 +125,7 @@ QString new_depot(const db::Database& d, const QString& oldDepot, const QString&
     // A depot number has three digits: past 999 the depot is left to be completed by hand.
     while (candidate <= 999) {
         const QString number = QString::number(candidate).rightJustified(3, QLatin1Char('0'));
-        if (!d.scalar(QStringLiteral("select 1 from strparam where cod_par = 'D' and num_par = ?"), {number}).isValid()) {
+        if (!depot_taken(d, number)) {
             d.execute(QStringLiteral("insert into strparam (cod_par, lib_par, num_par, fam_dep) values ('D', ?, ?, ' ')"),
                       {clientName, number});
             ++out.depotsCreated;
@@ -124,18 +137,38 @@ QString new_depot(const db::Database& d, const QString& oldDepot, const QString&
     return QStringLiteral("ZZZ");
 }
 
-// The depot a client of phase 1 received in an earlier run: its row in the exchange database,
-// or, once phase 2 brought it back, its row in the main database. Null when it was not done.
-std::optional<QString> depot_given_before(const db::Database& d, const QString& code, const QString& name) {
-    const QVariant x = d.scalar(
-        QStringLiteral("select coalesce(clt_dep, '') from %1.strclient where clt_cod = ? order by rowid limit 1").arg(kExchange),
-        {code});
-    if (x.isValid()) return x.toString();
-    const QVariant m = d.scalar(QStringLiteral("select coalesce(clt_dep, '') from main.strclient where clt_cod = ? and "
-                                               "clt_zone = 'PEV' and coalesce(clt_nom, '') = ? order by rowid limit 1"),
-                                {code, name});
-    if (m.isValid()) return m.toString();
+// What phase 1 gave a client in an earlier run: its code and depot, found by the client
+// itself (every field the copy carries over unchanged), in the exchange database or, once
+// phase 2 brought it back, in the main database. Null when it was not done.
+struct GivenBefore {
+    QString code, depot;
+};
+std::optional<GivenBefore> given_before(const db::Database& d, qint64 sourceRowid) {
+    static const QStringList set{"clt_cod", "clt_cpt", "clt_dep", "clt_zone"};
+    QStringList same;
+    for (const QString& f : migration_client_fields())
+        if (!set.contains(f)) same << QStringLiteral("coalesce(x.%1, '') = coalesce(m.%1, '')").arg(f);
+    const QString match = same.join(QStringLiteral(" and "));
+    for (const QString& where : {QStringLiteral("%1.strclient x").arg(kExchange), QStringLiteral("main.strclient x")}) {
+        const QString extra = where.startsWith(QLatin1String("main"))
+                                  ? QStringLiteral(" and x.rowid <> m.rowid and x.clt_zone = 'PEV' and x.clt_cod >= '000270'")
+                                  : QString();
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("select x.clt_cod as code, coalesce(x.clt_dep, '') as depot from %1 join main.strclient m on "
+                           "m.rowid = ? where %2%3 order by x.rowid limit 1")
+                .arg(where, match, extra),
+            {sourceRowid});
+        if (!rs.eof()) return GivenBefore{rs.text("code"), rs.text("depot")};
+    }
     return std::nullopt;
+}
+
+bool client_code_taken(const db::Database& d, const QString& code) {
+    return d.scalar(QStringLiteral("select 1 where exists (select 1 from main.strclient where clt_cod = ?) or exists "
+                                   "(select 1 from %1.strclient where clt_cod = ?)")
+                        .arg(kExchange),
+                    {code, code})
+        .isValid();
 }
 
 void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
@@ -146,27 +179,33 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     out.unitsRetyped =
         d.execute(QStringLiteral("update main.strproduit set tva_art = %1 where tva_art is not %1").arg(tva));
     out.messages << QStringLiteral("fin tva");
+    // The codes follow the clients' order from 000270; a client an earlier run took keeps the
+    // code and depot it was given, and a new one takes the next code no client holds.
     int counter = 269;
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        const int code = counter + 1;
-        const QString newCode = QString::number(code).rightJustified(6, QLatin1Char('0'));
-        QString depot;
-        if (const auto before = depot_given_before(d, newCode, c.name)) {
-            depot = *before;
+        QString depot, newCode;
+        if (const auto before = given_before(d, c.rowid)) {
+            depot = before->depot;
+            newCode = before->code;
         } else {
+            int code = counter + 1;
+            while (code <= 999999 && client_code_taken(d, QString::number(code).rightJustified(6, QLatin1Char('0')))) ++code;
+            counter = code;
+            newCode = QString::number(code).rightJustified(6, QLatin1Char('0'));
             depot = new_depot(d, c.depot, c.name, code, out);
             copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
             ++out.clientsAdded;
         }
-        counter = code;
         if (never_in_a_zone(c.depot)) continue;
         const data::UnitFilter units{QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte = 'N'"), {c.depot}};
-        out.unitsCopied += data::copy_units_in(d, kMain, kPev, units, migration_unit_fields(),
-                                               {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}})
-                               .copied;
+        const data::UnitCopyResult copy = data::copy_units_in(
+            d, kMain, kPev, units, migration_unit_fields(),
+            {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}});
+        out.unitsCopied += copy.copied;
+        out.refusedUnits += copy.refused;
     }
     out.messages << QStringLiteral("fin");
 }
@@ -204,7 +243,10 @@ void phase_2(const db::Database& d, MigrationOutcome& out, QStringList& refused,
     }
 }
 
-const QString kOutsideOwnDepots = QStringLiteral("num_dep <> '001' and num_dep <> '002' and num_dep <> ''");
+const QString kOutsideOwnDepots =
+    QStringLiteral("num_dep <> '001' and num_dep <> '002' and num_dep <> '000' and num_dep <> ''");
+// Phase 1 gives the units it copies their client's new depot and code.
+const QStringList kRewrittenByPhase1{QStringLiteral("num_dep"), QStringLiteral("clt_dep")};
 const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
 
 void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out, ui::Progress& progress) {
@@ -213,8 +255,10 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
         if (never_in_a_zone(c.depot)) continue;
-        out.unitsCopied +=
-            data::copy_units_in(d, kMain, kKod, {unitCondition, {c.depot}}, migration_unit_fields()).copied;
+        const data::UnitCopyResult copy =
+            data::copy_units_in(d, kMain, kKod, {unitCondition, {c.depot}}, migration_unit_fields());
+        out.unitsCopied += copy.copied;
+        out.refusedUnits += copy.refused;
     }
 }
 
@@ -226,9 +270,12 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
         if (never_in_a_zone(c.depot)) continue;
         const data::UnitFilter units{QStringLiteral("num_dep = ?"), {c.depot}};
         out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
-        out.unitsRemoved += data::remove_units_held_in(d, kMain, units, {kPev, kKod});
+        const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, units, {kPev, kKod}, kRewrittenByPhase1);
+        out.unitsRemoved += removal.removed;
+        out.refusedUnits += removal.refused;
     }
     out.leftInPlace.removeDuplicates();
+    out.refusedUnits.removeDuplicates();
 }
 
 // The phases that go through clients or rows count them; those made of one or two statements
@@ -238,18 +285,27 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
     switch (phase.toInt()) {
     case 1: phase_1(d, out, progress); break;
     case 2: phase_2(d, out, refused, progress); break;
-    case 3:
+    case 3: {
         progress.setTotal(1);
-        out.unitsCopied = data::copy_units_in(d, kMain, kKod, {kOutsideOwnDepots, {}}, migration_unit_fields()).copied;
+        const data::UnitCopyResult copy =
+            data::copy_units_in(d, kMain, kKod, {kOutsideOwnDepots, {}}, migration_unit_fields());
+        out.unitsCopied = copy.copied;
+        out.refusedUnits = copy.refused;
         progress.step();
         break;
-    case 4:
+    }
+    case 4: {
         progress.setTotal(2);
-        out.unitsCopied = data::copy_units_in(d, kKod, kMain, {kOwnDepots, {}}, migration_unit_fields()).copied;
+        const data::UnitCopyResult copy = data::copy_units_in(d, kKod, kMain, {kOwnDepots, {}}, migration_unit_fields());
+        out.unitsCopied = copy.copied;
         progress.step();
-        out.unitsRemoved = data::remove_units_held_in(d, kKod, {kOwnDepots, {}}, {kMain});
+        const data::UnitRemovalResult removal = data::remove_units_held_in(d, kKod, {kOwnDepots, {}}, {kMain});
+        out.unitsRemoved = removal.removed;
+        out.refusedUnits = copy.refused + removal.refused;
+        out.refusedUnits.removeDuplicates();
         progress.step();
         break;
+    }
     case 5: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
     case 6: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '2'"), out, progress); break;
     case 7: phase_7(d, out, progress); break;
@@ -257,7 +313,11 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
         progress.setTotal(2);
         out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
         progress.step();
-        out.unitsRemoved = data::remove_units_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+        {
+            const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
+            out.unitsRemoved = removal.removed;
+            out.refusedUnits = removal.refused;
+        }
         progress.step();
         break;
     default: break;
@@ -372,6 +432,11 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                                   "que les copies ne prennent pas, ou copie non faite) : %2")
                        .arg(out.leftInPlace.size())
                        .arg(shown_list(out.leftInPlace)));
+    if (!out.refusedUnits.isEmpty())
+        ui::inform(QStringLiteral("%1 produits n'ont été ni copiés ni retirés : ils se trouvent déjà dans une autre base, "
+                                  "ou leur copie y est dans un autre état ; les deux lignes sont laissées telles quelles : %2")
+                       .arg(out.refusedUnits.size())
+                       .arg(shown_list(out.refusedUnits)));
     if (!refused.isEmpty())
         ui::inform(QStringLiteral("Clients de la base d'échange non repris (code déjà pris dans mondrel.mdb par un autre "
                                   "client, ou code vide) ; la base d'échange est gardée : %1")

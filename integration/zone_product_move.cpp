@@ -17,16 +17,18 @@ namespace {
 const QString kZoneSchema = QStringLiteral("kv_zone");
 const QString kEnd = QStringLiteral("fin de maintenance sur les produits/zone commerciale");
 
+// The company's own depots and "000" (no depot) are nobody's consignment depot.
 bool never_moved(const QString& depot) {
-    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002");
+    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002") ||
+           depot == QLatin1String("000");
 }
 
 QString confirmation(const MigrationContext& context) {
     QStringList files;
     for (const QString& z : zone_move_zones()) files << QStringLiteral("produit_%1.mdb").arg(z);
     return QStringLiteral("Transfert des produits par zone commerciale : les produits des dépôts des clients des zones "
-                          "%1 quittent mondrel.mdb pour %2, dans le dossier %3.\nLes dépôts 001, 002 et les dépôts "
-                          "vides restent dans mondrel.mdb.\n\nContinuer ?")
+                          "%1 quittent mondrel.mdb pour %2, dans le dossier %3.\nLes dépôts 001, 002, 000 et les "
+                          "dépôts vides restent dans mondrel.mdb.\n\nContinuer ?")
         .arg(zone_move_zones().join(QStringLiteral(", ")), files.join(QStringLiteral(", ")),
              QDir::toNativeSeparators(context.dataFolder));
 }
@@ -153,9 +155,16 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                     const data::UnitFilter filter{QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))),
                                                   values};
                     db::Attached attached(mondrel, move.path, kZoneSchema);
+                    // A unit the zone holds already keeps the later of its two states; one whose
+                    // copy disagrees, or that another file holds, stays where it is, named.
                     result.moved += db::in_transaction(mondrel, [&] {
-                        data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
-                        return data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
+                        const data::UnitCopyResult copy = data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema,
+                                                                              filter, zone_move_fields());
+                        const data::UnitRemovalResult removal =
+                            data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
+                        result.refusedUnits += copy.refused;
+                        result.refusedUnits += removal.refused;
+                        return removal.removed;
                     });
                 }
                 result.zonesDone << zone;
@@ -182,6 +191,18 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
     if (!result.skippedDepots.isEmpty())
         ui::inform(QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des clients : %1")
                        .arg(result.skippedDepots.join(QStringLiteral(", "))));
+    result.refusedUnits.removeDuplicates();
+    if (!result.refusedUnits.isEmpty()) {
+        constexpr int kShown = 30;
+        QString list = result.refusedUnits.mid(0, kShown).join(QStringLiteral(", "));
+        if (result.refusedUnits.size() > kShown) list += QStringLiteral(", … (%1 en tout)").arg(result.refusedUnits.size());
+        ui::msg_box(QStringLiteral("%1 produits sont restés dans mondrel.mdb : ils se trouvent déjà dans une autre base, ou "
+                                   "leur copie dans la base de zone est dans un autre état (les deux lignes sont laissées "
+                                   "telles quelles) : %2")
+                        .arg(result.refusedUnits.size())
+                        .arg(list),
+                    ui::Buttons::Ok, ui::Icon::Warning);
+    }
     if (!result.error.isEmpty()) ui::msg_box(result.error, ui::Buttons::Ok, ui::Icon::Critical);
     else ui::inform(kEnd);
     return result;

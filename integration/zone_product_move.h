@@ -6,8 +6,9 @@
 // Only an administrator of the open company runs it, after a confirmation that names the
 // databases. Each zone is one transaction over the main database and the attached zone file,
 // so that a stop at any moment leaves every unit in exactly one of them. A unit the zone
-// database already holds is not written again (the main database's row of it goes, the zone
-// holding it); the company's own depots "001" and "002" and an empty depot never move.
+// database already holds keeps the later of its two states (the main database's row goes);
+// one whose copy disagrees, or that another product file holds, is left in place and named.
+// The company's own depots "001" and "002", depot "000" and an empty depot never move.
 
 #include "integration/migration_copies.h"
 #include "platform/db/db.h"
@@ -34,6 +35,7 @@ struct ZoneMoveResult {
     int moved = 0;           // units that left the main database
     QStringList zonesDone;   // zones whose transaction committed
     QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
+    QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
     QString error;           // what stopped the run, empty when it ended normally
 };
 

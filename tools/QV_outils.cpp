@@ -348,6 +348,8 @@ void QV_outils::run00() {
         if (!r.mainDepotClients.isEmpty())
             text += QStringLiteral("\nLes dépôts 001/002 des clients %1 restent dans la base principale.")
                         .arg(r.mainDepotClients.join(QStringLiteral(", ")));
+        if (!r.refusedClients.isEmpty())
+            text += QStringLiteral("\nProduits non déplacés, laissés tels quels :\n") + r.refusedClients.join(QLatin1Char('\n'));
         ui::inform(text);
         cancelRoutine(QStringLiteral("00"));
     });
@@ -550,19 +552,39 @@ void mnu_duq(QWidget*) {
     maintenance_routine([] {
         const QString folder = gv().chemin_data;
         QString refusal;
-        const int n = duq_units_to_add(folder, &refusal);
+        QStringList left;
+        const int n = duq_units_to_add(folder, &refusal, &left);
         if (n < 0) {
             ui::inform(refusal);
             return;
         }
-        if (n == 0) return;
+        const auto leftOut = [](const QStringList& units) {
+            if (units.isEmpty()) return QString();
+            constexpr int kShown = 30;
+            QString list = units.mid(0, kShown).join(QStringLiteral(", "));
+            if (units.size() > kShown) list += QStringLiteral(", … (%1 en tout)").arg(units.size());
+            return QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état) : %2")
+                .arg(units.size())
+                .arg(list);
+        };
+        if (n == 0) {
+            ui::inform(QStringLiteral("Aucun produit de produit_duq_hier.mdb (bons 540939 à 540960) n'est à ajouter à "
+                                      "produit_DUQ.mdb.") +
+                       leftOut(left));
+            return;
+        }
         ui::inform(QString::number(n));
         if (!ui::ask_yes_no(QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être ajoutés à "
                                            "la base produit_DUQ.mdb. Voulez-vous continuer ?")
-                                .arg(n)))
+                                .arg(n) +
+                            leftOut(left)))
             return;
         const DuqMergeResult r = merge_duq_snapshot(folder);
-        if (!r.refusal.isEmpty()) ui::inform(r.refusal);
+        if (!r.refusal.isEmpty()) {
+            ui::inform(r.refusal);
+            return;
+        }
+        ui::inform(QStringLiteral("%1 produits ajoutés à produit_DUQ.mdb.").arg(r.added) + leftOut(r.refused));
     });
 }
 

@@ -26,6 +26,9 @@ bool main_depot(const QString& depot) {
     return depot == QLatin1String("001") || depot == QLatin1String("002");
 }
 
+// Depot "000" is no depot: nobody's units are found by it.
+bool no_depot(const QString& depot) { return depot.isEmpty() || depot == QLatin1String("000"); }
+
 // The files of a run attached to the main database's connection under "z0", "z1", ...
 struct Attachments {
     explicit Attachments(const db::Database& d) : db(d) {}
@@ -117,16 +120,24 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     db::in_transaction(m, [&] {
         for (const Client& c : clients) {
             const ui::Progress::Step counted(progress);
-            if (c.depot.isEmpty()) continue;
+            if (no_depot(c.depot)) continue;
             // The main depots stay with the main database.
             if (!toMain && main_depot(c.depot)) {
                 result.mainDepotClients << c.code;
                 continue;
             }
-            for (const QString& s : sources)
-                result.moved += data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
-                                                    toMain ? kMain : zone_file(zone))
-                                    .moved;
+            // A move refused for a unit another file holds, or whose copy disagrees, leaves
+            // that client's units where they are (its own savepoint) and is named at the end.
+            for (const QString& s : sources) {
+                try {
+                    result.moved += data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
+                                                        toMain ? kMain : zone_file(zone))
+                                        .moved;
+                } catch (const db::DbError& e) {
+                    if (e.number() != db::err::DuplicateKey) throw;
+                    result.refusedClients << QStringLiteral("%1 : %2").arg(c.code, e.text());
+                }
+            }
         }
         if (!toMain) {
             const ui::Progress::Step counted(progress);
@@ -205,20 +216,44 @@ QString duq_refusal(const QString& dataFolder) {
 }
 }  // namespace
 
-int duq_units_to_add(const QString& dataFolder, QString* refusal) {
+namespace {
+
+// The merge over the snapshot attached to produit_duq.mdb's connection, inside its transaction.
+data::UnitCopyResult merge_into(const db::Database& duq) {
+    const data::UnitFieldValues fixed{{QStringLiteral("fac_datl"), ui::empty_date()},
+                                      {QStringLiteral("fac_datl_tri"), ui::empty_sort_key()},
+                                      {QStringLiteral("fac_datlp"), ui::empty_date()},
+                                      {QStringLiteral("fac_datlp_tri"), ui::empty_sort_key()},
+                                      {QStringLiteral("num_cde_clt"), QStringLiteral("")}};
+    QStringList fields = duq_merge_fields();
+    for (const auto& [field, value] : fixed)
+        if (!fields.contains(field)) fields << field;
+    return data::copy_units_in(duq, QStringLiteral("kv_snap"), QStringLiteral("main"), {kRange, kBounds}, fields, fixed);
+}
+
+}  // namespace
+
+int duq_units_to_add(const QString& dataFolder, QString* refusal, QStringList* refused) {
     const QString why = duq_refusal(dataFolder);
     if (!why.isEmpty()) {
         if (refusal) *refusal = why;
         return -1;
     }
-    const db::Database snap = db::Database::open(in_data(dataFolder, kSnapshot), db::OpenMode::ReadOnly);
-    db::Attached duq(snap, in_data(dataFolder, kDuq), QStringLiteral("duq"));
-    return snap
-        .scalar(QStringLiteral("select count(*) from strproduit s where %1 and not exists (select 1 from duq.strproduit d "
-                               "where d.imm_art = s.imm_art and d.pro_ann is s.pro_ann)")
-                    .arg(kRange),
-                kBounds)
-        .toInt();
+    // What the merge would do, found by the merge itself and rolled back: a unit that another
+    // file holds, or whose copy is in another state, would not be added.
+    const db::Database duq = db::Database::open(in_data(dataFolder, kDuq));
+    db::Attached snap(duq, in_data(dataFolder, kSnapshot), QStringLiteral("kv_snap"));
+    duq.beginTrans();
+    data::UnitCopyResult c;
+    try {
+        c = merge_into(duq);
+    } catch (...) {
+        duq.rollback();
+        throw;
+    }
+    duq.rollback();
+    if (refused) *refused = c.refused;
+    return c.copied + c.updated;
 }
 
 DuqMergeResult merge_duq_snapshot(const QString& dataFolder) {
@@ -226,16 +261,12 @@ DuqMergeResult merge_duq_snapshot(const QString& dataFolder) {
     r.refusal = duq_refusal(dataFolder);
     if (!r.refusal.isEmpty()) return r;
     const db::Database duq = db::Database::open(in_data(dataFolder, kDuq));
-    const data::UnitCopyResult c = data::copy_units(
-        duq, in_data(dataFolder, kSnapshot), duq.path(), {kRange, kBounds}, duq_merge_fields(),
-        {{QStringLiteral("fac_datl"), ui::empty_date()},
-         {QStringLiteral("fac_datl_tri"), ui::empty_sort_key()},
-         {QStringLiteral("fac_datlp"), ui::empty_date()},
-         {QStringLiteral("fac_datlp_tri"), ui::empty_sort_key()},
-         {QStringLiteral("num_cde_clt"), QStringLiteral("")}});
+    db::Attached snap(duq, in_data(dataFolder, kSnapshot), QStringLiteral("kv_snap"));
+    const data::UnitCopyResult c = db::in_transaction(duq, [&] { return merge_into(duq); });
     r.selected = c.selected();
-    r.added = c.copied;
+    r.added = c.copied + c.updated;
     r.present = c.present;
+    r.refused = c.refused;
     return r;
 }
 

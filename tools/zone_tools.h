@@ -27,6 +27,7 @@ struct ZoneMoveResult {
     QString refusal;  // French, nothing moved, when not empty
     int moved = 0;
     QStringList mainDepotClients;  // clients of the zone whose depot is 001/002 (not carried)
+    QStringList refusedClients;    // "<client> : <why>": units held elsewhere or in another state, left in place
 };
 // The zone (a code of list "Z", or "000") and where its units go, for the confirmation.
 QString zone_move_refusal(const QString& dataFolder, const QString& zone);
@@ -48,9 +49,11 @@ int update_planned_dates(const QString& dataFolder);
 struct DuqMergeResult {
     QString refusal;
     int selected = 0, added = 0, present = 0;
+    QStringList refused;  // units left out: another file holds them, or their copy disagrees
 };
-// How many units the merge would add (selected and not yet present), -1 with the refusal.
-int duq_units_to_add(const QString& dataFolder, QString* refusal);
+// How many units the merge would add (selected, not yet present and held nowhere else), -1
+// with the refusal; the units it would leave out in `refused`.
+int duq_units_to_add(const QString& dataFolder, QString* refusal, QStringList* refused = nullptr);
 DuqMergeResult merge_duq_snapshot(const QString& dataFolder);
 const QStringList& duq_merge_fields();  // the 57 fields copied
 

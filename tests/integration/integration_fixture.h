@@ -23,6 +23,10 @@ protected:
                  {"3166850", "TIPS-A", 105.50}, {"3134771", "TIPS-B", 123.45}, {"3190000", "TIPS-C", 20.0}})
             db.execute(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc, lpp_tips) values (?, ?, ?, ?)"),
                        {code, QStringLiteral("Implant ") + code, ttc, tips});
+        // The commercial zones the files name (without zone databases: these clients hold no units).
+        for (const char* zone : {"KOD", "PEV"})
+            db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, ?)"),
+                       {QString::fromLatin1(zone), QStringLiteral("ZONE ") + QString::fromLatin1(zone)});
         client("000241", "CH LORVENNE", "KOD", "");
         client("920187", "CLINIQUE DES ACACIAS DU NORD", "KOD", "571");
         client("920134", "CLINIQUE DU PORT", "PEV", "680");

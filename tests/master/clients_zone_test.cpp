@@ -194,17 +194,39 @@ TEST_F(ZoneChange, NoUnitsToMoveIsSaidAndTheZoneIsWritten) {
 TEST_F(ZoneChange, AMoveInterruptedAfterItsCopyIsCompletedWithoutDuplicates) {
     unit("KOD", "16030001", "000001", "N");
     unit("KOD", "16030002", "000001", "N");
-    // The first step of an earlier move went through, and the unit changed in the source
-    // since: the stale copy in the destination gives way to the source's row.
+    // The first step of an earlier move went through: the destination's copy is the unit as
+    // it stands in the source, and the move completes without a second row.
     unit("PEV", "16030001", "000001", "N");
-    product("KOD").execute("update strproduit set lot_art = 'LOT-APRES' where imm_art = '16030001'");
     const QStringList current = row("KOD", "16030001");
     const QString kod = dataPath(QStringLiteral("produit_KOD.mdb"));
     const QString pev = dataPath(QStringLiteral("produit_PEV.mdb"));
     EXPECT_EQ(master::move_client_units(db, kod, pev, QStringLiteral("000001"), QStringLiteral("101")), 2);
     EXPECT_EQ(units("PEV", "000001"), (QStringList{"16030001", "16030002"}));
     EXPECT_TRUE(units("KOD", "000001").isEmpty());
-    EXPECT_EQ(row("PEV", "16030001"), asMoved(current));
+    // The destination's copy stays, equal to the source on every field a move writes.
+    EXPECT_EQ(row("PEV", "16030001").mid(0, 62), asMoved(current).mid(0, 62));
+}
+
+// A copy that no longer agrees with the source (the unit's lot was corrected since) is not
+// one state of the other: the move is refused, naming the unit, and both rows stay.
+TEST_F(ZoneChange, ACopyThatDisagreesWithTheSourceRefusesTheMove) {
+    unit("KOD", "16030001", "000001", "N");
+    unit("KOD", "16030002", "000001", "N");
+    unit("PEV", "16030001", "000001", "N");
+    product("KOD").execute("update strproduit set lot_art = 'LOT-APRES' where imm_art = '16030001'");
+    const QStringList kodRow = row("KOD", "16030001"), pevRow = row("PEV", "16030001");
+    const QString kod = dataPath(QStringLiteral("produit_KOD.mdb"));
+    const QString pev = dataPath(QStringLiteral("produit_PEV.mdb"));
+    try {
+        master::move_client_units(db, kod, pev, QStringLiteral("000001"), QStringLiteral("101"));
+        ADD_FAILURE() << "no refusal";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        EXPECT_TRUE(e.text().contains(QStringLiteral("16030001 (autre état dans produit_PEV.mdb)"))) << e.text().toStdString();
+    }
+    EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002"}));
+    EXPECT_EQ(row("KOD", "16030001"), kodRow);
+    EXPECT_EQ(row("PEV", "16030001"), pevRow);
 }
 
 // Units entered into the client's consignment depot have no clt_dep: the depot finds them.
@@ -234,7 +256,7 @@ TEST_F(ZoneChange, ANumberTheDestinationHoldsForAnotherUnitRefusesTheMove) {
     open();
     changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
     const QString all = msgs.texts().join(QLatin1Char('|'));
-    EXPECT_TRUE(all.contains(QStringLiteral("16030002, 16030003"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("16030002 (")) && all.contains(QStringLiteral("16030003 ("))) << all.toStdString();
     EXPECT_TRUE(msgs.last().startsWith(QStringLiteral("Modification incomplète"))) << msgs.last().toStdString();
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("KOD"));
     EXPECT_EQ(units("KOD", "000001"), (QStringList{"16030001", "16030002", "16030003"}));

@@ -243,8 +243,11 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     messages->answer(Answer::Ok);
     messages->answer(Answer::Yes);
     tools::mnu_duq(nullptr);
-    ASSERT_EQ(messages->texts().size(), 2);
+    ASSERT_EQ(messages->texts().size(), 3);
     EXPECT_EQ(messages->texts().at(0), "2");
+    // The zone file's row of 540950 is not the snapshot's unit as it stood: it is named, not added.
+    EXPECT_TRUE(messages->texts().at(1).contains("19050003 (autre état dans produit_DUQ.mdb)")) << messages->texts().at(1).toStdString();
+    EXPECT_TRUE(messages->texts().at(2).startsWith("2 produits ajoutés à produit_DUQ.mdb.")) << messages->texts().at(2).toStdString();
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     const db::Database z = db("produit_duq.mdb");
     db::Recordset r = z.openRecordset("select * from strproduit where nbl_dep = '540939'");
@@ -256,10 +259,11 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     EXPECT_EQ(r.text("fac_datlp_tri"), "________");
     EXPECT_EQ(r.text("num_cde_clt"), "");
     EXPECT_FALSE(r.value("num_cde_clt").isNull());
-    // Twice: nothing more to add, nothing asked.
+    // Twice: nothing more to add, said so, nothing asked.
     messages->clear();
     tools::mnu_duq(nullptr);
-    EXPECT_TRUE(messages->texts().isEmpty());
+    ASSERT_EQ(messages->texts().size(), 1);
+    EXPECT_TRUE(messages->texts().at(0).startsWith("Aucun produit de produit_duq_hier.mdb")) << messages->texts().at(0).toStdString();
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     EXPECT_EQ(z.scalar("select count(distinct imm_art) from strproduit").toInt(), 3);
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
