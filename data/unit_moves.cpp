@@ -182,19 +182,26 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
     db::Recordset rs = c.openRecordset(QStringLiteral("select name, file from pragma_database_list"));
     for (; !rs.eof(); rs.moveNext())
         if (!rs.text("file").isEmpty()) attached.insert(QFileInfo(rs.text("file")).canonicalFilePath(), rs.text("name"));
+    QSet<QString> seen;
+    const auto add = [&](const QString& path) {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (canonical.isEmpty() || seen.contains(canonical)) return;
+        seen.insert(canonical);
+        places.push_back({path, attached.value(canonical), QFileInfo(path).fileName()});
+    };
     const QString mondrelPath = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
-    if (!QFileInfo::exists(mondrelPath)) return places;
-    const QString own = attached.value(QFileInfo(mondrelPath).canonicalFilePath());
-    db::Database mondrel = own == QLatin1String("main") ? c : db::Database::open(mondrelPath, db::OpenMode::ReadOnly);
-    if (!mondrel.hasTable(QStringLiteral("strparam"))) {
-        places.push_back({mondrelPath, own, QStringLiteral("mondrel.mdb")});
-        const QString archive = archive_database_path(folder);
-        if (QFileInfo::exists(archive))
-            places.push_back({archive, attached.value(QFileInfo(archive).canonicalFilePath()), QStringLiteral("historic.mdb")});
-        return places;
+    if (QFileInfo::exists(mondrelPath)) {
+        const QString own = attached.value(QFileInfo(mondrelPath).canonicalFilePath());
+        db::Database mondrel = own == QLatin1String("main") ? c : db::Database::open(mondrelPath, db::OpenMode::ReadOnly);
+        if (mondrel.hasTable(QStringLiteral("strparam")))
+            for (const ProductFile& f : product_files(mondrel, folder)) add(f.path);
+        add(mondrelPath);
     }
-    for (const ProductFile& f : product_files(mondrel, folder))
-        places.push_back({f.path, attached.value(QFileInfo(f.path).canonicalFilePath()), f.name()});
+    // A zone's file stays a place of units even once its code has left list "Z".
+    static const QRegularExpression zoneFile(QStringLiteral("^produit_[A-Za-z0-9]{1,3}\\.mdb$"));
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("produit_*.mdb")}, QDir::Files, QDir::Name))
+        if (zoneFile.match(name).hasMatch()) add(QDir(folder).filePath(name));
+    add(archive_database_path(folder));
     return places;
 }
 

@@ -85,6 +85,41 @@ TEST_F(UnitMoves, AnotherUnitUnderTheSameNumberRefusesTheWholeMove) {
     EXPECT_EQ(count("produit_PEV.mdb"), 1);
 }
 
+// A copy at the destination in a later state of the unit (delivered there on a note) stays,
+// and the source's row goes; a source in a later state gives its state to the copy. A unit
+// that a third product file holds refuses the move. Nothing is doubled, nothing lost.
+TEST_F(UnitMoves, TheLaterStateOfAUnitStaysWhicheverFileHoldsIt) {
+    data::create_database(path("produit_TIR.mdb"), *data::registry().database("produit_zone.mdb")).close();
+    units("produit_KOD.mdb", 1, 2, "", "101");
+    units("produit_PEV.mdb", 1, 2, "", "101");
+    Database pev = Database::open(path("produit_PEV.mdb"));
+    pev.execute("update strproduit set tes_vte = 'L', num_vte = '000123', nbl_dep = '000123', clt_dep = '000009' where "
+                "imm_art = '16030001'");
+    Database kod = Database::open(path("produit_KOD.mdb"));
+    kod.execute("update strproduit set tes_vte = 'O', num_vte = '000456' where imm_art = '16030002'");
+    Database main = Database::open(path("mondrel.mdb"));
+    const auto r = data::move_units(main, path("produit_KOD.mdb"), path("produit_PEV.mdb"), {{"num_dep", "101"}});
+    EXPECT_EQ(r.moved, 2);
+    EXPECT_EQ(r.replaced, 2);
+    EXPECT_EQ(count("produit_KOD.mdb"), 0);
+    EXPECT_EQ(count("produit_PEV.mdb"), 2);
+    EXPECT_EQ(pev.scalar("select tes_vte || num_vte from strproduit where imm_art = '16030001'").toString(), "L000123");
+    EXPECT_EQ(pev.scalar("select tes_vte || num_vte from strproduit where imm_art = '16030002'").toString(), "O000456");
+
+    // The same unit in a third file: refused, named with the file, nothing written.
+    units("produit_KOD.mdb", 5, 1, "", "105");
+    units("produit_TIR.mdb", 5, 1, "", "105");
+    try {
+        data::move_units(main, path("produit_KOD.mdb"), path("produit_PEV.mdb"), {{"num_dep", "105"}});
+        ADD_FAILURE() << "no refusal";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        EXPECT_TRUE(e.text().contains("16030005 (aussi dans produit_TIR.mdb)")) << e.text().toStdString();
+    }
+    EXPECT_EQ(count("produit_KOD.mdb"), 1);
+    EXPECT_EQ(count("produit_PEV.mdb"), 2);
+}
+
 TEST_F(UnitMoves, AttachingChecksItsNameAndFile) {
     Database main = Database::open(path("mondrel.mdb"));
     auto number = [&](const QString& file, const QString& name) {

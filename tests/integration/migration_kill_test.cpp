@@ -5,6 +5,7 @@
 // writing, and must be found inside it, the others fall at random moments.
 
 #include "tests/integration/migration_fixture.h"
+#include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -154,6 +155,8 @@ protected:
             const UnitMap units = all_units(folder, {QStringLiteral("tva_art")});
             EXPECT_TRUE(not_in_exactly_one(units).isEmpty()) << not_in_exactly_one(units).join(',').toStdString();
             EXPECT_EQ(units.keys(), unitsBefore.keys());
+            // Every file that holds units, the archive and the zones outside the move included.
+            EXPECT_EQ(unit_census(folder).doubled(), QStringList());
             for (const QString& n : units.keys()) {
                 if (unitsBefore.contains(n)) {
                     EXPECT_EQ(units[n].front().fields, unitsBefore[n].front().fields);

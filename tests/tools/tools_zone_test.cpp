@@ -4,6 +4,7 @@
 
 #include "data/unit_moves.h"
 #include "tests/support/progress_record.h"
+#include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -145,10 +146,12 @@ TEST_F(ZoneTools, AMoveKilledHalfWayLeavesEveryUnitInExactlyOneDatabase) {
                           {QStringLiteral("1603%1").arg(i, 4, 10, QLatin1Char('0'))});
         });
     }
+    const UnitCensus census = unit_census(data());
     auto check = [&] {
         const int inMain = units("mondrel.mdb"), inKod = units("produit_KOD.mdb");
         ASSERT_EQ(inMain + inKod, kUnits);
         ASSERT_TRUE(inMain == kUnits || inKod == kUnits) << inMain << " " << inKod;
+        expect_one_unit_one_place(census, data());
     };
     QString zone = "KOD";
     setZone("000001", zone);
@@ -238,12 +241,18 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
         s.execute("insert into z.strproduit (imm_art, pro_ann, ref_art, nbl_dep, etat_chrono, etat_num) "
                   "select imm_art, pro_ann, ref_art, nbl_dep, etat_chrono, etat_num from strproduit where nbl_dep = '540950'");
     }
+    // A unit of the snapshot that is back in the main database stands there: it is not added.
+    const QString back = enter(1, "104").value(0);
+    s.execute("insert into strproduit (imm_art, pro_ann, ref_art, nbl_dep, num_dep, tes_vte, etat_chrono, etat_num, lot_art) "
+              "values (?, '20', 'HAN-CUP-52', '540945', '104', 'D', '01', '02', 'L1')",
+              {back});
     s.close();
     const qint64 snapshotCounter = db::file_change_counter(snapshot);
     messages->answer(Answer::Ok);
     messages->answer(Answer::Yes);
     tools::mnu_duq(nullptr);
     ASSERT_EQ(messages->texts().size(), 3);
+    EXPECT_TRUE(messages->texts().at(1).contains(back + " (aussi dans mondrel.mdb)")) << messages->texts().at(1).toStdString();
     EXPECT_EQ(messages->texts().at(0), "2");
     // The zone file's row of 540950 is not the snapshot's unit as it stood: it is named, not added.
     EXPECT_TRUE(messages->texts().at(1).contains("19050003 (autre état dans produit_DUQ.mdb)")) << messages->texts().at(1).toStdString();

@@ -1,0 +1,218 @@
+// One unit, one place: the runs that move units between the main database and the zone
+// databases (the zone product move, the migration phases in any order) leave every unit in
+// one file, keep the later of two states of a unit, and refuse a copy that disagrees. The
+// census of every product file is taken before and after each run.
+
+#include "integration/migration_phases.h"
+#include "integration/zone_product_move.h"
+#include "tests/integration/migration_fixture.h"
+#include "tests/support/unit_census.h"
+
+namespace kv::test::migration {
+namespace {
+
+class OnePlace : public MigrationFixture {
+protected:
+    integration::ZoneMoveResult zoneMove() {
+        messages_->clear();
+        messages_->answer(ui::Answer::Yes);
+        return integration::move_zone_products({mondrel(), context()});
+    }
+    integration::MigrationOutcome phase(const QString& number) {
+        messages_->clear();
+        messages_->answer(ui::Answer::Yes);
+        const integration::MigrationOutcome out = integration::run_migration_phase({mondrel(), context(), number});
+        EXPECT_TRUE(out.ran) << number.toStdString() << ": " << out.error.toStdString();
+        return out;
+    }
+    QString mainPath() const { return QDir(data()).filePath(QStringLiteral("mondrel.mdb")); }
+    // A unit of the main database copied to a zone file as it stands (an earlier run's copy).
+    void copyToZone(const QString& number, const QString& zone) {
+        const data::UnitCopyResult c = data::copy_units(mondrel(), mainPath(), zonePath(zone),
+                                                        {QStringLiteral("imm_art = ?"), {number}},
+                                                        data::moved_unit_fields());
+        ASSERT_EQ(c.copied, 1);
+    }
+    void sell(const QString& number, const QString& invoice) {
+        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'O', num_vte = ?, clt_vte = '000014', dat_vte = "
+                                         "'05/05/2016', tri_vte = '20160505' where imm_art = ?"),
+                          {invoice, number});
+    }
+    QString field(const QString& schema, const QString& number, const QString& f) const {
+        return sqlite_lines(data(), QStringLiteral("select %1 from %2.strproduit where imm_art = '%3'").arg(f, schema, number),
+                            exchange())
+            .value(0);
+    }
+    // The first unit in stock of a depot.
+    QString inStock(const QString& depot) const {
+        return sqlite_lines(data(), QStringLiteral("select imm_art from main.strproduit where num_dep = '%1' and tes_vte = 'N' "
+                                                   "and ref_art = 'ART-T1' order by imm_art limit 1")
+                                        .arg(depot))
+            .value(0);
+    }
+};
+
+// A sold unit whose unsold copy the zone held keeps its sale; a copy that disagrees (its lot
+// corrected since) leaves both rows and is named; depot "000" is no client's depot.
+TEST_F(OnePlace, TheZoneMoveKeepsTheLaterStateAndRefusesADisagreeingCopy) {
+    const QString sold = inStock(QStringLiteral("104"));
+    ASSERT_FALSE(sold.isEmpty());
+    copyToZone(sold, QStringLiteral("PEV"));
+    sell(sold, QStringLiteral("000010"));
+    const QString changed = sqlite_lines(data(), "select imm_art from main.strproduit where num_dep = '104' and ref_art = "
+                                                 "'ART-T2' order by imm_art limit 1")
+                                .value(0);
+    copyToZone(changed, QStringLiteral("PEV"));
+    mondrel().execute(QStringLiteral("update strproduit set lot_art = 'LOT-CORRIGE' where imm_art = ?"), {changed});
+    // A PEV client with depot "000", beside units of depot "000" sold to a client without zone.
+    mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone) values ('000006', "
+                                     "'CLINIQUE SANS DEPOT', '003', '000', 'PEV')"));
+    const QStringList noDepot = enter(QStringLiteral("ART-T1"), QStringLiteral("000"), 3);
+    const UnitCensus before = unit_census(data());
+    ASSERT_EQ(before.doubled().size(), 2);
+
+    const integration::ZoneMoveResult r = zoneMove();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.refusedUnits, QStringList{changed + " (autre état dans produit_PEV.mdb)"});
+    EXPECT_NE(messages_->texts().join('|').indexOf(changed + " (autre état"), -1);
+
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.lostSince(before), QStringList());
+    EXPECT_EQ(after.doubled(), QStringList{"20" + changed + " (mondrel.mdb, produit_PEV.mdb)"});
+    EXPECT_EQ(after.placeOf("20" + sold), "produit_PEV.mdb");
+    EXPECT_EQ(field("z_PEV", sold, "tes_vte"), "O");
+    EXPECT_EQ(field("z_PEV", sold, "num_vte"), "000010");
+    EXPECT_EQ(field("main", changed, "lot_art"), "LOT-CORRIGE");
+    EXPECT_NE(field("z_PEV", changed, "lot_art"), "LOT-CORRIGE");
+    for (const QString& n : noDepot) EXPECT_EQ(after.placeOf("20" + n), "mondrel.mdb") << n.toStdString();
+}
+
+// The phases may run in any order: each checks every product file before it writes, and a
+// unit changed between a copy and the removal keeps its later state.
+TEST_F(OnePlace, PhasesOutOfMenuOrderNeverDoubleNorLoseAUnit) {
+    struct Order {
+        const char* name;
+        QStringList phases;
+    };
+    for (const Order& o : {Order{"1-3-8", {"1", "3", "8"}}, Order{"8-1-3-7", {"8", "1", "3", "7"}}}) {
+        SCOPED_TRACE(o.name);
+        SetUp();
+        const UnitCensus before = unit_census(data());
+        ASSERT_EQ(before.doubled(), QStringList());
+        QStringList refused;
+        for (const QString& p : o.phases) {
+            const integration::MigrationOutcome out = phase(p);
+            refused += out.refusedUnits;
+        }
+        // Phase 1's copies in PEV are not taken again into KOD by phase 3: named instead.
+        EXPECT_FALSE(refused.isEmpty());
+        for (const QString& r : refused) EXPECT_TRUE(r.contains("produit_PEV.mdb")) << r.toStdString();
+        const UnitCensus after = unit_census(data());
+        EXPECT_EQ(after.lostSince(before), QStringList());
+        // What a copy phase leaves beside its source until a removal phase takes the source
+        // away stands in the main database and one zone file, never in two zone files.
+        for (const QString& d : after.doubled())
+            EXPECT_TRUE(d.endsWith("(mondrel.mdb, produit_PEV.mdb)") || d.endsWith("(mondrel.mdb, produit_KOD.mdb)"))
+                << d.toStdString();
+        TearDown();
+    }
+}
+
+TEST_F(OnePlace, AUnitSoldBetweenItsCopyAndTheRemovalKeepsItsSale) {
+    const QString unit = inStock(QStringLiteral("102"));
+    ASSERT_FALSE(unit.isEmpty());
+    phase(QStringLiteral("3"));
+    ASSERT_EQ(unit_census(data()).placeOf("20" + unit), "mondrel.mdb, produit_KOD.mdb");
+    sell(unit, QStringLiteral("000011"));
+    const UnitCensus before = unit_census(data());
+    const integration::MigrationOutcome out = phase(QStringLiteral("8"));
+    EXPECT_EQ(out.refusedUnits, QStringList());
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.doubled(), QStringList());
+    EXPECT_EQ(after.lostSince(before), QStringList());
+    EXPECT_EQ(after.placeOf("20" + unit), "produit_KOD.mdb");
+    EXPECT_EQ(field("z_KOD", unit, "tes_vte"), "O");
+    EXPECT_EQ(field("z_KOD", unit, "num_vte"), "000011");
+}
+
+// Depot "000" is no depot: a migrated client that has it takes no unit of it.
+TEST_F(OnePlace, PhasesTakeNothingThroughDepotZeroZeroZero) {
+    mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt) values "
+                                     "('000007', 'CLINIQUE SANS DEPOT', '001', '000', 'PEV', '000007')"));
+    QStringList units = enter(QStringLiteral("ART-T2"), QStringLiteral("000"), 2);
+    units += enter(QStringLiteral("ART-T1"), QStringLiteral("000"), 2);
+    setState({units.at(1), units.at(3)}, QStringLiteral("O"));
+    for (const char* p : {"1", "5", "6", "7"}) phase(QString::fromLatin1(p));
+    const UnitCensus after = unit_census(data());
+    for (const QString& n : units) EXPECT_EQ(after.placeOf("20" + n), "mondrel.mdb") << n.toStdString();
+}
+
+// A rerun of phase 1 after a new client finds each client by itself, not by its place in the
+// order: the new client gets a code and a depot nobody holds, and nobody is written twice.
+TEST_F(OnePlace, APhaseOneRerunAfterANewClientGivesItItsOwnCodeAndDepot) {
+    phase(QStringLiteral("1"));
+    const QStringList first = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
+    mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt) values "
+                                     "('000003', 'HOPITAL SAINT VINCENT', '001', '105', '000', '000003')"));
+    const QStringList added = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 1);
+    const UnitCensus before = unit_census(data());
+    phase(QStringLiteral("1"));
+    const QStringList second = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
+    ASSERT_EQ(second.size(), first.size() + 1);
+    EXPECT_EQ(second.mid(0, first.size()), first);  // the earlier clients as they were
+    const QStringList mine = second.last().split('|');
+    EXPECT_EQ(mine.value(2), "HOPITAL SAINT VINCENT");
+    for (const QString& c : first) {
+        EXPECT_NE(c.split('|').value(0), mine.value(0));
+        EXPECT_NE(c.split('|').value(1), mine.value(1));
+    }
+    EXPECT_EQ(field("z_PEV", added.value(0), "clt_dep"), mine.value(0));
+    EXPECT_EQ(field("z_PEV", added.value(0), "num_dep"), mine.value(1));
+    EXPECT_EQ(unit_census(data()).lostSince(before), QStringList());
+}
+
+}  // namespace
+}  // namespace kv::test::migration
+
+namespace kv::test::migration {
+namespace {
+
+// The zone codes file: a zone outside list "Z" refuses the file; a client whose zone changes
+// takes its units from the old zone's file to the new one's, in the run's transaction.
+TEST_F(OnePlace, ZoneCodesMoveTheClientsUnitsAndRefuseAZoneOutsideTheList) {
+    zoneMove();
+    const UnitCensus before = unit_census(data());
+    ASSERT_EQ(before.doubled(), QStringList());
+    const int inPev = count("select count(*) from z_PEV.strproduit where num_dep = '104'");
+    ASSERT_GT(inPev, 0);
+    const auto file = [&](const QByteArray& text) {
+        const QString path = QDir(data()).filePath(QStringLiteral("zones.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
+    };
+    integration::RunContext c;
+    c.mondrel = mondrel();
+    c.dataFolder = gv().chemin_data;
+    c.programFolder = gv().chemin_app;
+    c.user = gv().user_abr;
+    c.profile = gv().user_profil;
+    c.filePath = file("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n13;CLINIQUE;;;;XYZ\n");
+    const integration::RunResult refused = integration::run_integration(QStringLiteral("2"), c);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.indexOf("« XYZ » n'est pas une zone de la liste des zones"), -1) << refused.message.toStdString();
+    EXPECT_EQ(count("select count(*) from z_PEV.strproduit where num_dep = '104'"), inPev);
+    EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000014'").value(0), "PEV");
+
+    c.filePath = file("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n");
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    EXPECT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000014'").value(0), "KOD");
+    EXPECT_EQ(count("select count(*) from z_PEV.strproduit where num_dep = '104'"), 0);
+    EXPECT_EQ(count("select count(*) from z_KOD.strproduit where num_dep = '104'"), inPev);
+    expect_one_unit_one_place(before, data());
+}
+
+}  // namespace
+}  // namespace kv::test::migration
