@@ -191,11 +191,27 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
     };
     const QString mondrelPath = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
     if (QFileInfo::exists(mondrelPath)) {
-        const QString own = attached.value(QFileInfo(mondrelPath).canonicalFilePath());
-        db::Database mondrel = own == QLatin1String("main") ? c : db::Database::open(mondrelPath, db::OpenMode::ReadOnly);
-        if (mondrel.hasTable(QStringLiteral("strparam")))
-            for (const ProductFile& f : product_files(mondrel, folder)) add(f.path);
         add(mondrelPath);
+        // The zones of list "Z", read through the connection when the main database is on it
+        // (its transaction may hold that file), else from a reading of its own.
+        const QString own = attached.value(QFileInfo(mondrelPath).canonicalFilePath());
+        std::optional<db::Database> apart;
+        if (own.isEmpty()) apart = db::Database::open(mondrelPath, db::OpenMode::ReadOnly);
+        const db::Database& reader = apart ? *apart : c;
+        const QString schemaName = own.isEmpty() ? QStringLiteral("main") : own;
+        const bool hasList =
+            reader.scalar(QStringLiteral("select 1 from %1.sqlite_master where type = 'table' and name = 'strparam'")
+                              .arg(schemaName))
+                .isValid();
+        if (hasList) {
+            db::Recordset z = reader.openRecordset(
+                QStringLiteral("select num_par from %1.strparam where cod_par = 'Z' order by num_par").arg(schemaName));
+            for (; !z.eof(); z.moveNext()) {
+                const QString zone = z.text("num_par");
+                if (zone != kNoZone && zone_code_form_ok(zone))
+                    add(QDir(folder).filePath(QStringLiteral("produit_%1.mdb").arg(zone)));
+            }
+        }
     }
     // A zone's file stays a place of units even once its code has left list "Z".
     static const QRegularExpression zoneFile(QStringLiteral("^produit_[A-Za-z0-9]{1,3}\\.mdb$"));
