@@ -68,6 +68,13 @@ ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const
     return walk;
 }
 
+ZoneWalk zone_walk_beyond(const db::Database& mondrel, const QString& dataFolder, const QStringList& fixedList) {
+    ZoneWalk walk = zone_walk(mondrel, dataFolder, fixedList);
+    std::erase_if(walk.files, [&](const ZoneFile& f) { return fixedList.contains(f.zone); });
+    walk.missing.removeIf([&](const QString& z) { return fixedList.contains(z); });
+    return walk;
+}
+
 QString ProductFile::name() const { return QFileInfo(path).fileName(); }
 
 std::vector<ProductFile> product_files(const db::Database& mondrel, const QString& dataFolder) {

@@ -348,6 +348,7 @@ void QV_outils::run00() {
         if (!r.mainDepotClients.isEmpty())
             text += QStringLiteral("\nLes dépôts 001/002 des clients %1 restent dans la base principale.")
                         .arg(r.mainDepotClients.join(QStringLiteral(", ")));
+        if (!r.missingNote.isEmpty()) text += QLatin1Char('\n') + r.missingNote;
         ui::inform(text);
         cancelRoutine(QStringLiteral("00"));
     });
@@ -358,12 +359,13 @@ void QV_outils::run40() {
         if (!confirmed(QStringLiteral("Les dates de livraison prévue des produits des commandes fournisseurs de 2016 "
                                       "vont être remplacées par la date de la commande (cdefou.mdb), dans mondrel.mdb et "
                                       "les bases des zones (%1). Voulez-vous continuer ?")
-                           .arg(fixed_zones().join(QStringLiteral(", ")))))
+                           .arg(searched_zones(gv().chemin_data).zones.join(QStringLiteral(", ")))))
             return;
         ui::busy_pointer();
-        const int n = update_planned_dates(gv().chemin_data);
+        QString missing;
+        const int n = update_planned_dates(gv().chemin_data, &missing);
         ui::default_pointer();
-        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - "));
+        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - ") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing));
         cancelRoutine(QStringLiteral("40"));
     });
 }
