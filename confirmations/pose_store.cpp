@@ -583,11 +583,7 @@ products::EntryResult entree_stock_auto(const db::Database& mondrel, const produ
 }
 
 QString CrossZoneCopy::missingNote() const {
-    if (missing.isEmpty()) return {};
-    QStringList names;
-    for (const QString& z : missing) names << QStringLiteral("cdekstr_%1.mdb (zone %1)").arg(z);
-    return (missing.size() == 1 ? QStringLiteral("Base absente : ") : QStringLiteral("Bases absentes : ")) +
-           names.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return kv::data::missing_zone_files_note(missing, QStringLiteral("cdekstr_%1.mdb"));
 }
 
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder) {
