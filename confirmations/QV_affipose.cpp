@@ -99,6 +99,7 @@ void QV_affipose::load() {
     DBGrid2->bind(Rs2);
     DBGrid2->show();
     for (QLineEdit* box : {selcdp, selclient, selzone}) box->clear();
+    if (!copy.missing.isEmpty()) ui::inform(copy.missingNote());
 }
 
 void QV_affipose::filterBox_LostFocus(QLineEdit* box) {

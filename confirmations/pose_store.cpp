@@ -582,12 +582,31 @@ products::EntryResult entree_stock_auto(const db::Database& mondrel, const produ
     return r;
 }
 
+QString CrossZoneCopy::missingNote() const {
+    return kv::data::missing_zone_files_note(missing, QStringLiteral("cdekstr_%1.mdb"));
+}
+
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder) {
     CrossZoneCopy result;
     list.execute(QStringLiteral("delete from strcdee"));
     const QDir folder(dataFolder);
-    for (const QString& zone : pose_list_zones()) {
-        const QString path = folder.absoluteFilePath(QStringLiteral("cdekstr_%1.mdb").arg(zone));
+    auto confirmations_of = [&](const QString& zone) {
+        return folder.absoluteFilePath(QStringLiteral("cdekstr_%1.mdb").arg(zone));
+    };
+    // The fixed list, then every other zone of list "Z" whose confirmations exist; such a zone
+    // without them is passed over and named.
+    QStringList zones = pose_list_zones();
+    {
+        const db::Database mondrel = db::Database::open(folder.absoluteFilePath(QStringLiteral("mondrel.mdb")),
+                                                        db::OpenMode::ReadOnly);
+        for (const QString& zone : kv::data::zone_codes(mondrel)) {
+            if (zone == kv::data::kNoZone || zones.contains(zone) || !kv::data::zone_usable(mondrel, zone)) continue;
+            if (QFileInfo::exists(confirmations_of(zone))) zones << zone;
+            else result.missing << zone;
+        }
+    }
+    for (const QString& zone : zones) {
+        const QString path = confirmations_of(zone);
         try {
             db::Database z = db::Database::open(path, db::OpenMode::ReadOnly);
             if (!z.tableDef(QStringLiteral("strcdee")).hasField(QStringLiteral("numero_fac")))

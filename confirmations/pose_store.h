@@ -210,9 +210,13 @@ struct CrossZoneCopy {
     QString failedZone;  // the zone at which the rebuild stopped; empty when every zone was read
     int errorNumber = 0;
     QString error;
+    QStringList missing;  // zones of list "Z" beyond the fixed list without a confirmation database
+    // "Base absente : cdekstr_ZOT.mdb (zone ZOT)." for the end of the listing; empty when none.
+    QString missingNote() const;
 };
 // Empties the list database's headers and copies the headers of each zone of the list, in
-// order (one transaction per zone), stopping at the first zone that cannot be read.
+// order (one transaction per zone), stopping at the first zone that cannot be read; then those
+// of every other zone of list "Z" whose confirmation database exists, in the list's order.
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder);
 
 // The list's fields by grid column, and the field a header click sorts on.

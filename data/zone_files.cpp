@@ -43,13 +43,15 @@ QString archive_database_path(const QString& dataFolder) {
     return QDir::cleanPath(QDir(dataFolder).absoluteFilePath(QStringLiteral("historic.mdb")));
 }
 
-QString ZoneWalk::missingNote() const {
-    if (missing.isEmpty()) return {};
+QString missing_zone_files_note(const QStringList& zones, const QString& fileName) {
+    if (zones.isEmpty()) return {};
     QStringList names;
-    for (const QString& z : missing) names << QStringLiteral("produit_%1.mdb (zone %1)").arg(z);
-    return (missing.size() == 1 ? QStringLiteral("Base absente : ") : QStringLiteral("Bases absentes : ")) +
+    for (const QString& z : zones) names << QStringLiteral("%1 (zone %2)").arg(QString(fileName).arg(z), z);
+    return (zones.size() == 1 ? QStringLiteral("Base absente : ") : QStringLiteral("Bases absentes : ")) +
            names.join(QStringLiteral(", ")) + QLatin1Char('.');
 }
+
+QString ZoneWalk::missingNote() const { return missing_zone_files_note(missing, QStringLiteral("produit_%1.mdb")); }
 
 ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const QStringList& first) {
     const QStringList listed = zone_codes(mondrel);
@@ -65,6 +67,13 @@ ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const
         if (QFileInfo::exists(path)) walk.files.push_back({z, path});
         else walk.missing << z;
     }
+    return walk;
+}
+
+ZoneWalk zone_walk_beyond(const db::Database& mondrel, const QString& dataFolder, const QStringList& fixedList) {
+    ZoneWalk walk = zone_walk(mondrel, dataFolder, fixedList);
+    std::erase_if(walk.files, [&](const ZoneFile& f) { return fixedList.contains(f.zone); });
+    walk.missing.removeIf([&](const QString& z) { return fixedList.contains(z); });
     return walk;
 }
 

@@ -49,6 +49,14 @@ struct ZoneWalk {
 // order. Zones whose database is absent are named in `missing`, not walked.
 ZoneWalk zone_walk(const db::Database& mondrel, const QString& dataFolder, const QStringList& first = {});
 
+// "Base absente : cdekstr_ZOT.mdb (zone ZOT)." for zones whose file (fileName, "%1" the zone)
+// is absent; empty when none.
+QString missing_zone_files_note(const QStringList& zones, const QString& fileName);
+
+// For a run that walks its own fixed list of zones by their fixed file names, whatever list "Z"
+// holds: the zones of list "Z" it walks after that list (the walk without the list's zones).
+ZoneWalk zone_walk_beyond(const db::Database& mondrel, const QString& dataFolder, const QStringList& fixedList);
+
 struct ProductFile {
     QString place;  // "000" for the main database, a zone code, or "HIS" for the archive
     QString path;

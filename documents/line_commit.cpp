@@ -1,5 +1,6 @@
 #include "documents/line_commit.h"
 
+#include "data/unit_marks.h"
 #include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
@@ -447,6 +448,11 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
             commit_insert(kindDb, QStringLiteral("strfacl"), line);
 
             CommitFields marks = commit_sale_marks(h, lg, commit_number(e.ht) / g.quantity, commit_is_notes(h.kind));
+            // A unit given back on a credit note carries the return's mark, its number in
+            // num_vte: no reader takes the credit note for a transfer note of the same number.
+            if (!outgoing)
+                for (auto& f : marks)
+                    if (f.first == QStringLiteral("nbl_dep")) f.second = kv::data::kReturnMark;
             marks << qMakePair(QStringLiteral("num_dep"), QVariant(unitDepot))
                   << qMakePair(QStringLiteral("tes_vte"), QVariant(unitState));
             if (family.isValid()) marks << qMakePair(QStringLiteral("fam_dep"), family);

@@ -1,6 +1,8 @@
 #include "master/artges_trac.h"
 
 #include "data/schema.h"
+#include "data/unit_marks.h"
+#include "data/zone_files.h"
 #include "master/cltges_units.h"
 #include "platform/ui/dates.h"
 
@@ -36,6 +38,10 @@ int rebuild(const db::Database& tri, const std::vector<ProductBase>& bases, cons
     });
 }
 
+// The kinds named before a number that another kind of document shares.
+const QString kCreditNoteKind = QStringLiteral("AV ");
+const QString kPlacementKind = QStringLiteral("CP ");
+
 // The four counts of a group: units in stock ("N" or set apart "A") in depot 001 and in any
 // other depot, delivered and not invoiced ("L"), invoiced ("O"). Any other state counts in
 // none. States and depots compare exactly.
@@ -60,6 +66,10 @@ std::vector<ProductBase> product_bases(const db::Database& mondrel, const QStrin
         const QString path = data::zone_database_path(mondrel, dataFolder, zone);
         if (!path.isEmpty()) bases.push_back({zone, path});
     }
+    // A zone added to the list keeps its units visible to a recall; its database missing, it
+    // is passed over (the request has no end message to name it in).
+    for (const data::ZoneFile& f : data::zone_walk_beyond(mondrel, dataFolder, trace_zones()).files)
+        bases.push_back({f.zone, f.path});
     return bases;
 }
 
@@ -174,20 +184,33 @@ int build_documents(const db::Database& tri, const QString& reference, const QVa
                     const QVariant& ste, const QVariant& depot, const std::vector<ProductBase>& bases) {
     // "ns" is the detail row of the units without a sterilisation number: those only.
     const QVariant number = ste.toString() == QLatin1String("ns") ? QVariant(QString()) : ste;
+    // The numbers a unit carries are read by its marks, as their kind is: a placed unit
+    // (state "L" with its placement mark) holds its placement confirmation's number in nbl_dep,
+    // named as the reference of that movement, never under the delivery notes, whose numbers
+    // run beside the confirmations'; a unit given back on a credit note holds the return mark
+    // in nbl_dep and the credit note's number in num_vte, named under the invoices (a credit
+    // note is one), never under the transfer notes.
+    const QString placed = QStringLiteral("(tes_vte collate binary = 'L' and coalesce(ann_sam, '') <> '')");
+    const QString returned = QStringLiteral("(tes_vte collate binary = 'N' and nbl_dep collate binary = ?)");
     return rebuild(tri, bases, QStringLiteral("tracadoc"),
                    QStringLiteral(
                        "insert into tracadoc (num_cde, dat_cde, tri_cde, num_liv, dat_liv, tri_liv, num_bt, num_bl, "
                        "num_fa, dat_vte, tri_vte, ref_vte) "
                        "select num_cde, dat_cde, %1, num_liv, dat_liv, %2, "
-                       "case when tes_vte collate binary = 'N' and nbl_dep is not null then nbl_dep else '' end, "
-                       "case when tes_vte collate binary in ('L', 'O') and nbl_dep is not null then nbl_dep else '' end, "
-                       "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte else '' end, "
-                       "dat_vte, %3, ref_vte from {src}.strproduit "
+                       "case when tes_vte collate binary = 'N' and nbl_dep is not null and not %4 then nbl_dep "
+                       "else '' end, "
+                       "case when tes_vte collate binary in ('L', 'O') and nbl_dep is not null and not %5 then nbl_dep "
+                       "else '' end, "
+                       "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte "
+                       "when %4 and num_vte is not null then ? || num_vte else '' end, "
+                       "dat_vte, %3, case when %5 and nbl_dep is not null then ? || nbl_dep else ref_vte end "
+                       "from {src}.strproduit "
                        "where ref_art = ? and lot_art = ? and num_ste = ? and num_dep = ? "
                        "order by lot_art, num_ste, num_dep, tes_vte, rowid")
                        .arg(sort_key_sql(QStringLiteral("dat_cde")), sort_key_sql(QStringLiteral("dat_liv")),
-                            sort_key_sql(QStringLiteral("dat_vte"))),
-                   {reference, lot, number, depot});
+                            sort_key_sql(QStringLiteral("dat_vte")), returned, placed),
+                   {data::kReturnMark, data::kReturnMark, kCreditNoteKind, kPlacementKind,
+                    reference, lot, number, depot});
 }
 
 StockResult build_stock(const db::Database& tri, const QString& reference, const std::vector<ProductBase>& bases) {

@@ -27,8 +27,10 @@ struct ProductBase {
 const QStringList& trace_zones();
 
 // The product databases: "mondrel.mdb" ("000"), then, with `zones`, the database of each zone
-// of trace_zones() that is a code of list "Z"; a zone missing from the list is passed over
-// (its name could not safely become a file name). The archive is not included.
+// of trace_zones() that is a code of list "Z" (a zone missing from the list is passed over: its
+// name could not safely become a file name; its file missing, the request fails), then the
+// database of every other zone of list "Z" that exists, in the list's order. The archive is
+// not included.
 std::vector<ProductBase> product_bases(const db::Database& mondrel, const QString& dataFolder, bool zones);
 ProductBase archive_base(const QString& dataFolder);
 

@@ -70,7 +70,7 @@ private:
     QString productsPath_;  // the product database of the last validation
     QString archivePath_;
     ProductSelection selection_;
-    std::vector<qint64> correctionRows_;  // units of the product database the correction moves
+    std::vector<SelectedUnit> correctionRows_;  // units of the product database the correction moves
     bool perDepot_ = true;                // grouping of the last validation
 
     kv::db::Database Db1;  // "mondrel.mdb"

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace kv::products {
 
@@ -42,8 +43,9 @@ void QV_proedt::Cmdvalide_Click() {
     // zone when a depot is given).
     QString productsPath = QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb"));
     const bool zoneCase = g.droit_zone != QStringLiteral("N") && c.depot != QStringLiteral("001");
+    QString zone;
     if (zoneCase) {
-        QString zone = txtnumzone->text();
+        zone = txtnumzone->text();
         if (!c.depot.isEmpty()) {
             kv::db::Recordset Rs15 = Db1.openRecordset(
                 QStringLiteral("select clt_zone from strclient where clt_dep = ? order by rowid"), {c.depot});
@@ -86,9 +88,12 @@ void QV_proedt::Cmdvalide_Click() {
             !kv::ui::ask_yes_no(QStringLiteral("Voulez-vous que l'on sélectionne ceux qui ont été déjà relancés ? "));
 
     const ProductSelection s = build_product_selection(c);
+    // The archive holds every zone's units: a profile bound to a zone reads its zone's there.
+    const std::optional<ProductSelection> archived =
+        zoneCase && restricted ? std::optional(within_zone_depots(s, Db1, zone)) : std::nullopt;
     const kv::db::Database products = kv::db::Database::open(productsPath);
     const kv::db::Database archive = kv::db::Database::open(archivePath_);
-    const int n = count_selected(products, s) + count_selected(archive, s);
+    const int n = count_selected(products, s) + count_selected(archive, archived ? *archived : s);
     xsel = s.summary;
     if (n == 0) {
         // The criteria stay for the operator to change them.
@@ -107,13 +112,14 @@ void QV_proedt::Cmdvalide_Click() {
 
     kv::ui::busy_pointer();
     const int copied = copy_selected_units(Db2, productsPath, archivePath_,
-                                           QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste);
+                                           QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste,
+                                           archived ? &*archived : nullptr);
     kv::ui::default_pointer();
     kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + g.chemin_user);
 
     if (g.cod_ste == QStringLiteral("ZJ")) {
         const bool offered = copied > 0 && depot_correction_applies(c);
-        correctionRows_ = offered ? selected_rowids(products, s) : std::vector<qint64>{};
+        correctionRows_ = offered ? selected_units(products, s) : std::vector<SelectedUnit>{};
         cmdzj->setVisible(offered);
     }
 

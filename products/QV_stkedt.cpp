@@ -336,7 +336,7 @@ bool QV_stkedt::selection_produits() {
         source = Db1;
     } else {
         kv::ui::busy_pointer();
-        const MergeResult m = merge_product_databases(Db6, g.chemin_data, all_zone_product_files(),
+        const MergeResult m = merge_product_databases(Db6, g.chemin_data, all_zone_product_files(Db1, g.chemin_data),
                                                       inventory_copy_fields(g.cod_ste), s.where, s.params, QString());
         missing_ = m.missing;
         source = Db6;

@@ -157,7 +157,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         const QStringList fields{QStringLiteral("fou_cde"), QStringLiteral("dat_liv"), QStringLiteral("tri_liv"),
                                  QStringLiteral("dat_dlv"), QStringLiteral("tri_dlv"), QStringLiteral("dat_cde"),
                                  QStringLiteral("tri_cde"), QStringLiteral("num_cde"), QStringLiteral("ref_art")};
-        missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(), fields, period, {start, end},
+        missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), fields, period, {start, end},
                                            QString())
                        .missing;
         kv::ui::default_pointer();

@@ -132,17 +132,39 @@ int count_selected(const db::Database& products, const ProductSelection& s) {
     return products.scalar(QStringLiteral("select count(*) from strproduit where ") + s.where, s.params).toInt();
 }
 
-std::vector<qint64> selected_rowids(const db::Database& products, const ProductSelection& s) {
-    std::vector<qint64> ids;
+ProductSelection within_zone_depots(const ProductSelection& s, const db::Database& mondrel, const QString& zone) {
+    QStringList marks;
+    QVariantList depots;
+    db::Recordset rs = mondrel.openRecordset(
+        QStringLiteral("select distinct trim(clt_dep) as d from strclient where clt_zone = ? and "
+                       "trim(coalesce(clt_dep, '')) not in ('', '000', '001', '002') order by d"),
+        {zone});
+    for (; !rs.eof(); rs.moveNext()) {
+        marks << QStringLiteral("?");
+        depots << rs.text(QStringLiteral("d"));
+    }
+    ProductSelection narrowed = s;
+    narrowed.where = QStringLiteral("(%1) and %2")
+                         .arg(s.where, marks.isEmpty() ? QStringLiteral("0 = 1")
+                                                       : QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))));
+    narrowed.params += depots;
+    return narrowed;
+}
+
+std::vector<SelectedUnit> selected_units(const db::Database& products, const ProductSelection& s) {
+    std::vector<SelectedUnit> units;
     db::Recordset rs = products.openRecordset(
-        QStringLiteral("select rowid as r from strproduit where %1 order by %2").arg(s.where, s.orderBy), s.params);
-    const int col = rs.fieldIndex(QStringLiteral("r"));
-    for (; !rs.eof(); rs.moveNext()) ids.push_back(rs.value(col).toLongLong());
-    return ids;
+        QStringLiteral("select rowid as r, pro_ann, imm_art from strproduit where %1 order by %2").arg(s.where, s.orderBy),
+        s.params);
+    for (; !rs.eof(); rs.moveNext())
+        units.push_back({rs.value(QStringLiteral("r")).toLongLong(), rs.value(QStringLiteral("pro_ann")),
+                         rs.value(QStringLiteral("imm_art"))});
+    return units;
 }
 
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
-                        const QString& masterPath, const ProductSelection& s, const QString& companyCode) {
+                        const QString& masterPath, const ProductSelection& s, const QString& companyCode,
+                        const ProductSelection* archiveSelection) {
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
     if (jx || companyCode == QStringLiteral("JV") || companyCode == QStringLiteral("QX"))
@@ -169,14 +191,14 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
             work.execute(QStringLiteral("delete from tripro"));
             // The whole where clause is the selection's own text; every value in it is bound.
             for (const char* schema : {"p", "h"}) {
-                QVariantList params = s.params;
+                const ProductSelection& read = schema[0] == 'h' && archiveSelection ? *archiveSelection : s;
                 written += work.execute(QStringLiteral("insert into tripro (%1) select %2 from %3.strproduit u "
                                                        "where %4 order by %5")
                                             .arg(fields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
-                                                 QString::fromLatin1(schema), s.where,
+                                                 QString::fromLatin1(schema), read.where,
                                                  QString(s.orderBy).replace(QStringLiteral("rowid"),
                                                                             QStringLiteral("u.rowid"))),
-                                        params);
+                                        read.params);
             }
         });
     } catch (...) {
@@ -219,11 +241,13 @@ int count_units_into_cumul(const db::Database& work, bool perDepot) {
     return groups;
 }
 
-int move_units_to_depot_900(const db::Database& products, const std::vector<qint64>& rowids) {
+int move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units) {
     int changed = 0;
     db::in_transaction(products, [&] {
-        for (qint64 id : rowids)
-            changed += products.execute(QStringLiteral("update strproduit set num_dep = '900' where rowid = ?"), {id});
+        for (const SelectedUnit& u : units)
+            changed += products.execute(QStringLiteral("update strproduit set num_dep = '900' where rowid = ? and "
+                                                       "pro_ann is ? and imm_art is ?"),
+                                        {u.rowid, u.year, u.number});
     });
     return changed;
 }

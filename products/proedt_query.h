@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <vector>
 
@@ -53,16 +54,28 @@ ProductSelection build_product_selection(const ProductCriteria& criteria);
 // Unit count of the selection in one product database.
 int count_selected(const db::Database& products, const ProductSelection& s);
 
-// The rowids of the selected units of a product database (for the depot correction).
-std::vector<qint64> selected_rowids(const db::Database& products, const ProductSelection& s);
+// The selection narrowed to the units that lie in the depots of the zone's clients, for the
+// archive, which keeps no zone of its own: a representative bound to a zone reads no other
+// zone's archived units, nor those of the main depots ("000", "001", "002").
+ProductSelection within_zone_depots(const ProductSelection& s, const db::Database& mondrel, const QString& zone);
+
+// A selected unit of a product database, by its row and its key (year and registration number).
+struct SelectedUnit {
+    qint64 rowid = 0;
+    QVariant year, number;  // pro_ann, imm_art
+};
+// The selected units of a product database (for the depot correction).
+std::vector<SelectedUnit> selected_units(const db::Database& products, const ProductSelection& s);
 
 // Replaces the content of `tripro` of the work database by the selected units of the product
-// database, then those of the archive (each in the selection's order), in one transaction.
+// database, then those of the archive (each in the selection's order; the archive read with
+// archiveSelection when given), in one transaction.
 // The company code decides the fields written beyond the common ones: "JX", "JV", "QX" the
 // sterilisation index, conformity number and depot family; "JX" also the barcode, pro_ang and
 // the label of the LPP code, read from strlpp of the master database. Returns the rows written.
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
-                        const QString& masterPath, const ProductSelection& s, const QString& companyCode);
+                        const QString& masterPath, const ProductSelection& s, const QString& companyCode,
+                        const ProductSelection* archiveSelection = nullptr);
 
 // Empties `cumul` and fills it with one row per group of identical units of `tripro`
 // (reference, lot, sterilisation number and sale state; and the depot first when perDepot),
@@ -75,9 +88,10 @@ QString cumul_order(bool perDepot);
 // The order of the work copy in which the counts and the extraction read it.
 QString work_copy_order(bool perDepot);
 
-// Sets num_dep to "900" for the units of those rowids of the product database, in one
-// transaction. Returns the units changed.
-int move_units_to_depot_900(const db::Database& products, const std::vector<qint64>& rowids);
+// Sets num_dep to "900" for those units of the product database, each found by its row and
+// its key, in one transaction: a unit that another desk moved away, or a new unit that took
+// its row since, is left as it is. Returns the units changed.
+int move_units_to_depot_900(const db::Database& products, const std::vector<SelectedUnit>& units);
 
 // The depot correction is offered for the transfer note "000052" alone: no criterion of
 // those that come before it in the selection may be set.

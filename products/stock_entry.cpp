@@ -1,4 +1,6 @@
 #include "products/stock_entry.h"
+
+#include "data/zone_files.h"
 #include "products/suivilot_status.h"
 
 #include "master/cltges_units.h"
@@ -163,6 +165,9 @@ std::vector<db::Database> company_product_databases(const db::Database& mondrel,
     bool hasOwn = false;
     for (const db::Database& d : out) hasOwn = hasOwn || QFileInfo(d.path()).absoluteFilePath() == own;
     if (!hasOwn) out.insert(out.begin(), mondrel);
+    // An archived unit keeps its key: a new unit never takes it.
+    const QString archive = data::archive_database_path(dataFolder);
+    if (QFileInfo::exists(archive)) out.push_back(db::Database::open(archive, db::OpenMode::Shared));
     return out;
 }
 

@@ -36,8 +36,9 @@ std::optional<QString> allocate_registration(const db::Database& target, const Q
 // holds, and the numbers must be free in all of them.
 std::optional<QString> allocate_registration(const std::vector<db::Database>& databases, const QString& prefix,
                                              int count);
-// The product databases of the company: the master (this connection) and every zone database
-// of list "Z" present in the data folder. A registration number is unique over all of them.
+// The product databases of the company: the master (this connection), every zone database
+// of list "Z" present in the data folder and the archive. A registration number is unique over
+// all of them.
 std::vector<db::Database> company_product_databases(const db::Database& mondrel, const QString& dataFolder);
 
 // "Quantité incorrecte" unless the text is a whole number from 1 to 999.

@@ -1,6 +1,7 @@
 // The inventory of the units still held: selection, merge of the product databases into the
 // work copy, the printed pages in their four orders and the CSV file.
 #include "data/csv.h"
+#include "data/zone_files.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
 #include "products/stock_reports.h"
@@ -19,6 +20,17 @@ QStringList all_zone_product_files() {
     return {QStringLiteral("mondrel.mdb"),     QStringLiteral("produit_KOD.mdb"), QStringLiteral("produit_PEV.mdb"),
             QStringLiteral("produit_TIR.mdb"), QStringLiteral("produit_MUX.mdb"), QStringLiteral("produit_LAZ.mdb"),
             QStringLiteral("produit_DUQ.mdb"), QStringLiteral("produit_WYN.mdb")};
+}
+
+QStringList all_zone_product_files(const db::Database& mondrel, const QString& dataFolder) {
+    QStringList files = all_zone_product_files();
+    QStringList listed;  // the zones of the fixed list: "produit_KOD.mdb" is KOD
+    for (const QString& f : files.mid(1)) listed << f.mid(8, f.size() - 12);
+    const data::ZoneWalk beyond = data::zone_walk_beyond(mondrel, dataFolder, listed);
+    for (const data::ZoneFile& f : beyond.files) files << QFileInfo(f.path).fileName();
+    // Named among the files absent from the folder, as the merge finds them.
+    for (const QString& z : beyond.missing) files << QStringLiteral("produit_%1.mdb").arg(z);
+    return files;
 }
 
 QString mask_number(double value, int decimals, bool grouped) {

@@ -22,6 +22,9 @@ namespace kv::products {
 
 // The product databases that a run over every zone reads, in this order.
 QStringList all_zone_product_files();  // "mondrel.mdb", "produit_KOD.mdb", ... "produit_WYN.mdb"
+// The same list, then the database of every other zone of list "Z", in the list's order (a
+// zone added to the company is counted too; its file absent, it is named with the others).
+QStringList all_zone_product_files(const db::Database& mondrel, const QString& dataFolder);
 
 // Number masks of the printouts: `decimals` digits after the decimal comma, a blank before the
 // last three integer digits when `grouped` ("## ##0.00", "### ##0.00"), halves away from zero.

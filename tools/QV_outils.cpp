@@ -350,6 +350,7 @@ void QV_outils::run00() {
                         .arg(r.mainDepotClients.join(QStringLiteral(", ")));
         if (!r.refusedClients.isEmpty())
             text += QStringLiteral("\nProduits non déplacés, laissés tels quels :\n") + r.refusedClients.join(QLatin1Char('\n'));
+        if (!r.missingNote.isEmpty()) text += QLatin1Char('\n') + r.missingNote;
         ui::inform(text);
         cancelRoutine(QStringLiteral("00"));
     });
@@ -360,12 +361,13 @@ void QV_outils::run40() {
         if (!confirmed(QStringLiteral("Les dates de livraison prévue des produits des commandes fournisseurs de 2016 "
                                       "vont être remplacées par la date de la commande (cdefou.mdb), dans mondrel.mdb et "
                                       "les bases des zones (%1). Voulez-vous continuer ?")
-                           .arg(fixed_zones().join(QStringLiteral(", ")))))
+                           .arg(searched_zones(gv().chemin_data).zones.join(QStringLiteral(", ")))))
             return;
         ui::busy_pointer();
-        const int n = update_planned_dates(gv().chemin_data);
+        QString missing;
+        const int n = update_planned_dates(gv().chemin_data, &missing);
         ui::default_pointer();
-        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - "));
+        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - ") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing));
         cancelRoutine(QStringLiteral("40"));
     });
 }

@@ -55,6 +55,14 @@ const QStringList& fixed_zones() {
     return z;
 }
 
+SearchedZones searched_zones(const QString& dataFolder) {
+    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    const data::ZoneWalk beyond = data::zone_walk_beyond(m, dataFolder, fixed_zones());
+    SearchedZones s{fixed_zones(), beyond.missingNote()};
+    for (const data::ZoneFile& f : beyond.files) s.zones << f.zone;
+    return s;
+}
+
 QStringList zone_items(const QString& dataFolder) {
     const db::Database m = db::Database::open(in_data(dataFolder, kMain));
     QStringList items;
@@ -104,7 +112,9 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
     QStringList sources;
     if (!toMain) sources << QStringLiteral("main");
-    for (const QString& z : fixed_zones())
+    const SearchedZones searched = searched_zones(dataFolder);
+    result.missingNote = searched.missingNote;
+    for (const QString& z : searched.zones)
         if (z != zone) sources << files.add(in_data(dataFolder, zone_file(z)));
 
     struct Client {
@@ -150,7 +160,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     return result;
 }
 
-int update_planned_dates(const QString& dataFolder) {
+int update_planned_dates(const QString& dataFolder, QString* missingNote) {
     QStringList needed{QStringLiteral("cdefou.mdb")};
     for (const QString& z : fixed_zones()) needed << zone_file(z);
     const QStringList missing = missing_files(dataFolder, needed);
@@ -167,7 +177,9 @@ int update_planned_dates(const QString& dataFolder) {
         return -1;
     }
     QStringList schemas{QStringLiteral("main")};
-    for (const QString& z : fixed_zones()) schemas << files.add(in_data(dataFolder, zone_file(z)));
+    const SearchedZones searched = searched_zones(dataFolder);
+    if (missingNote) *missingNote = searched.missingNote;
+    for (const QString& z : searched.zones) schemas << files.add(in_data(dataFolder, zone_file(z)));
     // The order of a unit: its number, in 2016, the year of the unit's order date.
     const QString order = QStringLiteral("(select %2 from %1.strcdee c where c.fac_aa = '2016' and c.fac_no = "
                                          "strproduit.num_cde and substr(strproduit.tri_cde, 1, 4) = c.fac_aa order by "

@@ -17,6 +17,14 @@ namespace kv::tools {
 
 // The zone databases of the fixed list, in its order.
 const QStringList& fixed_zones();  // KOD, PEV, TIR, MUX, LAZ, DUQ, WYN
+// The zones whose databases the tools search: the fixed list, then every other zone of list
+// "Z" whose database exists, in the list's order; those whose database is absent are passed
+// over and named in missingNote for the run's end message.
+struct SearchedZones {
+    QStringList zones;
+    QString missingNote;
+};
+SearchedZones searched_zones(const QString& dataFolder);
 
 // The items of the zone list: "code # label" of list "Z" by code, then "000 # aucune zone
 // commerciale".
@@ -28,6 +36,7 @@ struct ZoneMoveResult {
     int moved = 0;
     QStringList mainDepotClients;  // clients of the zone whose depot is 001/002 (not carried)
     QStringList refusedClients;    // "<client> : <why>": units held elsewhere or in another state, left in place
+    QString missingNote;           // zones of list "Z" passed over, their database absent
 };
 // The zone (a code of list "Z", or "000") and where its units go, for the confirmation.
 QString zone_move_refusal(const QString& dataFolder, const QString& zone);
@@ -42,7 +51,8 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
 // Tool 40: the units of the supplier orders of 2016 (matched by number and by the year of
 // their order date) take the order's requested delivery date. Refusal or empty: said here.
 // Returns the number of units written, -1 when nothing could be done.
-int update_planned_dates(const QString& dataFolder);
+// missingNote, when given, names the zones of list "Z" passed over, their database absent.
+int update_planned_dates(const QString& dataFolder, QString* missingNote = nullptr);
 
 // The DUQ merge: the units of "produit_duq_hier.mdb" whose nbl_dep lies strictly between
 // 540938 and 540961 are added to "produit_duq.mdb", those it already holds left out.

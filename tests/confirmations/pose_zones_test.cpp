@@ -193,6 +193,21 @@ TEST_F(PoseCrossZone, AMissingZoneDatabaseStopsTheCopyThere) {
     EXPECT_EQ(column(l, "fac_no").size(), 3);
 }
 
+// Zones added to the list after the fixed seven: one with its confirmations is listed after
+// them, one without is passed over and named once the list is shown.
+TEST_F(PoseCrossZone, ZonesAddedToTheListAreGatheredAfterTheFixedOnes) {
+    mondrel.execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'ZOT', 'ZONE ZOT'), "
+                    "('Z', 'ABC', 'ZONE SANS BASE')");
+    zoneFile("cdekstr_zone.mdb", "cdekstr_ZOT.mdb").close();
+    confirmations("ZOT").execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, fac_dat, "
+                                 "fac_cpt) values ('2026', '710004', 'ENT', '000700', 'CLINIQUE DE ZOT', 'GIRARD', "
+                                 "'02/03/2026', 'N')");
+    QV_affipose* l = openList();
+    EXPECT_EQ(messages->texts(), QStringList{"Base absente : cdekstr_ABC.mdb (zone ABC)."});
+    EXPECT_EQ(column(l, "fac_no"), (QStringList{"710004", "210003", "110007", "110001"}));
+    EXPECT_EQ(column(l, "fac_lg"), (QStringList{"ZOT", "PEV", "KOD", "KOD"}));
+}
+
 TEST_F(PoseZones, TheInvoiceNumberFieldIsAddedToAnOlderDatabase) {
     // An older company database without the field.
     const QString path = inst->data() + "cdekstr.mdb";

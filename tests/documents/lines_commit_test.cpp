@@ -217,6 +217,9 @@ TEST_F(LinesCommit, ReturnPathTakesTheLowestNumbersBackIntoTheChosenDepot) {
     EXPECT_EQ(unitField(m, "00000003", "tes_vte"), "N");
     EXPECT_EQ(unitField(m, "00000003", "num_dep"), "200");
     EXPECT_EQ(unitField(m, "00000003", "fam_dep"), "RET");
+    // Given back on the credit note: the return's mark, the credit note's number in num_vte.
+    EXPECT_EQ(unitField(m, "00000003", "nbl_dep"), "AVOIR");
+    EXPECT_EQ(unitField(m, "00000003", "num_vte"), "000100");
     EXPECT_EQ(unitField(m, "00000005", "tes_vte"), "N");
     EXPECT_EQ(unitField(m, "00000007", "tes_vte"), "O");
     EXPECT_EQ(unitField(m, "00000007", "num_vte"), "000120");

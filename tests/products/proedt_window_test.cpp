@@ -153,16 +153,33 @@ TEST_F(ProductSelectionWindow, NoUnitKeepsTheCriteria) {
 }
 
 TEST_F(ProductSelectionWindow, ZoneUserSeesOnlyItsZone) {
+    // Archived beside the main depot's two: a unit of the zone's client depot 101, one of the
+    // other zone's depot 201, one of the depot 102 of a client without zone.
+    const db::Database m = mondrel();
+    m.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('D', '102', 'DEPOT CHU')"));
+    m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values "
+                             "('000102', 'CHU', '102', '000')"));
+    const QStringList kodArchived = enter(QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), 1,
+                                          QStringLiteral("101"), QStringLiteral("ARK"));
+    enter(QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), 1, QStringLiteral("201"), QStringLiteral("ARP"));
+    enter(QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), 1, QStringLiteral("102"), QStringLiteral("ARZ"));
+    for (const auto& [file, lot] : {std::pair{QStringLiteral("produit_KOD.mdb"), QStringLiteral("ARK")},
+                                    std::pair{QStringLiteral("produit_PEV.mdb"), QStringLiteral("ARP")},
+                                    std::pair{QStringLiteral("mondrel.mdb"), QStringLiteral("ARZ")}})
+        data::move_units(m, QDir(inst_->data()).filePath(file), archive().path(), {{QStringLiteral("lot_art"), lot}});
+    ASSERT_EQ(archive().scalar(QStringLiteral("select count(*) from strproduit")).toInt(), 5);
+
     inst_->signIn(QStringLiteral("zkod"));
     open();
     auto* zones = find<QComboBox>(w, "Combo2");
     ASSERT_EQ(zones->count(), 1);
     EXPECT_EQ(zones->itemText(0), "KOD # ZONE KOD");
     EXPECT_EQ(find<QLineEdit>(w, "txtnumzone")->text(), "KOD");
-    // No depot: the zone database (the main depot's units are not part of it) and the archive.
+    // No depot: the zone database (the main depot's units are not part of it) and the zone's
+    // own archived units, none of another zone's depot nor of the main depot.
     click(w, "Cmdvalide");
-    EXPECT_EQ(label("Label17"), "Nbre sélection : 4");
-    const QStringList kodAndArchive = kodUnits + QStringList{"16030010", "16030011"};
+    EXPECT_EQ(label("Label17"), "Nbre sélection : 3");
+    const QStringList kodAndArchive = kodUnits + kodArchived;
     EXPECT_EQ(workNumbers(), kodAndArchive);
     find<kv::ui::DataGrid>(w, "DBGrid2")->activateRow(0);
 
@@ -181,7 +198,16 @@ TEST_F(ProductSelectionWindow, ZoneUserSeesOnlyItsZone) {
     click(w, "Cmdvalide");
     EXPECT_EQ(messages_->texts(), (QStringList{"la recherche du dépôt 101 se fera uniquement sur le stock de la zone KOD",
                                                trproMessage()}));
-    EXPECT_EQ(workNumbers(), kodUnits);  // the archive holds no unit of depot 101
+    EXPECT_EQ(workNumbers(), kodAndArchive);
+
+    // A user of every zone reads the whole archive with the zone he chose (PEV's one unit).
+    delete w.data();
+    messages_->clear();
+    inst_->signIn(QStringLiteral("zall"));
+    open();
+    ASSERT_EQ(find<QLineEdit>(w, "txtnumzone")->text(), "PEV");
+    click(w, "Cmdvalide");
+    EXPECT_EQ(label("Label17"), "Nbre sélection : 6");
 }
 
 TEST_F(ProductSelectionWindow, DepotDrivesTheZoneForAnUnrestrictedZoneUser) {
@@ -274,6 +300,39 @@ TEST_F(ProductSelectionWindow, DepotCorrectionForZj) {
     click(w, "Cmdvalide");
     EXPECT_EQ(workRows(), 4);
     EXPECT_FALSE(shown("cmdzj"));
+}
+
+// Between the selection and the correction another desk moves a selected unit away and a new
+// unit is entered, taking its row: the correction moves the selected units that are still
+// there, by their key, and never the new one.
+TEST_F(ProductSelectionWindow, DepotCorrectionMovesOnlyTheSelectedUnitsByTheirKey) {
+    company("ZJ", "SOCIETE ZJ");
+    const db::Database m = mondrel();
+    const QStringList last = enter(QStringLiteral("GEN-ROT-35"), QStringLiteral("ROTULE 35"), 1, QStringLiteral("001"),
+                                   QStringLiteral("G9"), QStringLiteral("05/2021"));
+    m.execute(QStringLiteral("update strproduit set num_vte = '000052', clt_vte = '000101' where lot_art in ('G1', 'G9')"));
+    const qint64 row = m.scalar(QStringLiteral("select rowid from strproduit where imm_art = ?"), {last.front()}).toLongLong();
+    open();
+    type_into(w, "txtnumvteb", "52");
+    click(w, "Cmdvalide");
+    ASSERT_TRUE(shown("cmdzj"));
+
+    data::move_units(m, m.path(), zone(QStringLiteral("KOD")).path(), {{QStringLiteral("imm_art"), last.front()}});
+    const QStringList entered = enter(QStringLiteral("GEN-ROT-35"), QStringLiteral("ROTULE 35"), 1, QStringLiteral("001"),
+                                      QStringLiteral("G8"), QStringLiteral("05/2021"));
+    ASSERT_EQ(m.scalar(QStringLiteral("select rowid from strproduit where imm_art = ?"), {entered.front()}).toLongLong(), row)
+        << "the new unit takes the row of the unit moved away";
+
+    click(w, "cmdzj");
+    QStringList moved;
+    for (db::Recordset rs = m.openRecordset(QStringLiteral("select lot_art from strproduit where num_dep = '900' order by rowid"));
+         !rs.eof(); rs.moveNext())
+        moved << rs.text(QStringLiteral("lot_art"));
+    EXPECT_EQ(moved, (QStringList{"G1", "G1"}));
+    EXPECT_EQ(m.scalar(QStringLiteral("select num_dep from strproduit where imm_art = ?"), {entered.front()}).toString(), "001");
+    EXPECT_EQ(zone(QStringLiteral("KOD")).scalar(QStringLiteral("select num_dep from strproduit where imm_art = ?"),
+                                                 {last.front()}).toString(),
+              "001");
 }
 
 TEST_F(ProductSelectionWindow, CancelClosesWithoutQuery) {

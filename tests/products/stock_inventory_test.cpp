@@ -158,6 +158,29 @@ TEST_F(Inventory, LotListingStoresTheEmptyTextInTheUnitsItLists) {
                            "TOTAUX DE L'INVENTAIRE : QUANTITE 2,00 800,00"}));
 }
 
+// Zones added to the list after the fixed eight files: one with its database (a client of it
+// holds a unit there) is counted, one without is named with the other absent files.
+TEST_F(Inventory, ZonesAddedToTheListAreMergedAfterTheFixedFiles) {
+    const db::Database m = mondrel();
+    m.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'ZOT', 'ZONE ZOT'), "
+                             "('Z', 'ABC', 'ZONE SANS BASE')"));
+    m.execute(QStringLiteral("update strclient set clt_zone = 'ZOT' where clt_cod = '000301'"));
+    data::create_database(QDir(inst_->data()).filePath(QStringLiteral("produit_ZOT.mdb")),
+                          *data::registry().database(QStringLiteral("produit_zone.mdb")))
+        .close();
+    enter({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), QStringLiteral("301"), QStringLiteral("L23A"),
+           QStringLiteral("02/2021"), 1, 400});
+    ASSERT_EQ(zone(QStringLiteral("ZOT")).scalar(QStringLiteral("select count(*) from strproduit")).toInt(), 1);
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    print(3, true);
+    EXPECT_EQ(find<QLabel>(w, "Label17")->text(), "Nbre sélection : 9");
+    EXPECT_TRUE(body_lines(scope.recording()).contains("301 DEPOT CABINET MARTIN 1,00 400,00"))
+        << body_lines(scope.recording()).join('\n').toStdString();
+    EXPECT_EQ(messages_->texts(), QStringList{kMissing + ", produit_ABC.mdb"});
+}
+
 TEST_F(Inventory, ZoneCriterionReadsOnlyThatZoneAndRefusesACodeOutsideTheList) {
     print::RecordingScope scope;
     print::ScriptedPrintDialog dialog;

@@ -17,6 +17,9 @@ namespace {
 
 using ui::Answer;
 
+// The zone ZOT of the list has no database in this folder: the runs name it once at their end.
+const QString kZotAbsent = QStringLiteral("\nBase absente : produit_ZOT.mdb (zone ZOT).");
+
 class ZoneTools : public ToolsFixture {
 protected:
     // One unit of the main database moved into a zone file, as an earlier run or another
@@ -77,7 +80,8 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->texts().at(0).contains("produit_KOD.mdb"));
     EXPECT_EQ(messages->texts().at(1), "Ok Termine - il y a eu 6 de produits déplacés\n"
-                                       "Les dépôts 001/002 des clients 000003 restent dans la base principale.");
+                                       "Les dépôts 001/002 des clients 000003 restent dans la base principale." +
+                                           kZotAbsent);
     expectIn(dep101 + pev101, "produit_KOD.mdb");
     expectIn(main001, "mondrel.mdb");
     expectIn(dep102, "mondrel.mdb");
@@ -99,7 +103,7 @@ TEST_F(ZoneTools, NoZoneRunAndZoneWithoutClients) {
     click(w, "cmdval00");
     settle();
     // Client 000003, without zone, has the main depot: its units come back too.
-    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 3 de produits déplacés");
+    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 3 de produits déplacés" + kZotAbsent);
     expectIn(dep103 + main001, "mondrel.mdb");
 
     // ZOT: a zone of the list without clients nor a place in the fixed list.
@@ -112,6 +116,33 @@ TEST_F(ZoneTools, NoZoneRunAndZoneWithoutClients) {
     settle();
     EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 0 de produits déplacés");
     EXPECT_TRUE(closed());
+}
+
+// A zone of the list beyond the fixed one, once it has its database, is searched like the
+// others: the run for the clients without zone brings a unit back from it, the planned dates
+// reach its units, and nothing is named missing.
+TEST_F(ZoneTools, AZoneAddedToTheListIsSearchedToo) {
+    data::create_database(zonePath("ZOT"), *data::registry().database("produit_zone.mdb")).close();
+    const QStringList dep103 = enter(2, "103", "CF12", "20/03/2016");
+    moveOne(dep103.at(0), "ZOT");
+    db("cdefou.mdb").execute("insert into strcdee (fac_aa, fac_no, fac_datc) values ('2016', 'CF12', '30/04/2016')");
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("40");
+    click(w, "cmdval40");
+    settle();
+    EXPECT_EQ(messages->last(), "Ok Termine - ");
+    EXPECT_EQ(db("produit_ZOT.mdb").scalar("select dat_dlv from strproduit where imm_art = ?", {dep103.at(0)}).toString(),
+              "30/04/2016");
+
+    messages->clear();
+    messages->answer(Answer::Yes);
+    w = openTool("00");
+    pick(w, "Combo2", "000 # aucune zone commerciale");
+    click(w, "cmdval00");
+    settle();
+    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 1 de produits déplacés");
+    expectIn(dep103, "mondrel.mdb");
+    EXPECT_EQ(units("produit_ZOT.mdb"), 0);
 }
 
 // A typed zone is taken only when it is a zone of the list: nothing else names a file.
@@ -217,7 +248,7 @@ TEST_F(ZoneTools, PlannedDatesFollowTheOrdersOf2016Only) {
     w = openTool("40");
     click(w, "cmdval40");
     settle();
-    EXPECT_EQ(messages->last(), "Ok Termine - ");
+    EXPECT_EQ(messages->last(), "Ok Termine - " + kZotAbsent);
     EXPECT_TRUE(closed());
     for (const QString& n : main2016 + zone2016) EXPECT_EQ(dates(n), (QStringList{"30/04/2016", "20160430"})) << n.toStdString();
     EXPECT_EQ(dates(main2015.at(0)), before);
@@ -306,7 +337,7 @@ TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
         click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
         settle();
         EXPECT_EQ(progress.windows(), QStringList{QStringLiteral("%1 0..%2/%2").arg(QString::fromUtf8(c.title)).arg(c.total)});
-        EXPECT_EQ(messages->last(), QString::fromUtf8(c.end));
+        EXPECT_EQ(messages->last(), QString::fromUtf8(c.end) + kZotAbsent);
         EXPECT_EQ(progress.behind(), QStringList{});
         EXPECT_TRUE(closed());
         if (window) delete window.data();

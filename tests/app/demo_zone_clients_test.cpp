@@ -1,0 +1,166 @@
+// Clients of the demo company moved through the client card into the zones that come last in
+// the zone list (ZOT, WYN): their units stay visible to a recall and are counted by the
+// inventory of every zone.
+#include "app/demo.h"
+#include "app/windows.h"
+#include "master/QV_artges.h"
+#include "master/QV_cltges.h"
+#include "platform/db/db.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
+#include "products/QV_stkedt.h"
+#include "products/stock_entry.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "tests/support/support.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv::test;
+namespace db = kv::db;
+
+namespace {
+
+const QString kKit = QStringLiteral("HAN-KIT-52");
+
+class DemoZoneClients : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = dir_.path() + QStringLiteral("/demo");
+        kv::app::create_demo(folder_);
+        reset_context();
+        kv::app::register_windows();
+    }
+    QString data(const QString& file) const { return QDir(folder_ + QStringLiteral("/donnees")).filePath(file); }
+    db::Database open(const QString& file) const { return db::Database::open(data(file)); }
+
+    // Units of the kit entered through the stock entry into a depot (a client's depot takes
+    // them into the product database of the client's zone).
+    void enter(const QString& depot, int quantity) {
+        const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+        db::Recordset art = mondrel.openRecordset(QStringLiteral("select * from strarticle where art_ref = ?"), {kKit});
+        ASSERT_FALSE(art.eof());
+        kv::products::StockEntry e = kv::products::entry_for_article(art);
+        e.depot = depot;
+        e.quantity = QString::number(quantity);
+        e.supplier = QStringLiteral("000001");
+        e.deliveryNote = QStringLiteral("BL-KIT");
+        e.deliveryDate = QStringLiteral("02/03/2026");
+        e.plannedDate = e.deliveryDate;
+        e.order = QStringLiteral("CF-KIT");
+        e.orderDate = QStringLiteral("20/02/2026");
+        e.purchasePrice = 900;
+        e.lot = QStringLiteral("KIT1");
+        e.expiryMonth = QStringLiteral("03/2031");
+        e.sterilMonth = e.expiryMonth;
+        e.sterilNumber = QStringLiteral("01/03/2031");
+        kv::products::EntryContext c;
+        c.dataFolder = folder_ + QStringLiteral("/donnees/");
+        c.zoneRight = QStringLiteral("O");
+        c.companyCode = kv::gv().cod_ste;
+        c.companyName = kv::gv().nom_ste;
+        c.currency = QStringLiteral("EUR");
+        c.user = QStringLiteral("MBE");
+        const kv::products::EntryResult r = kv::products::entree_stock(mondrel, c, e);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+    }
+    int units(const QString& file) const {
+        return open(file).scalar(QStringLiteral("select count(*) from strproduit where ref_art = ?"), {kKit}).toInt();
+    }
+
+    // The client card: the zone of a client changed and both questions answered yes.
+    void changeZone(kv::master::QV_cltges* card, const QString& code, const QString& zone) {
+        auto* list = find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid1"));
+        int row = -1;
+        for (int i = 0; i < list->rowCountShown(); ++i)
+            if (list->valueAt(i, QStringLiteral("clt_cod")).toString() == code) row = i;
+        ASSERT_GE(row, 0) << code.toStdString();
+        list->setCurrentRecord(row);
+        click(card, QStringLiteral("CmdModifier"));
+        type_into(card, QStringLiteral("txtzone"), zone);
+        messages_.answer(kv::ui::Answer::Yes);
+        messages_.answer(kv::ui::Answer::Yes);
+        click(card, QStringLiteral("cmdvalide"));
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    ScriptedMessages messages_;
+};
+
+TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) {
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.last().toStdString();
+    ASSERT_EQ(kv::gv().droit_zone, QStringLiteral("O"));
+
+    // CHU DE LILLE (depot 102) and POLYCLINIQUE DU NORD (depot 104), both without zone; one
+    // kit in the main depot beside them.
+    enter(QStringLiteral("102"), 2);
+    enter(QStringLiteral("104"), 1);
+    enter(QStringLiteral("001"), 1);
+    ASSERT_EQ(units(QStringLiteral("mondrel.mdb")), 4);
+
+    {
+        QPointer<kv::master::QV_cltges> card = new kv::master::QV_cltges;
+        ASSERT_TRUE(card->prepared());
+        card->show();
+        changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
+        EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
+        changeZone(card, QStringLiteral("000005"), QStringLiteral("WYN"));
+        EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
+        delete card.data();
+    }
+    ASSERT_EQ(units(QStringLiteral("produit_ZOT.mdb")), 2);
+    ASSERT_EQ(units(QStringLiteral("produit_WYN.mdb")), 1);
+    ASSERT_EQ(units(QStringLiteral("mondrel.mdb")), 1);
+
+    // The recall of the kit: one row per database, the two last zones with theirs.
+    kv::gv().ref_sel = kKit;
+    QPointer<kv::master::QV_artges> article = new kv::master::QV_artges;
+    article->show();
+    kv::gv().ref_sel.clear();
+    messages_.clear();
+    click(article, QStringLiteral("cmdtrac"));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    auto* summary = find<kv::ui::DataGrid>(article, QStringLiteral("DBGrid13"));
+    QStringList rows;
+    for (int i = 0; i < summary->rowCountShown(); ++i) {
+        QStringList cells;
+        for (const char* f : {"lot", "dep", "qte_001", "qte_n", "qte_l", "qte_o"})
+            cells << summary->valueAt(i, QString::fromLatin1(f)).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    EXPECT_EQ(rows, (QStringList{"KIT1|000|1|0|0|0", "KIT1|WYN|0|1|0|0", "KIT1|ZOT|0|2|0|0"}));
+
+    // The stock view counts them all.
+    click(article, QStringLiteral("cmdretour"));
+    click(article, QStringLiteral("Cmdvisstk"));
+    EXPECT_EQ(find<QLabel>(article, QStringLiteral("DBGrid7_caption"))->text(), QStringLiteral("Le Stock - Nbre produits : 4"));
+    delete article.data();
+
+    // The inventory of every zone, for the kit: every unit, wherever it lies.
+    kv::print::RecordingScope scope;
+    kv::print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    messages_.clear();
+    QPointer<kv::products::QV_stkedt> inventory = new kv::products::QV_stkedt;
+    inventory->show();
+    ASSERT_EQ(find<QLineEdit>(inventory, QStringLiteral("txtzone"))->text(), QStringLiteral("000"));
+    type_into(inventory, QStringLiteral("txtref"), kKit);
+    click(inventory, QStringLiteral("Cmdvalide"));
+    EXPECT_EQ(find<QLabel>(inventory, QStringLiteral("Label17"))->text(), QStringLiteral("Nbre sélection : 4"));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    delete inventory.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
