@@ -178,7 +178,12 @@ void QV_menu::load() {
     }
 
     g.chemin_data = programFolder_ + QLatin1Char('/');
-    data::roll_back_interrupted_writes(programFolder_);  // before the list is read read-only
+    try {
+        data::roll_back_interrupted_writes(programFolder_);  // before the list is read read-only
+    } catch (const db::DbError& e) {
+        fail(e.text());
+        return;
+    }
     try {
         CompanyList list;
         list.database = db::Database::open(companyFile, db::OpenMode::ReadOnly);
@@ -243,6 +248,12 @@ void QV_menu::ouverture_societe() {
         // read-only (such an open cannot undo it and fails).
         data::roll_back_interrupted_writes(g.chemin_data);
         data::roll_back_interrupted_writes(programFolder_);
+    } catch (const db::DbError& e) {
+        ui::default_pointer();
+        fail(e.text());
+        return;
+    }
+    try {
         data::maj_structure(g.chemin_data, programFolder_);
     } catch (const std::exception& e) {
         ui::default_pointer();

@@ -73,7 +73,7 @@ protected:
                 {path("mondrel.mdb"), path(from), path(to), "000001", "101"});
         EXPECT_TRUE(p.waitForStarted());
         const qint64 delay = QRandomGenerator::global()->bounded(3000);  // microseconds
-        while (p.state() != QProcess::NotRunning) {
+        while (!p.waitForFinished(0)) {
             if (masterPointers()) {
                 QElapsedTimer t;
                 t.start();
@@ -128,14 +128,13 @@ TEST_F(SeveralPaths, ACommitKilledThroughOnePathIsRolledBackWholeThroughTheOther
 // and it is in none of the company's folders) stops the opening and leaves every file as the
 // stop left it; once it is back in the data folder, the opening rolls the whole commit back.
 TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
+    QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
     bool stopped = false;
     for (int run = 0; run < 40 && !stopped; ++run) {
-        stopped = killMidCommit("produit_KOD.mdb", "produit_PEV.mdb");
-        if (!stopped) {
-            data::roll_back_interrupted_writes(folder());
-            if (Database::open(path("produit_KOD.mdb")).scalar("select count(*) from strproduit").toInt() == 0)
-                GTEST_SKIP() << "every run ended before its stop";
-        }
+        stopped = killMidCommit(from, to);
+        if (stopped) break;
+        data::roll_back_interrupted_writes(folder());
+        if (Database::open(path(from)).scalar("select count(*) from strproduit").toInt() == 0) std::swap(from, to);
     }
     if (!stopped) GTEST_SKIP() << "no stop fell inside a commit over both files";
     const QString master = QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).value(0);
@@ -144,25 +143,28 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
     ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
     ASSERT_TRUE(QDir(root.path()).mkpath("ailleurs"));
     ASSERT_TRUE(QFile::rename(path(master), root.path() + "/ailleurs/" + master));
-    const QByteArray kod = [&] {
-        QFile f(path("produit_KOD.mdb"));
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }();
+    const auto bytes = [&] {
+        QByteArray all;
+        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    };
+    const QByteArray before = bytes();
+    // The first file of the commit the opening comes to.
+    const QString named = db::master_journal_of(path("produit_KOD.mdb-journal")).isEmpty() ? "produit_PEV.mdb"
+                                                                                              : "produit_KOD.mdb";
     try {
-        Database::open(path("produit_KOD.mdb"));
+        data::roll_back_interrupted_writes(folder());  // the company opening
         ADD_FAILURE() << "opened";
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.number(), db::err::CannotOpen);
-        EXPECT_TRUE(e.text().contains("produit_KOD.mdb")) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(named)) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains(master)) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
     }
-    EXPECT_TRUE(QFileInfo::exists(path("produit_KOD.mdb-journal")));
-    QFile f(path("produit_KOD.mdb"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), kod);
-    f.close();
+    EXPECT_EQ(bytes(), before);  // every file as the stop left it
 
     // Back in a folder of the company (here the users' folder), the commit is rolled back whole.
     ASSERT_TRUE(QDir(root.path()).mkpath("utilisateurs/jean"));
@@ -171,7 +173,7 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
     data::roll_back_interrupted_writes(folder());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/utilisateurs/jean/" + master));
-    expectAllOrNothing("produit_KOD.mdb", "produit_PEV.mdb");
+    expectAllOrNothing(from, to);
 }
 
 }  // namespace
