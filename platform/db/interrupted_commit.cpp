@@ -21,11 +21,11 @@
 #include "platform/db/db_internal.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSet>
 #include <QThread>
 
@@ -316,7 +316,10 @@ void settle_interrupted_commit(const QString& databasePath) {
     if (!pointer) return;  // one file's journal: the engine's rollback needs no other file
     const QString recorded = QString::fromUtf8(pointer->name);
     const QString name = QFileInfo(recorded).fileName();
-    if (name.isEmpty()) return;
+    // Only a name the engine gives its master journals is looked for: a journal made up to
+    // name another file never gets that file written.
+    static const QRegularExpression engineName(QStringLiteral("-mj[0-9A-F]{8,9}$"));
+    if (!engineName.match(name).hasMatch()) return;
 
     QStringList unreadable;
     const QStringList folders = search_folders({QFileInfo(databasePath).absolutePath()}, &unreadable);
@@ -360,6 +363,11 @@ void settle_interrupted_commit(const QString& databasePath) {
     // Looked at again under the lock: another workstation may have undone it meanwhile.
     c = look(c.master, name, searched);
     if (c.members.isEmpty()) return;
+    // The master journal lists every journal that names it (by its file name, whatever its path).
+    QSet<QString> listedNames;
+    for (const QByteArray& entry : c.listed) listedNames << QFileInfo(QString::fromUtf8(entry)).fileName();
+    for (const Member& m : c.members)
+        if (!listedNames.contains(QFileInfo(m.journal).fileName())) return;
     c.unreadable << unreadable;
     c.unreadable << unaccounted(c, QFileInfo(recorded).path(), searched);
     if (!c.unreadable.isEmpty()) refuse(databasePath, recorded, c.unreadable);
