@@ -250,7 +250,8 @@ void QV_menu::ouverture_societe() {
         data::roll_back_interrupted_writes(programFolder_);
     } catch (const db::DbError& e) {
         ui::default_pointer();
-        fail(e.text());
+        const QString who = who_must_reopen(g.chemin_data);
+        fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
         return;
     }
     try {

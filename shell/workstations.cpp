@@ -1,5 +1,7 @@
 #include "shell/workstations.h"
 
+#include "platform/db/db.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +79,23 @@ QString record_workstation_path(const QString& dataFolder, const QString& host) 
                           "cet enregistrement et peut n'en garder que la moitié : une base abîmée ou des produits "
                           "en double. Faites régler le même chemin d'accès aux données sur tous les postes.")
         .arg(host, path, otherHosts.join(QStringLiteral(", ")), others.join(QStringLiteral("», « ")));
+}
+
+QString who_must_reopen(const QString& dataFolder) {
+    const QDir dir(dataFolder);
+    const QList<Line> lines = read_lines(dir.filePath(QLatin1String(kFile)));
+    QStringList named;
+    for (const QString& journal : dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
+        const QString master = QDir::toNativeSeparators(db::master_journal_of(dir.filePath(journal)));
+        if (master.isEmpty()) continue;
+        for (const Line& l : lines) {
+            const QString folder = l.path.endsWith(QLatin1Char('/')) ? l.path : l.path + QLatin1Char('/');
+            const QString one = QStringLiteral("le poste « %1 », par « %2 »").arg(l.host, l.path);
+            if (master.startsWith(folder) && !named.contains(one)) named << one;
+        }
+    }
+    if (named.isEmpty()) return {};
+    return QStringLiteral("Rouvrez d'abord la société depuis %1.").arg(named.join(QStringLiteral(" ou ")));
 }
 
 }  // namespace kv::shell

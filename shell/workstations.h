@@ -12,4 +12,10 @@ namespace kv::shell {
 // about appears. Empty when there is nothing to tell or the record cannot be written.
 QString record_workstation_path(const QString& dataFolder, const QString& host);
 
+// For an opening stopped by a commit over several files that this workstation can neither roll
+// back nor rule out: the workstations whose recorded path leads to the master journal a
+// journal of the data folder names, and that path, as a sentence in French (empty when none is
+// recorded).
+QString who_must_reopen(const QString& dataFolder);
+
 }  // namespace kv::shell

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/upgrade.h"
 #include "platform/db/db.h"
+#include "shell/workstations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -138,6 +139,8 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
     }
     if (!stopped) GTEST_SKIP() << "no stop fell inside a commit over both files";
     const QString master = QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).value(0);
+    const QString pathA = folder();
+    shell::record_workstation_path(folder(), "poste-A");  // its sign-in
     move("posteB");
     // The path recorded now leads through a link to itself, and the master journal is elsewhere.
     ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
@@ -165,6 +168,9 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
         EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
     }
     EXPECT_EQ(bytes(), before);  // every file as the stop left it
+    // The workstation that reached the folder by the path recorded, for the message.
+    EXPECT_EQ(shell::who_must_reopen(folder()),
+              "Rouvrez d'abord la société depuis le poste « poste-A », par « " + pathA + " ».");
 
     // Back in a folder of the company (here the users' folder), the commit is rolled back whole.
     ASSERT_TRUE(QDir(root.path()).mkpath("utilisateurs/jean"));
