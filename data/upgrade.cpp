@@ -316,6 +316,9 @@ QStringList roll_back_interrupted_writes(const QString& folder) {
          dir.entryInfoList({QStringLiteral("*.mdb-journal")}, QDir::Files | QDir::Hidden, QDir::Name)) {
         const QString path = dir.filePath(journal.fileName().chopped(8));
         if (!QFileInfo(path).isFile()) continue;
+        // A commit over several files that can be neither rolled back whole nor ruled out stops
+        // the opening here, before any other file of it is opened.
+        db::settle_interrupted_commit(path);
         try {
             // Reading the schema on a writable connection rolls the hot journal back.
             Database::open(path, db::OpenMode::Shared).close();

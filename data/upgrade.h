@@ -31,7 +31,8 @@ bool upgrade_table(const QString& dataFolder, const QString& file, const QString
 // database) is rolled back: every database file of the folder with a journal is opened for
 // writing once, which makes the engine undo the unfinished write. Until then a read-only
 // open of such a file fails, so the company opening runs this before opening anything
-// read-only. A file that cannot be opened is passed over: its own open reports it. Returns the
-// files opened so.
+// read-only. A file that cannot be opened is passed over: its own open reports it; but a
+// commit over several files stopped half-way whose master journal can be neither found nor
+// ruled out raises its DbError (db::settle_interrupted_commit). Returns the files opened so.
 QStringList roll_back_interrupted_writes(const QString& folder);
 }  // namespace kv::data

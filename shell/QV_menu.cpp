@@ -10,6 +10,7 @@
 #include "shell/signin.h"
 #include "shell/window_registry.h"
 #include "shell/window_fit.h"
+#include "shell/workstations.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QSysInfo>
 #include <QVBoxLayout>
 #include <map>
 
@@ -166,6 +168,8 @@ void QV_menu::load() {
     g.chemin_data = as_folder(*dataLine);
     g.chemin_user = as_folder(*userLine);
     g.racine_user = g.chemin_user;
+    // Where a commit over several files may have left its master journal.
+    db::set_company_folders({programFolder_, g.chemin_data, g.racine_user});
 
     const QString companyFile = program.filePath(QStringLiteral("societe.mdb"));
     if (!QFileInfo::exists(companyFile)) {
@@ -174,7 +178,12 @@ void QV_menu::load() {
     }
 
     g.chemin_data = programFolder_ + QLatin1Char('/');
-    data::roll_back_interrupted_writes(programFolder_);  // before the list is read read-only
+    try {
+        data::roll_back_interrupted_writes(programFolder_);  // before the list is read read-only
+    } catch (const db::DbError& e) {
+        fail(e.text());
+        return;
+    }
     try {
         CompanyList list;
         list.database = db::Database::open(companyFile, db::OpenMode::ReadOnly);
@@ -226,12 +235,26 @@ void QV_menu::ouverture_societe() {
     GlobalContext& g = gv();
     frameLogin_->show();
 
+    const QString lockless = db::lockless_share_refusal(g.chemin_data);
+    if (!lockless.isEmpty()) {
+        fail(lockless);
+        return;
+    }
+    db::set_company_folders({g.chemin_data, programFolder_, g.racine_user});
+
     ui::busy_pointer();
     try {
         // A write a crash left unfinished is undone before any file of the company is opened
         // read-only (such an open cannot undo it and fails).
         data::roll_back_interrupted_writes(g.chemin_data);
         data::roll_back_interrupted_writes(programFolder_);
+    } catch (const db::DbError& e) {
+        ui::default_pointer();
+        const QString who = who_must_reopen(g.chemin_data);
+        fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
+        return;
+    }
+    try {
         data::maj_structure(g.chemin_data, programFolder_);
     } catch (const std::exception& e) {
         ui::default_pointer();
@@ -294,6 +317,8 @@ void QV_menu::connexion() {
                  0);
     frameCompanies_->hide();
     active_menus(this);
+    const QString otherPath = record_workstation_path(g.chemin_data, QSysInfo::machineHostName());
+    if (!otherPath.isEmpty()) ui::inform(otherPath);
 }
 
 void QV_menu::showInvoiceChooser() { frameChooser_->show(); }

@@ -259,6 +259,7 @@ Database Database::open(const QString& path, OpenMode mode) {
     if (!fi.exists()) fail_missing(path);
     if (fi.isDir())
         fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
+    settle_interrupted_commit(path);
     return Database(std::make_shared<DatabaseImpl>(path, mode));
 }
 
@@ -386,6 +387,7 @@ void Database::attach(const QString& path, const QString& schemaName) const {
     if (!fi.exists()) fail_missing(path);
     if (fi.isDir())
         fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
+    settle_interrupted_commit(path);
     // The file name is a bound value; the schema name was checked above.
     d.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote_identifier(schemaName)), {path}, Doing::Open);
     try {

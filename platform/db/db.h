@@ -327,6 +327,33 @@ QStringList integrity_check(const QString& path);
 // exists, and (FileInUse) while this process or another one has the source open.
 void compact_database(const QString& source, const QString& target);
 
+// Commits over several files stopped half-way (a workstation killed during the commit of a
+// connection with attached files). Before a database with a journal is opened or attached, the
+// master journal that journal records is looked for: at the path recorded, then by its name in
+// the file's own folder and in the company's folders (each with its direct subfolders, the
+// users' private folders). Found elsewhere than recorded (the data folder reached by another
+// path, or moved), the whole commit is rolled back through it, every file of it; found nowhere,
+// the commit had reached its end and the engine finishes the journal as usual. A master
+// journal that can be neither found nor ruled out (a folder or path that cannot be read) stops
+// the open with DbError CannotOpen, naming the files.
+void set_company_folders(const QStringList& folders);
+void settle_interrupted_commit(const QString& databasePath);
+// The master journal a journal records, as recorded; empty for a journal of one file alone.
+QString master_journal_of(const QString& journalPath);
+
+// File systems that keep no byte-range locks between workstations (FUSE shares such as
+// sshfs, NFS mounted without its lock service, SMB mounted without byte-range locks): two
+// workstations could write one database at once. The refusal to open a company whose data
+// folder is on one, in French; empty for a folder where the locks hold.
+struct FileSystemKind {
+    qint64 magic = 0;  // statfs f_type
+    QString type;      // file-system type of the mount ("fuse.sshfs", "nfs4", "cifs", ...)
+    QString options;   // its mount options, comma-separated
+};
+QString lockless_share_refusal(const QString& folder);
+// Tests only: the probe of a folder's file system (an empty function restores the real one).
+void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> probe);
+
 // Lock markers: while a database is open in a process, a marker file "<name>.ldb" beside it
 // lists the host and process; it is removed when the last open of the process closes it.
 // A marker line of this host whose process is gone is stale and ignored.
