@@ -16,8 +16,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <functional>
+
+class QWidget;
 
 namespace kv::integration {
 
@@ -51,6 +55,7 @@ struct RunResult {
     int count = 0;
     QStringList notices;  // the line-by-line messages of the kind, in order, shown before the end
     QString message;      // the end message, or the refusal
+    QList<QPair<QString, int>> written;  // rows written per table ("strarticle (mondrel.mdb)")
 };
 
 // The administrator right that every run of this window needs: it rewrites the company's data.
@@ -112,10 +117,17 @@ QString family_copy_question(const QString& sourceFolder, const QString& targetF
 // Step 1: the lines of the file, the first included, replace the lines of strtxt of
 // "grille.mdb". The message says how the step ended.
 RunResult grille_step1(const db::Database& grille, const QString& filePath, const QString& profile);
-// Step 2: every stored line becomes a grid row of the hospital client. Refused when no line is
-// stored, and when the same lines were already turned into grid rows.
+// Step 2: every stored line becomes a grid row of the hospital client, in place of the rows the
+// client had (the grid a client was last given is the one that prices). A first line of titles
+// is the header and is passed over, blank lines too. Refused, nothing written: no line stored,
+// a line without its 7 fields, a rate or amount that is no number, a line with neither, a
+// value beyond a document line's bounds.
 RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile, const QString& user,
                               const QDate& today);
+
+// The one message a run ends with: its end message or refusal, the rows written per table and
+// the lines the kind named on the way (the first ones and their count), which may be saved.
+void show_result(const RunResult& r, QWidget* owner);
 
 // The end message of a run: "Génération des " + count + the kind's closing text.
 QString end_message(const QString& kind, int count);

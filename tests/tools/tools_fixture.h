@@ -182,6 +182,10 @@ protected:
         param("Z", "ZOT", "ZONE SANS CLIENT");
         for (const char* d : {"001", "002", "101", "102", "103", "104", "105"}) param("D", d, "DEPOT");
         m.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000001', 'HANCHE SA')"));
+        // The company's VAT table, at the rates the tests' prices are worked with.
+        for (const auto& [code, rate] : {std::pair{"1", 5.5}, std::pair{"2", 20.0}, std::pair{"3", 10.0}})
+            m.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, '445710')"),
+                      {QString::fromLatin1(code), rate});
         auto client = [&](const char* code, const char* depot, const char* zone, const char* rep) {
             m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone, clt_rep, clt_l1, clt_l2) "
                                      "values (?, ?, ?, ?, ?, 'RUE DU CLIENT', 'VILLE')"),

@@ -256,10 +256,11 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     EXPECT_EQ(r.text("fac_datlp_tri"), "________");
     EXPECT_EQ(r.text("num_cde_clt"), "");
     EXPECT_FALSE(r.value("num_cde_clt").isNull());
-    // Twice: nothing more to add, nothing asked.
+    // Twice: nothing more to add, nothing asked, and said.
     messages->clear();
     tools::mnu_duq(nullptr);
-    EXPECT_TRUE(messages->texts().isEmpty());
+    EXPECT_EQ(messages->texts(), QStringList{"Aucun produit de produit_duq_hier.mdb (bons 540939 à 540960) n'est à ajouter à la "
+                                             "base produit_DUQ.mdb : rien n'a été modifié."});
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     EXPECT_EQ(z.scalar("select count(distinct imm_art) from strproduit").toInt(), 3);
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
