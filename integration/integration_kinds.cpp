@@ -157,7 +157,7 @@ double price_or_refuse(const Run& run, const QString& text, const QString& what)
 // be there before anything is written.
 void require_code(const Run& run, const QString& table, const QString& field, const QString& code, const QString& what) {
     if (run.c.mondrel.scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, field), {code}).toInt() == 0)
-        throw Refusal{QStringLiteral("%1 %2 n'existe pas dans la société : intégration impossible").arg(what, code) + kNothing};
+        run.refuse(QStringLiteral("%1 %2 n'existe pas dans la société : intégration impossible").arg(what, code));
 }
 
 // The first of `count` registration numbers after the highest of `prefix` in every product
@@ -483,7 +483,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             }
             if (p.clientDepots && depots.contains(depot) && !clients_checked.contains(depot)) {
                 require_code(run, QStringLiteral("strclient"), QStringLiteral("clt_cod"), depots.value(depot).client,
-                             QStringLiteral("Ligne %1 : le client du dépôt %2,").arg(l.number).arg(depot));
+                             QStringLiteral("le client du dépôt %1,").arg(depot));
                 clients_checked.insert(depot);
             }
             total += units;

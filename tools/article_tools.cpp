@@ -427,6 +427,12 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     const QString supplier = QStringLiteral("000041");
     const QString supplierName = discount_supplier_name(ctx.programFolder);
+    // The rows are written for a supplier fixed in the tool: it must be one of the company's.
+    if (m.scalar(QStringLiteral("select count(*) from strfournis where fou_cod = ?"), {supplier}).toInt() == 0) {
+        ui::inform(QStringLiteral("Le fournisseur %1 n'existe pas dans la société : aucune modification n'a été faite.")
+                       .arg(supplier));
+        return false;
+    }
     struct Write {
         QString code;  // art_rfou
         QVariant pv;

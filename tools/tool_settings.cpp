@@ -35,7 +35,7 @@ QString discount_supplier_name(const QString& p) {
 }
 
 QString choose_input_file(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current) {
-    // The setting may hold a path of another workstation ("c:\\korvalis\\pa.csv"): its name is
+    // The setting may hold a path of another workstation ("c:\korvalis\pa.csv"): its name is
     // kept, in the data folder when its own folder is not here.
     const QString name = current.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
     const QFileInfo info(current);

@@ -99,8 +99,8 @@ TEST_F(Files, AMissingFixedCodeRefusesTheRunBeforeAnythingIsWritten) {
     const QList<int> before = counts();
     auto r = run("C", file("nuv.csv", "ref;dep;x;lot;per;qte;a;b;prix\nPTH-01;880;x;L1;2017/06;1;a;b;10\n"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Ligne 2 : le client du dépôt 990, 920385 n'existe pas dans la société : intégration impossible : rien "
-                         "n'a été intégré");
+    EXPECT_EQ(r.message, "Ligne 2 du fichier « nuv.csv » : le client du dépôt 990, 920385 n'existe pas dans la société : "
+                         "intégration impossible : rien n'a été intégré");
     EXPECT_EQ(counts(), before);
     r = run("3", file("k.csv", "ref;dep;x;lot;per;qte;prix\nPTH-01;777;x;L1;06/2017;1;10\n"));
     EXPECT_FALSE(r.ok);

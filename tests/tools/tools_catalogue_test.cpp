@@ -25,18 +25,6 @@ protected:
         catalogue("P1", "000001", 99);
         catalogue("ORPHELIN", "000001", 10);
     }
-    void catalogue(const QString& ref, const QString& fou, const QVariant& pa, const QVariant& taux = QVariant()) {
-        db("fouach.mdb").execute("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
-                                 "fouach_pa, fouach_taux, fouach_pv) values (?, ?, 'FOURNISSEUR', ?, 'FAM', ?, ?, 7)",
-                                 {ref, fou, QStringLiteral("C-") + ref, pa, taux});
-    }
-    QVariant cat(const QString& ref, const QString& fou, const QString& f) const {
-        return field("fouach.mdb", QStringLiteral("select %1 from strfouach where fouach_ref = ? and fouach_fou = ?").arg(f),
-                     {ref, fou});
-    }
-    QVariant art(const QString& ref, const QString& f) const {
-        return field("mondrel.mdb", QStringLiteral("select %1 from strarticle where art_ref = ?").arg(f), {ref});
-    }
     QStringList lines(const QString& path) const {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();

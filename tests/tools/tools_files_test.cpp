@@ -29,18 +29,6 @@ protected:
         catalogue("F-P1", "000041", 64);
         catalogue("P1", "000016", 50, "12,5");
     }
-    void catalogue(const QString& ref, const QString& fou, const QVariant& pa, const QVariant& taux = QVariant()) {
-        db("fouach.mdb").execute("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
-                                 "fouach_pa, fouach_taux, fouach_pv) values (?, ?, 'FOURNISSEUR', ?, 'FAM', ?, ?, 7)",
-                                 {ref, fou, QStringLiteral("C-") + ref, pa, taux});
-    }
-    QVariant cat(const QString& ref, const QString& fou, const QString& f) const {
-        return field("fouach.mdb", QStringLiteral("select %1 from strfouach where fouach_ref = ? and fouach_fou = ?").arg(f),
-                     {ref, fou});
-    }
-    QVariant art(const QString& ref, const QString& f) const {
-        return field("mondrel.mdb", QStringLiteral("select %1 from strarticle where art_ref = ?").arg(f), {ref});
-    }
     // Every table the tools write, counted and dumped: a refused run leaves them as they were.
     QStringList state() const {
         QStringList s;
@@ -258,6 +246,16 @@ TEST_F(FileTools, AFreshInstallationChoosesItsFiles) {
     settle();
     EXPECT_EQ(find<QLabel>(w, "lblfic05")->text(), "Fichier : " + chosen);
     EXPECT_EQ(data::setting(inst->program(), tools::setting_key::LabelFile).toString(), chosen);
+
+    // The supplier the tool writes for must be the company's: without it nothing is written.
+    delete window.data();
+    mondrel().execute("delete from strfournis where fou_cod = '000041'");
+    messages->clear();
+    const QStringList kept = state();
+    run("20");
+    EXPECT_EQ(messages->last(), "Le fournisseur 000041 n'existe pas dans la société : aucune modification n'a été faite.");
+    EXPECT_EQ(state(), kept);
+    EXPECT_FALSE(closed());
 
     // The tariff load of the main window's menu likewise.
     pickers.answer(QString());
