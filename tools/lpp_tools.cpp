@@ -250,6 +250,14 @@ void print_document(const QStringList& lines, const QString& closing = QString()
     }
 }
 
+// The end of an update: its closing text and the articles it wrote (what it could not mend is
+// on the printed report).
+void show_updates(const QString& closing, const LppCheck& done) {
+    ui::RunReport report(closing);
+    report.wrote(QStringLiteral("strarticle (mondrel.mdb)"), static_cast<int>(done.updates.size()));
+    ui::show_run_report(report);
+}
+
 }  // namespace
 
 bool run_tariff_check(QWidget* owner, const ToolContext& ctx) {
@@ -271,7 +279,7 @@ bool run_tariff_check(QWidget* owner, const ToolContext& ctx) {
     second += now.multiUpdate;
     if (!now.singleUpdate.isEmpty() || !now.multiUpdate.isEmpty()) print_document(second);
     ui::default_pointer();
-    ui::inform(QStringLiteral("Ok Termine"));
+    show_updates(QStringLiteral("Ok Termine"), now);
     return true;
 }
 
@@ -285,7 +293,7 @@ bool run_tariff_update(QWidget* owner, const ToolContext& ctx) {
     lines += now.multiUpdate;
     print_document(lines);
     ui::default_pointer();
-    ui::inform(QStringLiteral("Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019"));
+    show_updates(QStringLiteral("Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019"), now);
     return true;
 }
 

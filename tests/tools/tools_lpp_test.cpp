@@ -160,7 +160,8 @@ TEST_F(LppTools, CheckPrintsTheDifferencesThenUpdatesOnYes) {
                                             "article multi LPP : M2 n'a pas de codification d'enregistrée",
                                             "article multi LPP : M3 inconnu dans la table",
                                             "article : M4 - LPP : 8888888 inconnu dans la table"}));
-    EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous modifier tous les articles concernés? ", "Ok Termine"}));
+    EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous modifier tous les articles concernés? ",
+                                              "Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 4"}));
     expectUpdated();
 }
 
@@ -224,7 +225,8 @@ TEST_F(LppTools, UpdateAtOncePrintsOnlyWhatItCannotMend) {
                            "article multi LPP : M2 n'a pas de codification d'enregistrée",
                            "article multi LPP : M3 inconnu dans la table",
                            "article : M4 - LPP : 8888888 inconnu dans la table"}));
-    EXPECT_EQ(messages->last(), "Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019");
+    EXPECT_EQ(messages->last(),
+              "Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 4");
     expectUpdated();
     // A second run straight after changes nothing more.
     const auto before = tools::check_lpp_prices(data());
