@@ -48,15 +48,24 @@ struct Run {
     QString kind;
     RunResult out;
     int line = 0;
+    QString named;  // what the line names ("référence « PTH-01 » : "), for its refusal
     std::optional<ui::Progress> progress;
     QString fileName() const { return c.filePath; }
+    // The line under way: its number, and nothing named yet.
+    void at(int number) {
+        line = number;
+        named.clear();
+    }
+    void names(const QString& what, const QString& code) {
+        named = code.trimmed().isEmpty() ? QString() : QStringLiteral("%1 « %2 » : ").arg(what, code.trimmed());
+    }
     // A new count (the window of the pass before it closes first).
     ui::Progress& count(const QString& title, qsizetype total) {
         progress.reset();
         return progress.emplace(title, static_cast<int>(total));
     }
     [[noreturn]] void refuse(const QString& why) const {
-        throw Refusal{line > 0 ? line_head(fileName(), line) + why + kNothing : why + kNothing};
+        throw Refusal{line > 0 ? line_head(fileName(), line) + named + why + kNothing : why + kNothing};
     }
 };
 
@@ -132,7 +141,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         run.out.notices.clear();
         run.out.ok = false;
         run.out.count = 0;
-        const QString head = run.line > 0 ? line_head(c.filePath, run.line) : QString();
+        const QString head = run.line > 0 ? line_head(c.filePath, run.line) + run.named : QString();
         run.out.message = head + QStringLiteral("erreur de la base de données (%1)").arg(e.text()) + kNothing;
     }
     return run.out;
@@ -257,11 +266,12 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
                      QStringLiteral("Le fournisseur"));
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             if (l.text.isEmpty()) continue;  // a blank line carries no article
             const QStringList f = split_fields(l.text, 7);
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
+            run.names(QStringLiteral("référence"), ref);
             const QVariant existing = c.mondrel.scalar(
                 QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"), {ref});
             if (existing.isValid()) {
@@ -299,7 +309,7 @@ RunResult integ_codes_zone(const RunContext& c) {
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             if (l.text.isEmpty()) continue;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
             const QStringList f = split_fields(l.text, 6);
@@ -310,6 +320,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             if (zone.size() > 3)
                 run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
             const QString code = pad_code(field(f, 1), 6);
+            run.names(QStringLiteral("client"), code);
             db::Recordset r = c.mondrel.openRecordset(
                 QStringLiteral("select rowid as rid from strclient where clt_cod = ? order by rowid limit 1"), {code});
             if (r.eof()) {
@@ -456,9 +467,10 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         int total = 0;
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, p.fields, 7);
             const QString ref = stock_reference(p, field(f, 1));
+            run.names(QStringLiteral("référence"), ref);
             if (c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() == 0) {
                 run.out.notices << QStringLiteral("référence inconnue ") + ref;
                 unknown = true;
@@ -500,7 +512,8 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
         const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
         for (const Planned& u : planned) {
-            run.line = u.line;
+            run.at(u.line);
+            run.names(QStringLiteral("référence"), u.ref);
             if (u.units == 0) continue;
             db::Recordset a = c.mondrel.openRecordset(
                 QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_pv1 "
@@ -604,10 +617,11 @@ RunResult integ_articles_kestran(const RunContext& c) {
     return guarded(c, QStringLiteral("5"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
             const QString ref = trim_spaces(field(f, 6));
+            run.names(QStringLiteral("référence"), ref);
             if (kestran_excluded(maker, ref)) continue;
             if (ref.isEmpty()) {
                 if (l.text.isEmpty()) continue;  // a blank line carries no article
@@ -686,10 +700,11 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
     return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
             const QString ref = trim_spaces(field(f, 6));
+            run.names(QStringLiteral("référence"), ref);
             if (kestran_excluded(maker, ref)) continue;
             if (!(field(f, 7) == QLatin1String("0") || field(f, 7).isEmpty())) continue;
             if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) continue;
@@ -723,12 +738,13 @@ RunResult integ_articles_quimel(const RunContext& c) {
     return guarded(c, QStringLiteral("0"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 8);
             const QString maker = trim_spaces(field(f, 2));
             if (maker == QLatin1String("HALDERWYN")) continue;
             QString ref = field(f, 1);
             if (ref.startsWith(QLatin1String("B-"))) ref = QStringLiteral("B") + ref.mid(2);
+            run.names(QStringLiteral("référence"), ref);
             if (ref.isEmpty()) {
                 if (l.text.isEmpty()) continue;
                 run.refuse(QStringLiteral("la référence de l'article est vide"));
@@ -777,8 +793,9 @@ RunResult integ_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 6);
+            run.names(QStringLiteral("code"), field(f, 1) + QLatin1Char(' ') + field(f, 2));
             // A corrected relation replaces the one of the same list and code.
             execute_counted(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
                             QStringLiteral("delete from strcodification where cod_par = ? and num_par = ? collate binary"),

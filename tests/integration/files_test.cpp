@@ -99,13 +99,19 @@ TEST_F(Files, AMissingFixedCodeRefusesTheRunBeforeAnythingIsWritten) {
     const QList<int> before = counts();
     auto r = run("C", file("nuv.csv", "ref;dep;x;lot;per;qte;a;b;prix\nPTH-01;880;x;L1;2017/06;1;a;b;10\n"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Ligne 2 du fichier « nuv.csv » : le client du dépôt 990, 920385 n'existe pas dans la société : "
+    EXPECT_EQ(r.message, "Ligne 2 du fichier « nuv.csv » : référence « PTH-01 » : le client du dépôt 990, 920385 n'existe pas dans la société : "
                          "intégration impossible : rien n'a été intégré");
     EXPECT_EQ(counts(), before);
     r = run("3", file("k.csv", "ref;dep;x;lot;per;qte;prix\nPTH-01;777;x;L1;06/2017;1;10\n"));
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.message, "Ligne 2 du fichier « k.csv » : le dépôt 777 n'existe pas dans la liste des dépôts : rien n'a été intégré");
+    EXPECT_EQ(r.message, "Ligne 2 du fichier « k.csv » : référence « PTH-01 » : le dépôt 777 n'existe pas dans la liste des dépôts : rien n'a été intégré");
     EXPECT_EQ(counts(), before);
+    // The supplier a catalogue's articles are given, likewise.
+    db.execute("delete from strfournis where fou_cod = '000041'");
+    const QList<int> withoutSupplier = counts();
+    r = run("1", file("cat3.csv", "h\nNV-11;plaque;;20;20.00;24;N1\n"));
+    EXPECT_EQ(r.message, "Le fournisseur 000041 n'existe pas dans la société : intégration impossible : rien n'a été intégré");
+    EXPECT_EQ(counts(), withoutSupplier);
     client("920385", "CLINIQUE DES TROIS VALLEES", "PEV", "990");
     r = run("C", file("nuv.csv", "ref;dep;x;lot;per;qte;a;b;prix\nPTH-01;880;x;L1;2017/06;1;a;b;10\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -117,9 +123,9 @@ TEST_F(Files, AMissingFixedCodeRefusesTheRunBeforeAnythingIsWritten) {
 TEST_F(Files, AFileThatGivesNothingIsRefusedAndNotRecorded) {
     const QList<int> before = counts();
     const std::pair<QByteArray, QString> cases[] = {
-        {"h\nPTH-01;001;x;L1;06/2017;-5;10\n", "Ligne 2 du fichier « stock.csv » : la quantité « -5 » n'est pas un nombre de produits"},
-        {"h\nPTH-01;001;x;L1;06/2017;NaN;10\n", "Ligne 2 du fichier « stock.csv » : la quantité « NaN » n'est pas un nombre de produits"},
-        {"h\nPTH-01;001;x;L1;06/2017;2;-5\n", "Ligne 2 du fichier « stock.csv » : le prix d'achat « -5 » est négatif"},
+        {"h\nPTH-01;001;x;L1;06/2017;-5;10\n", "Ligne 2 du fichier « stock.csv » : référence « PTH-01 » : la quantité « -5 » n'est pas un nombre de produits"},
+        {"h\nPTH-01;001;x;L1;06/2017;NaN;10\n", "Ligne 2 du fichier « stock.csv » : référence « PTH-01 » : la quantité « NaN » n'est pas un nombre de produits"},
+        {"h\nPTH-01;001;x;L1;06/2017;2;-5\n", "Ligne 2 du fichier « stock.csv » : référence « PTH-01 » : le prix d'achat « -5 » est négatif"},
         {"h\nPTH-01;001;x;L\a1;06/2017;2;5\n", "Ligne 2 du fichier « stock.csv » : caractère de contrôle U+0007"},
         {"h\nPTH-01;001;x;L1;06/2017;0;5\n", "Génération des 0 produits en stocks terminée.."},
     };
@@ -135,7 +141,7 @@ TEST_F(Files, AFileThatGivesNothingIsRefusedAndNotRecorded) {
     EXPECT_DOUBLE_EQ(db.scalar("select pro_pac from strproduit order by rowid limit 1").toDouble(), 10.5);
     // A negative sale price in a catalogue likewise.
     const auto c = run("1", file("cat2.csv", "h\nNV-10;plaque;;-5;20.00;24;N1\n"));
-    EXPECT_EQ(c.message, "Ligne 2 du fichier « cat2.csv » : le prix hors taxe « -5 » est négatif : rien n'a été intégré");
+    EXPECT_EQ(c.message, "Ligne 2 du fichier « cat2.csv » : référence « NV-10 » : le prix hors taxe « -5 » est négatif : rien n'a été intégré");
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'NV-10'"), 0);
 }
 

@@ -383,7 +383,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         // Refused at its second line: the count stops there and the window closes all the same.
         {"1", "refus.csv", "h\nPTH-04;a;;1;5.50;2;H2\nPTH-05;b;;x;5.50;2;H2\nPTH-06;c;;1;5.50;2;H2\n",
          {"Intégration du fichier 0..1/3"},
-         {"Ligne 3 du fichier « refus.csv » : le prix hors taxe « x » n'est pas un nombre : rien n'a été intégré"}},
+         {"Ligne 3 du fichier « refus.csv » : référence « PTH-05 » : le prix hors taxe « x » n'est pas un nombre : rien n'a été intégré"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
