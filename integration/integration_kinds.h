@@ -4,9 +4,13 @@
 //
 // Every run is all or nothing: the file is read and checked whole, and everything the run
 // writes is written in one transaction of the company's main database, which is rolled back
-// when any line is refused or the engine fails. A file integrated to its end is recorded by the
-// fingerprint of its bytes; the kinds that would add the same rows again (stock takeovers,
-// codification) refuse it a second time, the others find nothing left to write.
+// when any line is refused or the engine fails. A file integrated to its end that wrote
+// something is recorded by the fingerprint of its bytes (one that gave nothing is not, so that
+// its corrected copy can be integrated); the kinds that would add the same rows again (stock
+// takeovers, codification) refuse it a second time, the others find nothing left to write.
+// Numbers are read with either decimal mark; a price is never negative; the codes a kind writes
+// as fixed (suppliers, the clients of depots, the depots of a stock file) are checked before
+// anything is written. A refusal names the file, the line and what the line names.
 //
 // While a run works, a progress window counts the lines of its file or the rows of the table
 // it reads, then, for the runs that make units, the units made; it is closed when the run
