@@ -371,7 +371,8 @@ void QV_outils::confirmedRun(const QString& number, const QString& question, con
 }
 
 void QV_outils::exportRun(const QString& number,
-                          const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter) {
+                          const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter,
+                          const int* recomputed) {
     ui::busy_pointer();
     QString error;
     const QString path = exporter(session_context(), QDate::currentDate(), &error);
@@ -380,7 +381,9 @@ void QV_outils::exportRun(const QString& number,
         ui::inform(error);
         return;
     }
-    if (show_export(path)) cancelRoutine(number);
+    const std::pair<QString, int> written =
+        recomputed ? std::pair<QString, int>{QStringLiteral("strfouach (fouach.mdb)"), *recomputed} : std::pair<QString, int>{};
+    if (show_export(path, written)) cancelRoutine(number);
 }
 
 // ---- runs ---------------------------------------------------------------------------------
@@ -470,12 +473,17 @@ void QV_outils::run03() {
                                       "catalogue sera extrait dans le dossier des données. Voulez-vous continuer ?")
                            .arg(catalogue_rows_to_recompute(ctx))))
             return;
-        exportRun(QStringLiteral("03"), &export_catalogue);
+        int recomputed = 0;
+        exportRun(QStringLiteral("03"),
+                  [&recomputed](const ToolContext& c, const QDate& d, QString* e) { return export_catalogue(c, d, e, &recomputed); },
+                  &recomputed);
     });
 }
 
 void QV_outils::run04() {
-    handler([this] { exportRun(QStringLiteral("04"), &export_duplicates); });
+    handler([this] { exportRun(QStringLiteral("04"), [](const ToolContext& c, const QDate& d, QString* e) {
+                         return export_duplicates(c, d, e);
+                     }); });
 }
 
 void QV_outils::run05() {

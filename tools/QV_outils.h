@@ -62,7 +62,8 @@ private:
     // An Excel extraction under the busy pointer: its error shown, or the file shown and the
     // box closed.
     void exportRun(const QString& number,
-                   const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter);
+                   const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter,
+                   const int* recomputed = nullptr);
 
     // The input file of tools 05, 10 and 20: its label in the frame (the setting's file, shown
     // when the tool is chosen), the button that chooses another, and the file a run reads (the

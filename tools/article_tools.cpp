@@ -85,7 +85,7 @@ std::optional<QStringList> read_input_file(const QString& path) {
 
 // ---- tool 03 ----------------------------------------------------------------------------
 
-QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error) {
+QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error, int* recomputed) {
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     const QString path =
@@ -128,6 +128,7 @@ QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* erro
                             art.text("art_li1")});
         }
     }
+    if (recomputed) *recomputed = static_cast<int>(changes.size());
     db::in_transaction(f, [&] {
         for (const Change& c : changes)
             f.execute(QStringLiteral("update strfouach set fouach_taux = ?, fouach_pv = ? where rowid = ?"),
@@ -174,14 +175,16 @@ QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* err
     return path;
 }
 
-bool show_export(const QString& path) {
+bool show_export(const QString& path, const std::pair<QString, int>& written) {
     ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
     QString error;
     if (!spreadsheet::open_in_spreadsheet(path, &error)) {
         ui::inform(QStringLiteral("Acces Excel impossible \r\n") + error);
         return false;
     }
-    ui::inform(QStringLiteral("Ok Termine"));
+    ui::RunReport report(QStringLiteral("Ok Termine"));
+    if (!written.first.isEmpty()) report.wrote(written.first, written.second);
+    ui::show_run_report(report);
     return true;
 }
 

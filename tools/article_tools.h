@@ -16,15 +16,19 @@
 
 #include <QDate>
 #include <QString>
+#include <utility>
 
 namespace kv::tools {
 
 // Tools 03 and 04: the file written in the data folder (the path), or an empty path with
 // *error set when it could not be written.
-QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error);
+// Tool 03 also says how many catalogue rows it recomputed (`recomputed`, when given).
+QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error, int* recomputed = nullptr);
 QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* error);
 // "FICHIER <path>TERMINE", then the spreadsheet; "Ok Termine" when it could be started (true).
-bool show_export(const QString& path);
+// The end message counts the catalogue rows recomputed, when the export wrote any (`written`
+// is "table: rows", as the run report names them).
+bool show_export(const QString& path, const std::pair<QString, int>& written = {});
 
 // Tools 03: the catalogue rows whose rate and sale price the export recomputes (a purchase
 // price, an article with a sale price).
