@@ -12,6 +12,7 @@
 #include "platform/print/printer.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "tests/app/demo_suite.h"
 #include "tests/support/support.h"
 #include "tools/QV_outils.h"
 #include "tools/tool_settings.h"
@@ -30,20 +31,8 @@ namespace db = kv::db;
 
 namespace {
 
-class DemoTools : public ::testing::Test {
+class DemoTools : public DemoSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        folder_ = dir_->path() + QStringLiteral("/demo");
-        kv::app::create_demo(folder_);
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static db::Database open(const QString& file) {
-        return db::Database::open(QDir(folder_ + QStringLiteral("/donnees")).filePath(file));
-    }
     // The rows of every table of the main database and of the catalogue, table by table.
     static QStringList counts() {
         QStringList out;
@@ -60,9 +49,6 @@ protected:
         return open(QStringLiteral("mondrel.mdb"))
             .scalar(QStringLiteral("select %1 from strarticle where art_ref = ?").arg(field), {ref});
     }
-
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline QString folder_;
 };
 
 TEST_F(DemoTools, ImplantsArePricedAtTheCompanysVatRates) {
