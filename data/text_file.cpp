@@ -102,4 +102,23 @@ std::optional<qint64> count_filled_lines(const QString& path) {
     return count;
 }
 
+std::optional<QChar> control_character(const QString& text) {
+    for (const QChar c : text) {
+        const QChar::Category cat = c.category();
+        if ((cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
+            cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
+            return c;
+    }
+    return std::nullopt;
+}
+
+QString file_line_head(const QString& fileName, int line) {
+    return QStringLiteral("Ligne %1 du fichier « %2 » : ").arg(line).arg(QFileInfo(fileName).fileName());
+}
+
+QString control_character_name(QChar c) {
+    return QStringLiteral("caractère de contrôle U+%1")
+        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
 }  // namespace kv::data

@@ -24,6 +24,18 @@ struct TextLines {
 // Decodes the bytes of a file; `fileName` is only used to name the file in the message.
 TextLines decode_text_lines(const QByteArray& bytes, const QString& fileName);
 
+// The first character of a text that has no place in a code, a lot, a label or a key read from
+// a file: a control character (a tab excepted), an invisible one that changes how the text reads
+// (direction overrides, zero-width marks) or a line or paragraph separator. Nothing when the
+// text holds none.
+std::optional<QChar> control_character(const QString& text);
+// "caractère de contrôle U+202E": how a message names it.
+QString control_character_name(QChar c);
+
+// "Ligne 12 du fichier « stock.csv » : " — the head of every message about one line of a file
+// read; the file is named without its folder.
+QString file_line_head(const QString& fileName, int line);
+
 // The number of lines of a file that hold something other than blanks, counted without
 // reading the file into memory; nothing when the file cannot be opened.
 std::optional<qint64> count_filled_lines(const QString& path);

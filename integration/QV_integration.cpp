@@ -184,8 +184,7 @@ void QV_integration::run(const QString& kind) {
         throw;
     }
     ui::default_pointer();
-    for (const QString& n : r.notices) ui::inform(n);
-    ui::inform(r.message);
+    show_result(r, this);
     if (r.ok) {
         close();
         return;

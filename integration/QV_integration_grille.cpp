@@ -108,7 +108,7 @@ RunResult QV_integration_grille::run_step(const std::function<RunResult()>& step
         throw;
     }
     ui::default_pointer();
-    ui::inform(r.message);
+    show_result(r, this);
     Frame2->show();
     return r;
 }

@@ -15,9 +15,7 @@ QString shown_name(const QString& name) { return QFileInfo(name).fileName(); }
 
 }  // namespace
 
-QString line_head(const QString& fileName, int line) {
-    return QStringLiteral("Ligne %1 du fichier « %2 » : ").arg(line).arg(shown_name(fileName));
-}
+QString line_head(const QString& fileName, int line) { return data::file_line_head(fileName, line); }
 
 QString trim_spaces(const QString& text) {
     qsizetype b = 0, e = text.size();
@@ -75,6 +73,13 @@ IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& n
         if (i == 0 && skipHeader) {
             out.header = trim_spaces(lines.at(0));
             continue;
+        }
+        // Every field of a line may reach a reference, a lot, a label or a key: an invisible
+        // or control character has no place in any of them.
+        if (const std::optional<QChar> c = data::control_character(lines.at(i))) {
+            out.lines.clear();
+            out.error = line_head(name, i + 1) + data::control_character_name(*c) + QStringLiteral(" : rien n'a été intégré");
+            return out;
         }
         out.lines.push_back({i + 1, trim_spaces(lines.at(i))});
     }

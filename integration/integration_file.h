@@ -33,7 +33,8 @@ struct IntegrationFile {
 // UTF-8 with bytes above 127. A line ends at CR LF, LF or a lone CR. Refused (error set): a
 // file that cannot be opened, an empty file, a byte that is no character, a file holding only
 // blank lines where data is expected, and a last line cut short (no line end and fewer
-// separators than the line before it, as a copy interrupted in mid-line leaves it).
+// separators than the line before it, as a copy interrupted in mid-line leaves it), and a data
+// line holding a control or invisible character (data::control_character).
 IntegrationFile read_integration_file(const QString& path, bool skipHeader);
 
 // The same on bytes already read (`name` names the file in the messages).

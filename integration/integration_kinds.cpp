@@ -6,9 +6,11 @@
 #include "integration/integration_file.h"
 #include "integration/integration_writers.h"
 #include "master/cltges_units.h"
+#include "master/tarif_grid.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/run_report.h"
 #include "products/stock_entry.h"
 #include "shell/connexion_rules.h"
 #include "shell/signin.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 #include <cmath>
 #include <memory>
@@ -49,15 +52,24 @@ struct Run {
     QString kind;
     RunResult out;
     int line = 0;
+    QString named;  // what the line names ("référence « PTH-01 » : "), for its refusal
     std::optional<ui::Progress> progress;
     QString fileName() const { return c.filePath; }
+    // The line under way: its number, and nothing named yet.
+    void at(int number) {
+        line = number;
+        named.clear();
+    }
+    void names(const QString& what, const QString& code) {
+        named = code.trimmed().isEmpty() ? QString() : QStringLiteral("%1 « %2 » : ").arg(what, code.trimmed());
+    }
     // A new count (the window of the pass before it closes first).
     ui::Progress& count(const QString& title, qsizetype total) {
         progress.reset();
         return progress.emplace(title, static_cast<int>(total));
     }
     [[noreturn]] void refuse(const QString& why) const {
-        throw Refusal{line > 0 ? line_head(fileName(), line) + why + kNothing : why + kNothing};
+        throw Refusal{line > 0 ? line_head(fileName(), line) + named + why + kNothing : why + kNothing};
     }
 };
 
@@ -100,6 +112,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
             return run.out;
         }
     }
+    WriteCount written;
     try {
         db::in_transaction(c.mondrel, [&] {
             // Checked under the run's write lock: two workstations given the same file cannot
@@ -113,11 +126,14 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
             body(run, file);
             run.progress.reset();
             run.line = 0;
-            if (info && info->readsFile)
+            // A file that gave nothing is not recorded: once corrected it can be integrated.
+            if (info && info->readsFile && run.out.count > 0)
                 record_integrated(c.mondrel, kind, c.filePath, file.digest, c.user, c.today, run.out.count);
         });
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
+        for (const auto& t : written.tables())
+            if (!t.first.startsWith(QLatin1String("strinteg "))) run.out.written.append(t);
     } catch (const Refusal& r) {
         run.progress.reset();
         if (!r.keepNotices) run.out.notices.clear();
@@ -129,7 +145,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         run.out.notices.clear();
         run.out.ok = false;
         run.out.count = 0;
-        const QString head = run.line > 0 ? line_head(c.filePath, run.line) : QString();
+        const QString head = run.line > 0 ? line_head(c.filePath, run.line) + run.named : QString();
         run.out.message = head + QStringLiteral("erreur de la base de données (%1)").arg(e.text()) + kNothing;
     }
     return run.out;
@@ -141,6 +157,20 @@ double amount_or_refuse(const Run& run, const QString& text, const QString& what
     const std::optional<double> v = file_amount(text);
     if (!v) run.refuse(QStringLiteral("%1 « %2 » n'est pas un nombre").arg(what, text));
     return *v;
+}
+
+// A price of a file: a number, not negative (a credit is never given through a file's price).
+double price_or_refuse(const Run& run, const QString& text, const QString& what) {
+    const double v = amount_or_refuse(run, text, what);
+    if (v < 0) run.refuse(QStringLiteral("%1 « %2 » est négatif").arg(what, text));
+    return v;
+}
+
+// A code the run writes as it is fixed in the kind (a supplier, a client of a depot): it must
+// be there before anything is written.
+void require_code(const Run& run, const QString& table, const QString& field, const QString& code, const QString& what) {
+    if (run.c.mondrel.scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, field), {code}).toInt() == 0)
+        run.refuse(QStringLiteral("%1 %2 n'existe pas dans la société : intégration impossible").arg(what, code));
 }
 
 // The first of `count` registration numbers after the highest of `prefix` in every product
@@ -203,6 +233,16 @@ QString end_message(const QString& kind, int count) {
     return QStringLiteral("Génération des ") + QString::number(count) + (k ? k->closing : QString());
 }
 
+void show_result(const RunResult& r, QWidget* owner) {
+    ui::RunReport report(r.message);
+    for (const auto& [table, rows] : r.written) report.wrote(table, rows);
+    for (const QString& n : r.notices) {
+        if (r.ok) report.skip(n);
+        else report.refuse(n);
+    }
+    ui::show_run_report(report, owner);
+}
+
 bool may_integrate(const QString& profile) { return shell::connexion::may_administer(profile); }
 
 RunResult run_integration(const QString& kind, const RunContext& c) {
@@ -226,13 +266,16 @@ RunResult run_integration(const QString& kind, const RunContext& c) {
 
 RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
+        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), QStringLiteral("000041"),
+                     QStringLiteral("Le fournisseur"));
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             if (l.text.isEmpty()) continue;  // a blank line carries no article
             const QStringList f = split_fields(l.text, 7);
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
+            run.names(QStringLiteral("référence"), ref);
             const QVariant existing = c.mondrel.scalar(
                 QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"), {ref});
             if (existing.isValid()) {
@@ -253,8 +296,8 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_fou"), QStringLiteral("000041"));
             if (field(f, 5) == QLatin1String("5.50")) set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
             else if (field(f, 5) == QLatin1String("20.00")) set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
-            set(row, QStringLiteral("art_pv1"), amount_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe")));
-            const double ttc = amount_or_refuse(run, field(f, 6), QStringLiteral("le prix TTC"));
+            set(row, QStringLiteral("art_pv1"), price_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe")));
+            const double ttc = price_or_refuse(run, field(f, 6), QStringLiteral("le prix TTC"));
             set(row, QStringLiteral("art_ttc"), ttc);
             set(row, QStringLiteral("art_res"), ttc);
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
@@ -281,7 +324,7 @@ RunResult integ_codes_zone(const RunContext& c) {
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             if (l.text.isEmpty()) continue;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
             const QStringList f = split_fields(l.text, 6);
@@ -294,6 +337,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             if (!data::zone_usable(c.mondrel, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString code = pad_code(field(f, 1), 6);
+            run.names(QStringLiteral("client"), code);
             db::Recordset r = c.mondrel.openRecordset(
                 QStringLiteral("select rowid as rid, coalesce(clt_zone, '') as zone, coalesce(clt_dep, '') as depot from "
                                "strclient where clt_cod = ? order by rowid limit 1"),
@@ -327,7 +371,7 @@ RunResult integ_codes_zone(const RunContext& c) {
                     data::move_units_in(c.mondrel, source, schemaOf.value(zone), units, QFileInfo(destination).fileName());
                 }
             }
-            c.mondrel.execute(QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
+            execute_counted(c.mondrel, QStringLiteral("strclient"), QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
                               {zone, r.value(QStringLiteral("rid"))});
             ++run.out.count;
         }
@@ -462,13 +506,15 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             int units;
         };
         QVector<Planned> planned;
+        QSet<QString> depots_known, clients_checked;
         bool unknown = false;
         int total = 0;
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, p.fields, 7);
             const QString ref = stock_reference(p, field(f, 1));
+            run.names(QStringLiteral("référence"), ref);
             if (c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() == 0) {
                 run.out.notices << QStringLiteral("référence inconnue ") + ref;
                 unknown = true;
@@ -477,8 +523,25 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             const Expiry e = stock_expiry(p, field(f, 5));
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
             QVariant price;
-            if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(amount_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
-            const int units = unit_count(ui::number_at_start(field(f, 6)));
+            if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(price_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
+            // A quantity is a number of 0 or more ("2,5" gives 3 units, 0 none); a negative one
+            // or a text that is no number is refused, never read as no unit.
+            const std::optional<double> quantity = ui::parse_number(field(f, 6).trimmed());
+            if (!quantity || *quantity < 0 || *quantity > 1e6)
+                run.refuse(QStringLiteral("la quantité « %1 » n'est pas un nombre de produits (0 à 1 000 000)").arg(field(f, 6)));
+            const int units = unit_count(*quantity);
+            const QString depot = stock_depot(p, field(f, 2));
+            if (!depot.isEmpty() && depot != QLatin1String("000") && !depots_known.contains(depot)) {
+                if (c.mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"), {depot})
+                        .toInt() == 0)
+                    run.refuse(QStringLiteral("le dépôt %1 n'existe pas dans la liste des dépôts").arg(depot));
+                depots_known.insert(depot);
+            }
+            if (p.clientDepots && depots.contains(depot) && !clients_checked.contains(depot)) {
+                require_code(run, QStringLiteral("strclient"), QStringLiteral("clt_cod"), depots.value(depot).client,
+                             QStringLiteral("le client du dépôt %1,").arg(depot));
+                clients_checked.insert(depot);
+            }
             total += units;
             planned.push_back({l.number, f, ref, e, price, units});
         }
@@ -493,7 +556,8 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
         const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
         for (const Planned& u : planned) {
-            run.line = u.line;
+            run.at(u.line);
+            run.names(QStringLiteral("référence"), u.ref);
             if (u.units == 0) continue;
             db::Recordset a = c.mondrel.openRecordset(
                 QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_pv1 "
@@ -597,10 +661,11 @@ RunResult integ_articles_kestran(const RunContext& c) {
     return guarded(c, QStringLiteral("5"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
             const QString ref = trim_spaces(field(f, 6));
+            run.names(QStringLiteral("référence"), ref);
             if (kestran_excluded(maker, ref)) continue;
             if (ref.isEmpty()) {
                 if (l.text.isEmpty()) continue;  // a blank line carries no article
@@ -618,7 +683,7 @@ RunResult integ_articles_kestran(const RunContext& c) {
                 const Row codes{{QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2}, {QStringLiteral("lpp_3"), l3},
                                 {QStringLiteral("lpp_4"), QString()}, {QStringLiteral("lpp_5"), QString()}};
                 if (c.mondrel.scalar(QStringLiteral("select count(*) from strartlpp where lpp_ref = ?"), {ref}).toInt() > 0) {
-                    c.mondrel.execute(QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
+                    execute_counted(c.mondrel, QStringLiteral("strartlpp"), QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
                                                      "lpp_5 = '' where lpp_ref = ?"),
                                       {l1, l2, l3, ref});
                 } else {
@@ -679,10 +744,11 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
     return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 13);
             const QString maker = trim_spaces(field(f, 3));
             const QString ref = trim_spaces(field(f, 6));
+            run.names(QStringLiteral("référence"), ref);
             if (kestran_excluded(maker, ref)) continue;
             if (!(field(f, 7) == QLatin1String("0") || field(f, 7).isEmpty())) continue;
             if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) continue;
@@ -690,10 +756,10 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
                 QStringLiteral("select rowid as rid, art_tva from strarticle where art_ref = ? order by rowid limit 1"), {ref});
             if (a.eof()) continue;
             const double rate = a.text(QStringLiteral("art_tva")) == QLatin1String("2") ? 20 : 5.5;
-            const double price = amount_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
+            const double price = price_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
             Row prices;
             set_prices(prices, price, rate);
-            c.mondrel.execute(QStringLiteral("update strarticle set art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"),
+            execute_counted(c.mondrel, QStringLiteral("strarticle"), QStringLiteral("update strarticle set art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"),
                               {get(prices, QStringLiteral("art_pv1")), get(prices, QStringLiteral("art_ttc")),
                                get(prices, QStringLiteral("art_res")), a.value(QStringLiteral("rid"))});
             ++run.out.count;
@@ -716,12 +782,13 @@ RunResult integ_articles_quimel(const RunContext& c) {
     return guarded(c, QStringLiteral("0"), false, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 8);
             const QString maker = trim_spaces(field(f, 2));
             if (maker == QLatin1String("HALDERWYN")) continue;
             QString ref = field(f, 1);
             if (ref.startsWith(QLatin1String("B-"))) ref = QStringLiteral("B") + ref.mid(2);
+            run.names(QStringLiteral("référence"), ref);
             if (ref.isEmpty()) {
                 if (l.text.isEmpty()) continue;
                 run.refuse(QStringLiteral("la référence de l'article est vide"));
@@ -733,6 +800,8 @@ RunResult integ_articles_quimel(const RunContext& c) {
             if (const auto it = makers.constFind(maker); it != makers.constEnd()) {
                 family = QString::fromLatin1(it->family);
                 supplier = QString::fromLatin1(it->supplier);
+                require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), supplier,
+                             QStringLiteral("Le fournisseur de %1,").arg(maker));
             }
             if (family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + maker;
             set(row, QStringLiteral("art_fam"), family);
@@ -768,8 +837,13 @@ RunResult integ_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(*run.progress);
-            run.line = l.number;
+            run.at(l.number);
             const QStringList f = split_fields(l.text, 6);
+            run.names(QStringLiteral("code"), field(f, 1) + QLatin1Char(' ') + field(f, 2));
+            // A corrected relation replaces the one of the same list and code.
+            execute_counted(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
+                            QStringLiteral("delete from strcodification where cod_par = ? and num_par = ? collate binary"),
+                            {field(f, 1), pad_code(field(f, 2), 3)});
             insert_row(c.mondrel, QStringLiteral("strcodification"),
                        {{QStringLiteral("cod_par"), field(f, 1)},
                         {QStringLiteral("num_par"), pad_code(field(f, 2), 3)},
@@ -797,7 +871,7 @@ Codification cherche_codification(const db::Database& db, const QString& letter,
 
 QString creer_fournisseur_codification(const db::Database& db, const Codification& row) {
     const QString code = create_supplier(db, row.label, QString());
-    db.execute(QStringLiteral("update strcodification set rep_kstr = ?, kstr_val = ? where rowid = ?"),
+    execute_counted(db, QStringLiteral("strcodification"), QStringLiteral("update strcodification set rep_kstr = ?, kstr_val = ? where rowid = ?"),
                {QStringLiteral("Créer ok"), code, row.rowid});
     return code;
 }
@@ -976,7 +1050,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
             s.close();
             a.close();
             add_unit(c.mondrel, row);
-            c.mondrel.execute(
+            execute_counted(c.mondrel, QStringLiteral("strproduitVL"),
                 QStringLiteral("update strproduitVL set tes_vte = 'O', num_dep = 'HOV', clt_dep = '999999', "
                                "nom_dep = 'I-KESTRAN', nbl_dep = '999999', num_vte = '999999', clt_vte = '999999', "
                                "dat_vte = '31/01/2015', tri_vte = '20150131', ref_vte = 'I-KESTRAN' where rowid = ?"),
@@ -1062,6 +1136,8 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
 
 RunResult integ_articles_h2(const RunContext& c) {
     return guarded(c, QStringLiteral("B"), false, [&](Run& run, const IntegrationFile&) {
+        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), QStringLiteral("000017"),
+                     QStringLiteral("Le fournisseur"));
         static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_fam",
                                        "art_sfam", "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1",
                                        "art_ttc", "art_res", "art_tar", "art_rem", "art_pam", "art_stk", "art_min",
@@ -1133,38 +1209,58 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
         return out;
     }
     const QByteArray digest = QCryptographicHash::hash(lines.join(QLatin1Char('\n')).toUtf8(), QCryptographicHash::Sha256);
-    // A rate or an amount is a number whatever the decimal mark; a piece that is no number
-    // (the header's titles) reads as the files' counts do.
-    auto number = [](const QString& piece) {
+    const QString client = QStringLiteral("000241");
+    // A rate or an amount is a number with either decimal mark; an empty piece gives no value.
+    auto number = [](const QString& piece) -> std::optional<std::optional<double>> {
+        if (piece.trimmed().isEmpty()) return std::optional<double>();
         const std::optional<double> v = ui::parse_number(piece.trimmed());
-        return v ? *v : ui::number_at_start(piece);
+        if (!v) return std::nullopt;
+        return v;
     };
+    auto head = [](int line) { return QStringLiteral("Ligne %1 du fichier intégré : ").arg(line); };
     int line = 0;
+    WriteCount written;
     try {
         db::in_transaction(grille, [&] {
-            // Checked under the step's write lock, so that two workstations cannot both run it.
-            QString when;
-            if (already_integrated(grille, QStringLiteral("G"), digest, &when))
-                throw Refusal{QStringLiteral("Ces lignes ont déjà été intégrées dans la grille des tarifs %1 : elles ne "
-                                             "sont pas intégrées une seconde fois")
-                                  .arg(when)};
             ui::Progress progress(kGridProgress, static_cast<int>(lines.size()));
+            // The grid a client is given replaces the one it had: its rows go with the same
+            // transaction, so that a document line is priced by the newest grid.
+            execute_counted(grille, QStringLiteral("strgrille, lignes de l'ancienne grille supprimées"),
+                            QStringLiteral("delete from strgrille where grille_client_cod = ?"), {client});
             for (const QString& text : lines) {
                 const ui::Progress::Step turn(progress);
                 ++line;
+                if (text.trimmed().isEmpty()) continue;  // a blank line gives no grid row
                 const QStringList f = split_fields(text, 7);
-                Row row{{QStringLiteral("grille_client_cod"), QStringLiteral("000241")},
+                const auto rate = number(field(f, 5)), amount = number(field(f, 6));
+                // A first line of titles is the file's header, as in the other files.
+                if (line == 1 && (!rate || !amount)) continue;
+                if (piece_count(text) < 7)
+                    throw Refusal{head(line) + QStringLiteral("la ligne n'a pas ses 7 champs (le « ; » final manque) : « %1 »")
+                                                   .arg(text) +
+                                  kNothing};
+                if (!rate || !amount)
+                    throw Refusal{head(line) + QStringLiteral("%1 « %2 » n'est pas un nombre")
+                                                   .arg(!rate ? QStringLiteral("le taux") : QStringLiteral("le montant"),
+                                                        !rate ? field(f, 5) : field(f, 6)) +
+                                  kNothing};
+                if (!*rate && !*amount)
+                    throw Refusal{head(line) + QStringLiteral("la ligne ne donne ni taux ni montant") + kNothing};
+                if (const QString why = master::tarif::values_refusal(*rate, *amount); !why.isEmpty())
+                    throw Refusal{head(line) + QStringLiteral("référence « %1 » : ").arg(field(f, 3).trimmed()) + why + kNothing};
+                Row row{{QStringLiteral("grille_client_cod"), client},
                         {QStringLiteral("grille_client_nom"), QStringLiteral("CH LORVENNE")},
                         {QStringLiteral("grille_fam_cod"), field(f, 1).trimmed()},
                         {QStringLiteral("grille_fam_nom"), field(f, 2).trimmed()},
                         {QStringLiteral("grille_ref_cod"), field(f, 3).trimmed()},
                         {QStringLiteral("grille_ref_nom"), field(f, 4).trimmed()}};
-                if (!field(f, 6).isEmpty()) set(row, QStringLiteral("grille_montant"), number(field(f, 6)));
-                if (!field(f, 5).isEmpty()) set(row, QStringLiteral("grille_taux"), number(field(f, 5)));
+                if (*amount) set(row, QStringLiteral("grille_montant"), **amount);
+                if (*rate) set(row, QStringLiteral("grille_taux"), **rate);
                 set(row, QStringLiteral("grille_ref_fin"), QString());
                 insert_row(grille, QStringLiteral("strgrille"), row);
                 ++out.count;
             }
+            if (out.count == 0) throw Refusal{QStringLiteral("Le fichier ne donne aucune ligne de grille") + kNothing};
             record_integrated(grille, QStringLiteral("G"), QStringLiteral("strtxt"), digest, user, today, out.count);
         });
     } catch (const Refusal& r) {
@@ -1176,6 +1272,8 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
         out.message = QStringLiteral("Ligne %1 : erreur de la base de données (%2) : rien n'a été intégré").arg(line).arg(e.text());
         return out;
     }
+    for (const auto& t : written.tables())
+        if (!t.first.startsWith(QLatin1String("strinteg "))) out.written.append(t);
     out.ok = true;
     out.message = QStringLiteral("Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
     return out;

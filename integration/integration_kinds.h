@@ -4,9 +4,13 @@
 //
 // Every run is all or nothing: the file is read and checked whole, and everything the run
 // writes is written in one transaction of the company's main database, which is rolled back
-// when any line is refused or the engine fails. A file integrated to its end is recorded by the
-// fingerprint of its bytes; the kinds that would add the same rows again (stock takeovers,
-// codification) refuse it a second time, the others find nothing left to write.
+// when any line is refused or the engine fails. A file integrated to its end that wrote
+// something is recorded by the fingerprint of its bytes (one that gave nothing is not, so that
+// its corrected copy can be integrated); the kinds that would add the same rows again (stock
+// takeovers, codification) refuse it a second time, the others find nothing left to write.
+// Numbers are read with either decimal mark; a price is never negative; the codes a kind writes
+// as fixed (suppliers, the clients of depots, the depots of a stock file) are checked before
+// anything is written. A refusal names the file, the line and what the line names.
 //
 // While a run works, a progress window counts the lines of its file or the rows of the table
 // it reads, then, for the runs that make units, the units made; it is closed when the run
@@ -16,8 +20,12 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <functional>
+
+class QWidget;
 
 namespace kv::integration {
 
@@ -51,6 +59,7 @@ struct RunResult {
     int count = 0;
     QStringList notices;  // the line-by-line messages of the kind, in order, shown before the end
     QString message;      // the end message, or the refusal
+    QList<QPair<QString, int>> written;  // rows written per table ("strarticle (mondrel.mdb)")
 };
 
 // The administrator right that every run of this window needs: it rewrites the company's data.
@@ -112,10 +121,17 @@ QString family_copy_question(const QString& sourceFolder, const QString& targetF
 // Step 1: the lines of the file, the first included, replace the lines of strtxt of
 // "grille.mdb". The message says how the step ended.
 RunResult grille_step1(const db::Database& grille, const QString& filePath, const QString& profile);
-// Step 2: every stored line becomes a grid row of the hospital client. Refused when no line is
-// stored, and when the same lines were already turned into grid rows.
+// Step 2: every stored line becomes a grid row of the hospital client, in place of the rows the
+// client had (the grid a client was last given is the one that prices). A first line of titles
+// is the header and is passed over, blank lines too. Refused, nothing written: no line stored,
+// a line without its 7 fields, a rate or amount that is no number, a line with neither, a
+// value beyond a document line's bounds.
 RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile, const QString& user,
                               const QDate& today);
+
+// The one message a run ends with: its end message or refusal, the rows written per table and
+// the lines the kind named on the way (the first ones and their count), which may be saved.
+void show_result(const RunResult& r, QWidget* owner);
 
 // The end message of a run: "Génération des " + count + the kind's closing text.
 QString end_message(const QString& kind, int count);

@@ -1,5 +1,6 @@
 #include "integration/integration_writers.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -21,6 +22,30 @@ QVariant get(const Row& row, const QString& field) {
     return {};
 }
 
+namespace {
+WriteCount* g_count = nullptr;
+}  // namespace
+
+WriteCount::WriteCount() : previous_(g_count) { g_count = this; }
+WriteCount::~WriteCount() { g_count = previous_; }
+
+void WriteCount::add(const db::Database& db, const QString& table, int rows) {
+    if (!g_count || rows <= 0) return;
+    const QString name = QStringLiteral("%1 (%2)").arg(table.section(QLatin1Char('.'), -1), QFileInfo(db.path()).fileName());
+    for (auto& t : g_count->tables_)
+        if (t.first == name) {
+            t.second += rows;
+            return;
+        }
+    g_count->tables_.append({name, rows});
+}
+
+int execute_counted(const db::Database& db, const QString& table, const QString& sql, const QVariantList& params) {
+    const int n = db.execute(sql, params);
+    WriteCount::add(db, table, n);
+    return n;
+}
+
 void insert_row(const db::Database& db, const QString& table, const Row& row) {
     QStringList names, marks;
     QVariantList values;
@@ -32,6 +57,7 @@ void insert_row(const db::Database& db, const QString& table, const Row& row) {
     db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
                    .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
                values);
+    WriteCount::add(db, table, 1);
 }
 
 Accounts takeover_accounts() {

@@ -22,6 +22,26 @@ using Row = QList<QPair<QString, QVariant>>;
 void set(Row& row, const QString& field, const QVariant& value);
 QVariant get(const Row& row, const QString& field);
 
+// The rows a run writes, table by table ("strarticle (mondrel.mdb)"): while a count is alive,
+// the writers below and the kinds' own updates add to it. One run at a time.
+class WriteCount {
+public:
+    WriteCount();
+    ~WriteCount();
+    WriteCount(const WriteCount&) = delete;
+    WriteCount& operator=(const WriteCount&) = delete;
+    // Adds rows to the count alive, if any; `table` may carry its schema ("main.strarticle").
+    static void add(const db::Database& db, const QString& table, int rows);
+    const QList<QPair<QString, int>>& tables() const { return tables_; }
+
+private:
+    QList<QPair<QString, int>> tables_;
+    WriteCount* previous_ = nullptr;
+};
+
+// An update or a delete through the database, counted (returns the rows changed).
+int execute_counted(const db::Database& db, const QString& table, const QString& sql, const QVariantList& params);
+
 // Adds a row to a table ("main.strarticle" and the like are accepted).
 void insert_row(const db::Database& db, const QString& table, const Row& row);
 

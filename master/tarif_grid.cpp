@@ -46,6 +46,13 @@ void save_row(const db::Database& grille, const GridKey& key, const GridRow& row
     });
 }
 
+QString values_refusal(std::optional<double> rate, std::optional<double> amount) {
+    if (rate && !(*rate >= 0 && *rate <= 100)) return QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    if (amount && !(*amount >= 0 && *amount <= 999999999.99))
+        return QStringLiteral("Le montant doit être compris entre 0 et 999 999 999,99.");
+    return {};
+}
+
 bool delete_first(const db::Database& grille, const GridKey& key) { return delete_first_in(grille, key) > 0; }
 
 }  // namespace kv::master::tarif

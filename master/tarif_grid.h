@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace kv::master::tarif {
 
@@ -41,6 +42,11 @@ struct GridRow {
     QString clientName, familyName, referenceName;
     QVariant rate, amount;
 };
+
+// Why a grid row's rate and amount cannot price a document line ("" when they can): the line's
+// own bounds, a discount rate of 0 to 100 % and an amount neither negative nor above the line
+// limit of 999 999 999,99. No value (nullopt) passes.
+QString values_refusal(std::optional<double> rate, std::optional<double> amount);
 
 // Deletes the first row matching the key and adds the new one, in one transaction.
 void save_row(const db::Database& grille, const GridKey& key, const GridRow& row);

@@ -100,15 +100,9 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         const QString& l = lines.at(i);
         if (l.trimmed().isEmpty()) continue;
         const int number = i + 1;
-        for (const QChar c : l) {
-            // Control characters and the invisible ones that change how a text reads (direction
-            // overrides, zero-width marks) have no place in a registration number or a lot.
-            const QChar::Category cat = c.category();
-            if ((cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
-                cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
-                return fail(number, QStringLiteral("caractère de contrôle U+%1")
-                                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
-        }
+        // Control characters and the invisible ones that change how a text reads (direction
+        // overrides, zero-width marks) have no place in a registration number or a lot.
+        if (const std::optional<QChar> c = data::control_character(l)) return fail(number, data::control_character_name(*c));
         QStringList f;
         int from = 0;
         for (int k = 0; k < 14; ++k) {

@@ -6,6 +6,7 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/places.h"
+#include "platform/ui/run_report.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "tools/article_tools.h"
@@ -32,6 +33,11 @@ namespace {
 const QString kBold = QStringLiteral("font-family: 'Trebuchet MS'; font-size: 9pt; font-weight: bold;");
 
 QString code_of(const QString& item) { return item.left(3); }
+
+// A warning put before a question's last sentence, on its own line; a space when there is none.
+QString before_question(const QString& warning) {
+    return warning.isEmpty() ? QStringLiteral(" ") : warning + QLatin1Char('\n');
+}
 
 // A tool's handler, in the box as from the main window's menu: the profile checked, any error
 // reported with the pointer set back.
@@ -119,6 +125,52 @@ QPushButton* picture_button(QWidget* parent, const QString& name, bool run) {
 }
 }  // namespace
 
+void QV_outils::showInputFile(const QString& number) {
+    const auto it = fileLabels_.find(number);
+    if (it == fileLabels_.end()) return;
+    const ToolContext ctx = session_context();
+    QString file;
+    if (number == QLatin1String("05")) file = label_file(ctx.programFolder);
+    else if (number == QLatin1String("10")) file = extraction_file(ctx.programFolder);
+    else file = discount_file(ctx.programFolder);
+    it->second.label->setText(it->second.head + QDir::toNativeSeparators(file));
+}
+
+QPushButton* QV_outils::fileButton(QGroupBox* f, const QString& number) {
+    auto* b = new QPushButton(QStringLiteral("Choisir le fichier…"), f);
+    b->setObjectName(QStringLiteral("cmdfic") + number);
+    connect(b, &QPushButton::clicked, this, [this, number] {
+        handler([this, number] {
+            const auto it = fileLabels_.find(number);
+            if (it == fileLabels_.end()) return;
+            const ToolContext ctx = session_context();
+            QString current = it->second.label->text().mid(it->second.head.size());
+            choose_input_file(this, ctx, it->second.key, QDir::fromNativeSeparators(current));
+            showInputFile(number);
+        });
+    });
+    return b;
+}
+
+std::vector<QWidget*> QV_outils::fileFields(QGroupBox* f, const QString& number, const char* key) {
+    auto* label = new QLabel(f);
+    label->setObjectName(QStringLiteral("lblfic") + number);
+    label->setWordWrap(true);
+    static_cast<QVBoxLayout*>(f->layout())->addWidget(label);
+    fileLabels_[number] = {label, key, QStringLiteral("Fichier : ")};
+    return {fileButton(f, number)};
+}
+
+QString QV_outils::runFile(const QString& number) {
+    const auto it = fileLabels_.find(number);
+    if (it == fileLabels_.end()) return {};
+    const ToolContext ctx = session_context();
+    const QString current = QDir::fromNativeSeparators(it->second.label->text().mid(it->second.head.size()));
+    const QString file = input_file_for_run(this, ctx, it->second.key, current);
+    showInputFile(number);
+    return file;
+}
+
 void QV_outils::build() {
     setStyleSheet(QStringLiteral("QV_outils { background-color: rgb(255, 224, 192); }"));
     setAutoFillBackground(true);
@@ -193,7 +245,7 @@ void QV_outils::build() {
     f = frame(QStringLiteral("04"), QStringLiteral("Extraction Excel des articles - gestion doublons"), {});
     addButtons(f, QStringLiteral("04"), &QV_outils::run04);
     f = frame(QStringLiteral("05"), QStringLiteral("Mise à jour des libellés articles -- TAMBRIX"), {});
-    addButtons(f, QStringLiteral("05"), &QV_outils::run05);
+    addButtons(f, QStringLiteral("05"), &QV_outils::run05, fileFields(f, QStringLiteral("05"), setting_key::LabelFile));
     // 08
     f = frame(QStringLiteral("08"), QStringLiteral("MAJ des adresses livraison/facturation "),
               {QStringLiteral("l'adresse de facturation sera présente sur la fiche client")});
@@ -209,7 +261,7 @@ void QV_outils::build() {
                 new QLabel(QStringLiteral("Pour les factures à partir du "), f), Mskdatfac});
     // 10, 11, 12, 50, 20, 21
     f = frame(QStringLiteral("10"), QStringLiteral("Mise à jour desP.Achat sur les articles "), {});
-    addButtons(f, QStringLiteral("10"), &QV_outils::run10);
+    addButtons(f, QStringLiteral("10"), &QV_outils::run10, fileFields(f, QStringLiteral("10"), setting_key::ExtractionFile));
     f = frame(QStringLiteral("11"), QStringLiteral("Regénération des références/fournisseurs"),
               {QStringLiteral("Regnération de la base Fouach")});
     addButtons(f, QStringLiteral("11"), &QV_outils::run11);
@@ -218,15 +270,22 @@ void QV_outils::build() {
               {QStringLiteral("Vérification entre la table des LPP et les prix de vente de la fiche Article"),
                QStringLiteral("Attention le calcul se fait avec les taux de tva : 1=5.50 et 2=20.00"),
                QStringLiteral("Si différent -- voir avec ") + contact});
+    // The rates shown are those of the company's VAT table, read when the tool is chosen.
+    f->findChildren<QLabel*>().value(1)->setObjectName(QStringLiteral("lbltva12"));
     addButtons(f, QStringLiteral("12"), &QV_outils::run12);
     f = frame(QStringLiteral("50"), QStringLiteral("Mise à jour des fiches ARTICLES"),
               {QStringLiteral("Mise à jour des tarifs HT/TTC en fonction du LPP du 1 mai 2019")});
     addButtons(f, QStringLiteral("50"), &QV_outils::run50);
     f = frame(QStringLiteral("20"), QStringLiteral("Vérification les tarifs PA"),
-              {QStringLiteral("Intégration du fichier c:\\korvalis\\pa.csv"),
-               QStringLiteral("Maj des % remise fournisseurs dans strfouach (catalogue)"),
+              {QString(), QStringLiteral("Maj des % remise fournisseurs dans strfouach (catalogue)"),
                QStringLiteral("Maj de PV HT des articles - recalcul du montant du PA")});
-    addButtons(f, QStringLiteral("20"), &QV_outils::run20);
+    {
+        // The file the tool reads is the setting's, shown as the frame has always named it.
+        auto* label = f->findChildren<QLabel*>().value(0);
+        label->setObjectName(QStringLiteral("Label20"));
+        fileLabels_[QStringLiteral("20")] = {label, setting_key::DiscountFile, QStringLiteral("Intégration du fichier ")};
+    }
+    addButtons(f, QStringLiteral("20"), &QV_outils::run20, {fileButton(f, QStringLiteral("20"))});
     f = frame(QStringLiteral("21"), QStringLiteral("Recalcul des PA dans le catalogue"),
               {QStringLiteral("Maj de PV HT des articles - recalcul du montant du PA")});
     addButtons(f, QStringLiteral("21"), &QV_outils::run21);
@@ -281,6 +340,10 @@ void QV_outils::chooseTool(int index) {
         } else if (n != QLatin1String("05")) {
             if (auto* b = findChild<QPushButton*>(QStringLiteral("cmdval") + n)) b->setFocus();
         }
+        showInputFile(n);
+        if (n == QLatin1String("12")) {
+            if (auto* l = findChild<QLabel*>(QStringLiteral("lbltva12"))) l->setText(vat_rates_text(gv().chemin_data));
+        }
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
@@ -308,7 +371,8 @@ void QV_outils::confirmedRun(const QString& number, const QString& question, con
 }
 
 void QV_outils::exportRun(const QString& number,
-                          const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter) {
+                          const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter,
+                          const int* recomputed) {
     ui::busy_pointer();
     QString error;
     const QString path = exporter(session_context(), QDate::currentDate(), &error);
@@ -317,7 +381,9 @@ void QV_outils::exportRun(const QString& number,
         ui::inform(error);
         return;
     }
-    if (show_export(path)) cancelRoutine(number);
+    const std::pair<QString, int> written =
+        recomputed ? std::pair<QString, int>{QStringLiteral("strfouach (fouach.mdb)"), *recomputed} : std::pair<QString, int>{};
+    if (show_export(path, written)) cancelRoutine(number);
 }
 
 // ---- runs ---------------------------------------------------------------------------------
@@ -380,41 +446,60 @@ void QV_outils::run01() {
             (first.isEmpty() ? Mskdate : Mskdatefin)->setFocus();
             return;
         }
-        if (!confirmed(QStringLiteral("Le code représentant des factures et avoirs de vente.mdb datés du %1 au %2 va être "
-                                      "remplacé par celui de leur fiche client. Voulez-vous continuer ?")
-                           .arg(Mskdate->text(), Mskdatefin->text())))
+        const InvoiceSelection sel = representative_selection(gv().chemin_data, first, last);
+        if (sel.rows.empty()) {
+            ui::inform(QStringLiteral("Aucune facture concernée"));
+            cancelRoutine(QStringLiteral("01"));
+            return;
+        }
+        if (!confirmed(QStringLiteral("Le code représentant des %1 factures et avoirs de vente.mdb datés du %2 au %3 va être "
+                                      "remplacé par celui de leur fiche client.%4Voulez-vous continuer ?")
+                           .arg(sel.invoices)
+                           .arg(Mskdate->text(), Mskdatefin->text(), before_question(transferred_warning(sel)))))
             return;
         ui::busy_pointer();
         const RepresentativeResult r = update_representatives(gv().chemin_data, first, last);
         ui::default_pointer();
-        if (r.selected == 0) {
-            ui::inform(QStringLiteral("Aucune facture concernée"));
-        } else {
-            if (!r.missingCards.isEmpty())
-                ui::inform(QStringLiteral("Factures dont la fiche client est introuvable, laissées telles quelles : ") +
-                           r.missingCards.join(QStringLiteral(", ")));
-            ui::inform(QStringLiteral("Ok Termine"));
-        }
+        ui::RunReport report(QStringLiteral("Ok Termine"));
+        report.wrote(QStringLiteral("factures et avoirs (strface de vente.mdb)"), r.invoices);
+        for (const QString& m : r.missingCards)
+            report.skip(QStringLiteral("Facture %1 : fiche client introuvable, laissée telle quelle").arg(m));
+        ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("01"));
     });
 }
 
 void QV_outils::run03() {
-    handler([this] { exportRun(QStringLiteral("03"), &export_catalogue); });
+    handler([this] {
+        const ToolContext ctx = session_context();
+        if (!confirmed(QStringLiteral("Le taux de remise et le prix de vente de %1 ligne(s) du catalogue d'achat (strfouach de "
+                                      "fouach.mdb) vont être recalculés à partir des prix de vente des articles, puis le "
+                                      "catalogue sera extrait dans le dossier des données. Voulez-vous continuer ?")
+                           .arg(catalogue_rows_to_recompute(ctx))))
+            return;
+        int recomputed = 0;
+        exportRun(QStringLiteral("03"),
+                  [&recomputed](const ToolContext& c, const QDate& d, QString* e) { return export_catalogue(c, d, e, &recomputed); },
+                  &recomputed);
+    });
 }
 
 void QV_outils::run04() {
-    handler([this] { exportRun(QStringLiteral("04"), &export_duplicates); });
+    handler([this] { exportRun(QStringLiteral("04"), [](const ToolContext& c, const QDate& d, QString* e) {
+                         return export_duplicates(c, d, e);
+                     }); });
 }
 
 void QV_outils::run05() {
     handler([this] {
         const ToolContext ctx = session_context();
+        const QString file = runFile(QStringLiteral("05"));
+        if (file.isEmpty()) return;
         confirmedRun(QStringLiteral("05"),
                      QStringLiteral("Les libellés des articles de mondrel.mdb vont être remplacés par ceux du fichier %1. "
                                     "Voulez-vous continuer ?")
-                         .arg(label_file(ctx.programFolder)),
-                     [&] { return update_labels(ctx); });
+                         .arg(QDir::toNativeSeparators(file)),
+                     [&] { return update_labels(ctx, file); });
     });
 }
 
@@ -429,7 +514,8 @@ void QV_outils::run08() {
         const QString client = padded_client_code(Txtcod->text());
         Txtcod->setText(client);
         ui::busy_pointer();
-        listedRows_ = client_invoices(gv().chemin_data, client, key);
+        listed_ = client_invoice_selection(gv().chemin_data, client, key);
+        listedRows_ = listed_.rows;
         if (listedRows_.empty()) {
             ui::default_pointer();
             ui::inform(QStringLiteral("Aucune facture concernée"));
@@ -441,8 +527,10 @@ void QV_outils::run08() {
         Txtcod->setReadOnly(true);
         Mskdatfac->setReadOnly(true);
         const db::Database v = db::Database::open(QDir(gv().chemin_data).filePath(QStringLiteral("vente.mdb")));
+        // One line per invoice: its header row (a sub-header row is no invoice of its own).
         DBGrid1->bind(v.openRecordset(QStringLiteral("select fac_no, fac_datf, fac_clt, fac_nom, fac_ttc from strface where "
-                                                     "tri_datf >= ? and fac_clt = ? order by fac_aa, fac_no, rowid"),
+                                                     "tri_datf >= ? and fac_clt = ? and fac_lg = 'ENT' "
+                                                     "order by fac_aa, fac_no, rowid"),
                                       {key, client}));
         DBGrid1->show();
         cmdvalide->show();
@@ -453,9 +541,9 @@ void QV_outils::confirm08() {
     handler([this] {
         if (listedRows_.empty()) return;
         if (!confirmed(QStringLiteral("Le nom et l'adresse des %1 factures listées (vente.mdb) vont être remplacés par ceux de "
-                                      "la fiche du client %2. Voulez-vous continuer ?")
-                           .arg(listedRows_.size())
-                           .arg(listedClient_)))
+                                      "la fiche du client %2.%3Voulez-vous continuer ?")
+                           .arg(listed_.invoices)
+                           .arg(listedClient_, before_question(transferred_warning(listed_)))))
             return;
         gv().typ_doc = QStringLiteral("FAC");
         if (!update_invoice_addresses(gv().chemin_data, listedClient_, gv().nom_ste, listedRows_)) {
@@ -465,7 +553,9 @@ void QV_outils::confirm08() {
             return;
         }
         ui::default_pointer();
-        ui::inform(QStringLiteral("Ok Termine"));
+        ui::RunReport report(QStringLiteral("Ok Termine"));
+        report.wrote(QStringLiteral("factures et avoirs (strface de vente.mdb)"), listed_.invoices);
+        ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("08"));
     });
 }
@@ -473,25 +563,27 @@ void QV_outils::confirm08() {
 void QV_outils::run10() {
     handler([this] {
         const ToolContext ctx = session_context();
+        const QString file = runFile(QStringLiteral("10"));
+        if (file.isEmpty()) return;
         confirmedRun(QStringLiteral("10"),
                      QStringLiteral("Le libellé, la famille, le dernier prix d'achat, la disponibilité et, pour les "
                                     "articles non soumis, la TVA et les prix des articles de mondrel.mdb vont être "
                                     "remplacés par ceux du fichier %1. Voulez-vous continuer ?")
-                         .arg(extraction_file(ctx.programFolder)),
-                     [&] { return update_article_data(ctx); });
+                         .arg(QDir::toNativeSeparators(file)),
+                     [&] { return update_article_data(ctx, file); });
     });
 }
 
 void QV_outils::run11() {
     handler([this] {
-        confirmedRun(QStringLiteral("11"),
-                     QStringLiteral("Le catalogue d'achat (strfouach de fouach.mdb) va être regénéré à partir des fiches "
-                                    "articles : une ligne par article et fournisseur, les doublons supprimés. "
-                                    "Voulez-vous continuer ?"),
-                     [] {
-                         rebuild_catalogue(session_context());
-                         return true;
-                     });
+        const ToolContext ctx = session_context();
+        ui::busy_pointer();
+        const CatalogueRebuild plan = rebuild_catalogue(ctx, false);
+        ui::default_pointer();
+        confirmedRun(QStringLiteral("11"), rebuild_question(plan), [&] {
+            rebuild_catalogue(ctx, true);
+            return true;
+        });
     });
 }
 
@@ -517,11 +609,13 @@ void QV_outils::run50() {
 void QV_outils::run20() {
     handler([this] {
         const ToolContext ctx = session_context();
+        const QString file = runFile(QStringLiteral("20"));
+        if (file.isEmpty()) return;
         confirmedRun(QStringLiteral("20"),
                      QStringLiteral("Les remises, prix de vente et prix d'achat du fournisseur 000041 dans le catalogue "
                                     "(fouach.mdb) vont être mis à jour à partir du fichier %1. Voulez-vous continuer ?")
-                         .arg(discount_file(ctx.programFolder)),
-                     [&] { return purchase_prices_from_file(ctx); });
+                         .arg(QDir::toNativeSeparators(file)),
+                     [&] { return purchase_prices_from_file(ctx, file); });
     });
 }
 
@@ -539,14 +633,16 @@ void QV_outils::run21() {
 
 // ---- the main window's routines -----------------------------------------------------------
 
-void mnu_util_lpp(QWidget*) {
-    maintenance_routine([] {
+void mnu_util_lpp(QWidget* mainWindow) {
+    maintenance_routine([mainWindow] {
         const ToolContext ctx = session_context();
+        const QString file = input_file_for_run(mainWindow, ctx, setting_key::LppTariffFile, lpp_tariff_file(ctx.programFolder));
+        if (file.isEmpty()) return;
         if (!ui::ask_yes_no(QStringLiteral("Les tarifs de la table des LPP (mondrel.mdb) vont être remplacés par ceux du "
                                            "fichier %1. Voulez-vous continuer ?")
-                                .arg(lpp_tariff_file(ctx.programFolder))))
+                                .arg(QDir::toNativeSeparators(file))))
             return;
-        load_lpp_2019(ctx);
+        load_lpp_2019(ctx, file);
     });
 }
 

@@ -6,6 +6,8 @@
 // rewrites the company's data, and every handler checks that the signed-in profile may run the
 // maintenance tools.
 
+#include "tools/invoice_tools.h"
+
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -14,6 +16,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
@@ -59,7 +62,16 @@ private:
     // An Excel extraction under the busy pointer: its error shown, or the file shown and the
     // box closed.
     void exportRun(const QString& number,
-                   const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter);
+                   const std::function<QString(const ToolContext&, const QDate&, QString*)>& exporter,
+                   const int* recomputed = nullptr);
+
+    // The input file of tools 05, 10 and 20: its label in the frame (the setting's file, shown
+    // when the tool is chosen), the button that chooses another, and the file a run reads (the
+    // operator chooses it when the setting's file is not there; empty when cancelled).
+    void showInputFile(const QString& number);
+    QPushButton* fileButton(QGroupBox* f, const QString& number);
+    std::vector<QWidget*> fileFields(QGroupBox* f, const QString& number, const char* key);
+    QString runFile(const QString& number);
 
     void run00();
     void run40();
@@ -86,9 +98,16 @@ private:
     QPushButton* cmdvalide = nullptr;
     QStackedLayout* stack_ = nullptr;
     std::map<QString, QGroupBox*> frames_;
+    struct FileLabel {
+        QLabel* label = nullptr;
+        const char* key = nullptr;
+        QString head;  // the text before the file's path
+    };
+    std::map<QString, FileLabel> fileLabels_;
     // Tool 08: the client and the rows of the listing, which the confirmation writes.
     QString listedClient_;
     std::vector<qint64> listedRows_;
+    InvoiceSelection listed_;
 };
 
 // The two routines of the main window's toolbox menu, wired to "mnu_util_lpp" and "mnu_duq".

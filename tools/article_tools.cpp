@@ -1,12 +1,15 @@
 #include "tools/article_tools.h"
 
 #include "data/csv.h"
+#include "data/schema.h"
 #include "data/text_file.h"
 #include "platform/db/db.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/run_report.h"
+#include "master/vat_rule.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -45,6 +48,24 @@ QString missing_article(const QString& reference) {
     return QStringLiteral("l article ") + reference + QStringLiteral(" n'existe pas ");
 }
 
+QString reference_named(const QString& reference) {
+    return QStringLiteral("référence « %1 » : ").arg(reference.trimmed());
+}
+
+QString unknown_vat_code(const QString& code) {
+    return QStringLiteral("le code TVA « %1 » n'est pas dans la table des TVA de la société").arg(code);
+}
+
+int article_field_size(const char* name) {
+    const db::TableDef* t = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strarticle"));
+    const db::FieldDef* f = t ? t->field(QString::fromLatin1(name)) : nullptr;
+    return f ? f->size : 0;
+}
+
+const QString kArticles = QStringLiteral("strarticle (mondrel.mdb)");
+const QString kNothingChanged =
+    QStringLiteral("Aucune modification n'a été faite : des lignes du fichier sont refusées. Corrigez-les et relancez.");
+
 }  // namespace
 
 std::optional<QStringList> read_input_file(const QString& path) {
@@ -64,7 +85,7 @@ std::optional<QStringList> read_input_file(const QString& path) {
 
 // ---- tool 03 ----------------------------------------------------------------------------
 
-QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error) {
+QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* error, int* recomputed) {
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     const QString path =
@@ -107,6 +128,7 @@ QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* erro
                             art.text("art_li1")});
         }
     }
+    if (recomputed) *recomputed = static_cast<int>(changes.size());
     db::in_transaction(f, [&] {
         for (const Change& c : changes)
             f.execute(QStringLiteral("update strfouach set fouach_taux = ?, fouach_pv = ? where rowid = ?"),
@@ -116,6 +138,20 @@ QString export_catalogue(const ToolContext& ctx, const QDate& day, QString* erro
         "ref_article,PV art,code_fournisseur,nom_fournisseur,ref_fournisseur,famille,prix_achat,remise,prix_vente,libelle_article"));
     if (!data::csv::write_file(path, header, rows, {}, error)) return {};
     return path;
+}
+
+int catalogue_rows_to_recompute(const ToolContext& ctx) {
+    const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
+    const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
+    int n = 0;
+    for (db::Recordset art = m.openRecordset(QStringLiteral("select art_ref, art_pv1 from strarticle order by art_ref, rowid"));
+         !art.eof(); art.moveNext()) {
+        if (art.value("art_pv1").isNull() || art.value("art_pv1").toDouble() == 0) continue;
+        n += f.scalar(QStringLiteral("select count(*) from strfouach where fouach_ref = ? and fouach_pa is not null"),
+                      {art.text("art_ref")})
+                 .toInt();
+    }
+    return n;
 }
 
 // ---- tool 04 ----------------------------------------------------------------------------
@@ -139,21 +175,23 @@ QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* err
     return path;
 }
 
-bool show_export(const QString& path) {
+bool show_export(const QString& path, const std::pair<QString, int>& written) {
     ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
     QString error;
     if (!spreadsheet::open_in_spreadsheet(path, &error)) {
         ui::inform(QStringLiteral("Acces Excel impossible \r\n") + error);
         return false;
     }
-    ui::inform(QStringLiteral("Ok Termine"));
+    ui::RunReport report(QStringLiteral("Ok Termine"));
+    if (!written.first.isEmpty()) report.wrote(written.first, written.second);
+    ui::show_run_report(report);
     return true;
 }
 
 // ---- tool 05 ----------------------------------------------------------------------------
 
-bool update_labels(const ToolContext& ctx) {
-    const std::optional<QStringList> lines = read_input_file(label_file(ctx.programFolder));
+bool update_labels(const ToolContext& ctx, const QString& path) {
+    const std::optional<QStringList> lines = read_input_file(path);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     struct Write {
@@ -161,23 +199,38 @@ bool update_labels(const ToolContext& ctx) {
         QString li1, li2;
     };
     std::vector<Write> writes;
-    ui::Progress progress(QStringLiteral("Mise à jour des libellés articles"), static_cast<int>(lines->size()));
-    for (const QString& line : *lines) {
-        const ui::Progress::Step counted(progress);
+    ui::RunReport report(QStringLiteral("Ok Termine"));
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des libellés articles"),
+                                         static_cast<int>(lines->size()));
+    for (int i = 0; i < lines->size(); ++i) {
+        const ui::Progress::Step counted(*progress);
+        const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
+        const QString head = data::file_line_head(path, i + 1);
         const QStringList c = semicolon_columns(line, 3);
+        if (const std::optional<QChar> ch = data::control_character(line)) {
+            report.refuse(head + reference_named(c.at(0)) + data::control_character_name(*ch));
+            continue;
+        }
         const QVariant row = m.scalar(QStringLiteral("select rowid from strarticle where art_ref = ? order by rowid limit 1"),
                                       {c.at(0).trimmed()});
         if (!row.isValid()) {
-            progress.inform(missing_article(c.at(0)));
+            report.skip(head + missing_article(c.at(0)));
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
-            progress.inform(QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
-                            QStringLiteral(" - mise à jour non effectuée"));
+            report.skip(head + QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
+                        QStringLiteral(" - mise à jour non effectuée"));
             continue;
         }
-        writes.push_back({row.toLongLong(), c.at(1).trimmed(), c.at(2).trimmed()});
+        if (!c.at(1).trimmed().isEmpty() || !c.at(2).trimmed().isEmpty())
+            writes.push_back({row.toLongLong(), c.at(1).trimmed(), c.at(2).trimmed()});
+    }
+    progress.reset();
+    if (report.anyRefused()) {
+        report.setClosing(kNothingChanged);
+        ui::show_run_report(report);
+        return false;
     }
     db::in_transaction(m, [&] {
         for (const Write& w : writes) {
@@ -187,15 +240,19 @@ bool update_labels(const ToolContext& ctx) {
                 m.execute(QStringLiteral("update strarticle set art_li2 = ? where rowid = ?"), {w.li2, w.rowid});
         }
     });
+    report.wrote(kArticles, static_cast<int>(writes.size()));
+    ui::show_run_report(report);
     return true;
 }
 
 // ---- tool 10 ----------------------------------------------------------------------------
 
-bool update_article_data(const ToolContext& ctx) {
-    const std::optional<QStringList> lines = read_input_file(extraction_file(ctx.programFolder));
+bool update_article_data(const ToolContext& ctx, const QString& path) {
+    const std::optional<QStringList> lines = read_input_file(path);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
+    const master::VatRates rates(m);
+    const int labelSize = article_field_size("art_li1"), familySize = article_field_size("art_fam");
     struct Write {
         qint64 rowid;
         QVariantList values;
@@ -203,40 +260,72 @@ bool update_article_data(const ToolContext& ctx) {
         QVariantList priceValues;
     };
     std::vector<Write> writes;
+    ui::RunReport report(QStringLiteral("maj P Achat ok"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
                                          static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
     for (int i = 1; i < lines->size(); ++i) {  // the first line holds the column titles
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
+        const QString head = data::file_line_head(path, i + 1);
         const QStringList c = semicolon_columns(line, 8);
+        const QString named = head + reference_named(c.at(0));
+        if (const std::optional<QChar> ch = data::control_character(line)) {
+            report.refuse(named + data::control_character_name(*ch));
+            continue;
+        }
         db::Recordset a = m.openRecordset(
             QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"), {c.at(0).trimmed()});
         if (a.eof())
             a = m.openRecordset(QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"),
                                 {c.at(0)});
         if (a.eof()) {
-            progress->inform(missing_article(c.at(0)));
+            report.skip(head + missing_article(c.at(0)));
             continue;
         }
+        // The price is the purchase price and, for the articles without tariff, the sale price:
+        // a line without a readable price, or with a negative one, gives neither.
         const QString priceText = c.at(4).trimmed();
-        const std::optional<double> dpa = ui::parse_number(priceText);
+        const std::optional<double> price = ui::parse_number(priceText);
+        if (!price || *price < 0) {
+            report.refuse(named + (price ? QStringLiteral("le prix « %1 » est négatif").arg(priceText)
+                                         : QStringLiteral("le prix « %1 » n'est pas un nombre").arg(priceText)));
+            continue;
+        }
+        if (labelSize > 0 && c.at(1).trimmed().size() > labelSize) {
+            report.refuse(named + QStringLiteral("le libellé a plus de %1 caractères").arg(labelSize));
+            continue;
+        }
+        if (familySize > 0 && c.at(2).trimmed().size() > familySize) {
+            report.refuse(named + QStringLiteral("la famille « %1 » a plus de %2 caractères").arg(c.at(2).trimmed()).arg(familySize));
+            continue;
+        }
+        const double amount = ui::round_half_away(*price, 2);
         Write w{a.value("rowid").toLongLong(),
-                {c.at(1).trimmed(), c.at(2).trimmed(), dpa ? QVariant(ui::round_half_away(*dpa, 2)) : QVariant(),
+                {c.at(1).trimmed(), c.at(2).trimmed(), amount,
                  QString(c.at(5) == QLatin1String("oui") ? QStringLiteral("O") : QStringLiteral("N")),
                  QString(c.at(6) == QLatin1String("oui") ? QStringLiteral("O") : QStringLiteral("N"))},
                 false,
                 {}};
         if (a.text("art_lpp") == QLatin1String("NSOUMIS")) {
+            // The rate of the company's VAT table, as the article card prices it.
             const QString tva = c.at(3).trimmed();
-            const double rate = tva == QLatin1String("1") ? 5.5 : 20.0;
-            const double price = ui::number_at_start(c.at(4));
-            const double before = price != 0 ? ui::round_half_away(price, 2) : 0.0;
-            const double with = price != 0 ? ui::round_half_away(price * (100.0 + rate) / 100.0, 2) : 0.0;
+            const std::optional<double> rate = rates.codeRate(tva);
+            if (!rate) {
+                report.refuse(named + unknown_vat_code(tva));
+                continue;
+            }
             w.prices = true;
-            w.priceValues = {tva, before, with, with};
+            w.priceValues = {tva, amount, ui::round_half_away(*price * (100.0 + *rate) / 100.0, 2),
+                             ui::round_half_away(*price * (100.0 + *rate) / 100.0, 2)};
         }
         writes.push_back(std::move(w));
+    }
+    progress.reset();
+    if (report.anyRefused()) {
+        report.setClosing(kNothingChanged);
+        ui::show_run_report(report);
+        return false;
     }
     db::in_transaction(m, [&] {
         for (const Write& w : writes) {
@@ -248,98 +337,174 @@ bool update_article_data(const ToolContext& ctx) {
                           w.priceValues + QVariantList{w.rowid});
         }
     });
-    progress.reset();
-    ui::inform(QStringLiteral("maj P Achat ok"));
+    report.wrote(kArticles, static_cast<int>(writes.size()));
+    ui::show_run_report(report);
     return true;
 }
 
 // ---- tool 11 ----------------------------------------------------------------------------
 
-void rebuild_catalogue(const ToolContext& ctx) {
+CatalogueRebuild rebuild_catalogue(const ToolContext& ctx, bool write) {
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
+    CatalogueRebuild out;
     db::Recordset art = m.openRecordset(
         QStringLiteral("select art_ref, art_fou, art_rfou, art_pam from strarticle order by rowid"));
-    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Regénération du catalogue d'achat"), art.recordCount());
-    db::in_transaction(f, [&] {
+    std::optional<ui::Progress> progress(std::in_place, write ? QStringLiteral("Regénération du catalogue d'achat")
+                                                              : QStringLiteral("Lecture du catalogue d'achat"),
+                                         art.recordCount());
+    auto work = [&] {
         for (; !art.eof(); art.moveNext()) {
             const ui::Progress::Step counted(*progress);
             const QString ref = art.text("art_ref"), fou = art.text("art_fou");
             if (fou.isEmpty()) continue;
             const QString name =
                 m.scalar(QStringLiteral("select fou_nom from strfournis where fou_cod = ? order by rowid limit 1"), {fou}).toString();
+            // An article without an average price has no price to give: a price of 0 or none
+            // never replaces the catalogue's purchase price.
             const QVariant pa = money(art.value("art_pam"), 3);
+            const bool price = !pa.isNull() && pa.toDouble() > 0;
             const QVariant code = art.value("art_rfou");
             db::Recordset rows = f.openRecordset(
-                QStringLiteral("select rowid from strfouach where fouach_fou = ? and fouach_ref = ? order by rowid"), {fou, ref});
+                QStringLiteral("select rowid, fouach_pa from strfouach where fouach_fou = ? and fouach_ref = ? order by rowid"),
+                {fou, ref});
             if (rows.eof()) {
-                f.execute(QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_pa, fouach_code) "
-                                         "values (?, ?, ?, ?, ?)"),
-                          {ref, fou, name, pa, code});
+                ++out.created;
+                if (write)
+                    f.execute(QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_pa, fouach_code) "
+                                             "values (?, ?, ?, ?, ?)"),
+                              {ref, fou, name, price ? pa : QVariant(), code});
                 continue;
             }
             const qint64 keep = rows.value(0).toLongLong();
+            const QVariant before = rows.value(1);
+            ++out.rewritten;
+            if (price && (before.isNull() || ui::round_half_away(before.toDouble(), 3) != pa.toDouble())) ++out.pricesReplaced;
+            if (!price && !before.isNull() && before.toDouble() != 0) ++out.pricesKept;
+            for (rows.moveNext(); !rows.eof(); rows.moveNext()) ++out.duplicates;
+            if (!write) continue;
             f.execute(QStringLiteral("delete from strfouach where fouach_fou = ? and fouach_ref = ? and rowid <> ?"),
                       {fou, ref, keep});
-            f.execute(QStringLiteral("update strfouach set fouach_ref = ?, fouach_fou = ?, fouach_nom = ?, fouach_pa = ?, "
-                                     "fouach_code = ? where rowid = ?"),
-                      {ref, fou, name, pa, code, keep});
+            if (price)
+                f.execute(QStringLiteral("update strfouach set fouach_ref = ?, fouach_fou = ?, fouach_nom = ?, fouach_pa = ?, "
+                                         "fouach_code = ? where rowid = ?"),
+                          {ref, fou, name, pa, code, keep});
+            else
+                f.execute(QStringLiteral("update strfouach set fouach_ref = ?, fouach_fou = ?, fouach_nom = ?, fouach_code = ? "
+                                         "where rowid = ?"),
+                          {ref, fou, name, code, keep});
         }
-    });
+    };
+    if (write) db::in_transaction(f, work);
+    else work();
     progress.reset();
-    ui::inform(QStringLiteral("Ok Termine"));
+    if (write) {
+        ui::RunReport report(QStringLiteral("Ok Termine"));
+        report.wrote(QStringLiteral("strfouach (fouach.mdb), lignes réécrites"), out.rewritten);
+        report.wrote(QStringLiteral("strfouach (fouach.mdb), lignes créées"), out.created);
+        report.wrote(QStringLiteral("strfouach (fouach.mdb), doublons supprimés"), out.duplicates);
+        ui::show_run_report(report);
+    }
+    return out;
+}
+
+QString rebuild_question(const CatalogueRebuild& r) {
+    return QStringLiteral("Le catalogue d'achat (strfouach de fouach.mdb) va être regénéré à partir des fiches articles : "
+                          "une ligne par article et fournisseur, les doublons supprimés.\n"
+                          "%1 ligne(s) réécrite(s), dont %2 prix d'achat remplacé(s) par le prix moyen de l'article ; "
+                          "%3 prix d'achat gardé(s), l'article n'ayant pas de prix moyen ; %4 ligne(s) créée(s) ; "
+                          "%5 doublon(s) supprimé(s).\nVoulez-vous continuer ?")
+        .arg(r.rewritten)
+        .arg(r.pricesReplaced)
+        .arg(r.pricesKept)
+        .arg(r.created)
+        .arg(r.duplicates);
 }
 
 // ---- tools 20 and 21 --------------------------------------------------------------------
 
-bool purchase_prices_from_file(const ToolContext& ctx) {
-    const std::optional<QStringList> lines = read_input_file(discount_file(ctx.programFolder));
+bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
+    const std::optional<QStringList> lines = read_input_file(path);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     const QString supplier = QStringLiteral("000041");
     const QString supplierName = discount_supplier_name(ctx.programFolder);
+    // The rows are written for a supplier fixed in the tool: it must be one of the company's.
+    if (m.scalar(QStringLiteral("select count(*) from strfournis where fou_cod = ?"), {supplier}).toInt() == 0) {
+        ui::inform(QStringLiteral("Le fournisseur %1 n'existe pas dans la société : aucune modification n'a été faite.")
+                       .arg(supplier));
+        return false;
+    }
     struct Write {
         QString code;  // art_rfou
         QVariant pv;
         double rate;
     };
     std::vector<Write> writes;
+    ui::RunReport report(QStringLiteral("Ok Termine"));
     auto article = [&m](const QString& ref) {
         return m.openRecordset(
             QStringLiteral("select art_rfou, art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {ref.trimmed()});
     };
-    ui::Progress progress(QStringLiteral("Mise à jour des prix d'achat"), static_cast<int>(lines->size()));
-    for (const QString& line : *lines) {
-        const ui::Progress::Step counted(progress);
-        const std::optional<ReferenceRate> rr = reference_rate(line);
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des prix d'achat"),
+                                         static_cast<int>(lines->size()));
+    for (int i = 0; i < lines->size(); ++i) {
+        const ui::Progress::Step counted(*progress);
+        const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
         if (!rr) continue;
+        const QString head = data::file_line_head(path, i + 1);
+        const QString named = head + reference_named(rr->reference);
+        if (const std::optional<QChar> ch = data::control_character(lines->at(i))) {
+            report.refuse(named + data::control_character_name(*ch));
+            continue;
+        }
+        // A discount is a rate of 0 to 100 %: beyond, the purchase price would be negative.
+        const std::optional<double> rate = ui::parse_number(rr->rate.trimmed());
+        if (!rate || *rate < 0 || *rate > 100) {
+            report.refuse(named + (rate ? QStringLiteral("le taux de remise « %1 » n'est pas compris entre 0 et 100").arg(rr->rate)
+                                        : QStringLiteral("le taux de remise « %1 » n'est pas un nombre").arg(rr->rate)));
+            continue;
+        }
         db::Recordset a = article(rr->reference);
         if (a.eof()) {
             a = article(QStringLiteral("0") + rr->reference);
             if (a.eof()) {
-                progress.inform(missing_article(QStringLiteral("0") + rr->reference));
+                report.skip(head + missing_article(QStringLiteral("0") + rr->reference));
                 continue;
             }
         }
-        writes.push_back({a.text("art_rfou"), money(a.value("art_pv1")), ui::number_at_start(rr->rate)});
+        writes.push_back({a.text("art_rfou"), money(a.value("art_pv1")), *rate});
     }
+    progress.reset();
+    if (report.anyRefused()) {
+        report.setClosing(kNothingChanged);
+        ui::show_run_report(report);
+        return false;
+    }
+    int updated = 0, created = 0;
     db::in_transaction(f, [&] {
         for (const Write& w : writes) {
             const QVariant pa = w.pv.isNull() ? QVariant() : QVariant(purchase_price(w.pv.toDouble(), w.rate));
             const QVariant row = f.scalar(
                 QStringLiteral("select rowid from strfouach where fouach_ref = ? and fouach_fou = ? order by rowid limit 1"),
                 {w.code, supplier});
-            if (row.isValid())
+            if (row.isValid()) {
                 f.execute(QStringLiteral("update strfouach set fouach_pv = ?, fouach_taux = ?, fouach_pa = ?, top_maj = '1' "
                                          "where rowid = ?"),
                           {w.pv, w.rate, pa, row});
-            else
+                ++updated;
+            } else {
                 f.execute(QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
                                          "fouach_pv, fouach_taux, fouach_pa, top_maj) values (?, ?, ?, ?, '', ?, ?, ?, '1')"),
                           {w.code, supplier, supplierName, w.code, w.pv, w.rate, pa});
+                ++created;
+            }
         }
     });
+    report.wrote(QStringLiteral("strfouach (fouach.mdb), lignes mises à jour"), updated);
+    report.wrote(QStringLiteral("strfouach (fouach.mdb), lignes créées"), created);
+    ui::show_run_report(report);
     return true;
 }
 
@@ -348,24 +513,40 @@ void purchase_prices_from_sale_prices(const ToolContext& ctx) {
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
     db::Recordset rows = f.openRecordset(
         QStringLiteral("select rowid, fouach_ref, fouach_taux from strfouach where fouach_fou = '000016' order by rowid"));
-    ui::Progress progress(QStringLiteral("Recalcul des prix d'achat"), rows.recordCount());
+    ui::RunReport report(QStringLiteral("Ok Termine"));
+    int written = 0;
+    std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Recalcul des prix d'achat"), rows.recordCount());
     db::in_transaction(f, [&] {
         for (; !rows.eof(); rows.moveNext()) {
-            const ui::Progress::Step counted(progress);
+            const ui::Progress::Step counted(*progress);
             db::Recordset a = m.openRecordset(
                 QStringLiteral("select art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {rows.text("fouach_ref")});
             if (a.eof()) continue;
             const QVariant pv = money(a.value("art_pv1"));
-            const QVariant rate = rows.value("fouach_taux");
-            if (rate.isNull()) {
-                f.execute(QStringLiteral("update strfouach set fouach_pv = ? where rowid = ?"), {pv, rows.value("rowid")});
+            const QVariant stored = rows.value("fouach_taux");
+            if (stored.isNull()) {
+                f.execute(QStringLiteral("update strfouach set fouach_pv = ? where rowid = ?"),
+                          {pv, rows.value("rowid")});
+                ++written;
                 continue;
             }
-            const QVariant pa = pv.isNull() ? QVariant() : QVariant(purchase_price(pv.toDouble(), rate.toDouble()));
+            // A rate stored as text is read with either decimal mark ("12,5" is 12.5).
+            const std::optional<double> rate = ui::parse_number(stored.toString());
+            if (!rate || *rate < 0 || *rate > 100) {
+                report.skip(QStringLiteral("Référence « %1 » : le taux de remise « %2 » n'est pas un taux de 0 à 100, ligne "
+                                           "laissée telle quelle")
+                                .arg(rows.text("fouach_ref"), stored.toString()));
+                continue;
+            }
+            const QVariant pa = pv.isNull() ? QVariant() : QVariant(purchase_price(pv.toDouble(), *rate));
             f.execute(QStringLiteral("update strfouach set fouach_pv = ?, fouach_pa = ? where rowid = ?"),
                       {pv, pa, rows.value("rowid")});
+            ++written;
         }
     });
+    progress.reset();
+    report.wrote(QStringLiteral("strfouach (fouach.mdb)"), written);
+    ui::show_run_report(report);
 }
 
 }  // namespace kv::tools

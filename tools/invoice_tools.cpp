@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSet>
 #include <optional>
 
 namespace kv::tools {
@@ -15,6 +16,47 @@ db::Database open_invoice_file(const QString& folder, const char* file) {
 bool filled(const QVariant& v) { return !v.isNull() && !v.toString().isEmpty(); }
 QVariant null_as_empty(const QVariant& v) { return v.isNull() ? QVariant(QStringLiteral("")) : v; }
 }  // namespace
+
+namespace {
+InvoiceSelection selection_of(const QString& dataFolder, const QString& where, const QVariantList& params) {
+    const db::Database v = open_invoice_file(dataFolder, "vente.mdb");
+    InvoiceSelection out;
+    QSet<QString> invoices, transferred;
+    db::Recordset f = v.openRecordset(
+        QStringLiteral("select rowid, fac_aa, fac_no, fac_cpt from strface where %1 order by fac_aa, fac_no, rowid").arg(where),
+        params);
+    for (; !f.eof(); f.moveNext()) {
+        out.rows.push_back(f.value(0).toLongLong());
+        const QString name = f.text("fac_aa") + QLatin1Char('/') + f.text("fac_no");
+        invoices.insert(name);
+        if (f.text("fac_cpt") == QLatin1String("T") && !transferred.contains(name)) {
+            transferred.insert(name);
+            out.transferred << name;
+        }
+    }
+    out.invoices = static_cast<int>(invoices.size());
+    return out;
+}
+}  // namespace
+
+InvoiceSelection representative_selection(const QString& dataFolder, const QString& firstKey, const QString& lastKey) {
+    return selection_of(dataFolder, QStringLiteral("tri_datf >= ? and tri_datf <= ?"), {firstKey, lastKey});
+}
+
+InvoiceSelection client_invoice_selection(const QString& dataFolder, const QString& client, const QString& fromKey) {
+    return selection_of(dataFolder, QStringLiteral("tri_datf >= ? and fac_clt = ?"), {fromKey, client});
+}
+
+QString transferred_warning(const InvoiceSelection& s) {
+    if (s.transferred.isEmpty()) return {};
+    const int shown = 20;
+    QString names = s.transferred.mid(0, shown).join(QStringLiteral(", "));
+    if (s.transferred.size() > shown) names += QStringLiteral(" … (%1 en tout)").arg(s.transferred.size());
+    return QStringLiteral("\nAttention : %1 d'entre elles ont déjà été transférées en comptabilité et seront modifiées "
+                          "aussi : %2.")
+        .arg(s.transferred.size())
+        .arg(names);
+}
 
 RepresentativeResult update_representatives(const QString& dataFolder, const QString& firstKey, const QString& lastKey) {
     RepresentativeResult res;
@@ -48,6 +90,16 @@ RepresentativeResult update_representatives(const QString& dataFolder, const QSt
             v.execute(QStringLiteral("update strface set fac_rep = ? where rowid = ?"), {w.rep, w.rowid});
     });
     res.written = static_cast<int>(writes.size());
+    QSet<qint64> rows;
+    for (const Write& w : writes) rows.insert(w.rowid);
+    {
+        QSet<QString> names;
+        db::Recordset f = v.openRecordset(
+            QStringLiteral("select rowid, fac_aa, fac_no from strface where tri_datf >= ? and tri_datf <= ?"), {firstKey, lastKey});
+        for (; !f.eof(); f.moveNext())
+            if (rows.contains(f.value(0).toLongLong())) names.insert(f.text("fac_aa") + QLatin1Char('/') + f.text("fac_no"));
+        res.invoices = static_cast<int>(names.size());
+    }
     return res;
 }
 

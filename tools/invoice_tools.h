@@ -12,11 +12,25 @@
 
 namespace kv::tools {
 
+// The rows of strface a correction selects, and what the question says of them: the invoices
+// (and credit notes) they belong to, a sub-header row counting with its invoice, and those
+// already transferred to accounting (fac_cpt "T"), named "aaaa/numéro".
+struct InvoiceSelection {
+    std::vector<qint64> rows;
+    int invoices = 0;
+    QStringList transferred;
+};
+InvoiceSelection representative_selection(const QString& dataFolder, const QString& firstKey, const QString& lastKey);
+InvoiceSelection client_invoice_selection(const QString& dataFolder, const QString& client, const QString& fromKey);
+// The sentence of the question that names the transferred invoices ("" when there is none).
+QString transferred_warning(const InvoiceSelection& s);
+
 // Tool 01, keys "yyyymmdd" both included. Invoices without client code are passed over; an
 // invoice whose client card is missing is left as it is and named in `missingCards`.
 struct RepresentativeResult {
-    int selected = 0;  // invoices of the range
-    int written = 0;
+    int selected = 0;  // rows of the range
+    int written = 0;   // rows written
+    int invoices = 0;  // invoices those rows belong to
     QStringList missingCards;  // "aaaa/numéro (client code)"
 };
 RepresentativeResult update_representatives(const QString& dataFolder, const QString& firstKey, const QString& lastKey);

@@ -2,6 +2,8 @@
 
 #include "data/text_file.h"
 #include "data/upgrade.h"
+#include "master/vat_rule.h"
+#include "platform/ui/run_report.h"
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <map>
 #include <optional>
 
@@ -24,28 +27,18 @@ db::Database lpp_mondrel(const QString& dataFolder) { return db::Database::open(
 
 QString plain(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
 
+// The rates of the company's VAT table (strparfac), as the article card takes them; a code
+// that the table does not hold has no rate.
 class Rates {
 public:
-    explicit Rates(const db::Database& d) : d_(d) {}
-    std::optional<double> of(const QString& code) {
-        if (code == QLatin1String("1")) return 5.5;
-        if (code == QLatin1String("2")) return 20.0;
-        auto it = cache_.find(code);
-        if (it != cache_.end()) return it->second;
-        std::optional<double> r;
-        if (!code.isEmpty()) {
-            const QVariant v = d_.scalar(QStringLiteral("select par1_tx from strparfac where par1_cde = ? and par1_tx "
-                                                        "is not null order by rowid limit 1"),
-                                         {code});
-            if (v.isValid()) r = v.toDouble();
-        }
-        cache_[code] = r;
-        return r;
+    explicit Rates(const db::Database& d) : rates_(d) {}
+    std::optional<double> of(const QString& code) const {
+        if (code.isEmpty()) return std::nullopt;
+        return rates_.codeRate(code);
     }
 
 private:
-    db::Database d_;
-    std::map<QString, std::optional<double>> cache_;
+    master::VatRates rates_;
 };
 
 QString missing_code(const QString& ref, const QString& code) {
@@ -57,6 +50,23 @@ QString unknown_vat(const QString& ref, const QString& code) {
 }
 
 }  // namespace
+
+QString vat_rates_text(const QString& dataFolder) {
+    const db::Database d = lpp_mondrel(dataFolder);
+    QStringList rates;
+    QSet<QString> seen;  // of two rows of a code, the first counts, as in the check
+    for (db::Recordset r = d.openRecordset(QStringLiteral("select par1_cde, par1_tx from strparfac order by par1_cde, rowid"));
+         !r.eof(); r.moveNext()) {
+        const QString code = r.value(0).toString();
+        if (code.isEmpty() || seen.contains(code.toCaseFolded())) continue;
+        seen.insert(code.toCaseFolded());
+        rates << code + QLatin1Char('=') + QString::number(r.value(1).toDouble(), 'f', 2);
+    }
+    if (rates.isEmpty()) return QStringLiteral("Attention la table des TVA de la société est vide : aucun prix ne sera calculé");
+    const QString last = rates.takeLast();
+    return QStringLiteral("Attention le calcul se fait avec les taux de tva : ") +
+           (rates.isEmpty() ? last : rates.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last);
+}
 
 LppCheck check_lpp_prices(const QString& dataFolder) {
     const db::Database d = lpp_mondrel(dataFolder);
@@ -240,6 +250,14 @@ void print_document(const QStringList& lines, const QString& closing = QString()
     }
 }
 
+// The end of an update: its closing text and the articles it wrote (what it could not mend is
+// on the printed report).
+void show_updates(const QString& closing, const LppCheck& done) {
+    ui::RunReport report(closing);
+    report.wrote(QStringLiteral("strarticle (mondrel.mdb)"), static_cast<int>(done.updates.size()));
+    ui::show_run_report(report);
+}
+
 }  // namespace
 
 bool run_tariff_check(QWidget* owner, const ToolContext& ctx) {
@@ -261,7 +279,7 @@ bool run_tariff_check(QWidget* owner, const ToolContext& ctx) {
     second += now.multiUpdate;
     if (!now.singleUpdate.isEmpty() || !now.multiUpdate.isEmpty()) print_document(second);
     ui::default_pointer();
-    ui::inform(QStringLiteral("Ok Termine"));
+    show_updates(QStringLiteral("Ok Termine"), now);
     return true;
 }
 
@@ -275,25 +293,24 @@ bool run_tariff_update(QWidget* owner, const ToolContext& ctx) {
     lines += now.multiUpdate;
     print_document(lines);
     ui::default_pointer();
-    ui::inform(QStringLiteral("Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019"));
+    show_updates(QStringLiteral("Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019"), now);
     return true;
 }
 
-void load_lpp_2019(const ToolContext& ctx) {
+void load_lpp_2019(const ToolContext& ctx, const QString& file) {
     const QString mondrelPath = QDir(ctx.dataFolder).filePath(QStringLiteral("mondrel.mdb"));
     ui::busy_pointer();
     // The first load keeps the tariffs in force before it in a field of their own.
     data::upgrade_table(ctx.dataFolder, QStringLiteral("mondrel.mdb"), QStringLiteral("strlpp"));
     db::Database d = db::Database::open(mondrelPath);
     ui::default_pointer();
-    const QString file = lpp_tariff_file(ctx.programFolder);
     if (!QFileInfo(file).isFile()) {
         ui::inform(QStringLiteral("le fichier : ") + file + QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
         return;
     }
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        ui::inform(QStringLiteral("Le fichier %1 ne peut pas être lu : aucun tarif n'a été modifié.").arg(file));
+        ui::inform(QStringLiteral("Le fichier %1 ne peut pas être lu : aucun tarif n'a été modifié.").arg(QFileInfo(file).fileName()));
         return;
     }
     const data::TextLines text = data::decode_text_lines(f.readAll(), file);
@@ -303,29 +320,49 @@ void load_lpp_2019(const ToolContext& ctx) {
     }
     ui::busy_pointer();
     std::vector<std::pair<qint64, double>> writes;
+    ui::RunReport report(QStringLiteral("Maj de la table des LPP OK,"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"),
                                          static_cast<int>(text.lines.size()));
-    for (const QString& line : text.lines) {
+    for (int i = 0; i < text.lines.size(); ++i) {
         const ui::Progress::Step counted(*progress);
-        const std::optional<CodeTariff> ct = code_tariff(line);
+        const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
         if (!ct) continue;
+        const QString head = data::file_line_head(file, i + 1) + QStringLiteral("code « %1 » : ").arg(ct->code);
+        if (const std::optional<QChar> ch = data::control_character(text.lines.at(i))) {
+            report.refuse(head + data::control_character_name(*ch));
+            continue;
+        }
+        // The tariff is the field after the code, with either decimal mark ("180,50");
+        // whatever follows it on the line is not read.
+        const QString tariffText = ct->rest.section(QLatin1Char(';'), 0, 0).trimmed();
+        const std::optional<double> tariff = ui::parse_number(tariffText);
+        if (!tariff || *tariff < 0) {
+            report.refuse(head + (tariff ? QStringLiteral("le tarif « %1 » est négatif").arg(tariffText)
+                                         : QStringLiteral("le tarif « %1 » n'est pas un nombre").arg(tariffText)));
+            continue;
+        }
         const QVariant row = d.scalar(QStringLiteral("select rowid from strlpp where lpp_code = ? order by rowid limit 1"),
                                       {ct->code});
         if (!row.isValid()) {
-            ui::default_pointer();
-            progress->inform(QStringLiteral("LPP inconnu : ") + ct->code);
-            ui::busy_pointer();
+            report.skip(data::file_line_head(file, i + 1) + QStringLiteral("LPP inconnu : ") + ct->code);
             continue;
         }
-        writes.emplace_back(row.toLongLong(), ui::number_at_start(ct->rest));
+        writes.emplace_back(row.toLongLong(), *tariff);
+    }
+    progress.reset();
+    ui::default_pointer();
+    if (report.anyRefused()) {
+        report.setClosing(QStringLiteral("Aucun tarif n'a été modifié : des lignes du fichier sont refusées. Corrigez-les et "
+                                         "relancez."));
+        ui::show_run_report(report);
+        return;
     }
     db::in_transaction(d, [&] {
         for (const auto& [rowid, value] : writes)
             d.execute(QStringLiteral("update strlpp set lpp_ttc = ? where rowid = ?"), {value, rowid});
     });
-    progress.reset();
-    ui::default_pointer();
-    ui::inform(QStringLiteral("Maj de la table des LPP OK,"));
+    report.wrote(QStringLiteral("strlpp (mondrel.mdb)"), static_cast<int>(writes.size()));
+    ui::show_run_report(report);
 }
 
 }  // namespace kv::tools

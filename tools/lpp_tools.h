@@ -6,9 +6,9 @@
 // An article of category "L" (its code in art_lpp, "NSOUMIS" and empty passed over) has the
 // tariff lpp_ttc of its code; an article of category "M" coded "MULTI" the sum of the tariffs
 // of the codes of its strartlpp row. An article whose art_ttc differs from its tariff takes it
-// as art_ttc and art_res, and art_pv1 worked back from it: VAT code "1" 5.5 %, "2" 20 %, any
-// other code the rate of the company's VAT table (strparfac), an article whose code that table
-// does not hold being reported and left as it is. A missing value never counts as different.
+// as art_ttc and art_res, and art_pv1 worked back from it at the rate of its VAT code in the
+// company's VAT table (strparfac), as the article card prices it; an article whose code that
+// table does not hold is reported and left as it is. A missing value never counts as different.
 
 #include "tools/tool_settings.h"
 
@@ -36,6 +36,10 @@ struct LppCheck {
 };
 LppCheck check_lpp_prices(const QString& dataFolder);
 
+// The rates the check works with, as the frame of tool 12 announces them:
+// "Attention le calcul se fait avec les taux de tva : 1=20.00, 2=5.50 et 3=10.00".
+QString vat_rates_text(const QString& dataFolder);
+
 // Writes the updates in one transaction.
 void apply_price_updates(const QString& dataFolder, const std::vector<PriceUpdate>& updates);
 
@@ -50,7 +54,8 @@ bool run_tariff_update(QWidget* owner, const ToolContext& ctx);  // tool 50
 
 // The 2019 tariff load: the field lpp_201905 through the schema upgrade and, on the first load,
 // the copy of the tariffs into it; then the file's tariffs into lpp_ttc, in one transaction.
-// Blank lines and lines without ";" are passed over; an unknown code gets its message.
-void load_lpp_2019(const ToolContext& ctx);
+// Blank lines and lines without ";" are passed over; an unknown code is listed in the end
+// report; a tariff that is no number or is negative refuses the file (nothing changed).
+void load_lpp_2019(const ToolContext& ctx, const QString& file);
 
 }  // namespace kv::tools

@@ -1,9 +1,11 @@
 #include "tools/tool_settings.h"
 
 #include "data/settings.h"
+#include "platform/ui/pickers.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace kv::tools {
 namespace {
@@ -30,6 +32,26 @@ QString extraction_file(const QString& p) {
 QString tariff_contact(const QString& p) { return value(p, setting_key::TariffContact, QString()); }
 QString discount_supplier_name(const QString& p) {
     return value(p, setting_key::DiscountSupplierName, QStringLiteral("DEPUY FRANCE SAS"));
+}
+
+QString choose_input_file(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current) {
+    // The setting may hold a path of another workstation ("c:\korvalis\pa.csv"): its name is
+    // kept, in the data folder when its own folder is not here.
+    const QString name = current.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    const QFileInfo info(current);
+    const QString preset = info.absoluteDir().exists() && current.contains(QLatin1Char('/'))
+                               ? info.absoluteFilePath()
+                               : QDir(ctx.dataFolder).filePath(name);
+    const QString chosen = ui::pick_open_file(owner, QStringLiteral("Choisir le fichier à intégrer"), preset,
+                                              QStringLiteral("Fichiers csv (*.csv *.CSV);;Tous les fichiers (*)"));
+    if (chosen.isEmpty()) return {};
+    data::set_setting(ctx.programFolder, QString::fromLatin1(key), chosen);
+    return chosen;
+}
+
+QString input_file_for_run(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current) {
+    if (QFileInfo(current).isFile()) return current;
+    return choose_input_file(owner, ctx, key, current);
 }
 
 QString data_file(const QString& dataFolder, const QString& name) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace kv::tools {
 
 struct ToolContext {
@@ -30,6 +32,14 @@ QString label_file(const QString& programFolder);           // "c:\Korvalis\cata
 QString extraction_file(const QString& programFolder);      // "c:\Korvalis\tambrix_Extraction.csv"
 QString tariff_contact(const QString& programFolder);       // "" unless the installation names one
 QString discount_supplier_name(const QString& programFolder);  // "DEPUY FRANCE SAS"
+
+// The choice of a tool's input file: a picker preset with the file its setting names (its
+// folder when it exists, else the data folder); the choice is kept in the setting. Empty when
+// the operator cancels.
+QString choose_input_file(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current);
+// The file a run reads: the setting's file when it exists, otherwise the operator's choice as
+// above (a fresh installation has none of the fixed files). Empty when cancelled.
+QString input_file_for_run(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current);
 
 // A file of the data folder by name, found whatever the case of its letters ("produit_duq.mdb"
 // is "produit_DUQ.mdb"); the name joined to the folder when no such file exists.

@@ -12,6 +12,7 @@
 #include "platform/print/printer.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "tests/app/demo_suite.h"
 #include "tests/support/support.h"
 
 #include <QAction>
@@ -31,20 +32,8 @@ namespace db = kv::db;
 
 namespace {
 
-class DemoCompany : public ::testing::Test {
+class DemoCompany : public DemoSuite {
 protected:
-    static void SetUpTestSuite() {
-        dir_ = new QTemporaryDir;
-        folder_ = dir_->path() + QStringLiteral("/demo");
-        kv::app::create_demo(folder_);
-    }
-    static void TearDownTestSuite() {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static db::Database open(const QString& file) {
-        return db::Database::open(QDir(folder_ + QStringLiteral("/donnees")).filePath(file));
-    }
     static QSet<QString> column(const db::Database& d, const QString& sql, const QVariantList& args = {}) {
         QSet<QString> out;
         for (auto rs = d.openRecordset(sql, args); !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toString());
@@ -60,9 +49,6 @@ protected:
             EXPECT_TRUE(known.contains(code)) << what << " in " << QFileInfo(d.path()).fileName().toStdString() << ": \""
                                               << code.toStdString() << "\"";
     }
-
-    static inline QTemporaryDir* dir_ = nullptr;
-    static inline QString folder_;
 };
 
 const QStringList kZones{"KOD", "PEV", "TIR", "MUX", "LAZ", "DUQ", "WYN", "ZOT"};

@@ -66,7 +66,8 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
     EXPECT_TRUE(again.ok);
     EXPECT_EQ(again.count, 0);
     EXPECT_EQ(count("select count(*) from strarticle where art_ref like 'DP-%'"), 3);
-    EXPECT_EQ(count("select count(*) from strinteg where integ_typ = '1'"), 2);
+    // A run that gave nothing is not recorded as an integration.
+    EXPECT_EQ(count("select count(*) from strinteg where integ_typ = '1'"), 1);
     (void)before;
 }
 

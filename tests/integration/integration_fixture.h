@@ -5,6 +5,7 @@
 
 #include "integration/integration_kinds.h"
 #include "master/cltges_records.h"
+#include "master/fouges_records.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
@@ -31,6 +32,22 @@ protected:
         client("920187", "CLINIQUE DES ACACIAS DU NORD", "KOD", "571");
         client("920134", "CLINIQUE DU PORT", "PEV", "680");
         client("000500", "POLYCLINIQUE SUD", "PEV", "");
+        client("920385", "CLINIQUE DES TROIS VALLEES", "PEV", "990");
+        // The suppliers and depots the kinds write as fixed codes: a run checks they exist.
+        for (const char* code : {"000041", "000017", "000001", "000038", "000025", "000060", "000043", "000033", "000044"})
+            supplier(QString::fromLatin1(code));
+        for (const char* depot : {"001", "002", "007", "101", "102", "571", "680", "990"}) this->depot(QString::fromLatin1(depot));
+    }
+
+    void supplier(const QString& code) {
+        master::suppliers::Supplier s;
+        s.cod = code;
+        s.nom = QStringLiteral("FOURNISSEUR ") + code;
+        master::suppliers::add_supplier(db, s, gv().cod_ste);
+    }
+    void depot(const QString& code) {
+        db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('D', ?, ?)"),
+                   {code, QStringLiteral("DEPOT ") + code});
     }
 
     void client(const QString& code, const QString& name, const QString& zone, const QString& depot) {

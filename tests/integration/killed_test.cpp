@@ -15,7 +15,7 @@ class Killed : public IntegrationFixture {};
 
 TEST_F(Killed, ATakeoverKilledHalfWayLeavesNothingWritten) {
     ASSERT_TRUE(run("1", file("cat.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\nB1234;vis;;10;20.00;12;V1\n")).ok);
-    const QString path = file("stock.csv", "h\nPTH-01;1;x;lot1;06/2017;1500;12.5\nB1234;1;x;lot2;06/2017;1500;3\n");
+    const QString path = file("stock.csv", "h\nPTH-01;001;x;lot1;06/2017;1500;12.5\nB1234;001;x;lot2;06/2017;1500;3\n");
     db.close();
     const QString before = dump(mondrelPath());
     const QByteArray beforeBytes = bytes(mondrelPath());
@@ -55,7 +55,7 @@ namespace {
 // is refused, and the units exist once.
 TEST_F(Killed, TwoWorkstationsGivenTheSameFileIntegrateItOnce) {
     ASSERT_TRUE(run("1", file("cat.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
-    const QString path = file("stock.csv", "h\nPTH-01;1;x;lot1;06/2017;400;12.5\n");
+    const QString path = file("stock.csv", "h\nPTH-01;001;x;lot1;06/2017;400;12.5\n");
     db.close();
     const QStringList args = {gv().chemin_data, gv().chemin_app, path, "3", "0"};
     const auto outputs = run_side_by_side("kv_stock_takeover", {args, args});

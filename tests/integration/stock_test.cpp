@@ -34,7 +34,7 @@ protected:
 TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
     const auto k = run("3", file("kestran.csv",
                                  "ref;dep;x;lot;per;qte;prix\n"
-                                 "PTH-01;1;x;ab12x;06/2017;2;12,5\n"
+                                 "PTH-01;001;x;ab12x;06/2017;2;12,5\n"
                                  "PTH-01;002;x;L2;;2.5;8.00;ignored;40.25\n"
                                  "PTH-01;001;x;L3;06/2017;0;1\n"));
     ASSERT_TRUE(k.ok) << k.message.toStdString();
@@ -44,7 +44,7 @@ TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
     const std::map<QString, QString> expected = {
         {"ref_art", "PTH-01"}, {"num_cde", "INVKSTR"}, {"dat_cde", "01/02/2015"}, {"tri_cde", "20150201"},
         {"num_liv", "INVKSTR"}, {"dat_liv", "01/02/2015"}, {"tri_dlv", "20150201"}, {"lot_art", "AB12X"},
-        {"num_ste", "01/06/2017"}, {"dat_ste", "2017/06"}, {"dat_per", "2017/06"}, {"num_dep", "1"},
+        {"num_ste", "01/06/2017"}, {"dat_ste", "2017/06"}, {"dat_per", "2017/06"}, {"num_dep", "001"},
         {"clt_dep", ""}, {"nbl_dep", ""}, {"tes_vte", "N"}, {"num_vte", ""}, {"pro_ann", "20"}, {"pro_mon", "EUR"},
         {"dat_cre", "20261217"}, {"mot_pas", "ADM"}, {"etat_chrono", "00"}, {"etat_num", "00"},
         {"pro_li1", "TIGE"}, {"pro_tip", "TIPS-A"}, {"pro_lpp", "3166850"}, {"pro_nho", "CE"}, {"pro_typ", "N"},
@@ -65,7 +65,7 @@ TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
     // Kind "6" continues the same sequence; "B-" becomes "B", the depot is padded.
     const auto q = run("6", file("quimel.csv",
                                  "h\n"
-                                 " B-1234 ;1;x;l;15/06/2017;1;3\n"
+                                 " B-1234 ;001;x;l;15/06/2017;1;3\n"
                                  "PTH-01;7;x;l;;1;3\n"));
     ASSERT_TRUE(q.ok) << q.message.toStdString();
     EXPECT_EQ(unit("15020006").value("ref_art").toString(), "B1234");
@@ -81,7 +81,7 @@ TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
     const auto c = run("C", file("nuveth.csv",
                                  "h\n"
                                  "NV-9;880;x;l;2017/06;1;a;b;5\n"
-                                 "NV-9;1;x;l;;1;5\n"));
+                                 "NV-9;001;x;l;;1;5\n"));
     ASSERT_TRUE(c.ok) << c.message.toStdString();
     const QVariantMap n = unit("16040001");
     EXPECT_EQ(n.value("num_dep").toString(), "990");
@@ -99,7 +99,7 @@ TEST_F(Stock, KestranQuimelAndNuvethUnitsFieldByFieldInOneSequence) {
 }
 
 TEST_F(Stock, ARerunOfACompletedStockFileIsRefused) {
-    const QString path = file("kestran.csv", "h\nPTH-01;1;x;l;06/2017;3;1\n");
+    const QString path = file("kestran.csv", "h\nPTH-01;001;x;l;06/2017;3;1\n");
     ASSERT_TRUE(run("3", path).ok);
     const QString before = dump(mondrelPath());
     const auto again = run("3", path);
@@ -119,8 +119,8 @@ TEST_F(Stock, EachKindGivenTheSameFileTwiceWritesNothingTwice) {
         bool refused;
     };
     const Twice cases[] = {
-        {"6", "h\nPTH-01;1;x;l;;2;1\n", true},
-        {"C", "h\nNV-9;1;x;l;2017/06;1;a;b;5\n", true},
+        {"6", "h\nPTH-01;001;x;l;;2;1\n", true},
+        {"C", "h\nNV-9;001;x;l;2017/06;1;a;b;5\n", true},
         {"2", "code;nom;3;4;5;zone\n241;CH;;;;kod\n500;SUD;;;;PEV\n", false},
         {"5", "h\nx;x;STRYKER;x;cotyle;STK-1;3166850;;;x;;x;x\nx;x;LINK;x;vis;LNK-1;;;;x;;x;x\n", false},
         {"0", "h\nQML-1;BIOMET;tige;;;;;3166850\nQML-2;AUTRE;vis;;;;;\n", false},
@@ -150,10 +150,10 @@ TEST_F(Stock, EachKindGivenTheSameFileTwiceWritesNothingTwice) {
 }
 
 TEST_F(Stock, AMonthSequencePastNineThousandNineHundredAndNinetyNineIsRefusedBeforeWriting) {
-    ASSERT_TRUE(run("3", file("a.csv", "h\nPTH-01;1;x;l;06/2017;2;1\n")).ok);
+    ASSERT_TRUE(run("3", file("a.csv", "h\nPTH-01;001;x;l;06/2017;2;1\n")).ok);
     db.execute("update strproduit set imm_art = '15029998' where imm_art = '15020002'");
     const QString before = dump(mondrelPath());
-    const auto r = run("6", file("b.csv", "h\nPTH-01;1;x;l;;2;1\n"));
+    const auto r = run("6", file("b.csv", "h\nPTH-01;001;x;l;;2;1\n"));
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.indexOf("9999"), -1) << r.message.toStdString();
     EXPECT_EQ(dump(mondrelPath()), before);
@@ -189,19 +189,19 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
     };
     const Bad cases[] = {
         {"3", "", "est vide"},
-        {"3", "h\nPTH-01;1;x;l;06/2017;1;1\nINCONNUE;1;x;l;06/2017;1;1\nAUTRE;1;x;l;;1;1\n",
+        {"3", "h\nPTH-01;001;x;l;06/2017;1;1\nINCONNUE;001;x;l;06/2017;1;1\nAUTRE;001;x;l;;1;1\n",
          "intégration du stock impossible, des références sont inconnues"},
-        {"3", "h\nPTH-01;1;x;l;13/2017;1;1\n", "Ligne 2 du fichier « bad.csv » : la date de péremption « 13/2017 »"},
-        {"6", "h\nPTH-01;1;x;l;31/02/2017;1;1\n", "Ligne 2 du fichier « bad.csv » : la date de péremption"},
-        {"3", "h\nPTH-01;1;x;l;06/2017;1;1\nPTH-01;1;x;l;06/2017;1;douze\n",
-         "Ligne 3 du fichier « bad.csv » : le prix d'achat « douze » n'est pas un nombre"},
-        {"3", "h;a;b;c;d;e;f\nPTH-01;1;x;l;06/2017;1;1\nPTH-01;1;x", "Ligne 3 du fichier « bad.csv » : la dernière ligne est incomplète"},
-        {"3", "h\nPTH-01;1;x;l\x81;06/2017;1;1\n", "ligne 2"},
+        {"3", "h\nPTH-01;001;x;l;13/2017;1;1\n", "Ligne 2 du fichier « bad.csv » : référence « PTH-01 » : la date de péremption « 13/2017 »"},
+        {"6", "h\nPTH-01;001;x;l;31/02/2017;1;1\n", "Ligne 2 du fichier « bad.csv » : référence « PTH-01 » : la date de péremption"},
+        {"3", "h\nPTH-01;001;x;l;06/2017;1;1\nPTH-01;001;x;l;06/2017;1;douze\n",
+         "Ligne 3 du fichier « bad.csv » : référence « PTH-01 » : le prix d'achat « douze » n'est pas un nombre"},
+        {"3", "h;a;b;c;d;e;f\nPTH-01;001;x;l;06/2017;1;1\nPTH-01;1;x", "Ligne 3 du fichier « bad.csv » : la dernière ligne est incomplète"},
+        {"3", "h\nPTH-01;001;x;l\x81;06/2017;1;1\n", "ligne 2"},
         {"2", "h\n241;CH;;;;KODX\n", "Ligne 2 du fichier « bad.csv » : le code zone « KODX » a plus de 3 caractères"},
         {"2", "h\n241;CH;;;;KOD\nsans separateur\n", "Ligne 3 du fichier « bad.csv » : la ligne n'a pas de code zone"},
-        {"1", "h\nNEW-1;des;;12 euros;5.50;1;F\n", "Ligne 2 du fichier « bad.csv » : le prix hors taxe « 12 euros »"},
-        {"1", "h\nNEW-1;des;;1;5.50;1;FAMILLE\n", "Ligne 2 du fichier « bad.csv » : erreur de la base de données"},
-        {"A", "h\nx;x;X;x;x;PTH-01;;x;x;x;9,9,9;x;x\n", "Ligne 2 du fichier « bad.csv » : le prix TTC"},
+        {"1", "h\nNEW-1;des;;12 euros;5.50;1;F\n", "Ligne 2 du fichier « bad.csv » : référence « NEW-1 » : le prix hors taxe « 12 euros »"},
+        {"1", "h\nNEW-1;des;;1;5.50;1;FAMILLE\n", "Ligne 2 du fichier « bad.csv » : référence « NEW-1 » : erreur de la base de données"},
+        {"A", "h\nx;x;X;x;x;PTH-01;;x;x;x;9,9,9;x;x\n", "Ligne 2 du fichier « bad.csv » : référence « PTH-01 » : le prix TTC"},
         {"1", "h\nNEW-1;des;;1;5.50;1;F\nsans separateur\n",
          "Ligne 3 du fichier « bad.csv » : la ligne n'a pas les champs d'un article"},
         // A good line first: its article, family rows and supplier go with the refusal.
@@ -211,11 +211,11 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         {"0", "h\nNEW-0;BIOMET;TIGE;;;;;3166850\n;BIOMET;VIS;;;;;\n",
          "Ligne 3 du fichier « bad.csv » : la référence de l'article est vide"},
         {"0", "h;a;b;c;d;e;f;g\nNEW-0;BIOMET;TIGE;;;;;\nNEW-1;BIO", "Ligne 3 du fichier « bad.csv » : la dernière ligne est incomplète"},
-        {"9", "h\nR;1;lib;v;x;y\nTROPLONG;2;lib;v;x;y\n", "Ligne 3 du fichier « bad.csv » : erreur de la base de données"},
+        {"9", "h\nR;1;lib;v;x;y\nTROPLONG;2;lib;v;x;y\n", "Ligne 3 du fichier « bad.csv » : code « TROPLONG 2 » : erreur de la base de données"},
         {"9", "h\nR;1;lib\x81;v;x;y\n", "ligne 2"},
-        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1\nPTH-01;001;x;l;06/2017;1;x;y;1\n",
-         "Ligne 3 du fichier « bad.csv » : la date de péremption « 06/2017 » est illisible"},
-        {"C", "h\nPTH-01;001;x;l;2017/06;1;x;y;1,2,3\n", "Ligne 2 du fichier « bad.csv » : le prix d'achat « 1,2,3 » n'est pas un nombre"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;001;x;y;1\nPTH-01;001;x;l;06/2017;001;x;y;1\n",
+         "Ligne 3 du fichier « bad.csv » : référence « PTH-01 » : la date de péremption « 06/2017 » est illisible"},
+        {"C", "h\nPTH-01;001;x;l;2017/06;001;x;y;1,2,3\n", "Ligne 2 du fichier « bad.csv » : référence « PTH-01 » : le prix d'achat « 1,2,3 » n'est pas un nombre"},
     };
     const QByteArray before = bytes(mondrelPath());
     const QString beforeDump = dump(mondrelPath());
@@ -236,7 +236,7 @@ TEST_F(Stock, AUserWithoutTheAdministratorRightIsRefused) {
     inst.addProfile("COM");
     inst.addAccount("vendeur", "secret", "COM", "VEN");
     inst.signIn("vendeur");
-    const QString path = file("kestran.csv", "h\nPTH-01;1;x;l;06/2017;3;1\n");
+    const QString path = file("kestran.csv", "h\nPTH-01;001;x;l;06/2017;3;1\n");
     const QString before = dump(mondrelPath());
     for (const char* kind : {"1", "2", "3", "5", "0", "9", "7", "8", "6", "A", "B", "C"}) {
         const auto r = run(kind, path);

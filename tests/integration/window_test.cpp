@@ -44,7 +44,7 @@ protected:
 
 TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     ASSERT_TRUE(run("1", file("cat.csv", "h\nPTH-01;tige;3166850;100;5.50;105.50;H2\n")).ok);
-    file("stock.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\nINCONNUE;1;x;l;;1;1\n");
+    file("stock.csv", "h\nPTH-01;001;x;l;06/2017;2;10.5\nINCONNUE;001;x;l;;1;1\n");
     QPointer<QWidget> w = open("3");
     EXPECT_EQ(w->windowTitle(), "Intégration d'un  fichier");
     EXPECT_LE(w->frameGeometry().width(), 1366);  // a laptop screen
@@ -60,18 +60,21 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     const QString before = dump(mondrelPath());
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.texts(), (QStringList{"référence inconnue INCONNUE",
-                                             "intégration du stock impossible, des références sont inconnues"}));
+    // One message: the refusal, then the lines that explain it.
+    EXPECT_EQ(messages.texts(), (QStringList{"intégration du stock impossible, des références sont inconnues\n\n"
+                                             "Lignes refusées (1) :\n  référence inconnue INCONNUE\n\n"
+                                             "Voulez-vous enregistrer la liste des lignes dans un fichier ?"}));
     EXPECT_EQ(dump(mondrelPath()), before);
     // Refused: the window offers the file choice again; a good file goes through.
     ASSERT_TRUE(w);
-    file("stock2.csv", "h\nPTH-01;1;x;l;06/2017;2;10.5\n");
+    file("stock2.csv", "h\nPTH-01;001;x;l;06/2017;2;10.5\n");
     find<integration::FileChoice>(w, "Frame1")->setFolder(gv().chemin_user);
     messages.clear();
     click_file(w, "stock2.csv");
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.texts(), QStringList{"Génération des 2 produits en stocks terminée..  "});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"});
     EXPECT_FALSE(w);  // closed
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
 }
@@ -125,6 +128,7 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
     integration::RunContext sc = context(file("h2.csv", "h\nH2-1;cupule;;100;5.50;105.50;H2\n"));
     sc.mondrel = source.open("mondrel.mdb");
+    master::suppliers::add_supplier(sc.mondrel, {.cod = "000041", .nom = "FOURNISSEUR"}, "KS");
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     sc.mondrel.close();
     data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, source.data());
@@ -143,7 +147,7 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     ProgressRecord log;
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  ");
+    EXPECT_EQ(messages.last(), "Génération des 1 articles terminées..  \n\nLignes écrites :\n  strarticle (mondrel.mdb) : 1");
     EXPECT_EQ(log.windows(), QStringList{"Intégration des articles 0..1/1"});  // the source's rows of the family
     EXPECT_TRUE(log.behind().isEmpty());
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 1);
@@ -158,7 +162,6 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     file("grille.csv",
          "fam;nom famille;reference;designation;taux;montant;x\n"
          " H2 ; Hanches ;PTH-01; tige ;12,5;;x\n"
-         "V1;Vis;;;;  ;x\n"
          "V2;Vis 2;R-2;vis;   ;99.90;x\n");
     // Step 2 before any file: refused, nothing written.
     find<QRadioButton>(w, "Option1_1")->click();
@@ -174,12 +177,12 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     EXPECT_EQ(messages.last(), "Intégration terminée, vous pouvez passer à la validation ");
     EXPECT_TRUE(find<QRadioButton>(w, "Option1_1")->isChecked());
     db::Database grid = inst.open("grille.mdb");
-    EXPECT_EQ(grid.scalar("select count(*) from strtxt").toInt(), 4);
+    EXPECT_EQ(grid.scalar("select count(*) from strtxt").toInt(), 3);
     click(w, "cmdvalide_choix");
     settle();
-    EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
-    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 4);  // the header is a row too
-    EXPECT_DOUBLE_EQ(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'fam'").toDouble(), 0);
+    EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs \n\nLignes écrites :\n"
+                               "  strgrille (grille.mdb) : 2");
+    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 2);  // the header line is passed over
     db::Recordset r = grid.openRecordset("select * from strgrille where grille_fam_cod = 'H2'");
     ASSERT_FALSE(r.eof());
     EXPECT_EQ(r.text("grille_client_cod"), "000241");
@@ -190,15 +193,13 @@ TEST_F(Window, ThePriceGridInTwoStepsAndNotTwice) {
     EXPECT_DOUBLE_EQ(r.number("grille_taux"), 12.5);
     EXPECT_TRUE(r.value("grille_montant").isNull());
     r.close();
-    EXPECT_DOUBLE_EQ(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'V2'").toDouble(), 0);
+    // A rate of blanks gives no rate (never a discount of 0 read from nothing).
+    EXPECT_TRUE(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'V2'").isNull());
     EXPECT_DOUBLE_EQ(grid.scalar("select grille_montant from strgrille where grille_fam_cod = 'V2'").toDouble(), 99.9);
-    EXPECT_DOUBLE_EQ(grid.scalar("select grille_montant from strgrille where grille_fam_cod = 'V1'").toDouble(), 0);
-    EXPECT_TRUE(grid.scalar("select grille_taux from strgrille where grille_fam_cod = 'V1'").isNull());
-    // The same lines a second time: refused, the grid unchanged.
+    // The same lines a second time replace the client's grid: nothing added twice.
     click(w, "cmdvalide_choix");
     settle();
-    EXPECT_NE(messages.last().indexOf("déjà été intégrées"), -1) << messages.last().toStdString();
-    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 4);
+    EXPECT_EQ(grid.scalar("select count(*) from strgrille").toInt(), 2);
     grid.close();
     w->close();
     settle();
@@ -267,8 +268,8 @@ TEST_F(PriceGrid, AMalformedFileIsRefusedAtTheFirstStepAndTheLinesReadBeforeStay
     EXPECT_EQ(dump(gridPath()), beforeDump);
     // The lines read before still make the grid.
     stepTwo();
-    EXPECT_EQ(messages.last(), "Génération de la base de données terminée.. Vous pouvez contôler les tarifs ");
-    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 2);
+    EXPECT_TRUE(messages.last().startsWith("Génération de la base de données terminée.. Vous pouvez contôler les tarifs "));
+    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 1);  // the header passed over
 }
 
 // Both steps are refused to a user without the administrator right: the lines read by the
@@ -339,7 +340,7 @@ TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
     EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  ");
+    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  \n\nLignes écrites :\n  strclient (mondrel.mdb) : 1");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_FALSE(w);
 }
@@ -368,7 +369,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
          {"Intégration du fichier 0..3/3"}, {"Génération des 2 articles terminée..  "}},
         {"2", "zones.csv", "h\n241;CH LORVENNE;;;;KOD\n999;INCONNU;;;;PEV\n", {"Intégration du fichier 0..2/2"},
          {"le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
-        {"3", "stock.csv", "h\nPTH-01;1;x;l1;06/2017;2;10.5\nPTH-01;1;x;l2;;1;10.5\n",
+        {"3", "stock.csv", "h\nPTH-01;001;x;l1;06/2017;2;10.5\nPTH-01;001;x;l2;;1;10.5\n",
          {"Intégration du fichier 0..2/2", "Création des produits 0..3/3"},
          {"Génération des 3 produits en stocks terminée..  "}},
         {"7", "", {}, {"Intégration des articles 0..2/2"},
@@ -382,7 +383,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         // Refused at its second line: the count stops there and the window closes all the same.
         {"1", "refus.csv", "h\nPTH-04;a;;1;5.50;2;H2\nPTH-05;b;;x;5.50;2;H2\nPTH-06;c;;1;5.50;2;H2\n",
          {"Intégration du fichier 0..1/3"},
-         {"Ligne 3 du fichier « refus.csv » : le prix hors taxe « x » n'est pas un nombre : rien n'a été intégré"}},
+         {"Ligne 3 du fichier « refus.csv » : référence « PTH-05 » : le prix hors taxe « x » n'est pas un nombre : rien n'a été intégré"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.file);
@@ -395,7 +396,11 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         click(w, "cmdvalide_integration");
         settle();
         EXPECT_EQ(log.windows(), c.counts);
-        EXPECT_EQ(messages.texts(), c.messages);
+        // One message: the end or the refusal first, then the lines the kind named on its way.
+        ASSERT_EQ(messages.texts().size(), 1);
+        EXPECT_TRUE(messages.last().startsWith(c.messages.back())) << messages.last().toStdString();
+        for (const QString& n : c.messages.mid(0, c.messages.size() - 1))
+            EXPECT_TRUE(messages.last().contains("\n  " + n + "\n")) << n.toStdString();
         EXPECT_TRUE(log.behind().isEmpty()) << log.behind().join('|').toStdString();
         EXPECT_FALSE(ProgressRecord::window_open());
         if (w) w->close();
@@ -417,9 +422,10 @@ TEST_F(PriceGrid, EachStepCountsItsLinesBeforeItsMessage) {
     stepTwo();
     EXPECT_EQ(log.windows(), QStringList{"Génération de la grille des tarifs 0..3/3"});
     EXPECT_EQ(messages.texts(), (QStringList{"Intégration terminée, vous pouvez passer à la validation ",
-                                             "Génération de la base de données terminée.. Vous pouvez contôler les tarifs "}));
+                                             "Génération de la base de données terminée.. Vous pouvez contôler les tarifs \n\n"
+                                             "Lignes écrites :\n  strgrille (grille.mdb) : 2"}));
     EXPECT_TRUE(log.behind().isEmpty());
-    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 3);
+    EXPECT_EQ(inst.open("grille.mdb").scalar("select count(*) from strgrille").toInt(), 2);  // the header passed over
 }
 
 }  // namespace

@@ -25,18 +25,6 @@ protected:
         catalogue("P1", "000001", 99);
         catalogue("ORPHELIN", "000001", 10);
     }
-    void catalogue(const QString& ref, const QString& fou, const QVariant& pa, const QVariant& taux = QVariant()) {
-        db("fouach.mdb").execute("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
-                                 "fouach_pa, fouach_taux, fouach_pv) values (?, ?, 'FOURNISSEUR', ?, 'FAM', ?, ?, 7)",
-                                 {ref, fou, QStringLiteral("C-") + ref, pa, taux});
-    }
-    QVariant cat(const QString& ref, const QString& fou, const QString& f) const {
-        return field("fouach.mdb", QStringLiteral("select %1 from strfouach where fouach_ref = ? and fouach_fou = ?").arg(f),
-                     {ref, fou});
-    }
-    QVariant art(const QString& ref, const QString& f) const {
-        return field("mondrel.mdb", QStringLiteral("select %1 from strarticle where art_ref = ?").arg(f), {ref});
-    }
     QStringList lines(const QString& path) const {
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -52,6 +40,7 @@ protected:
 };
 
 TEST_F(CatalogueTools, CatalogueExportRecomputesTheDiscountsAndKeepsOnePercent) {
+    messages->answer(Answer::Yes);
     tools::QV_outils* w = openTool("03");
     click(w, "cmdval03");
     settle();
@@ -65,7 +54,8 @@ TEST_F(CatalogueTools, CatalogueExportRecomputesTheDiscountsAndKeepsOnePercent) 
     EXPECT_DOUBLE_EQ(cat("P1", "000001", "fouach_taux").toDouble(), 1.00);
     EXPECT_DOUBLE_EQ(cat("P1", "000002", "fouach_taux").toDouble(), 36.00);
     EXPECT_DOUBLE_EQ(cat("ORPHELIN", "000001", "fouach_pv").toDouble(), 7);
-    EXPECT_EQ(messages->texts(), (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine"}));
+    EXPECT_EQ(messages->texts().mid(1),
+              (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine\n\nLignes écrites :\n  strfouach (fouach.mdb) : 2"}));
     EXPECT_EQ(spreadsheet::requested_paths(), QStringList{path});
     EXPECT_TRUE(closed());
 }
@@ -99,8 +89,13 @@ TEST_F(CatalogueTools, LabelsFromAFile) {
     EXPECT_EQ(art("P1", "art_li2").toString(), "SECONDE LIGNE");
     EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE, LONGUE");
     EXPECT_EQ(art("P2", "art_li2").toString(), "SEULE SECONDE");
-    EXPECT_EQ(messages->texts().mid(1), (QStringList{"le libellé est trop long -- référence : P1  - mise à jour non effectuée",
-                                                     "l article INCONNU n'existe pas "}));
+    // One end message: the articles written, the lines passed over with their file and line.
+    EXPECT_EQ(messages->texts().mid(1),
+              QStringList{"Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (2) :\n"
+                          "  Ligne 5 du fichier « fichier_libelles.csv » : le libellé est trop long -- référence : P1  - mise à "
+                          "jour non effectuée\n"
+                          "  Ligne 6 du fichier « fichier_libelles.csv » : l article INCONNU n'existe pas \n\n"
+                          "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
 }
 
 TEST_F(CatalogueTools, ArticleDataFromTheExtractionFile) {
@@ -111,7 +106,10 @@ TEST_F(CatalogueTools, ArticleDataFromTheExtractionFile) {
               "P1;PLAQUE;P02;1;55.5;oui;oui\r\n"
               "INCONNU;A;B;1;2;oui;oui;x\r\n");
     run("10");
-    EXPECT_EQ(messages->texts().mid(1), (QStringList{"l article INCONNU n'existe pas ", "maj P Achat ok"}));
+    EXPECT_EQ(messages->texts().mid(1),
+              QStringList{"maj P Achat ok\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (1) :\n"
+                          "  Ligne 5 du fichier « fichier_extraction.csv » : l article INCONNU n'existe pas \n\n"
+                          "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
     EXPECT_TRUE(closed());
     EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE COURTE");
     EXPECT_EQ(art("P2", "art_fam").toString(), "T01");
@@ -157,14 +155,18 @@ TEST_F(CatalogueTools, PurchasePricesFromTheDiscountFileAndFromTheSalePrices) {
     inputFile(tools::setting_key::DiscountFile, "P1;15\r\n\r\nP3;12,5;\r\nINCONNU;10;\r\n");
     run("20");
     EXPECT_TRUE(closed());
-    EXPECT_EQ(messages->texts().mid(1), QStringList{"l article 0INCONNU n'existe pas "});
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->last().contains("  strfouach (fouach.mdb), lignes créées : 2\n\nLignes ignorées (1) :\n"
+                                          "  Ligne 4 du fichier « fichier_remises_pa.csv » : l article 0INCONNU n'existe pas "))
+        << messages->last().toStdString();
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_pv").toDouble(), 200);
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_taux").toDouble(), 15);
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_pa").toDouble(), 170);
     EXPECT_EQ(cat("F-P1", "000041", "top_maj").toString(), "1");
     EXPECT_EQ(cat("F-P1", "000041", "fouach_nom").toString(), "DEPUY FRANCE SAS");
-    EXPECT_DOUBLE_EQ(cat("F-0P3", "000041", "fouach_taux").toDouble(), 12);
-    EXPECT_DOUBLE_EQ(cat("F-0P3", "000041", "fouach_pa").toDouble(), 44);
+    // "12,5" is read with its decimal comma.
+    EXPECT_DOUBLE_EQ(cat("F-0P3", "000041", "fouach_taux").toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(cat("F-0P3", "000041", "fouach_pa").toDouble(), 43.75);
 
     catalogue("P1", "000016", 1, 20);
     catalogue("P2", "000016", 1, QVariant());
@@ -225,15 +227,17 @@ TEST_F(CatalogueTools, NoAtTheConfirmationLeavesEveryFileAsItWas) {
 namespace kv::test::tools_fixture {
 namespace {
 
-// A line the article table refuses (a label longer than its field) stops the run with the error
-// report, and the lines before it are not left applied: the run is one transaction.
+// A line the article table cannot hold (a label longer than its field) is refused with its file,
+// line and reference, and the lines before it are not left applied.
 TEST_F(CatalogueTools, ARefusedLineLeavesNoLineApplied) {
     inputFile(tools::setting_key::ExtractionFile,
               "titres\r\nP2;TIGE COURTE;T01;1;100;oui;oui;x\r\nP1;" + QByteArray(45, 'L') + ";P02;2;55;oui;oui;x\r\n");
     run("10");
     EXPECT_FALSE(closed());
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_TRUE(messages->last().startsWith("L'erreur suivante s'est produite")) << messages->last().toStdString();
+    EXPECT_TRUE(messages->last().startsWith("Aucune modification n'a été faite")) << messages->last().toStdString();
+    EXPECT_TRUE(messages->last().contains(
+        "Ligne 3 du fichier « fichier_extraction.csv » : référence « P1 » : le libellé a plus de 40 caractères"));
     EXPECT_EQ(art("P2", "art_li1").toString(), "TIGE, LONGUE");
     EXPECT_DOUBLE_EQ(art("P2", "art_ttc").toDouble(), 15);
 }
@@ -258,7 +262,7 @@ TEST_F(CatalogueTools, EveryLoopCountsItsRowsAndNoMessageComesBehindTheProgress)
     };
     const std::vector<Case> cases = {
         // Three articles: HAN-CUP-52, P1, P2.
-        {"03", false, "Extraction du catalogue d'achat", 3, [] {}, {}},
+        {"03", true, "Extraction du catalogue d'achat", 3, [] {}, {}},
         {"04", false, "Extraction des articles", 3, [] {}, {}},
         {"05", true, "Mise à jour des libellés articles", 6,
          [&] {
@@ -297,11 +301,16 @@ TEST_F(CatalogueTools, EveryLoopCountsItsRowsAndNoMessageComesBehindTheProgress)
                 click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
                 settle();
             }
-            EXPECT_EQ(progress.windows(), QStringList{QStringLiteral("%1 0..%2/%2").arg(QString::fromUtf8(c.title)).arg(c.total)});
+            QStringList windows{QStringLiteral("%1 0..%2/%2").arg(QString::fromUtf8(c.title)).arg(c.total)};
+            // The rebuild reads the catalogue once for its question's counts.
+            if (QLatin1String(c.tool) == QLatin1String("11")) windows.prepend(QStringLiteral("Lecture du catalogue d'achat 0..3/3"));
+            EXPECT_EQ(progress.windows(), windows);
             EXPECT_EQ(progress.behind(), QStringList{});
         }
         EXPECT_FALSE(ProgressRecord::window_open());
-        for (const QString& told : c.toldOnTheWay) EXPECT_TRUE(messages->texts().contains(told)) << told.toStdString();
+        // What the run met on its way is in its one end message.
+        for (const QString& told : c.toldOnTheWay)
+            EXPECT_TRUE(messages->last().contains(told)) << told.toStdString() << messages->last().toStdString();
         EXPECT_TRUE(closed());
         if (window) delete window.data();
     }

@@ -142,6 +142,19 @@ protected:
                                          "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 10.5, 'N', 'N', 'N', '0')"),
                           {ref, QStringLiteral("LIBELLE ") + ref, cat, lpp, tva, ttc, pv1, ttc, fou, QStringLiteral("F-") + ref});
     }
+    // A row of the purchase catalogue, and a field of a catalogue row or of an article.
+    void catalogue(const QString& ref, const QString& fou, const QVariant& pa, const QVariant& taux = QVariant()) {
+        db("fouach.mdb").execute("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
+                                 "fouach_pa, fouach_taux, fouach_pv) values (?, ?, 'FOURNISSEUR', ?, 'FAM', ?, ?, 7)",
+                                 {ref, fou, QStringLiteral("C-") + ref, pa, taux});
+    }
+    QVariant cat(const QString& ref, const QString& fou, const QString& f) const {
+        return field("fouach.mdb", QStringLiteral("select %1 from strfouach where fouach_ref = ? and fouach_fou = ?").arg(f),
+                     {ref, fou});
+    }
+    QVariant art(const QString& ref, const QString& f) const {
+        return field("mondrel.mdb", QStringLiteral("select %1 from strarticle where art_ref = ?").arg(f), {ref});
+    }
     void tariff(const QString& code, const QVariant& ttc) {
         mondrel().execute(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc) values (?, 'TARIF', ?)"), {code, ttc});
     }
@@ -182,6 +195,11 @@ protected:
         param("Z", "ZOT", "ZONE SANS CLIENT");
         for (const char* d : {"001", "002", "101", "102", "103", "104", "105"}) param("D", d, "DEPOT");
         m.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000001', 'HANCHE SA')"));
+        m.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000041', 'DEPUY FRANCE SAS')"));
+        // The company's VAT table, at the rates the tests' prices are worked with.
+        for (const auto& [code, rate] : {std::pair{"1", 5.5}, std::pair{"2", 20.0}, std::pair{"3", 10.0}})
+            m.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, '445710')"),
+                      {QString::fromLatin1(code), rate});
         auto client = [&](const char* code, const char* depot, const char* zone, const char* rep) {
             m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone, clt_rep, clt_l1, clt_l2) "
                                      "values (?, ?, ?, ?, ?, 'RUE DU CLIENT', 'VILLE')"),

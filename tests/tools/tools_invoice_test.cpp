@@ -61,10 +61,12 @@ TEST_F(InvoiceTools, RepresentativeCodesOfARangeFromTheClientCards) {
     EXPECT_EQ(rep("2016", "000003"), "R01");  // no client code
     EXPECT_EQ(rep("2016", "000004"), "R02");  // after the range
     EXPECT_EQ(rep("2016", "000005"), "R02");  // before the range
-    ASSERT_EQ(messages->texts().size(), 3);
+    // One end message: the invoices written, the one whose card is gone named.
+    ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_EQ(messages->texts().at(1),
-              "Factures dont la fiche client est introuvable, laissées telles quelles : 2016/000002 (client 009999)");
-    EXPECT_EQ(messages->texts().at(2), "Ok Termine");
+              "Ok Termine\n\nLignes écrites :\n  factures et avoirs (strface de vente.mdb) : 2\n\nLignes ignorées (1) :\n"
+              "  Facture 2016/000002 (client 009999) : fiche client introuvable, laissée telle quelle\n\n"
+              "Voulez-vous enregistrer la liste des lignes dans un fichier ?");
 }
 
 TEST_F(InvoiceTools, RangeWithoutInvoicesAndDatesMissing) {
@@ -157,8 +159,8 @@ TEST_F(InvoiceTools, EachCorrectionCountsItsInvoices) {
         settle();
         // 000001, 000002, 000003 and 000009 are dated in the range; 000005 the day before.
         EXPECT_EQ(progress.windows(), QStringList{"Mise à jour des représentants 0..4/4"});
-        EXPECT_EQ(messages->last(), "Ok Termine");
-        EXPECT_EQ(messages->texts().size(), 3);  // the question, the cards not found, the end
+        EXPECT_TRUE(messages->last().startsWith("Ok Termine"));
+        EXPECT_EQ(messages->texts().size(), 2);  // the question, the end with the card not found
         EXPECT_EQ(progress.behind(), QStringList{});
     }
     delete window.data();
@@ -173,9 +175,54 @@ TEST_F(InvoiceTools, EachCorrectionCountsItsInvoices) {
     click(w, "cmdvalide");
     settle();
     EXPECT_EQ(progress.windows(), QStringList{"Mise à jour des adresses 0..2/2"});
-    EXPECT_EQ(messages->last(), "Ok Termine");
+    EXPECT_EQ(messages->last(), "Ok Termine\n\nLignes écrites :\n  factures et avoirs (strface de vente.mdb) : 2");
     EXPECT_EQ(progress.behind(), QStringList{});
     EXPECT_FALSE(ProgressRecord::window_open());
+}
+
+}  // namespace
+}  // namespace kv::test::tools_fixture
+
+namespace kv::test::tools_fixture {
+namespace {
+
+// The questions count invoices, a sub-header row counting with its invoice, and name the
+// invoices already transferred to accounting, which the correction rewrites too.
+TEST_F(InvoiceTools, TheQuestionsCountInvoicesAndNameTheTransferredOnes) {
+    const db::Database v = db("vente.mdb");
+    // A sub-header row of invoice 000001, as older files hold beside the header.
+    v.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, tri_datf, fac_datf) select fac_aa, fac_no, '000', "
+              "fac_clt, tri_datf, fac_datf from strface where fac_no = '000001'");
+    // Invoice 000006 went to accounting (the transfer marks its header).
+    v.execute("update strface set fac_cpt = 'T' where fac_no = '000006'");
+    tools::QV_outils* w = openTool("08");
+    type_into(w, "Txtcod", "1");
+    type_into(w, "Mskdatfac", "01012016");
+    click(w, "cmdval08");
+    settle();
+    // One line per invoice in the grid: 000001 and 000006.
+    EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid1")->rowCountShown(), 2);
+    messages->answer(Answer::No);
+    click(w, "cmdvalide");
+    settle();
+    EXPECT_EQ(messages->last(), "Le nom et l'adresse des 2 factures listées (vente.mdb) vont être remplacés par ceux de la "
+                                "fiche du client 000001.\nAttention : 1 d'entre elles ont déjà été transférées en comptabilité "
+                                "et seront modifiées aussi : 2016/000006.\nVoulez-vous continuer ?");
+    EXPECT_EQ(header("000006", "fac_nom").toString(), "CLIENT 000001");
+    delete window.data();
+    messages->clear();
+    w = openTool("01");
+    type_into(w, "Mskdate", "01012016");
+    type_into(w, "Mskdatefin", "31122016");
+    messages->answer(Answer::No);
+    click(w, "cmdval01");
+    settle();
+    // Seven invoices, the sub-header row of 000001 not counted.
+    EXPECT_TRUE(messages->last().startsWith("Le code représentant des 7 factures et avoirs de vente.mdb datés du 01/01/2016 au "
+                                            "31/12/2016"))
+        << messages->last().toStdString();
+    EXPECT_TRUE(messages->last().contains("transférées en comptabilité et seront modifiées aussi : 2016/000006."));
+    EXPECT_EQ(rep("2016", "000006"), "R01");
 }
 
 }  // namespace

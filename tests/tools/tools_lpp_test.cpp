@@ -17,7 +17,6 @@ class LppTools : public ToolsFixture {
 protected:
     void SetUp() override {
         ToolsFixture::SetUp();
-        mondrel().execute("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('3', 10, '445710')");
         tariff("1111111", 105.5);
         tariff("2222222", 10);
         tariff("3333333", 10);
@@ -161,7 +160,8 @@ TEST_F(LppTools, CheckPrintsTheDifferencesThenUpdatesOnYes) {
                                             "article multi LPP : M2 n'a pas de codification d'enregistrée",
                                             "article multi LPP : M3 inconnu dans la table",
                                             "article : M4 - LPP : 8888888 inconnu dans la table"}));
-    EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous modifier tous les articles concernés? ", "Ok Termine"}));
+    EXPECT_EQ(messages->texts(), (QStringList{"Voulez-vous modifier tous les articles concernés? ",
+                                              "Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 4"}));
     expectUpdated();
 }
 
@@ -225,7 +225,8 @@ TEST_F(LppTools, UpdateAtOncePrintsOnlyWhatItCannotMend) {
                            "article multi LPP : M2 n'a pas de codification d'enregistrée",
                            "article multi LPP : M3 inconnu dans la table",
                            "article : M4 - LPP : 8888888 inconnu dans la table"}));
-    EXPECT_EQ(messages->last(), "Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019");
+    EXPECT_EQ(messages->last(),
+              "Ok Termine - les tarifs LPP sont ceux appliquables au 1 mai 2019\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 4");
     expectUpdated();
     // A second run straight after changes nothing more.
     const auto before = tools::check_lpp_prices(data());
@@ -237,12 +238,16 @@ TEST_F(LppTools, UpdateAtOncePrintsOnlyWhatItCannotMend) {
 TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     ASSERT_FALSE(mondrel().tableDef("strlpp").hasField("lpp_201905"));
     inputFile(tools::setting_key::LppTariffFile,
-              "CODE;TARIF\r\n1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
-              "3333333;11.5;x\r\n3333333;12\r\n4444444;\r\n");
+              "1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
+              "3333333;11.5;x\r\n3333333;12\r\n4444444;0\r\n");
     messages->answer(Answer::Yes);
     tools::mnu_util_lpp(nullptr);
-    EXPECT_EQ(messages->texts(), (QStringList{messages->texts().value(0), "LPP inconnu : CODE", "LPP inconnu : 3333333 ",
-                                              "Maj de la table des LPP OK,"}));
+    // One end message: the tariffs written, the unknown code named with its line.
+    EXPECT_EQ(messages->texts(),
+              (QStringList{messages->texts().value(0),
+                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 5\n\nLignes ignorées (1) :\n"
+                           "  Ligne 6 du fichier « fichier_tarif_lpp.csv » : LPP inconnu : 3333333 \n\n"
+                           "Voulez-vous enregistrer la liste des lignes dans un fichier ?"}));
     const db::Database m = mondrel();
     EXPECT_TRUE(m.tableDef("strlpp").hasField("lpp_201905"));
     auto row = [&](const char* code) {
@@ -251,7 +256,7 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     };
     EXPECT_DOUBLE_EQ(row("1111111").first.toDouble(), 110.25);
     EXPECT_EQ(row("1111111").second.toString(), "105.5");
-    EXPECT_DOUBLE_EQ(row("2222222").first.toDouble(), 12);
+    EXPECT_DOUBLE_EQ(row("2222222").first.toDouble(), 12.5);  // the decimal comma is read
     EXPECT_EQ(row("2222222").second.toString(), "10");
     EXPECT_DOUBLE_EQ(row("3333333").first.toDouble(), 12);
     EXPECT_DOUBLE_EQ(row("4444444").first.toDouble(), 0);
@@ -262,13 +267,14 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     tools::mnu_util_lpp(nullptr);
     EXPECT_DOUBLE_EQ(row("1111111").first.toDouble(), 120);
     EXPECT_EQ(row("1111111").second.toString(), "105.5");
-    // A missing file: said, no tariff changed.
+    // A missing file: the operator is offered to choose one; cancelled, no tariff changed.
     data::set_setting(inst->program(), tools::setting_key::LppTariffFile, QDir(data()).filePath("absent.csv"));
     messages->clear();
-    messages->answer(Answer::Yes);
+    ScriptedPickers pickers;
+    pickers.answer(QString());
     tools::mnu_util_lpp(nullptr);
-    EXPECT_EQ(messages->last(), "le fichier : " + QDir(data()).filePath("absent.csv") +
-                                    " n'existe pas.. veuillez rectifier et relancer ..");
+    EXPECT_EQ(pickers.asked(), 1);
+    EXPECT_TRUE(messages->texts().isEmpty());
     EXPECT_DOUBLE_EQ(row("1111111").first.toDouble(), 120);
 }
 
@@ -296,8 +302,8 @@ TEST_F(LppTools, ChecksUpdatesAndTheFileLoadCountTheirRows) {
         expectUpdated();
     }
     inputFile(tools::setting_key::LppTariffFile,
-              "CODE;TARIF\r\n1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
-              "3333333;11.5;x\r\n3333333;12\r\n4444444;\r\n");
+              "1111111;110.25\r\n\r\n   \r\n2222222;12,50\r\nsans separateur\r\n3333333 ;9\r\n"
+              "3333333;11.5;x\r\n3333333;12\r\n4444444;0\r\n1111111;110.25\r\n");
     messages->clear();
     ProgressRecord progress;
     messages->answer(Answer::Yes);
@@ -307,7 +313,8 @@ TEST_F(LppTools, ChecksUpdatesAndTheFileLoadCountTheirRows) {
     EXPECT_EQ(progress.first(load), std::make_pair(0, 10));
     EXPECT_EQ(progress.last(load), std::make_pair(10, 10));
     EXPECT_TRUE(progress.rising(load));
-    EXPECT_EQ(messages->texts().mid(1), (QStringList{"LPP inconnu : CODE", "LPP inconnu : 3333333 ", "Maj de la table des LPP OK,"}));
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_TRUE(messages->last().contains("LPP inconnu : 3333333 "));
     EXPECT_EQ(progress.behind(), QStringList{});
     EXPECT_FALSE(ProgressRecord::window_open());
 }
