@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kv::data {
 
@@ -147,12 +148,27 @@ QString numbering_next(const db::Database& d, const QString& table, const QStrin
                              request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
                                                                   : request.missingCounterText);
     const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
-    const qint64 next = numbering_value(stored.toString()) + 1;
-    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    qint64 last = numbering_value(stored.toString());
+    // A number names one document whatever its year: a year's counter still at its start value
+    // (the row made ahead for a new year) continues from the numbers of the years before, so
+    // the first document of the year does not meet a number already in use.
+    std::optional<NumberBand> band;
     if (request.ownBand)
-        numbering_in_band(kind, request.zone, number, request.band);
+        band = request.band;
     else if (!request.zone.isEmpty())
-        numbering_in_band(kind, request.zone, number, kind_zone_band(kind, request.zone));
+        band = kind_zone_band(kind, request.zone);
+    const qint64 start = band ? numbering_value(band->above) : 0;
+    if (!request.yearless && last <= start)
+        for (db::Recordset earlier = d.openRecordset(
+                 QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa < ? and "
+                                "doc_aa glob '[0-9][0-9][0-9][0-9]'")
+                     .arg(table),
+                 {kind, request.year});
+             !earlier.eof(); earlier.moveNext())
+            last = std::max(last, numbering_value(earlier.text(QStringLiteral("doc_num"))));
+    const qint64 next = last + 1;
+    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    if (request.ownBand || !request.zone.isEmpty()) numbering_in_band(kind, request.zone, number, band);
     d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
     return number;
 }
@@ -207,6 +223,33 @@ AttachedCounter::~AttachedCounter() = default;
 QString AttachedCounter::take() const {
     try {
         return numbering_next(writer_, schema_ + QStringLiteral(".strnumero"), kind_, request_);
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
+}
+
+bool AttachedCounter::give_back(const QString& number) const {
+    try {
+        const QString table = schema_ + QStringLiteral(".strnumero");
+        QVariant row;
+        if (request_.yearless)
+            row = writer_.scalar(
+                QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table), {kind_});
+        else
+            row = writer_.scalar(
+                QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
+                {kind_, request_.year});
+        if (!row.isValid()) return false;
+        const qint64 held =
+            numbering_value(writer_.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row})
+                                .toString());
+        const qint64 given = numbering_value(number);
+        if (given <= 0 || held != given) return false;
+        writer_.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table),
+                        {QStringLiteral("%1").arg(given - 1, 6, 10, QLatin1Char('0')), row});
+        return true;
     } catch (const NumberingError&) {
         throw;
     } catch (const db::DbError& e) {

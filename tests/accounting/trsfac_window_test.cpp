@@ -627,7 +627,7 @@ TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenKeepsNothingThenRedoAndNextT
     EXPECT_TRUE(second.contains("FACTURE N\xb0 000102") || second.contains("AVOIR   N\xb0 000102"));
     EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
     for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
-    EXPECT_FALSE(QFileInfo::exists(acc::pending_file_path(QDir(folder).filePath(QStringLiteral("sam.TXT")))));
+    EXPECT_EQ(pending_files(folder), QStringList());
 }
 
 // A journal left by a run that stopped before its marks (its invoices still "N"): the redo

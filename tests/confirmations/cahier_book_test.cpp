@@ -126,7 +126,7 @@ TEST_F(CahierBook, BuildsTheLinesOfTheDayWithInvoiceAndTransferNote) {
 TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
     {
         db::Database tri = work();
-        build_daily_book(tri, {conf.path(), mondrel.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"},
+        build_daily_book(tri, {conf.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"},
                          "16/03/2026");
         print::RecordingScope rec;
         print::Printer& out = print::current_printer();
