@@ -217,8 +217,14 @@ void QV_trsfac::load() {
 
     // The file of the last transfer left under its work name is put in place now; when it still
     // cannot be, its redo is asked before anything else.
-    const QString waiting = finish_pending_file(Db3, {package_of(codSte_), userFolder_, nomSte_, codSte_});
-    if (!waiting.isEmpty()) ui::msg_box(waiting, ui::Buttons::Ok, ui::Icon::Warning);
+    const Package package = package_of(codSte_);
+    const PendingFile pending = finish_pending_file(Db3, {package, userFolder_, nomSte_, codSte_});
+    if (!pending.problem.isEmpty())
+        ui::msg_box(pending.problem, ui::Buttons::Ok, ui::Icon::Warning);
+    else if (pending.placed)
+        ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
+                                  "transmettez-le à la comptabilité avant un nouveau transfert.")
+                       .arg(export_file_name(package)));
 }
 
 void QV_trsfac::nouveau() {

@@ -156,8 +156,9 @@ TransferRun last_transfer_run(const db::Database& compta) {
     return run;
 }
 
-QString finish_pending_file(const db::Database& compta, const ExportTarget& t) {
-    if (t.package == Package::None) return QString();
+PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& t) {
+    PendingFile out;
+    if (t.package == Package::None) return out;
     commit_runs_table(compta);
     const QString name = export_file_name(t.package);
     const QDir folder(t.userFolder);
@@ -175,7 +176,8 @@ QString finish_pending_file(const db::Database& compta, const ExportTarget& t) {
         if (waits && mark == run.mark) {
             found = true;
             problem = commit_rename(pending, path);
-            if (problem.isEmpty()) commit_run_placed(compta, run.mark);
+            out.placed = problem.isEmpty();
+            if (out.placed) commit_run_placed(compta, run.mark);
         } else {
             QFile::remove(pending);
         }
@@ -185,9 +187,10 @@ QString finish_pending_file(const db::Database& compta, const ExportTarget& t) {
     const QString unmarked = path + QStringLiteral(".tmp");
     if (QFileInfo(unmarked).isFile()) {
         if (run.mark.isEmpty() && !read_journal(compta).empty() &&
-            commit_file_bytes(unmarked) == commit_staged_bytes(compta, t.package))
+            commit_file_bytes(unmarked) == commit_staged_bytes(compta, t.package)) {
             problem = commit_rename(unmarked, path);
-        else
+            out.placed = problem.isEmpty();
+        } else
             QFile::remove(unmarked);
     }
     // No work file here: a stop after the file took its name (it is the staging rows' file),
@@ -198,14 +201,15 @@ QString finish_pending_file(const db::Database& compta, const ExportTarget& t) {
         else
             problem = QStringLiteral("Le fichier %1 du dernier transfert n'est pas en place sur ce poste.").arg(name);
     }
-    return problem.isEmpty() ? QString() : problem + kRedoAsked;
+    if (!problem.isEmpty()) out.problem = problem + kRedoAsked;
+    return out;
 }
 
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
                              const ExportTarget& target) {
     CommitResult out;
     // The pieces of the last transfer leave the journal only once their file is in place.
-    const QString waiting = finish_pending_file(compta, target);
+    const QString waiting = finish_pending_file(compta, target).problem;
     if (!waiting.isEmpty()) throw ExportFileError(db::err::Generic, waiting);
     db::Attached sales(compta, vente.path(), kSales);
     const bool exported = target.package != Package::None && !plan.journal.empty();

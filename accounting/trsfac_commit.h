@@ -61,9 +61,13 @@ TransferRun last_transfer_run(const db::Database& compta);
 QString pending_file_path(const QString& path, const QString& mark);
 
 // Puts in place the file of the last run left under its work name, and removes the work files
-// of runs rolled back. Returns an empty text when the file of the last run is in place (or
-// there is none), otherwise the French message that asks for its redo.
-QString finish_pending_file(const db::Database& compta, const ExportTarget& target);
+// of runs rolled back.
+struct PendingFile {
+    bool placed = false;  // a file left waiting took its name now
+    QString problem;      // empty when the last run's file is in place (or there is none);
+                          // otherwise the French message that asks for its redo
+};
+PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& target);
 
 // A transfer: the plan's line accounts, pieces and marks, the staging rows and the file.
 // ExportFileError when the file cannot be written, or when the file of the last transfer is

@@ -25,7 +25,7 @@ RunOutcome transfer_and_export(const QString& dataFolder, const QString& userFol
     const Package p = package_of(ctx.cod_ste);
     const ExportTarget target{p, userFolder, nomSte, ctx.cod_ste};
     // The file of the last transfer is put in place first, also when nothing new is to go.
-    const QString waiting = finish_pending_file(compta, target);
+    const QString waiting = finish_pending_file(compta, target).problem;
     if (!waiting.isEmpty()) throw ExportFileError(db::err::Generic, waiting);
     const std::vector<InvoiceKey> invoices = selected_invoices(vente, selection, TotalFilter::NonZeroTotal);
     if (invoices.empty()) return out;

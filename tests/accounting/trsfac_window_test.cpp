@@ -676,7 +676,8 @@ TEST_F(TrsfacWindow, AFileThatCannotBePutInPlaceIsNeverReplacedByTheNextTransfer
     ASSERT_TRUE(QDir(file).removeRecursively());
     messages_.clear();
     start();
-    EXPECT_EQ(messages_.texts(), QStringList());
+    EXPECT_EQ(messages_.texts(), QStringList{"Le fichier sam.TXT du dernier transfert, resté en attente, est maintenant "
+                                             "en place : transmettez-le à la comptabilité avant un nouveau transfert."});
     EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
     EXPECT_EQ(pending_files(folder), QStringList());
     select();

@@ -12,19 +12,29 @@
 namespace kv::test {
 namespace {
 
+// Two desks each writing `each` invoices of the date; the numbers they kept, every one given
+// once and together the numbers from `first` on without a gap.
+QStringList two_desks_invoicing(const Installation& inst, const QString& date, int each, int first) {
+    const QStringList args = {inst.data(), date, QString::number(each)};
+    const std::vector<QStringList> printed = run_side_by_side(QStringLiteral("kv_invoice_desk"), {args, args}, 1500, 300000);
+    if (printed.size() != 2u) {
+        ADD_FAILURE() << "the desks did not both end";
+        return {};
+    }
+    const QStringList kept = printed[0] + printed[1];
+    EXPECT_EQ(kept.size(), 2 * (each - each / 3));
+    const QSet<QString> numbers(kept.begin(), kept.end());
+    EXPECT_EQ(numbers.size(), kept.size());
+    for (int i = first; i < first + kept.size(); ++i)
+        EXPECT_TRUE(numbers.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    return kept;
+}
+
 TEST(InvoiceNumbers, TwoDesksInvoicingTheSameDayLeaveNoGap) {
     Installation inst;
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    constexpr int kEach = 60;
-    const QStringList args = {inst.data(), today, QString::number(kEach)};
-    const std::vector<QStringList> printed = run_side_by_side(QStringLiteral("kv_invoice_desk"), {args, args}, 1500, 300000);
-    ASSERT_EQ(printed.size(), 2u);
-    const QStringList kept = printed[0] + printed[1];
-    ASSERT_EQ(kept.size(), 2 * (kEach - kEach / 3));
-    const QSet<QString> numbers(kept.begin(), kept.end());
-    EXPECT_EQ(numbers.size(), kept.size());
-    for (int i = 1; i <= kept.size(); ++i)
-        EXPECT_TRUE(numbers.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    const QStringList kept = two_desks_invoicing(inst, today, 60, 1);
+    ASSERT_FALSE(kept.isEmpty());
     db::Database vente = inst.open(QStringLiteral("vente.mdb"));
     EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(), kept.size());
     EXPECT_EQ(vente.scalar(QStringLiteral("select count(distinct fac_no) from strface where fac_lg = 'ENT'")).toInt(),
@@ -49,16 +59,8 @@ TEST(InvoiceNumbers, TwoDesksStartingTheNewYearGoOnFromThisYear) {
         run_side_by_side(QStringLiteral("kv_invoice_desk"), {{inst.data(), today, QStringLiteral("3")}}, 200, 120000);
     ASSERT_EQ(before.size(), 1u);
     ASSERT_EQ(before[0], (QStringList{"000001", "000002"}));  // the third refused, its number given back
-    constexpr int kEach = 30;
-    const QStringList args = {inst.data(), QStringLiteral("04/01/%1").arg(year + 1), QString::number(kEach)};
-    const std::vector<QStringList> printed = run_side_by_side(QStringLiteral("kv_invoice_desk"), {args, args}, 1500, 300000);
-    ASSERT_EQ(printed.size(), 2u);
-    const QStringList kept = printed[0] + printed[1];
-    ASSERT_EQ(kept.size(), 2 * (kEach - kEach / 3));
-    const QSet<QString> numbers(kept.begin(), kept.end());
-    EXPECT_EQ(numbers.size(), kept.size());
-    for (int i = 3; i <= kept.size() + 2; ++i)
-        EXPECT_TRUE(numbers.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    const QStringList kept = two_desks_invoicing(inst, QStringLiteral("04/01/%1").arg(year + 1), 30, 3);
+    ASSERT_FALSE(kept.isEmpty());
     db::Database vente = inst.open(QStringLiteral("vente.mdb"));
     EXPECT_EQ(vente.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT' and fac_aa = ?"),
                            {QString::number(year + 1)})
