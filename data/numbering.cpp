@@ -131,18 +131,19 @@ CounterFile numbering_counter_file(const NumberRequest& request) {
     return c;
 }
 
+// The rowid of the counter row of the request (invalid when there is none).
+QVariant numbering_row(const db::Database& d, const QString& table, const QString& kind, const NumberRequest& request) {
+    if (request.yearless)
+        return d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table), {kind});
+    return d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
+                    {kind, request.year});
+}
+
 // Reads the counter row, adds one and writes it back, in the transaction the caller holds on
 // the counter (`table` is "strnumero" or "<schema>.strnumero", a name of this file's making).
 QString numbering_next(const db::Database& d, const QString& table, const QString& kind,
                        const NumberRequest& request) {
-    QVariant row;
-    if (request.yearless)
-        row = d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table),
-                       {kind});
-    else
-        row = d.scalar(
-            QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
-            {kind, request.year});
+    const QVariant row = numbering_row(d, table, kind, request);
     if (!row.isValid())
         throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
                              request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
@@ -233,14 +234,7 @@ QString AttachedCounter::take() const {
 bool AttachedCounter::give_back(const QString& number) const {
     try {
         const QString table = schema_ + QStringLiteral(".strnumero");
-        QVariant row;
-        if (request_.yearless)
-            row = writer_.scalar(
-                QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table), {kind_});
-        else
-            row = writer_.scalar(
-                QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
-                {kind_, request_.year});
+        const QVariant row = numbering_row(writer_, table, kind_, request_);
         if (!row.isValid()) return false;
         const qint64 held =
             numbering_value(writer_.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row})
