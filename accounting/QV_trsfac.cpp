@@ -214,6 +214,17 @@ void QV_trsfac::load() {
         cmdsam->show();
     else
         Frame1->show();
+
+    // The file of the last transfer left under its work name is put in place now; when it still
+    // cannot be, its redo is asked before anything else.
+    const Package package = package_of(codSte_);
+    const PendingFile pending = finish_pending_file(Db3, {package, userFolder_, nomSte_, codSte_});
+    if (!pending.problem.isEmpty())
+        ui::msg_box(pending.problem, ui::Buttons::Ok, ui::Icon::Warning);
+    else if (pending.placed)
+        ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
+                                  "transmettez-le à la comptabilité avant un nouveau transfert.")
+                       .arg(export_file_name(package)));
 }
 
 void QV_trsfac::nouveau() {
@@ -362,6 +373,13 @@ void QV_trsfac::transfert() {
     if (!leftOut.isEmpty())
         ui::inform(QStringLiteral("Les factures suivantes ne sont pas transférées, leur écriture n'est pas équilibrée : ") +
                    leftOut.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));
+    for (const AccountTooLong& a : result_.accountsTooLong)
+        ui::inform(QStringLiteral("Le compte comptable « %1 » du client %2 %3 ne tient pas dans la colonne du fichier "
+                                  "%4 (%5 caractères au plus). Les factures suivantes ne sont pas transférées : %6. "
+                                  "Corrigez le compte sur la fiche du client : elles restent à transférer.")
+                       .arg(a.account, a.client, a.name, export_file_name(package))
+                       .arg(a.room)
+                       .arg(a.invoices.join(QStringLiteral(", "))));
     if (!result_.notConvertible.isEmpty())
         ui::inform(QStringLiteral("Les factures suivantes ne sont pas transférées, leur devise n'a pas de taux de change : ") +
                    result_.notConvertible.join(QStringLiteral(", ")) + QStringLiteral(". Elles restent à transférer."));

@@ -1,9 +1,14 @@
 #include "accounting/trsfac_commit.h"
 
+#include "data/schema.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -11,29 +16,76 @@ namespace kv::accounting {
 namespace {
 
 const QString kSales = QStringLiteral("vte");
+const QString kRuns = QStringLiteral("strtransfert");
+
+// What the system said about a file, in the operator's words.
+QString commit_system_text(const std::error_code& ec) {
+    if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty) return QStringLiteral("un dossier porte ce nom");
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        return QStringLiteral("accès refusé");
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+        return QStringLiteral("dossier introuvable");
+    if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy)
+        return QStringLiteral("le fichier est utilisé par un autre programme");
+    if (ec == std::errc::no_space_on_device) return QStringLiteral("disque plein");
+    return QStringLiteral("erreur système n° %1").arg(ec.value());
+}
+
+QString commit_new_mark() {
+    return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
+           QString::number(QRandomGenerator::global()->bounded(1000, 10000));
+}
+
+// Companies made before runs were recorded get the table at their first transfer.
+void commit_runs_table(const db::Database& compta) {
+    if (compta.hasTable(kRuns)) return;
+    if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("compta.mdb")))
+        data::create_missing_tables(compta, *schema);
+}
+
+// The run of this unit of work replaces the last one, its file not in place yet.
+void commit_record_run(const db::Database& compta, const QString& mark, const QString& file) {
+    if (!compta.hasTable(kRuns)) return;
+    compta.execute(QStringLiteral("delete from strtransfert"));
+    if (!mark.isEmpty())
+        compta.execute(QStringLiteral("insert into strtransfert (trs_run, trs_fichier, trs_place) values (?, ?, 'N')"),
+                       {mark, file});
+}
+
+// Told once the file took its name. A failure here leaves the run waiting: the next opening
+// finds the file in place, the same as the journal's, and records it then.
+void commit_run_placed(const db::Database& compta, const QString& mark) {
+    try {
+        compta.execute(QStringLiteral("update strtransfert set trs_place = 'O' where trs_run = ?"), {mark});
+    } catch (const db::DbError&) {
+    }
+}
 
 // The file under its work name, whole, flushed to the disk; ExportFileError otherwise.
-void commit_write_pending(const QString& path, const QStringList& lines) {
-    const QString pending = pending_file_path(path);
+void commit_write_pending(const QString& path, const QString& mark, const QStringList& lines) {
+    const QString pending = pending_file_path(path, mark);
+    const QString name = QFileInfo(path).fileName();
     QFile file(pending);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2")
-                                                    .arg(QDir::toNativeSeparators(path), file.errorString()));
+        const int why = errno;
+        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2.")
+                                                    .arg(name, commit_system_text(std::error_code(why, std::generic_category()))));
     }
     const QByteArray bytes = export_file_bytes(lines);
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
+        const int why = errno;
         file.close();
         QFile::remove(pending);
-        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2")
-                                                    .arg(QDir::toNativeSeparators(path), why));
+        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
+                                                    .arg(name, commit_system_text(std::error_code(why, std::generic_category()))));
     }
     file.close();
 }
 
 // The staging rows and the pending file of the journal entries.
 void commit_export(const db::Database& compta, const ExportTarget& t, const std::vector<JournalEntry>& entries,
-                   CommitResult& out) {
+                   const QString& mark, CommitResult& out) {
     write_staging(compta, t.package, staging_rows(t.package, entries, t.nomSte));
     out.rows = read_staging(compta, t.package);
     out.totals = staging_totals(t.package, out.rows);
@@ -41,112 +93,173 @@ void commit_export(const db::Database& compta, const ExportTarget& t, const std:
     out.entries = static_cast<int>(entries.size());
     const QStringList lines = file_lines(t.package, out.rows);
     out.lines = static_cast<int>(lines.size());
-    commit_write_pending(out.path, lines);
+    commit_write_pending(out.path, mark, lines);
 }
 
-// The pending file takes its name, replacing the previous file at once.
-void commit_rename(CommitResult& out) {
-    if (out.path.isEmpty()) return;
+// The work file takes its name, replacing the previous file at once; the problem in French
+// otherwise.
+QString commit_rename(const QString& from, const QString& to) {
     std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(pending_file_path(out.path).toStdU16String()),
-                            std::filesystem::path(out.path.toStdU16String()), ec);
-    if (ec)
-        out.renameProblem = QStringLiteral("Le fichier %1 n'a pas pu être mis en place : %2")
-                                .arg(QDir::toNativeSeparators(out.path), QString::fromStdString(ec.message()));
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
+    if (!ec) return QString();
+    return QStringLiteral("Le fichier %1 n'a pas pu être mis en place : %2.")
+        .arg(QFileInfo(to).fileName(), commit_system_text(ec));
 }
 
-void commit_discard_pending(const CommitResult& out) {
-    if (!out.path.isEmpty()) QFile::remove(pending_file_path(out.path));
+// The file the staging rows of the last run make, byte for byte.
+QByteArray commit_staged_bytes(const db::Database& compta, Package p) {
+    return export_file_bytes(file_lines(p, read_staging(compta, p)));
 }
 
-// A file left under its work name by a run that stopped: when it is the file of the journal now
-// kept, that run was committed and only the rename is missing, which is done now; any other
-// (a run rolled back) is removed.
-void commit_finish_pending(const db::Database& compta, const ExportTarget& t) {
-    if (t.package == Package::None) return;
-    const QString path = QDir(t.userFolder).filePath(export_file_name(t.package));
-    const QString pending = pending_file_path(path);
-    if (!QFileInfo::exists(pending)) return;
-    QFile file(pending);
-    QByteArray left;
-    if (file.open(QIODevice::ReadOnly)) left = file.readAll();
-    file.close();
-    const std::vector<JournalEntry> entries = read_journal(compta);
-    bool kept = false;
-    if (!entries.empty()) {
-        kept = left == export_file_bytes(file_lines(t.package, staging_rows(t.package, entries, t.nomSte)));
-    }
-    if (!kept) {
-        QFile::remove(pending);
-        return;
-    }
-    CommitResult done;
-    done.path = path;
-    commit_rename(done);
+QByteArray commit_file_bytes(const QString& path) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
 }
+
+// Runs the unit of work; a failure removes the work file it was writing.
+template <typename F>
+void commit_unit(const db::Database& compta, const CommitResult& out, const QString& mark, F work) {
+    try {
+        db::in_transaction(compta, work);
+    } catch (...) {
+        if (!out.path.isEmpty()) QFile::remove(pending_file_path(out.path, mark));
+        throw;
+    }
+}
+
+// After the commit: the file takes its name, and the run is recorded in place.
+void commit_place(const db::Database& compta, const QString& mark, CommitResult& out) {
+    if (out.path.isEmpty()) return;
+    out.renameProblem = commit_rename(pending_file_path(out.path, mark), out.path);
+    if (out.renameProblem.isEmpty()) commit_run_placed(compta, mark);
+}
+
+const QString kRedoAsked =
+    QStringLiteral("\nRefaites le fichier à partir du dernier transfert existant avant un nouveau transfert.");
 
 }  // namespace
 
-QString pending_file_path(const QString& path) { return path + QStringLiteral(".tmp"); }
+QString pending_file_path(const QString& path, const QString& mark) {
+    return path + QLatin1Char('.') + mark + QStringLiteral(".tmp");
+}
+
+TransferRun last_transfer_run(const db::Database& compta) {
+    TransferRun run;
+    if (!compta.hasTable(kRuns)) return run;
+    db::Recordset rs = compta.openRecordset(
+        QStringLiteral("select trs_run, trs_fichier, trs_place from strtransfert order by rowid desc limit 1"));
+    if (rs.eof()) return run;
+    run.mark = rs.text(QStringLiteral("trs_run"));
+    run.file = rs.text(QStringLiteral("trs_fichier"));
+    run.placed = rs.text(QStringLiteral("trs_place")) == QLatin1String("O");
+    return run;
+}
+
+PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& t) {
+    PendingFile out;
+    if (t.package == Package::None) return out;
+    commit_runs_table(compta);
+    const QString name = export_file_name(t.package);
+    const QDir folder(t.userFolder);
+    const QString path = folder.filePath(name);
+    const TransferRun run = last_transfer_run(compta);
+    const bool waits = !run.mark.isEmpty() && run.file == name && !run.placed;
+    QString problem;
+    bool found = false;
+    // Work files of this export: the last run's is put in place; the others are of runs
+    // rolled back, or of a run whose file was made again and put in place since.
+    const QString prefix = name + QLatin1Char('.');
+    for (const QString& f : folder.entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden)) {
+        const QString mark = f.mid(prefix.size()).chopped(4);
+        const QString pending = folder.filePath(f);
+        if (waits && mark == run.mark) {
+            found = true;
+            problem = commit_rename(pending, path);
+            out.placed = problem.isEmpty();
+            if (out.placed) commit_run_placed(compta, run.mark);
+        } else {
+            QFile::remove(pending);
+        }
+    }
+    // The work name of the runs before marks: its file is the last transfer's when it is the
+    // one the staging rows make.
+    const QString unmarked = path + QStringLiteral(".tmp");
+    if (QFileInfo(unmarked).isFile()) {
+        if (run.mark.isEmpty() && !read_journal(compta).empty() &&
+            commit_file_bytes(unmarked) == commit_staged_bytes(compta, t.package)) {
+            problem = commit_rename(unmarked, path);
+            out.placed = problem.isEmpty();
+        } else
+            QFile::remove(unmarked);
+    }
+    // No work file here: a stop after the file took its name (it is the staging rows' file),
+    // or a file waiting on another workstation.
+    if (waits && !found) {
+        if (commit_file_bytes(path) == commit_staged_bytes(compta, t.package))
+            commit_run_placed(compta, run.mark);
+        else
+            problem = QStringLiteral("Le fichier %1 du dernier transfert n'est pas en place sur ce poste.").arg(name);
+    }
+    if (!problem.isEmpty()) out.problem = problem + kRedoAsked;
+    return out;
+}
 
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
                              const ExportTarget& target) {
     CommitResult out;
-    commit_finish_pending(compta, target);
+    // The pieces of the last transfer leave the journal only once their file is in place.
+    const QString waiting = finish_pending_file(compta, target).problem;
+    if (!waiting.isEmpty()) throw ExportFileError(db::err::Generic, waiting);
     db::Attached sales(compta, vente.path(), kSales);
-    try {
-        db::in_transaction(compta, [&] {
-            compta.execute(QStringLiteral("delete from strecrit"));
-            for (const auto& [row, imp] : plan.lineAccounts)
-                compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
-            for (const JournalEntry& e : plan.journal)
-                compta.execute(
-                    QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, "
-                                   "mvt_cpcl, mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, "
-                                   "tri_mvt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
-                     e.dech, e.tri});
-            for (const InvoiceKey& k : plan.toMark)
-                out.marked +=
-                    compta.execute(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
-            if (target.package != Package::None && !plan.journal.empty())
-                commit_export(compta, target, read_journal(compta), out);
-        });
-    } catch (...) {
-        commit_discard_pending(out);
-        throw;
-    }
-    commit_rename(out);
+    const bool exported = target.package != Package::None && !plan.journal.empty();
+    const QString mark = exported ? commit_new_mark() : QString();
+    commit_unit(compta, out, mark, [&] {
+        compta.execute(QStringLiteral("delete from strecrit"));
+        for (const auto& [row, imp] : plan.lineAccounts)
+            compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
+        for (const JournalEntry& e : plan.journal)
+            compta.execute(
+                QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, "
+                               "mvt_cpcl, mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, "
+                               "tri_mvt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
+                 e.dech, e.tri});
+        for (const InvoiceKey& k : plan.toMark)
+            out.marked += compta.execute(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
+        if (target.package != Package::None) commit_record_run(compta, mark, export_file_name(target.package));
+        if (exported) commit_export(compta, target, read_journal(compta), mark, out);
+    });
+    commit_place(compta, mark, out);
     return out;
 }
 
 CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target) {
     CommitResult out;
-    commit_finish_pending(compta, target);
+    // A file waiting is put in place when it can be; the redo makes it again all the same.
+    finish_pending_file(compta, target);
     db::Attached sales(compta, vente.path(), kSales);
-    try {
-        db::in_transaction(compta, [&] {
-            const std::vector<JournalEntry> entries = read_journal(compta);
-            if (entries.empty()) return;
-            QSet<QString> seen;
-            for (const JournalEntry& e : entries) {
-                const QString key = QString::number(e.pie) + QLatin1Char('|') + e.tri;
-                if (seen.contains(key)) continue;
-                seen.insert(key);
-                const QString number = piece_invoice_number(target.codSte, e.lib);
-                if (number.isEmpty()) continue;
-                out.marked += compta.execute(
-                    QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and "
-                                   "fac_no = ? and tri_datf = ?"),
-                    {number, e.tri});
-            }
-            commit_export(compta, target, entries, out);
-        });
-    } catch (...) {
-        commit_discard_pending(out);
-        throw;
-    }
-    commit_rename(out);
+    // A mark of its own: the work file of the run it makes again stays until the redo is kept.
+    const QString mark = commit_new_mark();
+    commit_unit(compta, out, mark, [&] {
+        const std::vector<JournalEntry> entries = read_journal(compta);
+        if (entries.empty()) return;
+        QSet<QString> seen;
+        for (const JournalEntry& e : entries) {
+            const QString key = QString::number(e.pie) + QLatin1Char('|') + e.tri;
+            if (seen.contains(key)) continue;
+            seen.insert(key);
+            const QString number = piece_invoice_number(target.codSte, e.lib);
+            if (number.isEmpty()) continue;
+            out.marked += compta.execute(
+                QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and "
+                               "fac_no = ? and tri_datf = ?"),
+                {number, e.tri});
+        }
+        commit_record_run(compta, mark, export_file_name(target.package));
+        commit_export(compta, target, entries, mark, out);
+    });
+    commit_place(compta, mark, out);
     return out;
 }
 

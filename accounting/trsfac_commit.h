@@ -6,6 +6,14 @@
 // So a stop at any moment leaves either the previous journal, marks and file, or the new
 // pieces with their invoices marked; never pieces whose invoices wait, nor a finished file
 // whose invoices could be transferred again. The journal printout comes after all of it.
+//
+// Each run that writes a file gets a run mark, kept with the journal (table strtransfert of
+// "compta.mdb": the mark, the file and whether it is in place) and in the work name of its
+// file ("sam.TXT.<mark>.tmp"). A file that could not take its name (held by the accounting
+// package, a folder in the way, a stop) waits under its work name: every opening of the
+// transfer window and every run tries again to put it in place, and no new transfer starts
+// while the file of the last one is not in place (its redo from the journal is asked
+// instead), so that every invoice marked "T" is in exactly one file put in place.
 
 #include "accounting/trsfac_export.h"
 #include "accounting/trsfac_transfer.h"
@@ -37,19 +45,33 @@ struct CommitResult {
     int entries = 0;               // journal lines exported
     int lines = 0;                 // lines of the file
     // The file was complete but could not take its name: the pieces and marks are kept, the
-    // file can be made again from the journal.
+    // file waits under its work name and can be made again from the journal.
     QString renameProblem;
 };
 
-// Both first finish a file left under its work name by a run that stopped after its commit
-// (the file of the journal now kept takes its name), or remove it when that run was rolled
-// back.
+// The last run that wrote a file, as kept with the journal.
+struct TransferRun {
+    QString mark;         // empty: no run recorded
+    QString file;         // the export file's name
+    bool placed = false;  // the file took its name
+};
+TransferRun last_transfer_run(const db::Database& compta);
 
-// The work name of an export file while it is written.
-QString pending_file_path(const QString& path);
+// The work name of an export file while it is written by the run of that mark.
+QString pending_file_path(const QString& path, const QString& mark);
+
+// Puts in place the file of the last run left under its work name, and removes the work files
+// of runs rolled back.
+struct PendingFile {
+    bool placed = false;  // a file left waiting took its name now
+    QString problem;      // empty when the last run's file is in place (or there is none);
+                          // otherwise the French message that asks for its redo
+};
+PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& target);
 
 // A transfer: the plan's line accounts, pieces and marks, the staging rows and the file.
-// ExportFileError when the file cannot be written (nothing kept).
+// ExportFileError when the file cannot be written, or when the file of the last transfer is
+// still not in place (nothing kept).
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
                              const ExportTarget& target);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kv::accounting {
 
@@ -41,6 +42,22 @@ QString export_file_name(Package p) {
     case Package::None: break;
     }
     return QString();
+}
+
+int client_account_room(Package p, const QString& account) {
+    switch (p) {
+    case Package::Ciel:
+    case Package::Ccmx:
+    case Package::Sage: return 9;
+    case Package::Sam: {
+        const bool digits = !account.isEmpty() && std::all_of(account.begin(), account.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        });
+        return digits ? 9 : 17;
+    }
+    case Package::None: break;
+    }
+    return 0;
 }
 
 QString staging_table(Package p) {

@@ -27,6 +27,13 @@ QString export_file_name(Package p);  // "ExportecrituresAPI.txt", "ECRIT.TXT", 
 QString staging_table(Package p);     // strciel, strccmx, strsage, strsam
 QString export_end_message(Package p);  // "FICHIER ExportecrituresAPI.txt TERMINE", ...
 
+// How many characters a client's account may have in the account column of the package's
+// file: a longer one would be cut further than the nine-character accounts are (merging
+// clients) or would push the columns after it out of place. 0: no file, any length. The
+// fixed-column Sage file puts an all-digit account in its general-account column and any other
+// under the collective account in its auxiliary column (17).
+int client_account_room(Package p, const QString& account);
+
 using StagingRow = QStringList;
 
 // One staging row per entry, in the entries' order. nomSte decides the journal code of sam.

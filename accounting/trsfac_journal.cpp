@@ -146,6 +146,7 @@ Piece build_piece(const JournalContext& ctx, const InvoiceHeader& h, const std::
         // Every company posts its client somewhere: the client's code.
         c->cpt = h.clt;
     }
+    piece.clientAccount = c->cpt;
 
     // Footer lines: the cash discount is a debit of an invoice, the others are credits.
     auto footer = [&](const QString& account, double amount, bool discount) {

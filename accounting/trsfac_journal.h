@@ -99,6 +99,7 @@ struct Piece {
     std::vector<JournalEntry> entries;  // in writing order (the balancing line last)
     qint64 debitCents = 0, creditCents = 0;  // rounded totals of the check, before balancing
     bool creditNote = false;
+    QString clientAccount;  // the account of the client line
     bool kept() const { return outcome == PieceOutcome::Balanced || outcome == PieceOutcome::Completed; }
 };
 

@@ -22,12 +22,16 @@ RunOutcome transfer_and_export(const QString& dataFolder, const QString& userFol
     ctx.accounts = load_footer_accounts(mondrel);
 
     RunOutcome out;
+    const Package p = package_of(ctx.cod_ste);
+    const ExportTarget target{p, userFolder, nomSte, ctx.cod_ste};
+    // The file of the last transfer is put in place first, also when nothing new is to go.
+    const QString waiting = finish_pending_file(compta, target).problem;
+    if (!waiting.isEmpty()) throw ExportFileError(db::err::Generic, waiting);
     const std::vector<InvoiceKey> invoices = selected_invoices(vente, selection, TotalFilter::NonZeroTotal);
     if (invoices.empty()) return out;
     out.transfer = plan_transfer(vente, mondrel, ctx, selection, invoices);
-    const Package p = package_of(ctx.cod_ste);
     if (p != Package::None) QDir().mkpath(userFolder);
-    const CommitResult c = commit_transfer(vente, compta, out.transfer, {p, userFolder, nomSte, ctx.cod_ste});
+    const CommitResult c = commit_transfer(vente, compta, out.transfer, target);
     if (!c.renameProblem.isEmpty()) throw db::DbError(db::err::Generic, c.renameProblem);
     out.exported.path = c.path;
     out.exported.lines = c.lines;

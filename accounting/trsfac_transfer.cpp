@@ -1,5 +1,6 @@
 #include "accounting/trsfac_transfer.h"
 
+#include "accounting/trsfac_export.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/progress.h"
 
@@ -268,6 +269,7 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
                              rs.value(QStringLiteral("clt_cpt")), rs.value(QStringLiteral("clt_ccmx"))};
         });
 
+    const Package package = package_of(ctx.cod_ste);
     ui::Progress progress(QStringLiteral("Transfert en comptabilité"), static_cast<int>(heads.size()));
     for (const auto& [row, inv] : heads) {
         const ui::Progress::Step counted(progress);
@@ -298,6 +300,18 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
         Piece piece = build_piece(ctx, inv, valued, client, pieceNumber + 1);
         if (piece.outcome == PieceOutcome::NotConvertible) {
             result.notConvertible << inv.no;
+            continue;
+        }
+        // An account longer than the file's column would shift the columns after it or be cut
+        // into another client's: refused by name, the invoice waits for the card to be put right.
+        if (const int room = client_account_room(package, piece.clientAccount);
+            room > 0 && piece.clientAccount.size() > room) {
+            auto it = std::find_if(result.accountsTooLong.begin(), result.accountsTooLong.end(),
+                                   [&](const AccountTooLong& a) { return a.client == inv.clt; });
+            if (it == result.accountsTooLong.end())
+                it = result.accountsTooLong.insert(result.accountsTooLong.end(),
+                                                   {inv.clt, inv.nom, piece.clientAccount, room, {}});
+            it->invoices << inv.no;
             continue;
         }
         ++pieceNumber;  // an unbalanced piece keeps its number: the next one leaves a gap

@@ -5,8 +5,8 @@
 //
 // A run first reads everything and computes the pieces (plan_transfer), writing nothing; then
 // the line accounts, the journal, the marks and the export file are written as one unit of
-// work (trsfac_commit.h). An invoice whose piece is unbalanced or cannot be converted keeps
-// "N" and is reported.
+// work (trsfac_commit.h). An invoice whose piece is unbalanced or cannot be converted, or whose
+// client's account does not fit the export file, keeps "N" and is reported.
 
 #include "accounting/trsfac_journal.h"
 #include "platform/db/db.h"
@@ -62,8 +62,16 @@ struct UnbalancedPiece {
     QString invoice;  // fac_no
     std::vector<JournalEntry> entries;  // printed on the list, not kept
 };
+// A client whose account does not fit the account column of the company's export file: its
+// invoices are not transferred until its card is put right.
+struct AccountTooLong {
+    QString client, name, account;
+    int room = 0;          // characters the column takes
+    QStringList invoices;  // fac_no, in transfer order
+};
 struct TransferResult {
     QStringList deletedClients;             // fac_clt of each invoice whose client is gone
+    std::vector<AccountTooLong> accountsTooLong;
     std::vector<UnbalancedPiece> unbalanced;
     QStringList notConvertible;             // invoice numbers without an exchange rate
     std::vector<InvoiceKey> toMark;         // kept pieces and invoices without valued lines

@@ -41,7 +41,6 @@ QString cahier_query(const QString& sortField) {
 int build_daily_book(const db::Database& work, const CahierFiles& files, const QString& date) {
     const db::Database conf = db::Database::open(files.confirmations, db::OpenMode::ReadOnly);
     const db::Database mondrel = db::Database::open(files.mondrel, db::OpenMode::ReadOnly);
-    const db::Database products = cahier_open(files.products);
     const db::Database vente = cahier_open(files.vente);
     const db::Database bontrs = cahier_open(files.bontrs);
 
@@ -67,16 +66,12 @@ int build_daily_book(const db::Database& work, const CahierFiles& files, const Q
             const QVariant surgeon = mondrel.scalar(
                 QStringLiteral("select lib_par from strparam where cod_par = 'H' and num_par = ? order by rowid limit 1"),
                 {h.chr});
-            // The invoice that sold the units: the one the invoicing wrote on the confirmation,
-            // else the invoice of its first sold unit.
+            // The invoice that sold the units is the one the invoicing wrote on the confirmation.
+            // A unit keeps no year and no kind beside the number in nbl_dep (a delivery note, a
+            // confirmation of another year have the same), so a confirmation not invoiced has
+            // no invoice, whatever units carry its number.
             QString invoiceNo;
             if (!h.invoice.isEmpty() && h.invoice != QLatin1String("000000")) invoiceNo = h.invoice;
-            else if (products.isOpen())
-                invoiceNo = products
-                                .scalar(QStringLiteral("select num_vte from strproduit where nbl_dep = ? and tes_vte = 'O' "
-                                                       "and num_vte <> ? order by rowid limit 1"),
-                                        {h.no, h.no})
-                                .toString();
             QString invoice;
             double invoiceHt = 0;
             if (!invoiceNo.isEmpty() && vente.isOpen()) {

@@ -17,7 +17,7 @@ namespace kv::confirmations {
 
 // The databases the book reads (paths) and the work database it writes.
 struct CahierFiles {
-    QString confirmations, products, mondrel, vente, bontrs;
+    QString confirmations, mondrel, vente, bontrs;
 };
 
 // Empties `strcahier` and writes one row per confirmation line of the day (dd/mm/yyyy), in one

@@ -90,7 +90,6 @@ void QV_cahier::load() {
         return;
     }
     files_.confirmations = f.confirmations;
-    files_.products = f.products;
     Db3 = db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
     // A work database of an older installation gets the book's table.
     if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace kv::data {
 
@@ -130,29 +131,45 @@ CounterFile numbering_counter_file(const NumberRequest& request) {
     return c;
 }
 
+// The rowid of the counter row of the request (invalid when there is none).
+QVariant numbering_row(const db::Database& d, const QString& table, const QString& kind, const NumberRequest& request) {
+    if (request.yearless)
+        return d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table), {kind});
+    return d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
+                    {kind, request.year});
+}
+
 // Reads the counter row, adds one and writes it back, in the transaction the caller holds on
 // the counter (`table` is "strnumero" or "<schema>.strnumero", a name of this file's making).
 QString numbering_next(const db::Database& d, const QString& table, const QString& kind,
                        const NumberRequest& request) {
-    QVariant row;
-    if (request.yearless)
-        row = d.scalar(QStringLiteral("select rowid from %1 where doc_typ = ? order by rowid limit 1").arg(table),
-                       {kind});
-    else
-        row = d.scalar(
-            QStringLiteral("select rowid from %1 where doc_typ = ? and doc_aa = ? order by rowid limit 1").arg(table),
-            {kind, request.year});
+    const QVariant row = numbering_row(d, table, kind, request);
     if (!row.isValid())
         throw NumberingError(NumberingError::Reason::MissingCounter, db::err::Generic,
                              request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
                                                                   : request.missingCounterText);
     const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
-    const qint64 next = numbering_value(stored.toString()) + 1;
-    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    qint64 last = numbering_value(stored.toString());
+    // A number names one document whatever its year: a year's counter still at its start value
+    // (the row made ahead for a new year) continues from the numbers of the years before, so
+    // the first document of the year does not meet a number already in use.
+    std::optional<NumberBand> band;
     if (request.ownBand)
-        numbering_in_band(kind, request.zone, number, request.band);
+        band = request.band;
     else if (!request.zone.isEmpty())
-        numbering_in_band(kind, request.zone, number, kind_zone_band(kind, request.zone));
+        band = kind_zone_band(kind, request.zone);
+    const qint64 start = band ? numbering_value(band->above) : 0;
+    if (!request.yearless && last <= start)
+        for (db::Recordset earlier = d.openRecordset(
+                 QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa < ? and "
+                                "doc_aa glob '[0-9][0-9][0-9][0-9]'")
+                     .arg(table),
+                 {kind, request.year});
+             !earlier.eof(); earlier.moveNext())
+            last = std::max(last, numbering_value(earlier.text(QStringLiteral("doc_num"))));
+    const qint64 next = last + 1;
+    const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
+    if (request.ownBand || !request.zone.isEmpty()) numbering_in_band(kind, request.zone, number, band);
     d.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table), {number, row});
     return number;
 }
@@ -207,6 +224,26 @@ AttachedCounter::~AttachedCounter() = default;
 QString AttachedCounter::take() const {
     try {
         return numbering_next(writer_, schema_ + QStringLiteral(".strnumero"), kind_, request_);
+    } catch (const NumberingError&) {
+        throw;
+    } catch (const db::DbError& e) {
+        numbering_failed(e, file_);
+    }
+}
+
+bool AttachedCounter::give_back(const QString& number) const {
+    try {
+        const QString table = schema_ + QStringLiteral(".strnumero");
+        const QVariant row = numbering_row(writer_, table, kind_, request_);
+        if (!row.isValid()) return false;
+        const qint64 held =
+            numbering_value(writer_.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row})
+                                .toString());
+        const qint64 given = numbering_value(number);
+        if (given <= 0 || held != given) return false;
+        writer_.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table),
+                        {QStringLiteral("%1").arg(given - 1, 6, 10, QLatin1Char('0')), row});
+        return true;
     } catch (const NumberingError&) {
         throw;
     } catch (const db::DbError& e) {

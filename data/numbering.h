@@ -16,6 +16,10 @@
 // that would fall outside it (a counter at the top of its band, or one never set to its band)
 // is refused and the counter keeps its value, so that no document leaves its zone's list.
 //
+// A number names one document whatever its year: a year's row that still holds its start value
+// ("000000", or the lower bound of the zone's band) continues from the highest number of the
+// years before, so the first document of a year never meets a number already in use.
+//
 // Taking a number opens the counter database exclusively (other workstations wait for it up
 // to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
 // number back with at least six digits ("000041"; 999999 is followed by 1000000) and closes
@@ -119,6 +123,11 @@ public:
     // number would be committed at once). Refuses as take_number does (NumberingError); the
     // writer's transaction is then to be rolled back, and the counter is left as it was.
     QString take() const;
+    // Gives back `number`, taken by this counter for a document that is then abandoned, inside
+    // the writer's transaction that removes the document: the counter goes back one when it
+    // still holds that number. False, and nothing changed, when the counter has moved past it
+    // (another workstation took the next number): the number then stays used.
+    bool give_back(const QString& number) const;
     // The schema name of the counter on the writer's connection.
     const QString& schema() const { return schema_; }
 

@@ -128,12 +128,15 @@ public:
     void build_header_tab(QWidget* page);
     void build_footer_tab(QWidget* page);
     void nouveau_document();           // starts a new document of the kind (cmdajout1/2)
+    void nouveau_document_Click();     // the operator's "Nouveau document": never a hand-off
     void init_entete();                // header defaults (also in modify mode: charge_document)
     void ecrit_entete();               // header and footer boxes into the current row of Rs3
     void relit_entete();               // re-reads the header, shows the lines and their total
     void calcul_echeance();            // due date Mskedat from the payment mode Txtrglt
     void affiche_pied();               // shows the footer Frame9 and reloads the document
     HeaderCheck controle_entete();     // header checks, numbering, header write or commit
+    // False, with the message said and the focus on the box, when the box holds no real date.
+    bool refuse_impossible_date(ui::DateEdit* box, const QString& message);
     void Combo7_LostFocus();           // exit depot of a transfer note (zones, refusal)
     // Whether a client in the user's reach holds the exit depot (always, without zones; the
     // main depot "001" is everyone's), and that client's zone ("000" for "001"). The list
@@ -339,6 +342,7 @@ private:
     void lock_header(bool linesEnabled);
 
     bool close_accepted_ = false;  // the close request already ran and let the window close
+    bool hand_off_taken_ = false;  // the opening served a hand-off (pending order, confirmation)
 };
 
 // The support contact named in the window's error reports and refusals (a setting).

@@ -525,10 +525,11 @@ NewHeader add_numbered_document_header(const db::Database& kindDb, const db::Dat
     return write_new_header(kindDb, mondrel, v, w, sourceTransfer, &counter);
 }
 
-bool discard_document_without_lines(const db::Database& kindDb, const QString& number,
-                                    const QString& headerTable, const QString& lineTable,
-                                    const QString& sourceTransfer) {
-    return db::in_transaction(kindDb, [&] {
+DiscardedDocument discard_document_without_lines(const db::Database& kindDb, const QString& number,
+                                                 const QString& headerTable, const QString& lineTable,
+                                                 const QString& sourceTransfer, const data::AttachedCounter* counter) {
+    DiscardedDocument out;
+    db::in_transaction(kindDb, [&] {
         // Any line but the placeholder and the automatic text line (a line taken over from a
         // note carries that note's number), and any sub-header of an invoiced note, keep it.
         const QString automatic = QStringLiteral("fac_lg = '001' and fac_ref = 'TX' and coalesce(fac_nbl, '') = ''");
@@ -540,15 +541,17 @@ bool discard_document_without_lines(const db::Database& kindDb, const QString& n
             kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> 'ENT'").arg(headerTable),
                           {number})
                 .toInt();
-        if (entered > 0) return false;
+        if (entered > 0) return;
         kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and (fac_lg = '000' or (%2))").arg(lineTable, automatic),
                        {number});
         kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and fac_lg = 'ENT'").arg(headerTable), {number});
         if (!sourceTransfer.isEmpty())
             kindDb.execute(QStringLiteral("update %1 set fac_cpt = 'N' where fac_no = ? and fac_lg = 'ENT'").arg(headerTable),
                            {sourceTransfer});
-        return true;
+        out.removed = true;
+        if (counter) out.numberBack = counter->give_back(number);
     });
+    return out;
 }
 
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,

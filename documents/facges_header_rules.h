@@ -198,11 +198,17 @@ void add_document_header(const db::Database& kindDb, const db::Database& mondrel
 // Removes a document just created when no line was entered in it (only its placeholder "000"
 // and the automatic text line "001" are there, no note was invoiced into it), in one
 // transaction; the transfer note a depot
-// transfer was moving on (sourceTransfer) is open again ("N"). False, and nothing changed, when
-// the document holds a line.
-bool discard_document_without_lines(const db::Database& kindDb, const QString& number,
-                                    const QString& headerTable, const QString& lineTable,
-                                    const QString& sourceTransfer = QString());
+// transfer was moving on (sourceTransfer) is open again ("N"). Given the counter the number was
+// taken from (attached to kindDb), the number goes back to it in the same transaction when the
+// counter still holds it. Nothing changed when the document holds a line.
+struct DiscardedDocument {
+    bool removed = false;     // false: the document holds a line and stays
+    bool numberBack = false;  // the counter gives the number again
+};
+DiscardedDocument discard_document_without_lines(const db::Database& kindDb, const QString& number,
+                                                 const QString& headerTable, const QString& lineTable,
+                                                 const QString& sourceTransfer = QString(),
+                                                 const data::AttachedCounter* counter = nullptr);
 
 // The same for a document numbered as it is written: its number is taken from the counter
 // inside the transaction (v.txtno is not used), so that a write refused or broken off gives

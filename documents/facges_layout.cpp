@@ -265,8 +265,8 @@ void QV_facges::connect_handlers() {
     connect(DBGrid3, &ui::DataGrid::currentRecordChanged, this, [this](int) { trapped([this] { DBGrid3_Click(); }); });
     connect(DBGrid3, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { DBGrid3_activated(); }); });
 
-    connect(cmdajout1, &QPushButton::clicked, this, [this] { trapped([this] { nouveau_document(); }); });
-    connect(cmdajout2, &QPushButton::clicked, this, [this] { trapped([this] { nouveau_document(); }); });
+    connect(cmdajout1, &QPushButton::clicked, this, [this] { trapped([this] { nouveau_document_Click(); }); });
+    connect(cmdajout2, &QPushButton::clicked, this, [this] { trapped([this] { nouveau_document_Click(); }); });
     connect(cmdedit, &QPushButton::clicked, this, [this] { trapped([this] { cmdedit_Click(); }); });
     connect(CmdSupprime, &QPushButton::clicked, this, [this] { trapped([this] { CmdSupprime_Click(); }); });
     const auto transfer = [this] {

@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace kv::documents {
 
@@ -440,10 +441,38 @@ bool QV_facges::close_request() {
 
 bool QV_facges::discard_document_without_lines() {
     if (!document_cree || !kind() || !Db2.isOpen() || txtno->text().isEmpty()) return false;
+    auto& g = gv();
+    const QString number = txtno->text();
     const QString source = kind()->is("BTR") ? bt_txtno : QString();
-    if (!documents::discard_document_without_lines(Db2, txtno->text(), kind()->header_table, kind()->line_table, source))
-        return false;
+    // Invoices and credit notes are one unbroken sequence: the number of an invoice abandoned
+    // empty goes back to its counter with the removal, unless another workstation has taken
+    // the next one since.
+    std::optional<data::AttachedCounter> counter;
+    const bool invoice = kind()->numbering == QLatin1String("FAC");
+    if (invoice) {
+        const QString year =
+            Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
+                           .arg(kind()->header_table),
+                       {number})
+                .toString();
+        try {
+            counter.emplace(Db2, data::NumberRequest{g.chemin_data, kind()->numbering, year,
+                                                     g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
+        } catch (const data::NumberingError&) {
+            // The counter cannot be reached: the document goes all the same, its number stays used.
+        }
+    }
+    const bool attached = counter.has_value();
+    const DiscardedDocument discarded = documents::discard_document_without_lines(
+        Db2, number, kind()->header_table, kind()->line_table, source, counter ? &*counter : nullptr);
+    counter.reset();
+    if (!discarded.removed) return false;
     ui::inform(QStringLiteral("Création non effectuée"));
+    if (invoice && !discarded.numberBack)
+        ui::inform(QStringLiteral("Le numéro %1 ne peut pas être rendu à la numérotation : %2. Il manquera dans la "
+                                  "suite des factures.")
+                       .arg(number, attached ? QStringLiteral("un autre poste a déjà pris le numéro suivant")
+                                             : QStringLiteral("la base de numérotation est inaccessible")));
     bt_txtno.clear();
     pointeur_cmdtransfert = QStringLiteral("N");
     bl_txtport = 0;
@@ -453,6 +482,19 @@ bool QV_facges::discard_document_without_lines() {
 }
 
 // --- hand-offs
+
+// The hand-off of the opening served the document it started; a document the operator starts
+// afterwards on the list is his own, with nothing carried over from the pending order or the
+// confirmation.
+void QV_facges::nouveau_document_Click() {
+    if (hand_off_taken_) {
+        auto& g = gv();
+        g.cre_auto.clear();
+        g.num_orig.clear();
+        hand_off_taken_ = false;
+    }
+    nouveau_document();
+}
 
 // The confirmation database of a hand-off; told in plain words when it is missing.
 bool QV_facges::confirmations_present(const QString& path) const {
@@ -466,6 +508,7 @@ bool QV_facges::confirmations_present(const QString& path) const {
 void QV_facges::take_hand_off() {
     auto& g = gv();
     if (g.cre_auto.isEmpty() && g.num_orig.isEmpty()) return;
+    hand_off_taken_ = true;
     if (!g.num_orig.isEmpty()) {
         hand_off_confirmation();
     } else if (xtypdoc == QLatin1String("LIV")) {

@@ -92,8 +92,9 @@ void fill_demo_clients(const data::InstallationPaths& paths) {
         set("clt_edtr", "O");
         set("clt_fac", "O");
         set("clt_zone", c.zone);
-        // The client's auxiliary account in the accounts, carried by the accounting exports.
-        row.insert(QStringLiteral("clt_ccmx"), QStringLiteral("411000000") + QString::fromLatin1(c.code));
+        // The client's auxiliary account in the accounts, carried by the accounting exports: a
+        // letter code the card's box holds (8 characters), posted under the collective account.
+        row.insert(QStringLiteral("clt_ccmx"), QStringLiteral("C") + QString::fromLatin1(c.code));
         add_client(mondrel, row);
     }
 }

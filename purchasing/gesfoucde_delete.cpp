@@ -5,6 +5,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "purchasing/order_numbering.h"
 #include "purchasing/order_store.h"
 #include "shell/QV_variable.h"
 
@@ -62,7 +63,9 @@ void QV_gesfoucde::deleteShownOrder(bool everyLine) {
     ui::busy_pointer();
     const QString number = txtno->text();
     const QString year = txtaa->text();
-    db::in_transaction(Db1, [&] {
+    // A new order abandoned without lines: its number goes back to the counter with it.
+    const GlobalContext& g = gv();
+    remove_new_order(Db1, g.chemin_data, g.droit_zone, g.user_abr, year, number, [&] {
         auto lines = Db1.openRecordset(QStringLiteral("select fac_lg, fac_ref, fac_qrel from strcdel where fac_no = ? "
                                                       "and fac_aa = ? order by fac_lg, rowid"),
                                        {number, year});

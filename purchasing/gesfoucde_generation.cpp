@@ -17,9 +17,14 @@ namespace kv::purchasing {
 void QV_gesfoucde::selectSource() {
     if (!gv().num_orig.isEmpty()) {
         if (!hasClientOrders_) throw db::DbError(db::err::FileNotFound, QStringLiteral("commande.mdb : commandes clients introuvables"));
-        Rs4 = Db4.openRecordset(QStringLiteral("select rowid as kv_row, * from strfacl where fac_no = ? and fac_lg <> '000' "
-                                               "and fac_ref <> 'TX' and fac_cpt = 'N' order by fac_ste, fac_lg, rowid"),
-                                {gv().num_orig});
+        // The supplier of a line is the one written on it, or for a line written before lines
+        // carried it, the supplier of its article (kv_ste).
+        Rs4 = Db1.openRecordset(
+            QStringLiteral("select l.rowid as kv_row, l.*, coalesce(nullif(trim(l.fac_ste), ''), (select a.art_fou from "
+                           "m.strarticle a where a.art_ref = l.fac_ref order by a.rowid limit 1), '') as kv_ste "
+                           "from c.strfacl l where l.fac_no = ? and l.fac_lg <> '000' and l.fac_ref <> 'TX' and "
+                           "l.fac_cpt = 'N' order by kv_ste, l.fac_lg, l.rowid"),
+            {gv().num_orig});
     } else {
         rs20 = Db5.openRecordset(QStringLiteral("select rowid as kv_row, * from cdefrs order by frs_fourn, rowid"));
     }
@@ -60,7 +65,7 @@ void QV_gesfoucde::prepare_entete_auto() {
     Mskdatf_LostFocus();
     QString supplier;
     if (!gv().num_orig.isEmpty()) {
-        supplier = Rs4.text(QStringLiteral("fac_ste"));
+        supplier = Rs4.text(QStringLiteral("kv_ste"));
     } else {
         txtrefc->setText(QStringLiteral("Confirmation ") + rs20.text(QStringLiteral("frs_confirm")));
         supplier = rs20.text(QStringLiteral("frs_fourn"));
@@ -72,7 +77,7 @@ void QV_gesfoucde::prepare_entete_auto() {
 void QV_gesfoucde::genere_depuis_commande() {
     const QString number = txtno->text();
     while (!Rs4.eof()) {
-        if (Rs4.text(QStringLiteral("fac_ste")) != Txtclt->text()) break;
+        if (Rs4.text(QStringLiteral("kv_ste")) != Txtclt->text()) break;
         Cmdajoutlig_Click();
         txtref->setText(Rs4.text(QStringLiteral("fac_ref")));
         txtref_LostFocus();

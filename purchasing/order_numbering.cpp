@@ -3,6 +3,7 @@
 #include "data/numbering.h"
 
 #include <QStringList>
+#include <optional>
 
 namespace kv::purchasing {
 
@@ -11,16 +12,27 @@ QString missing_order_counter_text(const QString& year) {
            QStringLiteral("' n'est pas paramétrée");
 }
 
-OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
-                               const QString& userAbr, const QString& year, QVariantMap header) {
-    OrderNumber r;
+namespace {
+
+// The counter of the orders of a year for a user (NumberingError for a zone user without zone).
+data::NumberRequest order_request(const QString& dataFolder, const QString& droitZone, const QString& userAbr,
+                                  const QString& year) {
     data::NumberRequest request;
     request.dataFolder = dataFolder;
     request.kind = QStringLiteral("FRS");
     request.year = year;
     request.missingCounterText = missing_order_counter_text(year);
+    request.zone = data::numbering_zone(droitZone, userAbr);
+    return request;
+}
+
+}  // namespace
+
+OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                               const QString& userAbr, const QString& year, QVariantMap header) {
+    OrderNumber r;
     try {
-        request.zone = data::numbering_zone(droitZone, userAbr);
+        const data::NumberRequest request = order_request(dataFolder, droitZone, userAbr, year);
         data::AttachedCounter counter(cdefou, request);
         db::in_transaction(cdefou, [&] {
             r.number = counter.take();
@@ -39,6 +51,21 @@ OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFo
         r.message = e.text();
     }
     return r;
+}
+
+bool remove_new_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                      const QString& userAbr, const QString& year, const QString& number,
+                      const std::function<void()>& remove) {
+    std::optional<data::AttachedCounter> counter;
+    try {
+        counter.emplace(cdefou, order_request(dataFolder, droitZone, userAbr, year));
+    } catch (const data::NumberingError&) {
+        // Without its counter the order goes all the same; its number stays used.
+    }
+    return db::in_transaction(cdefou, [&] {
+        remove();
+        return counter && counter->give_back(number);
+    });
 }
 
 void append_order_row(const db::Database& d, const QString& table, const QVariantMap& row) {

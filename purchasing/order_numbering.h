@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 namespace kv::purchasing {
 
@@ -34,6 +35,14 @@ QString missing_order_counter_text(const QString& year);
 // counter left as it was.
 OrderNumber add_numbered_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
                                const QString& userAbr, const QString& year, QVariantMap header);
+
+// Removes a new order abandoned without lines: runs remove() in one transaction of "cdefou"
+// with the counter the number came from attached, and gives the number back to that counter
+// when it still holds it (no other order numbered since), so the next order takes it again.
+// Returns whether it was given back; a counter that cannot be reached leaves the number used.
+bool remove_new_order(const db::Database& cdefou, const QString& dataFolder, const QString& droitZone,
+                      const QString& userAbr, const QString& year, const QString& number,
+                      const std::function<void()>& remove);
 
 // Appends a header row of strcdee with the given fields (names from the order record).
 void append_order_row(const db::Database& d, const QString& table, const QVariantMap& row);

@@ -45,6 +45,11 @@ inline TestInvoice clinic_invoice(const QString& no, const QString& datf, const 
     return f;
 }
 
+// The work files an export left in a folder ("sam.TXT.<run>.tmp", "sam.TXT.tmp").
+inline QStringList pending_files(const QString& folder, const QString& file = QStringLiteral("sam.TXT")) {
+    return QDir(folder).entryList({file + QStringLiteral(".*tmp")}, QDir::Files);
+}
+
 class AccountingCompany {
 public:
     explicit AccountingCompany(const QString& code, const QString& name = QStringLiteral("SOCIETE TEST"))

@@ -46,7 +46,9 @@ TEST(TrsfacRun, AnExportFileThatCannotBeWrittenLeavesTheInvoicesToTransfer) {
 }
 
 // A run stopped after its commit, before its file took its name: the next run finishes that
-// file (it is the one of the journal kept); a work file of a run rolled back is removed.
+// file (its work name carries the mark of the run kept with the journal), even with nothing
+// new to transfer; a work file of a run rolled back is removed. A work file left by a run made
+// before runs were marked is finished when it is the file of the journal.
 TEST(TrsfacRun, AFileLeftUnderItsWorkNameIsFinishedOrRemovedByTheNextRun) {
     AccountingCompany co(QStringLiteral("QX"));
     co.fillStandard();
@@ -54,23 +56,38 @@ TEST(TrsfacRun, AFileLeftUnderItsWorkNameIsFinishedOrRemovedByTheNextRun) {
     const QString user = kv::gv().chemin_user;
     const QString file = QDir(user).filePath(QStringLiteral("sam.TXT"));
     acc::transfer_and_export(co.inst.data(), user, s);
-    ASSERT_TRUE(QFile::rename(file, acc::pending_file_path(file)));
+    const acc::TransferRun run = acc::last_transfer_run(co.compta);
+    ASSERT_FALSE(run.mark.isEmpty());
+    EXPECT_EQ(run.file, "sam.TXT");
+    EXPECT_TRUE(run.placed);
+    // The stop: committed, the file still under its work name.
+    ASSERT_TRUE(QFile::rename(file, acc::pending_file_path(file, run.mark)));
+    co.compta.execute(QStringLiteral("update strtransfert set trs_place = 'N'"));
     // The next run finds only the unbalanced invoice: it posts nothing, yet the file of the
     // last transfer is there, whole.
     acc::transfer_and_export(co.inst.data(), user, s);
     EXPECT_EQ(co.userFile(QStringLiteral("sam.TXT")), expected_file(QStringLiteral("sam_QX.txt")));
-    EXPECT_FALSE(QFile::exists(acc::pending_file_path(file)));
+    EXPECT_EQ(pending_files(user), QStringList());
 
-    // A work file that is not the journal's (its run was rolled back) goes.
+    // A work file that is not the last run's (its run was rolled back) goes.
     {
-        QFile stale(acc::pending_file_path(file));
+        QFile stale(acc::pending_file_path(file, QStringLiteral("20240101120000000123")));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.write("VENTES partiel");
     }
     QFile::remove(file);
     acc::transfer_and_export(co.inst.data(), user, s);
-    EXPECT_FALSE(QFile::exists(acc::pending_file_path(file)));
+    EXPECT_EQ(pending_files(user), QStringList());
     EXPECT_FALSE(QFile::exists(file));
+
+    // A journal kept by a run before marks, its file under the old work name.
+    co.vente.execute(QStringLiteral("update strface set fac_cpt = 'N'"));
+    acc::transfer_and_export(co.inst.data(), user, s);
+    co.compta.execute(QStringLiteral("delete from strtransfert"));
+    ASSERT_TRUE(QFile::rename(file, file + QStringLiteral(".tmp")));
+    acc::transfer_and_export(co.inst.data(), user, s);
+    EXPECT_EQ(co.userFile(QStringLiteral("sam.TXT")), expected_file(QStringLiteral("sam_QX.txt")));
+    EXPECT_EQ(pending_files(user), QStringList());
 }
 
 TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOfThem) {

@@ -101,8 +101,9 @@ protected:
     // Back to the state before a transfer.
     void reset() {
         QFile::remove(file_);
-        QFile::remove(acc::pending_file_path(file_));
+        for (const QString& f : pending_files(kv::gv().chemin_user)) QFile::remove(QDir(kv::gv().chemin_user).filePath(f));
         co_->compta.execute(QStringLiteral("delete from strecrit"));
+        if (co_->compta.hasTable(QStringLiteral("strtransfert"))) co_->compta.execute(QStringLiteral("delete from strtransfert"));
         co_->vente.execute(QStringLiteral("update strface set fac_cpt = 'N'"));
     }
 
@@ -135,7 +136,7 @@ TEST_F(TrsfacStop, AStopAtAnyMomentKeepsPiecesMarksAndFileTogether) {
             ASSERT_TRUE(run(-1));
             check(false);
             EXPECT_EQ(marked().size(), kInvoices + 3);
-            EXPECT_FALSE(QFileInfo::exists(acc::pending_file_path(file_)));
+            EXPECT_EQ(pending_files(kv::gv().chemin_user), QStringList());
             if (committed) {
                 EXPECT_EQ(fileInvoices().size(), kInvoices + 3);
             }

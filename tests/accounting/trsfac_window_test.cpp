@@ -627,7 +627,113 @@ TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenKeepsNothingThenRedoAndNextT
     EXPECT_TRUE(second.contains("FACTURE N\xb0 000102") || second.contains("AVOIR   N\xb0 000102"));
     EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
     for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
-    EXPECT_FALSE(QFileInfo::exists(acc::pending_file_path(QDir(folder).filePath(QStringLiteral("sam.TXT")))));
+    EXPECT_EQ(pending_files(folder), QStringList());
+}
+
+// A file that cannot be put in place (a folder in the way) waits under its work name, the
+// pieces and marks kept: each opening of the window tries again and says so while it fails, a
+// new transfer is refused meanwhile and changes nothing; once the way is clear the opening puts
+// the file in place, and the next transfer exports the invoices that waited, alone.
+TEST_F(TrsfacWindow, AFileThatCannotBePutInPlaceIsNeverReplacedByTheNextTransfer) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    const QString folder = kv::gv().chemin_user;
+    const QString file = QDir(folder).filePath(QStringLiteral("sam.TXT"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    const QString notInPlace = QStringLiteral("Le fichier sam.TXT n'a pas pu être mis en place : un dossier porte ce nom.");
+    EXPECT_TRUE(messages_.texts().contains(notInPlace + QStringLiteral("\nLes écritures sont passées : refaites le fichier "
+                                                                       "à partir du dernier transfert existant.")))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(co_->mark(QStringLiteral("000101")), "T");
+    const QStringList waiting = pending_files(folder);
+    ASSERT_EQ(waiting.size(), 1);
+    QFile pending(QDir(folder).filePath(waiting.front()));
+    ASSERT_TRUE(pending.open(QIODevice::ReadOnly));
+    const QByteArray first = pending.readAll();
+    pending.close();
+    EXPECT_TRUE(first.contains("FACTURE N\xb0 000101"));
+    if (w_) w_->close();
+    settle();
+
+    const QString redo = QStringLiteral("\nRefaites le fichier à partir du dernier transfert existant avant un nouveau "
+                                        "transfert.");
+    messages_.clear();
+    start();
+    EXPECT_EQ(messages_.texts(), QStringList{notInPlace + redo});
+    select();
+    transfer();
+    EXPECT_EQ(messages_.last(), notInPlace + redo + QStringLiteral("\nLes factures restent à transférer."));
+    for (const char* no : {"000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "N") << no;
+    EXPECT_GT(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000101%'")).toInt(), 0);
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_lib like '%000103%'")).toInt(), 0);
+    EXPECT_EQ(pending_files(folder), waiting);
+    w_->close();
+    settle();
+
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    messages_.clear();
+    start();
+    EXPECT_EQ(messages_.texts(), QStringList{"Le fichier sam.TXT du dernier transfert, resté en attente, est maintenant "
+                                             "en place : transmettez-le à la comptabilité avant un nouveau transfert."});
+    EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
+    EXPECT_EQ(pending_files(folder), QStringList());
+    select();
+    transfer();
+    const QByteArray second = co_->userFile(QStringLiteral("sam.TXT"));
+    EXPECT_FALSE(second.contains("000101"));
+    EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+}
+
+// A client whose accounting code does not fit the account column of the company's export file
+// is refused by name: its invoices wait, the other clients' are transferred, nothing is shifted
+// or cut. A letter code of the fixed-column Sage file fits its wider auxiliary column.
+TEST_F(TrsfacWindow, AClientAccountLongerThanTheFilesColumnIsRefusedByName) {
+    const struct {
+        const char* code;
+        const char* file;
+        const char* account;  // of client 000003
+        int room;             // 0: it fits
+    } cases[] = {
+        {"QX", "sam.TXT", "411000000000003", 9},
+        {"KJ", "ECRIT.TXT", "4110000003", 9},
+        {"ZK", "sage.TXT", "C00000000003", 9},
+        {"QX", "sam.TXT", "HOPITALNORDSA", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.account);
+        open(QLatin1String(c.code));
+        co_->fillStandard();
+        co_->mondrel.execute(QStringLiteral("update strclient set clt_ccmx = ? where clt_cod = '000003'"),
+                             {QLatin1String(c.account)});
+        messages_.clear();
+        start();
+        select();
+        transfer();
+        const QString refusal =
+            QStringLiteral("Le compte comptable « %1 » du client 000003 HOPITAL NORD SA ne tient pas dans la colonne "
+                           "du fichier %2 (%3 caractères au plus). Les factures suivantes ne sont pas transférées : "
+                           "000103. Corrigez le compte sur la fiche du client : elles restent à transférer.")
+                .arg(QLatin1String(c.account), QLatin1String(c.file))
+                .arg(c.room);
+        bool refused = false;
+        for (const QString& t : messages_.texts()) refused = refused || t.startsWith(QStringLiteral("Le compte comptable"));
+        EXPECT_EQ(refused, c.room > 0);
+        if (c.room > 0) {
+            EXPECT_TRUE(messages_.texts().contains(refusal)) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(co_->mark(QStringLiteral("000103")), c.room > 0 ? "N" : "T");
+        for (const char* no : {"000101", "000102"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+        const QByteArray exported = co_->userFile(QLatin1String(c.file));
+        EXPECT_FALSE(exported.isEmpty());
+        EXPECT_EQ(exported.contains(QByteArray(c.account)), c.room == 0);
+        EXPECT_EQ(exported.contains("000103"), c.room == 0);
+        if (w_) w_->close();
+        settle();
+    }
 }
 
 // A journal left by a run that stopped before its marks (its invoices still "N"): the redo

@@ -204,6 +204,8 @@ TEST_F(DemoCompany, ItsDocumentsReadAsRealOnes) {
     // Price grids, auxiliary accounts, and no family tariff that gives a family away.
     EXPECT_GT(open(QStringLiteral("grille.mdb")).scalar(QStringLiteral("select count(*) from strgrille")).toInt(), 0);
     EXPECT_EQ(m.scalar(QStringLiteral("select count(*) from strclient where coalesce(clt_ccmx, '') = ''")).toInt(), 0);
+    // Each as long as the client card's box holds.
+    EXPECT_EQ(m.scalar(QStringLiteral("select count(*) from strclient where length(clt_ccmx) > 8")).toInt(), 0);
     EXPECT_EQ(m.scalar(QStringLiteral("select count(*) from strtariffam where coalesce(tar_pvt, 0) <= 0")).toInt(), 0);
     const QSet<QString> clients = column(m, QStringLiteral("select clt_cod from strclient"));
     for (const char* t : {"strtariffam", "strtarifclt"})
@@ -266,7 +268,9 @@ TEST_F(DemoCompany, ItsFirstAccountingTransferRunsThrough) {
     // The clients are posted to their auxiliary accounts.
     const db::Database compta = db::Database::open(demo + QStringLiteral("/donnees/compta.mdb"));
     EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 0);
-    EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_cpt like '411000000%'")).toInt(), 0);
+    EXPECT_GT(compta.scalar(QStringLiteral("select count(*) from strecrit where mvt_cpt like 'C0%' and mvt_cpcl = '411'"))
+                  .toInt(),
+              0);
 }
 
 // A document opened shows the carrier it holds, in its list as in its box.

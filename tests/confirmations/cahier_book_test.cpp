@@ -123,10 +123,42 @@ TEST_F(CahierBook, BuildsTheLinesOfTheDayWithInvoiceAndTransferNote) {
     EXPECT_EQ(work().scalar("select count(*) from strcahier").toInt(), 3);
 }
 
+// A confirmation not invoiced shows no invoice, whatever sold units carry its number: here
+// 2027/000020 beside the invoiced 2026/000020 (invoice 000042), and 2027/000022 whose number a
+// delivery note of the clinic also has, its unit sold on invoice 000043.
+TEST_F(CahierBook, AConfirmationNotInvoicedShowsNoInvoice) {
+    addUnits(mondrel, "26010020", "IMP200", "LOTVIS123456", "2027/11", "121", 3);
+    addConfirmation(conf, mondrel, "2027", "000020", "000100", "18/01/2027",
+                    {{"001", "IMP200", "LOTVIS123456", "26010020", 1}}, "LEROY PAUL");
+    addConfirmation(conf, mondrel, "2027", "000022", "000120", "18/01/2027",
+                    {{"001", "IMP200", "LOTVIS123456", "26010021", 1}}, "MOREAU LEA");
+    mondrel.execute("update strproduit set tes_vte = 'O', nbl_dep = '000022', num_vte = '000043', num_dep = '121' "
+                    "where imm_art = '26010022'");
+    QV_cahier* w = openBook();
+    type_into(w, "Mskdat", "18/01/2027");
+    click(w, "cmdvalide");
+    db::Recordset& rs = w->book();
+    ASSERT_EQ(rs.recordCount(), 2);
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        SCOPED_TRACE(rs.text("fac_no").toStdString());
+        EXPECT_EQ(rs.text("fac_no_fac"), "");
+        EXPECT_DOUBLE_EQ(rs.number("fac_ht"), 0);
+    }
+    // The invoiced day keeps its invoices.
+    type_into(w, "Mskdat", "16/03/2026");
+    click(w, "cmdvalide");
+    rs = w->book();
+    rs.moveFirst();
+    EXPECT_EQ(rs.text("fac_no_fac"), "000042");
+    EXPECT_DOUBLE_EQ(rs.number("fac_ht"), 190);
+    rs.moveLast();
+    EXPECT_EQ(rs.text("fac_no_fac"), "000043");
+}
+
 TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
     {
         db::Database tri = work();
-        build_daily_book(tri, {conf.path(), mondrel.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"},
+        build_daily_book(tri, {conf.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"},
                          "16/03/2026");
         print::RecordingScope rec;
         print::Printer& out = print::current_printer();

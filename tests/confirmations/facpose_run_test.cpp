@@ -1,6 +1,7 @@
 // Invoicing of placement confirmations: the rules (due date, amounts, client) and the window
 // run over a company, with a failure in the middle of a run completed by a second run.
 #include "tests/confirmations/facpose_fixture.h"
+#include "data/numbering.h"
 
 #include "reference/due_date.h"
 
@@ -338,6 +339,25 @@ TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
     EXPECT_EQ(t.last(), "Opération abandonnée");
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
     EXPECT_EQ(confField("2026", "000021", "fac_cpt"), "N");
+}
+
+// The first invoicing dated in January of the next year, on a company that invoiced this year:
+// the new year's counter row (made ahead at its start value) goes on from this year's invoices,
+// so no number is found taken and nothing is to be checked.
+TEST_F(FacposeWindow, TheFirstInvoicingOfJanuaryNextGoesOnFromThisYearsInvoices) {
+    QV_facpose* w = openInvoicing();
+    invoiceDay(w, "16/03/2026", "20/03/2026");
+    ASSERT_EQ(gv().num_fin, "000043");
+    data::add_counter_row(inst->data() + "numerotation_fac.mdb", "FAC", "2027");  // as the company opening makes it
+    messages->clear();
+    w = openInvoicing();
+    invoiceDay(w, "17/03/2026", "04/01/2027");
+    EXPECT_EQ(messages->texts(), QStringList{"Veuillez lancer l'édition des factures de la N° 000044 à 000044"});
+    EXPECT_EQ(header("000044", "fac_aa"), "2027");
+    EXPECT_EQ(header("000044", "fac_datf"), "04/01/2027");
+    EXPECT_EQ(confField("2026", "000022", "numero_fac"), "000044");
+    EXPECT_EQ(counterValue("2027"), "000044");
+    EXPECT_EQ(counterValue("2026"), "000043");
 }
 
 TEST_F(FacposeWindow, ATakenNumberIsSkippedWithAMessage) {

@@ -121,12 +121,13 @@ TEST_F(PoseNeighbours, AConfirmationMovedIntoTheNextYearIsInvoiced) {
     delete w;
     EXPECT_EQ(confField("2026", "000011", "fac_dat"), "04/01/2027");
 
+    // The new year's counter at its start value goes on from this year's (000041).
     invoiceCounter("2027", "000000");
     messages->clear();
     invoiceDay(openInvoicing(), "04/01/2027", "05/01/2027");
-    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000001 à 000001");
-    EXPECT_EQ(confField("2026", "000011", "numero_fac"), "000001");
-    EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000001'"), 2);
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000042 à 000042");
+    EXPECT_EQ(confField("2026", "000011", "numero_fac"), "000042");
+    EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000042'"), 2);
 }
 
 // The placements written before they carried a mark are marked when their confirmation opens,

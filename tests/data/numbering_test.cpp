@@ -140,11 +140,12 @@ TEST_F(Numbering, AYearWithoutItsCounterIsRefused) {
     counters("numerotation_cdp.mdb", {});
     EXPECT_EQ(refusal(r).text(), r.missingCounterText);
 
-    // Once the year's row is set up, the year starts from it.
+    // Once the year's row is set up (at its start value), the year goes on from the year
+    // before: numbers are checked across years, so 000001 would be taken already.
     EXPECT_TRUE(data::add_counter_row(inst.data() + "numerotation_fac.mdb", "FAC", "2026"));
     EXPECT_FALSE(data::add_counter_row(inst.data() + "numerotation_fac.mdb", "FAC", "2026"));
-    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000001");
-    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000321,FAC/2026/000001");
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000322");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000321,FAC/2026/000322");
 }
 
 // Reservations keep one counter per file: the first row of the kind, whatever its year.
@@ -510,9 +511,11 @@ TEST_F(Numbering, TheYearAndTheNextGetTheirCounterRowsEverywhere) {
     // the templates had the installation's years only), less the rows kept.
     EXPECT_EQ(added, 16 + 14 + 16 - 1 - 1);
 
-    // New Year's Day in a zone: the first document of the year in the band.
-    EXPECT_EQ(data::take_number(request("FAC", "2031", "KOD")), "110001");
+    // New Year's Day in a zone: the first document of the year goes on from the year before,
+    // in the band (a number names one document whatever its year).
+    EXPECT_EQ(data::take_number(request("FAC", "2031", "KOD")), "110078");
     EXPECT_EQ(data::take_number(request("FRS", "2031", "KOD")), "160001");
+    EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2030/110077,FAC/2031/110078");
 
     // A year later only the year after is added; once there, nothing is written again.
     const qint64 before = db::file_change_counter(inst.data() + "numerotation_fac_KOD.mdb");

@@ -5,6 +5,8 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dates.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -114,6 +116,65 @@ TEST_F(HeaderReopen, TheDueDateFollowsAChangedPaymentModeOnly) {
     const QString shown = find<ui::DateEdit>(w, "Mskedat")->text();
     choose(QStringLiteral("01"));
     EXPECT_EQ(find<ui::DateEdit>(w, "Mskedat")->text(), shown);
+}
+
+// An impossible date is refused on its box, the focus kept there and nothing taken or
+// written: the document date of a new or a stored document when the entry moves to the
+// lines, the due date when the document is closed from its footer.
+TEST_F(HeaderReopen, ImpossibleDatesAreRefusedOnTheirBox) {
+    ScriptedMessages msgs;
+    for (const char* date : {"31/02/2026", "99/99/9999", "12/03/____"}) {
+        SCOPED_TRACE(date);
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        type_into(w, QStringLiteral("Mskfdat"), QString::fromLatin1(date));
+        msgs.clear();
+        toLines();
+        EXPECT_EQ(msgs.texts(), QStringList{"Date invalide"});
+        EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskfdat"));
+        EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+        EXPECT_EQ(headers("FAC"), 0);
+        delete w.data();
+    }
+
+    const QString stored = create(QStringLiteral("FAC"), QStringLiteral("1"));
+    const QString storedDate = headerField("FAC", stored, "fac_datf").toString();
+    reopen(QStringLiteral("FAC"), stored, msgs);
+    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("30/02/2026"));
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList{"Date invalide"});
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskfdat"));
+    EXPECT_EQ(headerField("FAC", stored, "fac_datf").toString(), storedDate);
+    delete w.data();
+
+    open(QStringLiteral("DEV"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    const QString number = text("txtno");
+    freeTextLine(QStringLiteral("DEV"), number);
+    click(w, QStringLiteral("Option100_2"));
+    settle();
+    const QString due = headerField("DEV", number, "fac_ech").toString();
+    for (const char* date : {"31/02/2026", "99/99/9999"}) {
+        SCOPED_TRACE(date);
+        type_into(w, QStringLiteral("Mskedat"), QString::fromLatin1(date));
+        msgs.clear();
+        w->close();
+        settle();
+        ASSERT_FALSE(w.isNull());
+        EXPECT_EQ(msgs.texts(), QStringList{"Date d'échéance invalide"});
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskedat"));
+        EXPECT_FALSE(find<QGroupBox>(w, "Frame9")->isHidden());
+        EXPECT_EQ(headerField("DEV", number, "fac_ech").toString(), due);
+    }
+    // A real date is written.
+    type_into(w, QStringLiteral("Mskedat"), QStringLiteral("28/02/2026"));
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(headerField("DEV", number, "fac_ech").toString(), "28/02/2026");
 }
 
 TEST_F(HeaderReopen, TheFooterOfADeliveryNoteHidesItsPaymentFields) {

@@ -129,6 +129,8 @@ TEST_F(HeaderWindow, ADepotWithoutTheRightIsRefusedForEveryKind) {
     EXPECT_TRUE(find<QRadioButton>(w, "Option100_0")->isChecked());
 }
 
+// Each year has its counter; the first document of a year goes on from the year before, so
+// that no number names two documents.
 TEST_F(HeaderWindow, AcrossAYearChangeEachYearHasItsCounter) {
     const int y = QDate::currentDate().year();
     const QString last = QString::number(y - 1);
@@ -146,9 +148,10 @@ TEST_F(HeaderWindow, AcrossAYearChangeEachYearHasItsCounter) {
     startDocument(QStringLiteral("1"));
     type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("01/01/") + this_year());
     toLines();
-    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(text("txtno"), "000043");
+    EXPECT_EQ(headerField("FAC", "000043", "fac_aa").toString(), this_year());
     EXPECT_EQ(counterValue("FAC", last), "000042");
-    EXPECT_EQ(counterValue("FAC", this_year()), "000001");
+    EXPECT_EQ(counterValue("FAC", this_year()), "000043");
     EXPECT_EQ(msgs.texts(), QStringList());
 }
 
@@ -624,21 +627,46 @@ TEST_F(HeaderWindow, AHeaderWriteThatFailsGivesItsNumberBack) {
     EXPECT_EQ(headerField("FAC", "000042", "fac_clt").toString(), "000001");
 }
 
-// A new installation already numbers the first day of the next year, as the company opening
-// of each year keeps it: no document is refused on 1 January.
-TEST_F(HeaderWindow, ADocumentOfTheFirstOfJanuaryNextIsNumbered) {
+// A new installation already numbers the next year, as the company opening of each year keeps
+// it; on a company that has documents this year, the first invoice and the first delivery note
+// of 4 January next are numbered at the first try, after this year's, and each year's counter
+// then goes its own way.
+TEST_F(HeaderWindow, TheFirstDocumentsOfJanuaryNextAreNumberedAfterThisYears) {
     const QString next = QString::number(QDate::currentDate().year() + 1);
     ScriptedMessages msgs;
-    open(QStringLiteral("FAC"));
-    startDocument(QStringLiteral("1"));
-    type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("01/01/") + next);
-    msgs.clear();
-    toLines();
+    for (const char* k : {"FAC", "LIV"}) {
+        const QString kind = QString::fromLatin1(k);
+        SCOPED_TRACE(k);
+        // Two documents of this year, and a proforma (its own counter) beside them.
+        for (const char* other : {k, k, "DEV"}) {
+            open(QString::fromLatin1(other));
+            startDocument(QStringLiteral("1"));
+            toLines();
+            delete w.data();
+        }
+        ASSERT_EQ(counterValue(kind, this_year()), "000002");
+        open(kind);
+        startDocument(QStringLiteral("2"));
+        type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("04/01/") + next);
+        msgs.clear();
+        toLines();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_EQ(text("txtno"), "000003");
+        EXPECT_EQ(headerField(kind, "000003", "fac_aa").toString(), next);
+        EXPECT_EQ(headerField(kind, "000003", "fac_clt").toString(), "000002");
+        EXPECT_EQ(counterValue(kind, next), "000003");
+        EXPECT_EQ(counterValue(kind, this_year()), "000002");
+        delete w.data();
+        // The next of January goes on from its own counter.
+        open(kind);
+        startDocument(QStringLiteral("1"));
+        type_into(w, QStringLiteral("Mskfdat"), QStringLiteral("05/01/") + next);
+        toLines();
+        EXPECT_EQ(text("txtno"), "000004");
+        EXPECT_EQ(headers(kind), 4);
+        delete w.data();
+    }
     EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_EQ(text("txtno"), "000001");
-    EXPECT_EQ(headerField("FAC", "000001", "fac_aa").toString(), next);
-    EXPECT_EQ(counterValue("FAC", next), "000001");
-    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
 }
 
 // A zone representative whose counter reaches the top of the zone's band: the last number of

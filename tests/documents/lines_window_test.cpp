@@ -7,6 +7,7 @@
 #include "platform/ui/datagrid.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QGroupBox>
 #include <QLabel>
@@ -629,6 +630,87 @@ TEST_F(LinesWindow, ANewDocumentWithoutALineIsAbandonedOnClosing) {
     settle();
     EXPECT_EQ(msgs.texts(), QStringList{"Veuillez terminer votre saisie"});
     EXPECT_EQ(headers("FAC"), 1);
+}
+
+// Invoices are one unbroken sequence: an invoice abandoned without a line gives its number
+// back, and the next invoice takes it. A number that another workstation has passed meanwhile
+// stays used, and the message names the gap.
+TEST_F(LinesWindow, AnAbandonedInvoiceGivesItsNumberBack) {
+    ScriptedMessages msgs;
+    openInvoice();
+    msgs.clear();
+    EXPECT_FALSE(w->close());
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+    delete w.data();
+
+    // The next invoice is 000001 again (openInvoice checks it), and keeps its line.
+    openInvoice();
+    untrackedLine();
+    delete w.data();
+    EXPECT_EQ(headers("FAC"), 1);
+
+    open("FAC");
+    lines = documents::attach_line_entry(w);
+    startDocument("2");
+    toLines();
+    ASSERT_EQ(text("txtno"), "000002");
+    EXPECT_EQ(data::take_number({inst.data(), "FAC", this_year(), QString()}), "000003");  // another desk
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"Création non effectuée",
+                                         "Le numéro 000002 ne peut pas être rendu à la numérotation : un autre poste a "
+                                         "déjà pris le numéro suivant. Il manquera dans la suite des factures."}));
+    EXPECT_EQ(counterValue("FAC", this_year()), "000003");
+    EXPECT_EQ(headers("FAC"), 1);
+    EXPECT_FALSE(headerField("FAC", "000002", "fac_no").isValid());
+}
+
+// The delivery note handed over by a pending order is started with the order's client and
+// reference; once the window is back on its list, a document the operator starts is his own:
+// empty, and an invoice abandoned there gives its number back.
+TEST_F(LinesWindow, ADocumentStartedAfterThePendingDeliveryIsEmpty) {
+    ScriptedMessages msgs;
+    pendingOrder();
+    openThePendingDelivery();
+    EXPECT_EQ(text("txtcde"), "000002");
+    EXPECT_EQ(text("Txtfrn"), "BC-77");
+    click(w, "cmdannul_l");
+    settle();
+    msgs.clear();
+    w->close();  // the note left without a line
+    settle();
+    ASSERT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    ASSERT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+
+    for (const char* entry : {"5 - Les Factures en cours", "3 - Les Bons de Livraison"}) {
+        SCOPED_TRACE(entry);
+        auto* kinds = find<QComboBox>(w, "Combo10");
+        focus_on(kinds);
+        kinds->setCurrentIndex(kinds->findText(QString::fromUtf8(entry)));
+        leave_focus(kinds);
+        settle();
+        click(w, "cmdajout2");
+        settle();
+        EXPECT_EQ(text("txtcde"), "999999");
+        EXPECT_EQ(text("Txtfrn"), "");
+        EXPECT_TRUE(gv().cre_auto.isEmpty());
+        if (QString::fromUtf8(entry).startsWith('5')) {
+            type_into(w, "txtcde", "1");
+            toLines();
+            ASSERT_EQ(text("txtno"), "000001");
+            msgs.clear();
+            w->close();
+            settle();
+            EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+            EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+        }
+    }
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(headers("LIV"), 0);
+    gv().cde_att.clear();
 }
 
 // The lines tab on a 1366 x 768 screen (the window's area below its title bar and above the

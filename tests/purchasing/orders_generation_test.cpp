@@ -121,6 +121,27 @@ TEST_F(Generation, AClientOrderGivesOneOrderPerSupplierAndOnePrintRun) {
     EXPECT_EQ(messages->texts(), QStringList{});
 }
 
+// A client order written before its lines named their supplier: each line goes to its
+// article's supplier; a line that names one keeps it (B300 here goes to 000001, whose article
+// is bought from 000002).
+TEST_F(Generation, LinesWithoutTheirSupplierGoToTheirArticlesSupplier) {
+    clientOrder();
+    clientOrders.execute("update strfacl set fac_ste = null where fac_no = '000001' and fac_ref = 'A100'");
+    clientOrders.execute("update strfacl set fac_ste = '' where fac_no = '000001' and fac_ref = 'A101'");
+    clientOrders.execute("update strfacl set fac_ste = '000001' where fac_no = '000001' and fac_ref = 'B300'");
+    kv::gv().num_orig = "000001";
+    open();
+    EXPECT_EQ(text("Txtclt"), "000001");
+    EXPECT_EQ(text("txtnom"), "ORTHOMED");
+    click(w, "cmdvalide");
+    EXPECT_EQ(lines("000301", "fac_ref"), (QStringList{"A100", "B300", "A101"}));
+    EXPECT_EQ(header("000301", "fac_clt"), "000001");
+    for (const char* lg : {"003", "009", "012"}) EXPECT_EQ(sourceState(QString::fromLatin1(lg)), "T") << lg;
+    EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 1);
+    EXPECT_EQ(kv::gv().num_deb, "000301");
+    EXPECT_EQ(WindowRegistry::instance().requests().count("QV_edtfou"), 1);
+}
+
 TEST_F(Generation, ARunBrokenOffGoesOnWithWhatRemains) {
     clientOrder();
     kv::gv().num_orig = "000001";
@@ -206,12 +227,18 @@ TEST_F(Generation, AHeaderGivenAnotherSupplierIsRemovedAndTheSourceOfferedAgain)
     EXPECT_EQ(messages->last(), "Aucune ligne sur ce document, nous le supprimons");
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
     EXPECT_EQ(tri.scalar("select count(*) from cdefrs").toInt(), 1);
-    // The same proposal is prepared again; this time it is ordered, alone in the print range.
+    // The removed order gave its number back.
+    EXPECT_EQ(inst->open("numerotation_frs.mdb")
+                  .scalar("select doc_num from strnumero where doc_typ = 'FRS' and doc_aa = ?", {year})
+                  .toString(),
+              "000300");
+    // The same proposal is prepared again; this time it is ordered under that number, alone in
+    // the print range.
     EXPECT_EQ(text("Txtclt"), "000001");
     click(w, "cmdvalide");
-    EXPECT_EQ(lines("000302", "fac_ref"), QStringList{"A100"});
-    EXPECT_EQ(kv::gv().num_deb, "000302");
-    EXPECT_EQ(kv::gv().num_fin, "000302");
+    EXPECT_EQ(lines("000301", "fac_ref"), QStringList{"A100"});
+    EXPECT_EQ(kv::gv().num_deb, "000301");
+    EXPECT_EQ(kv::gv().num_fin, "000301");
 }
 
 }  // namespace
