@@ -50,19 +50,15 @@ void QV_gesbon::build() {
                            {"fac_depa", "dépôt"}, {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"},
                            {"fac_l1", "Adresse"}, {"fac_l5", "Ville"}, {"fac_pat", "Nom du patient"}},
                           this);
-    DBGrid3 = ui::make_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
-    DBGrid5 = ui::make_grid("DBGrid5",
-                          {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
-                           {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
-                          this);
+    DBGrid3 = supplier_list(this);
+    DBGrid5 = article_list(this);
     DBGrid10 = ui::make_grid("DBGrid10",
                            {{"pro_ann", ""}, {"imm_art", ""}, {"ref_art", "Référence"}, {"lot_art", "N° Lot"},
                             {"fou_cde", "Fournis"}, {"num_dep", "dépôt"}, {"num_liv", "N° BL"}, {"dat_liv", "Date Liv"},
                             {"tes_vte", "vendu"}, {"num_vte", "N° Pièce"}, {"dat_vte", "Date Pièce"},
                             {"num_ste", "N° Stérilisation"}, {"dat_per", "Péremption"}, {"pro_li1", "Libellé"}},
                            this);
-    DBGrid7 = ui::make_grid("DBGrid7", {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}},
-                            this);
+    DBGrid7 = currency_list(this);
     DBGrid2 = ui::make_grid("DBGrid2",
                           {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_imm", "immat"}, {"fac_ref", "Référence"},
                            {"fac_li1", "libellé"}, {"fac_qte", "qté", 0, true, ui::DataGrid::Column::AsStored}, {"fac_pv", "PU HT", 0, true, 2}, {"fac_id1", ""},

@@ -29,18 +29,14 @@ void QV_gesfoucde::build() {
     headerArea = buildHeader();
     v->addWidget(headerArea);
 
-    DBGrid3 = ui::make_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
+    DBGrid3 = supplier_list(this);
     DBGrid1 = ui::make_grid("DBGrid1",
                              {{"fac_no", "N° "}, {"fac_datf", "date"}, {"fac_btr", "Bon Transport"},
                               {"fac_trs", "Transp"}, {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"},
                               {"fac_l1", "Adresse"}, {"fac_l5", "Ville"}, {"fac_pat", "Nom du patient"}},
                              this);
-    DBGrid7 = ui::make_grid("DBGrid7", {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}},
-                             this);
-    DBGrid5 = ui::make_grid("DBGrid5",
-                             {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
-                              {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
-                             this);
+    DBGrid7 = currency_list(this);
+    DBGrid5 = article_list(this);
     for (auto* g : {DBGrid3, DBGrid1, DBGrid7, DBGrid5}) v->addWidget(g);
 
     v->addWidget(buildLines());

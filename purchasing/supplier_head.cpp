@@ -31,4 +31,20 @@ void build_supplier_head(QGridLayout* grid, const SupplierHead& h, const QString
                      {h.Txtl1, 2, 3}, {h.Txtl2, 3, 3}, {h.txtl3, 4, 3}, {h.txtl4, 5, 3}, {h.txtl5, 6, 3}});
 }
 
+ui::DataGrid* supplier_list(QWidget* parent) {
+    return ui::make_grid(QStringLiteral("DBGrid3"), {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, parent);
+}
+
+ui::DataGrid* currency_list(QWidget* parent) {
+    return ui::make_grid(QStringLiteral("DBGrid7"),
+                         {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}}, parent);
+}
+
+ui::DataGrid* article_list(QWidget* parent) {
+    return ui::make_grid(QStringLiteral("DBGrid5"),
+                         {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
+                          {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
+                         parent);
+}
+
 }  // namespace kv::purchasing

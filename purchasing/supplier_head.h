@@ -1,7 +1,7 @@
 #pragma once
 // The first rows of the head that a supplier order and a return note share: the document's
 // kind, number and date, then the supplier's code, its choice button and its name, with the
-// five address lines under the name.
+// five address lines under the name; and the lists both windows show in the head's place.
 
 #include <QString>
 
@@ -9,8 +9,10 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QWidget;
 
 namespace kv::ui {
+class DataGrid;
 class DateEdit;
 }  // namespace kv::ui
 
@@ -31,5 +33,11 @@ struct SupplierHead {
 // record, and lays them out in the grid's rows 0 to 6.
 void build_supplier_head(QGridLayout* grid, const SupplierHead& head, const QString& kind,
                         const char* supplierCaption);
+
+// The lists chosen from: suppliers ("DBGrid3"), currencies ("DBGrid7") and articles
+// ("DBGrid5"), read-only.
+ui::DataGrid* supplier_list(QWidget* parent);
+ui::DataGrid* currency_list(QWidget* parent);
+ui::DataGrid* article_list(QWidget* parent);
 
 }  // namespace kv::purchasing
