@@ -56,6 +56,7 @@ private:
     // Layout (gespose_layout.cpp).
     void build();
     QWidget* buildHeader();
+    QWidget* buildAddresses(QWidget* frame);
     QWidget* buildLine();
     QWidget* buildStock();
     QWidget* buildBars();

@@ -6,6 +6,7 @@
 #include "platform/ui/dateedit.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
+#include "platform/ui/order_frames.h"
 #include "platform/ui/widgets.h"
 #include "shell/window_fit.h"
 
@@ -21,16 +22,6 @@
 namespace kv::confirmations {
 
 namespace {
-
-
-
-
-
-ui::DateEdit* pose_date(const char* name, QWidget* parent) {
-    auto* d = new ui::DateEdit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    return d;
-}
 
 ui::DataGrid* pose_grid(const char* name, const QString& title, std::vector<ui::DataGrid::Column> columns,
                         QWidget* parent) {
@@ -107,74 +98,59 @@ void QV_gespose::bindBoxes() {
 QWidget* QV_gespose::buildHeader() {
     Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* g = new QGridLayout(Frame1);
-    int row = 0;
     Lbltypdoc = ui::make_label("Lbltypdoc", QStringLiteral("CDE"), Frame1);
     txtno = ui::make_edit("txtno", 6, Frame1);
     txtaa = ui::make_edit("txtaa", 4, Frame1);
     txtaa->hide();
-    Mskdat = pose_date("Mskdat", Frame1);
-    g->addWidget(Lbltypdoc, row, 0);
-    g->addWidget(txtno, row, 1);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Du "), Frame1), row, 2);
-    g->addWidget(Mskdat, row, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("dépôt :"), Frame1), row, 4);
+    Mskdat = ui::make_date("Mskdat", Frame1);
     txtdep = ui::make_edit("txtdep", 3, Frame1);
     txtdep->hide();
     Lbldep = ui::make_label("Lbldep", QString(), Frame1);
-    g->addWidget(Lbldep, row, 5);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Heure"), Frame1), row, 6);
     Mskhre = ui::make_edit("Mskhre", 0, Frame1);
     Mskhre->setInputMask(QStringLiteral("99:99;_"));
-    g->addWidget(Mskhre, row++, 7);
-
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° Dossier"), Frame1), row, 0);
     txtdos = ui::make_edit("txtdos", 0, Frame1);
-    bind_box(txtdos, QStringLiteral("strcdee"), QStringLiteral("fac_dos"));
-    g->addWidget(txtdos, row, 1, 1, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("demande effectuée par"), Frame1), row, 4);
     txtdem = ui::make_edit("txtdem", 30, Frame1);
-    g->addWidget(txtdem, row++, 5, 1, 3);
-
     cmdchr = ui::make_button("cmdchr", QStringLiteral("&Chrirurgien"), Frame1);
     txtchr = ui::make_edit("txtchr", 3, Frame1);
     lblchr = ui::make_label("lblchr", QString(), Frame1);
-    g->addWidget(cmdchr, row, 0);
-    g->addWidget(txtchr, row, 1);
-    g->addWidget(lblchr, row, 2, 1, 2);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Patient :"), Frame1), row, 4);
     txtpat = ui::make_edit("txtpat", 25, Frame1);
-    g->addWidget(txtpat, row++, 5, 1, 3);
-
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("avec renouvell. :"), Frame1), row, 0);
     txthor = ui::make_edit("txthor", 50, Frame1);
-    g->addWidget(txthor, row++, 1, 1, 7);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("sans renouvell :"), Frame1), row, 0);
     txttext1 = ui::make_edit("txttext1", 50, Frame1);
     txttext2 = ui::make_edit("txttext2", 50, Frame1);
-    g->addWidget(txttext1, row, 1, 1, 3);
-    g->addWidget(txttext2, row++, 4, 1, 4);
-
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date d'intervention :"), Frame1), row, 0);
-    Mskint = pose_date("Mskint", Frame1);
-    g->addWidget(Mskint, row, 1);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date de livraison :"), Frame1), row, 2);
-    mskliv = pose_date("mskliv", Frame1);
-    g->addWidget(mskliv, row++, 3);
-
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Client :"), Frame1), row, 0);
+    Mskint = ui::make_date("Mskint", Frame1);
+    mskliv = ui::make_date("mskliv", Frame1);
     Txtclt = ui::make_edit("Txtclt", 6, Frame1);
     Cmdclt = ui::make_button("Cmdclt", QStringLiteral("&Client dépot"), Frame1);
     txtnom_aff = ui::make_edit("txtnom_aff", 0, Frame1);
     txtnom_aff->setReadOnly(true);
     txtnom = ui::make_edit("txtnom", 0, Frame1);
-    bind_box(txtnom, QStringLiteral("strcdee"), QStringLiteral("fac_nom"));
-    g->addWidget(Txtclt, row, 1);
-    g->addWidget(Cmdclt, row, 2);
-    g->addWidget(txtnom_aff, row, 3, 1, 3);
-    g->addWidget(txtnom, row++, 6, 1, 2);
+    QWidget* addresses = buildAddresses(Frame1);
+    // The two buttons that switch the address shown.
+    cmdaclt = ui::make_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
+    Cmdlclt = ui::make_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
+    // Values the save and the lines read, not shown.
+    txtnclt = ui::make_edit("txtnclt", 6, Frame1);
+    txtlivn = ui::make_edit("txtlivn", 0, Frame1);
+    txtfam = ui::make_edit("txtfam", 3, Frame1);
+    for (QLineEdit* e : {txtnclt, txtlivn, txtfam, txtnom}) e->hide();
 
+    // The frame's grid, row by row.
+    ui::place(g, {{Lbltypdoc, 0, 0}, {txtno, 0, 1}, {"Du ", 0, 2}, {Mskdat, 0, 3}, {"dépôt :", 0, 4}, {Lbldep, 0, 5},
+                  {"Heure", 0, 6}, {Mskhre, 0, 7},
+                  {"N° Dossier", 1, 0}, {txtdos, 1, 1, 1, 3}, {"demande effectuée par", 1, 4}, {txtdem, 1, 5, 1, 3},
+                  {cmdchr, 2, 0}, {txtchr, 2, 1}, {lblchr, 2, 2, 1, 2}, {"Patient :", 2, 4}, {txtpat, 2, 5, 1, 3},
+                  {"avec renouvell. :", 3, 0}, {txthor, 3, 1, 1, 7},
+                  {"sans renouvell :", 4, 0}, {txttext1, 4, 1, 1, 3}, {txttext2, 4, 4, 1, 4},
+                  {"Date d'intervention :", 5, 0}, {Mskint, 5, 1}, {"Date de livraison :", 5, 2}, {mskliv, 5, 3},
+                  {"Client :", 6, 0}, {Txtclt, 6, 1}, {Cmdclt, 6, 2}, {txtnom_aff, 6, 3, 1, 3}, {txtnom, 6, 6, 1, 2},
+                  {addresses, 7, 1, 5, 7},
+                  {cmdaclt, 12, 1}, {Cmdlclt, 12, 2}});
+    return Frame1;
+}
+
+QWidget* QV_gespose::buildAddresses(QWidget* frame) {
     // The depot client's address lies over the invoiced client's.
-    auto* addresses = new QWidget(Frame1);
+    auto* addresses = new QWidget(frame);
     auto* stack = new QGridLayout(addresses);
     stack->setContentsMargins(0, 0, 0, 0);
     auto* invoiced = new QWidget(addresses);
@@ -182,40 +158,21 @@ QWidget* QV_gespose::buildHeader() {
     addressInvoiced_ = invoiced;
     auto* iv = new QVBoxLayout(invoiced);
     iv->setContentsMargins(0, 0, 0, 0);
-    Txtl1 = ui::make_edit("Txtl1", 25, invoiced);
-    Txtl2 = ui::make_edit("Txtl2", 25, invoiced);
-    txtl3 = ui::make_edit("txtl3", 25, invoiced);
-    txtl4 = ui::make_edit("txtl4", 25, invoiced);
-    txtl5 = ui::make_edit("txtl5", 30, invoiced);
-    for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) iv->addWidget(e);
+    // Five lines each; the last one, the town, holds more.
+    auto lines = [](QVBoxLayout* column, QWidget* parent, std::initializer_list<std::pair<QLineEdit**, const char*>> boxes) {
+        int n = 0;
+        for (const auto& [box, name] : boxes) column->addWidget(*box = ui::make_edit(name, ++n < 5 ? 25 : 30, parent));
+    };
+    lines(iv, invoiced, {{&Txtl1, "Txtl1"}, {&Txtl2, "Txtl2"}, {&txtl3, "txtl3"}, {&txtl4, "txtl4"}, {&txtl5, "txtl5"}});
     Frame4 = ui::make_frame("Frame4", QStringLiteral("Client dépot"), addresses);
-    auto* dv = new QVBoxLayout(Frame4);
-    Txtliv1 = ui::make_edit("Txtliv1", 25, Frame4);
-    Txtliv2 = ui::make_edit("Txtliv2", 25, Frame4);
-    Txtliv3 = ui::make_edit("Txtliv3", 25, Frame4);
-    Txtliv4 = ui::make_edit("Txtliv4", 25, Frame4);
-    Txtliv5 = ui::make_edit("Txtliv5", 30, Frame4);
-    for (QLineEdit* e : {Txtliv1, Txtliv2, Txtliv3, Txtliv4, Txtliv5}) dv->addWidget(e);
+    lines(new QVBoxLayout(Frame4), Frame4,
+          {{&Txtliv1, "Txtliv1"}, {&Txtliv2, "Txtliv2"}, {&Txtliv3, "Txtliv3"}, {&Txtliv4, "Txtliv4"}, {&Txtliv5, "Txtliv5"}});
     stack->addWidget(invoiced, 0, 0);
     stack->addWidget(Frame4, 0, 0);
     // Only one of the two addresses shows at a time.
     Frame4->installEventFilter(this);
     invoiced->hide();
-    g->addWidget(addresses, row, 1, 5, 7);
-    row += 5;
-    // The two buttons that switch the address shown.
-    cmdaclt = ui::make_button("cmdaclt", QStringLiteral("&Client facture"), Frame1);
-    Cmdlclt = ui::make_button("Cmdlclt", QStringLiteral("&Client Dépot"), Frame1);
-    g->addWidget(cmdaclt, row, 1);
-    g->addWidget(Cmdlclt, row++, 2);
-
-    // Values the save and the lines read, not shown.
-    txtnclt = ui::make_edit("txtnclt", 6, Frame1);
-    txtlivn = ui::make_edit("txtlivn", 0, Frame1);
-    bind_box(txtlivn, QStringLiteral("strcdee"), QStringLiteral("fac_lvn"));
-    txtfam = ui::make_edit("txtfam", 3, Frame1);
-    for (QLineEdit* e : {txtnclt, txtlivn, txtfam, txtnom}) e->hide();
-    return Frame1;
+    return addresses;
 }
 
 QWidget* QV_gespose::buildLine() {
@@ -223,52 +180,38 @@ QWidget* QV_gespose::buildLine() {
     auto* g = new QGridLayout(Frame2);
     txtlg = ui::make_edit("txtlg", 4, Frame2);
     lbllg = ui::make_label("lbllg", QString(), Frame2);
-    g->addWidget(txtlg, 0, 0);
-    g->addWidget(lbllg, 0, 1);
     Cmdref = ui::make_button("Cmdref", QStringLiteral("&Référence"), Frame2);
     txtref = ui::make_edit("txtref", 13, Frame2);
-    g->addWidget(Cmdref, 0, 2);
-    g->addWidget(txtref, 0, 3);
     cmdli1 = ui::make_button("cmdli1", QStringLiteral("&Désignation"), Frame2);
     txtli1 = ui::make_edit("txtli1", 40, Frame2);
-    g->addWidget(cmdli1, 1, 2);
-    g->addWidget(txtli1, 1, 3, 1, 3);
     Label9 = ui::make_label("Label9", QStringLiteral("N° Lot :"), Frame2);
     txtlot = ui::make_edit("txtlot", 20, Frame2);
     txtlot->setReadOnly(true);
-    g->addWidget(Label9, 2, 2);
-    g->addWidget(txtlot, 2, 3);
     Label13 = ui::make_label("Label13", QStringLiteral("Quantité:"), Frame2);
     txtqte = ui::make_edit("txtqte", 6, Frame2);
-    g->addWidget(Label13, 2, 4);
-    g->addWidget(txtqte, 2, 5);
     Cmdfou = ui::make_button("Cmdfou", QStringLiteral("&Fournisseur"), Frame2);
     txtfou = ui::make_edit("txtfou", 6, Frame2);
     txtnfou = ui::make_edit("txtnfou", 40, Frame2);
-    g->addWidget(Cmdfou, 3, 2);
-    g->addWidget(txtfou, 3, 3);
-    g->addWidget(txtnfou, 3, 4, 1, 2);
-    g->addWidget(ui::make_label("Label11", QStringLiteral("Renouvellement :"), Frame2), 4, 2);
+    QLabel* renewalCaption = ui::make_label("Label11", QStringLiteral("Renouvellement :"), Frame2);
     auto* renewal = new QWidget(Frame2);
     auto* rh = new QHBoxLayout(renewal);
     rh->setContentsMargins(0, 0, 0, 0);
-    Option1_0 = new QRadioButton(QStringLiteral("Oui"), renewal);
-    Option1_0->setObjectName(QStringLiteral("Option1_0"));
-    Option1_1 = new QRadioButton(QStringLiteral("Non"), renewal);
-    Option1_1->setObjectName(QStringLiteral("Option1_1"));
+    Option1_0 = ui::make_option("Option1_0", QStringLiteral("Oui"), renewal);
+    Option1_1 = ui::make_option("Option1_1", QStringLiteral("Non"), renewal);
     rh->addWidget(Option1_0);
     rh->addWidget(Option1_1);
-    g->addWidget(renewal, 4, 3);
     Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* f3 = new QHBoxLayout(Frame3);
     f3->addWidget(ui::make_label("Label10", QStringLiteral("Commande fournisseur :"), Frame3));
-    Option2_0 = new QRadioButton(QStringLiteral("Oui"), Frame3);
-    Option2_0->setObjectName(QStringLiteral("Option2_0"));
-    Option2_1 = new QRadioButton(QStringLiteral("Non"), Frame3);
-    Option2_1->setObjectName(QStringLiteral("Option2_1"));
+    Option2_0 = ui::make_option("Option2_0", QStringLiteral("Oui"), Frame3);
+    Option2_1 = ui::make_option("Option2_1", QStringLiteral("Non"), Frame3);
     f3->addWidget(Option2_0);
     f3->addWidget(Option2_1);
-    g->addWidget(Frame3, 4, 4, 1, 2);
+    ui::place(g, {{txtlg, 0, 0}, {lbllg, 0, 1}, {Cmdref, 0, 2}, {txtref, 0, 3},
+                  {cmdli1, 1, 2}, {txtli1, 1, 3, 1, 3},
+                  {Label9, 2, 2}, {txtlot, 2, 3}, {Label13, 2, 4}, {txtqte, 2, 5},
+                  {Cmdfou, 3, 2}, {txtfou, 3, 3}, {txtnfou, 3, 4, 1, 2},
+                  {renewalCaption, 4, 2}, {renewal, 4, 3}, {Frame3, 4, 4, 1, 2}});
     // Values the line save reads, not shown.
     txtrnv = ui::make_edit("txtrnv", 1, Frame2);
     txtabr = ui::make_edit("txtabr", 0, Frame2);
@@ -282,29 +225,20 @@ QWidget* QV_gespose::buildLine() {
 QWidget* QV_gespose::buildStock() {
     Frame5 = ui::make_frame("Frame5", QStringLiteral("Entrées en stock"), this);
     auto* g = new QGridLayout(Frame5);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral(" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT"), Frame5), 0, 0, 1, 4);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° lot"), Frame5), 1, 0);
     stk_lot = ui::make_edit("stk_lot", 30, Frame5);
-    g->addWidget(stk_lot, 1, 1);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Date Péremption :"), Frame5), 1, 2);
     txtdperstk = new ui::MonthEdit(Frame5);
     txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
-    g->addWidget(txtdperstk, 1, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Quantité :"), Frame5), 2, 0);
     stk_qte = ui::make_edit("stk_qte", 3, Frame5);
-    g->addWidget(stk_qte, 2, 1);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("N° Commande Fournisseur  :"), Frame5), 2, 2);
     stk_cde = ui::make_edit("stk_cde", 20, Frame5);
-    g->addWidget(stk_cde, 2, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Prix d'achat"), Frame5), 3, 0);
     stk_pa = ui::make_edit("stk_pa", 12, Frame5);
-    g->addWidget(stk_pa, 3, 1);
     cmdval_stk = ui::make_button("cmdval_stk", QString(), Frame5);
     cmdabd_profil = ui::make_button("cmdabd_profil", QString(), Frame5);
     ui::picture_button(cmdval_stk, ui::Picture::Validate, QStringLiteral("Valider"));
     ui::picture_button(cmdabd_profil, ui::Picture::Cancel, QStringLiteral("Abandonner"));
-    g->addWidget(cmdval_stk, 3, 2);
-    g->addWidget(cmdabd_profil, 3, 3);
+    ui::place(g, {{" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT", 0, 0, 1, 4},
+                  {"N° lot", 1, 0}, {stk_lot, 1, 1}, {"Date Péremption :", 1, 2}, {txtdperstk, 1, 3},
+                  {"Quantité :", 2, 0}, {stk_qte, 2, 1}, {"N° Commande Fournisseur  :", 2, 2}, {stk_cde, 2, 3},
+                  {"Prix d'achat", 3, 0}, {stk_pa, 3, 1}, {cmdval_stk, 3, 2}, {cmdabd_profil, 3, 3}});
     return Frame5;
 }
 
@@ -312,50 +246,17 @@ QWidget* QV_gespose::buildBars() {
     auto* bars = new QWidget(this);
     auto* h = new QHBoxLayout(bars);
     h->setContentsMargins(0, 0, 0, 0);
-    Frmopt = ui::make_frame("Frmopt", QStringLiteral("Options "), bars);
-    auto* o = new QHBoxLayout(Frmopt);
-    cmdajout = ui::make_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
-    CmdModifier = ui::make_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
-    cmdsup = ui::make_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
-    Cmdedt = ui::make_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
-    Cmdrec = ui::make_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
-    CmdQuitte = ui::make_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
-    cmdFirst = ui::make_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
-    CmdPrecede = ui::make_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
-    CmdSuivant = ui::make_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
-    cmdLast = ui::make_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
-    for (QPushButton* b : {cmdajout, CmdModifier, cmdsup, Cmdedt, Cmdrec, CmdQuitte, cmdFirst, CmdPrecede, CmdSuivant,
-                           cmdLast})
-        o->addWidget(b);
-    h->addWidget(Frmopt);
-
-    Frment = ui::make_frame("Frment", QStringLiteral("Mise à jour entete"), bars);
-    auto* m = new QHBoxLayout(Frment);
-    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frment);
-    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frment);
-    m->addWidget(cmdvalide);
-    m->addWidget(cmdannule);
-    h->addWidget(Frment);
-
-    frmlig = ui::make_frame("frmlig", QStringLiteral("Options sur les lignes"), bars);
-    auto* l = new QHBoxLayout(frmlig);
-    Cmdinsertlig = ui::make_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
-    Cmdajoutlig = ui::make_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
-    Cmdsuplig = ui::make_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
-    Cmdquitlig = ui::make_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
-    for (QPushButton* b : {Cmdinsertlig, Cmdajoutlig, Cmdsuplig, Cmdquitlig}) l->addWidget(b);
-    h->addWidget(frmlig);
-
-    Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), bars);
-    auto* u = new QHBoxLayout(Frmmaj);
-    cmdValidlig = ui::make_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
-    cmdAnnlig = ui::make_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
-    u->addWidget(cmdValidlig);
-    u->addWidget(cmdAnnlig);
-    h->addWidget(Frmmaj);
-
+    Frmopt = ui::options_bar(bars,
+                             {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, Cmdrec, cmdajout, CmdModifier, Cmdedt,
+                              cmdsup, CmdQuitte},
+                             {"cmdajout", "CmdModifier", "cmdsup", "Cmdedt", "Cmdrec", "CmdQuitte", "cmdFirst",
+                              "CmdPrecede", "CmdSuivant", "cmdLast"});
+    Frment = ui::head_update_bar(bars, cmdvalide, cmdannule);
+    frmlig = ui::lines_bar(bars, {Cmdinsertlig, Cmdajoutlig, Cmdsuplig, Cmdquitlig},
+                           {"Cmdinsertlig", "Cmdajoutlig", "Cmdsuplig", "Cmdquitlig"});
+    Frmmaj = ui::line_update_bar(bars, cmdValidlig, cmdAnnlig);
     cmdsuite_bt = ui::make_button("cmdsuite_bt", QStringLiteral("Retour aux Confirmations de Pose"), bars);
-    h->addWidget(cmdsuite_bt);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frmopt, Frment, frmlig, Frmmaj, cmdsuite_bt}) h->addWidget(w);
     return bars;
 }
 

@@ -4,7 +4,9 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
+#include "platform/ui/order_frames.h"
 #include "platform/ui/widgets.h"
+#include "purchasing/supplier_head.h"
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
@@ -17,7 +19,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
-#include <tuple>
 
 namespace kv::purchasing {
 
@@ -25,77 +26,39 @@ void QV_gesbon::build() {
     auto* v = new QVBoxLayout(this);
     Frame1 = ui::make_frame("Frame1", QString(), this);
     auto* g = new QGridLayout(Frame1);
-    Lbltypdoc = ui::make_label("Lbltypdoc", QStringLiteral("BON"), Frame1);
-    txtno = ui::make_edit(QStringLiteral("txtno"), 6, Frame1);
-    Mskdatf = new ui::DateEdit(Frame1);
-    Mskdatf->setObjectName(QStringLiteral("Mskdatf"));
-    g->addWidget(Lbltypdoc, 0, 0);
-    g->addWidget(txtno, 0, 1);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Du "), Frame1), 0, 2);
-    g->addWidget(Mskdatf, 0, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Fournisseur"), Frame1), 1, 0);
-    Txtclt = ui::make_edit(QStringLiteral("Txtclt"), 6, Frame1);
-    Cmdclt = ui::make_button("Cmdclt", QStringLiteral("&Fournisseur"), Frame1);
-    txtnom = ui::make_edit(QStringLiteral("txtnom"), 30, Frame1);
-    g->addWidget(Txtclt, 1, 1);
-    g->addWidget(Cmdclt, 1, 2);
-    g->addWidget(txtnom, 1, 3);
-    Txtl1 = ui::make_edit(QStringLiteral("Txtl1"), 25, Frame1);
-    Txtl2 = ui::make_edit(QStringLiteral("Txtl2"), 25, Frame1);
-    txtl3 = ui::make_edit(QStringLiteral("txtl3"), 25, Frame1);
-    txtl4 = ui::make_edit(QStringLiteral("txtl4"), 25, Frame1);
-    txtl5 = ui::make_edit(QStringLiteral("txtl5"), 30, Frame1);
-    int row = 2;
-    for (QLineEdit* e : {Txtl1, Txtl2, txtl3, txtl4, txtl5}) g->addWidget(e, row++, 3);
-    g->addWidget(ui::make_label(nullptr, QStringLiteral("Référence Retour Marchandises"), Frame1), row, 0, 1, 2);
+    build_supplier_head(g, {Lbltypdoc, txtno, Mskdatf, Txtclt, Cmdclt, txtnom, Txtl1, Txtl2, txtl3, txtl4, txtl5},
+                        QStringLiteral("BON"), "Fournisseur");
     txtrefc = ui::make_edit(QStringLiteral("txtrefc"), 30, Frame1);
-    g->addWidget(txtrefc, row++, 3);
     txtmon = ui::make_edit(QStringLiteral("txtmon"), 3, Frame1);
     Cmdmon = ui::make_button("Cmdmon", QStringLiteral("&Monnaie"), Frame1);
     lblmon = ui::make_label("lblmon", QString(), Frame1);
-    g->addWidget(txtmon, row, 1);
-    g->addWidget(Cmdmon, row, 2);
-    g->addWidget(lblmon, row++, 3);
     Cmdvisupied = ui::make_button("Cmdvisupied", QStringLiteral("&Visu pied"), Frame1);
-    g->addWidget(Cmdvisupied, row++, 2);
-    txtaa = ui::make_edit(QStringLiteral("txtaa"), 4, Frame1);
-    txtexp = ui::make_edit(QStringLiteral("txtexp"), 1, Frame1);
-    Txteur = ui::make_edit(QStringLiteral("Txteur"), 0, Frame1);
-    Txtrglt = ui::make_edit(QStringLiteral("Txtrglt"), 2, Frame1);
-    txtdep = ui::make_edit(QStringLiteral("txtdep"), 3, Frame1);
-    Txtrep = ui::make_edit(QStringLiteral("Txtrep"), 3, Frame1);
-    for (QLineEdit* e : {txtaa, txtexp, Txteur, Txtrglt, txtdep, Txtrep}) {
+    ui::place(g, {{"Référence Retour Marchandises", 7, 0, 1, 2}, {txtrefc, 7, 3},
+                  {txtmon, 8, 1}, {Cmdmon, 8, 2}, {lblmon, 8, 3},
+                  {Cmdvisupied, 9, 2}});
+    for (QLineEdit* e : ui::make_edits(Frame1, {{&txtaa, "txtaa", 4}, {&txtexp, "txtexp", 1}, {&Txteur, "Txteur", 0},
+                                                {&Txtrglt, "Txtrglt", 2}, {&txtdep, "txtdep", 3}, {&Txtrep, "Txtrep", 3}})) {
         e->hide();
-        g->addWidget(e, row, 0);
+        g->addWidget(e, 10, 0);
     }
     v->addWidget(Frame1);
 
-    Frment = ui::make_frame("Frment", QStringLiteral("Mise à jour entete"), this);
-    auto* fe = new QHBoxLayout(Frment);
-    cmdvalide = ui::make_button("cmdvalide", QStringLiteral("&Valider"), Frment);
-    cmdannule = ui::make_button("cmdannule", QStringLiteral("&Annuler"), Frment);
-    fe->addWidget(cmdvalide);
-    fe->addWidget(cmdannule);
-    v->addWidget(Frment);
+    v->addWidget(Frment = ui::head_update_bar(this, cmdvalide, cmdannule));
 
     DBGrid1 = ui::make_grid("DBGrid1",
                           {{"fac_no", "N° "}, {"fac_datf", "date"}, {"fac_btr", "Bon Transport"}, {"fac_trs", "Transp"},
                            {"fac_depa", "dépôt"}, {"fac_clt", "N° Client"}, {"fac_nom", "Nom du client"},
                            {"fac_l1", "Adresse"}, {"fac_l5", "Ville"}, {"fac_pat", "Nom du patient"}},
                           this);
-    DBGrid3 = ui::make_grid("DBGrid3", {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l5", "Ville"}}, this);
-    DBGrid5 = ui::make_grid("DBGrid5",
-                          {{"art_ref", "Référence"}, {"art_li1", "Désignation "}, {"art_fam", "Famille"},
-                           {"art_tip", "TIPS"}, {"art_lpp", "LPP"}, {"art_aig", "aig"}},
-                          this);
+    DBGrid3 = supplier_list(this);
+    DBGrid5 = article_list(this);
     DBGrid10 = ui::make_grid("DBGrid10",
                            {{"pro_ann", ""}, {"imm_art", ""}, {"ref_art", "Référence"}, {"lot_art", "N° Lot"},
                             {"fou_cde", "Fournis"}, {"num_dep", "dépôt"}, {"num_liv", "N° BL"}, {"dat_liv", "Date Liv"},
                             {"tes_vte", "vendu"}, {"num_vte", "N° Pièce"}, {"dat_vte", "Date Pièce"},
                             {"num_ste", "N° Stérilisation"}, {"dat_per", "Péremption"}, {"pro_li1", "Libellé"}},
                            this);
-    DBGrid7 = ui::make_grid("DBGrid7", {{"mon_cle", "Abréviation"}, {"mon_lib", "Libellé "}, {"mon_euro", "/Euros"}},
-                            this);
+    DBGrid7 = currency_list(this);
     DBGrid2 = ui::make_grid("DBGrid2",
                           {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_imm", "immat"}, {"fac_ref", "Référence"},
                            {"fac_li1", "libellé"}, {"fac_qte", "qté", 0, true, ui::DataGrid::Column::AsStored}, {"fac_pv", "PU HT", 0, true, 2}, {"fac_id1", ""},
@@ -107,64 +70,48 @@ void QV_gesbon::build() {
     auto* f2 = new QGridLayout(Frame2);
     lbllg = ui::make_label("lbllg", QString(), Frame2);
     txtlg = ui::make_edit(QStringLiteral("txtlg"), 3, Frame2);
-    f2->addWidget(lbllg, 0, 0);
-    f2->addWidget(txtlg, 0, 1);
-    f2->addWidget(ui::make_label(nullptr, QStringLiteral("Référence"), Frame2), 1, 0);
     txtref = ui::make_edit(QStringLiteral("txtref"), 13, Frame2);
     Cmdref = ui::make_button("Cmdref", QStringLiteral("&Référence"), Frame2);
     txtli1 = ui::make_edit(QStringLiteral("txtli1"), 40, Frame2);
     txtli2 = ui::make_edit(QStringLiteral("txtli2"), 40, Frame2);
-    f2->addWidget(txtref, 1, 1);
-    f2->addWidget(Cmdref, 1, 2);
-    f2->addWidget(txtli1, 1, 3, 1, 3);
-    f2->addWidget(ui::make_label(nullptr, QStringLiteral("Réf/Fournisseur"), Frame2), 2, 0);
     txtfref = ui::make_edit(QStringLiteral("txtfref"), 13, Frame2);
-    f2->addWidget(txtfref, 2, 1);
-    f2->addWidget(ui::make_label(nullptr, QStringLiteral("Bon livraison"), Frame2), 3, 0);
     txtbl = ui::make_edit(QStringLiteral("txtbl"), 6, Frame2);
     cmdbl = ui::make_button("cmdbl", QStringLiteral("&Bon livraison"), Frame2);
     Cmdlot = ui::make_button("Cmdlot", QStringLiteral("&N° lot"), Frame2);
     txtlot = ui::make_edit(QStringLiteral("txtlot"), 30, Frame2);
     txtlot->setReadOnly(true);
     // Every box that edits a field takes at most what the field holds.
-    const std::tuple<QLineEdit*, const char*, const char*> bound[] = {
-        {txtno, "strcdee", "fac_no"},   {Txtclt, "strcdee", "fac_clt"},  {txtmon, "strcdee", "fac_mon"},
-        {txtnom, "strcdee", "fac_nom"}, {Txtl1, "strcdee", "fac_l1"},    {Txtl2, "strcdee", "fac_l2"},
-        {txtl3, "strcdee", "fac_l3"},   {txtl4, "strcdee", "fac_l4"},    {txtl5, "strcdee", "fac_l5"},
-        {txtrefc, "strcdee", "fac_refc"}, {txtref, "strcdel", "fac_ref"}, {txtli1, "strcdel", "fac_li1"},
-        {txtli2, "strcdel", "fac_li2"}, {txtfref, "strcdel", "fac_fref"}, {txtbl, "strproduit", "num_liv"}};
-    for (const auto& [box, table, field] : bound) bind_box(box, QLatin1String(table), QLatin1String(field));
-    f2->addWidget(txtbl, 3, 1);
-    f2->addWidget(cmdbl, 3, 2);
-    f2->addWidget(Cmdlot, 3, 3);
-    f2->addWidget(txtlot, 3, 4, 1, 2);
-    f2->addWidget(ui::make_label("label8", QStringLiteral("Stérilisation"), Frame2), 4, 0);
+    const std::pair<QLineEdit*, const char*> headFields[] = {{txtmon, "fac_mon"}, {txtrefc, "fac_refc"}};
+    for (const auto& [box, field] : headFields) bind_box(box, QStringLiteral("strcdee"), QLatin1String(field));
+    const std::pair<QLineEdit*, const char*> lineFields[] = {
+        {txtref, "fac_ref"}, {txtli1, "fac_li1"}, {txtli2, "fac_li2"}, {txtfref, "fac_fref"}};
+    for (const auto& [box, field] : lineFields) bind_box(box, QStringLiteral("strcdel"), QLatin1String(field));
+    bind_box(txtbl, QStringLiteral("strproduit"), QStringLiteral("num_liv"));
+    QLabel* sterilisation = ui::make_label("label8", QStringLiteral("Stérilisation"), Frame2);
     lblste = ui::make_label("lblste", QString(), Frame2);
     lbldst = ui::make_label("lbldst", QString(), Frame2);
-    f2->addWidget(lblste, 4, 1);
-    f2->addWidget(lbldst, 4, 2);
-    f2->addWidget(ui::make_label("Label9", QStringLiteral("Péremption"), Frame2), 4, 3);
+    QLabel* expiry = ui::make_label("Label9", QStringLiteral("Péremption"), Frame2);
     lbldpr = ui::make_label("lbldpr", QString(), Frame2);
-    f2->addWidget(lbldpr, 4, 4);
-    f2->addWidget(ui::make_label("Label13", QStringLiteral("Type :"), Frame2), 5, 0);
+    QLabel* type = ui::make_label("Label13", QStringLiteral("Type :"), Frame2);
     lbltyp = ui::make_label("lbltyp", QString(), Frame2);
-    f2->addWidget(lbltyp, 5, 1);
     Label10 = ui::make_label("Label10", QString(), Frame2);
     Label11 = ui::make_label("Label11", QString(), Frame2);
     Label12 = ui::make_label("Label12", QString(), Frame2);
     Lblid1 = ui::make_label("Lblid1", QString(), Frame2);
     lblid2 = ui::make_label("lblid2", QString(), Frame2);
     lblpvt = ui::make_label("lblpvt", QString(), Frame2);
-    int col = 0;
-    for (const auto& [caption, value] : {std::pair{Label10, Lblid1}, std::pair{Label11, lblid2}, std::pair{Label12, lblpvt}}) {
-        f2->addWidget(caption, 6, col++);
-        f2->addWidget(value, 6, col++);
-    }
     Txtmemo = new QTextEdit(Frame2);
     Txtmemo->setObjectName(QStringLiteral("Txtmemo"));
     Txtmemo->setAcceptRichText(false);
     Txtmemo->setTabChangesFocus(true);
-    f2->addWidget(Txtmemo, 7, 0, 1, 6);
+    ui::place(f2, {{lbllg, 0, 0}, {txtlg, 0, 1},
+                   {"Référence", 1, 0}, {txtref, 1, 1}, {Cmdref, 1, 2}, {txtli1, 1, 3, 1, 3},
+                   {"Réf/Fournisseur", 2, 0}, {txtfref, 2, 1},
+                   {"Bon livraison", 3, 0}, {txtbl, 3, 1}, {cmdbl, 3, 2}, {Cmdlot, 3, 3}, {txtlot, 3, 4, 1, 2},
+                   {sterilisation, 4, 0}, {lblste, 4, 1}, {lbldst, 4, 2}, {expiry, 4, 3}, {lbldpr, 4, 4},
+                   {type, 5, 0}, {lbltyp, 5, 1},
+                   {Label10, 6, 0}, {Lblid1, 6, 1}, {Label11, 6, 2}, {lblid2, 6, 3}, {Label12, 6, 4}, {lblpvt, 6, 5},
+                   {Txtmemo, 7, 0, 1, 6}});
 
     Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* f3 = new QGridLayout(Frame3);
@@ -174,65 +121,35 @@ void QV_gesbon::build() {
     txtpv = ui::make_edit(QStringLiteral("txtpv"), 8, Frame3);
     // Filled from the unit chosen; the line is written at the unit's own price.
     for (QLineEdit* e : {txtpx, txtremx, txtpv}) e->setReadOnly(true);
-    const std::pair<const char*, const char*> priceCaptions[] = {
-        {"Label5", "Quantité"}, {"Label18", "Tarif"}, {"Label19", "Remise"}, {"Label20", "P.A."}};
-    col = 0;
-    for (QLineEdit* e : {txtqte, txtpx, txtremx, txtpv}) {
-        f3->addWidget(ui::make_label(QString::fromLatin1(priceCaptions[col].first),
-                                     QString::fromUtf8(priceCaptions[col].second), Frame3), 0, col);
-        f3->addWidget(e, 1, col++);
-    }
+    ui::place(f3, {{ui::make_label("Label5", QStringLiteral("Quantité"), Frame3), 0, 0},
+                   {ui::make_label("Label18", QStringLiteral("Tarif"), Frame3), 0, 1},
+                   {ui::make_label("Label19", QStringLiteral("Remise"), Frame3), 0, 2},
+                   {ui::make_label("Label20", QStringLiteral("P.A."), Frame3), 0, 3},
+                   {txtqte, 1, 0}, {txtpx, 1, 1}, {txtremx, 1, 2}, {txtpv, 1, 3}});
     // Values of the line that are written but not shown.
-    txtpa = ui::make_edit(QStringLiteral("txtpa"), 0, Frame3);
-    Txtht = ui::make_edit(QStringLiteral("Txtht"), 0, Frame3);
-    txtttc = ui::make_edit(QStringLiteral("txtttc"), 0, Frame3);
-    Txttva = ui::make_edit(QStringLiteral("Txttva"), 1, Frame3);
-    Txttar = ui::make_edit(QStringLiteral("Txttar"), 1, Frame3);
-    txtnho = ui::make_edit(QStringLiteral("txtnho"), 0, Frame3);
-    txttip = ui::make_edit(QStringLiteral("txttip"), 0, Frame3);
-    txtaig = ui::make_edit(QStringLiteral("txtaig"), 1, Frame3);
+    ui::make_edits(Frame3, {{&txtpa, "txtpa", 0}, {&Txtht, "Txtht", 0}, {&txtttc, "txtttc", 0}, {&Txttva, "Txttva", 1},
+                            {&Txttar, "Txttar", 1}, {&txtnho, "txtnho", 0}, {&txttip, "txttip", 0}, {&txtaig, "txtaig", 1}});
     for (QLineEdit* e : {txtpa, Txtht, txtttc, Txttva, Txttar, txtnho, txttip, txtaig, txtli2}) {
         e->hide();
         f3->addWidget(e, 2, 0);
     }
-    f2->addWidget(Frame3, 8, 0, 1, 6);
     Label4 = ui::make_label("Label4", QString(), Frame2);
-    f2->addWidget(Label4, 9, 0, 1, 6);
+    ui::place(f2, {{Frame3, 8, 0, 1, 6}, {Label4, 9, 0, 1, 6}});
     v->addWidget(Frame2);
 
     v->addWidget(build_supplier_footer(this, footer_, ExemptRow::Last,
                                        {{"cde_rglt", ""}, {"lib_rglt", "Libelle"}, {"A", "A"}, {"B", "B"}, {"C", "C"}}));
 
+    Frmmaj = ui::line_update_bar(this, cmdValidlig, cmdAnnlig);
+    frmlig = ui::lines_bar(this, {Cmdinsertlig, Cmdajoutlig, Cmdsuplig, Cmdquitlig},
+                           {"Cmdquitlig", "Cmdsuplig", "Cmdajoutlig", "Cmdinsertlig"});
+    Frmopt = ui::options_bar(this,
+                             {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, Cmdrec, cmdajout, CmdModifier, Cmdedt,
+                              cmdsup, CmdQuitte},
+                             {"cmdFirst", "CmdPrecede", "CmdSuivant", "cmdLast", "CmdModifier", "cmdajout", "Cmdrec",
+                              "Cmdedt", "cmdsup", "CmdQuitte"});
     auto* bottom = new QHBoxLayout;
-    Frmmaj = ui::make_frame("Frmmaj", QStringLiteral("Mise à jour des lignes"), this);
-    auto* fm = new QHBoxLayout(Frmmaj);
-    cmdValidlig = ui::make_button("cmdValidlig", QStringLiteral("&Valider"), Frmmaj);
-    cmdAnnlig = ui::make_button("cmdAnnlig", QStringLiteral("&Annuler"), Frmmaj);
-    fm->addWidget(cmdValidlig);
-    fm->addWidget(cmdAnnlig);
-    bottom->addWidget(Frmmaj);
-    frmlig = ui::make_frame("frmlig", QStringLiteral("Options sur les lignes"), this);
-    auto* fl = new QHBoxLayout(frmlig);
-    Cmdquitlig = ui::make_button("Cmdquitlig", QStringLiteral("&Quitter"), frmlig);
-    Cmdsuplig = ui::make_button("Cmdsuplig", QStringLiteral("&Supprimer"), frmlig);
-    Cmdajoutlig = ui::make_button("Cmdajoutlig", QStringLiteral("&Ajouter"), frmlig);
-    Cmdinsertlig = ui::make_button("Cmdinsertlig", QStringLiteral("&Insérer"), frmlig);
-    for (auto* b : {Cmdquitlig, Cmdsuplig, Cmdajoutlig, Cmdinsertlig}) fl->addWidget(b);
-    bottom->addWidget(frmlig);
-    Frmopt = ui::make_frame("Frmopt", QStringLiteral("Options "), this);
-    auto* fo = new QHBoxLayout(Frmopt);
-    cmdFirst = ui::make_button("cmdFirst", QStringLiteral("|<&Début"), Frmopt);
-    CmdPrecede = ui::make_button("CmdPrecede", QStringLiteral("&Précédent"), Frmopt);
-    CmdSuivant = ui::make_button("CmdSuivant", QStringLiteral("&Suivant"), Frmopt);
-    cmdLast = ui::make_button("cmdLast", QStringLiteral("&Fin>|"), Frmopt);
-    CmdModifier = ui::make_button("CmdModifier", QStringLiteral("&Modifier"), Frmopt);
-    cmdajout = ui::make_button("cmdajout", QStringLiteral("&Créer"), Frmopt);
-    Cmdrec = ui::make_button("Cmdrec", QStringLiteral("&Rech. Doc"), Frmopt);
-    Cmdedt = ui::make_button("Cmdedt", QStringLiteral("&Edition "), Frmopt);
-    cmdsup = ui::make_button("cmdsup", QStringLiteral("&Supprimer"), Frmopt);
-    CmdQuitte = ui::make_button("CmdQuitte", QStringLiteral("&Quitter"), Frmopt);
-    for (auto* b : {cmdFirst, CmdPrecede, CmdSuivant, cmdLast, CmdModifier, cmdajout, Cmdrec, Cmdedt, cmdsup, CmdQuitte}) fo->addWidget(b);
-    bottom->addWidget(Frmopt);
+    for (QWidget* w : std::initializer_list<QWidget*>{Frmmaj, frmlig, Frmopt}) bottom->addWidget(w);
     v->addLayout(bottom);
     connectHandlers();
 }

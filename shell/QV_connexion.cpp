@@ -7,6 +7,7 @@
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/order_frames.h"
 #include "shell/QV_variable.h"
 #include "shell/connexion_rules.h"
 #include "shell/window_fit.h"
@@ -34,14 +35,13 @@ namespace {
 const QString kAccountColumns =
     QStringLiteral("par_login, par_lib, par_dossier, par_abr, par_profil");
 
-std::vector<DataGrid::Column> rightColumns() {
-    return {{QStringLiteral("droit_code"), QStringLiteral("code"), 0, false},
-            {QStringLiteral("droit_lib"), QStringLiteral("libellé"), 0, false}};
-}
+std::vector<DataGrid::Column> rightColumns() { return {{"droit_code", "code"}, {"droit_lib", "libellé"}}; }
 
+// A list of rows only read: no column is edited, no row added.
 DataGrid* makeGrid(const QString& name, std::vector<DataGrid::Column> columns, QWidget* parent) {
     auto* grid = new DataGrid(parent);
     grid->setObjectName(name);
+    for (auto& c : columns) c.editable = false;
     grid->setColumns(std::move(columns));
     grid->setEditable(false);
     grid->setAllowAddNew(false);
@@ -55,6 +55,52 @@ QToolButton* makeImage(const QString& name, kv::ui::Picture picture, const QStri
     button->setObjectName(name);
     kv::ui::picture_button(button, picture, tip);
     return button;
+}
+
+// One of the two lists the administrator adds to and deletes from: a titled frame with its
+// grid, then a picture button that adds (its tip written beside it) and a button that deletes.
+struct ListSpec {
+    QString title, grid;
+    std::vector<DataGrid::Column> columns;
+    QString add;
+    kv::ui::Picture picture;
+    QString addCaption, remove, removeCaption;
+};
+
+struct ListParts {
+    QGroupBox* frame;
+    DataGrid* grid;
+    QToolButton* add;
+    QPushButton* remove;
+};
+
+ListParts listFrame(QWidget* parent, ListSpec spec) {
+    ListParts parts;
+    parts.frame = new QGroupBox(spec.title, parent);
+    auto* layout = new QVBoxLayout(parts.frame);
+    parts.grid = makeGrid(spec.grid, std::move(spec.columns), parts.frame);
+    layout->addWidget(parts.grid);
+    auto* buttons = new QGridLayout;
+    parts.add = makeImage(spec.add, spec.picture, spec.addCaption, parts.frame);
+    parts.remove = new QPushButton(spec.removeCaption, parts.frame);
+    parts.remove->setObjectName(spec.remove);
+    buttons->addWidget(parts.add, 0, 0);
+    buttons->addWidget(new QLabel(spec.addCaption, parts.frame), 0, 1);
+    buttons->addWidget(parts.remove, 0, 2);
+    layout->addLayout(buttons);
+    return parts;
+}
+
+// The validate and abandon pictures at the right under an entry frame.
+QHBoxLayout* entryActions(QWidget* frame, const QString& validate, const QString& abandon, QToolButton*& v,
+                          QToolButton*& a) {
+    auto* actions = new QHBoxLayout;
+    v = makeImage(validate, kv::ui::Picture::Validate, QStringLiteral("Valider"), frame);
+    a = makeImage(abandon, kv::ui::Picture::Cancel, QStringLiteral("Abandonner"), frame);
+    actions->addStretch();
+    actions->addWidget(v);
+    actions->addWidget(a);
+    return actions;
 }
 
 }  // namespace
@@ -80,11 +126,10 @@ QV_connexion::QV_connexion(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
 }
 
-QV_connexion::~QV_connexion() {
-    Rs1.close();
-    Rs2.close();
-    Rs3.close();
-    Rs4.close();
+QV_connexion::~QV_connexion() { release(); }
+
+void QV_connexion::release() {
+    for (kv::db::Recordset* rs : {&Rs1, &Rs2, &Rs3, &Rs4}) rs->close();
     for (auto& pair : rights_) pair.rs.close();
     Db1.close();
     Db2.close();
@@ -105,13 +150,7 @@ bool QV_connexion::authorised() {
 void QV_connexion::unload() {
     refused_ = true;
     for (DataGrid* grid : findChildren<DataGrid*>()) grid->clear();
-    Rs1.close();
-    Rs2.close();
-    Rs3.close();
-    Rs4.close();
-    for (auto& pair : rights_) pair.rs.close();
-    Db1.close();
-    Db2.close();
+    release();
     close();
 }
 
@@ -122,54 +161,25 @@ void QV_connexion::build() {
     auto* lists = new QHBoxLayout;
     root->addLayout(lists);
 
-    auto* profiles = new QGroupBox(QStringLiteral("Les Profils"), this);
-    auto* profilesLayout = new QVBoxLayout(profiles);
-    DBGrid1 = makeGrid(QStringLiteral("DBGrid1"),
-                       {{QStringLiteral("profil_code"), QStringLiteral("code"), 0, false},
-                        {QStringLiteral("profil_lib"), QStringLiteral("libellé"), 0, false},
-                        {QStringLiteral("profil_d1"), QStringLiteral("Droit 1"), 0, false},
-                        {QStringLiteral("profil_d0"), QStringLiteral("restriction Droit 1"), 0, false},
-                        {QStringLiteral("profil_d2"), QStringLiteral("Droit 2"), 0, false},
-                        {QStringLiteral("profil_d3"), QStringLiteral("Droit 3"), 0, false},
-                        {QStringLiteral("profil_d4"), QStringLiteral("Droit 4"), 0, false},
-                        {QStringLiteral("profil_d5"), QStringLiteral("Droit 5"), 0, false},
-                        {QStringLiteral("profil_d6"), QStringLiteral("Droit 6"), 0, false}},
-                       profiles);
-    profilesLayout->addWidget(DBGrid1);
-    auto* profileButtons = new QGridLayout;
-    auto* cmdajout_profil = makeImage(QStringLiteral("cmdajout_profil"),
-                                      kv::ui::Picture::Add,
-                                      QStringLiteral("Ajout d'un profil"), profiles);
-    auto* CmdSupprime_profil = new QPushButton(QStringLiteral("Suppression d'un profil"), profiles);
-    CmdSupprime_profil->setObjectName(QStringLiteral("CmdSupprime_profil"));
-    profileButtons->addWidget(cmdajout_profil, 0, 0);
-    profileButtons->addWidget(new QLabel(QStringLiteral("Ajout d'un profil"), profiles), 0, 1);
-    profileButtons->addWidget(CmdSupprime_profil, 0, 2);
-    profilesLayout->addLayout(profileButtons);
-    lists->addWidget(profiles, 3);
+    const ListParts profiles =
+        listFrame(this, {QStringLiteral("Les Profils"), QStringLiteral("DBGrid1"),
+                         {{"profil_code", "code"}, {"profil_lib", "libellé"}, {"profil_d1", "Droit 1"},
+                          {"profil_d0", "restriction Droit 1"}, {"profil_d2", "Droit 2"}, {"profil_d3", "Droit 3"},
+                          {"profil_d4", "Droit 4"}, {"profil_d5", "Droit 5"}, {"profil_d6", "Droit 6"}},
+                         QStringLiteral("cmdajout_profil"), kv::ui::Picture::Add, QStringLiteral("Ajout d'un profil"),
+                         QStringLiteral("CmdSupprime_profil"), QStringLiteral("Suppression d'un profil")});
+    DBGrid1 = profiles.grid;
+    lists->addWidget(profiles.frame, 3);
 
-    auto* accounts =
-        new QGroupBox(QStringLiteral("Les Habilitations : les identifiants et mots de passe"), this);
-    auto* accountsLayout = new QVBoxLayout(accounts);
-    DBGrid2 = makeGrid(QStringLiteral("DBGrid2"),
-                       {{QStringLiteral("par_login"), QStringLiteral("Identifiant"), 0, false},
-                        {QStringLiteral("par_lib"), QStringLiteral("Nom de l'utilisateur"), 0, false},
-                        {QStringLiteral("par_dossier"), QStringLiteral("Dossier privé"), 0, false},
-                        {QStringLiteral("par_abr"), QStringLiteral("Abréviation"), 0, false},
-                        {QStringLiteral("par_profil"), QStringLiteral("le profil"), 0, false}},
-                       accounts);
-    accountsLayout->addWidget(DBGrid2);
-    auto* accountButtons = new QGridLayout;
-    auto* cmdajout_hab = makeImage(QStringLiteral("cmdajout_hab"), kv::ui::Picture::AddUser,
-                                   QStringLiteral("Ajout d'une habilitation"), accounts);
-    auto* CmdSupprime_hab =
-        new QPushButton(QStringLiteral("Suppression d'une habilitation"), accounts);
-    CmdSupprime_hab->setObjectName(QStringLiteral("CmdSupprime_hab"));
-    accountButtons->addWidget(cmdajout_hab, 0, 0);
-    accountButtons->addWidget(new QLabel(QStringLiteral("Ajout d'une habilitation"), accounts), 0, 1);
-    accountButtons->addWidget(CmdSupprime_hab, 0, 2);
-    accountsLayout->addLayout(accountButtons);
-    lists->addWidget(accounts, 3);
+    const ListParts accounts =
+        listFrame(this, {QStringLiteral("Les Habilitations : les identifiants et mots de passe"), QStringLiteral("DBGrid2"),
+                         {{"par_login", "Identifiant"}, {"par_lib", "Nom de l'utilisateur"},
+                          {"par_dossier", "Dossier privé"}, {"par_abr", "Abréviation"}, {"par_profil", "le profil"}},
+                         QStringLiteral("cmdajout_hab"), kv::ui::Picture::AddUser,
+                         QStringLiteral("Ajout d'une habilitation"), QStringLiteral("CmdSupprime_hab"),
+                         QStringLiteral("Suppression d'une habilitation")});
+    DBGrid2 = accounts.grid;
+    lists->addWidget(accounts.frame, 3);
 
     auto* rights = new QGroupBox(QStringLiteral("Les droits "), this);
     auto* rightsLayout = new QVBoxLayout(rights);
@@ -207,28 +217,14 @@ void QV_connexion::build() {
     auto* folder = new QHBoxLayout;
     folder->addWidget(txt_chemin, 2);
     folder->addWidget(txt_dossier, 1);
-    int row = 0;
-    accountForm->addWidget(new QLabel(QStringLiteral("Identifiant :"), Frame6), row, 0);
-    accountForm->addWidget(txt_login, row++, 1);
-    accountForm->addWidget(new QLabel(QStringLiteral("Mot de passe :"), Frame6), row, 0);
-    accountForm->addWidget(txt_pwd, row++, 1);
-    accountForm->addWidget(new QLabel(QStringLiteral("Nom de l'utilisateur :"), Frame6), row, 0);
-    accountForm->addWidget(txt_lib, row++, 1);
-    accountForm->addWidget(new QLabel(QStringLiteral("Dossier privé :"), Frame6), row, 0);
-    accountForm->addLayout(folder, row++, 1);
-    accountForm->addWidget(new QLabel(QStringLiteral("Abréviation :"), Frame6), row, 0);
-    accountForm->addWidget(txt_abr, row++, 1);
-    accountForm->addWidget(new QLabel(QStringLiteral("Profil associé :"), Frame6), row, 0);
-    accountForm->addWidget(Combo1, row++, 1);
-    auto* accountActions = new QHBoxLayout;
-    auto* cmdval_hab = makeImage(QStringLiteral("cmdval_hab"), kv::ui::Picture::Validate,
-                                 QStringLiteral("Valider"), Frame6);
-    auto* cmdabd_hab = makeImage(QStringLiteral("cmdabd_hab"), kv::ui::Picture::Cancel,
-                                 QStringLiteral("Abandonner"), Frame6);
-    accountActions->addStretch();
-    accountActions->addWidget(cmdval_hab);
-    accountActions->addWidget(cmdabd_hab);
-    accountForm->addLayout(accountActions, row, 0, 1, 2);
+    QToolButton *cmdval_hab = nullptr, *cmdabd_hab = nullptr;
+    QHBoxLayout* accountActions = entryActions(Frame6, QStringLiteral("cmdval_hab"), QStringLiteral("cmdabd_hab"),
+                                               cmdval_hab, cmdabd_hab);
+    ui::place(accountForm, {{"Identifiant :", 0, 0}, {txt_login, 0, 1}, {"Mot de passe :", 1, 0}, {txt_pwd, 1, 1},
+                            {"Nom de l'utilisateur :", 2, 0}, {txt_lib, 2, 1},
+                            {"Dossier privé :", 3, 0}, {folder, 3, 1}, {"Abréviation :", 4, 0}, {txt_abr, 4, 1},
+                            {"Profil associé :", 5, 0}, {Combo1, 5, 1},
+                            {accountActions, 6, 0, 1, 2}});
     entries->addWidget(Frame6, 1);
 
     Frame11 = new QGroupBox(QStringLiteral("Paramétrage d'un profil"), this);
@@ -242,12 +238,8 @@ void QV_connexion::build() {
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->setEditable(true);
     Combo2->setInsertPolicy(QComboBox::NoInsert);
-    profileForm->addWidget(new QLabel(QStringLiteral("Code du profil :"), Frame11), 0, 0);
-    profileForm->addWidget(txt_cod_profil, 0, 1);
-    profileForm->addWidget(new QLabel(QStringLiteral("Libellé :"), Frame11), 1, 0);
-    profileForm->addWidget(txt_lib_profil, 1, 1);
-    profileForm->addWidget(new QLabel(QStringLiteral("Restriction à la zone :"), Frame11), 2, 0);
-    profileForm->addWidget(Combo2, 2, 1);
+    ui::place(profileForm, {{"Code du profil :", 0, 0}, {txt_cod_profil, 0, 1}, {"Libellé :", 1, 0}, {txt_lib_profil, 1, 1},
+                            {"Restriction à la zone :", 2, 0}, {Combo2, 2, 1}});
     auto* rightFrames = new QGridLayout;
     const int numbers[6] = {7, 8, 9, 10, 13, 14};
     for (int i = 0; i < 6; ++i) {
@@ -268,29 +260,23 @@ void QV_connexion::build() {
         rightFrames->addWidget(frame, i / 2, i % 2);
     }
     profileForm->addLayout(rightFrames, 3, 0, 1, 2);
-    auto* profileActions = new QHBoxLayout;
-    auto* cmdval_profil = makeImage(QStringLiteral("cmdval_profil"), kv::ui::Picture::Validate,
-                                    QStringLiteral("Valider"), Frame11);
-    auto* cmdabd_profil = makeImage(QStringLiteral("cmdabd_profil"), kv::ui::Picture::Cancel,
-                                    QStringLiteral("Abandonner"), Frame11);
-    profileActions->addStretch();
-    profileActions->addWidget(cmdval_profil);
-    profileActions->addWidget(cmdabd_profil);
-    profileForm->addLayout(profileActions, 4, 0, 1, 2);
+    QToolButton *cmdval_profil = nullptr, *cmdabd_profil = nullptr;
+    profileForm->addLayout(entryActions(Frame11, QStringLiteral("cmdval_profil"), QStringLiteral("cmdabd_profil"),
+                                        cmdval_profil, cmdabd_profil),
+                           4, 0, 1, 2);
     entries->addWidget(Frame11, 2);
 
     Frame6->hide();
     Frame11->hide();
 
-    connect(cmdajout_hab, &QAbstractButton::clicked, this, &QV_connexion::cmdajout_hab_Click);
-    connect(cmdval_hab, &QAbstractButton::clicked, this, &QV_connexion::cmdval_hab_Click);
-    connect(cmdabd_hab, &QAbstractButton::clicked, this, &QV_connexion::cmdabd_hab_Click);
-    connect(CmdSupprime_hab, &QAbstractButton::clicked, this, &QV_connexion::CmdSupprime_hab_Click);
-    connect(cmdajout_profil, &QAbstractButton::clicked, this, &QV_connexion::cmdajout_profil_Click);
-    connect(cmdval_profil, &QAbstractButton::clicked, this, &QV_connexion::cmdval_profil_Click);
-    connect(cmdabd_profil, &QAbstractButton::clicked, this, &QV_connexion::cmdabd_profil_Click);
-    connect(CmdSupprime_profil, &QAbstractButton::clicked, this,
-            &QV_connexion::CmdSupprime_profil_Click);
+    // Every handler runs under the error trap.
+    const std::pair<QAbstractButton*, void (QV_connexion::*)()> clicks[] = {
+        {accounts.add, &QV_connexion::cmdajout_hab_Click},      {cmdval_hab, &QV_connexion::cmdval_hab_Click},
+        {cmdabd_hab, &QV_connexion::cmdabd_hab_Click},          {accounts.remove, &QV_connexion::CmdSupprime_hab_Click},
+        {profiles.add, &QV_connexion::cmdajout_profil_Click},   {cmdval_profil, &QV_connexion::cmdval_profil_Click},
+        {cmdabd_profil, &QV_connexion::cmdabd_profil_Click},    {profiles.remove, &QV_connexion::CmdSupprime_profil_Click}};
+    for (const auto& [button, handler] : clicks)
+        connect(button, &QAbstractButton::clicked, this, [this, handler = handler] { trapped([&] { (this->*handler)(); }); });
 }
 
 void QV_connexion::aff_listes() {
@@ -343,191 +329,156 @@ QString QV_connexion::yesNo(const RightPair& pair) const {
 }
 
 void QV_connexion::cmdajout_hab_Click() {
-    try {
-        if (!authorised()) return;
-        txt_login->clear();
-        txt_pwd->clear();
-        txt_lib->clear();
-        txt_dossier->clear();
-        txt_abr->clear();
-        txt_chemin->setText(kv::gv().racine_user);
-        Frame6->show();
-        charge_profils();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
+    if (!authorised()) return;
+    txt_login->clear();
+    txt_pwd->clear();
+    txt_lib->clear();
+    txt_dossier->clear();
+    txt_abr->clear();
+    txt_chemin->setText(kv::gv().racine_user);
+    Frame6->show();
+    charge_profils();
 }
 
 void QV_connexion::cmdval_hab_Click() {
-    try {
-        if (!authorised()) return;
-        const QString choice = Combo1->currentText();
-        if (choice.left(5) == QLatin1String("00000")) {
-            kv::ui::inform(msg::ChooseProfile);
-            return;
-        }
-        const std::optional<QString> profile = rules::code_before_hash(choice);
-        if (!profile) {
-            kv::set_error(msg::NoCodeNumber, msg::no_code(choice));
-            kv::aff_erreur();
-            return;
-        }
-        // The private folder and the abbreviation end up in paths and file names.
-        if (!rules::valid_user_folder(txt_dossier->text())) {
-            kv::ui::inform(msg::BadFolder);
-            return;
-        }
-        if (!rules::valid_abbreviation(txt_abr->text())) {
-            kv::ui::inform(msg::BadAbbreviation);
-            return;
-        }
-        // The new account gets its work folder and work databases, as the installer gives them.
-        // The account and its folder together: a row the table refuses makes no folder, a
-        // folder that cannot be made leaves no account.
-        const kv::GlobalContext& g = kv::gv();
-        kv::db::in_transaction(Db1, [&] {
-            Db1.execute(QStringLiteral("insert into strparam (par_login, par_lib, par_pwd, "
-                                       "par_dossier, par_abr, par_profil) values (?, ?, ?, ?, ?, ?)"),
-                        {txt_login->text(), txt_lib->text(),
-                         kv::secret::hash_password(txt_pwd->text()), txt_dossier->text(),
-                         txt_abr->text(), *profile});
-            kv::data::prepare_user_folder({g.chemin_app, g.chemin_data, g.racine_user}, txt_dossier->text());
-        });
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
+    if (!authorised()) return;
+    const QString choice = Combo1->currentText();
+    if (choice.left(5) == QLatin1String("00000")) {
+        kv::ui::inform(msg::ChooseProfile);
+        return;
     }
+    const std::optional<QString> profile = rules::code_before_hash(choice);
+    if (!profile) {
+        kv::set_error(msg::NoCodeNumber, msg::no_code(choice));
+        kv::aff_erreur();
+        return;
+    }
+    // The private folder and the abbreviation end up in paths and file names.
+    if (!rules::valid_user_folder(txt_dossier->text())) {
+        kv::ui::inform(msg::BadFolder);
+        return;
+    }
+    if (!rules::valid_abbreviation(txt_abr->text())) {
+        kv::ui::inform(msg::BadAbbreviation);
+        return;
+    }
+    // The new account gets its work folder and work databases, as the installer gives them.
+    // The account and its folder together: a row the table refuses makes no folder, a
+    // folder that cannot be made leaves no account.
+    const kv::GlobalContext& g = kv::gv();
+    kv::db::in_transaction(Db1, [&] {
+        Db1.execute(QStringLiteral("insert into strparam (par_login, par_lib, par_pwd, "
+                                   "par_dossier, par_abr, par_profil) values (?, ?, ?, ?, ?, ?)"),
+                    {txt_login->text(), txt_lib->text(),
+                     kv::secret::hash_password(txt_pwd->text()), txt_dossier->text(),
+                     txt_abr->text(), *profile});
+        kv::data::prepare_user_folder({g.chemin_app, g.chemin_data, g.racine_user}, txt_dossier->text());
+    });
+    aff_listes();
 }
 
 void QV_connexion::cmdabd_hab_Click() {
-    try {
-        Frame6->hide();
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
+    Frame6->hide();
+    aff_listes();
 }
 
 void QV_connexion::CmdSupprime_hab_Click() {
-    try {
-        if (!authorised()) return;
-        const int current = DBGrid2->currentRecord();
-        if (current < 0) return;  // no current row: nothing to delete
-        Rs2.setAbsolutePosition(current);
-        const QString login = Rs2.text(QStringLiteral("par_login"));
-        // The account is the row itself: logins need not be unique.
-        const qint64 key = Rs2.rowId();
-        if (login == QLatin1String("admin")) {
-            kv::ui::inform(msg::CannotDelete);
-            return;
-        }
-        Rs2 = Db1.openRecordset(QStringLiteral("Select ") + kAccountColumns +
-                                    QStringLiteral(" from strparam where rowid = ? and par_login = ?"),
-                                {key, login});
-        DBGrid2->bind(Rs2);
-        if (Rs2.eof()) {
-            kv::ui::inform(msg::Problem);
-            unload();
-            return;
-        }
-        if (kv::ui::ask_yes_no(msg::ConfirmAccount)) {
-            Rs2.moveFirst();
-            Rs2.deleteCurrent();
-        }
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
+    deleteChosen({DBGrid2, &Rs2, msg::ConfirmAccount, [this](int row) -> std::optional<RowQuery> {
+                      Rs2.setAbsolutePosition(row);
+                      const QString login = Rs2.text(QStringLiteral("par_login"));
+                      // The account is the row itself: logins need not be unique.
+                      const qint64 key = Rs2.rowId();
+                      if (login == QLatin1String("admin")) {
+                          kv::ui::inform(msg::CannotDelete);
+                          return std::nullopt;
+                      }
+                      return RowQuery{QStringLiteral("Select ") + kAccountColumns +
+                                          QStringLiteral(" from strparam where rowid = ? and par_login = ?"),
+                                      {key, login}};
+                  }});
 }
 
 void QV_connexion::cmdajout_profil_Click() {
-    try {
-        if (!authorised()) return;
-        Frame11->show();
-        txt_cod_profil->clear();
-        txt_lib_profil->clear();
-        for (auto& pair : rights_) pair.yes->setChecked(true);
-        charge_zones();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
+    if (!authorised()) return;
+    Frame11->show();
+    txt_cod_profil->clear();
+    txt_lib_profil->clear();
+    for (auto& pair : rights_) pair.yes->setChecked(true);
+    charge_zones();
 }
 
 void QV_connexion::cmdval_profil_Click() {
-    try {
-        if (!authorised()) return;
-        txt_cod_profil->setText(txt_cod_profil->text().toUpper());
-        const QString code = txt_cod_profil->text();
-        Rs1 = Db1.openRecordset(QStringLiteral("Select * from strprofil where profil_code = ?"),
-                                {code});
-        DBGrid1->bind(Rs1);
-        if (!Rs1.eof()) {
-            kv::ui::inform(msg::ProfileExists);
-            return;
-        }
-        const QString choice = Combo2->currentText();
-        const std::optional<QString> zone = rules::code_before_hash(choice);
-        if (!zone) {
-            kv::set_error(msg::NoCodeNumber, msg::no_code(choice));
-            kv::aff_erreur();
-            return;
-        }
-        const bool zoneRight = rights_[0].yes->isChecked();
-        Db1.execute(
-            QStringLiteral("insert into strprofil (profil_code, profil_lib, profil_d1, profil_d2, "
-                           "profil_d3, profil_d4, profil_d0, profil_d5, profil_d6) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {code, txt_lib_profil->text(), yesNo(rights_[0]), yesNo(rights_[1]),
-             yesNo(rights_[2]), yesNo(rights_[3]), zoneRight ? *zone : QStringLiteral("X"),
-             yesNo(rights_[4]), yesNo(rights_[5])});
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
+    if (!authorised()) return;
+    txt_cod_profil->setText(txt_cod_profil->text().toUpper());
+    const QString code = txt_cod_profil->text();
+    Rs1 = Db1.openRecordset(QStringLiteral("Select * from strprofil where profil_code = ?"),
+                            {code});
+    DBGrid1->bind(Rs1);
+    if (!Rs1.eof()) {
+        kv::ui::inform(msg::ProfileExists);
+        return;
     }
+    const QString choice = Combo2->currentText();
+    const std::optional<QString> zone = rules::code_before_hash(choice);
+    if (!zone) {
+        kv::set_error(msg::NoCodeNumber, msg::no_code(choice));
+        kv::aff_erreur();
+        return;
+    }
+    const bool zoneRight = rights_[0].yes->isChecked();
+    Db1.execute(
+        QStringLiteral("insert into strprofil (profil_code, profil_lib, profil_d1, profil_d2, "
+                       "profil_d3, profil_d4, profil_d0, profil_d5, profil_d6) "
+                       "values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {code, txt_lib_profil->text(), yesNo(rights_[0]), yesNo(rights_[1]),
+         yesNo(rights_[2]), yesNo(rights_[3]), zoneRight ? *zone : QStringLiteral("X"),
+         yesNo(rights_[4]), yesNo(rights_[5])});
+    aff_listes();
 }
 
 void QV_connexion::cmdabd_profil_Click() {
-    try {
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
-    }
+    aff_listes();
 }
 
 void QV_connexion::CmdSupprime_profil_Click() {
-    try {
-        if (!authorised()) return;
-        const int current = DBGrid1->currentRecord();
-        if (current < 0) return;  // no current row: nothing to delete
-        const QString code = DBGrid1->valueAt(current, QStringLiteral("profil_code")).toString();
-        if (code == QLatin1String("SUPER") || code == QLatin1String("ADMIN")) {
-            kv::ui::inform(msg::CannotDelete);
-            return;
-        }
-        Rs2 = Db1.openRecordset(QStringLiteral("Select ") + kAccountColumns +
-                                    QStringLiteral(" from strparam where par_profil = ?"),
-                                {code});
-        DBGrid2->bind(Rs2);
-        if (!Rs2.eof()) {
-            kv::ui::inform(msg::ProfileInUse);
-            return;
-        }
-        Rs1 = Db1.openRecordset(QStringLiteral("Select * from strprofil where profil_code = ?"),
-                                {code});
-        DBGrid1->bind(Rs1);
-        if (Rs1.eof()) {
-            kv::ui::inform(msg::Problem);
-            unload();
-            return;
-        }
-        if (kv::ui::ask_yes_no(msg::ConfirmProfile)) {
-            Rs1.moveFirst();
-            Rs1.deleteCurrent();
-        }
-        aff_listes();
-    } catch (const std::exception& e) {
-        kv::aff_erreur(e);
+    deleteChosen({DBGrid1, &Rs1, msg::ConfirmProfile, [this](int row) -> std::optional<RowQuery> {
+                      const QString code = DBGrid1->valueAt(row, QStringLiteral("profil_code")).toString();
+                      if (code == QLatin1String("SUPER") || code == QLatin1String("ADMIN")) {
+                          kv::ui::inform(msg::CannotDelete);
+                          return std::nullopt;
+                      }
+                      // A profile that an account still has stays; the account list shows them.
+                      Rs2 = Db1.openRecordset(QStringLiteral("Select ") + kAccountColumns +
+                                                  QStringLiteral(" from strparam where par_profil = ?"),
+                                              {code});
+                      DBGrid2->bind(Rs2);
+                      if (!Rs2.eof()) {
+                          kv::ui::inform(msg::ProfileInUse);
+                          return std::nullopt;
+                      }
+                      return RowQuery{QStringLiteral("Select * from strprofil where profil_code = ?"), {code}};
+                  }});
+}
+
+void QV_connexion::deleteChosen(const DeletableList& list) {
+    if (!authorised()) return;
+    const int current = list.grid->currentRecord();
+    if (current < 0) return;  // no current row: nothing to delete
+    const std::optional<RowQuery> again = list.again(current);
+    if (!again) return;
+    // The row read again by its key: another workstation may have deleted it meanwhile.
+    *list.rs = Db1.openRecordset(again->sql, again->params);
+    list.grid->bind(*list.rs);
+    if (list.rs->eof()) {
+        kv::ui::inform(msg::Problem);
+        unload();
+        return;
     }
+    if (kv::ui::ask_yes_no(list.confirm)) {
+        list.rs->moveFirst();
+        list.rs->deleteCurrent();
+    }
+    aff_listes();
 }
 
 }  // namespace kv::shell

@@ -5,7 +5,11 @@
 
 #include "platform/db/db.h"
 
+#include <QVariantList>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -55,7 +59,26 @@ private:
         QString code;  // "D1" ... "D6"
     };
 
+    // The query that reads a chosen row again by its key.
+    struct RowQuery {
+        QString sql;
+        QVariantList params;
+    };
+    // A list whose chosen row the administrator deletes (the accounts, the profiles): `again`
+    // gives the query of the row at a position of the grid, or nothing when that row must stay
+    // (the reason told).
+    struct DeletableList {
+        kv::ui::DataGrid* grid;
+        kv::db::Recordset* rs;
+        QString confirm;  // the question asked before the delete
+        std::function<std::optional<RowQuery>(int row)> again;
+    };
+
     void build();
+    // Deletes the chosen row of a list once confirmed, then reloads every list.
+    void deleteChosen(const DeletableList& list);
+    // Closes the recordsets and both databases.
+    void release();
     // Whether the signed-in profile may use this window; otherwise says so and closes it.
     bool authorised();
     // Closes the window and releases the databases.

@@ -2,6 +2,7 @@
 // Small constructors of named controls shared by the windows' layouts.
 
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -45,6 +46,12 @@ inline QRadioButton* make_option(const QString& name, const QString& caption, QW
     auto* o = new QRadioButton(caption, parent);
     o->setObjectName(name);
     return o;
+}
+
+inline DateEdit* make_date(const QString& name, QWidget* parent) {
+    auto* d = new DateEdit(parent);
+    d->setObjectName(name);
+    return d;
 }
 
 // A grid that shows its columns read-only.
