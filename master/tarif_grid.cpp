@@ -26,6 +26,17 @@ db::Recordset matching_rows(const db::Database& grille, const GridKey& key) {
                                 match_params(key));
 }
 
+QString rate_refusal(double rate) {
+    if (rate < 0 || rate > 100) return QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    return {};
+}
+
+QString amount_refusal(double amount) {
+    if (amount < 0) return QStringLiteral("Le montant spécifique ne peut pas être négatif.");
+    if (amount > 999999999.99) return QStringLiteral("Le montant spécifique ne peut pas dépasser 999 999 999,99.");
+    return {};
+}
+
 namespace {
 int delete_first_in(const db::Database& grille, const GridKey& key) {
     return grille.execute(

@@ -42,6 +42,12 @@ struct GridRow {
     QVariant rate, amount;
 };
 
+// A grid row holds what a document line can take: a rate of 0 to 100 %, an amount neither
+// negative nor above 999 999 999,99. The refusal of a rate or amount (none for "no value"),
+// or "" when the row can be written. The window and the grid file apply this one rule.
+QString rate_refusal(double rate);
+QString amount_refusal(double amount);
+
 // Deletes the first row matching the key and adds the new one, in one transaction.
 void save_row(const db::Database& grille, const GridKey& key, const GridRow& row);
 // Deletes the first row matching the key; false when none matched.

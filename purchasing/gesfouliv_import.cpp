@@ -5,6 +5,7 @@
 #include "data/text_file.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/typed_text.h"
 #include "purchasing/gesfouliv_stock.h"
 #include "purchasing/order_rules.h"
 #include "platform/ui/progress.h"
@@ -100,15 +101,10 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         const QString& l = lines.at(i);
         if (l.trimmed().isEmpty()) continue;
         const int number = i + 1;
-        for (const QChar c : l) {
-            // Control characters and the invisible ones that change how a text reads (direction
-            // overrides, zero-width marks) have no place in a registration number or a lot.
-            const QChar::Category cat = c.category();
-            if ((cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
-                cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
-                return fail(number, QStringLiteral("caractère de contrôle U+%1")
-                                        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'))));
-        }
+        // Control characters and the invisible ones that change how a text reads (direction
+        // overrides, zero-width marks) have no place in a registration number or a lot.
+        if (const int at = ui::hidden_character_at(l); at >= 0)
+            return fail(number, QStringLiteral("caractère de contrôle ") + ui::character_code(l.at(at)));
         QStringList f;
         int from = 0;
         for (int k = 0; k < 14; ++k) {
