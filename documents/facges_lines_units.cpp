@@ -267,7 +267,7 @@ void FacgesLines::cmdvalide_l_Click() {
         calcul_ligne();
         // The bounds again: the leave rules refuse them, but the button can be reached without
         // leaving the box that holds them.
-        for (const QString& bound : {discount_refusal(entry()), quantity_refusal(entry())}) {
+        for (const QString& bound : {discount_refusal(entry()), quantity_refusal(entry()), price_refusal(entry())}) {
             if (!bound.isEmpty()) {
                 ui::default_pointer();
                 ui::inform(bound);
