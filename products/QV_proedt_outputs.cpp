@@ -109,7 +109,7 @@ void QV_proedt::Cmdvalide_Click() {
     const int copied = copy_selected_units(Db2, productsPath, archivePath_,
                                            QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste);
     kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + g.chemin_user);
+    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + kv::shown_path(g.chemin_user));
 
     if (g.cod_ste == QStringLiteral("ZJ")) {
         const bool offered = copied > 0 && depot_correction_applies(c);

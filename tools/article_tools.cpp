@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
+#include "shell/QV_variable.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -140,7 +141,7 @@ QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* err
 }
 
 bool show_export(const QString& path) {
-    ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+    ui::inform(kv::file_done_message(path));
     QString error;
     if (!spreadsheet::open_in_spreadsheet(path, &error)) {
         ui::inform(QStringLiteral("Acces Excel impossible \r\n") + error);

@@ -65,7 +65,7 @@ TEST_F(CatalogueTools, CatalogueExportRecomputesTheDiscountsAndKeepsOnePercent) 
     EXPECT_DOUBLE_EQ(cat("P1", "000001", "fouach_taux").toDouble(), 1.00);
     EXPECT_DOUBLE_EQ(cat("P1", "000002", "fouach_taux").toDouble(), 36.00);
     EXPECT_DOUBLE_EQ(cat("ORPHELIN", "000001", "fouach_pv").toDouble(), 7);
-    EXPECT_EQ(messages->texts(), (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine"}));
+    EXPECT_EQ(messages->texts(), (QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE", "Ok Termine"}));
     EXPECT_EQ(spreadsheet::requested_paths(), QStringList{path});
     EXPECT_TRUE(closed());
 }
