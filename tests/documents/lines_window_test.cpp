@@ -189,6 +189,22 @@ TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 1);
 }
 
+// A tracked line left with no quantity is told why it goes no further; giving it up is not.
+TEST_F(LinesWindow, ATrackedLineWithoutQuantityIsSaid) {
+    ScriptedMessages msgs;
+    openInvoice();
+    startTrackedLine("0");
+    EXPECT_EQ(msgs.texts(), QStringList{"La quantité d'une ligne d'article suivi ne peut pas être nulle : saisissez le "
+                                        "nombre de produits (négatif pour un retour)."});
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    EXPECT_FALSE(shown("Frame400"));
+    msgs.clear();
+    click(w, "cmdannul_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
