@@ -21,12 +21,13 @@ void text_at(print::Printer& p, double x, double y, const QString& text, double 
     p.print(text);
 }
 
-// A designation line as the page holds it from x on, in 12 points: a longer line is cut at the
-// printable area's edge, never printed past it.
+// A designation line as the page holds it from x on, in 12 points: a longer line is cut before
+// the printable area's edge (the right margin of the letter's other texts), never printed past.
 QString designation_line(print::Printer& p, double x, const QString& text) {
+    constexpr double kRightMargin = 600;
     p.setFontSize(12);
     p.setFontBold(false);
-    const double room = p.scaleWidth() - x;
+    const double room = p.scaleWidth() - x - kRightMargin;
     if (p.textWidth(text) <= room) return text;
     int fits = 0, over = static_cast<int>(text.size());
     while (over - fits > 1) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace kv::test::resa {
 namespace {
@@ -121,24 +122,28 @@ TEST_F(ResaPrint, ADesignationLineLongerThanThePageStopsAtItsEdge) {
     const QString flood(10000, QChar(u'W'));
     ASSERT_TRUE(r::change_material(resa, no, "003", {"REF-C", "COURTE\r\n" + flood + "\r\nFIN", "000001", "ORTHOMED",
                                                      false, ""}));
-    print::RecordingScope rec;
+    const QString pdf = inst->program() + "/longue.pdf";
     print::ScriptedPrintDialog dialog;
-    dialog.confirm("KORVALIS TEST");
+    dialog.confirmFile(pdf);
     auto* w = open<r::QV_resa>();
     find<ui::DataGrid>(w, "DBGrid2")->setCurrentRecord(0);
     click(w, "cmdimp1");
-    const print::Recording& out = rec.recording();
-    ASSERT_EQ(out.documentCount(), 1);
-    EXPECT_TRUE(out.findText("COURTE"));
-    EXPECT_TRUE(out.findText("FIN"));
-    int longest = 0;
-    for (const auto& op : out.opsOf(OpKind::Text, 3))  // REF-C's page
-        if (op.text.startsWith("WWW")) {
-            longest = std::max(longest, static_cast<int>(op.text.size()));
-            EXPECT_EQ(op.x, 3200);
-        }
-    EXPECT_GT(longest, 20);
-    EXPECT_LT(longest, 120);  // a 12-point line of capitals across what is left of the page
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess bbox;
+    bbox.start("pdftotext", {"-bbox", "-f", "3", "-l", "3", pdf, "-"});  // REF-C's page
+    ASSERT_TRUE(bbox.waitForFinished(30000));
+    const QString page = QString::fromUtf8(bbox.readAllStandardOutput());
+    const auto width = QRegularExpression(R"re(<page width="([\d.]+)")re").match(page);
+    ASSERT_TRUE(width.hasMatch()) << page.toStdString();
+    const auto line = QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(W{20,})</word>)re")
+                          .match(page);
+    ASSERT_TRUE(line.hasMatch()) << page.toStdString();
+    EXPECT_LE(line.captured(2).toDouble(), width.captured(1).toDouble() - 25);  // a margin kept at the right
+    EXPECT_LT(line.captured(3).size(), 200);
+    EXPECT_TRUE(page.contains(">COURTE<"));
+    EXPECT_TRUE(page.contains(">FIN<"));
+    const QString shot = qEnvironmentVariable("KV_RESA_LONG_SHOT");
+    if (!shot.isEmpty()) QProcess::execute("pdftoppm", {"-png", "-r", "50", "-f", "3", "-l", "3", pdf, shot});
 }
 
 TEST_F(ResaPrint, TheChecksAllSpeakAndNothingIsPrintedWhenOneStops) {
