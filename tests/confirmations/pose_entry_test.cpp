@@ -288,19 +288,14 @@ TEST_F(PoseEntry, AUnitNotInStockIsEnteredOnTheSpotThenPlaced) {
 // Units created on the spot for a line that is then cancelled go with it: nothing stays in
 // the clinic's depot and the article's stock count is as before; the other units stay.
 TEST_F(PoseEntry, UnitsEnteredOnTheSpotGoWithTheCancelledLine) {
-    const auto stock = [&] { return mondrel.scalar("select coalesce(art_stk, 0) from strarticle where art_ref = 'IMP200'").toDouble(); };
+    const auto stock = [&] {
+        return mondrel.scalar("select coalesce(art_stk, 0) from strarticle where art_ref = 'IMP200'").toDouble();
+    };
     const double before = stock();
     const int others = units(mondrel, "ref_art <> 'IMP200'");
     QV_gespose* w = open();
     enterHeader(w);
-    click(w, "Cmdajoutlig");
-    messages->answer(ui::Answer::Yes);
-    type_into(w, "txtref", "IMP200");
-    ASSERT_TRUE(shown(w, "Frame5"));
-    type_into(w, "stk_lot", "AUTO-LOT-1");
-    type_into(w, "txtdperstk", "062027");
-    type_into(w, "stk_qte", "2");
-    click(w, "cmdval_stk");
+    enterStockOnTheSpot(w, "IMP200", "AUTO-LOT-1", "062027", "2");
     ASSERT_EQ(units(mondrel, "ref_art = 'IMP200' and lot_art = 'AUTO-LOT-1'"), 2);
     EXPECT_DOUBLE_EQ(stock(), before + 2);
     click(w, "cmdAnnlig");
