@@ -494,7 +494,7 @@ void QV_trsfac::copie_fichier_compta(Package p) {
             ui::msg_box(problem + QStringLiteral("\nLe fichier n'a pas été copié."), ui::Buttons::Ok, ui::Icon::Warning);
             return;
         }
-        ui::inform(QStringLiteral("Nous copier SAM.TXT sous ") + QDir::toNativeSeparators(folder) +
+        ui::inform(QStringLiteral("Nous copier SAM.TXT sous ") + kv::shown_path(folder) +
                    QStringLiteral(" pour la comptabilité"));
     }
     bool copied = false;

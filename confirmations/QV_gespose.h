@@ -163,7 +163,10 @@ private:
     void startLine(bool inserting);
     void openLines(const QString& lg = QString());
     void writePlaceholder();
+    // Back to the line options; units the stock entry created for a line that was not saved
+    // go with it.
     void backToLineOptions();
+    void drop_created_units();
     void Cmdfou_Click();
     void DBGrid7_DblClick(int row);
     void txtfou_LostFocus();
@@ -195,6 +198,8 @@ private:
     bool modAjout = false, modEdit = false;
     bool loaded_ = false;
     bool inserting_ = false;
+    // The units the automatic stock entry created for the line being entered (their numbers).
+    QStringList createdUnits_;
 
     // Header.
     QGroupBox* Frame1 = nullptr;

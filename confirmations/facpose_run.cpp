@@ -227,8 +227,17 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
     };
 
     ui::Progress progress(QStringLiteral("Facturation des confirmations"), static_cast<int>(keys.size()));
+    const QString invoicedElsewhere = QStringLiteral(" a été facturée par un autre poste.");
     for (const PoseKey& key : keys) {
         const ui::Progress::Step counted(progress);
+        // Invoiced by another desk since the selection: said once, and its units (now sold)
+        // are not looked for line by line.
+        if (conf.scalar(QStringLiteral("select count(*) from strcdee where fac_aa = ? and fac_no = ? and fac_cpt = 'T'"),
+                        {key.aa, key.no})
+                .toInt() > 0) {
+            say(QStringLiteral("La confirmation n° ") + key.no + invoicedElsewhere);
+            continue;
+        }
         const FacposeConfirmation c = facpose_read(conf, products, key);
         const std::optional<InvoiceClient> client = read_invoice_client(mondrel, c.clt);
         if (!client) {
@@ -348,8 +357,7 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
                                "fac_no = ? and fac_cpt = 'N'"),
                 {no, key.aa, key.no});
             if (marked == 0)
-                throw db::DbError(db::err::Generic, QStringLiteral("La confirmation n° ") + key.no +
-                                                        QStringLiteral(" a été facturée par un autre poste."));
+                throw db::DbError(db::err::Generic, QStringLiteral("La confirmation n° ") + key.no + invoicedElsewhere);
             step("lines", no);
             for (const FacRow& l : lines) facpose_insert(vente, QStringLiteral("strfacl"), l);
             step("units", no);

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <utility>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -37,6 +38,13 @@ std::optional<int> lines_quantity(const QString& text) {
 }
 
 const QString kLinesBadQuantity = QStringLiteral("Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+
+// Why a quantity box is refused: above what a line places, or not a quantity of at least 1.
+QString lines_quantity_refusal(const QString& text) {
+    const std::optional<double> v = ui::parse_number(text.trimmed());
+    if (v && *v > 100000) return QStringLiteral("Quantité incorrecte : une ligne place au plus 100 000 produits");
+    return kLinesBadQuantity;
+}
 
 }  // namespace
 
@@ -276,7 +284,7 @@ void QV_gespose::txtqte_LostFocus() {
     }
     const std::optional<int> q = lines_quantity(txtqte->text());
     if (!q) {
-        ui::inform(kLinesBadQuantity);
+        ui::inform(lines_quantity_refusal(txtqte->text()));
         focusTo(txtqte);
         return;
     }
@@ -312,7 +320,7 @@ void QV_gespose::cmdValidlig_Click() {
     }
     // An article line places a whole number of units, at least one.
     if (!text && !q) {
-        ui::inform(kLinesBadQuantity);
+        ui::inform(lines_quantity_refusal(txtqte->text()));
         focusTo(txtqte);
         return;
     }
@@ -323,7 +331,14 @@ void QV_gespose::cmdValidlig_Click() {
     backToLineOptions();
 }
 
+void QV_gespose::drop_created_units() {
+    const QStringList numbers = std::exchange(createdUnits_, {});
+    if (numbers.isEmpty()) return;
+    remove_created_units(deletion(), txtno->text(), txtref->text(), numbers);
+}
+
 void QV_gespose::backToLineOptions() {
+    drop_created_units();
     affiche_confirmation();
     Frame2->hide();
     Frmopt->hide();

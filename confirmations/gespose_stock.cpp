@@ -107,6 +107,7 @@ void QV_gespose::cmdval_stk_Click() {
         ui::inform(r.message);
         return;
     }
+    createdUnits_ << r.numbers;
     if (!r.message.isEmpty()) ui::inform(r.message);
     Frame5->hide();
     cumule_depot();

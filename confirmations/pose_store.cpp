@@ -457,6 +457,31 @@ LineRelease release_line(const PoseDeletion& where, const QString& aa, const QSt
     return result;
 }
 
+int remove_created_units(const PoseDeletion& where, const QString& no, const QString& ref, const QStringList& numbers) {
+    if (numbers.isEmpty()) return 0;
+    db::Database p = db::Database::open(where.products);
+    std::optional<db::Attached> main;
+    QString articles = QStringLiteral("main");
+    if (QFileInfo(where.mondrel).absoluteFilePath() != QFileInfo(where.products).absoluteFilePath()) {
+        main.emplace(p, where.mondrel, QStringLiteral("kv_pose_main"));
+        articles = main->name();
+    }
+    QVariantList params = {ref, QStringLiteral("CDP ") + no};
+    for (const QString& n : numbers) params << n;
+    const QString units = QStringLiteral("from strproduit where pro_ann = '20' and ref_art = ? and num_liv = ? and "
+                                         "tes_vte = 'N' and imm_art in (%1)")
+                              .arg(QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    int removed = 0;
+    db::in_transaction(p, [&] {
+        removed = p.execute(QStringLiteral("delete ") + units, params);
+        if (removed > 0)
+            p.execute(QStringLiteral("update %1.strarticle set art_stk = coalesce(art_stk, 0) - ? where art_ref = ?")
+                          .arg(articles),
+                      {removed, ref});
+    });
+    return removed;
+}
+
 QString release_refusal(const LineRelease& r) {
     switch (r.status) {
     case LineRelease::Status::NoUnit:

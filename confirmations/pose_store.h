@@ -169,6 +169,11 @@ struct PoseDeletion {
 LineRelease release_line(const PoseDeletion& where, const QString& aa, const QString& no, const QString& lg);
 // The message of a refused return.
 QString release_refusal(const LineRelease& r);
+// Removes the units the automatic stock entry created for a line that was then abandoned:
+// those of the numbers given, of that reference and of the confirmation's delivery, still in
+// stock (never placed), and the article's stock count with them, in one transaction. Returns
+// how many went.
+int remove_created_units(const PoseDeletion& where, const QString& no, const QString& ref, const QStringList& numbers);
 
 // Deletes a confirmation: returns every line's units; when no line was refused, deletes its
 // header and its placeholder rows. Returns the refusals shown, one per refused line.

@@ -1,5 +1,7 @@
 #include "data/text_file.h"
 
+#include "platform/ui/typed_text.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -103,22 +105,16 @@ std::optional<qint64> count_filled_lines(const QString& path) {
 }
 
 std::optional<QChar> control_character(const QString& text) {
-    for (const QChar c : text) {
-        const QChar::Category cat = c.category();
-        if ((cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
-            cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
-            return c;
-    }
-    return std::nullopt;
+    // The same characters a typed box refuses.
+    const int at = ui::hidden_character_at(text);
+    if (at < 0) return std::nullopt;
+    return text.at(at);
 }
 
 QString file_line_head(const QString& fileName, int line) {
     return QStringLiteral("Ligne %1 du fichier « %2 » : ").arg(line).arg(QFileInfo(fileName).fileName());
 }
 
-QString control_character_name(QChar c) {
-    return QStringLiteral("caractère de contrôle U+%1")
-        .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
-}
+QString control_character_name(QChar c) { return QStringLiteral("caractère de contrôle ") + ui::character_code(c); }
 
 }  // namespace kv::data

@@ -1,4 +1,5 @@
 #include "documents/facges_header_rules.h"
+#include "documents/line_footer.h"
 
 #include "documents/facges_rules.h"
 #include "master/cltges_records.h"
@@ -299,27 +300,21 @@ std::optional<FooterAmounts> footer_amounts(const HeaderValues& v, QString* erro
     struct Box {
         const QString* text;
         double* value;
+        FooterBox kind;
         const char* caption;
     };
-    const Box boxes[] = {{&v.Txtrem, &a.rem, "% Remise"},
-                         {&v.Txtesc, &a.esc, "% Escompte"},
-                         {&v.Txtacpt, &a.acpt, "Acompte"},
-                         {&v.Txtport, &a.port, "Frais de Port"},
-                         {&v.Txtexo, &a.exo, "Montant Exonéré"}};
+    const Box boxes[] = {{&v.Txtrem, &a.rem, FooterBox::Discount, "% Remise"},
+                         {&v.Txtesc, &a.esc, FooterBox::Escompte, "% Escompte"},
+                         {&v.Txtacpt, &a.acpt, FooterBox::Amount, "Acompte"},
+                         {&v.Txtport, &a.port, FooterBox::Amount, "Frais de Port"},
+                         {&v.Txtexo, &a.exo, FooterBox::Amount, "Montant Exonéré"}};
+    // The same bounds as when each box is left, for a value put back without leaving it.
     for (const Box& b : boxes) {
-        const QString t = b.text->trimmed();
-        if (t.isEmpty()) {
-            *b.value = 0;
-            continue;
-        }
-        const auto n = ui::parse_number(t);
-        if (!n) {
-            if (error)
-                *error = QStringLiteral("Le montant « %1 » n'est pas un nombre : %2")
-                             .arg(QString::fromUtf8(b.caption), *b.text);
+        const QString refusal = footer_refusal(*b.text, b.kind, QString::fromUtf8(b.caption), b.value);
+        if (!refusal.isEmpty()) {
+            if (error) *error = QStringLiteral("%1 : %2").arg(QString::fromUtf8(b.caption), refusal);
             return std::nullopt;
         }
-        *b.value = *n;
     }
     return a;
 }
@@ -377,7 +372,8 @@ void write_header_fields(db::Recordset& row, const HeaderValues& v, const Header
     set("fac_rep", v.Txtrep);
     set("fac_refc", v.Txtfrn);
     set("fac_rem", w.amounts.rem);
-    set("fac_datc", date(v.mskcdat));
+    // An order date left empty is stored empty: the mask is only how an empty box shows.
+    set("fac_datc", v.mskcdat == ui::empty_date() ? QString() : v.mskcdat);
     set("fac_datf", date(v.Mskfdat));
     set("fac_ech", date(v.Mskedat));
     set("tri_datf", ui::date_sort_key(date(v.Mskfdat)));
@@ -420,11 +416,11 @@ bool document_exists(const db::Database& kindDb, const QString& number,
 }
 
 double lines_total(const db::Database& kindDb, const QString& number,
-                   const QString& lineTable) {
+                   const QString& lineTable, bool withTax) {
     return kindDb
-        .scalar(QStringLiteral("select coalesce(sum(fac_ht), 0) from %1 "
+        .scalar(QStringLiteral("select coalesce(sum(%2), 0) from %1 "
                                "where fac_no = ? and fac_lg <> '000'")
-                    .arg(lineTable),
+                    .arg(lineTable, withTax ? QStringLiteral("fac_ttc") : QStringLiteral("fac_ht")),
                 {number})
         .toDouble();
 }

@@ -231,9 +231,10 @@ void update_document_header(const db::Database& kindDb, const HeaderValues& v,
 bool document_exists(const db::Database& kindDb, const QString& number,
                      const QString& headerTable = QStringLiteral("strface"));
 
-// The sum of fac_ht of the document's lines other than the placeholder.
+// The sum of fac_ht of the document's lines other than the placeholder; with withTax, the
+// sum of their fac_ttc.
 double lines_total(const db::Database& kindDb, const QString& number,
-                   const QString& lineTable = QStringLiteral("strfacl"));
+                   const QString& lineTable = QStringLiteral("strfacl"), bool withTax = false);
 
 // ---- Reserved units ----------------------------------------------------------------------------
 

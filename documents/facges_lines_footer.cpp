@@ -1,6 +1,7 @@
 // The footer fields of the document (Frame9): their checks on leaving and the carriage option.
 #include "documents/QV_facges.h"
 #include "documents/facges_lines.h"
+#include "documents/facges_header_rules.h"
 #include "documents/line_footer.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
@@ -11,6 +12,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <limits>
 
 namespace kv::documents {
 
@@ -42,11 +44,24 @@ void FacgesLines::connect_footer() {
         if (!box) continue;
         box->installEventFilter(new FooterSelectAll(box));
     }
-    for (QLineEdit* box : {w_->Txtrem, w_->Txtesc}) {
-        if (box) ui::on_lost_focus(box, [box] { trapped([box] { footer_apply(box, check_footer_rate(box->text())); }); });
+    const std::pair<QLineEdit*, FooterBox> rates[] = {{w_->Txtrem, FooterBox::Discount}, {w_->Txtesc, FooterBox::Escompte}};
+    for (const auto& [box, kind] : rates) {
+        if (box)
+            ui::on_lost_focus(box, [box, kind = kind] { trapped([&] { footer_apply(box, check_footer_rate(box->text(), kind)); }); });
     }
-    for (QLineEdit* box : {w_->Txtacpt, w_->Txtexo, w_->Txtport}) {
-        if (box) ui::on_lost_focus(box, [box] { trapped([box] { footer_apply(box, check_footer_amount(box->text())); }); });
+    const std::pair<QLineEdit*, const char*> amounts[] = {
+        {w_->Txtacpt, "Acompte"}, {w_->Txtexo, "Montant Exonéré"}, {w_->Txtport, "Frais de Port"}};
+    for (const auto& [box, caption] : amounts) {
+        if (!box) continue;
+        ui::on_lost_focus(box, [this, box, caption = caption] {
+            trapped([&] {
+                // A down payment is bounded by the total of the lines written so far.
+                double total = std::numeric_limits<double>::infinity();
+                if (box == w_->Txtacpt && w_->Db2.isOpen() && w_->kind())
+                    total = lines_total(w_->Db2, w_->current_document_number(), w_->kind()->line_table, true);
+                footer_apply(box, check_footer_amount(box->text(), QString::fromUtf8(caption), total));
+            });
+        });
     }
     // The carriage option, whether the operator or the program selects it.
     if (w_->Option2) {

@@ -171,6 +171,7 @@ void FacgesLines::Txtpx_LostFocus() {
         return;
     }
     if (!within_bounds(Txtpx, quantity_refusal(e))) return;
+    if (!within_bounds(Txtpx, price_refusal(e))) return;
     cmdvalide_l->show();
 }
 

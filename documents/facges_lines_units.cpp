@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,10 @@ void FacgesLines::Txtqtel_LostFocus() {
     if (units_kind_without_units(w_->xtypdoc) || txtaig->text() != QLatin1String("O")) return;
     const double q = box_number(Txtqtel->text());
     if (q == 0) {
+        // Said, unless the line is being given up (the cancel reached, or the entry closed).
+        if (Txtqtel->isVisible() && QApplication::focusWidget() != cmdannul_l)
+            ui::inform(QStringLiteral("La quantité d'une ligne d'article suivi ne peut pas être nulle : saisissez le "
+                                      "nombre de produits (négatif pour un retour)."));
         Txtqtel->setFocus(Qt::OtherFocusReason);
     } else if (q > 0) {
         charge_cumul_ajout();
@@ -267,7 +272,7 @@ void FacgesLines::cmdvalide_l_Click() {
         calcul_ligne();
         // The bounds again: the leave rules refuse them, but the button can be reached without
         // leaving the box that holds them.
-        for (const QString& bound : {discount_refusal(entry()), quantity_refusal(entry())}) {
+        for (const QString& bound : {discount_refusal(entry()), quantity_refusal(entry()), price_refusal(entry())}) {
             if (!bound.isEmpty()) {
                 ui::default_pointer();
                 ui::inform(bound);

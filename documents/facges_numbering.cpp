@@ -1,6 +1,7 @@
 // The header checks of a client document, the number of a new one, and the header write:
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
+#include "documents/line_footer.h"
 #include "documents/facges_header_rules.h"
 #include "documents/validation_window.h"
 #include "data/numbering.h"
@@ -58,10 +59,22 @@ HeaderCheck QV_facges::controle_entete() {
         // Amounts typed in the footer are read as they are shown; a wrong one is said before
         // anything (a number included) is taken.
         QString amountError;
-        if (!footer_amounts(v, &amountError)) {
+        const std::optional<FooterAmounts> amounts = footer_amounts(v, &amountError);
+        if (!amounts) {
             ui::default_pointer();
             ui::inform(amountError);
             return HeaderCheck::Stay;
+        }
+        // The down payment within the total of the lines written, for one put back without
+        // leaving its box.
+        if (Db2.isOpen() && kind() && !txtno->text().isEmpty()) {
+            const QString refusal =
+                deposit_refusal(amounts->acpt, lines_total(Db2, txtno->text(), kind()->line_table, true));
+            if (!refusal.isEmpty()) {
+                ui::default_pointer();
+                ui::inform(refusal);
+                return HeaderCheck::Stay;
+            }
         }
 
         const bool creating = g.aig_ajout == -1 && !entete_ecrit;

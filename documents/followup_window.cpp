@@ -492,7 +492,7 @@ void FollowupWindow::cmdexcel_Click() {
         if (!written) throw db::DbError(db::err::FileNotFound, error);
         Rs4.moveFirst();
         if (Rs4.eof()) return;  // the header alone, and no spreadsheet
-        ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+        ui::inform(kv::file_done_message(path));
         QString why;
         if (!spreadsheet::open_in_spreadsheet(path, &why))
             ui::inform(QStringLiteral("Acces Excel impossible \r\n") + why);

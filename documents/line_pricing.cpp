@@ -336,7 +336,6 @@ bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database
 
 namespace {
 constexpr double kLineQuantityLimit = 999999;
-constexpr double kLineAmountLimit = 999999999.99;
 }  // namespace
 
 QString discount_refusal(const LineEntry& e) {
@@ -353,6 +352,12 @@ QString quantity_refusal(const LineEntry& e) {
     const double amount = quantity * box_number(e.px) * (100 - discount) / 100;
     if (std::fabs(amount) > kLineAmountLimit)
         return QStringLiteral("Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+    return {};
+}
+
+QString price_refusal(const LineEntry& e) {
+    if (box_number(e.qtel) > 0 && box_number(e.px) < 0)
+        return QStringLiteral("Le prix d'une ligne ne peut pas être négatif : un avoir se saisit avec une quantité négative.");
     return {};
 }
 

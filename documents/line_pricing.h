@@ -113,12 +113,18 @@ bool leave_unit_price(LineEntry& e, const LineContext& ctx, const kv::db::Databa
 // back and nothing is recomputed.
 bool leave_discount(LineEntry& e, const LineContext& ctx, const kv::db::Database& mondrel);
 
+// The largest amount a line or a footer box holds, so that the totals stay exact to the cent.
+inline constexpr double kLineAmountLimit = 999999999.99;
+
 // The bounds of a line: the discount lies within 0 and 100 %, the quantity within 999 999 units
 // either way, and the line's amount before tax within 999 999 999,99 either way, so that the
 // quantity, the amounts and the document's totals (up to 332 lines) stay exact to the cent.
 // The refusal, or "" for a line within them.
 QString discount_refusal(const LineEntry& e);
 QString quantity_refusal(const LineEntry& e);
+// A negative unit price on a line of positive quantity: a credit is entered with a negative
+// quantity, never with a negative price. The refusal, or "".
+QString price_refusal(const LineEntry& e);
 
 // The client's price rules alone, over e.px (list price) and e.remx (discount rate) for the
 // reference e.ref of family e.fam: the client's grid, or, when no grid level applies, the

@@ -147,7 +147,7 @@ void QV_livdk::Cmdfin_Click() {
     }
     rows.moveLast();
     ui::inform(QString::number(rows.recordCount()) + QStringLiteral(" produit(s) à transférer"));
-    ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+    ui::inform(kv::file_done_message(path));
     ui::inform(QStringLiteral("Votre fichier est prêt"));
     if (g.nom_ste == QLatin1String("VELDRIN") &&
         ui::ask_yes_no(QStringLiteral("Enregistrement du fichier sur Halderwyn ? "))) {

@@ -77,7 +77,7 @@ void QV_artedt::cmdexcel_Click() {
         kv::ui::default_pointer();
         // An empty selection leaves the header alone in the file, and nothing is announced.
         if (written == 0) return;
-        kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+        kv::ui::inform(kv::file_done_message(path));
         kv::ui::busy_pointer();
         QString why;
         const bool opened = kv::spreadsheet::open_in_spreadsheet(path, &why);

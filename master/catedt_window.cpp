@@ -164,7 +164,7 @@ void QV_catedt::cmdexcel_Click() {
     }
     ui::default_pointer();
     if (rows == 0) return;  // the header alone: nothing to show
-    ui::inform(QStringLiteral("FICHIER ") + QDir::toNativeSeparators(path) + QStringLiteral("TERMINE"));
+    ui::inform(kv::file_done_message(path));
     ui::busy_pointer();
     QString reason;
     const bool opened = spreadsheet::open_in_spreadsheet(path, &reason);

@@ -74,7 +74,7 @@ QString export_partner_list(db::Recordset& rs, const ExportLayout& layout) {
         return QString();
     }
     kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("FICHIER ") + QDir::toNativeSeparators(path) + QStringLiteral("TERMINE"));
+    kv::ui::inform(kv::file_done_message(path));
     kv::ui::busy_pointer();
     QString reason;
     const bool opened = kv::spreadsheet::open_in_spreadsheet(path, &reason);

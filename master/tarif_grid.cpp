@@ -26,6 +26,17 @@ db::Recordset matching_rows(const db::Database& grille, const GridKey& key) {
                                 match_params(key));
 }
 
+QString rate_refusal(double rate) {
+    if (!(rate >= 0 && rate <= 100)) return QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
+    return {};
+}
+
+QString amount_refusal(double amount) {
+    if (!(amount >= 0)) return QStringLiteral("Le montant spécifique ne peut pas être négatif.");
+    if (amount > 999999999.99) return QStringLiteral("Le montant spécifique ne peut pas dépasser 999 999 999,99.");
+    return {};
+}
+
 namespace {
 int delete_first_in(const db::Database& grille, const GridKey& key) {
     return grille.execute(
@@ -47,9 +58,9 @@ void save_row(const db::Database& grille, const GridKey& key, const GridRow& row
 }
 
 QString values_refusal(std::optional<double> rate, std::optional<double> amount) {
-    if (rate && !(*rate >= 0 && *rate <= 100)) return QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
-    if (amount && !(*amount >= 0 && *amount <= 999999999.99))
-        return QStringLiteral("Le montant doit être compris entre 0 et 999 999 999,99.");
+    if (rate)
+        if (const QString why = rate_refusal(*rate); !why.isEmpty()) return why;
+    if (amount) return amount_refusal(*amount);
     return {};
 }
 

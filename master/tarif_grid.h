@@ -43,9 +43,12 @@ struct GridRow {
     QVariant rate, amount;
 };
 
-// Why a grid row's rate and amount cannot price a document line ("" when they can): the line's
-// own bounds, a discount rate of 0 to 100 % and an amount neither negative nor above the line
-// limit of 999 999 999,99. No value (nullopt) passes.
+// A grid row holds what a document line can take: a rate of 0 to 100 %, an amount neither
+// negative nor above 999 999 999,99. The refusal of a rate or amount (none for "no value"),
+// or "" when the row can be written. The window and the grid file apply this one rule.
+QString rate_refusal(double rate);
+QString amount_refusal(double amount);
+// The same two checks for a row read from a file: no value (nullopt) passes.
 QString values_refusal(std::optional<double> rate, std::optional<double> amount);
 
 // Deletes the first row matching the key and adds the new one, in one transaction.

@@ -7,6 +7,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
+#include "shell/window_fit.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -115,6 +116,9 @@ void QV_tarif::build_ui() {
     selref = tarif_named(new QLineEdit, "selref");
     selreffin = tarif_named(new QLineEdit, "selreffin");
     for (QLineEdit* e : {txtfam, txtref}) e->setReadOnly(true);
+    // A range's beginning and end are grid keys: no longer than their fields.
+    bind_box(selref, QStringLiteral("strgrille"), QStringLiteral("grille_ref_cod"));
+    bind_box(selreffin, QStringLiteral("strgrille"), QStringLiteral("grille_ref_fin"));
     f5->addWidget(new QLabel(QStringLiteral("Famille")), 0, 0);
     f5->addWidget(Combo1, 0, 1);
     f5->addWidget(txtfam, 0, 2);
@@ -307,12 +311,23 @@ void QV_tarif::cmdvalide_l_Click() {
         ui::inform(QStringLiteral("cration impossible"));
         return;
     }
-    auto value = [](QLineEdit* box) {
-        const std::optional<double> v = ui::parse_number(box->text());
-        if (!v) box->setText(QStringLiteral("0"));
-        return v.value_or(0);
+    // A rate or an amount that is no number, or that no document line could take, is said and
+    // nothing is written; an empty box is 0.
+    const auto value = [](QLineEdit* box, QString (*bound)(double)) -> std::optional<double> {
+        const QString typed = box->text().trimmed();
+        const std::optional<double> v = typed.isEmpty() ? std::optional<double>(0.0) : ui::parse_number(typed);
+        const QString refusal =
+            !v ? QStringLiteral("« %1 » n'est pas un nombre : saisissez par exemple 1 234,50.").arg(typed) : bound(*v);
+        if (refusal.isEmpty()) return v;
+        ui::inform(refusal);
+        box->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
     };
-    const double m = value(txtmont), t = value(txttaux);
+    const std::optional<double> typedAmount = value(txtmont, &tarif::amount_refusal);
+    if (!typedAmount) return;
+    const std::optional<double> typedRate = value(txttaux, &tarif::rate_refusal);
+    if (!typedRate) return;
+    const double m = *typedAmount, t = *typedRate;
     // A value that rounds to nothing at two decimals would store a row with neither.
     const double mr = ui::round_money(m), tr = ui::round_money(t);
     if (mr == 0 && tr == 0) {

@@ -115,7 +115,7 @@ void QV_proedt::Cmdvalide_Click() {
                                            QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste,
                                            archived ? &*archived : nullptr);
     kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + g.chemin_user);
+    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + kv::shown_path(g.chemin_user));
 
     if (g.cod_ste == QStringLiteral("ZJ")) {
         const bool offered = copied > 0 && depot_correction_applies(c);

@@ -79,7 +79,7 @@ void end_extraction(bool written, const QString& path, const QString& error, con
         kv::aff_erreur();
         return;
     }
-    kv::ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+    kv::ui::inform(kv::file_done_message(path));
     if (!note.isEmpty()) kv::ui::inform(note);
     QString why;
     if (!kv::spreadsheet::open_in_spreadsheet(path, &why))

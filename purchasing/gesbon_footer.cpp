@@ -113,11 +113,14 @@ void QV_gesbon::Option2_Click() {
 
 void QV_gesbon::footerBox_GotFocus(QLineEdit* box) { footer_box_entered(box); }
 
-void QV_gesbon::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box); }
+void QV_gesbon::footerBox_LostFocus(QLineEdit* box) {
+    footer_box_left(footer_, box, return_lines_total(Db1, txtno->text(), txtaa->text()));
+}
 
 void QV_gesbon::Cmdvalpied_Click() {
     // Nothing is written while a value of the footer is refused.
-    const std::optional<FooterAmounts> amounts = footer_amounts(footer_);
+    const std::optional<FooterAmounts> amounts =
+        footer_amounts(footer_, return_lines_total(Db1, txtno->text(), txtaa->text()));
     if (!amounts) return;
     footer_.Cmdvalpied->hide();
     ui::busy_pointer();

@@ -33,11 +33,11 @@ void QV_gesfoucde::Option2_Click() {
     }
 }
 
-void QV_gesfoucde::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box); }
+void QV_gesfoucde::footerBox_LostFocus(QLineEdit* box) { footer_box_left(footer_, box, linesTotal()); }
 
 void QV_gesfoucde::Cmdvalpied_Click() {
     // Nothing is written while a value of the footer is refused.
-    const std::optional<FooterAmounts> amounts = footer_amounts(footer_);
+    const std::optional<FooterAmounts> amounts = footer_amounts(footer_, linesTotal());
     if (!amounts) return;
     footer_.Cmdvalpied->hide();
     ui::busy_pointer();

@@ -219,7 +219,14 @@ bool QV_gesfoucde::leaveLineBox(QLineEdit* box, NumberBox kind) {
 
 bool QV_gesfoucde::lineNumbersAccepted(bool withQuantity) {
     if (withQuantity && !checked_box(txtqte, NumberBox::Quantity)) return false;
-    return checked_box(Txtpx, NumberBox::PurchasePrice) && checked_box(Txtremx, NumberBox::Discount);
+    const std::optional<double> price = checked_box(Txtpx, NumberBox::PurchasePrice);
+    const std::optional<double> discount = price ? checked_box(Txtremx, NumberBox::Discount) : std::nullopt;
+    if (!discount) return false;
+    const QString refusal = order_line_refusal(read_number(txtqte->text()), *price, *discount);
+    if (refusal.isEmpty()) return true;
+    ui::inform(refusal);
+    focusTo(Txtpx);
+    return false;
 }
 
 void QV_gesfoucde::txtqte_LostFocus() { leaveLineBox(txtqte, NumberBox::Quantity); }

@@ -5,6 +5,7 @@
 #include "data/text_file.h"
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/typed_text.h"
 #include "purchasing/gesfouliv_stock.h"
 #include "purchasing/order_rules.h"
 #include "platform/ui/progress.h"

@@ -6,6 +6,7 @@
 #include "reference/due_date.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -22,21 +23,24 @@ struct BoxBounds {
 
 BoxBounds order_rules_bounds(NumberBox box) {
     constexpr double none = std::numeric_limits<double>::max();
+    // Prices and amounts stay within what a client document's line holds, so that the lines,
+    // the totals and the stock counts built from them stay exact to the cent.
+    constexpr double amount = kOrderAmountLimit;
     switch (box) {
     case NumberBox::Quantity:
         return {1, 99999, "Quantité incorrecte : de 1 à 99999"};
     case NumberBox::PurchasePrice:
-        return {0, none, "Prix d'achat incorrect"};
+        return {0, amount, "Prix d'achat incorrect"};
     case NumberBox::Discount:
         return {0, 100, "Remise incorrecte : de 0 à 100 %"};
     case NumberBox::Escompte:
         return {0, 100, "Escompte incorrect : de 0 à 100 %"};
     case NumberBox::Deposit:
-        return {0, none, "Acompte incorrect"};
+        return {0, amount, "Acompte incorrect"};
     case NumberBox::Carriage:
-        return {0, none, "Frais de port incorrects"};
+        return {0, amount, "Frais de port incorrects"};
     case NumberBox::Exempt:
-        return {0, none, "Montant exonéré incorrect"};
+        return {0, amount, "Montant exonéré incorrect"};
     case NumberBox::ReturnQuantity:
         return {1, none, "Quantité incorrecte : au moins 1"};
     }
@@ -54,6 +58,16 @@ std::optional<double> box_value(NumberBox box, const QString& text) {
 }
 
 QString box_refusal(NumberBox box) { return QString::fromUtf8(order_rules_bounds(box).refusal); }
+
+QString order_line_refusal(double quantity, double price, double discount) {
+    if (std::fabs(quantity * price * (100 - discount) / 100) <= kOrderAmountLimit) return {};
+    return QStringLiteral("Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+}
+
+QString deposit_refusal(double deposit, double total) {
+    if (deposit <= 0 || deposit <= rounded(total)) return {};
+    return QStringLiteral("L'acompte ne peut pas dépasser le total du document (%1).").arg(money_text(std::max(total, 0.0)));
+}
 
 QString money_text(double value) { return ui::format_number(value, 2); }
 

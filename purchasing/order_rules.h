@@ -47,6 +47,12 @@ enum class NumberBox {
 std::optional<double> box_value(NumberBox box, const QString& text);
 // The one line that says why a value of that kind is refused.
 QString box_refusal(NumberBox box);
+// The largest price or amount a box takes, and the largest amount of a line.
+inline constexpr double kOrderAmountLimit = 999999999.99;
+// A line whose amount (quantity, price, discount %) lies beyond that: its refusal, else "".
+QString order_line_refusal(double quantity, double price, double discount);
+// A deposit above the document's total: its refusal, else "".
+QString deposit_refusal(double deposit, double total);
 
 // ---- Number bands: the orders a zone-restricted user sees.
 

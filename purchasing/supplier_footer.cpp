@@ -133,11 +133,25 @@ void footer_box_entered(QLineEdit* box) {
     box->selectAll();
 }
 
-void footer_box_left(const SupplierFooter& f, QLineEdit* box) {
+namespace {
+// The deposit against the document's total: said, the focus put back, when above it.
+bool deposit_accepted(const SupplierFooter& f, double deposit, double total) {
+    // A window that hides the box writes the stored deposit back unchanged.
+    if (f.Txtacpt->isHidden()) return true;
+    const QString refusal = deposit_refusal(deposit, total);
+    if (refusal.isEmpty()) return true;
+    ui::inform(refusal);
+    if (f.Txtacpt->isVisible() && f.Txtacpt->isEnabled()) f.Txtacpt->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+}  // namespace
+
+void footer_box_left(const SupplierFooter& f, QLineEdit* box, double total) {
     // The footer's own validation reports a value left for it.
     if (QApplication::focusWidget() == f.Cmdvalpied) return;
     const std::optional<double> v = checked_box(box, supplier_footer_kind(f, box));
     if (!v) return;
+    if (box == f.Txtacpt && !deposit_accepted(f, *v, total)) return;
     if (box == f.Txtport && *v != 0) {
         f.txtfco->setText(QStringLiteral("N"));
         f.Option2_1->setChecked(true);
@@ -145,7 +159,7 @@ void footer_box_left(const SupplierFooter& f, QLineEdit* box) {
     box->setText(money_text(*v));
 }
 
-std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f) {
+std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f, double total) {
     FooterAmounts a;
     const std::pair<QLineEdit*, double*> boxes[] = {{f.Txtrem, &a.discount}, {f.Txtesc, &a.escompte},
                                                     {f.Txtacpt, &a.deposit}, {f.Txtport, &a.carriage},
@@ -155,6 +169,7 @@ std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f) {
         if (!v) return std::nullopt;
         *out = *v;
     }
+    if (!deposit_accepted(f, a.deposit, total)) return std::nullopt;
     if (!f.Mskedat->isEmpty() && !f.Mskedat->isValidDate()) {
         ui::inform(QStringLiteral("Date d'échéance invalide"));
         if (f.Mskedat->isVisible()) f.Mskedat->setFocus(Qt::OtherFocusReason);

@@ -63,16 +63,18 @@ std::optional<double> checked_box(QLineEdit* box, NumberBox kind);
 void footer_box_entered(QLineEdit* box);
 
 // A number box of the footer left: shown as an amount; a carriage other than zero makes the
-// document not franco. A refused value is reported and stays as typed.
-void footer_box_left(const SupplierFooter& f, QLineEdit* box);
+// document not franco. A refused value is reported and stays as typed; a deposit is refused
+// above the document's total.
+void footer_box_left(const SupplierFooter& f, QLineEdit* box, double total);
 
-// The numbers of the footer as they are written, every one checked; the due date, when one is
+// The numbers of the footer as they are written, every one checked (the deposit not above the
+// document's total); the due date, when one is
 // typed, must be a real date. The first refused value is reported (focus put back) and none
 // is returned: nothing may be written then.
 struct FooterAmounts {
     double discount = 0, escompte = 0, deposit = 0, carriage = 0, exempt = 0;
 };
-std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f);
+std::optional<FooterAmounts> footer_amounts(const SupplierFooter& f, double total);
 
 // The franco choice into the stored flag ("O" or "N"), left as it was when none is chosen.
 void footer_store_franco(const SupplierFooter& f);

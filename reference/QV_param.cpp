@@ -509,7 +509,7 @@ void QV_param::cmdexcel_Click() {
         if (!data::csv::write_file(path, p::export_header(xpar_), p::export_rows(Rs1, xpar_), {}, &error))
             throw db::DbError(75, error);
         ui::default_pointer();
-        ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+        ui::inform(kv::file_done_message(path));
         ui::busy_pointer();
         QString failure;
         const bool opened = spreadsheet::open_in_spreadsheet(path, &failure);

@@ -106,6 +106,9 @@ private:
     std::optional<QString> numbered(const std::function<QString(const data::NumberRequest&)>& write);
     void date_LostFocus(ui::DateEdit* box, QWidget* next);
     void hour_LostFocus();
+    // The delivery hour as its leave rule takes it: "hh:mm" (minutes "__" read 00), hours 1 to
+    // 23; any other hour is emptied (false). An empty hour is kept.
+    bool check_hour();
     QString hour_text() const;
 
     db::Database db1_;  // "mondrel.mdb"

@@ -237,19 +237,24 @@ QString QV_resa::hour_text() const {
     return shown;
 }
 
-void QV_resa::hour_LostFocus() {
+bool QV_resa::check_hour() {
     QString t = hour_text();
-    if (t == QLatin1String(kEmptyHour)) return;
+    if (t == QLatin1String(kEmptyHour)) return true;
     if (t.right(2) == QLatin1String("__")) t = t.left(3) + QStringLiteral("00");
     bool okH = false, okM = false;
     const int h = t.left(2).toInt(&okH);
     const int m = t.right(2).toInt(&okM);
-    if (okH && okM && h >= 1 && h <= 23 && m <= 59) {
+    if (okH && okM && h >= 1 && h <= 23 && m >= 0 && m <= 59) {
         mskliv_heure->setText(t);
-        txtliv_lieu_num->setFocus();
-        return;
+        return true;
     }
     mskliv_heure->clear();
+    return false;
+}
+
+void QV_resa::hour_LostFocus() {
+    if (hour_text() == QLatin1String(kEmptyHour)) return;
+    if (check_hour()) txtliv_lieu_num->setFocus();
 }
 
 }  // namespace kv::reservation

@@ -275,6 +275,8 @@ void QV_resa_mat::cmdannule_Click() {
 
 void QV_resa_mat::cmdvalide_Click() {
     DBGrid1->finishTyping();
+    // A row the work table refused has been said and stays on screen: nothing goes back yet.
+    if (DBGrid1->typingPending()) return;
     const QString n = resa_number(xresa_no_);
     struct WorkRow {
         QString mat, acc, datAcc, accImp, datVerif, verImp;

@@ -66,6 +66,7 @@ void QV_resa::cmdvalide_Click() {
     // The boxes' own leave rules may not have run (a click straight on the button).
     for (ui::DateEdit* d : {Mskdate, mskliv_date, mskretour_date})
         if (!d->isEmpty() && !d->isValidDate()) d->setText(QString());
+    check_hour();
     const ResaHeader h = card_header();
     const QString refusal = header_refusal(h);
     if (!refusal.isEmpty()) {

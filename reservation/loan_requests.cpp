@@ -21,6 +21,22 @@ void text_at(print::Printer& p, double x, double y, const QString& text, double 
     p.print(text);
 }
 
+// A designation line as the page holds it from x on, in 12 points: a longer line is cut before
+// the printable area's edge (the right margin of the letter's other texts), never printed past.
+QString designation_line(print::Printer& p, double x, const QString& text) {
+    constexpr double kRightMargin = 600;
+    p.setFontSize(12);
+    p.setFontBold(false);
+    const double room = p.scaleWidth() - x - kRightMargin;
+    if (p.textWidth(text) <= room) return text;
+    int fits = 0, over = static_cast<int>(text.size());
+    while (over - fits > 1) {
+        const int mid = (fits + over) / 2;
+        (p.textWidth(text.left(mid)) <= room ? fits : over) = mid;
+    }
+    return text.left(fits);
+}
+
 QImage program_picture(const QString& folder, const QString& name) {
     const QString path = QDir(folder).filePath(name);
     if (!QFileInfo::exists(path)) return {};
@@ -109,7 +125,7 @@ int print_loan_requests(print::Printer& p, const db::Database& resa, const QStri
         double y = 5150;
         for (const QString& l : designation(m.text("mat_resa_lib"))) {
             y += 300;
-            text_at(p, 3200, y, l, 12, false);
+            text_at(p, 3200, y, designation_line(p, 3200, l), 12, false);
         }
         QString delivery = weekday_name(r.text("resa_liv_date")) + QLatin1Char(' ') + r.text("resa_liv_date");
         if (r.text("resa_liv_heure") != QLatin1String(kEmptyHour) && !r.text("resa_liv_heure").isEmpty())
@@ -216,7 +232,7 @@ bool print_letter(print::Printer& p, LetterKind kind, const db::Database& resa, 
     if (!m.eof())
         for (const QString& l : designation(m.text("mat_resa_lib"))) {
             y += 300;
-            text_at(p, 1000, y, l, 12, false);
+            text_at(p, 1000, y, designation_line(p, 1000, l), 12, false);
         }
     p.endDoc();
     return true;

@@ -253,10 +253,23 @@ QString add_intervention(const db::Database& resa, const QString& no, const Inte
 bool change_intervention(const db::Database& resa, const QString& no, const QString& lig,
                          const InterventionEntry& e) {
     return db::in_transaction(resa, [&] {
-        if (!resa.scalar(QStringLiteral("select 1 from strintervention where int_resa_num = ? and int_resa_lig = ?"),
-                         {resa_number(no), line_number(lig)})
-                 .isValid())
-            return false;
+        db::Recordset stored =
+            resa.openRecordset(QStringLiteral("select * from strintervention where int_resa_num = ? and int_resa_lig = ?"),
+                               {resa_number(no), line_number(lig)});
+        if (stored.eof()) return false;
+        // A slot given another material loses the loan confirmation and the dates of the one it
+        // held: they belong to that material.
+        QStringList cleared;
+        for (int s = 1; s <= 5; ++s) {
+            if (stored.text(QStringLiteral("int_resa_mat%1").arg(s)) == e.mats[static_cast<size_t>(s - 1)]) continue;
+            for (const char* p : {"int_acc_pret", "int_acc_dat", "int_ver_dat"})
+                cleared << QStringLiteral("%1%2 = ''").arg(QString::fromLatin1(p)).arg(s);
+        }
+        stored.close();
+        if (!cleared.isEmpty())
+            resa.execute(QStringLiteral("update strintervention set %1 where int_resa_num = ? and int_resa_lig = ?")
+                             .arg(cleared.join(QStringLiteral(", "))),
+                         {resa_number(no), line_number(lig)});
         write_intervention(resa, no, line_number(lig), e);
         return true;
     });

@@ -1,9 +1,11 @@
 #include "shell/QV_variable.h"
 
 #include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 #include "shell/window_fit.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -40,6 +42,23 @@ void init_feuille(QWidget* window, const QString& caption, int state) {
     }
 }
 
+QString shown_path(const QString& path) {
+    const QString base = gv().chemin_app;
+    if (!base.isEmpty()) {
+        const QString relative = QDir(base).relativeFilePath(path);
+        if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) {
+            // A folder keeps its trailing separator.
+            return path.endsWith(QLatin1Char('/')) && !relative.endsWith(QLatin1Char('/')) ? relative + QLatin1Char('/')
+                                                                                          : relative;
+        }
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+QString file_done_message(const QString& path) {
+    return QStringLiteral("FICHIER ") + shown_path(path) + QStringLiteral("TERMINE");
+}
+
 QString error_message(int number, const QString& text) {
     return QStringLiteral("L'erreur suivante s'est produite:\r\n\r\n") + text +
            QStringLiteral("\r\nNuméro d'erreur: ") + QString::number(number);
@@ -67,6 +86,17 @@ void aff_erreur() {
     }
     ui::msg_box(message);
 }
+
+namespace {
+// A grid whose window does not handle its refused writes reports them as every trap does.
+[[maybe_unused]] const bool grids_report_refusals = [] {
+    ui::DataGrid::setWriteFailureReport([](const QString& text, int number) {
+        set_error(number, text);
+        aff_erreur();
+    });
+    return true;
+}();
+}  // namespace
 
 void aff_erreur(const std::exception& e) {
     if (const auto* dbError = dynamic_cast<const db::DbError*>(&e)) {

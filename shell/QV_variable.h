@@ -72,6 +72,13 @@ constexpr int OutOfRange = 9;    // an index outside its list
 constexpr int Unknown = 51;      // anything else (internal error)
 }  // namespace err_program
 
+// A file or folder as a message names it: from the installation folder on ("users/ADM/TRI.MDB")
+// when it lies inside it, so that no message shows the installation's own path; anywhere else
+// (a folder the operator chose) as it is, with the workstation's separators.
+QString shown_path(const QString& path);
+// "FICHIER <file>TERMINE": the end of a run that wrote a file, the file named by shown_path.
+QString file_done_message(const QString& path);
+
 // Sets the window's caption, gives it the size that shows its content on the available
 // screen (shell/window_fit.h), centres it, sets its state (0 normal, 1 minimised,
 // 2 maximised).

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/typed_text.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -327,6 +328,8 @@ void reading_order_tabs(QWidget* window) {
 void fit_window(QWidget* window) {
     if (!window) return;
     size_boxes(window);
+    // No box takes the invisible characters that would make a code or a label read otherwise.
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) ui::refuse_hidden_characters(box);
     reading_order_tabs(window);
 
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();

@@ -10,6 +10,7 @@
 #include "platform/ui/progress.h"
 #include "platform/ui/run_report.h"
 #include "master/vat_rule.h"
+#include "shell/QV_variable.h"
 #include "tools/tool_rules.h"
 
 #include <QDir>
@@ -176,7 +177,7 @@ QString export_duplicates(const ToolContext& ctx, const QDate& day, QString* err
 }
 
 bool show_export(const QString& path, const std::pair<QString, int>& written) {
-    ui::inform(QStringLiteral("FICHIER ") + path + QStringLiteral("TERMINE"));
+    ui::inform(kv::file_done_message(path));
     QString error;
     if (!spreadsheet::open_in_spreadsheet(path, &error)) {
         ui::inform(QStringLiteral("Acces Excel impossible \r\n") + error);

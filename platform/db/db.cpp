@@ -328,16 +328,60 @@ void Database::forEachRow(const QString& sql, const QVariantList& params,
     if (error.isValid()) fail_sql(error, d.path(), Doing::Read);
 }
 
+namespace {
+// The files of a connection (its own and those attached) whose write lock a connection of
+// their own cannot take at once: those that another workstation or window holds.
+QStringList files_locked_elsewhere(const DatabaseImpl& d) {
+    QStringList paths;
+    {
+        QSqlQuery list(d.connection());
+        if (list.exec(QStringLiteral("PRAGMA database_list")))
+            while (list.next())
+                if (!list.value(2).toString().isEmpty()) paths << list.value(2).toString();
+    }
+    QStringList locked;
+    for (const QString& path : paths) {
+        const QString name = QStringLiteral("kv_probe_%1").arg(++g_connectionCount);
+        {
+            QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            probe.setDatabaseName(path);
+            probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            if (probe.open()) {
+                QSqlQuery q(probe);
+                if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) locked << path;
+                else q.exec(QStringLiteral("ROLLBACK"));
+            }
+            probe.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return locked;
+}
+}  // namespace
+
 // Transactions: the outer one takes the write lock at once (BEGIN IMMEDIATE), so that two
 // workstations writing at the same time wait for each other instead of failing half-way;
 // inner ones, and every one of an exclusive open, are savepoints.
 void Database::beginTrans() const {
     DatabaseImpl& d = checked(d_);
-    if (d.transactionDepth == 0 && d.mode() != OpenMode::Exclusive)
-        d.run(d.mode() == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
-              Doing::Write);
-    else
+    if (d.transactionDepth == 0 && d.mode() != OpenMode::Exclusive) {
+        try {
+            d.run(d.mode() == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+                  Doing::Write);
+        } catch (const DbError& e) {
+            // The write lock is taken on every attached file too: the refusal names the one that
+            // is held elsewhere, not the connection's own file.
+            if ((e.number() != err::Locked && e.number() != err::CannotLock) || d.attached.isEmpty()) throw;
+            const QStringList locked = files_locked_elsewhere(d);
+            const QString own = QFileInfo(d.path()).fileName();
+            if (locked.size() != 1 || QFileInfo(locked.front()).fileName() == own) throw;
+            QString text = e.text();
+            text.replace(quoted(own), quoted(QFileInfo(locked.front()).fileName()));
+            fail(e.number(), text);
+        }
+    } else {
         d.run(QStringLiteral("SAVEPOINT kv_%1").arg(d.transactionDepth), {}, Doing::Write);
+    }
     ++d.transactionDepth;
 }
 

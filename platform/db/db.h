@@ -243,6 +243,9 @@ public:
     // A field of the recordset's table declared as a floating-point number or a currency
     // amount (amounts and rates, not counts); false for computed columns as above.
     bool floatingField(const QString& field) const;
+    // The characters a text field of the recordset's table holds at most; 0 for a text without
+    // a limit, a memo, a number and the computed columns.
+    int textSize(const QString& field) const;
     // A field that is a column of the recordset's table (not a computed column).
     bool tableField(const QString& field) const;
 

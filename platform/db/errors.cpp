@@ -3,6 +3,7 @@
 
 #include "platform/db/db_internal.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kv::db {
@@ -82,6 +83,8 @@ QString quote_identifier(const QString& name) {
 }
 
 void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
+    // The file is named as the operator knows it, without the installation's folders.
+    const QString file = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
     const QString msg = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
@@ -94,40 +97,40 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
             fail(err::FileInUse,
                  QStringLiteral("Le fichier %1 est déjà utilisé par un autre poste ou une autre "
                                 "fenêtre : il ne peut pas être ouvert en mode exclusif.")
-                     .arg(quoted(path)),
+                     .arg(quoted(file)),
                  error);
         if (doing == Doing::Write)
             fail(err::Locked,
                  QStringLiteral("Mise à jour impossible : la base de données %1 est verrouillée "
                                 "par un autre poste ou une autre fenêtre.")
-                     .arg(quoted(path)),
+                     .arg(quoted(file)),
                  error);
         fail(err::CannotLock,
              QStringLiteral("La base de données %1 est verrouillée par un autre poste ou une "
                             "autre fenêtre.")
-                 .arg(quoted(path)),
+                 .arg(quoted(file)),
              error);
     case kSqliteReadOnly:
         fail(err::NotUpdatable,
              QStringLiteral("Mise à jour impossible : la base de données %1 est en lecture seule.")
-                 .arg(quoted(path)),
+                 .arg(quoted(file)),
              error);
     case kSqliteCorrupt:
     case kSqliteNotADb:
         fail(err::Corrupt,
              QStringLiteral("Le fichier %1 n'est pas une base de données reconnue ou il est "
                             "endommagé.")
-                 .arg(quoted(path)),
+                 .arg(quoted(file)),
              error);
     case kSqliteCantOpen:
         fail(err::CannotOpen,
-             QStringLiteral("Le fichier %1 ne peut pas être ouvert.").arg(quoted(path)), error);
+             QStringLiteral("Le fichier %1 ne peut pas être ouvert.").arg(quoted(file)), error);
     case kSqliteFull:
         fail(err::Generic,
-             QStringLiteral("Le disque qui contient %1 est plein.").arg(quoted(path)), error);
+             QStringLiteral("Le disque qui contient %1 est plein.").arg(quoted(file)), error);
     case kSqliteIoErr:
         fail(err::Generic,
-             QStringLiteral("Erreur de lecture ou d'écriture du fichier %1.").arg(quoted(path)),
+             QStringLiteral("Erreur de lecture ou d'écriture du fichier %1.").arg(quoted(file)),
              error);
     case kSqliteConstraint: {
         static const QRegularExpression check(QStringLiteral("CHECK constraint failed: (\\S+)"));
@@ -201,7 +204,7 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
         break;
     }
     fail(err::Generic,
-         QStringLiteral("Erreur de la base de données %1 : %2").arg(quoted(path), msg), error);
+         QStringLiteral("Erreur de la base de données %1 : %2").arg(quoted(file), msg), error);
 }
 
 }  // namespace kv::db

@@ -7,6 +7,7 @@
 
 #include "platform/db/db_internal.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlRecord>
 #include <algorithm>
@@ -41,6 +42,7 @@ public:
         QString name;
         Affinity affinity = Affinity::None;
         bool floating = false;    // declared as a floating-point number or a currency amount
+        int textSize = 0;         // the characters a limited text holds ("TEXT(30)"); 0 otherwise
         bool hasDefault = false;  // a default or the rowid alias: read back after an insert
     };
 
@@ -56,6 +58,7 @@ public:
     QStringList tableColumn;     // per column, the table's column it shows ("" when computed)
     std::vector<Affinity> affinity;  // per column, of its table column
     std::vector<bool> floating;      // per column, its table column holds fractional amounts
+    std::vector<int> textSize;       // per column, the size of its limited text column, else 0
     bool computed = false;       // some column is not a table column
     std::vector<TableColumn> tableColumns;  // all columns of the table
     QString rowsSql;             // columns of rows by rowid; empty when rows are read whole
@@ -275,6 +278,9 @@ void RecordsetImpl::readTable() {
         {
             const QString declared = q.value(1).toString().toUpper();
             c.floating = c.affinity == Affinity::Real || declared.contains(QLatin1String("CURRENCY"));
+            static const QRegularExpression sized(QStringLiteral("^TEXT\\s*\\(\\s*(\\d+)\\s*\\)"));
+            const QRegularExpressionMatch m = sized.match(declared.trimmed());
+            c.textSize = m.hasMatch() ? m.captured(1).toInt() : 0;
         }
         c.hasDefault = q.value(2).toInt() != 0;
         const bool isPk = q.value(3).toInt() != 0;
@@ -369,6 +375,7 @@ void RecordsetImpl::load() {
     tableColumn = QStringList();
     affinity.clear();
     floating.clear();
+    textSize.clear();
     computed = false;
     if (!table.isEmpty()) {
         readTable();
@@ -376,16 +383,19 @@ void RecordsetImpl::load() {
             QString match;
             Affinity a = Affinity::None;
             bool fractional = false;
+            int size = 0;
             for (const TableColumn& t : tableColumns)
                 if (t.name.compare(c, Qt::CaseInsensitive) == 0) {
                     match = t.name;
                     a = t.affinity;
                     fractional = t.floating;
+                    size = t.textSize;
                 }
             if (match.isEmpty()) computed = true;
             tableColumn << match;
             affinity.push_back(a);
             floating.push_back(fractional);
+            textSize.push_back(size);
         }
     }
     const int first = rows.empty() ? -1 : live(0, true);
@@ -783,6 +793,13 @@ bool Recordset::floatingField(const QString& field) const {
     const int c = r.find(field);
     if (c < 0 || r.table.isEmpty() || c >= static_cast<int>(r.floating.size()) || r.tableColumn[c].isEmpty()) return false;
     return r.floating[static_cast<size_t>(c)];
+}
+
+int Recordset::textSize(const QString& field) const {
+    const RecordsetImpl& r = checked(d_);
+    const int c = r.find(field);
+    if (c < 0 || r.table.isEmpty() || c >= static_cast<int>(r.textSize.size()) || r.tableColumn[c].isEmpty()) return 0;
+    return r.textSize[static_cast<size_t>(c)];
 }
 
 bool Recordset::tableField(const QString& field) const {

@@ -2,12 +2,16 @@
 
 #include "platform/ui/datagrid_p.h"
 #include "platform/ui/dates.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
+#include "platform/ui/typed_text.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMetaMethod>
 #include <QSet>
 #include <cmath>
 
@@ -80,11 +84,12 @@ bool same_value(const QVariant& a, const QVariant& b) {
 }
 
 
-// Activation by Enter. The editor of a cell has the focus while it is open, so the grid sees
-// Enter only when no cell is being edited.
+// Activation by Enter; Escape drops the typed values of a row not yet written. The editor of
+// a cell has the focus while it is open, so the grid sees these keys only when no cell is
+// being edited.
 class EnterKeyFilter : public QObject {
 public:
-    explicit EnterKeyFilter(DataGrid* grid) : QObject(grid), grid_(grid) {}
+    EnterKeyFilter(DataGrid* grid, RecordsetModel* model) : QObject(grid), grid_(grid), model_(model) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == grid_ && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
@@ -93,13 +98,23 @@ public:
                 if (row >= 0) grid_->activateRow(row);
                 return true;
             }
+            if (key->key() == Qt::Key_Escape && model_->pendingRow() >= 0) {
+                model_->discard();
+                return true;
+            }
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     DataGrid* grid_;
+    RecordsetModel* model_;
 };
+
+DataGrid::WriteFailureReport& write_failure_report() {
+    static DataGrid::WriteFailureReport report;
+    return report;
+}
 
 // Moves the recordset to the grid's current row.
 void follow_current(const DataGrid* grid, const RecordsetModel* model) {
@@ -213,6 +228,15 @@ int RecordsetModel::columnOf(const QString& field) const {
         if (shown_[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
+}
+
+int RecordsetModel::textSizeOf(int column) const {
+    if (column < 0 || column >= static_cast<int>(shown_.size()) || shownField_[column] < 0 || !rs_.isOpen()) return 0;
+    try {
+        return rs_.textSize(fields_[shownField_[column]]);
+    } catch (const db::DbError&) {
+        return 0;
+    }
 }
 
 int RecordsetModel::records() const {
@@ -382,8 +406,11 @@ bool RecordsetModel::stage(int row, int column, const QVariant& typed, QString* 
         return true;  // nothing changed
     }
     // A row is written back when it is left; one left without that (a programmatic move)
-    // is written now, before another row takes the typed values.
-    if (pendingRow_ >= 0 && pendingRow_ != row) commit();
+    // is written now, before another row takes the typed values. One refused keeps them.
+    if (pendingRow_ >= 0 && pendingRow_ != row) {
+        commit();
+        if (pendingRow_ >= 0) return false;
+    }
     pendingRow_ = row;
     pending_.insert(fi, v);
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -401,8 +428,6 @@ int RecordsetModel::commit() {
     if (pendingRow_ < 0) return -1;
     const int row = pendingRow_;
     const QHash<int, QVariant> values = pending_;
-    // Whatever the engine says, the typed values leave the pending row: on a refusal the
-    // previous values show again.
     pendingRow_ = -1;
     pending_.clear();
     if (values.isEmpty()) return -1;
@@ -422,6 +447,9 @@ int RecordsetModel::commit() {
             if (rs_.editing()) rs_.cancelUpdate();
         } catch (const db::DbError&) {
         }
+        // Nothing written: the typed values stay on their row, to be corrected or dropped.
+        pendingRow_ = row;
+        pending_ = values;
         if (row < rowCount()) emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit writeFailed(e.text(), e.number());
         return -1;
@@ -527,14 +555,22 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), model_(new RecordsetMo
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (model_->syncing) return;
-                // Leaving a changed row writes it back.
-                if (model_->pendingRow() >= 0 && model_->pendingRow() != current.row()) model_->commit();
+                // Leaving a changed row writes it back; a refused one stays the current row.
+                if (model_->pendingRow() >= 0 && model_->pendingRow() != current.row()) {
+                    model_->commit();
+                    const int pending = model_->pendingRow();
+                    if (pending >= 0 && pending < model_->rowCount()) {
+                        model_->syncing = true;
+                        setCurrentIndex(model_->index(pending, std::max(current.column(), 0)));
+                        model_->syncing = false;
+                    }
+                }
                 follow_current(this, model_);
                 emit currentRecordChanged(currentRecord());
             });
-    installEventFilter(new EnterKeyFilter(this));
+    installEventFilter(new EnterKeyFilter(this, model_));
     connect(model_, &RecordsetModel::rowWritten, this, &DataGrid::rowWritten);
-    connect(model_, &RecordsetModel::writeFailed, this, &DataGrid::writeFailed);
+    connect(model_, &RecordsetModel::writeFailed, this, &DataGrid::reportFailure);
     // Leaving the grid for another control (a button that validates) writes the row back too.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (!old || !now || model_->pendingRow() < 0) return;
@@ -554,8 +590,35 @@ void DataGrid::finishTyping() {
     model_->commit();
 }
 
+bool DataGrid::typingPending() const { return model_->pendingRow() >= 0; }
+
+void DataGrid::setWriteFailureReport(WriteFailureReport report) { write_failure_report() = std::move(report); }
+
+void DataGrid::reportFailure(const QString& message, int number) {
+    emit writeFailed(message, number);
+    if (isSignalConnected(QMetaMethod::fromSignal(&DataGrid::writeFailed))) return;  // the window's own report
+    if (write_failure_report()) {
+        write_failure_report()(message, number);
+        return;
+    }
+    beep();
+    msg_box(message);
+}
+
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (!QTableView::edit(index, trigger, event)) return false;
+    if (auto* line = qobject_cast<QLineEdit*>(indexWidget(index))) {
+        const int size = model_->textSizeOf(index.column());
+        if (size > 0 && (line->maxLength() <= 0 || line->maxLength() > size)) line->setMaxLength(size);
+        refuse_hidden_characters(line);
+    }
+    return true;
+}
+
 void DataGrid::hideEvent(QHideEvent* event) {
     finishTyping();
+    // A row refused as its window closes has been reported: its typed values go with it.
+    model_->discard();
     QTableView::hideEvent(event);
 }
 
@@ -652,7 +715,7 @@ void DataGrid::editCell(int row, const QString& field, const QVariant& value) {
     setCurrentIndex(model_->index(row, column));  // may write back another changed row
     QString error;
     if (!model_->stage(row, column, value, &error)) {
-        if (!error.isEmpty()) emit writeFailed(error, db::err::Generic);
+        if (!error.isEmpty()) reportFailure(error, db::err::Generic);
         return;
     }
     const int written = model_->commit();

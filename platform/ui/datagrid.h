@@ -8,6 +8,7 @@
 #include "platform/db/db.h"
 
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace kv::ui {
@@ -76,6 +77,15 @@ public:
     // the row not yet left. Done when the grid is hidden (its window closes), when the focus
     // leaves it, and before it is bound again.
     void finishTyping();
+    // Whether typed values wait for their write-back (a row not left yet, or one refused).
+    bool typingPending() const;
+
+    // How a refused write-back is reported when the grid's window does not handle
+    // writeFailed itself: the program installs its data-error report; without one the text
+    // is shown in a message box.
+    using WriteFailureReport = std::function<void(const QString& message, int number)>;
+    static void setWriteFailureReport(WriteFailureReport report);
+    using QTableView::edit;  // the editing of a cell by its index stays reachable
 
 signals:
     void rowActivated(int row);
@@ -83,13 +93,19 @@ signals:
     void currentRecordChanged(int row);
     // After a row was written back (changed or added).
     void rowWritten(int row);
-    // A write-back the engine refused; the grid keeps the previous values.
+    // A write-back refused (by the engine, or a text that is no number in a number column):
+    // nothing is written, the typed values stay on the row for their correction, and the
+    // current row goes back to it. A window connected to it reports the failure itself;
+    // otherwise the grid reports it (setWriteFailureReport). Escape drops the typed values.
     void writeFailed(const QString& message, int number);
 
 protected:
     void hideEvent(QHideEvent* event) override;
+    // An editor of a text column takes at most the characters its field holds.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    void reportFailure(const QString& message, int number);
     RecordsetModel* model_;
 };
 

@@ -46,11 +46,14 @@ public:
     QVariant value(int row, const QString& field) const;  // with the pending values
 
     int columnOf(const QString& field) const;  // shown column of a field, -1 if not shown
+    // The characters the field of a shown column holds at most; 0 when it has no limit.
+    int textSizeOf(int column) const;
     // Puts a typed value in the pending row; false (with *error) when it cannot be taken.
     bool stage(int row, int column, const QVariant& typed, QString* error);
     int pendingRow() const { return pendingRow_; }
     // Writes the pending row through the recordset. Returns the row written (its position in
-    // the recordset), or -1 when there was nothing to write or the engine refused it.
+    // the recordset), or -1 when there was nothing to write or the engine refused it; a
+    // refused row stays pending with its typed values.
     int commit();
     void discard();
 

@@ -3,10 +3,12 @@
 #include "tests/confirmations/facpose_fixture.h"
 #include "data/numbering.h"
 
+#include "confirmations/facpose_rules.h"
 #include "reference/due_date.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
@@ -316,6 +318,39 @@ TEST_F(FacposeWindow, MissingUnitsOrClientLeaveTheConfirmationOpen) {
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 0);
     EXPECT_EQ(counterValue(), "000041");
     EXPECT_EQ(unit(mondrel, "26010005", "tes_vte"), "L");
+}
+
+// Two desks invoicing the same day: the confirmations the other desk invoiced while this one
+// was at work are each said once, never as units gone missing line by line.
+TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
+    // The first confirmation of the day is refused (unknown client): the other desk runs then.
+    addConfirmation(conf, mondrel, "2026", "000019", "000999", "16/03/2026", {{"001", "IMP100", "L2", "26010005", 1}});
+    confirmations::InvoicingRun run;
+    run.dataFolder = gv().chemin_data;
+    run.confirmationsPath = QDir(gv().chemin_data).filePath("cdekstr.mdb");
+    run.productsPath = QDir(gv().chemin_data).filePath("mondrel.mdb");
+    run.invoiceDate = "20/03/2026";
+    run.companyCode = gv().cod_ste;
+    run.companyName = gv().nom_ste;
+    run.selection.date = "16/03/2026";
+    QStringList said, saidThere;
+    confirmations::InvoicingResult here, there;
+    confirmations::generate_invoices(
+        run,
+        [&](const QString& text) {
+            said << text;
+            if (said.size() == 1)
+                confirmations::generate_invoices(run, [&](const QString& t) { saidThere << t; }, there);
+        },
+        here);
+    EXPECT_EQ(there.invoiced, 2);
+    EXPECT_EQ(here.invoiced, 0);
+    EXPECT_EQ(said, (QStringList{"Ce code n'existe pas : le client 000999 de la confirmation n° 000019 est introuvable, "
+                                 "cette confirmation n'est pas facturée.",
+                                 "La confirmation n° 000020 a été facturée par un autre poste.",
+                                 "La confirmation n° 000021 a été facturée par un autre poste."}));
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 2);
+    EXPECT_EQ(confField("2026", "000019", "fac_cpt"), "N");
 }
 
 TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {

@@ -285,6 +285,29 @@ TEST_F(PoseEntry, AUnitNotInStockIsEnteredOnTheSpotThenPlaced) {
     EXPECT_EQ(confirmations().scalar("select fac_cde from strcdel where fac_lg = '001'").toString(), "XX26-000011");
 }
 
+// Units created on the spot for a line that is then cancelled go with it: nothing stays in
+// the clinic's depot and the article's stock count is as before; the other units stay.
+TEST_F(PoseEntry, UnitsEnteredOnTheSpotGoWithTheCancelledLine) {
+    const auto stock = [&] {
+        return mondrel.scalar("select coalesce(art_stk, 0) from strarticle where art_ref = 'IMP200'").toDouble();
+    };
+    const double before = stock();
+    const int others = units(mondrel, "ref_art <> 'IMP200'");
+    QV_gespose* w = open();
+    enterHeader(w);
+    enterStockOnTheSpot(w, "IMP200", "AUTO-LOT-1", "062027", "2");
+    ASSERT_EQ(units(mondrel, "ref_art = 'IMP200' and lot_art = 'AUTO-LOT-1'"), 2);
+    EXPECT_DOUBLE_EQ(stock(), before + 2);
+    click(w, "cmdAnnlig");
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200'"), 0);
+    EXPECT_DOUBLE_EQ(stock(), before);
+    EXPECT_EQ(units(mondrel, "ref_art <> 'IMP200'"), others);
+    // The confirmation left without a line is removed, as before.
+    click(w, "Cmdquitlig");
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200'"), 0);
+}
+
 TEST_F(PoseEntry, TheStockEntryCreatesOnlyAWholeQuantityWithARealExpiry) {
     QV_gespose* w = open();
     enterHeader(w);
@@ -418,6 +441,12 @@ TEST_F(PoseEntry, ANegativeOrNonNumericQuantityIsRefused) {
     find<QLineEdit>(w, "txtqte")->setText("abc");
     click(w, "cmdValidlig");
     EXPECT_EQ(messages->last(), "Quantité incorrecte : la quantité doit être un nombre entier d'au moins 1");
+    // A quantity too large is told as such, on leaving and at the validation.
+    type_into(w, "txtqte", "999999");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : une ligne place au plus 100 000 produits");
+    find<QLineEdit>(w, "txtqte")->setText("999999");
+    click(w, "cmdValidlig");
+    EXPECT_EQ(messages->last(), "Quantité incorrecte : une ligne place au plus 100 000 produits");
     EXPECT_TRUE(shown(w, "Frame2"));
     EXPECT_EQ(confirmations().scalar("select count(*) from strcdel where fac_lg <> '000'").toInt(), 0);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);

@@ -164,6 +164,19 @@ protected:
     }
 
     // A line of a reference from the group of a row of the units grid.
+    // A new line of a reference the depot lacks, its units created on the spot: the stock entry
+    // accepted, then its lot, expiry ("mmyyyy") and quantity validated.
+    void enterStockOnTheSpot(QWidget* w, const QString& ref, const QString& lot, const QString& expiry,
+                             const QString& qte) {
+        click(w, "Cmdajoutlig");
+        messages->answer(ui::Answer::Yes);
+        type_into(w, "txtref", ref);
+        ASSERT_TRUE(shown(w, "Frame5"));
+        type_into(w, "stk_lot", lot);
+        type_into(w, "txtdperstk", expiry);
+        type_into(w, "stk_qte", qte);
+        click(w, "cmdval_stk");
+    }
     void enterLine(QWidget* w, const QString& ref, int groupRow, const QString& qte, bool order = false) {
         click(w, "Cmdajoutlig");
         type_into(w, "txtref", ref);

@@ -183,14 +183,7 @@ TEST_F(PoseNeighbours, AUnitCreatedOnTheSpotGoesWithItsLine) {
     messages->answer(ui::Answer::No);
     enterHeader(w);
     enterLine(w, "IMP100", 0, "1");
-    click(w, "Cmdajoutlig");
-    messages->answer(ui::Answer::Yes);
-    type_into(w, "txtref", "IMP300");
-    ASSERT_TRUE(shown(w, "Frame5"));
-    type_into(w, "stk_lot", "AUTO1");
-    type_into(w, "txtdperstk", "022028");
-    type_into(w, "stk_qte", "2");
-    click(w, "cmdval_stk");
+    enterStockOnTheSpot(w, "IMP300", "AUTO1", "022028", "2");
     ASSERT_EQ(units(mondrel, "ref_art = 'IMP300' and num_liv = 'CDP 000011'"), 2);
     EXPECT_DOUBLE_EQ(stock(), before + 2);
     grid(w, "DBGrid11")->activateRow(0);

@@ -190,6 +190,22 @@ TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 1);
 }
 
+// A tracked line left with no quantity is told why it goes no further; giving it up is not.
+TEST_F(LinesWindow, ATrackedLineWithoutQuantityIsSaid) {
+    ScriptedMessages msgs;
+    openInvoice();
+    startTrackedLine("0");
+    EXPECT_EQ(msgs.texts(), QStringList{"La quantité d'une ligne d'article suivi ne peut pas être nulle : saisissez le "
+                                        "nombre de produits (négatif pour un retour)."});
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    EXPECT_FALSE(shown("Frame400"));
+    msgs.clear();
+    click(w, "cmdannul_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
@@ -412,10 +428,30 @@ TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
     type_into(w, "Txtrem", "");
     EXPECT_EQ(text("Txtrem"), "0");
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtrem"));
-    type_into(w, "Txtacpt", "-100");
-    EXPECT_EQ(text("Txtacpt"), "-100");
-    type_into(w, "Txtport", "abc");
-    EXPECT_EQ(text("Txtport"), "0");
+    EXPECT_EQ(msgs.texts().size(), 1);
+    // Values no document can carry are refused with their reason, the box back to 0.
+    const struct {
+        const char* box;
+        const char* typed;
+        QString refusal;
+    } refused[] = {
+        {"Txtrem", "150", "Le taux de remise doit être compris entre 0 et 100 %."},
+        {"Txtesc", "-5", "Le taux d'escompte doit être compris entre 0 et 100 %."},
+        {"Txtacpt", "-100", "Le montant « Acompte » ne peut pas être négatif."},
+        {"Txtacpt", "500", "L'acompte ne peut pas dépasser le total du document (0,00)."},
+        {"Txtexo", "99999999999", "Le montant « Montant Exonéré » ne peut pas dépasser 999 999 999,99."},
+        {"Txtport", "abc", "« abc » n'est pas un nombre : saisissez par exemple 1 234,50."},
+        {"Txtport", "NaN", "« NaN » n'est pas un nombre : saisissez par exemple 1 234,50."},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+        msgs.clear();
+        type_into(w, QString::fromLatin1(c.box), QString::fromUtf8(c.typed));
+        EXPECT_EQ(msgs.texts(), QStringList{c.refusal});
+        EXPECT_EQ(text(c.box), "0");
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QString::fromLatin1(c.box)));
+    }
+    msgs.clear();
     type_into(w, "Txtport", "25");
     click(w, "Option2_0");
     settle();
@@ -423,7 +459,7 @@ TEST_F(LinesWindow, FooterFieldsCheckedOnLeaving) {
     click(w, "Option2_1");
     settle();
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtport"));
-    EXPECT_EQ(msgs.texts().size(), 1);
+    EXPECT_EQ(msgs.texts(), QStringList());
 }
 
 // A number box holds what the operator reads in it: blanks between groups of digits are
@@ -488,8 +524,8 @@ TEST_F(LinesWindow, ATextThatIsNoNumberIsSaidAndNothingIsReadFromIt) {
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
 }
 
-// A discount outside 0-100 %, a quantity or an amount the line and the totals cannot hold are
-// refused when the box is left (the box back to 0) and again by the commit button.
+// A discount outside 0-100 %, a quantity or an amount the line and the totals cannot hold, a
+// negative price on a line of positive quantity are refused when the box is left (the box back to 0) and again by the commit button.
 TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
     const QString discount = QStringLiteral("Le taux de remise doit être compris entre 0 et 100 %.");
     const QString quantity = QStringLiteral("La quantité d'une ligne ne peut pas dépasser 999 999.");
@@ -503,6 +539,8 @@ TEST_F(LinesWindow, LineValuesOutOfBoundsAreRefused) {
         {"Txtremx", "150", discount},         {"Txtremx", "-20", discount},
         {"Txtremx", "100,01", discount},      {"Txtqtel", "99999999999", quantity},
         {"Txtqtel", "-1 000 000", quantity},  {"Txtpx", "600 000 000", amount},
+        {"Txtpx", "-4,17", QStringLiteral("Le prix d'une ligne ne peut pas être négatif : un avoir se saisit avec une "
+                                          "quantité négative.")},
     };
     ScriptedMessages msgs;
     openInvoice();

@@ -59,7 +59,7 @@ TEST_F(Files, AGridLineOutsideTheLinesBoundsIsRefused) {
     const std::pair<QByteArray, QString> cases[] = {
         {"H2;Hanches;PTH-01;tige;150;;\n", "Ligne 1 du fichier intégré : référence « PTH-01 » : Le taux de remise doit être compris entre 0 et 100 %."},
         {"H2;Hanches;PTH-01;tige;-20;;\n", "Le taux de remise doit être compris entre 0 et 100 %."},
-        {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;-50;\n", "Ligne 2 du fichier intégré : référence « PTH-01 » : Le montant doit être compris entre 0 et 999 999 999,99."},
+        {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;-50;\n", "Ligne 2 du fichier intégré : référence « PTH-01 » : Le montant spécifique ne peut pas être négatif."},
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;abc;\n", "Ligne 2 du fichier intégré : le montant « abc » n'est pas un nombre"},
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;  ;\n", "Ligne 2 du fichier intégré : la ligne ne donne ni taux ni montant"},
         {"h;h;h;h;t;m;x\nH2;Hanches;PTH-01;tige;;12,5\n", "Ligne 2 du fichier intégré : la ligne n'a pas ses 7 champs"},

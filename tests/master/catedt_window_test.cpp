@@ -214,7 +214,7 @@ TEST_F(CatalogueTest, CsvExportWritesWhatIsStored) {
     open_window();
     const QString path = QDir(inst_->data()).filePath("PA_REM_" + QDate::currentDate().toString("yyyyMMdd") + ".csv");
     click(w_, "cmdexcel");
-    EXPECT_EQ(messages().texts().first(), "FICHIER " + QDir::toNativeSeparators(path) + "TERMINE");
+    EXPECT_EQ(messages().texts().first(), "FICHIER " + kv::test::from_installation(path) + "TERMINE");
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);

@@ -7,6 +7,8 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QDate>
@@ -178,9 +180,16 @@ TEST_F(TarifTest, RefusalsWriteNothing) {
         {"HAN-001# LIB HAN-001", "", "Z", "0", "5", "cration impossible"},
         {"HAN-001# LIB HAN-001", "AB", "", "0", "5", "cration impossible"},
         {"GAMME# Toute la gamme", "", "", "0", "0", "Veuillez saisir un montant ou un taux"},
-        {"GAMME# Toute la gamme", "", "", "abc", "", "Veuillez saisir un montant ou un taux"},
+        {"GAMME# Toute la gamme", "", "", "abc", "", "« abc » n'est pas un nombre : saisissez par exemple 1 234,50."},
+        {"GAMME# Toute la gamme", "", "", "douze", "3", "« douze » n'est pas un nombre : saisissez par exemple 1 234,50."},
+        {"GAMME# Toute la gamme", "", "", "0", "1e300", "« 1e300 » n'est pas un nombre : saisissez par exemple 1 234,50."},
         {"GAMME# Toute la gamme", "", "", "0,001", "0", "Veuillez saisir un montant ou un taux"},
         {"GAMME# Toute la gamme", "", "", "10", "5", "Saisir un montant OU un taux, veuillez choisir"},
+        // What no document line could take.
+        {"GAMME# Toute la gamme", "", "", "0", "150", "Le taux de remise doit être compris entre 0 et 100 %."},
+        {"GAMME# Toute la gamme", "", "", "0", "-20", "Le taux de remise doit être compris entre 0 et 100 %."},
+        {"GAMME# Toute la gamme", "", "", "-50", "0", "Le montant spécifique ne peut pas être négatif."},
+        {"GAMME# Toute la gamme", "", "", "99999999999", "0", "Le montant spécifique ne peut pas dépasser 999 999 999,99."},
     };
     for (const Case& c : cases) {
         messages().clear();
@@ -191,11 +200,34 @@ TEST_F(TarifTest, RefusalsWriteNothing) {
         EXPECT_FALSE(find<QGroupBox>(w_, "Frame5")->isHidden()) << "the entry stays open";
     }
     EXPECT_EQ(stored("000002"), QStringList());
-    // Letters for the amount with a rate: the rate alone, the amount box shows 0.
+    // The bounds themselves are taken.
     click(w_, "cmdannul_l");
-    enter("HAN# Hanche", "GAMME# Toute la gamme", {}, {}, "douze", "3");
-    EXPECT_EQ(stored("000002"), QStringList({"HAN|GAMME|-|3|-"}));
-    EXPECT_EQ(box("txtmont")->text(), "0,00");
+    enter("HAN# Hanche", "GAMME# Toute la gamme", {}, {}, "", "100");
+    enter("GEN# Genou", "GAMME# Toute la gamme", {}, {}, "999 999 999,99", "");
+    EXPECT_EQ(stored("000002"), QStringList({"HAN|GAMME|-|100|-", "GEN|GAMME|-|-|999999999.99"}));
+}
+
+// A range's beginning and end are keys of the grid: they take no more than their fields hold,
+// and no invisible character that would make them read otherwise.
+TEST_F(TarifTest, RangeBoundsTakeTheirFieldsSizeAndNoHiddenCharacter) {
+    open_window();
+    open_client("000003");
+    messages().clear();
+    enter("HAN# Hanche", "GAMME# Toute la gamme", QString(25, QChar(u'A')), QString(25, QChar(u'Z')), "0", "4");
+    EXPECT_EQ(messages().texts(), QStringList());
+    EXPECT_EQ(stored("000003"), QStringList({"HAN|" + QString(20, QChar(u'A')) + "|" + QString(20, QChar(u'Z')) + "|4|-"}));
+    for (const QChar hidden : {QChar(0x202E), QChar(0x07)}) {
+        messages().clear();
+        click(w_, "cmdajout_l");
+        // Such characters cannot be typed; they come with a paste.
+        QApplication::clipboard()->setText(QStringLiteral("HAN") + hidden + QStringLiteral("9"));
+        focus_on(box("selref"));
+        press_key(box("selref"), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(box("selref")->text(), "HAN9");
+        ASSERT_FALSE(messages().texts().isEmpty());
+        EXPECT_TRUE(messages().texts().front().contains("n'est pas accepté")) << messages().texts().front().toStdString();
+        click(w_, "cmdannul_l");
+    }
 }
 
 TEST_F(TarifTest, PrintedGridPagesAndColumns) {

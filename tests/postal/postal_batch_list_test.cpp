@@ -9,6 +9,7 @@
 #include "tests/support/support.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -145,6 +146,27 @@ TEST_F(PostalBatchList, TheCheckCountsAgainWhatWasEditedWithoutRecalculating) {
     click(window, "cmdvalide2");
     EXPECT_EQ(messages.texts().value(0), "Impossible, des enveloppes contiendront plus de 30 feuilles...");
     EXPECT_EQ(WindowRegistry::instance().loaded("QV_Mailevageneration"), nullptr);
+}
+
+// An order longer than its field is said when its row is written, stays on screen as typed
+// and changes nothing stored; the cell's own editor takes no more than the field holds.
+TEST_F(PostalBatchList, AnOrderTooLongForItsFieldIsSaidAndKeptAsTyped) {
+    file("000001", "000100", 10);
+    file("000002", "000200", 10);
+    open();
+    const QStringList before = rows();
+    messages.clear();
+    grid()->editCell(0, "maileva_rang", "0009");
+    ASSERT_FALSE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().front().contains("maileva_rang")) << messages.texts().front().toStdString();
+    EXPECT_EQ(grid()->valueAt(0, "maileva_rang").toString(), "0009");
+    EXPECT_EQ(rows(), before);
+    grid()->setFocus();
+    grid()->setCurrentIndex(grid()->model()->index(0, 0));
+    press_key(grid(), Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(grid()->indexWidget(grid()->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 3);
 }
 
 TEST_F(PostalBatchList, AMissingListDatabaseIsReportedAndNothingIsListed) {

@@ -20,7 +20,9 @@ namespace {
 class ProductSelectionWindow : public ProedtFixture {
 protected:
     QString trproMessage() const {
-        return QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + gv().chemin_user;
+        // The user folder named from the installation folder on, with its trailing separator.
+        return QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") +
+               kv::test::from_installation(gv().chemin_user) + "/";
     }
     QStringList workNumbers() const {
         QStringList out;

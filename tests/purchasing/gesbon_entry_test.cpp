@@ -534,7 +534,9 @@ TEST_F(GesbonEntry, AbsurdQuantitiesAndFooterValuesAreRefusedWithNothingWritten)
         const char* refusal;
     } footer[] = {{"Txtport", "-5", "Frais de port incorrects"},
                   {"Txtport", "1e308", "Frais de port incorrects"},
-                  {"Txtexo", "NaN", "Montant exonéré incorrect"}};
+                  {"Txtport", "99999999999", "Frais de port incorrects"},
+                  {"Txtexo", "NaN", "Montant exonéré incorrect"},
+                  {"Txtexo", "1 000 000 000", "Montant exonéré incorrect"}};
     for (const auto& c : footer) {
         messages->clear();
         type_into(bw, c.box, c.typed);

@@ -132,4 +132,30 @@ TEST(OrderNumbersText, MonthsAreShownMonthFirst) {
 }
 
 }  // namespace
+// The boxes of supplier orders and return notes take what a client document's line takes: a
+// price or an amount up to 999 999 999,99, a line within that amount, a deposit within the
+// document's total.
+TEST(OrderBoxes, PricesAmountsAndDepositsWithinTheDocumentsBounds) {
+    using kv::purchasing::NumberBox;
+    const struct {
+        NumberBox box;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {NumberBox::PurchasePrice, "999 999 999,99", true}, {NumberBox::PurchasePrice, "99999999999", false},
+        {NumberBox::PurchasePrice, "-0,01", false},         {NumberBox::Deposit, "99999999999", false},
+        {NumberBox::Deposit, "412,50", true},               {NumberBox::Carriage, "1000000000", false},
+        {NumberBox::Exempt, "1e308", false},                {NumberBox::Exempt, "", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(kv::purchasing::box_value(c.box, QString::fromUtf8(c.text)).has_value(), c.taken) << c.text;
+    EXPECT_EQ(kv::purchasing::order_line_refusal(99999, 10000, 0), "");
+    EXPECT_EQ(kv::purchasing::order_line_refusal(99999, 999999999, 0),
+              "Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la quantité et le prix.");
+    EXPECT_EQ(kv::purchasing::order_line_refusal(2, 999999999, 100), "");  // a line given away
+    EXPECT_EQ(kv::purchasing::deposit_refusal(412.5, 412.5), "");
+    EXPECT_EQ(kv::purchasing::deposit_refusal(412.51, 412.5),
+              "L'acompte ne peut pas dépasser le total du document (412,50).");
+}
+
 }  // namespace kv::purchasing

@@ -46,6 +46,7 @@ TEST_F(OrderLimits, AbsurdLineValuesAreRefusedInOneLineWithNothingWritten) {
         {"Txtpx", "-5", "Prix d'achat incorrect"},
         {"Txtpx", "1e308", "Prix d'achat incorrect"},
         {"Txtpx", "NaN", "Prix d'achat incorrect"},
+        {"Txtpx", "99999999999", "Prix d'achat incorrect"},
         {"Txtremx", "150", "Remise incorrecte : de 0 à 100 %"},
         {"Txtremx", "-20", "Remise incorrecte : de 0 à 100 %"},
         {"Txtremx", "12,5,3", "Remise incorrecte : de 0 à 100 %"},
@@ -67,6 +68,17 @@ TEST_F(OrderLimits, AbsurdLineValuesAreRefusedInOneLineWithNothingWritten) {
         EXPECT_DOUBLE_EQ(onOrder("A100"), 2) << c.box << " " << c.typed;
         click(w, "cmdAnnlig");
     }
+    // Each within its bounds, but a line no document can total: refused when it is validated.
+    startLine();
+    type_into(w, "txtqte", "99 999");
+    type_into(w, "Txtpx", "999 999 999");
+    messages->clear();
+    click(w, "cmdValidlig");
+    EXPECT_EQ(messages->texts(), QStringList{"Le montant de la ligne ne peut pas dépasser 999 999 999,99 : vérifiez la "
+                                             "quantité et le prix."});
+    EXPECT_EQ(lines("000101"), QStringList{});
+    EXPECT_DOUBLE_EQ(onOrder("A100"), 2);
+    click(w, "cmdAnnlig");
     // The bounds themselves, and digits in groups, are accepted.
     messages->clear();
     startLine();
@@ -123,7 +135,9 @@ TEST_F(OrderLimits, AbsurdFooterValuesAreRefusedAndNoFooterWritten) {
         const char* typed;
         const char* refusal;
     } cases[] = {{"Txtport", "-5", "Frais de port incorrects"},
+                 {"Txtport", "99999999999", "Frais de port incorrects"},
                  {"Txtexo", "NaN", "Montant exonéré incorrect"},
+                 {"Txtexo", "1 000 000 000", "Montant exonéré incorrect"},
                  {"Mskedat", "31/02/2026", "Date d'échéance invalide"}};
     for (const auto& c : cases) {
         type_into(w, c.box, c.typed);

@@ -5,8 +5,11 @@
 #include "tests/reservation/resa_fixture.h"
 
 #include <QImage>
+#include <QLineEdit>
+#include <QTest>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace kv::test::resa {
 namespace {
@@ -18,6 +21,20 @@ protected:
     void SetUp() override {
         ResaCompany::SetUp();
         for (const char* name : {"acc_KOD.jpg", "ver_KOD.jpg", "resa_frs_1.jpg", "resa_frs_2.jpg"}) picture(name);
+    }
+    // The equipment reception window at the confirmations of the intervention of 05/03/2027
+    // (002 in slot 1, 001 in slot 2) of the only reservation; *lig gets the intervention's line.
+    ui::DataGrid* atTheFifthOfMarch(r::QV_resa_mat*& w, QString* lig = nullptr) {
+        w = open<r::QV_resa_mat>();
+        double_click_cell(find<ui::DataGrid>(w, "DBGrid2"), 0, 0);
+        auto* inter = find<ui::DataGrid>(w, "DBGrid3");
+        int row = -1;
+        for (int i = 0; i < inter->rowCountShown(); ++i)
+            if (inter->valueAt(i, "int_resa_date").toString() == "05/03/2027") row = i;
+        if (row < 0) return nullptr;
+        if (lig) *lig = inter->valueAt(row, "int_resa_lig").toString();
+        double_click_cell(inter, row, 0);
+        return find<ui::DataGrid>(w, "DBGrid1");
     }
     // A picture of the program folder, 96 dots per inch.
     void picture(const QString& name, int w = 600, int h = 150) {
@@ -96,6 +113,37 @@ TEST_F(ResaPrint, TheLoanRequestsRunOverTwoPagesAndOnePerLineStillToReserve) {
     EXPECT_EQ(out.opsOf(OpKind::Picture, 2).size(), 1u);  // the continuation form picture
     // The printer run ends on the list.
     EXPECT_TRUE(find<ui::DataGrid>(w, "DBGrid2")->isVisible());
+}
+
+// A designation line longer than the page is printed up to the page's edge, not past it; its
+// neighbours print whole.
+TEST_F(ResaPrint, ADesignationLineLongerThanThePageStopsAtItsEdge) {
+    const QString no = fiveInterventions();
+    const QString flood(10000, QChar(u'W'));
+    ASSERT_TRUE(r::change_material(resa, no, "003", {"REF-C", "COURTE\r\n" + flood + "\r\nFIN", "000001", "ORTHOMED",
+                                                     false, ""}));
+    const QString pdf = inst->program() + "/longue.pdf";
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    auto* w = open<r::QV_resa>();
+    find<ui::DataGrid>(w, "DBGrid2")->setCurrentRecord(0);
+    click(w, "cmdimp1");
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess bbox;
+    bbox.start("pdftotext", {"-bbox", "-f", "3", "-l", "3", pdf, "-"});  // REF-C's page
+    ASSERT_TRUE(bbox.waitForFinished(30000));
+    const QString page = QString::fromUtf8(bbox.readAllStandardOutput());
+    const auto width = QRegularExpression(R"re(<page width="([\d.]+)")re").match(page);
+    ASSERT_TRUE(width.hasMatch()) << page.toStdString();
+    const auto line = QRegularExpression(R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">(W{20,})</word>)re")
+                          .match(page);
+    ASSERT_TRUE(line.hasMatch()) << page.toStdString();
+    EXPECT_LE(line.captured(2).toDouble(), width.captured(1).toDouble() - 25);  // a margin kept at the right
+    EXPECT_LT(line.captured(3).size(), 200);
+    EXPECT_TRUE(page.contains(">COURTE<"));
+    EXPECT_TRUE(page.contains(">FIN<"));
+    const QString shot = qEnvironmentVariable("KV_RESA_LONG_SHOT");
+    if (!shot.isEmpty()) QProcess::execute("pdftoppm", {"-png", "-r", "50", "-f", "3", "-l", "3", pdf, shot});
 }
 
 TEST_F(ResaPrint, TheChecksAllSpeakAndNothingIsPrintedWhenOneStops) {
@@ -208,6 +256,69 @@ TEST_F(ResaPrint, ConfirmationsAndReceptionChecksAreStoredAndTheirLettersPrinted
     EXPECT_EQ(messages->texts(), QStringList{"Edition impossible, le papier a entête est absent"});
     w->close();
     settle();
+}
+
+// A loan confirmation number longer than its field (30) is said when its row is validated;
+// the row stays on screen as typed, and nothing of the intervention changes until it is
+// corrected. The editor itself takes no more than the field holds.
+TEST_F(ResaPrint, ARefusedConfirmationRowIsSaidAndKeptAsTyped) {
+    fiveInterventions();
+    r::QV_resa_mat* w = nullptr;
+    auto* work = atTheFifthOfMarch(w);
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(work->rowCountShown(), 2);
+    const QString tooLong = QString(31, QChar(u'7'));
+    messages->clear();
+    work->editCell(1, "dat_verif", "04/03/2027");   // the neighbour, written
+    work->editCell(0, "mat_acc", tooLong);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+    EXPECT_TRUE(messages->texts().front().contains("mat_acc")) << messages->last().toStdString();
+    EXPECT_EQ(work->valueAt(0, "mat_acc").toString(), tooLong);
+    click(w, "cmdvalide");
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame2")->isVisible());
+    EXPECT_EQ(work->valueAt(0, "mat_acc").toString(), tooLong);
+    EXPECT_EQ(field("select int_acc_pret2 || '|' || int_ver_dat1 from strintervention "
+                    "where int_resa_date = '05/03/2027'"),
+              "|");
+
+    // Corrected through the cell's own editor, which stops at 30 characters.
+    work->show();
+    work->setFocus();
+    work->setCurrentIndex(work->model()->index(0, 1));
+    press_key(work, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(work->indexWidget(work->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, tooLong);
+    EXPECT_EQ(editor->text(), tooLong.left(30));
+    messages->clear();
+    click(w, "cmdvalide");
+    EXPECT_EQ(field("select int_acc_pret2 || '|' || int_ver_dat1 from strintervention "
+                    "where int_resa_date = '05/03/2027'"),
+              tooLong.left(30) + "|04/03/2027");
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame2")->isVisible());
+}
+
+// A slot given another material loses the loan confirmation and dates of the one it held;
+// the slot whose material stays keeps its own.
+TEST_F(ResaPrint, ASlotGivenAnotherMaterialLosesItsConfirmation) {
+    const QString no = fiveInterventions();
+    r::QV_resa_mat* w = nullptr;
+    QString lig;
+    auto* work = atTheFifthOfMarch(w, &lig);
+    ASSERT_NE(work, nullptr);
+    ASSERT_EQ(work->rowCountShown(), 2);
+    work->editCell(0, "mat_acc", "CONF-1");   // material 001, slot 2
+    work->editCell(0, "dat_acc", "28/02/2027");
+    work->editCell(1, "mat_acc", "CONF-2");   // material 002, slot 1
+    work->editCell(1, "dat_verif", "04/03/2027");
+    click(w, "cmdvalide");
+    const QString held = "select int_resa_mat1 || '|' || int_acc_pret1 || '|' || int_ver_dat1 || '|' || "
+                          "int_resa_mat2 || '|' || int_acc_pret2 || '|' || int_acc_dat2 from strintervention "
+                          "where int_resa_date = '05/03/2027'";
+    ASSERT_EQ(field(held), "002|CONF-2|04/03/2027|001|CONF-1|28/02/2027");
+    ASSERT_TRUE(r::change_intervention(resa, no, lig, {"05/03/2027", "C01", "DR MARTIN", {"002", "003", "", "", ""}}));
+    EXPECT_EQ(field(held), "002|CONF-2|04/03/2027|003||");
 }
 
 TEST_F(ResaPrint, TheLoanRequestAndTheLetterGoToAPdfFile) {

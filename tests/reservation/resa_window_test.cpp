@@ -329,6 +329,29 @@ TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {
     EXPECT_EQ(field("select count(*) from strresa"), "0");
 }
 
+// The save checks the hour again: one put in the box without leaving it is taken only when it
+// is an hour of the day.
+TEST_F(ResaWindow, TheSaveChecksTheHourAgain) {
+    const struct {
+        const char* put;
+        const char* stored;
+    } cases[] = {{"99:99", "__:__"}, {"24:00", "__:__"}, {"08:3_", "__:__"}, {"08:__", "08:00"}, {"17:45", "17:45"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.put);
+        click(w, "cmdajout1");
+        type_into(w, "Mskdate", today());
+        type_into(w, "txtnom_emet", "DR MARTIN");
+        type_into(w, "mskliv_date", today(1));
+        type_into(w, "txtcde", "41");
+        find<QLineEdit>(w, "mskliv_heure")->setText(QString::fromLatin1(c.put));
+        click(w, "cmdvalide");
+        EXPECT_EQ(field("select resa_liv_heure from strresa order by rowid desc limit 1"), QString::fromLatin1(c.stored));
+        click(w, "cmdvalide");  // the stored card saved again: back to the list
+        ASSERT_FALSE(frame("Frame1")->isVisible());
+    }
+    EXPECT_EQ(field("select count(*) from strresa"), QString::number(std::size(cases)));
+}
+
 TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
     const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
     r::create_reservation(resa, kod, header("000041", "01/12/2026", "02/01/2027"));

@@ -36,4 +36,24 @@ TEST(ErrorReport, EachKindOfErrorHasItsOwnNumber) {
     }
 }
 
+// Messages name the files of the installation from its folder on, never with the folders
+// above it; a folder the operator chose elsewhere is named whole.
+TEST(ErrorReport, MessagesNameFilesWithoutTheInstallationsPath) {
+    kv::test::reset_context();
+    kv::gv().chemin_app = "/srv/korvalis";
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/srv/korvalis/users/ADM/Inventaire_20260316.csv", "users/ADM/Inventaire_20260316.csv"},
+        {"/srv/korvalis/users/ADM/", "users/ADM/"},
+        {"/srv/korvalis/data/TRI.MDB", "data/TRI.MDB"},
+        {"/srv/korvalis2/data/TRI.MDB", "/srv/korvalis2/data/TRI.MDB"},  // a neighbour, not inside
+        {"/media/cle/compta/", "/media/cle/compta/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kv::shown_path(QString::fromLatin1(c.path)), QString::fromLatin1(c.shown)) << c.path;
+    EXPECT_EQ(kv::file_done_message("/srv/korvalis/users/ADM/liste.csv"), "FICHIER users/ADM/liste.csvTERMINE");
+    kv::test::reset_context();
+}
+
 }  // namespace

@@ -126,6 +126,8 @@ void double_click_cell(QTableView* grid, int row, int column);
 void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
 // The text of a PDF file as pdftotext lays it out; a null string when the tool did not finish.
 QString pdf_text(const QString& file);
+// A file as the messages name it when it lies in the installation folder: from that folder on.
+QString from_installation(const QString& path);
 
 }  // namespace kv::test
 

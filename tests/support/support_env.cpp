@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QComboBox>
 #include <QLineEdit>
@@ -217,6 +218,8 @@ void double_click_cell(QTableView* grid, int row, int column) {
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
+
+QString from_installation(const QString& path) { return QDir(gv().chemin_app).relativeFilePath(path); }
 
 QString pdf_text(const QString& file) {
     QProcess tool;

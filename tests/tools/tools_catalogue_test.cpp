@@ -55,7 +55,7 @@ TEST_F(CatalogueTools, CatalogueExportRecomputesTheDiscountsAndKeepsOnePercent) 
     EXPECT_DOUBLE_EQ(cat("P1", "000002", "fouach_taux").toDouble(), 36.00);
     EXPECT_DOUBLE_EQ(cat("ORPHELIN", "000001", "fouach_pv").toDouble(), 7);
     EXPECT_EQ(messages->texts().mid(1),
-              (QStringList{"FICHIER " + path + "TERMINE", "Ok Termine\n\nLignes écrites :\n  strfouach (fouach.mdb) : 2"}));
+              (QStringList{"FICHIER " + kv::test::from_installation(path) + "TERMINE", "Ok Termine\n\nLignes écrites :\n  strfouach (fouach.mdb) : 2"}));
     EXPECT_EQ(spreadsheet::requested_paths(), QStringList{path});
     EXPECT_TRUE(closed());
 }

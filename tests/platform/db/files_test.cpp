@@ -85,10 +85,37 @@ TEST_F(DbTest, ExclusiveOpenCommitsOnCloseAndRollsBackOnUnwinding) {
     QString text;
     EXPECT_EQ(error_of([&] { Database::open(path, OpenMode::Exclusive); }, &text), err::FileInUse);
     EXPECT_GE(timer.elapsed(), 250);
-    EXPECT_TRUE(text.contains(path));
+    // The file named as the operator knows it, without the folders it lies in.
+    EXPECT_TRUE(text.contains("« numerotation_fac.mdb »")) << text.toStdString();
+    EXPECT_FALSE(text.contains(QFileInfo(path).absolutePath())) << text.toStdString();
     EXPECT_EQ(error_of([&] { Database::open(path).scalar("select doc_num from strnumero"); }), err::CannotLock);
     held.close();
     EXPECT_EQ(Database::open(path).scalar("select doc_num from strnumero").toString(), "1");
+}
+
+// A write over several files waits for each of them: when another window holds one of the
+// attached files, the refusal names that file, without its folders, not the connection's own.
+TEST_F(DbTest, ALockOnAnAttachedFileNamesThatFile) {
+    make_counter(file("bonliv.mdb")).close();
+    make_counter(file("commande.mdb")).close();
+    ShortBusyTimeout shortly(200);
+    Database other = Database::open(file("commande.mdb"));
+    other.beginTrans();
+    other.execute("update strnumero set doc_num = '7'");
+    Database d = Database::open(file("bonliv.mdb"));
+    Attached orders(d, file("commande.mdb"), "kv_cde");
+    QString text;
+    EXPECT_EQ(error_of([&] {
+                  in_transaction(d, [&] { d.execute("update kv_cde.strnumero set doc_num = '8'"); });
+              }, &text),
+              err::Locked);
+    EXPECT_TRUE(text.contains("« commande.mdb »")) << text.toStdString();
+    EXPECT_FALSE(text.contains("bonliv")) << text.toStdString();
+    EXPECT_FALSE(text.contains(dir_.path())) << text.toStdString();
+    other.rollback();
+    // Once it is free, the same write goes through.
+    in_transaction(d, [&] { d.execute("update kv_cde.strnumero set doc_num = '8'"); });
+    EXPECT_EQ(d.scalar("select doc_num from kv_cde.strnumero").toString(), "8");
 }
 
 TEST_F(DbTest, TwoProcessesTakeNumbersWithoutLosingAny) {

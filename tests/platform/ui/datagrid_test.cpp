@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
@@ -159,7 +161,7 @@ TEST_F(DataGridTest, LeavingTheGridForAButtonWritesTheRowBack) {
     grid_.setParent(nullptr);
 }
 
-TEST_F(DataGridTest, RefusedWriteKeepsThePreviousValues) {
+TEST_F(DataGridTest, RefusedWriteKeepsTheTypedValuesOnTheirRow) {
     grid_.setEditable(true);
     std::vector<std::pair<QString, int>> failures;
     QObject::connect(&grid_, &DataGrid::writeFailed,
@@ -169,19 +171,67 @@ TEST_F(DataGridTest, RefusedWriteKeepsThePreviousValues) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures[0].second, db::err::FieldTooSmall);
     EXPECT_FALSE(failures[0].first.isEmpty());
-    EXPECT_EQ(shown(1, 1), "BRAVO");
+    // Nothing written, the typed text still on its row for its correction.
+    EXPECT_EQ(shown(1, 1), "ONZE CARACT");
     EXPECT_EQ(stored("B", "t_lib").toString(), "BRAVO");
     EXPECT_FALSE(rs_.editing());
+    EXPECT_TRUE(grid_.typingPending());
+
+    // Leaving the row tries again: refused again, the row stays the current one, and its
+    // neighbour takes nothing of it.
+    grid_.setCurrentIndex(grid_.model()->index(2, 1));
+    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(grid_.currentRecord(), 1);
+    EXPECT_EQ(shown(2, 1), "CHARLIE");
+    EXPECT_EQ(stored("C", "t_lib").toString(), "CHARLIE");
+
+    // Escape drops what was typed.
+    QTest::keyClick(&grid_, Qt::Key_Escape);
+    EXPECT_FALSE(grid_.typingPending());
+    EXPECT_EQ(shown(1, 1), "BRAVO");
 
     // A quantity that is not a number never reaches the engine.
     grid_.editCell(1, "t_qte", "2,5x");
-    ASSERT_EQ(failures.size(), 2u);
+    ASSERT_EQ(failures.size(), 3u);
     EXPECT_DOUBLE_EQ(stored("B", "t_qte").toDouble(), 2.0);
 
     // The grid goes on working after a refusal.
     grid_.editCell(1, "t_lib", "BETA");
     EXPECT_EQ(stored("B", "t_lib").toString(), "BETA");
-    EXPECT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures.size(), 3u);
+    EXPECT_FALSE(grid_.typingPending());
+}
+
+// A window that does not handle the refusal itself still has it said: the data-error report
+// with the engine's text and number.
+TEST_F(DataGridTest, RefusedWriteIsReportedByTheGridItself) {
+    kv::test::ScriptedMessages msgs;
+    grid_.setEditable(true);
+    grid_.editCell(0, "t_lib", "ONZE CARACT");
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_TRUE(msgs.texts().front().contains("t_lib")) << msgs.texts().join("|").toStdString();
+    EXPECT_TRUE(msgs.texts().front().contains("3163")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(stored("A", "t_lib").toString(), "ALPHA");
+    EXPECT_EQ(shown(0, 1), "ONZE CARACT");
+}
+
+// The editor of a text cell takes at most the characters of its field, however the grid's
+// window made it.
+TEST_F(DataGridTest, CellEditorTakesAtMostItsFieldsSize) {
+    grid_.setEditable(true);
+    grid_.show();
+    QApplication::setActiveWindow(&grid_);
+    grid_.setFocus();
+    grid_.setCurrentIndex(grid_.model()->index(0, 1));
+    QTest::keyClick(&grid_, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(grid_.indexWidget(grid_.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 10);
+    QTest::keyClicks(editor, "XXXXXXXXXXXXXXX");
+    EXPECT_EQ(editor->text().size(), 10);
+    grid_.finishTyping();
+    EXPECT_EQ(stored("A", "t_lib").toString().size(), 10);
+    grid_.hide();
 }
 
 TEST_F(DataGridTest, ReadOnlyGridWritesNothing) {

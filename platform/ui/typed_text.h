@@ -1,0 +1,23 @@
+#pragma once
+// Characters that have no place in a code, a lot, a label or a key: control characters other
+// than the tab, the invisible format characters that change how a text reads (direction
+// overrides such as U+202E, zero-width marks) and the line and paragraph separators. Files and
+// boxes refuse them, so that a stored reference always reads as it is printed and searched.
+
+#include <QString>
+
+class QLineEdit;
+
+namespace kv::ui {
+
+// The position of the first such character in the text; -1 when there is none.
+int hidden_character_at(const QString& text);
+// A character as its code is written, "U+202E".
+QString character_code(QChar c);
+
+// Keeps them out of a box: typed or pasted, they are taken out again and the operator is told
+// ("Le caractère invisible U+202E n'est pas accepté."); the rest of what was typed stays.
+// A box is watched once however often it is handed here.
+void refuse_hidden_characters(QLineEdit* box);
+
+}  // namespace kv::ui
