@@ -31,7 +31,12 @@ QV_cahier::QV_cahier(QWidget* parent) : QWidget(parent) {
 QV_cahier::~QV_cahier() = default;
 
 void QV_cahier::build() {
-    setStyleSheet(QStringLiteral("QV_cahier, QV_cahier QTableView { background-color: #ffffc0; }"));
+    // The book reads on light yellow, at the size that shows its columns: its own background
+    // is painted from the style sheet, which names the window by its object name (the class
+    // name would need its namespace).
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QV_cahier, #QV_cahier QTableView { background-color: #ffffc0; }"));
+    setMinimumSize(17265 / 15 - 16, 8850 / 15 - 30);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("Edition du cahier de commande du"), this);

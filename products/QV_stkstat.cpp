@@ -119,7 +119,11 @@ QV_stkstat::~QV_stkstat() {
 }
 
 void QV_stkstat::build() {
-    setStyleSheet(QStringLiteral("QV_stkstat, QGroupBox#Frame1 { background-color: #FFFFC0; }"));
+    // Painted from the style sheet, which names the window by its object name (the class name
+    // would need its namespace); wide enough for the eight columns of the statistics.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QV_stkstat, QGroupBox#Frame1 { background-color: #FFFFC0; }"));
+    setMinimumSize(1045 - 16, 737 - 60);
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     main->addLayout(left, 1);
