@@ -25,7 +25,7 @@ constexpr DemoClient kClients[] = {
     {"000004", "CLINIQUE DE L'ANJOU", "M. PETIT", "9 rue de Rennes", "", "49000 ANGERS", "02 41 44 70 70", "", "bloc@clinique-anjou.fr", "CLI", "000", "001", "000", "N"},
     {"000005", "POLYCLINIQUE DU NORD", "Dr DUBOIS", "5 rue Jean Jaures", "", "62000 ARRAS", "03 21 21 45 45", "03 21 21 45 46", "", "CLI", "104", "001", "000", "N"},
     {"000006", "CENTRE HOSPITALIER D'AVIGNON", "Pharmacie centrale", "305 rue Raoul Follereau", "", "84000 AVIGNON", "04 32 75 33 33", "", "pui@ch-avignon.fr", "HOP", "000", "001", "PEV", "N"},
-    {"000007", "CLINIQUE SAINTE ANNE", "Mme GARNIER", "4 place Sainte Anne", "", "67000 STRASBOURG", "03 88 45 82 00", "03 88 45 82 01", "", "CLI", "000", "001", "000", "N"},
+    {"000007", "CLINIQUE SAINTE ANNE", "Mme GARNIER", "4 place Sainte Anne", "", "67000 STRASBOURG", "03 88 45 82 00", "03 88 45 82 01", "", "CLI", "107", "001", "WYN", "N"},
     {"000008", "HOPITAL PRIVE DE BRETAGNE", "M. ROBERT", "1 rue du Moulin", "", "35000 RENNES", "02 99 25 25 25", "", "achats@hpb.fr", "CLI", "105", "001", "000", "N"},
     {"000009", "CLINIQUE ORTHOPEDIQUE DU LEMAN", "Dr FAVRE", "18 quai du Mont Blanc", "1201 GENEVE", "SUISSE", "+41 22 700 0000", "", "", "CLI", "000", "001", "000", "O"},
     {"000010", "CHU DE NANTES", "Service biomedical", "5 allee Ile Gloriette", "", "44093 NANTES", "02 40 08 33 33", "02 40 08 33 34", "", "HOP", "000", "001", "000", "N"},
@@ -40,6 +40,7 @@ constexpr DemoCode kCodes[] = {
     {"D", "101", "DEPOT CLINIQUE DU PARC"},   {"D", "102", "DEPOT CHU LILLE"},
     {"D", "103", "DEPOT SAINT JOSEPH"},       {"D", "104", "DEPOT POLYCLINIQUE NORD"},
     {"D", "105", "DEPOT HP BRETAGNE"},        {"D", "106", "DEPOT CEVENNES"},
+    {"D", "107", "DEPOT SAINTE ANNE"},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         {"D", "104", "DEPOT POLYCLINIQUE NORD", "CLI"},
         {"D", "105", "DEPOT HP BRETAGNE", "CLI"},
         {"D", "106", "DEPOT CEVENNES", "CLI"},
+        {"D", "107", "DEPOT SAINTE ANNE", "CLI"},
         {"K", "LIB", "Lots libérés", nullptr},
         {"K", "QUA", "Quarantaine", nullptr},
         // Every zone the programs walk by their fixed lists, each with its databases.

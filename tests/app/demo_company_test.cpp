@@ -482,11 +482,12 @@ TEST_F(DemoCompany, TheCommissionStatementTakesItsRepresentativesWithThePresetRa
     settle();
 }
 
-// The files the demo's own windows look for beside the program: the forms of the loan
-// requests and of the reception letters of its users of every zone, the exchange folder of
-// the delivery-note movement files; and its clients' depots carry their family, which the
-// units sold from there take.
-TEST_F(DemoCompany, ItsLettersFormsAndExchangeFolderAreThere) {
+// What the demo's own windows look for: beside the program, the forms of the loan requests
+// and of the reception letters of its users of every zone, the exchange folder of the
+// delivery-note movement files; its clients' depots carry their family, which the units sold
+// from there take; and a client of a zone other than the representative's keeps consigned
+// units in that zone's file.
+TEST_F(DemoCompany, ItsOwnWindowsFindWhatTheyLookFor) {
     const kv::print::RecordingScope recording;
     const db::Database resa = open(QStringLiteral("reservation.mdb"));
     kv::reservation::PageContext c;
@@ -523,6 +524,10 @@ TEST_F(DemoCompany, ItsLettersFormsAndExchangeFolderAreThere) {
                                            .toString()))
             << depot.toStdString();
     EXPECT_GT(mondrel.scalar(QStringLiteral("select count(*) from strproduit where fam_dep = 'HOP'")).toInt(), 0);
+    EXPECT_GT(open(QStringLiteral("produit_WYN.mdb"))
+                  .scalar(QStringLiteral("select count(*) from strproduit where num_dep = '107' and tes_vte = 'N'"))
+                  .toInt(),
+              0);
 }
 
 }  // namespace
