@@ -93,6 +93,11 @@ TEST_F(Attente, UnitsGroupedByOrderReferenceDepotLotAndSterilisation) {
     ASSERT_TRUE(grid()->isVisible());
     EXPECT_EQ(rows(), (QStringList{"000123|001|L1|S1|3|CUPULE 52", "000123|001|L1|S2|1|CUPULE 52",
                                    "000123|LIB|L1|S1|2|CUPULE 52", "000124|001|L1|S1|1|CUPULE 52"}));
+    // Every column reads side by side, the label at the end included.
+    kv::test::settle();
+    int needed = 0;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c) needed += grid()->columnWidth(c);
+    EXPECT_LE(needed, grid()->viewport()->width());
     kv::test::click_header(grid(), 5);  // "Quantité"
     EXPECT_EQ(grid()->valueAt(0, "qte_tri").toInt(), 1);
 }
