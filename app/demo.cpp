@@ -103,6 +103,14 @@ QString create_demo(const QString& folder) {
         QFile f(QDir(paths.program).filePath(QStringLiteral("chemin_compta.txt")));
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((accounts + QStringLiteral("/\r\n")).toUtf8());
     }
+    // The exchange folder of the delivery-note movement files ("CHEMIN.BL"), where the
+    // supplier-delivery import looks for the files a partner sends.
+    {
+        const QString exchange = QDir(paths.program).filePath(QStringLiteral("echanges_bl"));
+        QDir().mkpath(exchange);
+        QFile f(QDir(paths.program).filePath(QStringLiteral("CHEMIN.BL")));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((exchange + QStringLiteral("/\r\n")).toUtf8());
+    }
     // Every invoice and credit note printed once, as the staff would have sent them: their
     // totals are written back and the accounting transfer can take them.
     editions::print_demo_invoices({company.code, company.name, company.footer, paths.program, paths.data});
@@ -117,18 +125,19 @@ QString create_demo(const QString& folder) {
     data::add_account(paths, QStringLiteral("claire"), QStringLiteral("claire26"),
                       QStringLiteral("Claire DUMONT"), QStringLiteral("claire"), QStringLiteral("CDU"),
                       QStringLiteral("SUPER"));
-    // A sales administrator who works across the commercial zones: she enters and invoices the
-    // placement confirmations of every zone.
+    // A sales administrator who works across the commercial zones: he enters and invoices the
+    // placement confirmations of every zone. Working by zone, his abbreviation is his home zone
+    // (Provence): his documents, reservations and daily book are numbered and kept in its files.
     data::add_profile(paths, QStringLiteral("ADV"), QStringLiteral("Ventes toutes zones"), QStringLiteral("X"),
                       "O", "N", "N", "N", "N", "N");
     data::add_account(paths, QStringLiteral("marc"), QStringLiteral("marc26"), QStringLiteral("Marc BENOIT"),
-                      QStringLiteral("marc"), QStringLiteral("MBE"), QStringLiteral("ADV"));
+                      QStringLiteral("marc"), QStringLiteral("PEV"), QStringLiteral("ADV"));
 
     return QStringLiteral(
                "Installation de démonstration créée dans %1\n"
                "Société : %2 (code %3)\n"
                "Comptes : admin / %4 (administrateur), claire / claire26 (SUPER), "
-               "sophie / sophie26 (représentant, profil COM), marc / marc26 (toutes zones, profil ADV)\n")
+               "sophie / sophie26 (représentant, profil COM), marc / marc26 (toutes zones, zone PEV, profil ADV)\n")
         .arg(paths.program, company.name, company.code, secrets.adminInitialPassword);
 }
 

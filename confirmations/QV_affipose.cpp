@@ -41,6 +41,7 @@ void QV_affipose::build() {
     auto* h = new QHBoxLayout(this);
     DBGrid2 = new ui::DataGrid(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setMinimumWidth(940);  // the twelve columns of a confirmation side by side
     DBGrid2->setToolTip(QStringLiteral("CONFIRMATIONS DE POSE "));
     const QStringList captions = {"Année",       "N° Confirm", "date conf", "zone",    "N° Client",  "nom client",
                                   "Nom Patient", "N° Dossier", "Intervention", "Facturé", "N° Facture", "date"};

@@ -31,7 +31,10 @@ QV_cahier::QV_cahier(QWidget* parent) : QWidget(parent) {
 QV_cahier::~QV_cahier() = default;
 
 void QV_cahier::build() {
-    setStyleSheet(QStringLiteral("QV_cahier, QV_cahier QTableView { background-color: #ffffc0; }"));
+    // The book reads on light yellow: its own background is painted from the style sheet,
+    // which names the window by its object name (the class name would need its namespace).
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QV_cahier, #QV_cahier QTableView { background-color: #ffffc0; }"));
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     Label1 = new QLabel(QStringLiteral("Edition du cahier de commande du"), this);
@@ -66,6 +69,8 @@ void QV_cahier::build() {
                            quantity ? ui::DataGrid::Column::AsStored : ui::DataGrid::Column::Automatic});
     }
     DBGrid1->setColumns(columns);
+    // The window opens at about the book's 17265 x 8850 twips, its columns side by side.
+    DBGrid1->setMinimumSize(17265 / 15 - 40, 8850 / 15 - 100);
     v->addWidget(DBGrid1, 1);
 
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });

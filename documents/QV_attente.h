@@ -28,6 +28,7 @@ private:
     void load();
     void bindCumul(const QString& where, const QVariantList& params, const QString& order);
     bool profileRefused() const;
+    bool documentsWindowOpen() const;
     void livraison_Click();
     void transfert_Click();
 

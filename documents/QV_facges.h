@@ -114,6 +114,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Shown again (back from an edition, which writes a document's totals back), the list
+    // reads its rows again, the current one kept.
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;  // search boxes select on entry
 
 public:

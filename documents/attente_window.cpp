@@ -44,6 +44,8 @@ void QV_attente::build() {
                              {QStringLiteral("lib_tri"), QStringLiteral("Libellé")}},
                             this);
     DBGrid2->setAccessibleName(caption->text());
+    // Every column of a group reads whole, its label included.
+    DBGrid2->setMinimumSize(900, 360);
     v->addWidget(caption);
     v->addWidget(DBGrid2, 1);
     auto* g = new QGridLayout;
@@ -105,9 +107,19 @@ void QV_attente::bindCumul(const QString& where, const QVariantList& params, con
 // Creating a delivery or transfer note is refused to the profile the documents menu refuses.
 bool QV_attente::profileRefused() const { return shell::sales_rep_refused(); }
 
+// The documents window prepares the note from the hand-off as it loads: one already open has
+// loaded and would only come forward on its list. The operator closes it first, as for the
+// confirmation invoicing.
+bool QV_attente::documentsWindowOpen() const {
+    if (!WindowRegistry::instance().loaded(QStringLiteral("QV_facges"))) return false;
+    ui::inform(QStringLiteral("vous devez fermer la fenêtre de gestion d'un document de Vente"));
+    return true;
+}
+
 void QV_attente::livraison_Click() {
     if (profileRefused()) return;
     if (!DBGrid2->isVisible() || DBGrid2->currentRecord() < 0) return;  // nothing listed at this opening
+    if (documentsWindowOpen()) return;
     GlobalContext& g = gv();
     const QString order = DBGrid2->currentText(QStringLiteral("num_tri"));
     g.cde_att = order;
@@ -132,6 +144,7 @@ void QV_attente::livraison_Click() {
 void QV_attente::transfert_Click() {
     if (profileRefused()) return;
     if (!DBGrid2->isVisible() || DBGrid2->currentRecord() < 0) return;
+    if (documentsWindowOpen()) return;
     GlobalContext& g = gv();
     const QString confirmation = DBGrid2->currentText(QStringLiteral("num_tri"));
     g.cde_att = confirmation;

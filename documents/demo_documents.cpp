@@ -212,7 +212,8 @@ void fill_demo_documents(const data::InstallationPaths& paths) {
         // Reimbursed under three codes, and under a TIPS code.
         {"FAC", "000004", 2, 16, "REPRISE GENOU", "LEFEBVRE", false, {{"GEN-KIT-T3", 1, 0}, {"HAN-CIM-40", 2, 0}}},
         // A credit note: an invoice with negative quantities.
-        {"FAC", "000010", 2, 18, "AVOIR AO-2026-14", "", false, {{"ANC-LAM-10", -2, 0}}},
+        // (dated no later than the delivery note invoiced after it, numbered after it)
+        {"FAC", "000010", 2, 16, "AVOIR AO-2026-14", "", false, {{"ANC-LAM-10", -2, 0}}},
     };
     for (const DemoDoc& d : current) {
         const DocKind* k = doc_kind(QString::fromLatin1(d.kind));

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kv::documents {
 
@@ -18,6 +19,9 @@ namespace {
 struct DemoHeader {
     const char* kind;
     const char* client;
+    // How long ago the document was made; an invoice is dated on that day of January instead:
+    // the demo's other invoices of the year, numbered after these, are dated from 9 January,
+    // so that every invoice number follows its date as the counter would have given it.
     int daysAgo;
     const char* reference;
     const char* exitDepot;  // transfer notes
@@ -33,9 +37,9 @@ constexpr DemoHeader kDemoHeaders[] = {
     {"BTR", "000002", 9, "DEPOT CHU", "001", ""},
     {"LIV", "000004", 20, "BC 9921", "", "M. DURAND"},
     {"LIV", "000007", 3, "BC 10044", "", ""},
-    {"FAC", "000001", 35, "BC 7710", "", "Mme BERNARD"},
-    {"FAC", "000008", 18, "BC 8802", "", ""},
-    {"FAC", "000012", 2, "BC 9015", "", ""},
+    {"FAC", "000001", 3, "BC 7710", "", "Mme BERNARD"},
+    {"FAC", "000008", 5, "BC 8802", "", ""},
+    {"FAC", "000012", 7, "BC 9015", "", ""},
 };
 
 }  // namespace
@@ -59,7 +63,10 @@ void fill_demo_headers(const data::InstallationPaths& paths) {
                 .toInt() > 0)
             continue;
 
-        const QDate date = QDate::currentDate().addDays(-d.daysAgo);
+        const QDate today = QDate::currentDate();
+        // Never a date to come: on the first days of the year an invoice carries today's date.
+        const QDate date = kind->is("FAC") ? std::min(QDate(today.year(), 1, d.daysAgo), today)
+                                           : today.addDays(-d.daysAgo);
         HeaderValues v;
         init_header(v, kind->rules, QStringLiteral("QX"), false);
         v.txttrs = kind->is("LIV") || kind->is("BTR") ? QStringLiteral("FP ") : QStringLiteral("NOS");

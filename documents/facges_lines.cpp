@@ -431,6 +431,7 @@ void FacgesLines::cmdajout_l_Click() {
     lines_set(txtli2, QString());
     txtmemo->clear();
     for (QLineEdit* box : {Txtqtel, Txtpa, Txtpx, Txtremx, Txtpv, Txtht, txtttc, Txttva}) lines_set(box, QStringLiteral("0"));
+    lines_set(txttarif, QString());  // the card's price is the new line's article's, once chosen
     lines_set(txtfam, QStringLiteral("000"));
     w_->Txttar.clear();
     w_->txtqtesel = 0;
@@ -446,11 +447,15 @@ void FacgesLines::cmdajout_l_Click() {
         } else if (w_->xtypdoc == QLatin1String("BTR")) {
             ref = w_->x_ref;
         }
-        w_->aig_clt = 1;
-        lines_set(txtref, ref);
-        w_->aig_clt = 0;
-        txtref_LostFocus();
-        return;
+        // Once every prepared line is entered, a new line is the operator's own: it starts in
+        // the reference like any other.
+        if (!ref.isEmpty()) {
+            w_->aig_clt = 1;
+            lines_set(txtref, ref);
+            w_->aig_clt = 0;
+            txtref_LostFocus();
+            return;
+        }
     }
     show_article_grid(reference_search(QString()));
     w_->Frame5->show();

@@ -313,6 +313,14 @@ void FacgesLines::valide_ligne() {
         if (e.aig == QLatin1String("T")) {
             add_text_line(w_->Db2, h, lineNo, e);
         } else if (tracked) {
+            // Validated before its lot is chosen, an outgoing line keeps what it holds (a line
+            // prepared from an order or a confirmation above all): the lot is asked for.
+            if (box_number(e.qtel) > 0 && w_->txtqtesel == 0) {
+                ui::default_pointer();
+                ui::inform(QStringLiteral("Veuillez choisir le lot des produits de la ligne avant de la valider"));
+                if (w_->Frame400->isHidden()) charge_cumul_ajout();
+                return;
+            }
             TrackedLineInput in;
             in.lineNo = lineNo;
             in.entry = e;

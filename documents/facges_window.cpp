@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTextEdit>
 #include <QAbstractItemView>
 #include <QStyle>
@@ -359,6 +360,17 @@ void QV_facges::closeEvent(QCloseEvent* event) {
         event->accept();
     else
         event->ignore();
+}
+
+void QV_facges::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous() || !Frame100->isHidden() || !Db2.isOpen() || Data3.recordSource.isEmpty()) return;
+    const int row = DBGrid3->currentRecord();
+    trapped([&] {
+        Data3.refresh();
+        Rs3 = Data3.recordset;
+        if (row >= 0 && row < DBGrid3->rowCountShown()) DBGrid3->setCurrentRecord(row);
+    });
 }
 
 void QV_facges::back_to_list() {

@@ -75,6 +75,7 @@ void QV_livdk::build() {
                              {QStringLiteral("dat_per"), QStringLiteral("Péremption")},
                              {QStringLiteral("pro_li1"), QStringLiteral("Libellé")}},
                             this);
+    DBGrid4->setMinimumWidth(680);  // every column of a gathered unit side by side
     v->addWidget(DBGrid4, 1);
     ui::on_lost_focus(txtchoix, [this] { trapped([&] { txtchoix_LostFocus(); }); });
     connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([&] { Cmdok_Click(); }); });

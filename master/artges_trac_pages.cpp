@@ -8,6 +8,7 @@
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,39 @@ ui::DataGrid* trac_grid(QLayout* into, const QString& name, std::vector<ui::Data
     for (int c : hidden) g->setColumnHidden(c, true);
     into->addWidget(g);
     return g;
+}
+
+// A grid's caption shown as a label above it, hidden and shown with it: a grid inside a page
+// has no title bar of its own.
+class GridCaption : public QObject {
+public:
+    GridCaption(ui::DataGrid* grid, QLabel* label) : QObject(grid), label_(label) {
+        // Made before the page hides any grid: the label follows every later show and hide.
+        label_->setText(grid->windowTitle());
+        grid->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* grid = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::ShowToParent) label_->show();
+        else if (event->type() == QEvent::HideToParent) label_->hide();
+        else if (event->type() == QEvent::WindowTitleChange) label_->setText(grid->windowTitle());
+        return false;
+    }
+
+private:
+    QLabel* label_;
+};
+
+// Puts the caption above a grid already placed in its layout.
+void caption_above(QBoxLayout* into, ui::DataGrid* grid, const QString& caption) {
+    grid->setWindowTitle(caption);
+    auto* label = new QLabel;
+    label->setObjectName(grid->objectName() + QStringLiteral("_caption"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    into->insertWidget(into->indexOf(grid), label);
+    new GridCaption(grid, label);
 }
 
 QPushButton* trac_button(const QString& name, const QString& caption) {
@@ -114,13 +148,13 @@ void Pages::build() {
                      {"qte_n", "En dépot"}, {"qte_l", "Livré non facturé"}, {"qte_o", "facturé"},
                      {"ste_tri", "ste_tri"}, {"dep", "zone"}},
                     {6});
-    DBGrid13->setWindowTitle(QStringLiteral("Récapitulatif par N° lot + N° Stérilisation"));
+    caption_above(t, DBGrid13, QStringLiteral("Récapitulatif par N° lot + N° Stérilisation"));
     DBGrid14 = trac_grid(t, QStringLiteral("DBGrid14"),
                     {{"lot", "N° Lot"}, {"ste", "N° Stérilisation"}, {"dep", "Dépot"}, {"qte_001", "Stock Dépot 001"},
                      {"qte_n", "En dépot"}, {"qte_l", "Livré non facturé"}, {"qte_o", "facturé"},
                      {"ste_tri", "ste_tri"}},
                     {7});
-    DBGrid14->setWindowTitle(QStringLiteral("Détail d'un N° Lot + N° Stérilisation"));
+    caption_above(t, DBGrid14, QStringLiteral("Détail d'un N° Lot + N° Stérilisation"));
     DBGrid15 = trac_grid(t, QStringLiteral("DBGrid15"),
                     {{"num_cde", "Cde Frs"}, {"dat_cde", "Date"}, {"num_liv", "N° BL Frs"}, {"dat_liv", "Date liv"},
                      {"num_bt", "N° BT"}, {"num_bl", "N° BL"}, {"num_fa", "N° Facture"}, {"dat_vte", "Date"},

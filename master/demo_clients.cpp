@@ -19,18 +19,18 @@ struct DemoClient {
 };
 
 constexpr DemoClient kClients[] = {
-    {"000001", "CLINIQUE DU PARC", "Dr MARTIN", "12 rue des Lilas", "", "69006 LYON", "04 78 52 10 10", "04 78 52 10 11", "bloc@cliniqueduparc.fr", "CLI", "101", "R02", "KOD", "N"},
-    {"000002", "CHU DE LILLE", "Service achats", "2 avenue Oscar Lambret", "", "59037 LILLE", "03 20 44 59 62", "03 20 44 59 63", "achats@chu-lille.fr", "HOP", "102", "R01", "000", "N"},
-    {"000003", "HOPITAL SAINT JOSEPH", "Mme LEROY", "26 boulevard de Louvain", "", "13008 MARSEILLE", "04 91 80 65 00", "04 91 80 65 01", "pharmacie@hsj.fr", "HOP", "103", "R01", "PEV", "N"},
-    {"000004", "CLINIQUE DE L'ANJOU", "M. PETIT", "9 rue de Rennes", "", "49000 ANGERS", "02 41 44 70 70", "", "bloc@clinique-anjou.fr", "CLI", "000", "R01", "000", "N"},
-    {"000005", "POLYCLINIQUE DU NORD", "Dr DUBOIS", "5 rue Jean Jaures", "", "62000 ARRAS", "03 21 21 45 45", "03 21 21 45 46", "", "CLI", "104", "R01", "000", "N"},
-    {"000006", "CENTRE HOSPITALIER D'AVIGNON", "Pharmacie centrale", "305 rue Raoul Follereau", "", "84000 AVIGNON", "04 32 75 33 33", "", "pui@ch-avignon.fr", "HOP", "000", "R01", "PEV", "N"},
-    {"000007", "CLINIQUE SAINTE ANNE", "Mme GARNIER", "4 place Sainte Anne", "", "67000 STRASBOURG", "03 88 45 82 00", "03 88 45 82 01", "", "CLI", "000", "R01", "000", "N"},
-    {"000008", "HOPITAL PRIVE DE BRETAGNE", "M. ROBERT", "1 rue du Moulin", "", "35000 RENNES", "02 99 25 25 25", "", "achats@hpb.fr", "CLI", "105", "R01", "000", "N"},
-    {"000009", "CLINIQUE ORTHOPEDIQUE DU LEMAN", "Dr FAVRE", "18 quai du Mont Blanc", "1201 GENEVE", "SUISSE", "+41 22 700 0000", "", "", "CLI", "000", "R01", "000", "O"},
-    {"000010", "CHU DE NANTES", "Service biomedical", "5 allee Ile Gloriette", "", "44093 NANTES", "02 40 08 33 33", "02 40 08 33 34", "", "HOP", "000", "R01", "000", "N"},
-    {"000011", "CLINIQUE DES CEVENNES", "Mme FABRE", "7 avenue de la Gare", "", "30100 ALES", "04 66 56 56 56", "", "", "CLI", "106", "R01", "PEV", "N"},
-    {"000012", "HOPITAL SAINT VINCENT", "Pharmacie", "Boulevard de Belfort", "", "59000 LILLE", "03 20 87 48 48", "", "pharma@ghicl.fr", "HOP", "000", "R01", "000", "N"},
+    {"000001", "CLINIQUE DU PARC", "Dr MARTIN", "12 rue des Lilas", "", "69006 LYON", "04 78 52 10 10", "04 78 52 10 11", "bloc@cliniqueduparc.fr", "CLI", "101", "002", "KOD", "N"},
+    {"000002", "CHU DE LILLE", "Service achats", "2 avenue Oscar Lambret", "", "59037 LILLE", "03 20 44 59 62", "03 20 44 59 63", "achats@chu-lille.fr", "HOP", "102", "001", "000", "N"},
+    {"000003", "HOPITAL SAINT JOSEPH", "Mme LEROY", "26 boulevard de Louvain", "", "13008 MARSEILLE", "04 91 80 65 00", "04 91 80 65 01", "pharmacie@hsj.fr", "HOP", "103", "001", "PEV", "N"},
+    {"000004", "CLINIQUE DE L'ANJOU", "M. PETIT", "9 rue de Rennes", "", "49000 ANGERS", "02 41 44 70 70", "", "bloc@clinique-anjou.fr", "CLI", "000", "001", "000", "N"},
+    {"000005", "POLYCLINIQUE DU NORD", "Dr DUBOIS", "5 rue Jean Jaures", "", "62000 ARRAS", "03 21 21 45 45", "03 21 21 45 46", "", "CLI", "104", "001", "000", "N"},
+    {"000006", "CENTRE HOSPITALIER D'AVIGNON", "Pharmacie centrale", "305 rue Raoul Follereau", "", "84000 AVIGNON", "04 32 75 33 33", "", "pui@ch-avignon.fr", "HOP", "000", "001", "PEV", "N"},
+    {"000007", "CLINIQUE SAINTE ANNE", "Mme GARNIER", "4 place Sainte Anne", "", "67000 STRASBOURG", "03 88 45 82 00", "03 88 45 82 01", "", "CLI", "107", "001", "WYN", "N"},
+    {"000008", "HOPITAL PRIVE DE BRETAGNE", "M. ROBERT", "1 rue du Moulin", "", "35000 RENNES", "02 99 25 25 25", "", "achats@hpb.fr", "CLI", "105", "001", "000", "N"},
+    {"000009", "CLINIQUE ORTHOPEDIQUE DU LEMAN", "Dr FAVRE", "18 quai du Mont Blanc", "1201 GENEVE", "SUISSE", "+41 22 700 0000", "", "", "CLI", "000", "001", "000", "O"},
+    {"000010", "CHU DE NANTES", "Service biomedical", "5 allee Ile Gloriette", "", "44093 NANTES", "02 40 08 33 33", "02 40 08 33 34", "", "HOP", "000", "001", "000", "N"},
+    {"000011", "CLINIQUE DES CEVENNES", "Mme FABRE", "7 avenue de la Gare", "", "30100 ALES", "04 66 56 56 56", "", "", "CLI", "106", "001", "PEV", "N"},
+    {"000012", "HOPITAL SAINT VINCENT", "Pharmacie", "Boulevard de Belfort", "", "59000 LILLE", "03 20 87 48 48", "", "pharma@ghicl.fr", "HOP", "000", "001", "000", "N"},
 };
 
 struct DemoCode {
@@ -40,6 +40,7 @@ constexpr DemoCode kCodes[] = {
     {"D", "101", "DEPOT CLINIQUE DU PARC"},   {"D", "102", "DEPOT CHU LILLE"},
     {"D", "103", "DEPOT SAINT JOSEPH"},       {"D", "104", "DEPOT POLYCLINIQUE NORD"},
     {"D", "105", "DEPOT HP BRETAGNE"},        {"D", "106", "DEPOT CEVENNES"},
+    {"D", "107", "DEPOT SAINTE ANNE"},
 };
 
 }  // namespace

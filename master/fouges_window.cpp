@@ -97,6 +97,7 @@ QWidget* QV_fouges::buildListArea() {
     v->addWidget(makeLabel(QStringLiteral("LES FOURNISSEURS"), area));
     DBGrid1 = new kv::ui::DataGrid(area);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setMinimumWidth(900);  // every column of a supplier side by side
     const QStringList captions = {
         QStringLiteral("Code"),      QStringLiteral("Nom du fournisseur"), QStringLiteral("Famille"),
         QStringLiteral("Responsable"), QStringLiteral("Ville"),           QStringLiteral("Téléphone"),

@@ -346,7 +346,8 @@ void QV_nsvges::cmdvalide_Click() {
     MovementEntry e{txtref->text(),  txteta->text(),           txtqte->text(),      txtpri->text(),
                     txtcom->text(),  txtmemo->toPlainText(),   mskdatstk->text()};
     int boxIndex = 0;
-    const QString refusal = movement_refusal(e, &boxIndex);
+    QString refusal = movement_refusal(e, &boxIndex);
+    if (refusal.isEmpty()) refusal = movement_article_refusal(Db1, e.ref);  // box 0: the reference
     if (!refusal.isEmpty()) {
         kv::ui::inform(refusal);
         (boxIndex == 0 ? txtref : boxIndex == 1 ? txtqte : txteta)->setFocus();

@@ -119,7 +119,10 @@ QV_stkstat::~QV_stkstat() {
 }
 
 void QV_stkstat::build() {
-    setStyleSheet(QStringLiteral("QV_stkstat, QGroupBox#Frame1 { background-color: #FFFFC0; }"));
+    // Painted from the style sheet, which names the window by its object name (the class name
+    // would need its namespace).
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QV_stkstat, QGroupBox#Frame1 { background-color: #FFFFC0; }"));
     auto* main = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     main->addLayout(left, 1);
@@ -151,6 +154,8 @@ void QV_stkstat::build() {
                              col("sel_tri", "P. Achat Moyen", 2), col("tes_tri", "Etat")},
                             this);
     DBGrid1->setAccessibleName(QStringLiteral("Les Produits achetés chez vos fournisseurs"));
+    // The window opens at about 1045 px wide, the eight columns of a level side by side.
+    DBGrid1->setMinimumWidth(880);
     DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"),
                             {col("num_cde", "Cde Frs"), col("dat_cde", "Date"), col("num_liv", "N° BL Frs"),
                              col("dat_liv", "Date liv"), col("tri_cde", ""), col("tri_liv", ""),

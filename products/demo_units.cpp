@@ -1,5 +1,5 @@
 // Units of the demo's tracked implants, entered through the stock entry itself: deliveries of
-// the past weeks into the main depot, and one consignment stock at a client of a zone.
+// the past weeks into the main depot, and consignment stocks at clients of two zones.
 #include "products/stock_entry.h"
 
 #include "data/installation.h"
@@ -27,6 +27,8 @@ constexpr DemoDelivery kDeliveries[] = {
     // Consignment stock of the Clinique du Parc (its zone keeps its own product file).
     {"HAN-CUP-52", "101", "000001", "BL240402", "CF2430", "L23A0459", 2, 8, 5, 412.50},
     {"HAN-INS-32", "101", "000002", "LV-88342", "CF2430", "P4410-2", 3, 8, 3, 114.00},
+    // And of the Clinique Sainte Anne, in the zone of Alsace - Lorraine.
+    {"HAN-TET-32", "107", "000002", "LV-88401", "CF2432", "C9921-09", 2, 6, 4, 188.40},
 };
 
 }  // namespace

@@ -97,6 +97,14 @@ QString movement_refusal(const MovementEntry& e, int* box) {
     return {};
 }
 
+QString movement_article_refusal(const db::Database& mondrel, const QString& ref) {
+    const QVariant kind = mondrel.scalar(
+        QStringLiteral("select art_aig from strarticle where art_ref = ? collate nocase order by rowid limit 1"),
+        {ref.trimmed()});
+    if (!kind.isValid() || kind.isNull() || kind.toString() == QLatin1String("K")) return {};
+    return QStringLiteral("Ce choix est réservé aux références non suivies");
+}
+
 QString movement_date_refusal(const QString& date, const QString& today) {
     const QDate d = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));
     if (!d.isValid() || movement_date_key(date) > today) return QStringLiteral("date invalide");

@@ -49,6 +49,10 @@ QString movement_price_text(const QString& text);
 // The refusal of the store, in the order the entry checks them; empty when it may be stored.
 // Which box the focus goes back to: 0 reference, 1 quantity, 2 state.
 QString movement_refusal(const MovementEntry& e, int* box);
+// The journal counts untracked articles only: a reference of the article file that is not one
+// ("K") is refused with the article card's message; a reference the file does not hold is
+// kept, its listing line reads "Référence Inconnue". "" when the reference may be stored.
+QString movement_article_refusal(const db::Database& mondrel, const QString& ref);
 // "" when the date is a real date, not after today ("yyyymmdd"); else "date invalide".
 QString movement_date_refusal(const QString& date, const QString& today);
 

@@ -127,6 +127,7 @@ void QV_parlpp::build() {
     auto* box2 = new QVBoxLayout(gridBox2_);
     DBGrid2 = new ui::DataGrid(gridBox2_);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
+    DBGrid2->setMinimumWidth(790);  // the five columns of a code side by side
     DBGrid2->setColumns({{QStringLiteral("lpp_code"), QStringLiteral("LPP"), 80},
                          {QStringLiteral("lpp_ancien"), QStringLiteral("Ancien LPP"), 80},
                          {QStringLiteral("lpp_tips"), QStringLiteral("TIPS"), 80},

@@ -102,6 +102,7 @@ void QV_parrgt::build() {
     auto* listLayout = new QVBoxLayout(list);
     DBGrid1 = new ui::DataGrid(list);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setMinimumWidth(430 + 48);  // its five columns side by side, with the row header and scroll bar
     DBGrid1->setColumns({{QStringLiteral("cde_rglt"), QStringLiteral("Code"), 50},
                          {QStringLiteral("lib_rglt"), QStringLiteral("Mode de Règlement"), 260},
                          {QStringLiteral("A"), QStringLiteral("A"), 40},

@@ -29,6 +29,15 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         {"D", "100", "Dépôt principal Lyon", "HOP"},
         {"D", "002", "Clinique du Parc (dépôt)", "CLI"},
         {"D", "003", "Hôpital Edouard Herriot", "HOP"},
+        // The clients' consignment depots, each of its family: the units that lie there or
+        // leave from there carry it, and the inventory selects them by it.
+        {"D", "101", "DEPOT CLINIQUE DU PARC", "CLI"},
+        {"D", "102", "DEPOT CHU LILLE", "HOP"},
+        {"D", "103", "DEPOT SAINT JOSEPH", "HOP"},
+        {"D", "104", "DEPOT POLYCLINIQUE NORD", "CLI"},
+        {"D", "105", "DEPOT HP BRETAGNE", "CLI"},
+        {"D", "106", "DEPOT CEVENNES", "CLI"},
+        {"D", "107", "DEPOT SAINTE ANNE", "CLI"},
         {"K", "LIB", "Lots libérés", nullptr},
         {"K", "QUA", "Quarantaine", nullptr},
         // Every zone the programs walk by their fixed lists, each with its databases.
@@ -49,12 +58,12 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         // "000" is what a document, a confirmation or a client without representative or
         // surgeon holds: the lists show it as such.
         {"R", "000", "Sans représentant", nullptr},
-        {"R", "R01", "Julien MARCHAND", nullptr},
-        {"R", "R02", "Sophie LEROUX", nullptr},
+        {"R", "001", "Julien MARCHAND", nullptr},
+        {"R", "002", "Sophie LEROUX", nullptr},
         {"H", "000", "Sans chirurgien", "000"},
-        {"H", "C01", "Dr Antoine BERTRAND", "R01"},
-        {"H", "C02", "Dr Hélène FAURE", "R02"},
-        {"H", "C03", "Pr Olivier MERCIER", "R01"},
+        {"H", "C01", "Antoine BERTRAND", "001"},
+        {"H", "C02", "Hélène FAURE", "002"},
+        {"H", "C03", "Olivier MERCIER", "001"},
         // The carriers new documents of the company take by default.
         {"E", "NOS", "Nos soins", nullptr},
         {"E", "FP", "Franco de port", nullptr},

@@ -48,12 +48,12 @@ void fill_demo_partxrep(const data::InstallationPaths& paths) {
     // Representatives and families of the demo's own coded lists; "ZZZ" stands for every
     // other family.
     const CommissionRate rates[] = {
-        {"R01", "Julien MARCHAND", "HAN", "Prothèses de hanche", 4.5},
-        {"R01", "Julien MARCHAND", "ANC", "Ancillaires", 3},
-        {"R01", "Julien MARCHAND", "ZZZ", "Autres familles", 2.5},
-        {"R02", "Sophie LEROUX", "HAN", "Prothèses de hanche", 5},
-        {"R02", "Sophie LEROUX", "GEN", "Prothèses de genou", 4},
-        {"R02", "Sophie LEROUX", "ZZZ", "Autres familles", 1.75},
+        {"001", "Julien MARCHAND", "HAN", "Prothèses de hanche", 4.5},
+        {"001", "Julien MARCHAND", "ANC", "Ancillaires", 3},
+        {"001", "Julien MARCHAND", "ZZZ", "Autres familles", 2.5},
+        {"002", "Sophie LEROUX", "HAN", "Prothèses de hanche", 5},
+        {"002", "Sophie LEROUX", "GEN", "Prothèses de genou", 4},
+        {"002", "Sophie LEROUX", "ZZZ", "Autres familles", 1.75},
     };
     db.beginTrans();
     try {

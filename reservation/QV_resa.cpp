@@ -72,6 +72,7 @@ QV_resa::~QV_resa() = default;
 void QV_resa::build() {
     auto* top = new QVBoxLayout(this);
     DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"), list_columns(), this);
+    DBGrid2->setMinimumWidth(1250);  // the columns of a reservation side by side
     DBGrid2->setToolTip(QStringLiteral("LES RESERVATIONS"));
     hide_columns(DBGrid2, {5, 8, 13});
     auto* listCaption = new QLabel(QStringLiteral("LES RESERVATIONS"), this);

@@ -303,6 +303,12 @@ void QV_menu::connexion() {
                                   "l'administrateur."));
         return;
     }
+    if (status == SignInStatus::NotAZone) {
+        ui::inform(QStringLiteral("Votre profil travaille par zone commerciale, mais l'abréviation de votre compte "
+                                  "n'est pas une zone de la liste des zones commerciales : la connexion est "
+                                  "refusée. Faites corriger votre compte par l'administrateur."));
+        return;
+    }
     frameLogin_->hide();
     if (status == SignInStatus::ProfileGone) {
         ui::inform(QStringLiteral("Ce profil n'existe plus, votre habilitation n'est plus valable"));

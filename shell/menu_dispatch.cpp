@@ -234,6 +234,13 @@ QHash<QString, Handler> build_handlers() {
         });
     }
 
+    // The delivery-note movement file reads the delivery notes, which the documents menu
+    // refuses to the profile COM: so does its entry.
+    add("mnu_out_livdk", [](MenuHost*) {
+        if (refused_to_sales_rep()) return;
+        open("QV_livdk");
+    });
+
     // Entries with a routing rule.
     add("mnu_clt_con", [](MenuHost*) {
         const GlobalContext& g = gv();

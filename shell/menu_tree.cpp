@@ -199,6 +199,9 @@ const EntryDef kEntries[] = {
     {"mnu_out_frs", "encours livraison &Fournisseurs", "mnu_visu", Kind::Command, true, true},
     {"mnu_out_clt", "encours commande &Clients", "mnu_visu", Kind::Command, true, true},
     {"mnu_out_liv", "Attente de livraison", "mnu_visu", Kind::Command, true, true},
+    // The delivery notes' units gathered into the movement file that the supplier-delivery
+    // import of the partner reads: no other window opens its window.
+    {"mnu_out_livdk", "Intégration Bon Livraison", "mnu_visu", Kind::Command, true, true},
     {"mnu_planning_1", "&Réservation", "mnu_planning", Kind::Command, true, true},
     {"mnu_planning_2", "r&Eception matériel", "mnu_planning", Kind::Command, true, true},
     {"mnu_expedition_1", "&Suivi des expéditions", "mnu_expedition", Kind::Command, true, true},

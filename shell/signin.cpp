@@ -89,6 +89,17 @@ SignInStatus sign_in(const QString& login, const QString& password) {
         QStringLiteral("select * from strprofil where profil_code = ? order by rowid"),
         {profileCode});
     if (profile.eof()) return SignInStatus::ProfileGone;
+    // A user who works by zone reads and numbers in the files of the zone his abbreviation
+    // names: without a zone of the list every window of his would refuse him one by one.
+    if (profile.text(QStringLiteral("profil_d1")) == QLatin1String("O")) {
+        db::Database master = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+        const int listed =
+            master.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'Z' and num_par = ?"),
+                          {rs.text(QStringLiteral("par_abr"))})
+                .toInt();
+        master.close();
+        if (listed == 0) return SignInStatus::NotAZone;
+    }
     g.user_abr = rs.text(QStringLiteral("par_abr"));
     g.user_profil = profileCode;
     g.user_lib = rs.text(QStringLiteral("par_lib"));

@@ -15,7 +15,9 @@ QString as_folder(const QString& line);
 // chosen row's code (trimmed), letter case included.
 bool access_granted(const QString& programFolder, const QString& rowCode);
 
-enum class SignInStatus { Ok, Invalid, BadFolder, ProfileGone };
+// NotAZone: the profile works by commercial zone ("O") but the account's abbreviation, which
+// names the user's zone files, is not a code of the zone list.
+enum class SignInStatus { Ok, Invalid, BadFolder, ProfileGone, NotAZone };
 
 // The work folder of an account: its private folder (one folder name, not empty) joined to the
 // root of the user folders, with its trailing separator; nullopt when the name is not one

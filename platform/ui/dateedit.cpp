@@ -10,7 +10,14 @@ namespace kv::ui {
 
 namespace {
 const QString kDateEditMask = QStringLiteral("00/00/0000;_");
+
+// A masked box with nothing typed puts its cursor before the first blank; left where Qt puts
+// it (the end of the mask, or where the click fell), the digits typed find no blank and are
+// dropped without a word.
+void start_when_empty(QLineEdit* box, bool empty) {
+    if (empty) box->setCursorPosition(0);
 }
+}  // namespace
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     // Digits allowed but not required, so that leaving a partly typed box still reports the
@@ -47,6 +54,12 @@ void DateEdit::setDisplayFormat(const QString& format) {
 void DateEdit::focusInEvent(QFocusEvent* event) {
     showTyped();
     QLineEdit::focusInEvent(event);
+    start_when_empty(this, isEmpty());
+}
+
+void DateEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    start_when_empty(this, isEmpty());
 }
 
 void DateEdit::showFormatted() {
@@ -100,5 +113,15 @@ void MonthEdit::setText(const QString& text) {
 }
 
 bool MonthEdit::isEmpty() const { return text() == kEmptyMonth; }
+
+void MonthEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    start_when_empty(this, isEmpty());
+}
+
+void MonthEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    start_when_empty(this, isEmpty());
+}
 
 }  // namespace kv::ui

@@ -34,7 +34,10 @@ public:
     QString shownText() const { return QLineEdit::displayText(); }  // what the box shows now
 
 protected:
+    // An empty box is entered at its first position, however the focus came (Tab, a click
+    // beyond the mask, the window's first focus): what is typed fills the mask from its start.
     void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void showFormatted();
@@ -58,6 +61,11 @@ public:
     QString text() const;
     void setText(const QString& text);
     bool isEmpty() const;
+
+protected:
+    // Entered empty, the box starts at its first position, as the date boxes do.
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 };
 
 }  // namespace kv::ui

@@ -10,18 +10,26 @@
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
+#include "reservation/loan_requests.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+#include "platform/ui/dateedit.h"
+#include "platform/ui/dates.h"
 #include "tests/app/demo_suite.h"
 #include "tests/support/support.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
@@ -332,6 +340,184 @@ TEST_F(DemoCompany, ItsCrossZoneUserEntersAndInvoicesConfirmations) {
         }
     EXPECT_TRUE(opened) << messages.texts().join(QLatin1Char('|')).toStdString();
     settle();
+}
+
+// Every account of the demo can sign in and work: an account whose profile works by zone
+// has a zone of the list as its abbreviation, so its documents are numbered in that zone's
+// files; the account that works across the zones numbers its own documents in its zone.
+TEST_F(DemoCompany, EveryAccountSignsInAndAZoneUserWorksInAZoneOfTheList) {
+    const QSet<QString> zones = list("Z");
+    const db::Database users = open(QStringLiteral("droits_users.mdb"));
+    int byZone = 0;
+    for (auto rs = users.openRecordset(QStringLiteral("select a.par_login, a.par_abr from strparam a join strprofil p "
+                                                      "on p.profil_code = a.par_profil where p.profil_d1 = 'O'"));
+         !rs.eof(); rs.moveNext()) {
+        ++byZone;
+        EXPECT_TRUE(zones.contains(rs.text(QStringLiteral("par_abr"))))
+            << rs.text(QStringLiteral("par_login")).toStdString() << ": " << rs.text(QStringLiteral("par_abr")).toStdString();
+    }
+    EXPECT_GE(byZone, 2);
+    kv::app::register_windows();
+    const std::pair<const char*, const char*> accounts[] = {
+        {"admin", "adm2026"}, {"claire", "claire26"}, {"sophie", "sophie26"}, {"marc", "marc26"}};
+    for (const auto& [login, password] : accounts) {
+        SCOPED_TRACE(login);
+        reset_context();
+        ScriptedMessages messages;
+        kv::shell::QV_menu menu(folder_);
+        sign_in_at(&menu, QString::fromLatin1(login), QString::fromLatin1(password));
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+        EXPECT_FALSE(kv::gv().user_profil.isEmpty());
+    }
+    // The cross-zone account numbers a new client order in its zone's band, for any client.
+    reset_context();
+    ScriptedMessages messages;
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    EXPECT_EQ(kv::gv().user_abr, QStringLiteral("PEV"));
+    kv::gv().typ_doc = QStringLiteral("CDE");
+    QPointer<kv::documents::QV_facges> w = new kv::documents::QV_facges;
+    w->show();
+    settle();
+    messages.clear();
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("000001"));
+    settle();
+    click(w, QStringLiteral("Option100_1"));  // on to the lines: the number is taken
+    settle();
+    for (const QString& m : messages.texts()) EXPECT_FALSE(m.contains(QStringLiteral("zone"))) << m.toStdString();
+    const QString number = find<QLineEdit>(w, QStringLiteral("txtno"))->text();
+    EXPECT_FALSE(number.isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(open(QStringLiteral("commande.mdb"))
+                  .scalar(QStringLiteral("select count(*) from strface where fac_no = ? and fac_lg = 'ENT'"), {number})
+                  .toInt(),
+              1);
+    messages.answer(kv::ui::Answer::Yes);
+    delete w.data();
+    settle();
+}
+
+// The commissions of the demo's representatives: the statement's preset range of three-digit
+// codes takes them, and the period the statement proposes is that of its invoices, whose
+// numbers follow their dates.
+TEST_F(DemoCompany, TheCommissionStatementTakesItsRepresentativesWithThePresetRange) {
+    QTemporaryDir own;
+    const QString demo = own.path() + QStringLiteral("/demo");
+    kv::app::create_demo(demo);
+    // The invoice numbers of the year follow their dates.
+    const db::Database vente = db::Database::open(demo + QStringLiteral("/donnees/vente.mdb"));
+    QString previous;
+    for (auto rs = vente.openRecordset(QStringLiteral("select fac_no, fac_datf from strface where fac_lg = 'ENT' "
+                                                      "order by fac_no"));
+         !rs.eof(); rs.moveNext()) {
+        const QString key = kv::ui::date_sort_key(rs.text(QStringLiteral("fac_datf")));
+        EXPECT_LE(previous, key) << rs.text(QStringLiteral("fac_no")).toStdString() << " "
+                                 << rs.text(QStringLiteral("fac_datf")).toStdString();
+        previous = key;
+    }
+    for (const QString& rep : column(db::Database::open(demo + QStringLiteral("/donnees/mondrel.mdb")),
+                                     QStringLiteral("select num_par from strparam where cod_par = 'R'")))
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{3}$")).match(rep).hasMatch()) << rep.toStdString();
+
+    reset_context();
+    kv::app::register_windows();
+    ScriptedMessages messages;
+    kv::print::ScriptedPrintDialog dialog;
+    kv::print::FixedPrinters printers{{{QStringLiteral("KORVALIS TEST"), QStringLiteral("winspool"), QStringLiteral("NUL:")}}};
+    const kv::print::RecordingScope recording;
+    kv::shell::QV_menu menu(demo);
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+    const QString year = QString::number(QDate::currentDate().year());
+    {
+        messages.answer(kv::ui::Answer::Yes);  // the commission table built afresh
+        trigger(&menu, QStringLiteral("mnu_div_com"));
+        settle();
+        QPointer<QWidget> w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_comrep"));
+        ASSERT_FALSE(w.isNull());
+        type_into(w, QStringLiteral("Mskdeb"), QStringLiteral("0101") + year);
+        type_into(w, QStringLiteral("Mskfin"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
+        click(w, QStringLiteral("cmdvalide"));
+        settle();
+        ASSERT_FALSE(w.isNull()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtrepdeb"))->text(), QStringLiteral("001"));
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("Txtrepfin"))->text(), QStringLiteral("999"));
+        dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        click(w, QStringLiteral("cmdimp"));
+        settle();
+        EXPECT_FALSE(messages.texts().contains(QStringLiteral("Edition vide"))) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(recording.recording().findTextContaining(QStringLiteral("Julien MARCHAND"), 0), nullptr);
+        EXPECT_NE(recording.recording().findTextContaining(QStringLiteral("Sophie LEROUX"), 0), nullptr);
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    // Opened again and kept ("Non"), the statement proposes the period of the table, from its
+    // first invoice, the year's first one.
+    messages.clear();
+    messages.answer(kv::ui::Answer::No);
+    trigger(&menu, QStringLiteral("mnu_div_com"));
+    settle();
+    QPointer<QWidget> w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_comrep"));
+    ASSERT_FALSE(w.isNull());
+    const QString first = vente.scalar(QStringLiteral("select fac_datf from strface where fac_lg = 'ENT' and fac_aa = ? "
+                                                      "order by fac_no limit 1"),
+                                       {year})
+                              .toString();
+    EXPECT_TRUE(find<QLabel>(w, QStringLiteral("Label4"))->text().endsWith(QStringLiteral(" du ") + first))
+        << find<QLabel>(w, QStringLiteral("Label4"))->text().toStdString();
+    click(w, QStringLiteral("cmdsuit"));
+    settle();
+    EXPECT_EQ(find<kv::ui::DateEdit>(w, QStringLiteral("Mskdeb"))->text(), first);
+    kv::WindowRegistry::instance().closeAll();
+    settle();
+}
+
+// What the demo's own windows look for: beside the program, the forms of the loan requests
+// and of the reception letters of its users of every zone, the exchange folder of the
+// delivery-note movement files; its clients' depots carry their family, which the units sold
+// from there take; and a client of a zone other than the representative's keeps consigned
+// units in that zone's file.
+TEST_F(DemoCompany, ItsOwnWindowsFindWhatTheyLookFor) {
+    const kv::print::RecordingScope recording;
+    const db::Database resa = open(QStringLiteral("reservation.mdb"));
+    kv::reservation::PageContext c;
+    c.programFolder = folder_;
+    c.codSte = QStringLiteral("QX");
+    c.nomSte = QStringLiteral("MEDIORTHO DIFFUSION");
+    c.userLib = QStringLiteral("Marc BENOIT");
+    c.zoneProfil = QStringLiteral("X");
+    const QString no = resa.scalar(QStringLiteral("select int_resa_num from strintervention order by rowid limit 1")).toString();
+    ASSERT_FALSE(no.isEmpty());
+    for (auto kind : {kv::reservation::LetterKind::LoanConfirmation, kv::reservation::LetterKind::ReceptionCheck})
+        EXPECT_TRUE(kv::reservation::print_letter(recording.printer(), kind, resa, no, QStringLiteral("001"),
+                                                  QStringLiteral("001"), c));
+    EXPECT_EQ(kv::reservation::print_loan_requests(recording.printer(), resa, no, {QStringLiteral("001")}, c), 1);
+    QStringList pictures;
+    for (const auto& op : recording.recording().ops())
+        if (op.kind == kv::print::OpKind::Picture) pictures << QFileInfo(op.text).fileName();
+    EXPECT_TRUE(pictures.contains(QStringLiteral("acc_X.jpg"))) << pictures.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(pictures.contains(QStringLiteral("ver_X.jpg"))) << pictures.join(QLatin1Char(' ')).toStdString();
+    for (const char* form : {"resa_frs_1.jpg", "resa_frs_2.jpg"})
+        EXPECT_FALSE(QImage(QDir(folder_).filePath(QLatin1String(form))).isNull()) << form;
+
+    QFile exchange(QDir(folder_).filePath(QStringLiteral("CHEMIN.BL")));
+    ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
+    const QString named = QString::fromUtf8(exchange.readLine()).trimmed();
+    EXPECT_TRUE(named.endsWith(QLatin1Char('/'))) << named.toStdString();
+    EXPECT_TRUE(QFileInfo(named).isDir()) << named.toStdString();
+
+    const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+    for (const QString& depot : column(mondrel, QStringLiteral("select clt_dep from strclient where clt_dep not in ('000', '001')")))
+        EXPECT_TRUE(list("B").contains(mondrel.scalar(QStringLiteral("select fam_dep from strparam where cod_par = 'D' and "
+                                                                     "num_par = ?"),
+                                                      {depot})
+                                           .toString()))
+            << depot.toStdString();
+    EXPECT_GT(mondrel.scalar(QStringLiteral("select count(*) from strproduit where fam_dep = 'HOP'")).toInt(), 0);
+    EXPECT_GT(open(QStringLiteral("produit_WYN.mdb"))
+                  .scalar(QStringLiteral("select count(*) from strproduit where num_dep = '107' and tes_vte = 'N'"))
+                  .toInt(),
+              0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // operator starts, keeps each control of its working area on the screen or inside a scroll
 // area that reaches it; every grid reads amounts with two decimals and the decimal comma,
 // quantities as stored, dates dd/mm/yyyy and no empty date or hour mask; and a cancelled
-// entry leaves the window's controls where they stood as it opened.
+// entry leaves the window's controls where they stood as it opened; every grid shows its
+// columns side by side; and no account is refused a window its profile does not refuse it.
 //
 // The screen of a test run is set when the program starts: run elsewhere, the test runs
 // itself again on that screen and reports what that run found.
@@ -161,6 +162,26 @@ QStringList unformatted(QWidget* window) {
     return problems;
 }
 
+// The grids of the window whose columns do not all show side by side at the window's size:
+// a column cut, or reached only by scrolling sideways, reads as missing.
+QStringList cut_columns(QWidget* window) {
+    QStringList problems;
+    for (auto* grid : window->findChildren<kv::ui::DataGrid*>()) {
+        if (!grid->isVisibleTo(window) || grid->model()->columnCount() == 0) continue;
+        int needed = 0, shown = 0, columns = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            if (grid->isColumnHidden(c)) continue;
+            ++columns;
+            needed += grid->columnWidth(c);
+            if (grid->columnViewportPosition(c) + grid->columnWidth(c) <= grid->viewport()->width() + 1) ++shown;
+        }
+        if (needed > grid->viewport()->width() + 1)
+            problems << QStringLiteral("%1 shows %2 of its %3 columns (%4 of %5 px)")
+                            .arg(name_of(grid)).arg(shown).arg(columns).arg(grid->viewport()->width()).arg(needed);
+    }
+    return problems;
+}
+
 // Where each control of the window stands, in the window or in the content of the scroll
 // area that holds it (which scrolls as the focus moves): the controls shown.
 std::map<QWidget*, QRect> placements(QWidget* window) {
@@ -205,6 +226,18 @@ QAbstractButton* cancel_button(QWidget* window) {
     return nullptr;
 }
 
+// What the walk was told, entry after entry: a refusal must be one the account's profile
+// explains. Only the representatives' profile is refused entries of the menu, and no account
+// of the demo is refused a window for its zone (an abbreviation that names no zone, a zone
+// without its files), since each works in a zone of the list or in none.
+void expect_refusals_explained(const QStringList& told, const QString& account, const QString& profile) {
+    for (const QString& m : told) {
+        EXPECT_FALSE(m.contains(QStringLiteral("zone"), Qt::CaseInsensitive)) << account.toStdString() << ": " << m.toStdString();
+        if (profile != QLatin1String("COM"))
+            EXPECT_NE(m, QStringLiteral("vous n'avez d'habilitation pour ce choix...")) << account.toStdString();
+    }
+}
+
 // The demo company with an operator signed in on its main window.
 struct SignedInDemo {
     explicit SignedInDemo(const char* login = "admin", const char* password = "adm2026")
@@ -245,6 +278,10 @@ struct LaptopCheck {
         const QString where = profile + ": " + w.name + " (" + w.entry + ")";
         const QStringList reach = out_of_reach(w.window);
         EXPECT_TRUE(reach.isEmpty()) << where.toStdString() << "\n  " << reach.join("\n  ").toStdString();
+        // The accounts window sets its three lists side by side, wider together than the
+        // screen: their arrangement is left to the change of that window's layout.
+        const QStringList columns = w.name == QLatin1String("QV_connexion") ? QStringList() : cut_columns(w.window);
+        EXPECT_TRUE(columns.isEmpty()) << where.toStdString() << "\n  " << columns.join("\n  ").toStdString();
         const QStringList format = unformatted(w.window);
         EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
         for (auto* g : w.window->findChildren<kv::ui::DataGrid*>()) grids += g->isVisibleTo(w.window) && g->rowCountShown() > 0;
@@ -284,6 +321,7 @@ TEST(LaptopScreen, EveryWindowOfTheMenuKeepsItsControlsInReachAndItsGridsFormatt
     kv::print::RecordingScope printer;
     LaptopCheck check(QStringLiteral("admin"));
     const QStringList visited = walk_windows(&demo.menu, [&](const WalkedWindow& w) { check(w); });
+    expect_refusals_explained(messages.texts(), QStringLiteral("admin"), kv::gv().user_profil);
     EXPECT_GT(visited.size(), 20);
     EXPECT_GT(check.grids, 5);  // lists with rows were read
     std::printf("%d windows: %s\n", int(visited.size()), qPrintable(visited.join(", ")));
@@ -332,9 +370,11 @@ TEST(LaptopScreen, TheWindowsOfTheOtherProfilesKeepTheirControlsInReach) {
         menu.show();
         settle();
         LaptopCheck check(QString::fromLatin1(a.login));
+        messages.clear();
         const QStringList visited = walk_windows(&menu, [&](const WalkedWindow& w) { check(w); });
         EXPECT_FALSE(visited.isEmpty());
         std::printf("%s, %d windows: %s\n", a.login, int(visited.size()), qPrintable(visited.join(", ")));
+        expect_refusals_explained(messages.texts(), QString::fromLatin1(a.login), kv::gv().user_profil);
         kv::WindowRegistry::instance().closeAll();
         settle();
     }

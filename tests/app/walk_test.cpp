@@ -9,12 +9,17 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/application.h"
+#include "shell/menu_dispatch.h"
+#include "shell/menu_tree.h"
 #include "shell/window_registry.h"
 #include "tests/support/support.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -22,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <tuple>
 
 using namespace kv::test;
 
@@ -245,6 +251,73 @@ protected:
 TEST_F(Walk, EveryWindowOfTheAdministrator) { walkProfile("admin", "adm2026"); }
 TEST_F(Walk, EveryWindowOfTheSupervisor) { walkProfile("claire", "claire26"); }
 TEST_F(Walk, EveryWindowOfTheSalesRepresentative) { walkProfile("sophie", "sophie26"); }
+TEST_F(Walk, EveryWindowOfTheSalesAdministratorOfEveryZone) { walkProfile("marc", "marc26"); }
+
+// Every window the program registers is opened by something the operator does: an entry of
+// the main menu (for one company or another, whichever answer is given to its question), or
+// a window that opens it. The two older editions, which by their design nothing opens, are the
+// only windows without an opener.
+TEST(Reach, EveryRegisteredWindowIsOpenedByAMenuEntryOrByAnotherWindow) {
+    reset_context();
+    auto& registry = kv::WindowRegistry::instance();
+    registry.closeAll();
+    registry.clearFactories();
+    kv::app::register_windows();
+    const QStringList names = registry.names();
+    // The windows that other windows open, each with a window that opens it.
+    const std::map<QString, QString> openedBy{
+        {"QV_Mailevageneration", "QV_MailevaPdf"}, {"QV_affiposeedt", "QV_gespose"},
+        {"QV_affiposesuite", "QV_affipose"},       {"QV_artedt", "QV_artges"},
+        {"QV_catedt", "QV_artges"},                {"QV_proedt", "QV_proges"},
+    };
+    const QStringList openedByNothing{"ZRB_docbarre", "ZRB_docedt"};
+    // Stand-ins record what the menu asks for and load nothing.
+    registry.clearFactories();
+    for (const QString& n : names) registry.add(n, [] { return new QWidget; });
+    QMainWindow main;
+    kv::shell::build_main_menu(main.menuBar());
+    QStringList entries;
+    for (QAction* a : main.findChildren<QAction*>())
+        if (!a->menu() && !a->objectName().isEmpty()) entries << a->objectName();
+    std::set<QString> reached;
+    // Profiles of the company and of every zone, with and without work by zone, and a
+    // representative's.
+    const std::tuple<const char*, const char*, const char*> profiles[] = {
+        {"ADMIN", "X", "N"}, {"ADV", "X", "O"}, {"COM", "KOD", "O"}};
+    for (const char* company : {"QX", "CH", "ZK", "JV", "JX", "ZJ"})
+        for (const char* firm : {"", "VELDRIN", "TAMBRIX"})
+            for (const auto& [profile, zone, byZone] : profiles)
+                for (const kv::ui::Answer answer : {kv::ui::Answer::Yes, kv::ui::Answer::No})
+                    for (const QString& entry : entries) {
+                        kv::GlobalContext& g = kv::gv();
+                        g.cod_ste = QString::fromLatin1(company);
+                        g.nom_ste = QString::fromLatin1(firm);
+                        g.user_profil = QString::fromLatin1(profile);
+                        g.zone_profil = QString::fromLatin1(zone);
+                        g.droit_zone = QString::fromLatin1(byZone);
+                        ScriptedMessages messages;  // the entry's own answers, none left over
+                        for (int i = 0; i < 3; ++i) messages.answer(answer);
+                        registry.clearRequests();
+                        kv::shell::dispatch_menu_entry(entry, nullptr);
+                        for (const QString& r : registry.requests()) reached.insert(r);
+                        for (const QString& n : names)  // loaded without being shown by the menu
+                            if (registry.loaded(n)) reached.insert(n);
+                        registry.closeAll();
+                    }
+    for (const QString& n : names) {
+        if (openedByNothing.contains(n)) continue;
+        const auto opener = openedBy.find(n);
+        if (opener != openedBy.end()) {
+            EXPECT_TRUE(names.contains(opener->second)) << n.toStdString() << " by " << opener->second.toStdString();
+            EXPECT_TRUE(reached.count(opener->second)) << opener->second.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(reached.count(n)) << n.toStdString() << " is opened by no menu entry";
+    }
+    registry.clearFactories();
+    kv::app::register_windows();
+    reset_context();
+}
 
 // The net itself: an exception thrown by a handler reached through the event loop is
 // reported by the data-error report, and the program goes on.

@@ -1,6 +1,8 @@
 // The daily book of confirmations: its build after an invoicing run, with the transfer note
 // that renewed a line, its sort, and its printout on the recording printer and to PDF.
 #include "confirmations/QV_cahier.h"
+
+#include <QImage>
 #include "confirmations/cahier_book.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
@@ -75,6 +77,23 @@ TEST_F(CahierBook, TheDateBoxShowsTheMonthNameOutOfTheBox) {
     type_into(w, "Mskdat", "31/02/2026");
     EXPECT_EQ(box->shownText(), "31/02/2026");
     EXPECT_FALSE(box->isValidDate());
+}
+
+// The book of a day reads whole: every column side by side ("N° Facture", "HT" and "N° BT"
+// among them), on the book's light yellow.
+TEST_F(CahierBook, TheBookOfADayShowsEveryColumnOnLightYellow) {
+    QV_cahier* w = openBook();
+    type_into(w, "Mskdat", "16/03/2026");
+    click(w, "cmdvalide");
+    settle();
+    auto* g = grid(w, "DBGrid1");
+    ASSERT_FALSE(g->isHidden());
+    int needed = 0;
+    for (int c = 0; c < g->model()->columnCount(); ++c)
+        if (!g->isColumnHidden(c)) needed += g->columnWidth(c);
+    EXPECT_LE(needed, g->viewport()->width()) << g->viewport()->width();
+    const QImage shot = w->grab().toImage();
+    EXPECT_EQ(shot.pixelColor(w->width() - 6, 6), QColor(0xff, 0xff, 0xc0));
 }
 
 TEST_F(CahierBook, BuildsTheLinesOfTheDayWithInvoiceAndTransferNote) {

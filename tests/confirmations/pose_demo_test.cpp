@@ -56,7 +56,7 @@ TEST(PoseDemo, ConfirmationsInTheMainDatabaseAndInAZoneWithTheirUnitsPlaced) {
     settle();
     EXPECT_EQ(find<QLineEdit>(w, "txtno")->text(), "000001");
     EXPECT_EQ(find<ui::DataGrid>(w, "DBGrid2")->rowCountShown(), 2);
-    EXPECT_EQ(find<QLabel>(w, "lblchr")->text(), "Dr Antoine BERTRAND");
+    EXPECT_EQ(find<QLabel>(w, "lblchr")->text(), "Antoine BERTRAND");
     delete w;
     settle();
     reset_context();

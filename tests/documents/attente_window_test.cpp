@@ -13,6 +13,9 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -90,6 +93,11 @@ TEST_F(Attente, UnitsGroupedByOrderReferenceDepotLotAndSterilisation) {
     ASSERT_TRUE(grid()->isVisible());
     EXPECT_EQ(rows(), (QStringList{"000123|001|L1|S1|3|CUPULE 52", "000123|001|L1|S2|1|CUPULE 52",
                                    "000123|LIB|L1|S1|2|CUPULE 52", "000124|001|L1|S1|1|CUPULE 52"}));
+    // Every column reads side by side, the label at the end included.
+    kv::test::settle();
+    int needed = 0;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c) needed += grid()->columnWidth(c);
+    EXPECT_LE(needed, grid()->viewport()->width());
     kv::test::click_header(grid(), 5);  // "Quantité"
     EXPECT_EQ(grid()->valueAt(0, "qte_tri").toInt(), 1);
 }
@@ -163,6 +171,9 @@ TEST_F(Attente, TransferHandOffTakesThePatientForCompanyZK) {
     EXPECT_EQ(kv::WindowRegistry::instance().requests(), QStringList{"QV_facges"});
 }
 
+// The documents window prepares the note as it loads: one already open (the invoices, say)
+// is to be closed first, as the menu asks, and nothing is handed over meanwhile. Closed, the
+// hand-off goes through to the delivery note of the order's units.
 TEST_F(Attente, TheDocumentsWindowPreparesTheDeliveryOfThePendingOrder) {
     auto& registry = kv::WindowRegistry::instance();
     registry.add("QV_facges", [] {
@@ -183,14 +194,91 @@ TEST_F(Attente, TheDocumentsWindowPreparesTheDeliveryOfThePendingOrder) {
     e.qtel = "2";
     kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
     setApart("000123", 2, "001", "L1", "S1");
+
+    gv().typ_doc = "FAC";
+    QPointer<QWidget> invoices = registry.open("QV_facges");
+    ASSERT_FALSE(invoices.isNull());
+    kv::test::settle();
     open();
+    messages->clear();
+    registry.clearRequests();
+    click(w, "cmdtransfert2");
+    flush();
+    EXPECT_EQ(messages->texts(), QStringList{"vous devez fermer la fenêtre de gestion d'un document de Vente"});
+    EXPECT_FALSE(w.isNull());
+    EXPECT_TRUE(registry.requests().isEmpty());
+    EXPECT_EQ(gv().cre_auto, "");
+    EXPECT_EQ(gv().typ_doc, "FAC");
+    ASSERT_TRUE(invoices->close());
+    flush();
+    kv::test::settle();
+    ASSERT_EQ(registry.loaded("QV_facges"), nullptr);
+
+    messages->clear();
     messages->answer(Answer::Yes);
     click(w, "cmdtransfert2");
     flush();
     EXPECT_TRUE(w.isNull());
-    EXPECT_NE(registry.loaded("QV_facges"), nullptr);
+    QPointer<QWidget> note = registry.loaded("QV_facges");
+    ASSERT_FALSE(note.isNull());
     EXPECT_EQ(gv().clt_orig, "000001");  // the note is opened for the order's client
     for (const QString& m : messages->texts()) EXPECT_FALSE(m.startsWith("Problème")) << m.toStdString();
+    kv::test::settle();
+
+    // On its lines, the order's line is proposed with its units; the group chosen, the line kept.
+    click(note, "Option100_1");
+    kv::test::settle();
+    ASSERT_TRUE(find<QWidget>(note, "Frame5")->isVisible()) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(find<QLineEdit>(note, "txtref")->text(), "CUP-52");
+    kv::test::enter_and_leave(note, "Txtqtel");
+    ASSERT_TRUE(find<QWidget>(note, "Frame400")->isVisible()) << messages->texts().join("|").toStdString();
+    // Validated before its lot is chosen, the prepared line stays: the lot is asked for.
+    messages->clear();
+    kv::test::enter_and_leave(note, "Txtpx");
+    auto* validate = find<QPushButton>(note, "cmdvalide_l");
+    ASSERT_TRUE(validate->isVisible());
+    validate->click();
+    kv::test::settle();
+    EXPECT_EQ(messages->texts(), QStringList{"Veuillez choisir le lot des produits de la ligne avant de la valider"});
+    EXPECT_TRUE(find<QWidget>(note, "Frame5")->isVisible());
+    EXPECT_TRUE(find<QWidget>(note, "Frame400")->isVisible());
+    EXPECT_EQ(find<QLineEdit>(note, "txtref")->text(), "CUP-52");
+    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_ref = 'CUP-52'").toInt(), 0);
+    auto* groups = find<kv::ui::DataGrid>(note, "DBGrid7");
+    ASSERT_EQ(groups->rowCountShown(), 1);
+    groups->setCurrentRecord(0);
+    groups->activateRow(0);
+    kv::test::settle();
+    click(note, "cmdval_sel");
+    kv::test::settle();
+    kv::test::enter_and_leave(note, "Txtpx");
+    click(note, "cmdvalide_l");
+    kv::test::settle();
+    const QString delivery = find<QLineEdit>(note, "txtno")->text();
+    ASSERT_FALSE(delivery.isEmpty());
+    const auto bonliv = inst->open("bonliv.mdb");
+    EXPECT_DOUBLE_EQ(bonliv.scalar("select sum(fac_qte) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
+                         .toDouble(),
+                     2);
+    const auto order = inst->open("commande.mdb");
+    EXPECT_DOUBLE_EQ(order.scalar("select fac_liv from strfacl where fac_no = '000123' and fac_ref = 'CUP-52'").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(order.scalar("select fac_ral from strfacl where fac_no = '000123' and fac_ref = 'CUP-52'").toDouble(), 0);
+    const auto units = inst->open("mondrel.mdb");
+    EXPECT_EQ(units.scalar("select count(*) from strproduit where tes_vte = 'L' and num_vte = ? and num_cde_clt = '000123'",
+                           {delivery})
+                  .toInt(),
+              2);
+    EXPECT_EQ(units.scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 0);
+
+    // The order delivered, a new line is the operator's own: it starts in the reference, with
+    // nothing left of the article before it.
+    ASSERT_FALSE(find<QWidget>(note, "Frame5")->isVisible()) << messages->texts().join("|").toStdString();
+    click(note, "cmdajout_l");
+    kv::test::settle();
+    ASSERT_TRUE(find<QWidget>(note, "Frame5")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(note, "txtref"));
+    EXPECT_EQ(find<QLineEdit>(note, "txtref")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(note, "txttarif")->text(), "");
 }
 
 }  // namespace

@@ -175,6 +175,26 @@ TEST_F(FacgesWindow, ClosingFromTheListClosesTheWindow) {
     EXPECT_TRUE(messages->texts().isEmpty());
 }
 
+// An edition hides the list while it prints a document and writes its totals back: shown
+// again, the list reads them, on the row it was on.
+TEST_F(FacgesWindow, TheListShownAgainReadsTheTotalsWrittenMeanwhile) {
+    for (const char* no : {"000001", "000002"}) {
+        Doc d = number(QString::fromLatin1(no));
+        d.ttc = 0;
+        doc(QStringLiteral("vente.mdb"), d);
+    }
+    open("FAC");
+    ASSERT_EQ(list()->rowCountShown(), 2);
+    const int row = listed().indexOf(QStringLiteral("000002"));
+    list()->setCurrentRecord(row);
+    w->hide();
+    inst->open("vente.mdb").execute("update strface set fac_ttc = 240.5 where fac_no = '000002' and fac_lg = 'ENT'");
+    w->show();
+    settle();
+    EXPECT_EQ(list()->currentRecord(), row);
+    EXPECT_DOUBLE_EQ(list()->valueAt(row, QStringLiteral("fac_ttc")).toDouble(), 240.5);
+}
+
 TEST_F(FacgesWindow, CloseRequestOnEachTabOfAStoredDocument) {
     doc("bonliv.mdb", number("000500"));
     open("LIV");

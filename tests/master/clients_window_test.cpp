@@ -257,9 +257,10 @@ TEST(DemoClients, ADozenClientsWithTheirZonesAndZoneDatabases) {
     master::fill_demo_clients(inst.paths());  // a second run adds nothing
     db::Database db = inst.open(QStringLiteral("mondrel.mdb"));
     EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from strclient")).toInt(), 12);
-    EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct clt_zone) from strclient")).toInt(), 3);
+    // Clients without zone, and clients of three zones: KOD, PEV and WYN.
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(distinct clt_zone) from strclient")).toInt(), 4);
     EXPECT_GE(db.scalar(QStringLiteral("select count(*) from strclient where clt_dep <> '000'")).toInt(), 5);
-    for (const char* zone : {"KOD", "PEV"})
+    for (const char* zone : {"KOD", "PEV", "WYN"})
         EXPECT_TRUE(QFile::exists(QDir(inst.data()).filePath(QStringLiteral("produit_%1.mdb").arg(QLatin1String(zone))))) << zone;
 }
 

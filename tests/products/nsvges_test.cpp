@@ -20,6 +20,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QApplication>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -125,6 +126,22 @@ TEST_F(Movements, StoreChecksInOrderAndWritesNothingRefused) {
     EXPECT_EQ(messages->last(), " Etat du mouvement incorrecte");
     EXPECT_EQ(rows(), 0);
     EXPECT_TRUE(find<QGroupBox>(w, "Frame01")->isVisible());
+    // A tracked article has no place in this journal, whatever the case it is typed in: its
+    // units are counted one by one.
+    type_into(w, "txteta", "E");
+    type_into(w, "txtref", "tr01");
+    messages->clear();
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages->texts(), QStringList{"Ce choix est réservé aux références non suivies"});
+    EXPECT_EQ(rows(), 0);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame01")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtref"));
+    // A reference the article file does not hold stays accepted: its listing reads it unknown.
+    type_into(w, "txtref", "ZZ01");
+    messages->clear();
+    click(w, "cmdvalide");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join("|").toStdString();
+    EXPECT_EQ(rows(), 1);
 }
 
 TEST_F(Movements, StoredEntryKeepsTheArticleStock) {

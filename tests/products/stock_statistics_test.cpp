@@ -76,6 +76,11 @@ TEST_F(PurchaseStatistics, ThreeLevelsWithTheirAverages) {
     EXPECT_EQ(rows(grid), (QStringList{"000001/HAN-CUP-52///3/10.67", "000001/HAN-CUP-54///2/10.12",
                                        "000002/HAN-CUP-52///1/20"}));
     EXPECT_EQ(tri().scalar("select count(*) from tripro").toInt(), 6);
+    // The eight columns of a level read side by side.
+    int needed = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c)) needed += grid->columnWidth(c);
+    EXPECT_LE(needed, grid->viewport()->width());
 
     grid->activateRow(0);  // the lots of 000001 / HAN-CUP-52
     EXPECT_EQ(w->level(), "2");

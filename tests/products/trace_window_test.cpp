@@ -31,6 +31,10 @@ TEST_F(TraceTest, SingleBaseSummaryKeepsMainAndArchiveApartAndDrillsDown) {
     EXPECT_FALSE(shown("Frame01"));
     EXPECT_TRUE(shown("DBGrid13"));
     EXPECT_FALSE(shown("DBGrid14"));
+    // Each grid of the page reads its caption above it, shown with it.
+    EXPECT_TRUE(shown("DBGrid13_caption"));
+    EXPECT_EQ(c<QLabel>("DBGrid13_caption")->text(), "Récapitulatif par N° lot + N° Stérilisation");
+    EXPECT_FALSE(shown("DBGrid14_caption"));
     EXPECT_EQ(c<QGroupBox>("Frame02")->title(), "Tracabilité de la référence : " + kRef + "COTYLE D52");
     // Zone databases are not read; the archived unit without a document date is left out.
     EXPECT_EQ(rows("DBGrid13", kSummary),
@@ -40,6 +44,8 @@ TEST_F(TraceTest, SingleBaseSummaryKeepsMainAndArchiveApartAndDrillsDown) {
     // Lot detail: main depots 001 and 014, and the archive's 014 beside it.
     activate("DBGrid13", "lot", "L1");
     ASSERT_TRUE(shown("DBGrid14"));
+    EXPECT_TRUE(shown("DBGrid14_caption"));
+    EXPECT_EQ(c<QLabel>("DBGrid14_caption")->text(), "Détail d'un N° Lot + N° Stérilisation");
     EXPECT_EQ(rows("DBGrid13", {"lot"}).size(), 2) << "the summary keeps the chosen lot only";
     EXPECT_EQ(rows("DBGrid14", kDetail),
               QStringList({"L1|12/05/2020|20200512|001|4|0|0|0", "L1|12/05/2020|20200512|014|0|2|1|2",

@@ -238,7 +238,8 @@ TEST(ParamDemo, FillsTheListsThroughTheRulesAndTheZoneDatabases) {
     EXPECT_EQ(db.scalar("select count(*) from strparam where cod_par = 'D' and num_par = '001'").toInt(), 1);
     EXPECT_EQ(db.scalar("select count(*) from strparam d join strparam k on d.num_par = k.num_par "
                         "where d.cod_par = 'D' and k.cod_par = 'K'").toInt(), 0);
-    EXPECT_EQ(db.scalar("select fam_dep from strparam where cod_par = 'H' and num_par = 'C01'").toString(), "R01");
+    // A surgeon names his representative by its three-digit code.
+    EXPECT_EQ(db.scalar("select fam_dep from strparam where cod_par = 'H' and num_par = 'C01'").toString(), "001");
     EXPECT_TRUE(QFile::exists(inst.data() + "numerotation_fac_KOD.mdb"));
 }
 

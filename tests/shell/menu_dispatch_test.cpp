@@ -48,7 +48,7 @@ protected:
              {"QV_cltges", "QV_connexion", "QV_artges", "QV_facges", "QV_param", "QV_staedt",
               "QV_gespose", "QV_affipose", "QV_facpose", "QV_stkindedt", "QV_stkindedt_sam", "QV_gesbon",
               "QV_docedt", "QV_docbarre", "QV_MailevaDoc", "QV_docpose", "QV_edtfou", "QV_docedtKstr",
-              "QV_docCH", "QV_docZK", "QV_docbarreKstr", "QV_gesfouliv", "QV_integration"})
+              "QV_docCH", "QV_docZK", "QV_docbarreKstr", "QV_gesfouliv", "QV_integration", "QV_livdk"})
             reg().add(QString::fromLatin1(name), [this, name] {
                 ++created[QString::fromLatin1(name)];
                 return new QWidget;
@@ -80,7 +80,8 @@ protected:
 
 TEST_F(MenuDispatch, SalesRepIsRefusedDocumentsOrdersReservationsAndShipping) {
     for (const char* entry : {"mnu_vte_pro_ges", "mnu_vte_cde_ges", "mnu_vte_liv_ges", "mnu_vte_fac_ges",
-                              "mnu_cde_ges", "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1"}) {
+                              "mnu_cde_ges", "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1",
+                              "mnu_out_livdk"}) {
         SCOPED_TRACE(entry);
         signedAs("COM");
         gv().typ_doc = QStringLiteral("BTR");
@@ -99,6 +100,13 @@ TEST_F(MenuDispatch, SalesRepIsRefusedDocumentsOrdersReservationsAndShipping) {
     dispatch("mnu_bon_ges");
     dispatch("mnu_clt_con");
     EXPECT_EQ(requests(), (QStringList{"QV_facges", "QV_gesbon", "QV_affipose"}));
+    EXPECT_TRUE(messages.texts().isEmpty());
+    // Any other profile opens the delivery-note extraction from its entry.
+    signedAs("ADV", "X", "O");
+    reg().clearRequests();
+    dispatch("mnu_out_livdk");
+    EXPECT_EQ(requests(), QStringList{"QV_livdk"});
+    EXPECT_TRUE(shown("QV_livdk"));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

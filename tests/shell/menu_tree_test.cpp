@@ -69,6 +69,7 @@ TEST_F(MenuTree, CaptionsAndNestingAreExact) {
         {"int_art_kestran_B", QStringLiteral("Intégration Articles "), "mnu_util"},
         {"mnu_util_num_csg", QStringLiteral("bons de &Consignation"), "mnu_util_num"},
         {"mnu_planning", QStringLiteral("Résa/&Planning"), ""},
+        {"mnu_out_livdk", QStringLiteral("Intégration Bon Livraison"), "mnu_visu"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -90,9 +91,12 @@ TEST_F(MenuTree, OrderOfTheBarAndOfAMenu) {
     EXPECT_EQ(names(window.findChild<QMenu*>(QStringLiteral("mnu1_fic"))),
               (QStringList{"mnu1_fic_clt", "mnu1_fic_fou", "mnu1_fic_art", "mnu1_fic_anc", "mnu1_fic_par",
                            "mnu1_fic_mot", "mnu1_fic_spe", "mnu1_fic_qui"}));
-    // Every entry of the tree is there, each once: 11 top menus, 28 submenus, 171 commands.
+    EXPECT_EQ(names(window.findChild<QMenu*>(QStringLiteral("mnu_visu"))),
+              (QStringList{"mnu_out_frs", "mnu_out_clt", "mnu_out_liv", "mnu_out_livdk"}));
+    // Every entry of the tree is there, each once: 11 top menus, 28 submenus, 172 commands
+    // (the delivery-note extraction beside the pending deliveries among them).
     const QList<QAction*> all = allEntries();
-    EXPECT_EQ(all.size(), 210);
+    EXPECT_EQ(all.size(), 211);
     QSet<QString> unique;
     for (QAction* a : all) unique.insert(a->objectName());
     EXPECT_EQ(unique.size(), all.size());

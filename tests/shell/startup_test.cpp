@@ -167,6 +167,8 @@ TEST_F(Startup, AccountWithoutProfileEndsTheProgram) {
 }
 
 TEST_F(Startup, RestrictedProfileSeesConnectionCodesGreyed) {
+    // A zone user's abbreviation is a zone of the company's list.
+    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'LYO', 'Lyon')");
     inst.addProfile("COM", "LYO", "ONNNNN");
     inst.addAccount("sophie", "s1", "COM", "LYO");
     QV_menu menu(inst.program());
@@ -202,6 +204,37 @@ TEST_F(Startup, AccountWithABadPrivateFolderIsRefusedAndChangesNothing) {
     signIn(&menu, "claire", "c1");
     EXPECT_EQ(gv().chemin_user, inst.users() + "claire/");
     EXPECT_EQ(gv().user_abr, "CLA");
+}
+
+// A profile that works by zone reads and numbers in the files of the zone the abbreviation
+// names: an abbreviation that is no zone of the list is refused at the sign-in, with a message
+// that says why, rather than at every window; the same profile with a zone signs in.
+TEST_F(Startup, AZoneUserWhoseAbbreviationIsNoZoneIsRefusedAtSignIn) {
+    inst.open("mondrel.mdb").execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'Rhône-Alpes')");
+    inst.addProfile("ADV", "X", "ONNNNN");
+    inst.addAccount("marc", "m1", "ADV", "MBE");
+    inst.addAccount("lea", "l1", "ADV", "KOD");
+    // The same abbreviation under a profile that does not work by zone is only a label.
+    inst.addProfile("VTE", "X", "NNNNNN");
+    inst.addAccount("jean", "j1", "VTE", "JEA");
+    QV_menu menu(inst.program());
+    EXPECT_EQ(kv::shell::sign_in("marc", "m1"), kv::shell::SignInStatus::NotAZone);
+    EXPECT_TRUE(gv().user_abr.isEmpty());
+    EXPECT_TRUE(gv().droit_zone.isEmpty());
+    signIn(&menu, "marc", "m1");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.last(), "Votre profil travaille par zone commerciale, mais l'abréviation de votre compte n'est pas "
+                               "une zone de la liste des zones commerciales : la connexion est refusée. Faites corriger "
+                               "votre compte par l'administrateur.");
+    EXPECT_FALSE(find<QGroupBox>(&menu, "Frame4")->isHidden());
+    EXPECT_FALSE(enabled(&menu, "mnu1_fic"));
+    EXPECT_FALSE(menu.ended());
+    messages.clear();
+    signIn(&menu, "lea", "l1");
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.last().toStdString();
+    EXPECT_EQ(gv().user_abr, "KOD");
+    EXPECT_EQ(gv().droit_zone, "O");
+    EXPECT_EQ(kv::shell::sign_in("jean", "j1"), kv::shell::SignInStatus::Ok);
 }
 
 TEST_F(Startup, AccountWhoseProfileIsGoneLeavesTheContextAsItWas) {

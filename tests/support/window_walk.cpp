@@ -92,7 +92,7 @@ const std::map<QString, QString>& entry_buttons() {
         {"QV_param", "CmdAjout"},      {"QV_plan", "CmdAjout"},        {"QV_parlpp", "CmdAjout"},
         {"QV_partxrep", "CmdAjout"},   {"QV_proges", "cmdajoutmvt"},   {"QV_connexion", "cmdajout_hab"},
         {"QV_gesfoucde", "cmdajout"},  {"QV_gesbon", "cmdajout"},      {"QV_gespose", "cmdajout"},
-        {"QV_resa", "cmdajout"},       {"QV_tarif", "cmdajout_l"},
+        {"QV_resa", "cmdajout"},       {"QV_tarif", "cmdajout_l"},     {"QV_facges", "cmdajout2"},
     };
     return entries;
 }

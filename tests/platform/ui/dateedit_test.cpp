@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QtTest/QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using kv::ui::DateEdit;
@@ -81,6 +83,58 @@ TEST(DateEdit, DigitsTypedFillTheMask) {
     e.selectAll();
     e.insert("28/02/2025");
     EXPECT_EQ(e.text(), "28/02/2025");
+}
+
+// Entering an empty box, however the focus comes, puts the cursor at its first position: the
+// digits typed next fill the date instead of falling off the end of the mask. A box holding a
+// date keeps where the click put the cursor.
+TEST(DateEdit, AnEmptyBoxEnteredByTabClickOrFirstFocusTakesTheDigitsFromItsStart) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* date = new DateEdit(&window);
+    auto* month = new kv::ui::MonthEdit(&window);
+    before->setGeometry(0, 0, 120, 24);
+    date->setGeometry(0, 30, 160, 24);
+    month->setGeometry(0, 60, 160, 24);
+    window.resize(200, 100);
+    window.show();
+    const auto away = [&] {
+        kv::test::focus_on(before);
+        QApplication::processEvents();
+    };
+    const auto right_end = [](QWidget* box) { return QPoint(box->width() - 3, box->height() / 2); };
+    const struct {
+        const char* how;
+        std::function<void(QLineEdit*)> enter;
+    } ways[] = {
+        {"Tab", [&](QLineEdit* box) { QTest::keyClick(before, Qt::Key_Tab); if (box == month) QTest::keyClick(date, Qt::Key_Tab); }},
+        {"a click beyond the mask", [&](QLineEdit* box) { QTest::mouseClick(box, Qt::LeftButton, {}, right_end(box)); }},
+        {"the window's first focus", [](QLineEdit* box) { box->setFocus(Qt::ActiveWindowFocusReason); }},
+        {"a focus set by the program", [](QLineEdit* box) { box->setFocus(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        away();
+        date->setText(QString());
+        way.enter(date);
+        QApplication::processEvents();
+        ASSERT_TRUE(date->hasFocus());
+        QTest::keyClicks(date, "15032024");
+        EXPECT_EQ(date->text(), "15/03/2024");
+
+        away();
+        month->setText(QString());
+        way.enter(month);
+        QApplication::processEvents();
+        ASSERT_TRUE(month->hasFocus());
+        QTest::keyClicks(month, "032027");
+        EXPECT_EQ(month->text(), "03/2027");
+    }
+    // A date already there: the click places the cursor where it fell (a digit overtyped).
+    away();
+    date->setText("15/03/2024");
+    QTest::mouseClick(date, Qt::LeftButton, {}, right_end(date));
+    EXPECT_GT(date->cursorPosition(), 0);
 }
 
 TEST(DateEdit, SetDate) {
