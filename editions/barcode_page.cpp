@@ -12,11 +12,13 @@
 #include "platform/ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::editions {
 
 namespace {
 const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
+constexpr double kFooterRowY = 14000;  // the company line of every page
 }  // namespace
 
 void EditionEngine::footerPicture() {
@@ -53,11 +55,15 @@ void EditionEngine::drawColumnRules() {
 void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
     drawColumnRules();
     barcodePageNumber();
-    if (txtval_ != QLatin1String("N"))
-        text(9500, (barcode_short_page(ctx_.codSte) ? 12300 : 13500) + 600,
-             QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
-    // The footer text keeps left of the amount carried forward beside it.
-    barcodeFooterText(footerTextX, 14000, txtval_ != QLatin1String("N") ? 9400 : 0);
+    if (txtval_ != QLatin1String("N")) {
+        // The amount carried forward 600 under the page number, unless that is the company
+        // line's row: it then goes up, just under the page number, and the company line
+        // keeps its one row.
+        const double pageY = barcode_short_page(ctx_.codSte) ? 12300 : 13500;
+        const double reportY = std::abs(pageY + 600 - kFooterRowY) < 250 ? pageY + 250 : pageY + 600;
+        text(9500, reportY, QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
+    }
+    barcodeFooterText(footerTextX, kFooterRowY);
 }
 
 void EditionEngine::barcodeLinesTable(double left, double top, double headRule, double right,
@@ -104,7 +110,7 @@ void EditionEngine::barcodeClientLine(const EditionRow& h, double x, double gap)
     fontSize(11);
     Y += gap;
     text(x, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
-    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+    if (profile_.barcode.vatNumberEveryCompany || ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
                                             {h.text(QStringLiteral("fac_clt"))});
         if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
@@ -137,8 +143,9 @@ bool EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
     const QString datc = h.text(QStringLiteral("fac_datc"));
     if (has_date(datc)) order += QStringLiteral(" du ") + datc;
-    // The label alone, without a reference or a date, is not printed.
-    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc);
+    // The label alone, without a reference or a date, is not printed (but where the page
+    // always prints it).
+    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc) || profile_.barcode.orderLabelAlone;
     if (ordered) text(x, Y, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, Y, QStringLiteral("Patient : "));

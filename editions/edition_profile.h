@@ -118,6 +118,15 @@ struct BarcodeGeometry {
     // The lines stop as much higher as the page ends higher for the companies of the shorter
     // page (barcode_page_end.h), keeping a line and its codes above the totals box.
     bool linesRiseWithPage = false;
+    // The code labels of the postal pages: at most two rows, cut at the last blank before the
+    // 41st character, 500 and 700 under the symbol, each at 5000 + (4350 - w) / 3 where w is
+    // its width in the edition window's face (8.25-point sans serif); the next symbol 700
+    // under this one, whatever the label.
+    bool fixedLabelBlock = false;
+    // "Commande : " printed also without an order reference or date; the client's VAT number
+    // printed for every company, TAMBRIX too (the postal pages).
+    bool orderLabelAlone = false;
+    bool vatNumberEveryCompany = false;
 };
 
 struct EditionProfile {

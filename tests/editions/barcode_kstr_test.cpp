@@ -166,7 +166,7 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
     EXPECT_TRUE(drawn(print::OpKind::Line, 600, 11600, 11200, 11600, 1));  // the sixth line's rule
     EXPECT_FALSE(drawn(print::OpKind::Line, 600, 6100, 11200, 6100, 2));
     EXPECT_EQ(at(10000, 13500, 1), "Page : 1");
-    EXPECT_EQ(at(9500, 14100, 1), "Report : 500,00 EUR");
+    EXPECT_EQ(at(9500, 13750, 1), "Report : 500,00 EUR");  // above the company line, not on its row
     EXPECT_EQ(at(700, 14000, 1), gv().pied_ste);
     EXPECT_EQ(at(10000, 13500, 2), "Page : 2");
     for (int page = 1; page <= 2; ++page) EXPECT_TRUE(drawn(print::OpKind::Box, 600, 5700, 11200, 13200, page)) << page;
@@ -233,8 +233,9 @@ TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
 }
 
 // Company QX's page ends 1200 higher (frame and totals box from 12000): its lines stop 1200
-// higher too, so that a line and its codes stay above the box: four units of one code a page
-// instead of five, nothing of the lines printed below 11700.
+// higher too, so that a line and its codes stay above the box: three units of one code with
+// their harvest date (on its own row under the code's label) a page, nothing of the lines
+// printed below 11700.
 TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 6; ++i)
@@ -242,7 +243,12 @@ TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
                                   {{"fac_nho", "H1"}, {"fac_ste", "S1"}, {"fac_pvt", "01/01/2026"}}));
     document("vente.mdb", edition_header("000920"), lines);
     EXPECT_EQ(print("FAC", "000920", "000920", {}, editions::company_barcode_profile()), 1);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 4 ? 1 : 2) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 3 ? 1 : 2) << i;
+    // The harvest date under the label rows of its line's code, not between them.
+    const print::PrintOp* first = text("Article U1");
+    const print::PrintOp* harvest = rec().findText(QString::fromUtf8("Date Prélèvement : 01/01/2026"), 0);
+    ASSERT_TRUE(first && harvest);
+    EXPECT_EQ(harvest->y, first->y + 900);
     for (const print::PrintOp& op : rec().ops())
         if (op.kind == print::OpKind::Text && op.y > 6100 && op.y < 12000) {
             EXPECT_LT(op.y, 11700) << op.text.toStdString() << " at " << op.y;
@@ -265,7 +271,7 @@ TEST_F(BarcodeKstr, TheAmountCarriedForwardInTheDocumentsCurrency) {
     const print::PrintOp* report = rec().findTextContaining("Report : ", 0);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->text, "Report : 400,00 EUR");
-    EXPECT_EQ(report->y, 14100);
+    EXPECT_EQ(report->y, 13750);
 }
 
 // ---- The window to a PDF file --------------------------------------------------------------

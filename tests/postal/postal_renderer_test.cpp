@@ -124,9 +124,11 @@ TEST_F(PostalRenderer, CopiesFollowEachOtherWithoutABlankSheet) {
         EXPECT_EQ(at(600, 5050, page), "FACTURE N° 000710 du 15/03/2026") << "page " << page;
         EXPECT_EQ(at(10000, 13500, page), QStringLiteral("Page : %1").arg((page - 1) % perCopy + 1)) << "page " << page;
     }
-    // The first page of every copy carries nothing forward; the others do.
-    EXPECT_EQ(at(9500, 14100, perCopy), "");
-    EXPECT_TRUE(at(9500, 14100, 1).startsWith("Report : "));
+    // The first page of every copy carries nothing forward; the others do, under the page
+    // number and above the company line, which keeps its row.
+    EXPECT_EQ(at(9500, 13750, perCopy), "");
+    EXPECT_TRUE(at(9500, 13750, 1).startsWith("Report : "));
+    EXPECT_EQ(at(700, 14000, 1), gv().pied_ste);
 }
 
 // A credit note is a document whose total excluding tax is negative: titled "AVOIR", without
