@@ -3,6 +3,7 @@
 // note, the delivery-note sub-headers, and the batch over a list of numbers in its order.
 #include "tests/editions/barcode_fixture.h"
 #include "tests/editions/edition_fixture.h"
+#include "tests/editions/pdf_layout.h"
 #include "documents/line_commit.h"
 #include "editions/edition_engine.h"
 #include "postal/postal_profile.h"
@@ -204,6 +205,58 @@ TEST_F(PostalRenderer, TheBatchPrintsItsListInOrderAndTellsTheMissing) {
     EXPECT_EQ(first->page, 1);
     EXPECT_EQ(second->page, 4);
     EXPECT_EQ(printed("FACTURE N° 000741 du 15/03/2026"), nullptr);
+}
+
+// The postal pages keep their own capacity for every company, QX too: five units with their
+// codes on one page of a copy, ten on two; each code's label 500 under its symbol, a second
+// row (cut at the last blank before the 41st character) 200 lower, both placed at
+// 5000 + (4350 - w) / 3 by their width in the window's face; the next line's symbol no
+// closer than 700 under the last.
+TEST_F(PostalRenderer, FiveUnitsOfCompanyQXFillOnePageWithTheirLabelBlocks) {
+    gv().cod_ste = QStringLiteral("QX");
+    for (const auto& [no, n] : {std::pair{QStringLiteral("000730"), 5}, std::pair{QStringLiteral("000731"), 10}}) {
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i),
+                                         i == 2 ? "3155555" : "3183410"));
+        document("vente.mdb", edition_header(no), lines);
+    }
+    clearRecording();
+    ASSERT_EQ(postal("000730", "000730")->edition_plage(copies(1)), 1);
+    print::current_printer().endDoc();
+    EXPECT_EQ(pagesOfDocument(), 1);
+    print::Printer& p = print::current_printer();
+    const auto placed = [&](const QString& row) {
+        p.setFontName(QStringLiteral("Arial"));
+        p.setFontSize(8.25);
+        p.setFontBold(false);
+        return 5000 + (4350 - p.textWidth(row)) / 3;
+    };
+    const std::vector<print::PrintOp> symbols = barcode_symbols(rec());
+    ASSERT_EQ(symbols.size(), 5u);
+    const QString one = QString::fromUtf8("Prothèse totale de hanche, cotyle");
+    const QString first = QString::fromUtf8("Implant de reconstruction articulaire ");
+    const QString second = QString::fromUtf8("du genou pour reprise de prothèse");
+    for (size_t k = 0; k < symbols.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double y = symbols[k].y - kBarcodePen;
+        const QStringList rows = k == 1 ? QStringList{first, second} : QStringList{one};
+        for (int r = 0; r < rows.size(); ++r) {
+            bool found = false;
+            for (const print::PrintOp& op : rec().ops())
+                if (op.kind == print::OpKind::Text && op.text == rows[r] && std::abs(op.y - (y + 500 + 200 * r)) < 1e-6 &&
+                    std::abs(op.x - placed(rows[r])) < 1e-6)
+                    found = true;
+            EXPECT_TRUE(found) << rows[r].toStdString();
+        }
+        if (k + 1 < symbols.size()) EXPECT_GE(symbols[k + 1].y - symbols[k].y, 700);
+    }
+    EXPECT_EQ(recorded_crossings(rec()), QStringList());
+
+    clearRecording();
+    ASSERT_EQ(postal("000731", "000731")->edition_plage(copies(1)), 1);
+    print::current_printer().endDoc();
+    EXPECT_EQ(pagesOfDocument(), 2);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace kv::test::resa {
 namespace {
@@ -245,6 +246,47 @@ TEST_F(ResaPrint, TheLoanRequestAndTheLetterGoToAPdfFile) {
     if (!shot2.isEmpty()) {
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", letter, shot2});
     }
+}
+
+// Three letters of one run printed to the file chosen in the dialog: every letter keeps its
+// page in the file, none writes over the one before.
+TEST_F(ResaPrint, ThreeLettersOfOneRunToAPdfFileKeepTheirPages) {
+    fiveInterventions();
+    print::ScriptedPrintDialog dialog;
+    auto* w = open<r::QV_resa_mat>();
+    double_click_cell(find<ui::DataGrid>(w, "DBGrid2"), 0, 0);
+    auto* inter = find<ui::DataGrid>(w, "DBGrid3");
+    int row = -1;
+    for (int i = 0; i < inter->rowCountShown(); ++i)
+        if (inter->valueAt(i, "int_resa_date").toString() == "05/03/2027") row = i;
+    ASSERT_GE(row, 0);
+    double_click_cell(inter, row, 0);
+    auto* work = find<ui::DataGrid>(w, "DBGrid1");
+    ASSERT_EQ(work->rowCountShown(), 2);
+    work->editCell(0, "mat_acc", "CONF-77");
+    work->editCell(0, "dat_acc", "28/02/2027");
+    work->editCell(0, "acc_imp", "X");
+    work->editCell(0, "ver_imp", "X");
+    work->editCell(1, "dat_verif", "04/03/2027");
+    work->editCell(1, "ver_imp", "X");
+    const QString pdf = inst->program() + "/lettres.pdf";
+    dialog.confirmFile(pdf);
+    click(w, "cmdvalide");
+    EXPECT_EQ(dialog.shown(), 1);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QRegularExpression("Pages:\\s+3\\b"))) << pages.toStdString();
+    const QString text = pdf_text(pdf);
+    EXPECT_TRUE(text.contains("Zodero le 28/02/2027")) << text.toStdString();  // the loan confirmation, first
+    EXPECT_EQ(text.count("\f"), 3) << text.toStdString();                      // a page per letter
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, inst->program() + "/lettres"});
+    const QString shot = qEnvironmentVariable("KV_RESA_LETTERS");
+    if (!shot.isEmpty()) QFile::copy(inst->program() + "/lettres-3.png", shot);
+    w->close();
+    settle();
 }
 
 }  // namespace
