@@ -21,11 +21,17 @@ const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
 constexpr double kFooterRowY = 14000;  // the company line of every page
 }  // namespace
 
+std::optional<QRectF> EditionEngine::footerPictureRect() const {
+    if (xpied_ != QLatin1String("O") || imgpied_.isNull() || !profile_.footerPlacement) return std::nullopt;
+    const QSizeF own = print::Printer::pictureSize(imgpied_);
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_, own};
+    const QRectF r = profile_.footerPlacement(pc, own);
+    if (r.isEmpty()) return std::nullopt;
+    return r;
+}
+
 void EditionEngine::footerPicture() {
-    if (xpied_ != QLatin1String("O") || imgpied_.isNull()) return;
-    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
-    const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
-    p().paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
+    if (const auto r = footerPictureRect()) p().paintPicture(imgpied_, r->x(), r->y(), r->width(), r->height());
 }
 
 void EditionEngine::barcodePageNumber() {
@@ -312,28 +318,60 @@ void EditionEngine::pied_barre() {
     barcodeNetToPay(in, t, top);
 
     Y = boxBottom;
-    if (!kindIs({"LIV"})) {
-        const QString pay = paymentTerms(h);
+    const QString ship = shippingText(h);
+    // The rows under the box, and where the company line would follow them; when it would
+    // meet the footer picture, the rows move up: the terms right under the box, the shipping
+    // line on the terms' row when it fits beside them.
+    const bool terms = !kindIs({"LIV"});
+    const QString pay = terms ? paymentTerms(h) : QString();
+    const QStringList mentions = terms && profile_.legalMentions ? legal_mentions(ctx_.webAddress) : QStringList();
+    const bool bank = terms && factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt")));
+    const std::optional<QRectF> picture = footerPictureRect();
+    const double lineHeight = companyFooterHeight();
+    double payY = terms ? std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200) : boxBottom;
+    bool shipBeside = false;
+    auto footerRow = [&] {
+        const double last = payY + 200 * static_cast<double>(mentions.size());
+        return std::max(14000.0, (shipBeside ? last : last + 300) + 250);
+    };
+    auto meets = [&] { return picture && footerRow() + lineHeight > picture->top(); };
+    if (terms && meets()) payY = std::min(payY, boxBottom + 100);
+    if (terms && meets() && !ship.isEmpty() && g.paymentX + p().textWidth(pay) < 6900) shipBeside = true;
+    if (terms && meets()) {
+        // Still too low: the terms and the shipping line go to a page of their own, under its
+        // number, and the company line keeps its row above the picture on both pages.
+        footerText(14000);
+        footerPicture();
+        p().newPage();
+        ++xpage;
+        fontSize(9);
+        text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
+        payY = 1400;
+        shipBeside = false;
+    }
+    if (terms) {
         // The payment terms and the mentions run across the page: under the totals box, not
         // over its rows and the net to pay.
-        Y = std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200);
+        Y = payY;
         text(g.paymentX, Y, pay);
-        if (profile_.legalMentions)
-            for (const QString& mention : legal_mentions(ctx_.webAddress)) {
-                Y += 200;
-                text(0, Y, mention);
-            }
+        for (const QString& mention : mentions) {
+            Y += 200;
+            text(0, Y, mention);
+        }
         // The bank references of company ZK for the one client account that pays by them.
-        if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt")))) {
+        if (bank) {
             text(0, Y + 200, bank_references(ctx_.cheminApp));
             warnFactoringSettings(true);
         }
     }
-    const QString ship = shippingText(h);
-    Y += 300;
-    if (!ship.isEmpty()) text(7000, Y, ship);
+    if (shipBeside) {
+        text(7000, payY, ship);
+    } else {
+        Y += 300;
+        if (!ship.isEmpty()) text(7000, Y, ship);
+    }
     // The company footer text at its row unless the totals, terms or shipping line reach it.
-    footerText(std::max(14000.0, Y + 250));
+    footerText(footerRow());
     footerPicture();
 
     writeBackTotals(QStringLiteral("strface"), h, in, t);

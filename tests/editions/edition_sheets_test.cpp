@@ -492,57 +492,85 @@ TEST_F(Sheets, OrderLineOfADeliveryNoteAboveTheFrame) {
     EXPECT_GT(first->y, std::min(boxes.front().y, boxes.front().y2) + 500);  // under the heads
 }
 
-// The companies whose pages end higher or carry pictures of their own: every edition with the
-// demo's letterhead and footer pictures, a full totals box and a document of three pages.
-// Nothing printed lies under a rule, a frame or a picture, on the pages a break closes as on
-// the last, and the company line stays whole on one row of every page.
+// The companies whose pages end higher or carry pictures of their own, with their letterhead
+// and footer pictures: a full page of lines, a document of three pages, four VAT rows with
+// carriage, a recap by reference. Nothing printed lies under a rule, a frame or a picture, on
+// the pages a break closes as on the last, and the company line stays whole on one row of
+// every page.
 struct CompanyCase {
     const char* code;
     const char* name;
+    const char* label;
 };
 class CompanySheets : public Sheets, public ::testing::WithParamInterface<CompanyCase> {
 protected:
     CompanySheets() : Sheets(QString::fromLatin1(GetParam().code), QString::fromLatin1(GetParam().name)) {}
+    // The pictures of the company, sized for the places its editions give them: TAMBRIX's are
+    // printed at their own size from (50, 600) and (0, 14500).
+    void companyPictures() {
+        const bool tambrix = gv().nom_ste == QLatin1String("TAMBRIX");
+        ASSERT_TRUE(editions::make_demo_letterheads(
+            inst.program(), {gv().cod_ste, gv().nom_ste, QStringLiteral("Dispositifs médicaux"),
+                             QStringLiteral("12 rue des Tanneurs 69007 LYON"), QStringLiteral("SAS - RCS Lyon 812 345 678")}));
+        if (!tambrix) return;
+        for (const auto& [name, height] : {std::pair{QStringLiteral("ent_%1.jpg"), 140}, {QStringLiteral("pied_%1.jpg"), 44}}) {
+            const QString file = inst.program() + "/" + name.arg(gv().cod_ste);
+            QImage image(file);
+            ASSERT_FALSE(image.isNull());
+            ASSERT_TRUE(image.scaledToHeight(height).save(file, "JPG"));
+        }
+    }
 };
 
-TEST_P(CompanySheets, DISABLED_NoTextUnderARuleOrAPictureOnAnyPage) {
-    ASSERT_TRUE(editions::make_demo_letterheads(
-        inst.program(), {gv().cod_ste, gv().nom_ste, QStringLiteral("Dispositifs médicaux"),
-                         QStringLiteral("12 rue des Tanneurs 69007 LYON"), QStringLiteral("SAS - RCS Lyon 812 345 678")}));
-    std::vector<SheetEdition> editions = both_families();
-    if (gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ"))
+TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
+    companyPictures();
+    const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
+    std::vector<SheetEdition> editions;
+    if (factoring)
         editions.push_back({"QV_docZK", editions::factoring_profile, true});
+    else
+        editions = both_families();
     int n = 0;
     for (const SheetEdition& e : editions) {
         SCOPED_TRACE(e.name);
-        const QString full = QStringLiteral("0011%1").arg(++n, 2, 10, QChar(u'0'));
-        const QString many = QStringLiteral("0012%1").arg(n, 2, 10, QChar(u'0'));
-        document("vente.mdb", fullHeader(full), fourCodes(full));
-        document("vente.mdb", fullHeader(many), manyLines(many, 40));
+        ++n;
+        const auto no = [n](int k) { return QStringLiteral("00%1%2").arg(10 + k).arg(n, 2, 10, QChar(u'0')); };
+        const QVariantMap carriage{{"fac_port", 25.0}, {"fac_trs", "COL"}, {"fac_btr", "B-77"}, {"fac_refc", "CDE-4471"}};
+        document("vente.mdb", edition_header(no(1), carriage), fourCodes(no(1)));
+        document("vente.mdb", edition_header(no(2), carriage), manyLines(no(2), 40));
+        std::vector<QVariantMap> units;
+        for (int i = 1; i <= 9; ++i)
+            units.push_back(edition_line(no(3), i, i % 3 ? "PTH" : "VIS", 1, 276.36, "2", 20.0,
+                                         {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
+        document("vente.mdb", edition_header(no(3), carriage), units);
         const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
                           e.profile().headingQuestionEvery;
-        for (const QString& no : {full, many}) {
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(no(k).toStdString());
+            editions::EditionChoices c;
+            if (k == 3) c.option3 = 1;  // recap by reference
             if (asks) messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
             clearRecording();
-            print("FAC", no, no, {}, e.profile());
-            ASSERT_GT(rec().pageCount(rec().documentCount()), 0) << no.toStdString();
-            EXPECT_EQ(recorded_crossings(rec()), QStringList()) << no.toStdString();
+            print("FAC", no(k), no(k), c, e.profile());
+            const int pages = rec().pageCount(rec().documentCount());
+            ASSERT_GT(pages, 0);
+            EXPECT_EQ(recorded_crossings(rec()), QStringList());
             // The company line on one row, the same on every page.
             std::set<int> onPages;
             for (const print::PrintOp& op : rec().ops())
                 if (op.kind == print::OpKind::Text && op.text == kLongFooter) onPages.insert(op.page);
-            EXPECT_EQ(static_cast<int>(onPages.size()), rec().pageCount(rec().documentCount())) << no.toStdString();
+            EXPECT_EQ(static_cast<int>(onPages.size()), pages);
             if (asks) messages.answer(ui::Answer::Yes);
-            checkPages(e, printPdf(e, "FAC", no, no), no == many ? 2 : 1);
+            checkPages(e, printPdf(e, "FAC", no(k), no(k), c), k == 2 ? 2 : 1);
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Companies, CompanySheets,
-                         ::testing::Values(CompanyCase{"QX", "SOCIETE TEST"}, CompanyCase{"TB", "TAMBRIX"},
-                                           CompanyCase{"ZK", "SOCIETE TEST"}, CompanyCase{"ZJ", "SOCIETE TEST"}),
+                         ::testing::Values(CompanyCase{"QX", "SOCIETE TEST", "QX"}, CompanyCase{"QX", "TAMBRIX", "TAMBRIX"},
+                                           CompanyCase{"ZK", "SOCIETE TEST", "ZK"}, CompanyCase{"ZJ", "SOCIETE TEST", "ZJ"}),
                          [](const ::testing::TestParamInfo<CompanyCase>& info) {
-                             return std::string(info.param.code);
+                             return std::string(info.param.label);
                          });
 
 }  // namespace
