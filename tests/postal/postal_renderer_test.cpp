@@ -5,10 +5,14 @@
 #include "tests/editions/edition_fixture.h"
 #include "tests/editions/pdf_layout.h"
 #include "documents/line_commit.h"
+#include "editions/demo_letterheads.h"
 #include "editions/edition_engine.h"
 #include "postal/postal_profile.h"
 
+#include <QImage>
+
 #include <algorithm>
+#include <set>
 
 namespace kv::test {
 namespace {
@@ -257,6 +261,50 @@ TEST_F(PostalRenderer, FiveUnitsOfCompanyQXFillOnePageWithTheirLabelBlocks) {
     ASSERT_EQ(postal("000731", "000731")->edition_plage(copies(1)), 1);
     print::current_printer().endDoc();
     EXPECT_EQ(pagesOfDocument(), 2);
+}
+
+// The postal pages of company QX and of TAMBRIX with their pictures: three copies of a long
+// invoice; nothing under a rule or a picture, the company line whole on one row above the
+// footer picture on every page, the ones a break closes as the last. TAMBRIX's pages print
+// the client's VAT number as every company's do, and an order without reference or date
+// still prints its label.
+TEST_F(PostalRenderer, CompanyPagesKeepTheirCompanyLineAboveTheFooterPicture) {
+    const QString footer = QStringLiteral("SOCIETE TEST - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - "
+                                          "TVA FR12812345678 - 12 rue des Tanneurs 69007 LYON");
+    int n = 0;
+    for (const char* name : {"SOCIETE TEST", "TAMBRIX"}) {
+        SCOPED_TRACE(name);
+        gv().cod_ste = QStringLiteral("QX");
+        gv().nom_ste = QString::fromLatin1(name);
+        gv().pied_ste = footer;
+        ASSERT_TRUE(editions::make_demo_letterheads(inst.program(), {"QX", gv().nom_ste, "Dispositifs médicaux",
+                                                                     "12 rue des Tanneurs 69007 LYON", "SAS"}));
+        if (gv().nom_ste == QLatin1String("TAMBRIX"))
+            for (const auto& [file, height] : {std::pair{QStringLiteral("ent_QX.jpg"), 140}, {QStringLiteral("pied_QX.jpg"), 44}}) {
+                const QString path = inst.program() + "/" + file;
+                ASSERT_TRUE(QImage(path).scaledToHeight(height).save(path, "JPG"));
+            }
+        const QString no = QStringLiteral("00074%1").arg(n++);
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= 12; ++i)
+            lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410"));
+        document("vente.mdb",
+                 edition_header(no, {{"fac_port", 25.0}, {"fac_trs", "COL"}, {"fac_btr", "B-77"}, {"fac_datc", "__/__/____"}}),
+                 lines);
+        clearRecording();
+        ASSERT_EQ(postal(no, no)->edition_plage(copies(3)), 3);
+        print::current_printer().endDoc();
+        const int pages = pagesOfDocument();
+        ASSERT_GE(pages, 6);
+        EXPECT_EQ(rec().opsOf(print::OpKind::Picture, 1, 0).size(), 2u);  // letterhead and footer picture
+        EXPECT_EQ(recorded_crossings(rec()), QStringList());
+        std::set<int> withFooter;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && op.text == footer) withFooter.insert(op.page);
+        EXPECT_EQ(static_cast<int>(withFooter.size()), pages);
+        EXPECT_EQ(at(6500, 4550, 1), " N° Intracommunautaire : FR40123456789");
+        EXPECT_EQ(at(600, 5300, 1), "Commande : ");
+    }
 }
 
 }  // namespace
