@@ -270,7 +270,7 @@ void EditionEngine::entete_barre() {
         {QStringLiteral("%"), 9600, 9, aig_rem && valued()},
         {zk ? QStringLiteral("Montant") : QStringLiteral("Montant HT"), 9950, 7, true},
         {QStringLiteral("Qté"), 10650, 9, true},
-        {g.vatHead, 11100, 9, true},
+        {g.vatHead, 11100, g.vatHeadSize, true},
     };
     // The table starts under the order line: a delivery note's depot line pushes that line
     // down, and the table with it where its top rule would cross it.

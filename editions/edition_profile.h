@@ -98,6 +98,7 @@ struct BarcodeGeometry {
     std::vector<double> columnRules{1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000};
     double referenceHeadX = 100;
     QString vatHead = QStringLiteral("Tva");
+    double vatHeadSize = 9;
     double blockX = 0;               // client, title, depot and order lines
     bool kjAddress = true;           // company KJ: address block at 2300, client line 800 lower
     double refX = 100;               // the reference of a line

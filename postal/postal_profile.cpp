@@ -29,6 +29,10 @@ editions::EditionProfile make_postal_profile() {
     p.barcode.linesRiseWithPage = false;
     p.barcodeMaxLg = [](const editions::Company&) { return 11500.0; };
     p.barcode.fixedLabelBlock = true;
+    // The lines frame and its rules from 600 to 11200, the last head "T".
+    p.barcode.right = 11200;
+    p.barcode.vatHead = QStringLiteral("T");
+    p.barcode.vatHeadSize = 9;
     p.barcode.orderLabelAlone = true;
     p.barcode.vatNumberEveryCompany = true;
     // The pictures of the postal pages are placed as the barcode edition places them: company
