@@ -12,6 +12,14 @@
 namespace kv::test::resa {
 namespace {
 
+// The row of the interventions grid that holds the date, -1 without one.
+int row_of_date(ui::DataGrid* interventions, const QString& date) {
+    int row = -1;
+    for (int i = 0; i < interventions->rowCountShown(); ++i)
+        if (interventions->valueAt(i, "int_resa_date").toString() == date) row = i;
+    return row;
+}
+
 using print::OpKind;
 
 class ResaPrint : public ResaCompany {
@@ -135,9 +143,7 @@ TEST_F(ResaPrint, ConfirmationsAndReceptionChecksAreStoredAndTheirLettersPrinted
     ASSERT_TRUE(inter->isVisible());
     ASSERT_EQ(inter->rowCountShown(), 5);
     // The intervention of 05/03/2027 holds 002 in slot 1 and 001 in slot 2.
-    int row = -1;
-    for (int i = 0; i < inter->rowCountShown(); ++i)
-        if (inter->valueAt(i, "int_resa_date").toString() == "05/03/2027") row = i;
+    const int row = row_of_date(inter, "05/03/2027");
     ASSERT_GE(row, 0);
     double_click_cell(inter, row, 0);
     auto* work = find<ui::DataGrid>(w, "DBGrid1");
@@ -256,9 +262,7 @@ TEST_F(ResaPrint, ThreeLettersOfOneRunToAPdfFileKeepTheirPages) {
     auto* w = open<r::QV_resa_mat>();
     double_click_cell(find<ui::DataGrid>(w, "DBGrid2"), 0, 0);
     auto* inter = find<ui::DataGrid>(w, "DBGrid3");
-    int row = -1;
-    for (int i = 0; i < inter->rowCountShown(); ++i)
-        if (inter->valueAt(i, "int_resa_date").toString() == "05/03/2027") row = i;
+    const int row = row_of_date(inter, "05/03/2027");
     ASSERT_GE(row, 0);
     double_click_cell(inter, row, 0);
     auto* work = find<ui::DataGrid>(w, "DBGrid1");
