@@ -15,6 +15,7 @@ void jp_at(print::Printer& p, double x, double y, const QString& text) {
 // The vertical rules before the debit and credit columns of the detailed journal.
 constexpr double kDebitRule = 8000;
 constexpr double kCreditRule = 9600;
+constexpr double kAccountX = 7000;
 
 // An amount whose right edge is at x in the current font.
 void jp_right(print::Printer& p, double x, double y, const QString& text) { jp_at(p, x - p.textWidth(text), y, text); }
@@ -26,8 +27,9 @@ void jp_title_page(print::Printer& p) {
     jp_at(p, 0, 200, kUnbalancedTitle);
 }
 
-// The page header of both printouts.
-void entete_journal(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
+// The page header of both printouts, numbered from the printout's own first page (the lists
+// of the transfer may stand before it in the same job).
+void entete_journal(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now, int firstPage) {
     p.setFontBold(true);
     p.setFontName(QStringLiteral("Courier New"));
     p.setFontSize(15);
@@ -37,12 +39,21 @@ void entete_journal(print::Printer& p, double& y, const QString& nomSte, const Q
           QStringLiteral("Edition du : ") + now.date().toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" à ") +
               now.time().toString(QStringLiteral("HH:mm")));
     jp_at(p, 10000, 200, QStringLiteral("Page : "));
-    jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page()));
+    jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page() - firstPage + 1));
     const QString rule(120, QLatin1Char('_'));
     jp_at(p, 0, 500, rule);
     jp_at(p, 0, 800, rule);
     p.setFontSize(8);
     y = 1000;
+}
+
+// The column heads of the detailed journal, between the two rules of the page header.
+void journal_heads(print::Printer& p) {
+    p.setFontBold(true);
+    const std::pair<double, const char*> heads[] = {{20, "Pièce"},    {500, "Date"},    {1600, "Libellé"},
+                                                    {7000, "Compte"}, {8100, "Débit"}, {9700, "Crédit"}};
+    for (const auto& [x, t] : heads) jp_at(p, x, 650, QString::fromUtf8(t));
+    p.setFontBold(false);
 }
 
 void traits_journal(print::Printer& p, double y) {
@@ -52,8 +63,8 @@ void traits_journal(print::Printer& p, double y) {
     }
 }
 
-void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now) {
-    entete_journal(p, y, nomSte, now);
+void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDateTime& now, int firstPage) {
+    entete_journal(p, y, nomSte, now, firstPage);
     y = 1200;
     p.setFontBold(true);
     p.setFontSize(8);
@@ -71,12 +82,23 @@ void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDat
 
 double begin_unbalanced_list(print::Printer& p) {
     p.setOrientation(1);
-    jp_title_page(p);
-    return 500;
+    // A workstation without a printer is told here, as when the title was printed at once.
+    (void)p.deviceName();
+    return kListUntitled;
 }
+
+namespace {
+// The title of the lists with their first line: a transfer without any leaves no page of its own.
+void title_when_first(print::Printer& p, double& y) {
+    if (y != kListUntitled) return;
+    jp_title_page(p);
+    y = 500;
+}
+}  // namespace
 
 void print_unbalanced(print::Printer& p, double& y, const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries) {
+        title_when_first(p, y);
         if (y > 14000) {
             p.newPage();
             jp_title_page(p);
@@ -93,6 +115,7 @@ void print_unbalanced(print::Printer& p, double& y, const std::vector<JournalEnt
 
 void print_left_over(print::Printer& p, double& y, const QStringList& invoiceNumbers) {
     if (invoiceNumbers.isEmpty()) return;
+    title_when_first(p, y);
     QStringList lines = {QStringLiteral("LES FACTURES SUIVANTES NE SONT PAS TRANSFEREES"),
                          QStringLiteral("SOIT LEURS MONTANTS SONT NULS, SOIT VOUS DEVEZ LES REEDITER"),
                          QStringLiteral("VOUS DEVEZ LES VERIFIER, ET SI BESOIN LES PASSER MANUELLEMENT EN COMPTA")};
@@ -114,8 +137,10 @@ void print_left_over(print::Printer& p, double& y, const QStringList& invoiceNum
 void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const QString& nomSte,
                      const QDateTime& now) {
     p.newPage();
+    const int first = p.page();
     double deb = 0, cre = 0;
-    entete_journal(p, y, nomSte, now);
+    entete_journal(p, y, nomSte, now, first);
+    journal_heads(p);
     int piece = 0;
     const QString dashes(150, QLatin1Char('-'));
     for (const JournalEntry& e : entries) {
@@ -129,7 +154,9 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
             jp_at(p, 500, y, e.dte);
             jp_at(p, 1600, y, e.lib);
         }
-        jp_at(p, 7000, y, e.cpt);
+        // The account keeps to its column: a long client account in a smaller size rather
+        // than run into the amount beside it.
+        print_left_within(p, kAccountX, kDebitRule, y, e.cpt);
         if (e.cod == QLatin1String("D")) {
             print_right_within(p, kDebitRule, 9000, y, fixed_number(e.mon));
             deb += e.mon;
@@ -140,7 +167,8 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
         traits_journal(p, y);
         if (y > 14000) {
             p.newPage();
-            entete_journal(p, y, nomSte, now);
+            entete_journal(p, y, nomSte, now, first);
+            journal_heads(p);
         }
     }
     p.setFontBold(true);
@@ -161,7 +189,8 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
 void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>& entries, const db::Database& compta,
                    const QString& nomSte, const QDateTime& now) {
     p.newPage();
-    recap_heads(p, y, nomSte, now);
+    const int first = p.page();
+    recap_heads(p, y, nomSte, now, first);
     double deb = 0, cre = 0;
     for (size_t i = 0; i < entries.size();) {
         QString account = entries[i].cpt;
@@ -191,7 +220,7 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
             jp_right(p, 11000, y, fixed_number(from_cents(c - d)));
         if (y > 14000) {
             p.newPage();
-            recap_heads(p, y, nomSte, now);
+            recap_heads(p, y, nomSte, now, first);
         }
     }
     y += 200;

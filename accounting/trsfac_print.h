@@ -19,7 +19,11 @@ namespace kv::accounting {
 
 inline const QString kUnbalancedTitle = QStringLiteral("LISTE DES ECRITURES NON EQUILIBREES");
 
-// Portrait, "Courier New" 12, the title at X 0, Y 200; returns the line position 500.
+// The line position of the lists before their title is printed.
+inline constexpr double kListUntitled = -1;
+// Portrait (PrintError NoPrinter without a printer); returns kListUntitled: the title ("Courier New" 12 at X 0, Y 200, the lines from
+// 500) is printed with the first line of a list, so that a transfer without any prints no
+// empty page.
 double begin_unbalanced_list(print::Printer& p);
 // One line per entry of a piece left out ("label date sense amount"); a new page under the
 // title once the page is full.

@@ -155,7 +155,6 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
     heading();
     QString previousNo = QStringLiteral("000000"), previousInvoice = QStringLiteral("000000");
     int rows = 0;
-    const QLocale locale;
     while (!rs.eof()) {
         y += 300;
         if (y > 10000) {
@@ -188,7 +187,7 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
         if (invoice != previousInvoice) {
             previousInvoice = invoice;
             const double ht = rs.number(QStringLiteral("fac_ht"));
-            if (ht != 0) right(13000, y, locale.toString(ui::round_money(ht), 'f', 2).remove(locale.groupSeparator()));
+            if (ht != 0) right(13000, y, ui::format_number(ui::round_money(ht), 2));
             at(14200, y, invoice);
         }
         at(13200, y, rs.text(QStringLiteral("fac_no_bt")));

@@ -29,7 +29,7 @@ QString format_field(const Cell& cell, const Format& format) {
     } else {
         out = cell.text;
         static const QString formulaLeads = QStringLiteral("=+-@");
-        if (!out.isEmpty() && formulaLeads.contains(out.front())) out.prepend(QLatin1Char('\''));
+        if (format.formulaGuard && !out.isEmpty() && formulaLeads.contains(out.front())) out.prepend(QLatin1Char('\''));
     }
     const bool quote = out.contains(format.separator) || out.contains(QLatin1Char('"')) ||
                        out.contains(QLatin1Char('\n')) || out.contains(QLatin1Char('\r'));

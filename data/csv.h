@@ -33,6 +33,9 @@ using Row = std::vector<Cell>;
 struct Format {
     QChar separator = QLatin1Char(',');
     QChar decimalMark = QLatin1Char('.');
+    // The apostrophe before a text that begins like a formula: for the files a spreadsheet
+    // opens; a file read by another program (the planning tool) keeps its texts as they are.
+    bool formulaGuard = true;
 };
 // The statistics export: semicolons, decimal comma.
 inline Format semicolon_format() { return {QLatin1Char(';'), QLatin1Char(',')}; }

@@ -331,13 +331,14 @@ private:
             if (!inv.rglt.isEmpty()) xmod = inv.rglt;
             if (!inv.ech.isEmpty() && inv.ech != ui::empty_date()) xech = inv.ech;
         }
-        // The total 800 below the last line; when it does not fit above the foot of the page
-        // it stands alone on a new page, under the client block and the title.
+        // The total 800 below the last line, held at the foot of the lines (14000 on the
+        // second selection's pages); only a page filled up by the last line leaves it alone on
+        // a new page, under the client block and the title.
         const double limit = second ? 14000 : kLastLineY;
         p_.setFontBold(true);
-        double ty = y + 800;
+        double ty = std::min(y + 800, limit);
         double tx = 1000;
-        if (ty > limit) {
+        if (y > kLastLineY) {
             header(sel, end - 1, second);
             p_.setFontBold(true);
             ty = kFirstLineY + 800;

@@ -158,12 +158,14 @@ void EditionEngine::edite_ligne_barre() {
         Y += 200;
         text(g.textX, Y, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
     }
+    xreport += to_cent(l.num(QStringLiteral("fac_ht")));
+    column(first, true);
+    // The harvest date of a tissue on a row of its own, under the codes' labels that share
+    // its column.
     if (l.hasText(QStringLiteral("fac_pvt"))) {
         Y += 200;
         text(g.sideX, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
     }
-    xreport += to_cent(l.num(QStringLiteral("fac_ht")));
-    column(first, true);
 }
 
 double EditionEngine::lineLimit() const {
@@ -200,6 +202,26 @@ void EditionEngine::libelle_lpp() {
     out.setFontSize(7);
     out.setFontName(kBarcodeLabelFont);
     const double row = Y;
+    if (profile_.barcode.fixedLabelBlock) {
+        const QStringList rows = lpp_label_rows(xlib);
+        for (int i = 0; i < rows.size(); ++i) {
+            if (rows[i].isEmpty()) continue;
+            // Placed by its width in the window's face, printed in the label's own.
+            const print::FontSpec label = out.font();
+            out.setFontName(QStringLiteral("Arial"));
+            out.setFontSize(8.25);
+            out.setFontBold(false);
+            out.setFontItalic(false);
+            const double w = out.textWidth(rows[i]);
+            out.setFontName(label.name);
+            out.setFontSize(label.size);
+            out.setFontBold(label.bold);
+            out.setFontItalic(label.italic);
+            text(kCodeColumnLabels + (4350 - w) / 3, row + 500 + 200 * i, rows[i]);
+        }
+        Y = row + 700;
+        return;
+    }
     // The label stays under the symbols, inside the code column up to its rule at 7900:
     // centred there, a row too wide wrapped at its blanks, a word too wide cut after a hyphen
     // or where the room ends.

@@ -12,18 +12,26 @@
 #include "platform/ui/messages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv::editions {
 
 namespace {
 const QString kBarcodePageFont = QStringLiteral("Arial Narrow");
+constexpr double kFooterRowY = 14000;  // the company line of every page
 }  // namespace
 
+std::optional<QRectF> EditionEngine::footerPictureRect() const {
+    if (xpied_ != QLatin1String("O") || imgpied_.isNull() || !profile_.footerPlacement) return std::nullopt;
+    const QSizeF own = print::Printer::pictureSize(imgpied_);
+    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_, own};
+    const QRectF r = profile_.footerPlacement(pc, own);
+    if (r.isEmpty()) return std::nullopt;
+    return r;
+}
+
 void EditionEngine::footerPicture() {
-    if (xpied_ != QLatin1String("O") || imgpied_.isNull()) return;
-    const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_};
-    const QRectF r = profile_.footerPlacement(pc, print::Printer::pictureSize(imgpied_));
-    p().paintPicture(imgpied_, r.x(), r.y(), r.width(), r.height());
+    if (const auto r = footerPictureRect()) p().paintPicture(imgpied_, r->x(), r->y(), r->width(), r->height());
 }
 
 void EditionEngine::barcodePageNumber() {
@@ -53,11 +61,15 @@ void EditionEngine::drawColumnRules() {
 void EditionEngine::closeBarcodePage(const QString& mon, double footerTextX) {
     drawColumnRules();
     barcodePageNumber();
-    if (txtval_ != QLatin1String("N"))
-        text(9500, (barcode_short_page(ctx_.codSte) ? 12300 : 13500) + 600,
-             QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
-    // The footer text keeps left of the amount carried forward beside it.
-    barcodeFooterText(footerTextX, 14000, txtval_ != QLatin1String("N") ? 9400 : 0);
+    if (txtval_ != QLatin1String("N")) {
+        // The amount carried forward 600 under the page number, unless that is the company
+        // line's row: it then goes up, just under the page number, and the company line
+        // keeps its one row.
+        const double pageY = barcode_short_page(ctx_.codSte) ? 12300 : 13500;
+        const double reportY = std::abs(pageY + 600 - kFooterRowY) < 250 ? pageY + 250 : pageY + 600;
+        text(9500, reportY, QStringLiteral("Report : ") + fmt_amount(xreport) + QLatin1Char(' ') + mon);
+    }
+    barcodeFooterText(footerTextX, kFooterRowY);
 }
 
 void EditionEngine::barcodeLinesTable(double left, double top, double headRule, double right,
@@ -104,7 +116,7 @@ void EditionEngine::barcodeClientLine(const EditionRow& h, double x, double gap)
     fontSize(11);
     Y += gap;
     text(x, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
-    if (ctx_.nomSte != QLatin1String("TAMBRIX")) {
+    if (profile_.barcode.vatNumberEveryCompany || ctx_.nomSte != QLatin1String("TAMBRIX")) {
         db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
                                             {h.text(QStringLiteral("fac_clt"))});
         if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
@@ -137,8 +149,9 @@ bool EditionEngine::barcodeOrderLine(const EditionRow& h, double x) {
     if (h.hasText(QStringLiteral("fac_refc"))) order += h.text(QStringLiteral("fac_refc"));
     const QString datc = h.text(QStringLiteral("fac_datc"));
     if (has_date(datc)) order += QStringLiteral(" du ") + datc;
-    // The label alone, without a reference or a date, is not printed.
-    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc);
+    // The label alone, without a reference or a date, is not printed (but where the page
+    // always prints it).
+    const bool ordered = h.hasText(QStringLiteral("fac_refc")) || has_date(datc) || profile_.barcode.orderLabelAlone;
     if (ordered) text(x, Y, order);
     if (h.hasText(QStringLiteral("fac_pat"))) {
         text(6500, Y, QStringLiteral("Patient : "));
@@ -257,7 +270,7 @@ void EditionEngine::entete_barre() {
         {QStringLiteral("%"), 9600, 9, aig_rem && valued()},
         {zk ? QStringLiteral("Montant") : QStringLiteral("Montant HT"), 9950, 7, true},
         {QStringLiteral("Qté"), 10650, 9, true},
-        {g.vatHead, 11100, 9, true},
+        {g.vatHead, 11100, g.vatHeadSize, true},
     };
     // The table starts under the order line: a delivery note's depot line pushes that line
     // down, and the table with it where its top rule would cross it.
@@ -305,28 +318,60 @@ void EditionEngine::pied_barre() {
     barcodeNetToPay(in, t, top);
 
     Y = boxBottom;
-    if (!kindIs({"LIV"})) {
-        const QString pay = paymentTerms(h);
+    const QString ship = shippingText(h);
+    // The rows under the box, and where the company line would follow them; when it would
+    // meet the footer picture, the rows move up: the terms right under the box, the shipping
+    // line on the terms' row when it fits beside them.
+    const bool terms = !kindIs({"LIV"});
+    const QString pay = terms ? paymentTerms(h) : QString();
+    const QStringList mentions = terms && profile_.legalMentions ? legal_mentions(ctx_.webAddress) : QStringList();
+    const bool bank = terms && factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt")));
+    const std::optional<QRectF> picture = footerPictureRect();
+    const double lineHeight = companyFooterHeight();
+    double payY = terms ? std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200) : boxBottom;
+    bool shipBeside = false;
+    auto footerRow = [&] {
+        const double last = payY + 200 * static_cast<double>(mentions.size());
+        return std::max(14000.0, (shipBeside ? last : last + 300) + 250);
+    };
+    auto meets = [&] { return picture && footerRow() + lineHeight > picture->top(); };
+    if (terms && meets()) payY = std::min(payY, boxBottom + 100);
+    if (terms && meets() && !ship.isEmpty() && g.paymentX + p().textWidth(pay) < 6900) shipBeside = true;
+    if (terms && meets()) {
+        // Still too low: the terms and the shipping line go to a page of their own, under its
+        // number, and the company line keeps its row above the picture on both pages.
+        footerText(14000);
+        footerPicture();
+        p().newPage();
+        ++xpage;
+        fontSize(9);
+        text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
+        payY = 1400;
+        shipBeside = false;
+    }
+    if (terms) {
         // The payment terms and the mentions run across the page: under the totals box, not
         // over its rows and the net to pay.
-        Y = std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200);
+        Y = payY;
         text(g.paymentX, Y, pay);
-        if (profile_.legalMentions)
-            for (const QString& mention : legal_mentions(ctx_.webAddress)) {
-                Y += 200;
-                text(0, Y, mention);
-            }
+        for (const QString& mention : mentions) {
+            Y += 200;
+            text(0, Y, mention);
+        }
         // The bank references of company ZK for the one client account that pays by them.
-        if (factoring_company(ctx_.codSte) && bank_references_client(h.text(QStringLiteral("fac_clt")))) {
+        if (bank) {
             text(0, Y + 200, bank_references(ctx_.cheminApp));
             warnFactoringSettings(true);
         }
     }
-    const QString ship = shippingText(h);
-    Y += 300;
-    if (!ship.isEmpty()) text(7000, Y, ship);
+    if (shipBeside) {
+        text(7000, payY, ship);
+    } else {
+        Y += 300;
+        if (!ship.isEmpty()) text(7000, Y, ship);
+    }
     // The company footer text at its row unless the totals, terms or shipping line reach it.
-    footerText(std::max(14000.0, Y + 250));
+    footerText(footerRow());
     footerPicture();
 
     writeBackTotals(QStringLiteral("strface"), h, in, t);

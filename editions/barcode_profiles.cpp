@@ -116,17 +116,19 @@ EditionProfile make_company_barcode_profile() {
     };
     p.footerTextX = 700;
     p.deliveryAddresses = false;
-    // The lines table shifted to the right and up: a frame from 600 to 11200 from 5700.
+    // The lines table shifted to the right and up: a frame from 600 from 5700, to 11400 as
+    // the other editions' tables, so that the last column holds its head "TVA" whole.
     BarcodeGeometry& g = p.barcode;
     g.left = 600;
-    g.right = 11200;
+    g.right = 11400;
     g.frameTop = 5700;
     g.headRule = 6200;
     g.headsY = 5900;
     g.firstLine = 6100;
     g.columnRules = {1700, 5000, 7900, 8600, 9400, 9900, 10600, 11000};
     g.referenceHeadX = 700;
-    g.vatHead = QStringLiteral("T");
+    g.vatHead = QStringLiteral("TVA");
+    g.vatHeadSize = 8;
     g.blockX = 600;
     g.kjAddress = false;
     g.refX = 700;

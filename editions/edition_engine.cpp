@@ -313,6 +313,9 @@ void EditionEngine::printEach(std::vector<std::vector<EditionRow>>& documents, c
         if (documentDone_) {
             documentDone_(rows_.front(), copies_ - before);
             firstCopy_ = true;  // the next document starts a job of its own
+            // The document's file is in place: its totals are committed with it, so that a
+            // run stopped later leaves no file whose invoice lacks its totals.
+            writePendingTotals();
         }
     }
 }

@@ -144,6 +144,8 @@ public:
     void entete_barre();
     void pied_barre();
     void footerPicture();
+    // Where the company's footer picture stands on the pages of the run; none without one.
+    std::optional<QRectF> footerPictureRect() const;
     void sous_entete_barre(const QString& nbl);
     // The page header and the footer of the older barcode edition (barcode_older_page.cpp).
     void entete_barre_ancien();
@@ -185,6 +187,7 @@ private:
     void pageBottom();                // closing rule, page number, footer text
     // pied_ste, whole, in the one size of the footer; wrapped left of right when it is given.
     void companyFooter(double x, double y, double right = 0);
+    double companyFooterHeight();  // the company line's height in twips
 
     EditionProfile tailored_;  // the profile as tailored to the run's company and site
     const EditionProfile& profile_;

@@ -57,9 +57,30 @@ void EditionEngine::companyFooter(double x, double y, double right) {
         out.setFontSize(s);
     }
     const double left = std::max(0.0, std::min(x, page - widest()));
+    // Above the footer picture, never under it: rows that would reach the picture go up.
+    if (const auto picture = footerPictureRect()) {
+        const double height = 200 * static_cast<double>(rows.size() - 1) + out.textHeight();
+        const QRectF band(left, y, widest(), height);
+        if (band.bottom() > picture->top() && band.top() < picture->bottom() && band.right() > picture->left() &&
+            band.left() < picture->right())
+            y = picture->top() - height;
+    }
     for (int i = 0; i < rows.size(); ++i) text(left, y + 200 * i, rows[i]);
     out.setFontSize(size);
     out.setFontBold(wasBold);
+}
+
+double EditionEngine::companyFooterHeight() {
+    if (ctx_.piedSte.isEmpty()) return 0;
+    print::Printer& out = p();
+    const double size = out.fontSize();
+    const bool wasBold = out.fontBold();
+    out.setFontBold(true);
+    out.setFontSize(profile_.footerTextSize);
+    const double height = out.textHeight(ctx_.piedSte);
+    out.setFontSize(size);
+    out.setFontBold(wasBold);
+    return height;
 }
 
 double EditionEngine::vatRate(int code, const QString& date) const {
@@ -220,7 +241,13 @@ void EditionEngine::pied_document() {
     if (mentions) lowest = payY + 200 * static_cast<double>(legal_mentions(ctx_.webAddress).size());
     for (const PrintItem& it : addition) lowest = std::max(lowest, payY + it.y);
     if (!terms && profile_.legalMentions && !ship.isEmpty()) lowest = payY + 200;
-    if ((terms || !ship.isEmpty()) && lowest > profile_.termsBottom) {
+    // The rows end above the company line, which stands above the footer picture.
+    double termsBottom = profile_.termsBottom;
+    if (const auto picture = footerPictureRect(); picture && profile_.pageFooterText && !ctx_.piedSte.isEmpty() &&
+                                                  profile_.footerTextY + companyFooterHeight() > picture->top() &&
+                                                  profile_.footerTextY < picture->bottom())
+        termsBottom = std::min(termsBottom, picture->top() - companyFooterHeight() - 200);
+    if ((terms || !ship.isEmpty()) && lowest > termsBottom) {
         p().newPage();
         ++xpage;
         fontSize(9);

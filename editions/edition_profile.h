@@ -98,6 +98,7 @@ struct BarcodeGeometry {
     std::vector<double> columnRules{1100, 4700, 7900, 8600, 9400, 9900, 10600, 11000};
     double referenceHeadX = 100;
     QString vatHead = QStringLiteral("Tva");
+    double vatHeadSize = 9;
     double blockX = 0;               // client, title, depot and order lines
     bool kjAddress = true;           // company KJ: address block at 2300, client line 800 lower
     double refX = 100;               // the reference of a line
@@ -118,6 +119,15 @@ struct BarcodeGeometry {
     // The lines stop as much higher as the page ends higher for the companies of the shorter
     // page (barcode_page_end.h), keeping a line and its codes above the totals box.
     bool linesRiseWithPage = false;
+    // The code labels of the postal pages: at most two rows, cut at the last blank before the
+    // 41st character, 500 and 700 under the symbol, each at 5000 + (4350 - w) / 3 where w is
+    // its width in the edition window's face (8.25-point sans serif); the next symbol 700
+    // under this one, whatever the label.
+    bool fixedLabelBlock = false;
+    // "Commande : " printed also without an order reference or date; the client's VAT number
+    // printed for every company, TAMBRIX too (the postal pages).
+    bool orderLabelAlone = false;
+    bool vatNumberEveryCompany = false;
 };
 
 struct EditionProfile {

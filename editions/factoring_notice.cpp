@@ -37,19 +37,24 @@ std::vector<PrintItem> factoring_notice(const PageContext& c) {
     if (kind != QLatin1String("FAC") && kind != QLatin1String("AVO")) return {};
     const QString app = c.context.cheminApp;
     const QString name = factoring_text(app, kFactorNameSetting);
-    return {
+    // A label whose setting is empty is left out rather than printed alone (the run says once
+    // which settings are missing).
+    const QString phone = factoring_text(app, kFactorPhoneSetting).trimmed();
+    const QString account = factoring_text(app, kFactorAccountSetting).trimmed();
+    const QString bank = factoring_text(app, kFactorBankSetting).trimmed();
+    QStringList bankRow;
+    if (!account.isEmpty()) bankRow << QStringLiteral("RIB : ") + account;
+    if (!bank.isEmpty()) bankRow << QStringLiteral("Domiciliation : ") + bank;
+    std::vector<PrintItem> items{
         {5500, 1000, QString(80, QLatin1Char('_')), 9},
         {5500, 1200, QStringLiteral("Pour être libératoire, le règlement de cette facture doit être effectué directement à"), 9},
-        {5500, 1400, name + QLatin1Char(' ') + factoring_text(app, kFactorAddressSetting), 9},
-        {7500, 1600, QStringLiteral("Tél : ") + factoring_text(app, kFactorPhoneSetting) + QLatin1Char(' '), 9},
-        {5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9},
-        {5500, 2000, QStringLiteral("d'affacturage. ") + name + QStringLiteral(" devra être avisée de toute réclamation."), 9},
-        {5500, 2200,
-         QStringLiteral("RIB : ") + factoring_text(app, kFactorAccountSetting) + QStringLiteral("   Domiciliation : ") +
-             factoring_text(app, kFactorBankSetting),
-         9},
-        {5500, 2400, QString(75, QLatin1Char('_')), 9},
-    };
+        {5500, 1400, name + QLatin1Char(' ') + factoring_text(app, kFactorAddressSetting), 9}};
+    if (!phone.isEmpty()) items.push_back({7500, 1600, QStringLiteral("Tél : ") + phone + QLatin1Char(' '), 9});
+    items.push_back({5500, 1800, QStringLiteral("qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat"), 9});
+    items.push_back({5500, 2000, QStringLiteral("d'affacturage. ") + name + QStringLiteral(" devra être avisée de toute réclamation."), 9});
+    if (!bankRow.isEmpty()) items.push_back({5500, 2200, bankRow.join(QStringLiteral("   ")), 9});
+    items.push_back({5500, 2400, QString(75, QLatin1Char('_')), 9});
+    return items;
 }
 
 PageAddition factoring_notice_addition(const PageContext& c) {

@@ -128,6 +128,9 @@ EditionProfile make_swiss_profile() {
     p.netGap = QStringLiteral(" ");
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
         double perEuro = 0;  // units of the document's currency for one euro
+        // A document in euros has no counter-value: its stored rate is not one of its own.
+        if (c.header.text(QStringLiteral("fac_mon")).trimmed().compare(QLatin1String("EUR"), Qt::CaseInsensitive) == 0)
+            return std::nullopt;
         if (c.context.mode == QLatin1String("RED")) {
             // A reprint takes each document's own recorded rate, none for the mark 6777.
             const double eur = c.header.num(QStringLiteral("fac_eur"));

@@ -9,6 +9,7 @@
 #include "shell/window_registry.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,7 +20,7 @@ namespace kv::postal {
 namespace {
 
 const QString kByClient = QStringLiteral("Select * from strmaileva order by maileva_client,maileva_facture");
-const QString kByRank = QStringLiteral("Select * from strmaileva order by maileva_rang,maileva_client,maileva_facture");
+const QString kByRank = QStringLiteral("Select * from strmaileva order by ") + rank_order();
 
 }  // namespace
 
@@ -104,8 +105,14 @@ void QV_MailevaPdf::load() {
         ui::default_pointer();
         ui::inform(QStringLiteral("il y a : %1 à expédier").arg(n));
         if (n == 0) {
-            lblEtat->setText(QStringLiteral("aucune facture à expédier"));
-            ui::inform(QStringLiteral("aucune facture à expédier"));
+            // A folder that is not there is named: the export writes nothing until it is made.
+            const QString none = QFileInfo(invoice_folder(program)).isDir()
+                                     ? QStringLiteral("aucune facture à expédier")
+                                     : QStringLiteral("aucune facture à expédier : le dossier %1 n'existe pas dans le "
+                                                      "dossier du programme")
+                                           .arg(invoice_folder_name());
+            lblEtat->setText(none);
+            ui::inform(none);
             return;
         }
         running_count(Db1, ListOrder::Client);
@@ -141,9 +148,23 @@ void QV_MailevaPdf::cmdvalide2_Click() {
     // The count runs again in the operator's order: a page count or an order changed in the
     // grid since the last recalculation cannot slip an envelope of more than 30 sheets through.
     const int flagged = running_count(Db1, ListOrder::Rank);
-    req_sql = QStringLiteral("Select * from strmaileva where maileva_erreur = 'ERREUR'");
+    req_sql = QStringLiteral("Select * from strmaileva where maileva_erreur <> ''");
     if (flagged > 0) {
         DBGrid1->bind(Db1.openRecordset(req_sql));
+        QStringList twice;
+        db::Recordset rs = Db1.openRecordset(
+            QStringLiteral("select distinct maileva_facture from strmaileva where maileva_erreur = ? order by maileva_facture"),
+            {duplicate_mark()});
+        for (; !rs.eof(); rs.moveNext()) twice << rs.text(QStringLiteral("maileva_facture"));
+        rs.close();
+        if (!twice.isEmpty()) {
+            const QString text = QStringLiteral("Impossible, ces factures ont plusieurs fichiers dans le dossier %1 : %2\n"
+                                                "supprimer les fichiers en trop")
+                                     .arg(invoice_folder_name(), twice.join(QStringLiteral(", ")));
+            lblEtat->setText(text);
+            ui::inform(text);
+            return;
+        }
         lblEtat->setText(QStringLiteral("Impossible, des enveloppes contiendront plus de 30 feuilles...\n"
                                         "recalculer les pages"));
         ui::inform(QStringLiteral("Impossible, des enveloppes contiendront plus de 30 feuilles..."));

@@ -5,6 +5,7 @@
 #include "platform/pdf/pdf_driver.h"
 #include "platform/print/printer.h"
 #include "platform/ui/messages.h"
+#include "postal/batch_list.h"
 #include "postal/postal_files.h"
 #include "postal/postal_profile.h"
 #include "postal/postal_runs.h"
@@ -37,7 +38,8 @@ void QV_Mailevageneration::run() {
         const QString folder = invoice_folder(gv().chemin_app);
         db::Database list = db::Database::open(QDir(gv().chemin_app).filePath(QStringLiteral("maileva.mdb")));
         QStringList numbers;
-        db::Recordset rs = list.openRecordset(QStringLiteral("select maileva_facture from strmaileva order by maileva_rang, rowid"));
+        db::Recordset rs = list.openRecordset(QStringLiteral("select maileva_facture from strmaileva order by ") +
+                                                  rank_order() + QStringLiteral(", rowid"));
         for (; !rs.eof(); rs.moveNext()) numbers << rs.text(QStringLiteral("maileva_facture"));
         rs.close();
         list.close();

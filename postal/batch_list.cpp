@@ -3,9 +3,18 @@
 #include "documents/line_pricing.h"
 #include "postal/postal_files.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace kv::postal {
+
+QString rank_order() {
+    // "Ordre" is typed by the operator: "5" comes before "010", as the numbers it stands for.
+    return QStringLiteral("cast(trim(maileva_rang) as integer), maileva_rang, maileva_client, maileva_facture");
+}
+
+QString duplicate_mark() { return QStringLiteral("DOUBLE"); }
 
 int sheets_of(const QString& text) {
     const double n = documents::leading_number(text.trimmed());
@@ -32,18 +41,22 @@ int build_batch_list(const db::Database& d, const QString& folder) {
 int running_count(const db::Database& d, ListOrder order) {
     const QString by = order == ListOrder::Client
                            ? QStringLiteral("maileva_client, maileva_facture, rowid")
-                           : QStringLiteral("maileva_rang, maileva_client, maileva_facture, rowid");
+                           : rank_order() + QStringLiteral(", rowid");
     db::Recordset rs = d.openRecordset(
-        QStringLiteral("select rowid as kv_rowid, maileva_client, maileva_page from strmaileva order by ") + by);
+        QStringLiteral("select rowid as kv_rowid, maileva_client, maileva_page, maileva_facture from strmaileva order by ") + by);
     struct Row {
         qint64 rowid;
         QString client;
         int sheets;
+        QString invoice;
     };
     std::vector<Row> rows;
-    for (; !rs.eof(); rs.moveNext())
+    QHash<QString, int> files;  // rows per invoice number
+    for (; !rs.eof(); rs.moveNext()) {
         rows.push_back({rs.value(0).toLongLong(), rs.text(QStringLiteral("maileva_client")),
-                        sheets_of(rs.text(QStringLiteral("maileva_page")))});
+                        sheets_of(rs.text(QStringLiteral("maileva_page"))), rs.text(QStringLiteral("maileva_facture"))});
+        if (!rows.back().invoice.trimmed().isEmpty()) ++files[rows.back().invoice];
+    }
     rs.close();
     return db::in_transaction(d, [&] {
         int flagged = 0, count = 0, p = 0;
@@ -54,11 +67,12 @@ int running_count(const db::Database& d, ListOrder order) {
             ++p;
             count += r.sheets;
             const bool over = count > kEnvelopeSheets;
-            flagged += over;
+            const bool twice = files.value(r.invoice) > 1;
+            flagged += over || twice;
             d.execute(QStringLiteral("update strmaileva set maileva_rang = ?, maileva_cumul = ?, maileva_erreur = ? "
                                      "where rowid = ?"),
                       {QStringLiteral("%1").arg(p, 3, 10, QLatin1Char('0')), static_cast<double>(count),
-                       over ? QStringLiteral("ERREUR") : QStringLiteral(""), r.rowid});
+                       over ? QStringLiteral("ERREUR") : twice ? duplicate_mark() : QStringLiteral(""), r.rowid});
         }
         return flagged;
     });

@@ -19,10 +19,16 @@ int build_batch_list(const db::Database& d, const QString& folder);
 // The running count over the rows in the order given ("client" for the load: client, then
 // invoice; "rank" for a recalculation: the operator's "Ordre", then client, then invoice):
 // every row is renumbered 001, 002, ... in that order, the sheets are summed per run of
-// consecutive rows of one client, and the rows past 30 sheets are flagged "ERREUR".
-// Returns the number of rows flagged.
+// consecutive rows of one client, the rows past 30 sheets are flagged "ERREUR" and the rows
+// of an invoice listed more than once duplicate_mark(). Returns the number of rows flagged.
 enum class ListOrder { Client, Rank };
 int running_count(const db::Database& d, ListOrder order);
+
+// The mark of the rows of an invoice listed twice (two files of one invoice left in the
+// folder): the batch would send it twice, so the generation refuses it as an envelope over 30.
+QString duplicate_mark();  // "DOUBLE"
+// The order of the rows by "Ordre" as the number it is, then client and invoice.
+QString rank_order();
 
 // The sheets of a row as the grid holds them: the leading digits of the text, 0 without.
 int sheets_of(const QString& text);

@@ -1,6 +1,7 @@
 #include "postal/postal_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -61,6 +62,14 @@ std::vector<InvoiceFile> list_invoice_files(const QString& folder) {
     for (const QFileInfo& entry : entries)
         if (auto f = parse_invoice_file_name(entry.fileName())) files.push_back(*f);
     return files;
+}
+
+QStringList remove_other_files_of_invoice(const QString& folder, const QString& invoice, const QString& kept) {
+    QStringList left;
+    const QDir dir(folder);
+    for (const InvoiceFile& f : list_invoice_files(folder))
+        if (f.invoice == invoice && f.name != kept && !QFile::remove(dir.filePath(f.name))) left << f.name;
+    return left;
 }
 
 }  // namespace kv::postal

@@ -45,4 +45,9 @@ std::optional<InvoiceFile> parse_invoice_file_name(const QString& name);
 // The invoice files of a folder, in name order (a missing folder lists nothing).
 std::vector<InvoiceFile> list_invoice_files(const QString& folder);
 
+// Removes the files of the folder that hold the same invoice as the file `kept` (a reprint
+// with another copy count or page count names its file otherwise): one invoice, one file.
+// Returns the names that could not be removed.
+QStringList remove_other_files_of_invoice(const QString& folder, const QString& invoice, const QString& kept);
+
 }  // namespace kv::postal

@@ -24,7 +24,23 @@ editions::EditionProfile make_postal_profile() {
     p.distributorLines = true;
     // A credit note (its total excluding tax is negative) prints no delivery-note sub-headers.
     p.creditSubHeaders = false;
-    // The totals of a range or batch go back in one commit at its end.
+    // The lines area ends at 11500 for every company, the code labels in their fixed block:
+    // the postal pages keep their own capacity, whatever the barcode edition of the company.
+    p.barcode.linesRiseWithPage = false;
+    p.barcodeMaxLg = [](const editions::Company&) { return 11500.0; };
+    p.barcode.fixedLabelBlock = true;
+    // The lines frame and its rules from 600 to 11200, the last head "T".
+    p.barcode.right = 11200;
+    p.barcode.vatHead = QStringLiteral("T");
+    p.barcode.vatHeadSize = 9;
+    p.barcode.orderLabelAlone = true;
+    p.barcode.vatNumberEveryCompany = true;
+    // The pictures of the postal pages are placed as the barcode edition places them: company
+    // ZK's, TAMBRIX's at their own size, the others' reduced (not the company edition's own).
+    p.letterheadPlacement = editions::barcode_profile().letterheadPlacement;
+    p.footerPlacement = editions::barcode_profile().footerPlacement;
+    // The totals of a batch go back in one commit at its end; those of the export, with each
+    // document's file as it is put in place.
     p.writeBacksAtEnd = true;
     return p;
 }

@@ -8,6 +8,7 @@
 #include "shell/QV_variable.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kv::postal {
 namespace {
@@ -43,6 +44,14 @@ QStringList export_each_document(editions::EditionEngine& run, const QString& fo
             return;
         }
         driver.saveAs(path);
+        // The file of an earlier print of the invoice (other copies, other pages) goes: the
+        // batch must not send the invoice twice.
+        const QStringList left = remove_other_files_of_invoice(folder, number, QFileInfo(path).fileName());
+        if (!left.isEmpty())
+            throw print::PrintError(print::err::PdfUnavailable,
+                                    QStringLiteral("L'ancien fichier « %1 » de la facture N° %2 ne peut être "
+                                                   "supprimé : retirez-le du dossier %3 avant l'envoi.")
+                                        .arg(left.join(QStringLiteral(", ")), number, invoice_folder_name()));
     });
     struct Done {
         editions::EditionEngine& run;

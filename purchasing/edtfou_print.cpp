@@ -22,7 +22,8 @@ namespace kv::purchasing {
 
 namespace {
 
-constexpr double kEdtfouRules[] = {0, 1100, 4700, 7900, 8600, 9400, 9900, 10900, 11100};
+// The last column to 11400, as the invoices' tables: wide enough for its head "TVA" whole.
+constexpr double kEdtfouRules[] = {0, 1100, 4700, 7900, 8600, 9400, 9900, 10900, 11400};
 constexpr double kEdtfouPageFirstRow = 6100;
 
 QString edtfou_money(double v) { return ui::format_number(v, 2); }
@@ -307,7 +308,7 @@ void EdtfouRun::imprime_entete() {
     text(8800, 5800, QStringLiteral("P.Unit."));
     if (aig_rem_) text(9600, 5800, QStringLiteral("%"));
     text(10100, 5800, QStringLiteral("Prix HT"));
-    text(11000, 5800, QStringLiteral("T"));
+    text(11000, 5800, QStringLiteral("TVA"));
     p_.setFontSize(8);
     underline(6000);
     p_.setFontSize(9);

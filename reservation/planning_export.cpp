@@ -173,7 +173,8 @@ int export_planning(const db::Database& resa, const db::Database& master, const 
                                    one_line(c.value(2).toString()), QStringLiteral("KESTRAN")});
     }
     const QString folder = QDir(paths.userFolder).filePath(QStringLiteral("resa"));
-    const data::csv::Format format{QLatin1Char(';'), QLatin1Char(',')};
+    // The planning tool reads these files: its texts are written as typed ("-REF=1" stays so).
+    const data::csv::Format format{QLatin1Char(';'), QLatin1Char(','), false};
     QString error;
     if (!data::csv::write_file(QDir(folder).filePath(QStringLiteral("Planning_Clinique.csv")),
                                {"Code", "nom", "ville", "type1"}, clinics, format, &error) ||

@@ -88,8 +88,11 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
     gv().imp_ok = QStringLiteral("O");
 }
 
-void print_right_within(print::Printer& p, double left, double right, double y, const QString& text) {
-    // Room between the rule and the edge, less a small gap after the rule.
+namespace {
+// Prints the text on the row y between left and right, in a smaller size when the room does
+// not hold it, right-aligned or from the left; the size is put back after.
+void print_within(print::Printer& p, double left, double right, double y, const QString& text, bool alignRight) {
+    // Room between the rules, less a small gap beside each.
     constexpr double kGap = 40;
     constexpr double kSmallest = 5;
     const double size = p.fontSize();
@@ -98,10 +101,19 @@ void print_right_within(print::Printer& p, double left, double right, double y, 
         s -= 0.5;
         p.setFontSize(s);
     }
-    p.setCurrentX(right - p.textWidth(text));
+    p.setCurrentX(alignRight ? right - p.textWidth(text) : left);
     p.setCurrentY(y);
     p.printInline(text);
     if (s != size) p.setFontSize(size);
+}
+}  // namespace
+
+void print_right_within(print::Printer& p, double left, double right, double y, const QString& text) {
+    print_within(p, left, right, y, text, true);
+}
+
+void print_left_within(print::Printer& p, double left, double right, double y, const QString& text) {
+    print_within(p, left, right, y, text, false);
 }
 
 }  // namespace kv

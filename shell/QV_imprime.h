@@ -28,5 +28,7 @@ void choix_imprimante(QWidget* owner, int16_t flags);
 // clear of the column rule at `left`: a figure too wide for its column is printed in a smaller
 // size (the font is put back after it) rather than across the rule.
 void print_right_within(print::Printer& p, double left, double right, double y, const QString& text);
+// The same from the left edge: the text starts at left and ends before right (less a gap).
+void print_left_within(print::Printer& p, double left, double right, double y, const QString& text);
 
 }  // namespace kv

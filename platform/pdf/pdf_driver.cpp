@@ -31,7 +31,7 @@ std::unique_ptr<print::Printer> PdfDriver::makePrinter() const {
         throw print::PrintError(
             print::err::PdfUnavailable,
             QStringLiteral("Sortie PDF indisponible : « %1 » est un dossier.").arg(output));
-    return print::Printer::makePdf(file.absoluteFilePath(), printerName());
+    return print::Printer::makePdf(file.absoluteFilePath(), printerName(), print::PdfFile::Document);
 }
 
 print::Printer& PdfDriver::writeSettings() {

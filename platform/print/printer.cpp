@@ -240,17 +240,6 @@ public:
         }
         printer_.setFullPage(false);
     }
-    // PDF file.
-    PainterBackend(const QString& path, const QString& deviceName)
-        : printer_(QPrinter::HighResolution), pdfPath_(path) {
-        printer_.setOutputFormat(QPrinter::PdfFormat);
-        printer_.setOutputFileName(path);
-        printer_.setFullPage(false);
-        printer_.setPageLayout(a4_layout(1));
-        info_.device_name = deviceName;
-        info_.driver_name = QStringLiteral("PDF");
-        info_.port = path;
-    }
     ~PainterBackend() override {
         if (painter_.isActive()) painter_.end();
     }
@@ -273,10 +262,6 @@ public:
         printer_.setPageOrientation(s.orientation == 2 ? QPageLayout::Landscape
                                                        : QPageLayout::Portrait);
         if (!painter_.begin(&printer_)) {
-            if (!pdfPath_.isEmpty())
-                throw PrintError(err::PdfUnavailable,
-                                 QStringLiteral("Impossible d'écrire le fichier PDF « %1 ».")
-                                     .arg(pdfPath_));
             throw PrintError(err::PrinterError,
                              QStringLiteral("Impossible d'imprimer sur « %1 ».")
                                  .arg(info_.device_name));
@@ -315,8 +300,6 @@ public:
         if (!hadOutput) return;
         printer_.abort();
         if (painter_.isActive()) painter_.end();
-        // A PDF file cannot be abandoned half-way by the device: remove what was written.
-        if (!pdfPath_.isEmpty()) QFile::remove(pdfPath_);
     }
 
 private:
@@ -326,16 +309,178 @@ private:
     }
     void apply(const JobSettings& s) {
         printer_.setCopyCount(s.copies);
-        // A PDF file just holds the pages one after the other: its duplex setting is ignored.
-        if (caps_.duplex && pdfPath_.isEmpty()) printer_.setDuplex(to_qt_duplex(s.duplex));
+        if (caps_.duplex) printer_.setDuplex(to_qt_duplex(s.duplex));
     }
 
     mutable QPrinter printer_;
     QPainter painter_;
-    QString pdfPath_;
     PrinterInfo info_;
     Capabilities caps_;
     int defaultDuplex_ = 1;
+};
+
+// A PDF file. The pages are kept as they are drawn and the file is written whole when a
+// document ends, so that it is complete as soon as endDoc() returns. A file that gathers the
+// run (PdfFile::Run) holds every document of the printer one after the other: a document never
+// writes over the pages of an earlier one. A file of its own per document (PdfFile::Document)
+// holds the last document only, for runs that give each document's file its name once ended.
+class PdfFileBackend : public Backend {
+public:
+    PdfFileBackend(const QString& path, const QString& deviceName, PdfFile mode)
+        : metrics_(QPrinter::HighResolution), path_(path), mode_(mode) {
+        metrics_.setOutputFormat(QPrinter::PdfFormat);
+        metrics_.setFullPage(false);
+        metrics_.setPageLayout(a4_layout(1));
+        info_.device_name = deviceName;
+        info_.driver_name = QStringLiteral("PDF");
+        info_.port = path;
+    }
+
+    PrinterInfo info() const override { return info_; }
+    Capabilities capabilities() const override { return caps_; }
+    const QPaintDevice& metricsDevice() const override { return metrics_; }
+    int resolution() const override { return metrics_.resolution(); }
+    QSizeF printable() const override { return printable_twips(metrics_.pageLayout()); }
+
+    // A PDF file just holds the pages one after the other: copies and duplex are not its own.
+    void settingsChanged(const JobSettings& s, bool) override { orient(s.orientation); }
+
+    void begin(const JobSettings& s, Where) override {
+        orient(s.orientation);
+        if (mode_ == PdfFile::Document) sheets_.clear();
+        documentStart_ = sheets_.size();
+        // A file that cannot be written is said before anything is drawn.
+        if (sheets_.empty()) {
+            QFile probe(path_);
+            if (!probe.open(QIODevice::WriteOnly)) throw unavailable();
+            probe.close();
+        }
+        sheets_.push_back({orientation_, {}});
+    }
+    void newSheet(Where) override { sheets_.push_back({orientation_, {}}); }
+
+    void text(Where, const FontSpec&, const QFont& font, const QColor& color, QPointF at,
+              const QString& t) override {
+        Mark m;
+        m.kind = Mark::Text;
+        m.font = font;
+        m.color = color;
+        m.a = at;
+        m.text = t;
+        sheets_.back().marks.push_back(std::move(m));
+    }
+    void stroke(Where, Stroke kind, QPointF a, QPointF b, int width) override {
+        Mark m;
+        m.kind = kind == Stroke::Line ? Mark::Line : kind == Stroke::Box ? Mark::Box : Mark::Filled;
+        m.a = a;
+        m.b = b;
+        m.width = width;
+        sheets_.back().marks.push_back(std::move(m));
+    }
+    void picture(Where, const QImage& image, const QString&, QRectF at) override {
+        Mark m;
+        m.kind = Mark::Picture;
+        m.image = image;
+        m.a = at.topLeft();
+        m.b = at.bottomRight();
+        sheets_.back().marks.push_back(std::move(m));
+    }
+    void end(Where, bool hadOutput, int) override {
+        if (hadOutput) write();
+    }
+    void abort(Where, bool hadOutput) override {
+        if (!hadOutput) return;
+        // The abandoned document's pages go; the documents ended before it stay as written.
+        sheets_.resize(documentStart_);
+        if (sheets_.empty()) QFile::remove(path_);
+    }
+
+private:
+    struct Mark {
+        enum Kind { Text, Line, Box, Filled, Picture } kind = Text;
+        QFont font;
+        QColor color;
+        QPointF a, b;
+        QString text;
+        QImage image;
+        int width = 1;
+    };
+    struct Sheet {
+        int orientation = 1;
+        std::vector<Mark> marks;
+    };
+
+    PrintError unavailable() const {
+        return PrintError(err::PdfUnavailable,
+                          QStringLiteral("Impossible d'écrire le fichier PDF « %1 ».").arg(path_));
+    }
+    void orient(int orientation) {
+        orientation_ = orientation;
+        metrics_.setPageOrientation(orientation == 2 ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait);
+    }
+    static QPageLayout::Orientation qt_orientation(int o) {
+        return o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
+
+    void write() {
+        QPrinter out(QPrinter::HighResolution);
+        out.setOutputFormat(QPrinter::PdfFormat);
+        out.setOutputFileName(path_);
+        out.setFullPage(false);
+        out.setPageLayout(a4_layout(sheets_.front().orientation));
+        QPainter painter;
+        if (!painter.begin(&out)) throw unavailable();
+        const double k = out.resolution() / kTwipsPerInch;
+        auto dev = [k](QPointF t) { return QPointF(t.x() * k, t.y() * k); };
+        bool first = true;
+        for (const Sheet& sheet : sheets_) {
+            if (!first) {
+                out.setPageOrientation(qt_orientation(sheet.orientation));
+                out.newPage();
+            }
+            first = false;
+            for (const Mark& m : sheet.marks) draw(painter, out, m, dev);
+        }
+        painter.end();
+    }
+
+    template <class Dev>
+    static void draw(QPainter& painter, QPrinter& out, const Mark& m, const Dev& dev) {
+        switch (m.kind) {
+        case Mark::Text: {
+            painter.setFont(m.font);
+            painter.setPen(m.color);
+            const QFontMetricsF fm(m.font, &out);
+            const QPointF p = dev(m.a);
+            painter.drawText(QPointF(p.x(), p.y() + fm.ascent()), m.text);
+            return;
+        }
+        case Mark::Picture:
+            painter.drawImage(QRectF(dev(m.a), dev(m.b)), m.image);
+            return;
+        default: break;
+        }
+        const double w = std::max(1, m.width) * out.resolution() / 600.0;
+        painter.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        if (m.kind == Mark::Line) {
+            painter.setBrush(Qt::NoBrush);
+            painter.drawLine(dev(m.a), dev(m.b));
+            return;
+        }
+        painter.setBrush(m.kind == Mark::Filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+        painter.drawRect(QRectF(dev(m.a), dev(m.b)).normalized());
+        painter.setBrush(Qt::NoBrush);
+    }
+
+    mutable QPrinter metrics_;
+    QString path_;
+    PdfFile mode_;
+    PrinterInfo info_;
+    Capabilities caps_;
+    int orientation_ = 1;
+    std::vector<Sheet> sheets_;
+    size_t documentStart_ = 0;
 };
 
 }  // namespace
@@ -424,9 +569,10 @@ std::unique_ptr<Printer> Printer::makeDevice(const QPrinterInfo& info) {
     return std::unique_ptr<Printer>(new Printer(std::make_unique<detail::PainterBackend>(info)));
 }
 
-std::unique_ptr<Printer> Printer::makePdf(const QString& path, const QString& deviceName) {
+std::unique_ptr<Printer> Printer::makePdf(const QString& path, const QString& deviceName,
+                                          PdfFile mode) {
     return std::unique_ptr<Printer>(
-        new Printer(std::make_unique<detail::PainterBackend>(path, deviceName)));
+        new Printer(std::make_unique<detail::PdfFileBackend>(path, deviceName, mode)));
 }
 
 std::unique_ptr<Printer> Printer::makeNone() { return std::unique_ptr<Printer>(new Printer(nullptr)); }

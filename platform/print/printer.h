@@ -108,6 +108,9 @@ struct Capabilities {
     int max_copies = 999;
 };
 
+// What a PDF printer's file holds: the whole run, or the last document.
+enum class PdfFile { Run, Document };
+
 // ---- Recording -------------------------------------------------------------------------
 
 enum class OpKind { Text, Line, Box, FilledBox, Picture, NewPage, EndDoc, KillDoc };
@@ -176,9 +179,13 @@ public:
         const Capabilities& capabilities = {});
     // An installed printer of the platform.
     static std::unique_ptr<Printer> makeDevice(const QPrinterInfo& info);
-    // A printer that writes each document to a PDF file (A4, overwritten by every document).
+    // A printer that writes to a PDF file (A4), complete when each document ends. Run: the
+    // file holds every document of the printer one after the other (a print run to a file
+    // chosen in the printer dialog). Document: the file holds the last document only (a run
+    // that names each document's file once the document has ended).
     static std::unique_ptr<Printer> makePdf(const QString& path,
-                                            const QString& deviceName = QStringLiteral("PDF"));
+                                            const QString& deviceName = QStringLiteral("PDF"),
+                                            PdfFile mode = PdfFile::Run);
     // The printer of a workstation without any installed printer: every output and every device
     // query raises NoPrinter; ending a document (there is none) and setting the orientation
     // do not, so that a run cancelled in the printer dialog ends quietly.

@@ -545,6 +545,45 @@ TEST(TrsfacPrint, WideFiguresOfTheJournalStayInsideTheirColumns) {
     }
 }
 
+// The journal stands on its own: no empty list page before it when every piece balanced, its
+// pages numbered from 1 after the lists, its columns headed, and a client account of fifteen
+// characters apart from its amount.
+TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
+    std::vector<acc::JournalEntry> entries(2);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i].pie = 1;
+        entries[i].mvt = static_cast<int>(i) + 1;
+        entries[i].lib = QStringLiteral("FACTURE N° 000001/CLINIQUE");
+        entries[i].dte = QStringLiteral("01/03/2024");
+        entries[i].cod = i == 0 ? QStringLiteral("D") : QStringLiteral("C");
+        entries[i].mon = 571.2;
+    }
+    entries[0].cpt = QStringLiteral("411000000000010");
+    entries[1].cpt = QStringLiteral("706000000");
+    for (bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "after a list" : "alone");
+        print::RecordingScope scope;
+        print::Printer& p = scope.printer();
+        double y = acc::begin_unbalanced_list(p);
+        if (withList) acc::print_left_over(p, y, {QStringLiteral("000009")});
+        acc::edition_journal(p, y, entries, QStringLiteral("SOCIETE TEST"));
+        const print::Recording& rec = scope.recording();
+        const int journalPage = withList ? 2 : 1;
+        EXPECT_EQ(rec.pageCount(), journalPage);
+        EXPECT_EQ(rec.texts(0).contains(acc::kUnbalancedTitle), withList);
+        EXPECT_EQ(rec.findText(QStringLiteral(" 1"))->page, journalPage);
+        for (const char* head : {"Pièce", "Date", "Libellé", "Compte", "Débit", "Crédit"})
+            EXPECT_NE(rec.findText(QString::fromUtf8(head)), nullptr) << head;
+        const print::PrintOp* account = rec.findText(QStringLiteral("411000000000010"));
+        const print::PrintOp* amount = rec.findText(QStringLiteral("571,20"));
+        ASSERT_TRUE(account && amount);
+        p.setFontName(account->font.name);
+        p.setFontSize(account->font.size);
+        EXPECT_LT(account->x + p.textWidth(account->text), 8000);  // left of the debit column's rule
+        EXPECT_GT(amount->x, 8000);
+    }
+}
+
 TEST(TrsfacPrint, TheListOfUnbalancedEntriesTakesSixtyEightLinesAPage) {
     print::RecordingScope scope;
     double y = acc::begin_unbalanced_list(scope.printer());

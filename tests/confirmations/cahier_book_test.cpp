@@ -204,7 +204,9 @@ TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
         for (const print::PrintOp& op : r.opsOf(OpKind::Text))
             if (op.text == "000042") ++invoiceTexts;
         EXPECT_EQ(invoiceTexts, 1);
-        const print::PrintOp* ht = r.findText("190.00") ? r.findText("190.00") : r.findText("190,00");
+        // With the decimal comma of every other print, whatever the workstation's locale.
+        EXPECT_EQ(r.findText("190.00"), nullptr);
+        const print::PrintOp* ht = r.findText("190,00");
         ASSERT_NE(ht, nullptr);
         EXPECT_NEAR(ht->x + out.textWidth(ht->text), 13000, 1);
         EXPECT_FALSE(r.opsOf(OpKind::Box).empty());

@@ -252,6 +252,31 @@ TEST_F(Statements, OneClientPrintsOnlyThatClientsStatement) {
     EXPECT_EQ(printed("CABINET SANS RELEVE"), nullptr);
 }
 
+// Twenty or twenty-one invoices leave room for the total on their page: it is held at the foot
+// of the lines, above the footer picture, instead of standing alone on a second sheet.
+TEST_F(Statements, TwentyOrTwentyOneInvoicesKeepTheirTotalOnTheirPage) {
+    company("QX");
+    pictures("QX");
+    for (int i = 1; i <= 20; ++i)
+        simple(QStringLiteral("0004%1").arg(i, 2, 10, QChar('0')), "000001", "10/03/2026", 10.0);
+    for (int i = 1; i <= 21; ++i)
+        simple(QStringLiteral("0005%1").arg(i, 2, 10, QChar('0')), "000002", "11/03/2026", 5.0);
+    auto* w = statement("01032026", "31032026");
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    click(w, "CmdImp");
+    ASSERT_EQ(pages(), 2);
+    EXPECT_EQ(at(1000, 13200, 1), "Facture N° : 000420 du 10/03/2026");
+    EXPECT_EQ(at(1000, 13500, 2), "Facture N° : 000521 du 11/03/2026");
+    for (int page : {1, 2}) {
+        EXPECT_EQ(at(1000, 13700, page), "TOTAL DU RELEVE ") << page;
+        const auto pics = rec().opsOf(kv::print::OpKind::Picture, page);
+        ASSERT_FALSE(pics.empty());
+        EXPECT_GE(pics.back().y, 13700 + 250) << page;  // the footer picture under the total
+    }
+    EXPECT_EQ(printed("200,00 EUR", 1)->y, 13700);
+    EXPECT_EQ(printed("105,00 EUR", 2)->y, 13700);
+}
+
 TEST_F(Statements, ATotalThatDoesNotFitStartsANewPageWithOnlyThatStatementsPaymentTerms) {
     company("QX", "TAMBRIX");
     pictures("QX");

@@ -1,5 +1,5 @@
 // The company variant of the barcode edition, QV_docbarreKstr, on the recording printer: its
-// lines table shifted to a frame from 600 to 11200 under heads at 5900, the lines, sub-headers
+// lines table shifted to a frame from 600 to 11400 under heads at 5900, the lines, sub-headers
 // and footer at their own positions, the page break with the room of the codes in the new
 // frame; and the window once to a PDF file, read back and scanned.
 #include "barcode_kstr_fixture.h"
@@ -42,18 +42,29 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
     EXPECT_EQ(at(600, 5050), "FACTURE N° 000800 du 15/03/2026");
     EXPECT_EQ(at(600, 5300), "Commande : CDE-9");
     EXPECT_EQ(at(7100, 5300), "Mme MARTIN");
-    // The frame from 600 to 11200 from 5700, its head rule at 6200 and its column rules.
+    // The frame from 600 to 11400 from 5700, its head rule at 6200 and its column rules.
     bool frame = false;
     for (const auto& op : rec().opsOf(print::OpKind::Box, 0, 0))
-        if (op.x == 600 && op.y == 5700 && op.x2 == 11200 && op.y2 == 13200 && op.draw_width == 3) frame = true;
+        if (op.x == 600 && op.y == 5700 && op.x2 == 11400 && op.y2 == 13200 && op.draw_width == 3) frame = true;
     EXPECT_TRUE(frame);
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 6200, 11200, 6200));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 6200, 11400, 6200));
     for (double x : {1700, 5000, 7900, 8600, 9400, 9900, 10600, 11000})
         EXPECT_TRUE(drawn(print::OpKind::Line, x, 5700, x, 13200)) << x;
     EXPECT_FALSE(drawn(print::OpKind::Line, 1100, 5700, 1100, 13200));
     for (auto [x, head] : {std::pair{700.0, "Référence"}, {2000.0, "Désignation"}, {5500.0, "Codification TIPS / LPP"},
-                           {8000.0, "Pérempt"}, {8800.0, "P.U. HT"}, {9950.0, "Montant HT"}, {10650.0, "Qté"}, {11100.0, "T"}})
+                           {8000.0, "Pérempt"}, {8800.0, "P.U. HT"}, {9950.0, "Montant HT"}, {10650.0, "Qté"}, {11100.0, "TVA"}})
         EXPECT_EQ(at(x, 5900), QString::fromUtf8(head)) << head;
+    // Every head whole inside its column: "TVA" ends before the frame's right edge.
+    {
+        const print::PrintOp* tva = rec().findText("TVA", 0);
+        ASSERT_TRUE(tva);
+        print::Printer& out = print::current_printer();
+        out.setFontName(tva->font.name);
+        out.setFontSize(tva->font.size);
+        out.setFontBold(tva->font.bold);
+        EXPECT_LT(tva->x + out.textWidth("TVA"), 11400 - 20);
+        EXPECT_LE(11400, out.scaleWidth());
+    }
 
     // The unit: its first row 200 under 6100, no rule above it; designations and
     // identification at 1800, its reference at 700 on the second row.
@@ -66,7 +77,7 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
     EXPECT_EQ(at(700, 6500), "HANCHE");
     EXPECT_EQ(at(1800, 6500), "Stérile");
     EXPECT_EQ(at(1800, 6700), "Lot : LOT0081 -- Pièce : P1");
-    EXPECT_FALSE(drawn(print::OpKind::Line, 600, 6100, 11200, 6100));
+    EXPECT_FALSE(drawn(print::OpKind::Line, 600, 6100, 11400, 6100));
     // Its code: a symbol at 5800 on the first row, the label centred from 5000, 500 lower.
     const auto s = symbols();
     ASSERT_EQ(s.size(), 2u);
@@ -78,14 +89,14 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
     EXPECT_GT(label->x, 5000);
     EXPECT_LT(label->x, 6500);
 
-    // The article: ruled off from 600 to 11200, 200 under the end of the code's label; its
+    // The article: ruled off from 600 to 11400, 200 under the end of the code's label; its
     // reference and designation in 7 pt, the quantity in 8.
     const print::PrintOp* vis = text("Article VIS");
     ASSERT_TRUE(vis);
     EXPECT_EQ(vis->y, 6300 + 700 + 200 + 200);
     EXPECT_EQ(vis->x, 1800);
     EXPECT_EQ(vis->font.size, 7);
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, vis->y - 200, 11200, vis->y - 200));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, vis->y - 200, 11400, vis->y - 200));
     const print::PrintOp* ref = text("VIS-B");
     ASSERT_TRUE(ref);
     EXPECT_EQ(ref->x, 700);
@@ -113,7 +124,7 @@ TEST_F(BarcodeKstr, InvoicePrintsItsHeadFrameLinesAndFooterAtTheShiftedPositions
     // (700, 14400) without the legal mentions, the company text at x 700.
     bool closing = false;
     for (const auto& op : rec().opsOf(print::OpKind::Line, 0, 0))
-        if (op.x == 600 && op.x2 == 11200 && op.y == op.y2 && op.y == tips->y + 200) closing = true;
+        if (op.x == 600 && op.x2 == 11400 && op.y == op.y2 && op.y == tips->y + 200) closing = true;
     EXPECT_TRUE(closing);
     EXPECT_TRUE(drawn(print::OpKind::Box, 600, 13200, 9000, 14400));
     EXPECT_TRUE(drawn(print::OpKind::Line, 600, 13500, 9000, 13500));
@@ -162,21 +173,21 @@ TEST_F(BarcodeKstr, DeliveryNoteBreaksPagesWithTheRoomOfItsCodesInTheNewFrame) {
             if (std::abs(s.y - (a->y + kBarcodePen)) < 1e-6) symbol = true;
         EXPECT_TRUE(symbol) << i;
     }
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 10500, 11200, 10500, 1));
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 11600, 11200, 11600, 1));  // the sixth line's rule
-    EXPECT_FALSE(drawn(print::OpKind::Line, 600, 6100, 11200, 6100, 2));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 10500, 11400, 10500, 1));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 11600, 11400, 11600, 1));  // the sixth line's rule
+    EXPECT_FALSE(drawn(print::OpKind::Line, 600, 6100, 11400, 6100, 2));
     EXPECT_EQ(at(10000, 13500, 1), "Page : 1");
-    EXPECT_EQ(at(9500, 14100, 1), "Report : 500,00 EUR");
+    EXPECT_EQ(at(9500, 13750, 1), "Report : 500,00 EUR");  // above the company line, not on its row
     EXPECT_EQ(at(700, 14000, 1), gv().pied_ste);
     EXPECT_EQ(at(10000, 13500, 2), "Page : 2");
-    for (int page = 1; page <= 2; ++page) EXPECT_TRUE(drawn(print::OpKind::Box, 600, 5700, 11200, 13200, page)) << page;
+    for (int page = 1; page <= 2; ++page) EXPECT_TRUE(drawn(print::OpKind::Box, 600, 5700, 11400, 13200, page)) << page;
     // A delivery note has no payment row; its shipping line at 14700.
     EXPECT_EQ(rec().findTextContaining("Mode de Règlement", 0), nullptr);
     EXPECT_EQ(at(7000, 14700, 2), "Mode Expédition :  Colissimo");
 }
 
 // An invoice taking over two delivery notes: each note's block at x 700 above its first line,
-// closed by a rule from 600 to 11200; the page break after a block tests the limit again.
+// closed by a rule from 600 to 11400; the page break after a block tests the limit again.
 TEST_F(BarcodeKstr, SubHeadersOfTheDeliveryNotesTakenOver) {
     document("vente.mdb", edition_header("000810"),
              {barcode_unit("000810", 1, "A", "0011", "3183410", {{"fac_nbl", "000501"}}),
@@ -190,14 +201,14 @@ TEST_F(BarcodeKstr, SubHeadersOfTheDeliveryNotesTakenOver) {
     ASSERT_TRUE(s1);
     EXPECT_EQ(s1->x, 700);
     EXPECT_EQ(s1->y, 6100 + 150);
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 6450, 11200, 6450));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, 6450, 11400, 6450));
     EXPECT_EQ(text("Article A")->y, 6650);
     const print::PrintOp* s2 = text("Bon de Livraison N° 000502 du 05/03/2026");
     ASSERT_TRUE(s2);
     EXPECT_EQ(s2->x, 700);
     EXPECT_EQ(at(700, s2->y + 200), "Patient : M. DURAND");
     EXPECT_EQ(at(700, s2->y + 400), "Mode Expédition :  Colissimo Port ht: 12,50  EUR");
-    EXPECT_TRUE(drawn(print::OpKind::Line, 600, s2->y + 600, 11200, s2->y + 600));
+    EXPECT_TRUE(drawn(print::OpKind::Line, 600, s2->y + 600, 11400, s2->y + 600));
     EXPECT_EQ(text("Article B")->y, s2->y + 800);
 }
 
@@ -219,7 +230,7 @@ TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
     EXPECT_EQ(ship->page, 1);
     EXPECT_EQ(at(8800, 6300, 1), "");
     EXPECT_EQ(at(10000, 12300, 1), "Page : 1");
-    EXPECT_TRUE(drawn(print::OpKind::Box, 600, 5700, 11200, 12000, 1));
+    EXPECT_TRUE(drawn(print::OpKind::Box, 600, 5700, 11400, 12000, 1));
     // The pro forma copy valued: the discount row at 1800, the box from 12000.
     const print::PrintOp* rem = text("REMISE/MONTANT HT : 2,50%");
     ASSERT_TRUE(rem);
@@ -233,8 +244,9 @@ TEST_F(BarcodeKstrQX, CopyWithoutAmountsDiscountAndTheHigherPageOfCompanyQX) {
 }
 
 // Company QX's page ends 1200 higher (frame and totals box from 12000): its lines stop 1200
-// higher too, so that a line and its codes stay above the box: four units of one code a page
-// instead of five, nothing of the lines printed below 11700.
+// higher too, so that a line and its codes stay above the box: three units of one code with
+// their harvest date (on its own row under the code's label) a page, nothing of the lines
+// printed below 11700.
 TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
     std::vector<QVariantMap> lines;
     for (int i = 1; i <= 6; ++i)
@@ -242,7 +254,12 @@ TEST_F(BarcodeKstrQX, LinesStopAboveTheHigherTotalsBox) {
                                   {{"fac_nho", "H1"}, {"fac_ste", "S1"}, {"fac_pvt", "01/01/2026"}}));
     document("vente.mdb", edition_header("000920"), lines);
     EXPECT_EQ(print("FAC", "000920", "000920", {}, editions::company_barcode_profile()), 1);
-    for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 4 ? 1 : 2) << i;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(text(QStringLiteral("Article U%1").arg(i))->page, i <= 3 ? 1 : 2) << i;
+    // The harvest date under the label rows of its line's code, not between them.
+    const print::PrintOp* first = text("Article U1");
+    const print::PrintOp* harvest = rec().findText(QString::fromUtf8("Date Prélèvement : 01/01/2026"), 0);
+    ASSERT_TRUE(first && harvest);
+    EXPECT_EQ(harvest->y, first->y + 900);
     for (const print::PrintOp& op : rec().ops())
         if (op.kind == print::OpKind::Text && op.y > 6100 && op.y < 12000) {
             EXPECT_LT(op.y, 11700) << op.text.toStdString() << " at " << op.y;
@@ -265,7 +282,7 @@ TEST_F(BarcodeKstr, TheAmountCarriedForwardInTheDocumentsCurrency) {
     const print::PrintOp* report = rec().findTextContaining("Report : ", 0);
     ASSERT_TRUE(report);
     EXPECT_EQ(report->text, "Report : 400,00 EUR");
-    EXPECT_EQ(report->y, 14100);
+    EXPECT_EQ(report->y, 13750);
 }
 
 // ---- The window to a PDF file --------------------------------------------------------------

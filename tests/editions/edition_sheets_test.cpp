@@ -7,6 +7,7 @@
 #include "pdf_layout.h"
 
 #include "editions/barcode_profiles.h"
+#include "editions/demo_letterheads.h"
 
 #include <QImage>
 #include <set>
@@ -26,7 +27,8 @@ struct SheetEdition {
 
 class Sheets : public EditionFixture {
 protected:
-    explicit Sheets(const QString& code = QStringLiteral("AB")) : EditionFixture(code, QStringLiteral("SOCIETE TEST")) {}
+    explicit Sheets(const QString& code = QStringLiteral("AB"), const QString& name = QStringLiteral("SOCIETE TEST"))
+        : EditionFixture(code, name) {}
     void SetUp() override {
         EditionFixture::SetUp();
         gv().pied_ste = kLongFooter;
@@ -182,14 +184,16 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
         const char* no;
         QVariant eur;
         const char* euroLine;  // "" for none
+        const char* mon = "CHF";
     } cases[] = {
         {"000511", 108500.0, "Soit :     110,60 Euros"},  // 120,00 CHF at 1,085 CHF for one euro
         {"000512", 6777.0, ""},                          // no rate recorded
         {"000513", QVariant(), ""},
+        {"000514", 655957.0, "", "EUR"},  // a document in euros: no counter-value
     };
     gv().mode_edt = QStringLiteral("RED");
     for (const Case& c : cases) {
-        document("vente.mdb", edition_header(c.no, {{"fac_mon", "CHF"}, {"fac_eur", c.eur}}),
+        document("vente.mdb", edition_header(c.no, {{"fac_mon", c.mon}, {"fac_eur", c.eur}}),
                  {edition_line(c.no, 1, "A", 1, 100.0)});
         clearRecording();
         print("FAC", c.no, c.no, {}, editions::swiss_profile());
@@ -200,8 +204,17 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
         } else {
             EXPECT_FALSE(euro) << c.no;
         }
-        EXPECT_TRUE(rec().findText("120,00 CHF", 0)) << c.no;
+        EXPECT_TRUE(rec().findText(QStringLiteral("120,00 ") + c.mon, 0)) << c.no;
     }
+    // Printed at a typed rate, a document in euros has none either.
+    editions::EditionChoices typed;
+    typed.euroTotal = true;
+    typed.euroRate = 0.65;
+    gv().mode_edt = QStringLiteral("EDT");
+    clearRecording();
+    print("FAC", "000514", "000514", typed, editions::swiss_profile());
+    EXPECT_FALSE(rec().findTextContaining("Soit :", 0));
+    EXPECT_TRUE(rec().findText("120,00 EUR", 0));
 }
 
 // The rate typed for the run ("1 CHF = 0,65 EUR") is recorded as every document records its
@@ -245,12 +258,18 @@ TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
 // and the run still prints.
 TEST_F(FactoringSheets, EmptyFactoringSettingSaidOncePerRun) {
     data::set_setting(inst.program(), QLatin1String(editions::kFactorBankSetting), QString());
+    data::set_setting(inst.program(), QLatin1String(editions::kFactorPhoneSetting), QString());
     for (const char* no : {"000611", "000612"}) document("vente.mdb", edition_header(no), {edition_line(no, 1, "A", 1, 10.0)});
     EXPECT_EQ(print("FAC", "000611", "000612", {}, editions::factoring_profile()), 2);
     int said = 0;
     for (const QString& t : messages.texts())
-        if (t.contains("affacturage") && t.contains("domiciliation")) ++said;
+        if (t.contains("affacturage") && t.contains("domiciliation") && t.contains(QString::fromUtf8("téléphone"))) ++said;
     EXPECT_EQ(said, 1);
+    // The labels of the empty settings are left out, the others print with their values.
+    EXPECT_EQ(rec().findTextContaining(QString::fromUtf8("Tél :"), 0), nullptr);
+    EXPECT_EQ(rec().findTextContaining("Domiciliation", 0), nullptr);
+    ASSERT_NE(rec().findTextContaining("RIB : ", 0), nullptr);
+    EXPECT_EQ(rec().findTextContaining("RIB : ", 0)->text, "RIB : 30007  99999  00012345678  42");
     // Set, nothing is said.
     set_factoring_settings(inst.program());
     messages.clear();
@@ -472,6 +491,87 @@ TEST_F(Sheets, OrderLineOfADeliveryNoteAboveTheFrame) {
     ASSERT_TRUE(first);
     EXPECT_GT(first->y, std::min(boxes.front().y, boxes.front().y2) + 500);  // under the heads
 }
+
+// The companies whose pages end higher or carry pictures of their own, with their letterhead
+// and footer pictures: a full page of lines, a document of three pages, four VAT rows with
+// carriage, a recap by reference. Nothing printed lies under a rule, a frame or a picture, on
+// the pages a break closes as on the last, and the company line stays whole on one row of
+// every page.
+struct CompanyCase {
+    const char* code;
+    const char* name;
+    const char* label;
+};
+class CompanySheets : public Sheets, public ::testing::WithParamInterface<CompanyCase> {
+protected:
+    CompanySheets() : Sheets(QString::fromLatin1(GetParam().code), QString::fromLatin1(GetParam().name)) {}
+    // The pictures of the company, sized for the places its editions give them: TAMBRIX's are
+    // printed at their own size from (50, 600) and (0, 14500).
+    void companyPictures() {
+        const bool tambrix = gv().nom_ste == QLatin1String("TAMBRIX");
+        ASSERT_TRUE(editions::make_demo_letterheads(
+            inst.program(), {gv().cod_ste, gv().nom_ste, QStringLiteral("Dispositifs médicaux"),
+                             QStringLiteral("12 rue des Tanneurs 69007 LYON"), QStringLiteral("SAS - RCS Lyon 812 345 678")}));
+        if (!tambrix) return;
+        for (const auto& [name, height] : {std::pair{QStringLiteral("ent_%1.jpg"), 140}, {QStringLiteral("pied_%1.jpg"), 44}}) {
+            const QString file = inst.program() + "/" + name.arg(gv().cod_ste);
+            QImage image(file);
+            ASSERT_FALSE(image.isNull());
+            ASSERT_TRUE(image.scaledToHeight(height).save(file, "JPG"));
+        }
+    }
+};
+
+TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
+    companyPictures();
+    const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
+    std::vector<SheetEdition> editions;
+    if (factoring)
+        editions.push_back({"QV_docZK", editions::factoring_profile, true});
+    else
+        editions = both_families();
+    int n = 0;
+    for (const SheetEdition& e : editions) {
+        SCOPED_TRACE(e.name);
+        ++n;
+        const auto no = [n](int k) { return QStringLiteral("00%1%2").arg(10 + k).arg(n, 2, 10, QChar(u'0')); };
+        const QVariantMap carriage{{"fac_port", 25.0}, {"fac_trs", "COL"}, {"fac_btr", "B-77"}, {"fac_refc", "CDE-4471"}};
+        document("vente.mdb", edition_header(no(1), carriage), fourCodes(no(1)));
+        document("vente.mdb", edition_header(no(2), carriage), manyLines(no(2), 40));
+        std::vector<QVariantMap> units;
+        for (int i = 1; i <= 9; ++i)
+            units.push_back(edition_line(no(3), i, i % 3 ? "PTH" : "VIS", 1, 276.36, "2", 20.0,
+                                         {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
+        document("vente.mdb", edition_header(no(3), carriage), units);
+        const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
+                          e.profile().headingQuestionEvery;
+        for (int k = 1; k <= 3; ++k) {
+            SCOPED_TRACE(no(k).toStdString());
+            editions::EditionChoices c;
+            if (k == 3) c.option3 = 1;  // recap by reference
+            if (asks) messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+            clearRecording();
+            print("FAC", no(k), no(k), c, e.profile());
+            const int pages = rec().pageCount(rec().documentCount());
+            ASSERT_GT(pages, 0);
+            EXPECT_EQ(recorded_crossings(rec()), QStringList());
+            // The company line on one row, the same on every page.
+            std::set<int> onPages;
+            for (const print::PrintOp& op : rec().ops())
+                if (op.kind == print::OpKind::Text && op.text == kLongFooter) onPages.insert(op.page);
+            EXPECT_EQ(static_cast<int>(onPages.size()), pages);
+            if (asks) messages.answer(ui::Answer::Yes);
+            checkPages(e, printPdf(e, "FAC", no(k), no(k), c), k == 2 ? 2 : 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Companies, CompanySheets,
+                         ::testing::Values(CompanyCase{"QX", "SOCIETE TEST", "QX"}, CompanyCase{"QX", "TAMBRIX", "TAMBRIX"},
+                                           CompanyCase{"ZK", "SOCIETE TEST", "ZK"}, CompanyCase{"ZJ", "SOCIETE TEST", "ZJ"}),
+                         [](const ::testing::TestParamInfo<CompanyCase>& info) {
+                             return std::string(info.param.label);
+                         });
 
 }  // namespace
 }  // namespace kv::test

@@ -198,5 +198,44 @@ TEST_F(PostalBatchList, TwoRowsOfTheSameOrderFollowClientThenInvoice) {
     EXPECT_EQ(rows(), (QStringList{"001 000001 000100 05 5", "002 000001 000101 05 10", "003 000002 000200 05 5"}));
 }
 
+// "Ordre" is the number the operator types: "1" goes to the first place, beside "001".
+TEST_F(PostalBatchList, AnOrderTypedWithoutItsZerosSortsAsItsNumber) {
+    file("000001", "000100", 5);
+    file("000002", "000200", 5);
+    file("000003", "000300", 5);
+    open();
+    grid()->editCell(2, "maileva_rang", "1");
+    click(window, "cmdcalcul");
+    EXPECT_EQ(rows(), (QStringList{"001 000001 000100 05 5", "002 000003 000300 05 5", "003 000002 000200 05 5"}));
+}
+
+// Two files of one invoice (a reprint with other copies before the old file was removed) would
+// send it twice: both rows are flagged and the generation is refused, naming the invoice.
+TEST_F(PostalBatchList, TwoFilesOfOneInvoiceAreFlaggedAndRefused) {
+    file("000001", "000100", 3);
+    file("000001", "000100", 1);
+    file("000001", "000101", 2);
+    open();
+    EXPECT_EQ(rows(), (QStringList{"001 000001 000100 01 1 DOUBLE", "002 000001 000100 03 4 DOUBLE",
+                                   "003 000001 000101 02 6"}));
+    messages.clear();
+    click(window, "cmdvalide2");
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().contains("000100")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("FACTURE"));
+    EXPECT_FALSE(messages.last().contains("000101"));
+    EXPECT_EQ(WindowRegistry::instance().loaded("QV_Mailevageneration"), nullptr);
+    EXPECT_EQ(grid()->rowCountShown(), 2);  // the flagged rows
+}
+
+TEST_F(PostalBatchList, AMissingInvoiceFolderIsNamed) {
+    QDir(folder).removeRecursively();
+    open();
+    EXPECT_EQ(messages.texts(), (QStringList{"il y a : 0 à expédier",
+                                             "aucune facture à expédier : le dossier FACTURE n'existe pas dans le "
+                                             "dossier du programme"}));
+    EXPECT_FALSE(gridShown());
+}
+
 }  // namespace
 }  // namespace kv::test

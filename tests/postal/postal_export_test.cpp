@@ -7,6 +7,7 @@
 #include "postal/QV_Mailevageneration.h"
 #include "platform/ui/datagrid.h"
 #include "postal/postal_files.h"
+#include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QLabel>
@@ -324,8 +325,8 @@ TEST_F(PostalExport, ADistributorsInvoiceIsExportedWithItsCodesAsText) {
 // refused, another order that separates its invoices accepted after the recalculation, and
 // the batch file of every sheet in that order.
 TEST_F(PostalExport, AnEnvelopeOverThirtySheetsIsRefusedUntilAnotherOrderSplitsIt) {
-    invoice("000800", 70);
-    invoice("000801", 70);
+    invoice("000800", 90);
+    invoice("000801", 90);
     invoice("000802", 1, "000002");
     exportRange("800", "802");
     ASSERT_EQ(files().size(), 3) << files().join(", ").toStdString();
@@ -409,6 +410,55 @@ TEST_F(PostalExportZK, TheBatchPrintsNoNoticeAndKeepsTheAnswersRecorded) {
     EXPECT_FALSE(text.contains(QString::fromUtf8("Pour être libératoire")));
     EXPECT_EQ(headerField("vente.mdb", "000470", "fac_clm").toString(), "O");
     EXPECT_EQ(headerField("vente.mdb", "000471", "fac_clm").toString(), "O");
+}
+
+// A reprint with another copy count names its file otherwise: the earlier file of the same
+// invoice goes, so that the list and the batch hold the invoice once.
+TEST_F(PostalExport, AReprintWithOtherCopiesLeavesOneFileAndOneBatchRow) {
+    invoice("000700", 1);
+    invoice("000701", 1);
+    exportRange("700", "701");
+    ASSERT_EQ(files().size(), 2);
+    QWidget* w = open();
+    range(w, "700", "700");
+    type_into(w, "txtexpfa", "1");
+    click(w, "Cmdok");
+    settle();
+    EXPECT_EQ(files(), (QStringList{QString::fromUtf8("Client_00000001_FN°_000700_Page_01.pdf"),
+                                    QString::fromUtf8("Client_00000001_FN°_000701_Page_03.pdf")}));
+    messages.clear();
+    QWidget* list = openList();
+    EXPECT_EQ(messages.texts().value(0), "il y a : 2 à expédier");
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    const QString batch = QDir(folder).filePath("Maileva.pdf");
+    ASSERT_TRUE(QFile::exists(batch)) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(pdf_page_count(batch), 6);  // each invoice three times
+    EXPECT_EQ(pdf_text(batch).count(QString::fromUtf8("FACTURE N° 000700")), 3);
+}
+
+// A run stopped between two documents (the program killed) leaves the files made so far, and
+// each of their invoices carries its totals: they are committed as each file is put in place,
+// before the next document is printed (read here from another connection at that moment).
+TEST_F(PostalExport, EachFilesTotalsAreCommittedBeforeTheNextDocumentPrints) {
+    invoice("000710", 1);
+    invoice("000711", 2);
+    invoice("000712", 3);
+    QStringList filesThen;
+    QList<double> totalsThen;
+    ui::set_progress_observer([&](const QString& title, int done, int) {
+        if (title != QString::fromUtf8("Édition des documents") || done != 2 || !filesThen.isEmpty()) return;
+        filesThen = files();
+        for (const char* no : {"000710", "000711", "000712"})
+            totalsThen << headerField("vente.mdb", QString::fromLatin1(no), "fac_ttc").toDouble();
+    });
+    exportRange("710", "712");
+    ui::set_progress_observer({});
+    EXPECT_EQ(filesThen, (QStringList{QString::fromUtf8("Client_00000001_FN°_000710_Page_03.pdf"),
+                                      QString::fromUtf8("Client_00000001_FN°_000711_Page_03.pdf")}));
+    EXPECT_EQ(totalsThen, (QList<double>{12.0, 24.0, 0.0}));  // the third not printed yet
+    EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000712", "fac_ttc").toDouble(), 36.0);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // note, the delivery-note sub-headers, and the batch over a list of numbers in its order.
 #include "tests/editions/barcode_fixture.h"
 #include "tests/editions/edition_fixture.h"
+#include "tests/editions/pdf_layout.h"
 #include "documents/line_commit.h"
+#include "editions/demo_letterheads.h"
 #include "editions/edition_engine.h"
 #include "postal/postal_profile.h"
 
+#include <QImage>
+
 #include <algorithm>
+#include <set>
 
 namespace kv::test {
 namespace {
@@ -124,9 +129,11 @@ TEST_F(PostalRenderer, CopiesFollowEachOtherWithoutABlankSheet) {
         EXPECT_EQ(at(600, 5050, page), "FACTURE N° 000710 du 15/03/2026") << "page " << page;
         EXPECT_EQ(at(10000, 13500, page), QStringLiteral("Page : %1").arg((page - 1) % perCopy + 1)) << "page " << page;
     }
-    // The first page of every copy carries nothing forward; the others do.
-    EXPECT_EQ(at(9500, 14100, perCopy), "");
-    EXPECT_TRUE(at(9500, 14100, 1).startsWith("Report : "));
+    // The first page of every copy carries nothing forward; the others do, under the page
+    // number and above the company line, which keeps its row.
+    EXPECT_EQ(at(9500, 13750, perCopy), "");
+    EXPECT_TRUE(at(9500, 13750, 1).startsWith("Report : "));
+    EXPECT_EQ(at(700, 14000, 1), gv().pied_ste);
 }
 
 // A credit note is a document whose total excluding tax is negative: titled "AVOIR", without
@@ -202,6 +209,102 @@ TEST_F(PostalRenderer, TheBatchPrintsItsListInOrderAndTellsTheMissing) {
     EXPECT_EQ(first->page, 1);
     EXPECT_EQ(second->page, 4);
     EXPECT_EQ(printed("FACTURE N° 000741 du 15/03/2026"), nullptr);
+}
+
+// The postal pages keep their own capacity for every company, QX too: five units with their
+// codes on one page of a copy, ten on two; each code's label 500 under its symbol, a second
+// row (cut at the last blank before the 41st character) 200 lower, both placed at
+// 5000 + (4350 - w) / 3 by their width in the window's face; the next line's symbol no
+// closer than 700 under the last.
+TEST_F(PostalRenderer, FiveUnitsOfCompanyQXFillOnePageWithTheirLabelBlocks) {
+    gv().cod_ste = QStringLiteral("QX");
+    for (const auto& [no, n] : {std::pair{QStringLiteral("000730"), 5}, std::pair{QStringLiteral("000731"), 10}}) {
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= n; ++i)
+            lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i),
+                                         i == 2 ? "3155555" : "3183410"));
+        document("vente.mdb", edition_header(no), lines);
+    }
+    clearRecording();
+    ASSERT_EQ(postal("000730", "000730")->edition_plage(copies(1)), 1);
+    print::current_printer().endDoc();
+    EXPECT_EQ(pagesOfDocument(), 1);
+    print::Printer& p = print::current_printer();
+    const auto placed = [&](const QString& row) {
+        p.setFontName(QStringLiteral("Arial"));
+        p.setFontSize(8.25);
+        p.setFontBold(false);
+        return 5000 + (4350 - p.textWidth(row)) / 3;
+    };
+    const std::vector<print::PrintOp> symbols = barcode_symbols(rec());
+    ASSERT_EQ(symbols.size(), 5u);
+    const QString one = QString::fromUtf8("Prothèse totale de hanche, cotyle");
+    const QString first = QString::fromUtf8("Implant de reconstruction articulaire ");
+    const QString second = QString::fromUtf8("du genou pour reprise de prothèse");
+    for (size_t k = 0; k < symbols.size(); ++k) {
+        SCOPED_TRACE(k);
+        const double y = symbols[k].y - kBarcodePen;
+        const QStringList rows = k == 1 ? QStringList{first, second} : QStringList{one};
+        for (int r = 0; r < rows.size(); ++r) {
+            bool found = false;
+            for (const print::PrintOp& op : rec().ops())
+                if (op.kind == print::OpKind::Text && op.text == rows[r] && std::abs(op.y - (y + 500 + 200 * r)) < 1e-6 &&
+                    std::abs(op.x - placed(rows[r])) < 1e-6)
+                    found = true;
+            EXPECT_TRUE(found) << rows[r].toStdString();
+        }
+        if (k + 1 < symbols.size()) EXPECT_GE(symbols[k + 1].y - symbols[k].y, 700);
+    }
+    EXPECT_EQ(recorded_crossings(rec()), QStringList());
+
+    clearRecording();
+    ASSERT_EQ(postal("000731", "000731")->edition_plage(copies(1)), 1);
+    print::current_printer().endDoc();
+    EXPECT_EQ(pagesOfDocument(), 2);
+}
+
+// The postal pages of company QX and of TAMBRIX with their pictures: three copies of a long
+// invoice; nothing under a rule or a picture, the company line whole on one row above the
+// footer picture on every page, the ones a break closes as the last. TAMBRIX's pages print
+// the client's VAT number as every company's do, and an order without reference or date
+// still prints its label.
+TEST_F(PostalRenderer, CompanyPagesKeepTheirCompanyLineAboveTheFooterPicture) {
+    const QString footer = QStringLiteral("SOCIETE TEST - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - "
+                                          "TVA FR12812345678 - 12 rue des Tanneurs 69007 LYON");
+    int n = 0;
+    for (const char* name : {"SOCIETE TEST", "TAMBRIX"}) {
+        SCOPED_TRACE(name);
+        gv().cod_ste = QStringLiteral("QX");
+        gv().nom_ste = QString::fromLatin1(name);
+        gv().pied_ste = footer;
+        ASSERT_TRUE(editions::make_demo_letterheads(inst.program(), {"QX", gv().nom_ste, "Dispositifs médicaux",
+                                                                     "12 rue des Tanneurs 69007 LYON", "SAS"}));
+        if (gv().nom_ste == QLatin1String("TAMBRIX"))
+            for (const auto& [file, height] : {std::pair{QStringLiteral("ent_QX.jpg"), 140}, {QStringLiteral("pied_QX.jpg"), 44}}) {
+                const QString path = inst.program() + "/" + file;
+                ASSERT_TRUE(QImage(path).scaledToHeight(height).save(path, "JPG"));
+            }
+        const QString no = QStringLiteral("00074%1").arg(n++);
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= 12; ++i)
+            lines.push_back(barcode_unit(no, i, QStringLiteral("U%1").arg(i), QStringLiteral("00%1").arg(i), "3183410"));
+        document("vente.mdb",
+                 edition_header(no, {{"fac_port", 25.0}, {"fac_trs", "COL"}, {"fac_btr", "B-77"}, {"fac_datc", "__/__/____"}}),
+                 lines);
+        clearRecording();
+        ASSERT_EQ(postal(no, no)->edition_plage(copies(3)), 3);
+        print::current_printer().endDoc();
+        const int pages = pagesOfDocument();
+        ASSERT_GE(pages, 6);
+        EXPECT_EQ(rec().opsOf(print::OpKind::Picture, 1, 0).size(), 2u);  // letterhead and footer picture
+        EXPECT_EQ(recorded_crossings(rec()), QStringList());
+        std::set<int> withFooter;
+        for (const print::PrintOp& op : rec().ops())
+            if (op.kind == print::OpKind::Text && op.text == footer) withFooter.insert(op.page);
+        EXPECT_EQ(static_cast<int>(withFooter.size()), pages);
+        EXPECT_EQ(at(6500, 4550, 1), " N° Intracommunautaire : FR40123456789");
+        EXPECT_EQ(at(600, 5300, 1), "Commande : ");
+    }
 }
 
 }  // namespace

@@ -49,6 +49,16 @@ TEST_F(SupplierPrints, ACompleteOrderIsPrintedAndItsTotalsWrittenBack) {
     EXPECT_NE(rec.findText("Mode de Règlement : 30 jours fin de mois"), nullptr);
     EXPECT_NE(rec.findText("SOCIETE TEST - 69000 LYON"), nullptr);
     EXPECT_NE(rec.findText("78,20  EUR"), nullptr);  // 30 + 6 VAT + 40 + 2.20 VAT
+    // The heads whole and apart: "TVA" between its column's marks, inside the page.
+    const print::PrintOp* tva = rec.findText("TVA");
+    ASSERT_NE(tva, nullptr);
+    print::Printer& out = printer.printer();
+    out.setFontName(tva->font.name);
+    out.setFontSize(tva->font.size);
+    EXPECT_GT(tva->x, 10900 + 50);
+    EXPECT_LT(tva->x + out.textWidth("TVA"), 11400);
+    EXPECT_LE(11400 + out.textWidth("|"), out.scaleWidth());
+    EXPECT_EQ(rec.findText("T"), nullptr);
     EXPECT_DOUBLE_EQ(header("000800", "fac_ht").toDouble(), 70);
     EXPECT_DOUBLE_EQ(header("000800", "fac_ttc").toDouble(), 78.2);
     EXPECT_DOUBLE_EQ(header("000800", "fac_tv1").toDouble(), 6);

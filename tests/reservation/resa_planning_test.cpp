@@ -132,5 +132,21 @@ TEST_F(ResaPlanning, NoSlotEndsAfterElevenAtNightAndAMissingCommandFileIsSaid) {
     EXPECT_EQ(starter.requests().size(), 1u);
 }
 
+// The planning tool reads its files as they are written: a reference that begins like a
+// formula keeps its text, without the apostrophe a spreadsheet file would take.
+TEST_F(ResaPlanning, AReferenceThatBeginsLikeAFormulaIsWrittenAsTyped) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    const QString no = r::create_reservation(resa, kod, header("000041", first(), first()));
+    r::add_material(resa, no, {"-REF=1", "A", "000001", "ORTHOMED", true, "=SOMME"});
+    r::add_intervention(resa, no, {first(), "C01", "DR MARTIN", {"001", "", "", "", ""}});
+    process::RecordingStarter starter;
+    QStringList said;
+    r::export_planning(resa, mondrel, r::scope_from_context(), {inst->users() + "kod/", inst->program()},
+                       QDate::currentDate(), [&](const QString& m) { said << m; });
+    const QString written = QString::fromLatin1(file("Planning_Intervention.csv"));
+    EXPECT_TRUE(written.contains(";-REF=1;")) << written.toStdString();
+    EXPECT_FALSE(written.contains("'")) << written.toStdString();
+}
+
 }  // namespace
 }  // namespace kv::test::resa

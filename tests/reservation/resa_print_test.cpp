@@ -14,6 +14,14 @@
 namespace kv::test::resa {
 namespace {
 
+// The row of the interventions grid that holds the date, -1 without one.
+int row_of_date(ui::DataGrid* interventions, const QString& date) {
+    int row = -1;
+    for (int i = 0; i < interventions->rowCountShown(); ++i)
+        if (interventions->valueAt(i, "int_resa_date").toString() == date) row = i;
+    return row;
+}
+
 using print::OpKind;
 
 class ResaPrint : public ResaCompany {
@@ -182,9 +190,7 @@ TEST_F(ResaPrint, ConfirmationsAndReceptionChecksAreStoredAndTheirLettersPrinted
     ASSERT_TRUE(inter->isVisible());
     ASSERT_EQ(inter->rowCountShown(), 5);
     // The intervention of 05/03/2027 holds 002 in slot 1 and 001 in slot 2.
-    int row = -1;
-    for (int i = 0; i < inter->rowCountShown(); ++i)
-        if (inter->valueAt(i, "int_resa_date").toString() == "05/03/2027") row = i;
+    const int row = row_of_date(inter, "05/03/2027");
     ASSERT_GE(row, 0);
     double_click_cell(inter, row, 0);
     auto* work = find<ui::DataGrid>(w, "DBGrid1");
@@ -356,6 +362,45 @@ TEST_F(ResaPrint, TheLoanRequestAndTheLetterGoToAPdfFile) {
     if (!shot2.isEmpty()) {
         QProcess::execute("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", letter, shot2});
     }
+}
+
+// Three letters of one run printed to the file chosen in the dialog: every letter keeps its
+// page in the file, none writes over the one before.
+TEST_F(ResaPrint, ThreeLettersOfOneRunToAPdfFileKeepTheirPages) {
+    fiveInterventions();
+    print::ScriptedPrintDialog dialog;
+    auto* w = open<r::QV_resa_mat>();
+    double_click_cell(find<ui::DataGrid>(w, "DBGrid2"), 0, 0);
+    auto* inter = find<ui::DataGrid>(w, "DBGrid3");
+    const int row = row_of_date(inter, "05/03/2027");
+    ASSERT_GE(row, 0);
+    double_click_cell(inter, row, 0);
+    auto* work = find<ui::DataGrid>(w, "DBGrid1");
+    ASSERT_EQ(work->rowCountShown(), 2);
+    work->editCell(0, "mat_acc", "CONF-77");
+    work->editCell(0, "dat_acc", "28/02/2027");
+    work->editCell(0, "acc_imp", "X");
+    work->editCell(0, "ver_imp", "X");
+    work->editCell(1, "dat_verif", "04/03/2027");
+    work->editCell(1, "ver_imp", "X");
+    const QString pdf = inst->program() + "/lettres.pdf";
+    dialog.confirmFile(pdf);
+    click(w, "cmdvalide");
+    EXPECT_EQ(dialog.shown(), 1);
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString pages = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pages.contains(QRegularExpression("Pages:\\s+3\\b"))) << pages.toStdString();
+    const QString text = pdf_text(pdf);
+    EXPECT_TRUE(text.contains("Zodero le 28/02/2027")) << text.toStdString();  // the loan confirmation, first
+    EXPECT_EQ(text.count("\f"), 3) << text.toStdString();                      // a page per letter
+    QProcess::execute("pdftoppm", {"-png", "-r", "60", pdf, inst->program() + "/lettres"});
+    const QString shot = qEnvironmentVariable("KV_RESA_LETTERS");
+    if (!shot.isEmpty()) QFile::copy(inst->program() + "/lettres-3.png", shot);
+    w->close();
+    settle();
 }
 
 }  // namespace

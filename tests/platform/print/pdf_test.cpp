@@ -160,7 +160,7 @@ TEST_F(PdfJob, TwoSidedPrintingWritesThePagesAsTheyCome) {
     EXPECT_TRUE(pdf_text(file("duplex.pdf"), 3).contains("suite"));
 }
 
-TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentRewritesTheFile) {
+TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentOfARunFollowsTheEarlierOnes) {
     const QString picture = file("ent_QX.png");
     QImage image(30, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -179,8 +179,34 @@ TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentRewritesTheFile) {
     p->print("seconde page");
     p->endDoc();
     EXPECT_EQ(p->lastDocumentPages(), 2);
-    EXPECT_EQ(pdf_pages(file("job.pdf")), 2);
-    EXPECT_FALSE(pdf_text(file("job.pdf"), 1).contains("premier"));
+    ASSERT_EQ(pdf_pages(file("job.pdf")), 3);
+    EXPECT_TRUE(pdf_text(file("job.pdf"), 1).contains("premier"));
+    EXPECT_TRUE(pdf_text(file("job.pdf"), 2).contains("second document"));
+    EXPECT_TRUE(pdf_text(file("job.pdf"), 3).contains("seconde page"));
+    EXPECT_TRUE(run("pdfimages", {"-list", file("job.pdf")}).contains("image"));
+
+    // A third document abandoned half-way leaves the earlier ones as written; a landscape
+    // document after them has its own orientation.
+    p->print("abandon");
+    p->killDoc();
+    p->setOrientation(2);
+    p->print("paysage");
+    p->endDoc();
+    ASSERT_EQ(pdf_pages(file("job.pdf")), 4);
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_FALSE(pdf_text(file("job.pdf"), page).contains("abandon")) << page;
+    EXPECT_TRUE(pdf_text(file("job.pdf"), 4).contains("paysage"));
+    EXPECT_GT(pdf_page_size(file("job.pdf"), 4).width(), pdf_page_size(file("job.pdf"), 4).height());
+    EXPECT_LT(pdf_page_size(file("job.pdf"), 1).width(), pdf_page_size(file("job.pdf"), 1).height());
+
+    // A file of its own per document holds the last document only.
+    auto own = Printer::makePdf(file("own.pdf"), "PDF", PdfFile::Document);
+    own->print("premier");
+    own->endDoc();
+    own->print("dernier");
+    own->endDoc();
+    EXPECT_EQ(pdf_pages(file("own.pdf")), 1);
+    EXPECT_TRUE(pdf_text(file("own.pdf"), 1).contains("dernier"));
 }
 
 // The colours of the dark pixels inside a box of the page rendered at 100 dpi (twips from
