@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace kv::master::trac {
@@ -17,25 +19,39 @@ namespace {
 // The sources are attached under these names for the length of one request.
 QString schema_name(std::size_t i) { return QStringLiteral("trac%1").arg(i); }
 
-std::vector<std::unique_ptr<db::Attached>> attach_all(const db::Database& tri, const std::vector<ProductBase>& bases) {
-    std::vector<std::unique_ptr<db::Attached>> attached;
-    for (std::size_t i = 0; i < bases.size(); ++i)
-        attached.push_back(std::make_unique<db::Attached>(tri, bases[i].path, schema_name(i)));
-    return attached;
+// SQLite attaches at most ten files to a connection: the sources are attached in groups that
+// stay within it (with a margin for what the connection holds already), each group under the
+// sources' own schema names and in one transaction. `clear` runs in the first group's.
+void over_sources(const db::Database& tri, const std::vector<ProductBase>& bases, const std::function<void()>& clear,
+                  const std::function<void(std::size_t)>& each) {
+    constexpr std::size_t kAttachable = 9;
+    const std::size_t held = static_cast<std::size_t>(tri.attachedNames().size());
+    const std::size_t group = held + 1 < kAttachable ? kAttachable - held - 1 : 1;
+    std::size_t from = 0;
+    do {
+        const std::size_t to = std::min(bases.size(), from + group);
+        std::vector<std::unique_ptr<db::Attached>> attached;
+        for (std::size_t i = from; i < to; ++i)
+            attached.push_back(std::make_unique<db::Attached>(tri, bases[i].path, schema_name(i)));
+        db::in_transaction(tri, [&] {
+            if (from == 0) clear();
+            for (std::size_t i = from; i < to; ++i) each(i);
+        });
+        from = to;
+    } while (from < bases.size());
 }
 
 // Empties a work table and fills it with one statement per source, "{src}" in the statement
 // naming the source's schema; one transaction, every source attached first. Returns the rows.
 int rebuild(const db::Database& tri, const std::vector<ProductBase>& bases, const QString& table,
             const QString& statement, const QVariantList& params) {
-    const auto attached = attach_all(tri, bases);
-    return db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("delete from %1").arg(table));
-        int rows = 0;
-        for (std::size_t i = 0; i < bases.size(); ++i)
+    int rows = 0;
+    over_sources(
+        tri, bases, [&] { tri.execute(QStringLiteral("delete from %1").arg(table)); },
+        [&](std::size_t i) {
             rows += tri.execute(QString(statement).replace(QStringLiteral("{src}"), schema_name(i)), params);
-        return rows;
-    });
+        });
+    return rows;
 }
 
 // The kinds named before a number that another kind of document shares.
@@ -110,11 +126,9 @@ SummaryResult build_summary(const db::Database& tri, const QString& reference,
                             const std::vector<SummarySource>& sources) {
     std::vector<ProductBase> bases;
     for (const SummarySource& s : sources) bases.push_back(s.base);
-    const auto attached = attach_all(tri, bases);
     SummaryResult result;
-    db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("delete from tracabilite"));
-        for (std::size_t i = 0; i < sources.size(); ++i) {
+    over_sources(tri, bases, [&] { tri.execute(QStringLiteral("delete from tracabilite")); }, [&](std::size_t i) {
+        {
             const Filter& f = sources[i].filter;
             QString where = QStringLiteral("ref_art = ?");
             QVariantList params{reference};
@@ -157,8 +171,8 @@ SummaryResult build_summary(const db::Database& tri, const QString& reference,
                     .arg(sort_key_sql(QStringLiteral("ste")), kCounts, from, where),
                 all);
         }
-        result.lastLib = tri.scalar(QStringLiteral("select Lib from tracabilite order by rowid desc limit 1")).toString();
     });
+    result.lastLib = tri.scalar(QStringLiteral("select Lib from tracabilite order by rowid desc limit 1")).toString();
     return result;
 }
 
@@ -214,11 +228,9 @@ int build_documents(const db::Database& tri, const QString& reference, const QVa
 }
 
 StockResult build_stock(const db::Database& tri, const QString& reference, const std::vector<ProductBase>& bases) {
-    const auto attached = attach_all(tri, bases);
     StockResult result;
-    db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("delete from cumul"));
-        for (std::size_t i = 0; i < bases.size(); ++i) {
+    over_sources(tri, bases, [&] { tri.execute(QStringLiteral("delete from cumul")); }, [&](std::size_t i) {
+        {
             const int n = tri.execute(
                 QStringLiteral(
                     "insert into cumul (lot_tri, ste_tri, tes_tri, dep_tri, qte_tri) "
