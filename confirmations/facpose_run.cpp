@@ -366,7 +366,7 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
                     QStringLiteral(
                         "update kv_fp_prod.strproduit set tes_vte = 'O', num_vte = ?, dat_vte = ?, "
                         "tri_vte = ?, fou_sam = ?, clt_dep = ?, nom_dep = ?, clt_vte = ?, reg_clt = ?, "
-                        "ref_vte = ?, reg_pat = ?, reg_dat = ?, ann_sam = '' where rowid = ? and tes_vte = 'L'"),
+                        "ref_vte = ?, reg_pat = ?, reg_dat = ? where rowid = ? and tes_vte = 'L'"),
                     {no, run.invoiceDate, header.get(QStringLiteral("tri_datf")), m.lg, client->code,
                      client->nom.left(10), client->code, client->nom, c.pat.left(10), c.pat, c.intervention, m.rowid});
                 if (n == 0)

@@ -199,12 +199,13 @@ int build_documents(const db::Database& tri, const QString& reference, const QVa
     // "ns" is the detail row of the units without a sterilisation number: those only.
     const QVariant number = ste.toString() == QLatin1String("ns") ? QVariant(QString()) : ste;
     // The numbers a unit carries are read by its marks, as their kind is: a placed unit
-    // (state "L" with its placement mark) holds its placement confirmation's number in nbl_dep,
+    // (state "L", or "O" once its confirmation is invoiced, with its placement mark) holds its
+    // placement confirmation's number in nbl_dep,
     // named as the reference of that movement, never under the delivery notes, whose numbers
     // run beside the confirmations'; a unit given back on a credit note holds the return mark
     // in nbl_dep and the credit note's number in num_vte, named under the invoices (a credit
     // note is one), never under the transfer notes.
-    const QString placed = QStringLiteral("(tes_vte collate binary = 'L' and coalesce(ann_sam, '') <> '')");
+    const QString placed = QStringLiteral("(tes_vte collate binary in ('L', 'O') and coalesce(ann_sam, '') <> '')");
     const QString returned = QStringLiteral("(tes_vte collate binary = 'N' and nbl_dep collate binary = ?)");
     return rebuild(tri, bases, QStringLiteral("tracadoc"),
                    QStringLiteral(

@@ -243,6 +243,9 @@ TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
     EXPECT_EQ(confField("2026", "000022", "fac_cpt"), "N");
     EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000042' and fou_sam = '002'"), 2);
     EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000043' and fou_sam = '002'"), 3);
+    // An invoiced unit keeps its placement mark: its confirmation's number in nbl_dep is still
+    // read as a confirmation's, never as a delivery note's of the same number.
+    EXPECT_EQ(units(mondrel, "tes_vte = 'O' and num_vte = '000043' and coalesce(ann_sam, '') = ''"), 0);
     EXPECT_EQ(unit(mondrel, "26010001", "nom_dep"), "CLINIQUE D");
     EXPECT_EQ(unit(mondrel, "26010011", "ref_vte"), "MARTINEZ-F");
     EXPECT_EQ(unit(mondrel, "26010011", "reg_pat"), "MARTINEZ-FERNANDEZ ANA");
