@@ -153,6 +153,20 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
 
 QString field(const QStringList& f, int n) { return f.value(n - 1); }
 
+// The lines of a file in their order: each one is counted on the progress window, becomes the
+// line under way and is handed over split into its fields (`closing` as split_fields takes it).
+using LineBody = std::function<void(const FileLine&, const QStringList&)>;
+void each_line(Run& run, const IntegrationFile& file, int fields, int closing, const LineBody& body) {
+    for (const FileLine& l : file.lines) {
+        const ui::Progress::Step turn(*run.progress);
+        run.at(l.number);
+        body(l, split_fields(l.text, fields, closing));
+    }
+}
+void each_line(Run& run, const IntegrationFile& file, int fields, const LineBody& body) {
+    each_line(run, file, fields, fields, body);
+}
+
 double amount_or_refuse(const Run& run, const QString& text, const QString& what) {
     const std::optional<double> v = file_amount(text);
     if (!v) run.refuse(QStringLiteral("%1 « %2 » n'est pas un nombre").arg(what, text));
@@ -264,15 +278,16 @@ RunResult run_integration(const QString& kind, const RunContext& c) {
 
 // "1": manufacturer catalogue --------------------------------------------------------------------
 
+namespace {
+const QString kCatalogueSupplier = QStringLiteral("000041");
+}  // namespace
+
 RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
-        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), QStringLiteral("000041"),
+        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), kCatalogueSupplier,
                      QStringLiteral("Le fournisseur"));
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            if (l.text.isEmpty()) continue;  // a blank line carries no article
-            const QStringList f = split_fields(l.text, 7);
+        each_line(run, file, 7, [&](const FileLine& l, const QStringList& f) {
+            if (l.text.isEmpty()) return;  // a blank line carries no article
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
             run.names(QStringLiteral("référence"), ref);
@@ -281,7 +296,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             if (existing.isValid()) {
                 run.out.notices << QStringLiteral("la référence ") + ref + QStringLiteral(" est déjà créée ") +
                                        existing.toString();
-                continue;
+                return;
             }
             if (ref.isEmpty()) run.refuse(QStringLiteral("la référence est vide"));
             Row row = new_article(ref, takeover_accounts());
@@ -293,7 +308,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_lpp"), field(f, 3));
             set(row, QStringLiteral("art_fam"), field(f, 7).toUpper());
             set(row, QStringLiteral("art_sfam"), field(f, 7).toUpper());
-            set(row, QStringLiteral("art_fou"), QStringLiteral("000041"));
+            set(row, QStringLiteral("art_fou"), kCatalogueSupplier);
             if (field(f, 5) == QLatin1String("5.50")) set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
             else if (field(f, 5) == QLatin1String("20.00")) set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
             set(row, QStringLiteral("art_pv1"), price_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe")));
@@ -303,7 +318,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
             add_article(c.mondrel, row);
             ++run.out.count;
-        }
+        });
     });
 }
 
@@ -322,12 +337,9 @@ RunResult integ_codes_zone(const RunContext& c) {
         }
     }
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            if (l.text.isEmpty()) continue;  // a blank line names no client
+        each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
+            if (l.text.isEmpty()) return;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
-            const QStringList f = split_fields(l.text, 6);
             QString zone = field(f, 6).trimmed();
             if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
                 zone = QStringLiteral("000");
@@ -344,7 +356,7 @@ RunResult integ_codes_zone(const RunContext& c) {
                 {code});
             if (r.eof()) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
-                continue;
+                return;
             }
             const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
             if (oldZone != zone) {
@@ -374,9 +386,76 @@ RunResult integ_codes_zone(const RunContext& c) {
             execute_counted(c.mondrel, QStringLiteral("strclient"), QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
                               {zone, r.value(QStringLiteral("rid"))});
             ++run.out.count;
-        }
+        });
     });
 }
+
+// Units made by a takeover ------------------------------------------------------------------------
+
+namespace {
+
+// The pseudo order the units of a stock takeover arrive by: its number (order and delivery
+// note) and its date, which also gives the prefix of their registration numbers.
+struct Takeover {
+    QString order, date;
+    QString key() const { return date.right(4) + date.mid(3, 2) + date.left(2); }  // "yyyyMMdd"
+};
+
+// Units to make from one line of a file or one row of a table (`line` 0): their article, how
+// many, what the kind adds to the fields every taken-over unit has, and what follows each unit
+// once it is added.
+struct PlannedUnits {
+    int line = 0;
+    QString ref;
+    int units = 0;
+    std::function<void(Row&, const db::Recordset& article)> fill;
+    std::function<void()> added;
+};
+
+QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+
+// The making pass of every stock takeover: one block of registration numbers for all the units
+// (refused whole when it cannot be had), then the units in their order, each counted.
+void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned) {
+    int total = 0;
+    for (const PlannedUnits& u : planned) total += u.units;
+    if (total == 0) return;
+    qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), total);
+    // The checks give way to the count of the units made.
+    ui::Progress& made = run.count(kUnitsProgress, total);
+    const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
+    for (const PlannedUnits& u : planned) {
+        run.at(u.line);
+        run.names(QStringLiteral("référence"), u.ref);
+        if (u.units == 0) continue;
+        db::Recordset a = run.c.mondrel.openRecordset(
+            QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_dpa, art_pv1 "
+                           "from strarticle where art_ref = ? order by rowid limit 1"),
+            {u.ref});
+        Row row{{QStringLiteral("imm_art"), QString()}, {QStringLiteral("ref_art"), u.ref}};
+        for (const char* f : {"num_cde", "num_liv"}) set(row, QString::fromLatin1(f), t.order);
+        for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(row, QString::fromLatin1(f), t.date);
+        for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(row, QString::fromLatin1(f), t.key());
+        set_unit_defaults(row);
+        set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
+        set_article_texts(row, a);
+        set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
+        set(row, QStringLiteral("dat_cre"), day);
+        set(row, QStringLiteral("mot_pas"), madeBy);
+        u.fill(row, a);
+        a.close();
+        for (int i = 0; i < u.units; ++i) {
+            const ui::Progress::Step turn(made);
+            row[0].second = eight(number++);
+            add_unit(run.c.mondrel, row);
+            if (u.added) u.added();
+            ++run.out.count;
+            if (run.c.afterUnit) run.c.afterUnit(run.out.count);
+        }
+    }
+}
+
+}  // namespace
 
 // "3", "6", "C": stock takeovers from a file ----------------------------------------------------
 
@@ -388,39 +467,21 @@ struct StockProfile {
     enum class Depot { AsRead, Padded, Padded880 } depot = Depot::AsRead;
     enum class Expiry { MonthYear, FullDate, YearMonth } expiry = Expiry::MonthYear;
     bool farExpiryWhenEmpty = false;  // "01/12/2099" and "2099/12" for an empty expiry
-    QString order, date, key;         // pseudo order, takeover date and its key
+    Takeover takeover;
     bool fixedCreator = false;        // "HOV" instead of the signed-in user
     bool clientDepots = false;        // depots 571, 680, 990 belong to clients
 };
 
 StockProfile stock_profile(const QString& kind) {
-    StockProfile p;
-    if (kind == QLatin1String("3")) {
-        p.order = QStringLiteral("INVKSTR");
-    } else if (kind == QLatin1String("6")) {
-        p.ref = StockProfile::Ref::TrimmedB;
-        p.depot = StockProfile::Depot::Padded;
-        p.expiry = StockProfile::Expiry::FullDate;
-        p.farExpiryWhenEmpty = true;
-        p.order = QStringLiteral("INVQML");
-    } else {
-        p.fields = 9;
-        p.ref = StockProfile::Ref::Trimmed;
-        p.depot = StockProfile::Depot::Padded880;
-        p.expiry = StockProfile::Expiry::YearMonth;
-        p.farExpiryWhenEmpty = true;
-        p.order = QStringLiteral("INVNVT");
-        p.fixedCreator = true;
-        p.clientDepots = true;
-    }
-    if (kind == QLatin1String("C")) {
-        p.date = QStringLiteral("01/04/2016");
-        p.key = QStringLiteral("20160401");
-    } else {
-        p.date = QStringLiteral("01/02/2015");
-        p.key = QStringLiteral("20150201");
-    }
-    return p;
+    using P = StockProfile;
+    if (kind == QLatin1String("3"))
+        return {7, P::Ref::AsRead, P::Depot::AsRead, P::Expiry::MonthYear, false,
+                {QStringLiteral("INVKSTR"), QStringLiteral("01/02/2015")}, false, false};
+    if (kind == QLatin1String("6"))
+        return {7, P::Ref::TrimmedB, P::Depot::Padded, P::Expiry::FullDate, true,
+                {QStringLiteral("INVQML"), QStringLiteral("01/02/2015")}, false, false};
+    return {9, P::Ref::Trimmed, P::Depot::Padded880, P::Expiry::YearMonth, true,
+            {QStringLiteral("INVNVT"), QStringLiteral("01/04/2016")}, true, true};
 }
 
 QString stock_reference(const StockProfile& p, const QString& read) {
@@ -472,6 +533,26 @@ struct ClientDepot {
     QString client, name;
 };
 
+// The depots that belong to clients, with the name the setting gives each one.
+QHash<QString, ClientDepot> client_depots(const QString& programFolder) {
+    struct Entry {
+        const char* depot;
+        const char* client;
+        const char* setting;
+    };
+    static const Entry entries[] = {{"571", "920187", setting_key::NuvethDepot571},
+                                    {"680", "920134", setting_key::NuvethDepot680},
+                                    {"990", "920385", setting_key::NuvethDepot990}};
+    QHash<QString, ClientDepot> depots;
+    for (const Entry& e : entries) {
+        const QString depot = QString::fromLatin1(e.depot);
+        depots.insert(depot, {QString::fromLatin1(e.client),
+                              data::setting(programFolder, QLatin1String(e.setting), QStringLiteral("DEPOT ") + depot)
+                                  .toString()});
+    }
+    return depots;
+}
+
 // How many units a quantity gives: one per started unit of the leading number (2.5 gives 3).
 int unit_count(double q) {
     if (!(q > 0)) return 0;
@@ -479,46 +560,55 @@ int unit_count(double q) {
     return n > 1e6 ? 1000000 : static_cast<int>(n);
 }
 
-QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+// The fields a unit of a stock file carries beyond those of every takeover: its lot, expiry,
+// depot (with the client of a client's depot) and purchase price, the certificate and sale
+// fields empty.
+void set_stock_fields(Row& row, const StockProfile& p, const QHash<QString, ClientDepot>& depots, const QString& depot,
+                      const QString& lot, const Expiry& e, const QVariant& price) {
+    for (const char* empty : {"ino_cer", "pee_cer", "reg_art"})
+        set(row, QString::fromLatin1(empty), QString());
+    set(row, QStringLiteral("pie_art"), 0);
+    set(row, QStringLiteral("lot_art"), lot);
+    set(row, QStringLiteral("num_ste"), e.number);
+    set(row, QStringLiteral("dat_ste"), e.steril);
+    set(row, QStringLiteral("dat_per"), e.expiry);
+    set(row, QStringLiteral("num_dep"), depot);
+    const bool clientDepot = p.clientDepots && depots.contains(depot);
+    if (!p.clientDepots) {
+        set(row, QStringLiteral("clt_dep"), QString());
+        set(row, QStringLiteral("nom_dep"), QString());
+    } else if (clientDepot) {
+        set(row, QStringLiteral("clt_dep"), depots.value(depot).client);
+        set(row, QStringLiteral("nom_dep"), depots.value(depot).name.left(10));
+    }
+    const QString note = p.clientDepots ? QStringLiteral("999999") : QString();
+    set(row, QStringLiteral("nbl_dep"), note);
+    set(row, QStringLiteral("num_vte"), note);
+    if (!p.clientDepots) set(row, QStringLiteral("clt_vte"), QString());
+    else if (clientDepot) set(row, QStringLiteral("clt_vte"), depots.value(depot).client);
+    for (const char* empty : {"ref_vte", "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat"})
+        set(row, QString::fromLatin1(empty), QString());
+    set(row, QStringLiteral("pro_pac"), price);
+}
 
 }  // namespace
 
 RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
     return guarded(c, kind, true, [&](Run& run, const IntegrationFile& file) {
         const StockProfile p = stock_profile(kind);
-        const QString prefix = products::registration_prefix(p.date);
-        QHash<QString, ClientDepot> depots;
-        if (p.clientDepots) {
-            depots.insert(QStringLiteral("571"), {QStringLiteral("920187"),
-                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot571), QStringLiteral("DEPOT 571")).toString()});
-            depots.insert(QStringLiteral("680"), {QStringLiteral("920134"),
-                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot680), QStringLiteral("DEPOT 680")).toString()});
-            depots.insert(QStringLiteral("990"), {QStringLiteral("920385"),
-                          data::setting(c.programFolder, QLatin1String(setting_key::NuvethDepot990), QStringLiteral("DEPOT 990")).toString()});
-        }
+        const QHash<QString, ClientDepot> depots = p.clientDepots ? client_depots(c.programFolder)
+                                                                  : QHash<QString, ClientDepot>();
         // Check pass: every reference known, every expiry and price readable; nothing written.
-        struct Planned {
-            int line;
-            QStringList f;
-            QString ref;
-            Expiry expiry;
-            QVariant price;
-            int units;
-        };
-        QVector<Planned> planned;
+        QVector<PlannedUnits> planned;
         QSet<QString> depots_known, clients_checked;
         bool unknown = false;
-        int total = 0;
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            const QStringList f = split_fields(l.text, p.fields, 7);
+        each_line(run, file, p.fields, 7, [&](const FileLine& l, const QStringList& f) {
             const QString ref = stock_reference(p, field(f, 1));
             run.names(QStringLiteral("référence"), ref);
             if (c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() == 0) {
                 run.out.notices << QStringLiteral("référence inconnue ") + ref;
                 unknown = true;
-                continue;
+                return;
             }
             const Expiry e = stock_expiry(p, field(f, 5));
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
@@ -529,7 +619,6 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             const std::optional<double> quantity = ui::parse_number(field(f, 6).trimmed());
             if (!quantity || *quantity < 0 || *quantity > 1e6)
                 run.refuse(QStringLiteral("la quantité « %1 » n'est pas un nombre de produits (0 à 1 000 000)").arg(field(f, 6)));
-            const int units = unit_count(*quantity);
             const QString depot = stock_depot(p, field(f, 2));
             if (!depot.isEmpty() && depot != QLatin1String("000") && !depots_known.contains(depot)) {
                 if (c.mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"), {depot})
@@ -542,74 +631,21 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                              QStringLiteral("le client du dépôt %1,").arg(depot));
                 clients_checked.insert(depot);
             }
-            total += units;
-            planned.push_back({l.number, f, ref, e, price, units});
-        }
+            const QString lot = field(f, 4).toUpper();
+            planned.push_back({l.number, ref, unit_count(*quantity),
+                               [&p, &depots, depot, lot, e, price](Row& row, const db::Recordset&) {
+                                   set_stock_fields(row, p, depots, depot, lot, e, price);
+                               },
+                               {}});
+        });
         run.line = 0;
         if (unknown)
             throw Refusal{QStringLiteral("intégration du stock impossible, des références sont inconnues"), true};
-        if (total == 0) return;
-        // The numbers: one block for the whole file, refused whole when it cannot be had.
-        qlonglong number = allocate_or_refuse(run, prefix, total);
-        // The checked file gives way to the count of the units made.
-        ui::Progress& made = run.count(kUnitsProgress, total);
-        const QString runDay = c.today.toString(QStringLiteral("yyyyMMdd"));
-        const QString madeBy = p.fixedCreator ? QStringLiteral("HOV") : creator(c.user);
-        for (const Planned& u : planned) {
-            run.at(u.line);
-            run.names(QStringLiteral("référence"), u.ref);
-            if (u.units == 0) continue;
-            db::Recordset a = c.mondrel.openRecordset(
-                QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_pv1 "
-                               "from strarticle where art_ref = ? order by rowid limit 1"),
-                {u.ref});
-            const QString depot = stock_depot(p, field(u.f, 2));
-            Row row{{QStringLiteral("ref_art"), u.ref},
-                    {QStringLiteral("num_cde"), p.order},     {QStringLiteral("dat_cde"), p.date},
-                    {QStringLiteral("tri_cde"), p.key},       {QStringLiteral("num_liv"), p.order},
-                    {QStringLiteral("dat_liv"), p.date},      {QStringLiteral("tri_liv"), p.key},
-                    {QStringLiteral("dat_dlv"), p.date},      {QStringLiteral("tri_dlv"), p.key},
-                    {QStringLiteral("ino_cer"), QString()},   {QStringLiteral("pee_cer"), QString()},
-                    {QStringLiteral("reg_art"), QString()},   {QStringLiteral("pie_art"), 0},
-                    {QStringLiteral("lot_art"), field(u.f, 4).toUpper()},
-                    {QStringLiteral("num_ste"), u.expiry.number}, {QStringLiteral("dat_ste"), u.expiry.steril},
-                    {QStringLiteral("dat_per"), u.expiry.expiry}, {QStringLiteral("num_dep"), depot}};
-            const bool clientDepot = p.clientDepots && depots.contains(depot);
-            if (!p.clientDepots) {
-                set(row, QStringLiteral("clt_dep"), QString());
-                set(row, QStringLiteral("nom_dep"), QString());
-            } else if (clientDepot) {
-                set(row, QStringLiteral("clt_dep"), depots.value(depot).client);
-                set(row, QStringLiteral("nom_dep"), depots.value(depot).name.left(10));
-            }
-            const QString note = p.clientDepots ? QStringLiteral("999999") : QString();
-            set(row, QStringLiteral("nbl_dep"), note);
-            set_unit_defaults(row);
-            set(row, QStringLiteral("num_vte"), note);
-            if (!p.clientDepots) set(row, QStringLiteral("clt_vte"), QString());
-            else if (clientDepot) set(row, QStringLiteral("clt_vte"), depots.value(depot).client);
-            for (const char* empty : {"ref_vte", "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat"})
-                set(row, QString::fromLatin1(empty), QString());
-            set(row, QStringLiteral("dat_cre"), runDay);
-            set(row, QStringLiteral("mot_pas"), madeBy);
-            set_article_texts(row, a);
-            set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
-            set(row, QStringLiteral("pro_pac"), u.price);
-            set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
-            a.close();
-            row.prepend({QStringLiteral("imm_art"), QString()});
-            for (int i = 0; i < u.units; ++i) {
-                const ui::Progress::Step turn(made);
-                row[0].second = eight(number++);
-                add_unit(c.mondrel, row);
-                ++run.out.count;
-                if (c.afterUnit) c.afterUnit(run.out.count);
-            }
-        }
+        make_units(run, p.takeover, p.fixedCreator ? QStringLiteral("HOV") : creator(c.user), planned);
     });
 }
 
-// "5": article takeover with the manufacturer table ------------------------------------------
+// Article files: "5", "0", and the prices of "A" ------------------------------------------------
 
 namespace {
 
@@ -632,15 +668,6 @@ const QHash<QString, QString>& kestran_manufacturers() {
     return t;
 }
 
-// The exclusions of the article files of KESTRAN (kinds "5" and "A").
-bool kestran_excluded(const QString& maker, const QString& ref) {
-    if (maker == QLatin1String("CERIA") || maker == QLatin1String("DEPUY") || maker == QLatin1String("SUPPRIME"))
-        return true;
-    if (ref.endsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('?')))
-        return true;
-    return ref.size() > 13;
-}
-
 std::optional<double> lpp_tariff(const db::Database& db, const QString& code, QString* tips) {
     db::Recordset r = db.openRecordset(
         QStringLiteral("select lpp_tips, lpp_ttc from strlpp where lpp_code = ? order by rowid limit 1"), {code});
@@ -655,53 +682,134 @@ void set_prices(Row& row, double tariff, double rate) {
     set(row, QStringLiteral("art_res"), two_decimals(tariff));
 }
 
-}  // namespace
+struct MakerCodes {
+    QString family, supplier;
+};
 
-RunResult integ_articles_kestran(const RunContext& c) {
-    return guarded(c, QStringLiteral("5"), false, [&](Run& run, const IntegrationFile& file) {
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            const QStringList f = split_fields(l.text, 13);
-            const QString maker = trim_spaces(field(f, 3));
-            const QString ref = trim_spaces(field(f, 6));
-            run.names(QStringLiteral("référence"), ref);
-            if (kestran_excluded(maker, ref)) continue;
+// An article file of a takeover: the columns the kind reads (numbered from 1), how it reads the
+// reference, the lines it passes over, and how a maker gives the family and the supplier of its
+// articles (writing what the maker needs first: its list rows, a supplier, or a check).
+struct ArticleFile {
+    int fields, makerField, refField, designationField, lppField;
+    bool severalCodes;      // the two columns after the LPP code hold a second and a third code
+    double nonSubjectRate;  // the VAT rate a price without LPP code is taken at
+    QString (*reference)(const QString& read);
+    bool (*passedOver)(const QString& maker, const QString& ref);
+    MakerCodes (*maker)(Run& run, const QString& maker);
+};
+
+// The reference and the maker of an article line, the reference named for the refusals;
+// nothing when the kind passes the line over.
+struct ArticleLine {
+    QString maker, ref;
+};
+std::optional<ArticleLine> article_line(Run& run, const ArticleFile& p, const QStringList& f) {
+    ArticleLine a{trim_spaces(field(f, p.makerField)), p.reference(field(f, p.refField))};
+    run.names(QStringLiteral("référence"), a.ref);
+    if (p.passedOver(a.maker, a.ref)) return std::nullopt;
+    return a;
+}
+
+// KESTRAN: the family of the manufacturer table and the supplier of the family; a new family
+// gets its list rows and a supplier. No list row and no supplier are made for an empty family.
+const ArticleFile& kestran_articles() {
+    static const ArticleFile p{
+        13, 3, 6, 5, 7, true, 20,
+        [](const QString& read) { return trim_spaces(read); },
+        [](const QString& maker, const QString& ref) {
+            if (maker == QLatin1String("CERIA") || maker == QLatin1String("DEPUY") || maker == QLatin1String("SUPPRIME"))
+                return true;
+            if (ref.endsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('.')) || ref.startsWith(QLatin1Char('?')))
+                return true;
+            return ref.size() > 13;
+        },
+        [](Run& run, const QString& maker) {
+            MakerCodes m{kestran_manufacturers().value(maker), QStringLiteral("000000")};
+            if (m.family.isEmpty()) return m;
+            if (family_listed(run.c.mondrel, m.family)) {
+                const QVariant s = run.c.mondrel.scalar(
+                    QStringLiteral("select fou_cod from strfournis where fou_fam = ? order by rowid limit 1"), {m.family});
+                if (s.isValid()) m.supplier = s.toString();
+            } else {
+                add_family_rows(run.c.mondrel, m.family, maker);
+                m.supplier = create_supplier(run.c.mondrel, maker, m.family);
+            }
+            return m;
+        }};
+    return p;
+}
+
+// QUIMEL: the family and the supplier are fixed by maker (the supplier must be there); a new
+// family gets its list rows.
+const ArticleFile& quimel_articles() {
+    static const ArticleFile p{
+        8, 2, 1, 3, 8, false, 5.5,
+        [](const QString& read) { return read.startsWith(QLatin1String("B-")) ? QStringLiteral("B") + read.mid(2) : read; },
+        [](const QString& maker, const QString&) { return maker == QLatin1String("HALDERWYN"); },
+        [](Run& run, const QString& maker) {
+            struct Codes {
+                const char* family;
+                const char* supplier;
+            };
+            static const QHash<QString, Codes> makers = {
+                {"BIOMET", {"F01", "000001"}},   {"TAMBRIX", {"F38", "000038"}},  {"IMPLANET", {"F25", "000025"}},
+                {"EXACTECH", {"F60", "000060"}}, {"FNDI", {"F43", "000043"}},     {"TECHNIMED", {"F33", "000033"}},
+                {"KONIGSEE", {"F44", "000044"}},
+            };
+            MakerCodes m;
+            const auto it = makers.constFind(maker);
+            if (it == makers.constEnd()) return m;
+            m = {QString::fromLatin1(it->family), QString::fromLatin1(it->supplier)};
+            require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), m.supplier,
+                         QStringLiteral("Le fournisseur de %1,").arg(maker));
+            if (!family_listed(run.c.mondrel, m.family)) add_family_rows(run.c.mondrel, m.family, maker);
+            return m;
+        }};
+    return p;
+}
+
+// The article takeover of a file: one new article a line, classed by its LPP codes.
+RunResult article_file(const RunContext& c, const QString& kind, const ArticleFile& p) {
+    return guarded(c, kind, false, [&](Run& run, const IntegrationFile& file) {
+        each_line(run, file, p.fields, [&](const FileLine& l, const QStringList& f) {
+            const std::optional<ArticleLine> line = article_line(run, p, f);
+            if (!line) return;
+            const QString& ref = line->ref;
             if (ref.isEmpty()) {
-                if (l.text.isEmpty()) continue;  // a blank line carries no article
+                if (l.text.isEmpty()) return;  // a blank line carries no article
                 run.refuse(QStringLiteral("la référence de l'article est vide"));
             }
-            if (article_exists(c.mondrel, ref)) continue;
+            if (article_exists(c.mondrel, ref)) return;
             Row row = new_article(ref, takeover_accounts());
-            set_designation(row, field(f, 5), 80);
-            const QString l1 = field(f, 7), l2 = field(f, 8), l3 = field(f, 9);
-            double tariff = 0, rate = 0;
+            set_designation(row, field(f, p.designationField), 80);
+            const QString l1 = field(f, p.lppField);
+            const QString l2 = p.severalCodes ? field(f, p.lppField + 1) : QString();
+            const QString l3 = p.severalCodes ? field(f, p.lppField + 2) : QString();
+            double tariff = 0, rate = 5.5;
             if (!l2.isEmpty() || !l3.isEmpty()) {
                 set(row, QStringLiteral("art_cat"), QStringLiteral("M"));
                 set(row, QStringLiteral("art_tip"), QString());
                 set(row, QStringLiteral("art_lpp"), QStringLiteral("MULTI"));
-                const Row codes{{QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2}, {QStringLiteral("lpp_3"), l3},
-                                {QStringLiteral("lpp_4"), QString()}, {QStringLiteral("lpp_5"), QString()}};
                 if (c.mondrel.scalar(QStringLiteral("select count(*) from strartlpp where lpp_ref = ?"), {ref}).toInt() > 0) {
                     execute_counted(c.mondrel, QStringLiteral("strartlpp"), QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
                                                      "lpp_5 = '' where lpp_ref = ?"),
                                       {l1, l2, l3, ref});
                 } else {
-                    Row r = codes;
-                    r.prepend({QStringLiteral("lpp_ref"), ref});
-                    insert_row(c.mondrel, QStringLiteral("strartlpp"), r);
+                    insert_row(c.mondrel, QStringLiteral("strartlpp"),
+                               {{QStringLiteral("lpp_ref"), ref}, {QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2},
+                                {QStringLiteral("lpp_3"), l3}, {QStringLiteral("lpp_4"), QString()},
+                                {QStringLiteral("lpp_5"), QString()}});
                 }
                 for (const QString& code : {l1, l2, l3})
                     if (const auto t = lpp_tariff(c.mondrel, code, nullptr)) tariff += *t;
                 // An article of several codes is reimbursed as one of one code.
                 set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
-                rate = 5.5;
             } else if (l1.isEmpty()) {
                 set(row, QStringLiteral("art_tip"), QStringLiteral("NONSOUMIS"));
                 set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
                 set(row, QStringLiteral("art_lpp"), QStringLiteral("NSOUMIS"));
                 set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
-                rate = 20;
+                rate = p.nonSubjectRate;
             } else {
                 QString tips;
                 const auto t = lpp_tariff(c.mondrel, l1, &tips);
@@ -710,51 +818,39 @@ RunResult integ_articles_kestran(const RunContext& c) {
                 set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
                 set(row, QStringLiteral("art_lpp"), l1);
                 set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
-                rate = 5.5;
             }
-            const QString family = kestran_manufacturers().value(maker);
-            if (family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + maker;
-            set(row, QStringLiteral("art_fam"), family);
-            set(row, QStringLiteral("art_sfam"), family);
+            const MakerCodes m = p.maker(run, line->maker);
+            if (m.family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + line->maker;
+            set(row, QStringLiteral("art_fam"), m.family);
+            set(row, QStringLiteral("art_sfam"), m.family);
+            set(row, QStringLiteral("art_fou"), m.supplier);
             set_prices(row, tariff, rate);
-            // The supplier of the family; a new family gets its list rows and a supplier. No
-            // list row and no supplier are made for an empty family.
-            QString supplier = QStringLiteral("000000");
-            if (!family.isEmpty()) {
-                if (family_listed(c.mondrel, family)) {
-                    const QVariant s = c.mondrel.scalar(
-                        QStringLiteral("select fou_cod from strfournis where fou_fam = ? order by rowid limit 1"), {family});
-                    if (s.isValid()) supplier = s.toString();
-                } else {
-                    add_family_rows(c.mondrel, family, maker);
-                    supplier = create_supplier(c.mondrel, maker, family);
-                }
-            }
-            set(row, QStringLiteral("art_fou"), supplier);
             stamp_article(row, c.user, c.today);
             add_article(c.mondrel, row);
             ++run.out.count;
-        }
+        });
     });
 }
 
-// "A": sale prices of the articles without LPP code ---------------------------------------------
+}  // namespace
 
+RunResult integ_articles_kestran(const RunContext& c) { return article_file(c, QStringLiteral("5"), kestran_articles()); }
+
+RunResult integ_articles_quimel(const RunContext& c) { return article_file(c, QStringLiteral("0"), quimel_articles()); }
+
+// "A": the sale prices of the KESTRAN articles without LPP code, from the same file.
 RunResult integ_tarif_non_lpp(const RunContext& c) {
     return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            const QStringList f = split_fields(l.text, 13);
-            const QString maker = trim_spaces(field(f, 3));
-            const QString ref = trim_spaces(field(f, 6));
-            run.names(QStringLiteral("référence"), ref);
-            if (kestran_excluded(maker, ref)) continue;
-            if (!(field(f, 7) == QLatin1String("0") || field(f, 7).isEmpty())) continue;
-            if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) continue;
+        const ArticleFile& p = kestran_articles();
+        each_line(run, file, p.fields, [&](const FileLine&, const QStringList& f) {
+            const std::optional<ArticleLine> line = article_line(run, p, f);
+            if (!line) return;
+            if (!(field(f, p.lppField) == QLatin1String("0") || field(f, p.lppField).isEmpty())) return;
+            if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) return;
             db::Recordset a = c.mondrel.openRecordset(
-                QStringLiteral("select rowid as rid, art_tva from strarticle where art_ref = ? order by rowid limit 1"), {ref});
-            if (a.eof()) continue;
+                QStringLiteral("select rowid as rid, art_tva from strarticle where art_ref = ? order by rowid limit 1"),
+                {line->ref});
+            if (a.eof()) return;
             const double rate = a.text(QStringLiteral("art_tva")) == QLatin1String("2") ? 20 : 5.5;
             const double price = price_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
             Row prices;
@@ -763,71 +859,7 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
                               {get(prices, QStringLiteral("art_pv1")), get(prices, QStringLiteral("art_ttc")),
                                get(prices, QStringLiteral("art_res")), a.value(QStringLiteral("rid"))});
             ++run.out.count;
-        }
-    });
-}
-
-// "0": article takeover with supplier codes -------------------------------------------------------
-
-RunResult integ_articles_quimel(const RunContext& c) {
-    struct Maker {
-        const char* family;
-        const char* supplier;
-    };
-    static const QHash<QString, Maker> makers = {
-        {"BIOMET", {"F01", "000001"}},   {"TAMBRIX", {"F38", "000038"}},  {"IMPLANET", {"F25", "000025"}},
-        {"EXACTECH", {"F60", "000060"}}, {"FNDI", {"F43", "000043"}},     {"TECHNIMED", {"F33", "000033"}},
-        {"KONIGSEE", {"F44", "000044"}},
-    };
-    return guarded(c, QStringLiteral("0"), false, [&](Run& run, const IntegrationFile& file) {
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            const QStringList f = split_fields(l.text, 8);
-            const QString maker = trim_spaces(field(f, 2));
-            if (maker == QLatin1String("HALDERWYN")) continue;
-            QString ref = field(f, 1);
-            if (ref.startsWith(QLatin1String("B-"))) ref = QStringLiteral("B") + ref.mid(2);
-            run.names(QStringLiteral("référence"), ref);
-            if (ref.isEmpty()) {
-                if (l.text.isEmpty()) continue;
-                run.refuse(QStringLiteral("la référence de l'article est vide"));
-            }
-            if (article_exists(c.mondrel, ref)) continue;
-            Row row = new_article(ref, takeover_accounts());
-            set_designation(row, field(f, 3), 80);
-            QString family, supplier;
-            if (const auto it = makers.constFind(maker); it != makers.constEnd()) {
-                family = QString::fromLatin1(it->family);
-                supplier = QString::fromLatin1(it->supplier);
-                require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), supplier,
-                             QStringLiteral("Le fournisseur de %1,").arg(maker));
-            }
-            if (family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + maker;
-            set(row, QStringLiteral("art_fam"), family);
-            set(row, QStringLiteral("art_sfam"), family);
-            set(row, QStringLiteral("art_fou"), supplier);
-            const QString lpp = field(f, 8);
-            double tariff = 0;
-            if (lpp.isEmpty()) {
-                set(row, QStringLiteral("art_tip"), QStringLiteral("NONSOUMIS"));
-                set(row, QStringLiteral("art_lpp"), QStringLiteral("NSOUMIS"));
-                set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
-            } else {
-                QString tips;
-                const auto t = lpp_tariff(c.mondrel, lpp, &tips);
-                set(row, QStringLiteral("art_tip"), t ? tips : QString());
-                tariff = t.value_or(0);
-                set(row, QStringLiteral("art_lpp"), lpp);
-                set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
-            }
-            set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
-            set_prices(row, tariff, 5.5);
-            if (!family.isEmpty() && !family_listed(c.mondrel, family)) add_family_rows(c.mondrel, family, maker);
-            stamp_article(row, c.user, c.today);
-            add_article(c.mondrel, row);
-            ++run.out.count;
-        }
+        });
     });
 }
 
@@ -835,10 +867,7 @@ RunResult integ_articles_quimel(const RunContext& c) {
 
 RunResult integ_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
-        for (const FileLine& l : file.lines) {
-            const ui::Progress::Step turn(*run.progress);
-            run.at(l.number);
-            const QStringList f = split_fields(l.text, 6);
+        each_line(run, file, 6, [&](const FileLine&, const QStringList& f) {
             run.names(QStringLiteral("code"), field(f, 1) + QLatin1Char(' ') + field(f, 2));
             // A corrected relation replaces the one of the same list and code.
             execute_counted(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
@@ -852,7 +881,7 @@ RunResult integ_codification(const RunContext& c) {
                         {QStringLiteral("rep_vld"), field(f, 5)},
                         {QStringLiteral("rep_kstr"), field(f, 6)}});
             ++run.out.count;
-        }
+        });
     });
 }
 
@@ -895,78 +924,127 @@ std::optional<QString> codified_supplier(Run& run, const QString& what, const QS
     return sup.value;
 }
 
-// The end of an article copied from another base: the fields it starts without, its stamps,
-// and the row added.
-void add_copied_article(Run& run, Row& row) {
-    for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
-        set(row, QString::fromLatin1(empty), QString());
-    set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
-    set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
-    set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
-    set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
-    stamp_article(row, run.c.user, run.c.today);
-    add_article(run.c.mondrel, row);
-    ++run.out.count;
+// An article table copied into the company ("7", "B"): the database it is read from, the
+// supplier every new article is given when the kind fixes it (checked before anything is
+// written), the count and the reading of its rows, the fields taken as they are, the accounts
+// of the new articles, and what the kind completes of each one (false: the article is not taken).
+struct ArticleCopy {
+    const db::Database& source;
+    QString fixedSupplier;
+    QString count, select;
+    const char* alsoCopied;  // the one field the kind copies beyond those every copy takes
+    Accounts accounts;
+    std::function<bool(Run&, const db::Recordset&, Row&)> complete;
+};
+
+void copy_articles(Run& run, const ArticleCopy& p) {
+    if (!p.fixedSupplier.isEmpty())
+        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), p.fixedSupplier,
+                     QStringLiteral("Le fournisseur"));
+    ui::Progress& progress = run.count(kArticlesProgress, p.source.scalar(p.count).toInt());
+    for (db::Recordset s = p.source.openRecordset(p.select); !s.eof(); s.moveNext()) {
+        const ui::Progress::Step turn(progress);
+        const QString ref = s.text(QStringLiteral("art_ref"));
+        if (article_exists(run.c.mondrel, ref)) continue;
+        Row row{{QStringLiteral("art_ref"), ref},          {QStringLiteral("art_cpt"), p.accounts.cpt},
+                {QStringLiteral("art_cpte"), p.accounts.cpte}, {QStringLiteral("art_cpta"), p.accounts.cpta},
+                {QStringLiteral("art_cpts"), p.accounts.cpts}, {QStringLiteral("art_cptm"), p.accounts.cptm}};
+        static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_sfam",
+                                       "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1", "art_ttc",
+                                       "art_res", "art_tar", "art_rem", "art_pam", "art_stk", "art_min", "art_cdec",
+                                       "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays", "art_memo"};
+        for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
+        set(row, QString::fromLatin1(p.alsoCopied), s.value(QString::fromLatin1(p.alsoCopied)));
+        if (!p.fixedSupplier.isEmpty()) set(row, QStringLiteral("art_fou"), p.fixedSupplier);
+        if (!p.complete(run, s, row)) continue;
+        // The fields the copied article starts without, its stamps, and the row added.
+        for (const char* empty : {"art_refeq", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_noce"})
+            set(row, QString::fromLatin1(empty), QString());
+        set(row, QStringLiteral("art_typste"), QStringLiteral("0"));
+        set(row, QStringLiteral("art_fab"), QStringLiteral("000"));
+        set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
+        set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
+        stamp_article(row, run.c.user, run.c.today);
+        add_article(run.c.mondrel, row);
+        ++run.out.count;
+    }
+}
+
+RunResult copied_articles(const RunContext& c, const QString& kind, const ArticleCopy& p) {
+    return guarded(c, kind, false, [&](Run& run, const IntegrationFile&) { copy_articles(run, p); });
 }
 }  // namespace
 
 // "7": article takeover through the codification ---------------------------------------------------
 
 RunResult integ_articles_codification(const RunContext& c) {
-    return guarded(c, QStringLiteral("7"), false, [&](Run& run, const IntegrationFile&) {
-        static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_sfam",
-                                       "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1", "art_ttc",
-                                       "art_res", "art_tar", "art_rem", "art_pam", "art_dpa", "art_stk", "art_min",
-                                       "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
-                                       "art_memo"};
-        ui::Progress& progress =
-            run.count(kArticlesProgress, c.mondrel.scalar(QStringLiteral("select count(*) from strarticleVL")).toInt());
-        for (db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strarticleVL order by art_ref, rowid"));
-             !s.eof(); s.moveNext()) {
-            const ui::Progress::Step turn(progress);
+    return copied_articles(c, QStringLiteral("7"), {
+        .source = c.mondrel,
+        .count = QStringLiteral("select count(*) from strarticleVL"),
+        .select = QStringLiteral("select * from strarticleVL order by art_ref, rowid"),
+        .alsoCopied = "art_dpa",
+        .accounts = takeover_accounts(),
+        .complete = [](Run& run, const db::Recordset& s, Row& row) {
             const QString ref = s.text(QStringLiteral("art_ref"));
-            if (article_exists(c.mondrel, ref)) continue;
             bool out = false;
             QString family;
             const QString sourceFamily = s.text(QStringLiteral("art_fam"));
-            const Codification fam = cherche_codification(c.mondrel, QStringLiteral("A"), sourceFamily);
+            const Codification fam = cherche_codification(run.c.mondrel, QStringLiteral("A"), sourceFamily);
             if (fam.found()) {
                 if (fam.value == kNotTaken) out = true;
                 else family = fam.value.trimmed();
             } else if (sourceFamily.isEmpty()) {
                 family = QStringLiteral("000");
             } else {
-                run.out.notices << QStringLiteral("Article : ") + ref + QStringLiteral(" Famille Veldrin : ") + sourceFamily +
-                                       QStringLiteral(" inconnue dans codification");
+                run.out.notices << QStringLiteral("Article : ") + ref + QStringLiteral(" Famille Veldrin : ") +
+                                       sourceFamily + QStringLiteral(" inconnue dans codification");
                 out = true;
             }
             const std::optional<QString> supplier =
                 codified_supplier(run, QStringLiteral("Article : ") + ref, s.text(QStringLiteral("art_fou")));
-            if (out || !supplier) continue;
-            Row row{{QStringLiteral("art_ref"), ref}};
-            const Accounts a = takeover_accounts();
-            set(row, QStringLiteral("art_cpt"), a.cpt);
-            set(row, QStringLiteral("art_cpte"), a.cpte);
-            set(row, QStringLiteral("art_cpta"), a.cpta);
-            set(row, QStringLiteral("art_cpts"), a.cpts);
-            set(row, QStringLiteral("art_cptm"), a.cptm);
-            for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
+            if (out || !supplier) return false;
             set(row, QStringLiteral("art_fam"), family);
             set(row, QStringLiteral("art_fou"), *supplier);
-            add_copied_article(run, row);
-        }
-    });
+            return true;
+        }});
 }
 
 // "8": stock takeover through the codification -------------------------------------------------------
 
+namespace {
+
+// The fields a unit taken over from the source table carries beyond those of every takeover:
+// the depot and client the codification gives, the cost of its article, and the fields of the
+// source unit it keeps; the other placement and sale fields empty.
+void set_codified_unit_fields(Row& row, const db::Database& db, qint64 source, const QString& depot,
+                              const QString& client, const QString& clientName, const db::Recordset& article) {
+    static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
+                                   "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
+    set(row, QStringLiteral("num_dep"), depot);
+    set(row, QStringLiteral("clt_dep"), client);
+    set(row, QStringLiteral("nom_dep"), clientName);
+    for (const char* f : {"fam_dep", "nbl_dep", "num_vte", "clt_vte", "dat_vte", "tri_vte", "ref_vte", "reg_clt",
+                          "reg_dat", "reg_pat", "fou_imm", "fou_ref", "imm_sam", "fou_sam", "ann_sam"})
+        set(row, QString::fromLatin1(f), QString());
+    set(row, QStringLiteral("pro_pac"), article.value(QStringLiteral("art_dpa")));
+    db::Recordset u = db.openRecordset(QStringLiteral("select * from strproduitVL where rowid = ?"), {source});
+    for (const char* f : copied) set(row, QString::fromLatin1(f), u.value(QString::fromLatin1(f)));
+}
+
+// The source unit once taken over: sold to the takeover, so that no later run takes it again.
+void mark_taken_over(const db::Database& db, qint64 source) {
+    execute_counted(db, QStringLiteral("strproduitVL"),
+                    QStringLiteral("update strproduitVL set tes_vte = 'O', num_dep = 'HOV', clt_dep = '999999', "
+                                   "nom_dep = 'I-KESTRAN', nbl_dep = '999999', num_vte = '999999', clt_vte = '999999', "
+                                   "dat_vte = '31/01/2015', tri_vte = '20150131', ref_vte = 'I-KESTRAN' where rowid = ?"),
+                    {source});
+}
+
+}  // namespace
+
 RunResult integ_stocks_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("8"), false, [&](Run& run, const IntegrationFile&) {
-        struct Taken {
-            qint64 source;
-            QString ref, depot, client, clientName;
-        };
-        QVector<Taken> taken;
+        QVector<PlannedUnits> taken;
         ui::Progress& checked = run.count(
             kStocksProgress, c.mondrel.scalar(QStringLiteral("select count(*) from strproduitVL where tes_vte = 'N'")).toInt());
         // Checks, in the order of the source numbers; each runs whatever the others found.
@@ -1014,50 +1092,15 @@ RunResult integ_stocks_codification(const RunContext& c) {
                     }
                 }
             }
-            if (!out) taken.push_back({s.value(QStringLiteral("rid")).toLongLong(), ref, depot, client, clientName});
+            if (out) continue;
+            const qint64 source = s.value(QStringLiteral("rid")).toLongLong();
+            taken.push_back({0, ref, 1,
+                             [&c, source, depot, client, clientName](Row& row, const db::Recordset& a) {
+                                 set_codified_unit_fields(row, c.mondrel, source, depot, client, clientName, a);
+                             },
+                             [&c, source] { mark_taken_over(c.mondrel, source); }});
         }
-        if (taken.isEmpty()) return;
-        qlonglong number = allocate_or_refuse(run, QStringLiteral("1502"), static_cast<int>(taken.size()));
-        ui::Progress& made = run.count(kUnitsProgress, taken.size());
-        static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
-                                       "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
-        const QString day = c.today.toString(QStringLiteral("yyyyMMdd"));
-        for (const Taken& t : taken) {
-            const ui::Progress::Step turn(made);
-            db::Recordset s = c.mondrel.openRecordset(QStringLiteral("select * from strproduitVL where rowid = ?"), {t.source});
-            db::Recordset a = c.mondrel.openRecordset(
-                QStringLiteral("select art_fou, art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_dpa, art_pv1 "
-                               "from strarticle where art_ref = ? order by rowid limit 1"),
-                {t.ref});
-            Row row{{QStringLiteral("imm_art"), eight(number++)}, {QStringLiteral("ref_art"), t.ref}};
-            set_unit_defaults(row);
-            for (const char* f : {"num_cde", "num_liv"}) set(row, QString::fromLatin1(f), QStringLiteral("INVVLD"));
-            for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(row, QString::fromLatin1(f), QStringLiteral("01/02/2015"));
-            for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(row, QString::fromLatin1(f), QStringLiteral("20150201"));
-            set(row, QStringLiteral("num_dep"), t.depot);
-            set(row, QStringLiteral("clt_dep"), t.client);
-            set(row, QStringLiteral("nom_dep"), t.clientName);
-            for (const char* f : {"fam_dep", "nbl_dep", "num_vte", "clt_vte", "dat_vte", "tri_vte", "ref_vte", "reg_clt",
-                                  "reg_dat", "reg_pat", "fou_imm", "fou_ref", "imm_sam", "fou_sam", "ann_sam"})
-                set(row, QString::fromLatin1(f), QString());
-            set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
-            set_article_texts(row, a);
-            set(row, QStringLiteral("pro_pac"), a.value(QStringLiteral("art_dpa")));
-            set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
-            set(row, QStringLiteral("dat_cre"), day);
-            set(row, QStringLiteral("mot_pas"), creator(c.user));
-            for (const char* f : copied) set(row, QString::fromLatin1(f), s.value(QString::fromLatin1(f)));
-            s.close();
-            a.close();
-            add_unit(c.mondrel, row);
-            execute_counted(c.mondrel, QStringLiteral("strproduitVL"),
-                QStringLiteral("update strproduitVL set tes_vte = 'O', num_dep = 'HOV', clt_dep = '999999', "
-                               "nom_dep = 'I-KESTRAN', nbl_dep = '999999', num_vte = '999999', clt_vte = '999999', "
-                               "dat_vte = '31/01/2015', tri_vte = '20150131', ref_vte = 'I-KESTRAN' where rowid = ?"),
-                {t.source});
-            ++run.out.count;
-            if (c.afterUnit) c.afterUnit(run.out.count);
-        }
+        make_units(run, {QStringLiteral("INVVLD"), QStringLiteral("01/02/2015")}, creator(c.user), taken);
     });
 }
 
@@ -1135,34 +1178,18 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
 }
 
 RunResult integ_articles_h2(const RunContext& c) {
-    return guarded(c, QStringLiteral("B"), false, [&](Run& run, const IntegrationFile&) {
-        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), QStringLiteral("000017"),
-                     QStringLiteral("Le fournisseur"));
-        static const char* copied[] = {"art_rfou", "art_li1", "art_li2", "art_typ", "art_hom", "art_ste", "art_fam",
-                                       "art_sfam", "art_nho", "art_tip", "art_cat", "art_lpp", "art_tva", "art_pv1",
-                                       "art_ttc", "art_res", "art_tar", "art_rem", "art_pam", "art_stk", "art_min",
-                                       "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays",
-                                       "art_memo"};
-        ui::Progress& progress = run.count(
-            kArticlesProgress, c.source.scalar(QStringLiteral("select count(*) from strarticle where art_fam='H2'")).toInt());
-        for (db::Recordset s = c.source.openRecordset(
-                 QStringLiteral("Select * from strarticle where art_fam='H2' order by art_ref"));
-             !s.eof(); s.moveNext()) {
-            const ui::Progress::Step turn(progress);
-            const QString ref = s.text(QStringLiteral("art_ref"));
-            if (article_exists(c.mondrel, ref)) continue;
-            Row row{{QStringLiteral("art_ref"), ref},
-                    {QStringLiteral("art_cpt"), QStringLiteral("707200000")},
-                    {QStringLiteral("art_cpte"), QStringLiteral("707010000")},
-                    {QStringLiteral("art_cpta"), QStringLiteral("607005000")},
-                    {QStringLiteral("art_cpts"), QStringLiteral("707011000")},
-                    {QStringLiteral("art_cptm"), QStringLiteral("707008000")}};
-            for (const char* name : copied) set(row, QString::fromLatin1(name), s.value(QString::fromLatin1(name)));
-            set(row, QStringLiteral("art_fou"), QStringLiteral("000017"));
+    return copied_articles(c, QStringLiteral("B"), {
+        .source = c.source,
+        .fixedSupplier = QStringLiteral("000017"),
+        .count = QStringLiteral("select count(*) from strarticle where art_fam='H2'"),
+        .select = QStringLiteral("Select * from strarticle where art_fam='H2' order by art_ref"),
+        .alsoCopied = "art_fam",
+        .accounts = {QStringLiteral("707200000"), QStringLiteral("707010000"), QStringLiteral("607005000"),
+                     QStringLiteral("707011000"), QStringLiteral("707008000")},
+        .complete = [](Run&, const db::Recordset&, Row& row) {
             set(row, QStringLiteral("art_dpa"), 0.0);
-            add_copied_article(run, row);
-        }
-    });
+            return true;
+        }});
 }
 
 // Price-grid file --------------------------------------------------------------------------------
