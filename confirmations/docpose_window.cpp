@@ -88,6 +88,8 @@ void QV_docpose::build() {
         close();
     });
     connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([this] { Cmdok_Click(); }); });
+    ui::return_presses(Frame1, cmdvalide);
+    ui::return_presses(Frame2, Cmdok);
 }
 
 void QV_docpose::load() {

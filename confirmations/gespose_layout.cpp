@@ -58,7 +58,9 @@ void QV_gespose::build() {
                         {{"fou_cod", "Code"}, {"fou_nom", "Nom"}, {"fou_l1", "Adresse"}, {"fou_l5", "Ville"}}, this);
     DBGrid11 = pose_grid("DBGrid11", QStringLiteral("LES QUANTITES EN DEPOT"),
                          {{"dep_tri", "Dépot"}, {"lib_tri", "Libellé"}, {"doc_tri", "N° DOC"}, {"ref_tri", "Référence"},
-                          {"qte_tri", "Quantité"}, {"ste_tri", "N° Stérilisation"}, {"lot_tri", "N° LOT"}},
+                          {"qte_tri", "Quantité"},
+                          {"ste_tri", "N° Stérilisation", 0, false, ui::DataGrid::Column::Automatic, true},
+                          {"lot_tri", "N° LOT"}},
                          this);
     for (auto* g : {DBGrid1, DBGrid3, DBGrid3d, DBGrid6}) v->addWidget(g);
 

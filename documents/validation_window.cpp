@@ -193,7 +193,7 @@ void FacgesValidation::liste_a_facturer(NoteKind kind) {
                       {QStringLiteral("fac_ht"), QStringLiteral("Mont HT"), 90, false},
                       {QStringLiteral("fac_refc"), QStringLiteral("Ref Commande"), 110, false},
                       {QStringLiteral("fac_datc"), QStringLiteral("Commande"), 80, false},
-                      {QStringLiteral("fac_datf"), QStringLiteral("Date Document"), 80, false}});
+                      {QStringLiteral("fac_datf"), QStringLiteral("Date Document"), 0, false}});
     grid->bind(rs);
     if (delivery) w_->DBGrid6->hide();
     grid->show();

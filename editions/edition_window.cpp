@@ -1,6 +1,7 @@
 #include "editions/edition_window.h"
 
 #include "documents/line_pricing.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
@@ -126,6 +127,8 @@ void EditionWindow::build() {
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([this] { cmdannule_Click(); }); });
     connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([this] { Cmdok_Click(); }); });
+    ui::return_presses(Frame1, cmdvalide);
+    ui::return_presses(Frame2, Cmdok);
 }
 
 QString EditionWindow::six_digits(const QString& text) {

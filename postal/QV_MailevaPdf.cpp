@@ -44,7 +44,7 @@ void QV_MailevaPdf::build() {
                          {QStringLiteral("maileva_facture"), QStringLiteral("N° Facture"), 80},
                          {QStringLiteral("maileva_page"), QStringLiteral("nbre pages"), 80},
                          {QStringLiteral("maileva_cumul"), QStringLiteral("cumul pages"), 90},
-                         {QStringLiteral("maileva_erreur"), QString(), 70},
+                         {QStringLiteral("maileva_erreur"), QStringLiteral("Erreur"), 70},
                          {QStringLiteral("maileva_name"), QStringLiteral("nom du fichier PDF"), 300}});
     DBGrid1->setEditable(true);
     DBGrid1->setAllowAddNew(false);

@@ -376,9 +376,12 @@ void QV_stkedt::print_run() {
         head.now = QDateTime::currentDateTime();
         head.realPrice = realPrice();
         head.order = static_cast<InventoryOrder>(Option12->checkedId());
+        // A depot is a client depot (list D) or a lot-status depot (list K, "LIB", "QUA"): the two
+        // lists share no code but the main depot, named by list D.
         head.depotLabel = [this](const QString& d) {
-            Rs3 = Db1.openRecordset(
-                QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ? order by rowid"), {d});
+            Rs3 = Db1.openRecordset(QStringLiteral("select lib_par from strparam where cod_par in ('D', 'K') and "
+                                                   "num_par = ? order by cod_par, rowid"),
+                                    {d});
             return Rs3.eof() ? QString() : Rs3.text(QStringLiteral("lib_par"));
         };
         print_inventory(p, units_, head, catalogue_prices(Db5));

@@ -4,12 +4,14 @@
 #include "data/zone_files.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
+#include "products/proges_display.h"
 #include "products/stock_reports.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace kv::products {
@@ -307,6 +309,12 @@ namespace {
 const QString kInventoryFont = QStringLiteral("Arial Narrow");
 const QString kInventoryRun = QStringLiteral("Inventaire");
 
+// An expiry stored "yyyy/mm" prints month first, as the windows show it; any other text as it is.
+QString expiry_shown(const QString& stored) {
+    static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
+    return yearFirst.match(stored).hasMatch() ? month_shown(stored) : stored;
+}
+
 class InventoryPrint {
 public:
     InventoryPrint(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
@@ -463,7 +471,7 @@ private:
         if (!ref.isEmpty()) at(600, y_, ref);
         at(2200, y_, lib);
         if (!lot.isNull()) at(6100, y_, lot);
-        if (!per.isNull()) at(7800, y_, per);
+        if (!per.isNull()) at(7800, y_, expiry_shown(per));
         right(9100, mask_number(q, 0, true));
         right(10500, mask_number(v, 2, true));
         font(9, false);

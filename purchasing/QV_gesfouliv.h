@@ -21,6 +21,7 @@ class QRadioButton;
 namespace kv::ui {
 class DataGrid;
 class DateEdit;
+class MonthEdit;
 }  // namespace kv::ui
 
 namespace kv::purchasing {
@@ -167,7 +168,7 @@ private:
     QGroupBox* Frame21 = nullptr;
     QLineEdit* Txtnumstestk = nullptr;
     QLineEdit* txtdstestk = nullptr;
-    QLineEdit* txtdperstk = nullptr;
+    ui::MonthEdit* txtdperstk = nullptr;
     QLineEdit* txtindste = nullptr;
     QGroupBox* Frame22 = nullptr;
     QPlainTextEdit* txtmemo = nullptr;

@@ -122,6 +122,8 @@ void QV_edtfou::build() {
     ui::on_lost_focus(txtnumfou, [this] { trapped([&] { txtnumfou_LostFocus(); }); });
     ui::on_lost_focus(txtfirstfac, [this] { trapped([&] { txtfirstfac_LostFocus(); }); });
     ui::on_lost_focus(txtlastfac, [this] { trapped([&] { txtlastfac_LostFocus(); }); });
+    ui::return_presses(Frame1, cmdvalide);
+    ui::return_presses(Frame2, Cmdok);
 }
 
 void QV_edtfou::load() {

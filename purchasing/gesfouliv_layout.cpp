@@ -183,7 +183,9 @@ QWidget* QV_gesfouliv::buildLine() {
     auto* l21 = new QGridLayout(Frame21);
     Txtnumstestk = ui::make_edit("Txtnumstestk", 30, Frame21);
     txtdstestk = ui::make_edit("txtdstestk", 7, Frame21);
-    txtdperstk = ui::make_edit("txtdperstk", 7, Frame21);
+    // The expiry month is masked like the other expiry boxes: "__/____" until digits are typed.
+    txtdperstk = new ui::MonthEdit(Frame21);
+    txtdperstk->setObjectName(QStringLiteral("txtdperstk"));
     txtindste = ui::make_edit("txtindste", 20, Frame21);
     l21->addWidget(ui::make_label(nullptr, QStringLiteral("N°  :"), Frame21), 0, 0);
     l21->addWidget(Txtnumstestk, 0, 1);

@@ -245,6 +245,8 @@ void staedt_page_frame(const PageFrame& frame, StaedtPen& pen) {
     pen.text(5300, 20, QString(31, QLatin1Char('_')));
     pen.text(5300, 200, QStringLiteral("Du ") + frame.mskdeb + QStringLiteral(" au ") + frame.mskfin);
     pen.text(0, 900, texts.screenHeading);
+    // The quantities, right of the amounts, are headed as on the printed statistics.
+    if (!texts.screenHeading.isEmpty()) pen.page.items.push_back({8000, 900, QStringLiteral("QTE"), true, true});
     pen.bold = false;
 }
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QSet>
 #include <cmath>
 
@@ -497,6 +498,11 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
     // line of a new row shows nothing.
     if (role == Qt::EditRole) return shown_text(v);
     if (isNewLine(index.row()) && (!v.isValid() || v.isNull())) return QString();
+    if (shown_[index.column()].monthFirst) {
+        static const QRegularExpression yearFirst(QStringLiteral("^\\d{4}/\\d{2}$"));
+        const QString t = v.toString();
+        if (yearFirst.match(t).hasMatch()) return t.right(2) + QLatin1Char('/') + t.left(4);
+    }
     return formatted_text(v, shownDecimals_[index.column()]);
 }
 

@@ -33,6 +33,9 @@ public:
         static constexpr int Automatic = -2;
         static constexpr int AsStored = -1;
         int decimals = Automatic;
+        // A month stored year first ("2031/10") reads month first ("10/2031"), as the month
+        // boxes show it; the stored value is what the window reads and sorts by.
+        bool monthFirst = false;
     };
 
     explicit DataGrid(QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QToolButton>
@@ -38,7 +40,35 @@ protected:
     }
 };
 
+// Return in a box of a question panel presses the panel's validating button.
+class ReturnValidates : public QObject {
+public:
+    ReturnValidates(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        if (!button_ || !button_->isEnabled() || !button_->isVisible()) return false;
+        if (key->isAutoRepeat()) return true;
+        button_->setFocus(Qt::OtherFocusReason);
+        // The lost-focus rule of the box may have hidden or disabled the button.
+        if (button_ && button_->isEnabled() && button_->isVisible()) button_->click();
+        return true;
+    }
+
+private:
+    QPointer<QPushButton> button_;
+};
+
 }  // namespace
+
+void return_presses(QWidget* panel, QPushButton* button) {
+    button->setDefault(true);
+    for (QLineEdit* box : panel->findChildren<QLineEdit*>()) box->installEventFilter(new ReturnValidates(box, button));
+}
 
 bool load_french_translation(QApplication& app) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);

@@ -9,6 +9,8 @@
 
 class QAbstractButton;
 class QApplication;
+class QPushButton;
+class QWidget;
 
 namespace kv::ui {
 
@@ -19,6 +21,13 @@ bool load_french_translation(QApplication& app);
 // Return or Enter on a focused, enabled button presses it, in every window (Space already
 // does). Installed once for the application; a second call does nothing.
 void press_buttons_on_return(QApplication& app);
+
+// A small question panel of a window (a range, a number of copies): Return or Enter in any of
+// its text boxes presses its validating button, as the default button of a dialog does, while
+// that button is shown and enabled. The focus first moves to the button, as a click moves it,
+// so that the box's lost-focus rule runs before the button's handler. The button is drawn as
+// the default one. The boxes are those the panel holds when this is called.
+void return_presses(QWidget* panel, QPushButton* button);
 
 // The icon theme: the desktop's own when it has one, otherwise the theme the setup installs.
 void use_icon_theme();

@@ -16,6 +16,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "tests/support/laptop_screen.h"
 #include "tests/support/support.h"
 #include "tests/support/window_walk.h"
 
@@ -43,26 +44,6 @@
 using namespace kv::test;
 
 namespace {
-
-const QSize kLaptop(1366, 768);
-
-bool on_the_laptop_screen() { return QGuiApplication::primaryScreen()->availableGeometry().size() == kLaptop; }
-
-// Runs this test again in a program started on the laptop screen; true when it passed.
-void run_on_the_laptop_screen(const char* test) {
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("KORVALIS_TEST_SCREEN"),
-               QStringLiteral("%1x%2").arg(kLaptop.width()).arg(kLaptop.height()));
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=%1").arg(QString::fromLatin1(test))});
-    ASSERT_TRUE(run.waitForFinished(10 * 60 * 1000)) << "the run on the laptop screen did not finish";
-    const QByteArray output = run.readAll();
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-}
 
 // The controls an operator reads or works with; the frames around them are only containers.
 bool is_a_control(const QWidget* w) {

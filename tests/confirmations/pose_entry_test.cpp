@@ -174,6 +174,10 @@ TEST_F(PoseEntry, LinesConsumeTheClinicsUnitsLotByLot) {
     EXPECT_EQ(g->valueAt(0, "lot_tri").toString(), "L1");
     EXPECT_EQ(g->valueAt(0, "qte_tri").toInt(), 3);
     EXPECT_EQ(g->valueAt(0, "ste_tri").toString(), "2027/05");
+    // The month is kept as stored, and reads month first as in the other windows.
+    EXPECT_EQ(g->model()->headerData(5, Qt::Horizontal).toString(), "N° Stérilisation");
+    EXPECT_EQ(g->model()->index(0, 5).data().toString(), "05/2027");
+    EXPECT_EQ(g->model()->index(2, 5).data().toString(), "");
     EXPECT_EQ(g->valueAt(1, "lot_tri").toString(), "L2");
     EXPECT_EQ(g->valueAt(1, "qte_tri").toInt(), 2);
     EXPECT_EQ(g->valueAt(2, "ref_tri").toString(), "SAISIE STOCK");

@@ -5,6 +5,8 @@
 // integration leaves nothing half-written and a retry completes it once.
 #include "tests/documents/validation_fixture.h"
 
+#include <QHeaderView>
+
 namespace kv::test::validation {
 namespace {
 
@@ -52,6 +54,11 @@ TEST_F(ValidationWindow, DeliveryNoteFromEntryToInvoiceThenACreditNote) {
     ASSERT_EQ(g5->rowCountShown(), 1);
     EXPECT_EQ(g5->valueAt(0, "fac_no").toString(), "000001");
     EXPECT_EQ(g5->windowTitle(), "Les Bons de Livraison non facturés");
+    // Each heading reads whole above its column, the note's date among them.
+    for (int c = 0; c < g5->model()->columnCount(); ++c)
+        EXPECT_GE(g5->columnWidth(c), g5->horizontalHeader()->sectionSizeHint(c))
+            << g5->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+    EXPECT_EQ(g5->model()->headerData(8, Qt::Horizontal).toString(), "Date Document");
     msgs.answer(Answer::Yes);  // êtes-vous sûr ...
     g5->setCurrentRecord(0);
     g5->activateRow(0);

@@ -109,6 +109,12 @@ TEST_F(PostalBatchList, EnvelopesAreCountedPerClientAndFlaggedPastThirtySheets) 
     EXPECT_EQ(grid()->rowCountShown(), 5);
     EXPECT_EQ(rows(), (QStringList{"001 000001 000100 30 30", "002 000002 000210 10 10", "003 000002 000211 15 25",
                                    "004 000002 000212 08 33 ERREUR", "005 000003 000300 105 105 ERREUR"}));
+    // Every column is headed, the flag of a too thick envelope too.
+    QStringList headings;
+    for (int c = 0; c < grid()->model()->columnCount(); ++c)
+        headings << grid()->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(headings, (QStringList{"Ordre", "N° Client", "N° Facture", "nbre pages", "cumul pages", "Erreur",
+                                     "nom du fichier PDF"}));
     if (!qEnvironmentVariable("KV_KEEP_POSTAL_SHOT").isEmpty())
         window->grab().save(qEnvironmentVariable("KV_KEEP_POSTAL_SHOT"));
     messages.clear();

@@ -82,6 +82,7 @@ protected:
 
     QString ltext(const char* name) {
         if (auto* d = lw->findChild<ui::DateEdit*>(name)) return d->text();
+        if (auto* m = lw->findChild<ui::MonthEdit*>(name)) return m->text();
         return find<QLineEdit>(lw, name)->text();
     }
     bool lshown(const char* name) { return !find<QWidget>(lw, name)->isHidden(); }

@@ -40,7 +40,7 @@ TEST_F(DeliveryWindow, AnOrderIsDeliveredInTwoPartsAndClosed) {
     type_into(lw, "txtlotartstk", "LOT-A");
     EXPECT_FALSE(find<QLineEdit>(lw, "txtdstestk")->isEnabled());  // a trading article: expiry only
     // Company QX: the expiry is also the sterilisation month, numbered from its first day.
-    type_into(lw, "txtdperstk", "2/2028");
+    type_into(lw, "txtdperstk", "022028");  // typed into the mask "__/____"
     EXPECT_EQ(ltext("txtdperstk"), "02/2028");
     click(lw, "Cmdcrepro");
     EXPECT_EQ(messages->texts(), QStringList{});
@@ -96,6 +96,47 @@ TEST_F(DeliveryWindow, AnOrderIsDeliveredInTwoPartsAndClosed) {
     EXPECT_DOUBLE_EQ(line("000500", "001", "fac_qliv").toDouble(), 5);
 }
 
+// The expiry box is masked "__/____": the operator types the month and the year, six digits.
+TEST_F(DeliveryWindow, TheExpiryIsTypedIntoItsMonthMask) {
+    order("000504", {{"T100", 5}});
+    openDelivery();
+    chooseAndValidate("504", "BL-4", "15/03/2024");
+    struct Case {
+        const char* typed;
+        const char* shown;    // once the box is left
+        const char* message;  // the last message, "" for none
+        const char* stored;   // dat_per of the unit delivered, nullptr when refused
+    };
+    const Case cases[] = {
+        {"122031", "12/2031", "", "2031/12"},
+        {"31122031", "__/____", "date péremption incorrecte", nullptr},  // a day first: month 31
+        {"132031", "__/____", "date péremption incorrecte", nullptr},
+        {"", "__/____", "", nullptr},                                    // left empty: checked at the commit
+        {"052030", "05/2030", "", "2030/05"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        if (!lshown("Frame3")) {
+            pickLine("T100");
+            EXPECT_EQ(ltext("txtdperstk"), "__/____");
+        }
+        type_into(lw, "txtdepstk", "001");
+        type_into(lw, "txtqteliv", "1");
+        type_into(lw, "Txtpa", "15");
+        type_into(lw, "txtlotartstk", "LOT-M");
+        messages->clear();
+        type_into(lw, "txtdperstk", c.typed);
+        EXPECT_EQ(ltext("txtdperstk"), c.shown);
+        EXPECT_EQ(messages->last(), c.message);
+        if (!c.stored) continue;
+        click(lw, "Cmdcrepro");
+        EXPECT_EQ(messages->texts(), QStringList{});
+        EXPECT_FALSE(lshown("Frame3"));
+        EXPECT_EQ(units("T100", "dat_per").last(), c.stored);
+    }
+    EXPECT_EQ(units("T100", "dat_per").size(), 2);
+}
+
 TEST_F(DeliveryWindow, AnOrderForAClientOrderSetsItsUnitsApartInTheMainDepot) {
     order("000501", {{"T100", 2}}, "000777");
     openDelivery();
@@ -138,11 +179,11 @@ TEST_F(DeliveryWindow, ASterileManufacturedArticleTakesItsMonthsInLib) {
     EXPECT_EQ(messages->last(), "date stérilisation incorrecte");
     type_into(lw, "txtdstestk", "62023");
     EXPECT_EQ(ltext("txtdstestk"), "06/2023");
-    EXPECT_EQ(ltext("txtdperstk"), "5/2028");
+    EXPECT_EQ(ltext("txtdperstk"), "05/2028");  // the mask shows the proposal padded
     type_into(lw, "txtdperstk", "01/2023");
     EXPECT_EQ(messages->last(), "date péremption incorrecte");
     EXPECT_EQ(unitCount(), 0);
-    type_into(lw, "txtdperstk", "1/2023");
+    type_into(lw, "txtdperstk", "012023");
     type_into(lw, "txtdstestk", "01/2023");
     EXPECT_EQ(ltext("txtdperstk"), "12/2027");
     enter_and_leave(lw, "txtdperstk");

@@ -132,6 +132,15 @@ TEST_F(StatisticsWindow, RebuildSelectAndPageThrough) {
     EXPECT_FALSE(shown("Frame3"));
     ASSERT_NE(w->page().find("Représentant : 000 Inconnu"), nullptr);
     EXPECT_EQ(w->page().find("000999"), nullptr);  // beyond the last client of the range
+    // Both number columns are headed: the amounts in the heading line, the quantities at their
+    // right edge.
+    const auto* amounts = w->page().find("Code et nom Client                                C.A. réalisé");
+    ASSERT_NE(amounts, nullptr);
+    const auto* quantities = w->page().find("QTE");
+    ASSERT_NE(quantities, nullptr);
+    EXPECT_EQ(quantities->y, amounts->y);
+    EXPECT_EQ(quantities->x, 8000);
+    EXPECT_TRUE(quantities->rightAligned);
     click(w, "Cmdsuite");
     ASSERT_NE(w->page().find("Représentant : R01 DUPONT"), nullptr);
     ASSERT_NE(w->page().find("CA TOTAL REALISE "), nullptr);
