@@ -229,7 +229,10 @@ public:
     Settlement(const db::Database& c, const QString& src, const QString& dst, const UnitFilter& filter,
                const QStringList& fields, const QStringList& rewritten)
         : c_(c), src_(src), dst_(dst), values_(filter.values) {
-        sel_ = QStringLiteral("s.rowid in (select rowid from %1.strproduit where %2)")
+        // The selection is a filter, never the way in: "+" keeps the planner from driving a
+        // correlated lookup by the selection's rowids (one pass of the whole selection per row
+        // of the other file) instead of by the unit's key.
+        sel_ = QStringLiteral("+s.rowid in (select rowid from %1.strproduit where %2)")
                    .arg(src, filter.condition.trimmed().isEmpty() ? QStringLiteral("1")
                                                                  : QLatin1Char('(') + filter.condition + QLatin1Char(')'));
         for (const QString& f : fields)
