@@ -171,6 +171,36 @@ TEST_F(PoseNeighbours, UnitsPlacedBeforeTheMarkAreMarkedWhenTheyMatchExactly) {
     EXPECT_EQ(confirmations::mark_legacy_placements(conf.path(), mondrel.path()), 0);
 }
 
+// The pass over the placements of before the mark runs once per confirmation database: the
+// first opening of the window marks them; a later opening, of the entry or the invoicing
+// window, reads no unit and writes nothing, even where a line still has a candidate.
+TEST_F(PoseNeighbours, ThePlacementsOfBeforeTheMarkAreLookedForOnceOnly) {
+    conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
+                 "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
+    conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
+                 "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
+    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
+                    "where imm_art in ('26010004', '26010005')");
+    // Two candidates for a quantity of one: left alone, at every opening.
+    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', dat_vte = '16/03/2026' "
+                    "where imm_art in ('26010001', '26010002')");
+    delete open();
+    EXPECT_EQ(units(mondrel, "ann_sam = '2026000005'"), 2);
+    EXPECT_EQ(unit(mondrel, "26010004", "ann_sam"), "2026000005");
+    EXPECT_EQ(unit(mondrel, "26010001", "ann_sam"), "");
+    EXPECT_EQ(conf.scalar("select count(*) from strmaj").toInt(), 1);
+
+    // Line 004 loses one of its candidates: a new pass would now mark the other one.
+    mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '' where imm_art = '26010002'");
+    const qint64 units = db::file_change_counter(mondrel.path()), steps = db::file_change_counter(conf.path());
+    delete open();
+    delete openInvoicing();
+    EXPECT_EQ(unit(mondrel, "26010001", "ann_sam"), "");
+    EXPECT_EQ(db::file_change_counter(mondrel.path()), units);
+    EXPECT_EQ(db::file_change_counter(conf.path()), steps);
+    EXPECT_EQ(confirmations::mark_legacy_placements(conf.path(), mondrel.path()), 0);
+}
+
 // A unit created on the spot for a line goes when the line goes (after the deletion's
 // question), with the stock count it added; a consigned unit of the same confirmation goes
 // back to the depot.
