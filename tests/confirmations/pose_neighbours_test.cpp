@@ -14,6 +14,19 @@ namespace {
 
 class PoseNeighbours : public FacposeCompany {
 protected:
+    // Confirmation 000005 placed before the mark: line 001 with its two units, line 004 with
+    // two candidates (one of them a delivery note's) for a quantity of one, so neither is its.
+    void legacyConfirmation() {
+        conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
+                     "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
+        conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
+                     "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
+        mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', "
+                        "dat_vte = '16/03/2026' where imm_art in ('26010004', '26010005')");
+        mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', "
+                        "dat_vte = '16/03/2026' where imm_art in ('26010001', '26010002')");
+    }
+
     // A delivery note's tracked line written by the documents' line commit: `qty` units of the
     // reference and lot taken from the depot.
     void deliveryNote(const QString& no, const QString& date, const QString& client, const QString& depot,
@@ -134,16 +147,7 @@ TEST_F(PoseNeighbours, AConfirmationMovedIntoTheNextYearIsInvoiced) {
 // only where the count is exactly the line's: a delivery note's unit of the same number, line
 // and reference in another depot stays unmarked.
 TEST_F(PoseNeighbours, UnitsPlacedBeforeTheMarkAreMarkedWhenTheyMatchExactly) {
-    conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
-                 "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
-    conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
-                 "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
-    // Line 001: its two units. Line 004: two candidates (one of them a delivery note's) for a
-    // quantity of one, so neither is marked.
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010004', '26010005')");
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010001', '26010002')");
+    legacyConfirmation();
     mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
                     "where imm_art = '26010006'");  // the main depot: a delivery note's
     // Confirmation 000006: line 001's only candidate is a document's unit (its number in
@@ -175,15 +179,7 @@ TEST_F(PoseNeighbours, UnitsPlacedBeforeTheMarkAreMarkedWhenTheyMatchExactly) {
 // first opening of the window marks them; a later opening, of the entry or the invoicing
 // window, reads no unit and writes nothing, even where a line still has a candidate.
 TEST_F(PoseNeighbours, ThePlacementsOfBeforeTheMarkAreLookedForOnceOnly) {
-    conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
-                 "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
-    conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
-                 "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010004', '26010005')");
-    // Two candidates for a quantity of one: left alone, at every opening.
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010001', '26010002')");
+    legacyConfirmation();
     delete open();
     EXPECT_EQ(units(mondrel, "ann_sam = '2026000005'"), 2);
     EXPECT_EQ(unit(mondrel, "26010004", "ann_sam"), "2026000005");
