@@ -1,6 +1,7 @@
 #include "confirmations/pose_store.h"
 
 #include "data/numbering.h"
+#include "data/schema.h"
 #include "data/zone_files.h"
 #include "platform/ui/dates.h"
 
@@ -109,13 +110,47 @@ QString placed_units_condition() {
 }
 
 int mark_legacy_placements(const QString& confirmationsPath, const QString& productsPath) {
+    // Every placement saved since the mark exists marks its units, so the pass has nothing to
+    // do once it ran on a confirmation database: its step row says so.
+    const QString step = QStringLiteral("marques_pose");
+    // The step row is a convenience: a file another workstation holds locked at that moment
+    // is left without it, and the next opening runs the pass again (it finds what it marked).
+    const auto locked = [](const db::DbError& e) {
+        return e.number() == db::err::FileInUse || e.number() == db::err::CannotLock || e.number() == db::err::Locked;
+    };
+    bool steps = false;
+    {
+        db::Database c = db::Database::open(confirmationsPath);
+        const QString table = QStringLiteral("strmaj");
+        steps = c.hasTable(table);
+        if (steps && c.scalar(QStringLiteral("select 1 from strmaj where maj_etape = ? limit 1"), {step}).isValid())
+            return 0;
+        if (!steps) {
+            // A database made before the steps were kept gets their table, empty.
+            try {
+                c.createTable(*kv::data::registry().table(QStringLiteral("cdekstr.mdb"), table));
+                steps = true;
+            } catch (const db::DbError& e) {
+                if (!locked(e)) throw;
+            }
+        }
+    }
     db::Database p = db::Database::open(productsPath);
+    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
+    const auto done = [&] {
+        if (steps) p.execute(QStringLiteral("insert into kv_pose.strmaj (maj_etape) values (?)"), {step});
+    };
     // Nothing to look for once every placed unit carries a mark (the usual case).
     if (!p.scalar(QStringLiteral("select 1 from strproduit where tes_vte = 'L' and coalesce(ann_sam, '') = '' and "
                                  "coalesce(imm_sam, '') <> '' limit 1"))
-             .isValid())
+             .isValid()) {
+        try {
+            db::in_transaction(p, done);
+        } catch (const db::DbError& e) {
+            if (!locked(e)) throw;
+        }
         return 0;
-    db::Attached cdp(p, confirmationsPath, QStringLiteral("kv_pose"));
+    }
     // A document's units carry its number twice (nbl_dep and num_vte); a placement writes
     // nbl_dep only.
     const QString where = QStringLiteral(
@@ -126,7 +161,7 @@ int mark_legacy_placements(const QString& confirmationsPath, const QString& prod
         QVariantList params;
         int qte = 0;
     };
-    // The lines to mark, read first: the files are written (and locked) only when one is found.
+    // The lines to mark, read first, then again under the write lock when one is found.
     const auto candidates = [&] {
         std::vector<Candidate> found;
         for (db::Recordset lines = p.openRecordset(QStringLiteral(
@@ -151,16 +186,19 @@ int mark_legacy_placements(const QString& confirmationsPath, const QString& prod
         }
         return found;
     };
-    const std::vector<Candidate> first = candidates();
-    if (first.empty()) return 0;
+    const bool found = !candidates().empty();
+    // The marks and the step's row are one commit over both files.
     return db::in_transaction(p, [&] {
         int marked = 0;
         // Read again under the write lock: another workstation may have changed them meanwhile.
-        for (const Candidate& c : candidates()) {
-            QVariantList update = {c.mark};
-            update << c.params;
-            marked += p.execute(QStringLiteral("update strproduit set ann_sam = ? where ") + where, update);
+        if (found) {
+            for (const Candidate& c : candidates()) {
+                QVariantList update = {c.mark};
+                update << c.params;
+                marked += p.execute(QStringLiteral("update strproduit set ann_sam = ? where ") + where, update);
+            }
         }
+        done();
         return marked;
     });
 }

@@ -53,7 +53,9 @@ QString placed_units_condition();
 // number and line, the year of its date, its reference, lot and its clinic's depot, and not
 // a document's number in num_vte, when there are exactly the line's quantity of them (a count
 // that differs is left alone: the units may be a delivery note's).
-// One transaction; returns the units marked.
+// One transaction, which also records in the confirmation database (`strmaj`) that the
+// pass ran: it runs once per confirmation database, later calls return 0 at once.
+// Returns the units marked.
 int mark_legacy_placements(const QString& confirmationsPath, const QString& productsPath);
 
 // "000000" format of a code box: a whole number gets six digits, other text stays as typed.

@@ -14,10 +14,15 @@ void declare_confirmations(SchemaRegistry& r) {
     const db::TableDef* lines = r.table(QStringLiteral("cdefou.mdb"), QStringLiteral("strcdel"));
     Q_ASSERT_X(headers && lines, "declare_confirmations", "the order record is declared first");
     const db::TableDef h = *headers, l = *lines;
+    // The one-time steps that ran on a confirmation database (one row per step that ran), so
+    // that a window's opening does not repeat them.
+    const db::TableDef steps{QStringLiteral("strmaj"), {text("maj_etape", 30)}, {}};
     r.table(QStringLiteral("cdekstr.mdb"), Location::DataFolder, h);
     r.table(QStringLiteral("cdekstr.mdb"), Location::DataFolder, l);
+    r.table(QStringLiteral("cdekstr.mdb"), Location::DataFolder, steps);
     r.table(QStringLiteral("cdekstr_zone.mdb"), Location::UserFolder, h);
     r.table(QStringLiteral("cdekstr_zone.mdb"), Location::UserFolder, l);
+    r.table(QStringLiteral("cdekstr_zone.mdb"), Location::UserFolder, steps);
     // The cross-zone list: the header columns, fac_lg holding the zone code and fac_liv the
     // "yyyymmdd" key of the confirmation date.
     r.table(QStringLiteral("cdepose.mdb"), Location::ProgramFolder, h);

@@ -66,6 +66,8 @@ db::TableDef documents_header_table(const QString& table, bool clientOrders, boo
         for (const db::FieldDef& f :
              {text("pln_reg", 1), text("pln_mode", 20), text("pln_drg", 10), text("pln_rgd", 8)})
             t.fields.push_back(f);
+        // The accounting transfer's selection: the invoices not transferred yet, up to a date.
+        t.indexes.push_back({documents_index(table, "cpt"), {"fac_cpt", "tri_datf"}, false});
     }
     return t;
 }

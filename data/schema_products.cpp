@@ -48,7 +48,15 @@ db::TableDef product_table(const QString& suffix) {
              {idx("client"), {"clt_dep"}, false},
              // The searches and lists by the supplier's number and reference.
              {idx("fou_imm"), {"fou_imm"}, false},
-             {idx("fou_ref"), {"fou_ref", "fou_imm"}, false}}};
+             {idx("fou_ref"), {"fou_ref", "fou_imm"}, false},
+             // The single criteria of the product selection: lot, depot, patient (the beginning
+             // of the name, asked as a range), supplier's delivery note and expiry limit; the
+             // client documents' numbers are served by "apart".
+             {idx("lotno"), {"lot_art"}, false},
+             {idx("depot"), {"num_dep"}, false},
+             {idx("patient"), {"reg_pat"}, false},
+             {idx("bl"), {"num_liv"}, false},
+             {idx("per"), {"dat_per"}, false}}};
 }
 
 }  // namespace

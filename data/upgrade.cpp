@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/schema_documents.h"
 #include "data/settings.h"
+#include "data/zone_files.h"
 #include "platform/db/db.h"
 
 #include <QDir>
@@ -339,23 +340,43 @@ namespace {
 // declared: each database of the data folder gets those it lacks, in one transaction. A
 // file another workstation holds locked is passed over (an index only makes the lists
 // quicker): the next opening adds them.
+void add_missing_indexes(const QString& path, const DatabaseSchema& schema) {
+    if (!QFileInfo::exists(path)) return;
+    try {
+        Database d = Database::open(path);
+        if (!missing_indexes(d, schema).empty()) db::in_transaction(d, [&] { create_missing_indexes(d, schema); });
+        d.close();
+    } catch (const db::DbError& e) {
+        if (e.number() != db::err::FileInUse && e.number() != db::err::CannotLock && e.number() != db::err::Locked)
+            throw;
+    }
+}
+
+bool declares_indexes(const DatabaseSchema& schema) {
+    bool declares = false;
+    for (const auto& t : schema.tables)
+        for (const db::IndexDef& i : t.indexes) declares = declares || !i.unique;
+    return declares;
+}
+
 void upgrade_indexes(const QString& dataFolder) {
     for (const DatabaseSchema& schema : registry().databases()) {
-        if (schema.location != Location::DataFolder) continue;
-        bool declares = false;
-        for (const auto& t : schema.tables)
-            for (const db::IndexDef& i : t.indexes) declares = declares || !i.unique;
-        const QString path = QDir(dataFolder).filePath(schema.file);
-        if (!declares || !QFileInfo::exists(path)) continue;
-        try {
-            Database d = Database::open(path);
-            if (!missing_indexes(d, schema).empty()) db::in_transaction(d, [&] { create_missing_indexes(d, schema); });
-            d.close();
-        } catch (const db::DbError& e) {
-            if (e.number() != db::err::FileInUse && e.number() != db::err::CannotLock && e.number() != db::err::Locked)
-                throw;
-        }
+        if (schema.location != Location::DataFolder || !declares_indexes(schema)) continue;
+        add_missing_indexes(QDir(dataFolder).filePath(schema.file), schema);
     }
+    // The product database of each zone is a copy of the zone template: it gets the
+    // template's indexes.
+    const DatabaseSchema* zoneTemplate = registry().database(QStringLiteral("produit_zone.mdb"));
+    const QString master = QDir(dataFolder).filePath(QStringLiteral("mondrel.mdb"));
+    if (!zoneTemplate || !QFileInfo::exists(master)) return;
+    std::vector<ZoneFile> zones;
+    {
+        Database m = Database::open(master, db::OpenMode::Shared);
+        if (!m.hasTable(QStringLiteral("strparam"))) return;
+        zones = zone_walk(m, dataFolder).files;
+        m.close();
+    }
+    for (const ZoneFile& z : zones) add_missing_indexes(z.path, *zoneTemplate);
 }
 
 }  // namespace

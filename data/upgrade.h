@@ -13,6 +13,9 @@ namespace kv::data {
 // Every counter database of the company gets its rows of the year of `today` and the next
 // (add_year_counter_rows).
 //
+// Every database of the data folder gets the indexes the registry declares for it and it
+// lacks, and the product database of each zone of the zones list those of the zone template.
+//
 // Each step adds the fields of its list that its table lacks; its back-fill and follow-ups run
 // in the opening that adds its probe field. A step is one transaction: it is done entirely or
 // not at all. A step whose table does not exist is passed over. On an up-to-date company

@@ -108,7 +108,10 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     if (expiry && c.neverReminded) b.clause(QStringLiteral("dat_rel = '00000000'"));
     if (!c.patient.isEmpty()) {
         // A part of a text field compares without regard to case, as the whole field does.
-        b.clause(QStringLiteral("substr(reg_pat, 1, ?) = ? collate nocase"), {c.patient.size(), c.patient});
+        // The range before it (which every such name lies in: nothing sorts after the last
+        // code point) lets the index of the names find them.
+        b.clause(QStringLiteral("reg_pat >= ? and reg_pat < ? and substr(reg_pat, 1, ?) = ? collate nocase"),
+                 {c.patient, c.patient + QString::fromUcs4(U"\U0010FFFF", 1), c.patient.size(), c.patient});
         b.piece(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
     }
     if (!c.year.isEmpty()) {

@@ -3,6 +3,10 @@
 
 #include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_run.h"
+#include "data/schema.h"
+#include "tests/support/query_plan.h"
+
+#include <QTemporaryDir>
 
 using namespace kv::test;
 namespace acc = kv::accounting;
@@ -130,6 +134,41 @@ TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOf
             expected = QStringLiteral("%1%2").arg(i % 2 ? "71" : "70").arg(i, 7, 10, QLatin1Char('0'));
         EXPECT_EQ(imp, expected) << i;
     }
+}
+
+// The selection of the invoices to transfer searches the index of the marks and dates: on a
+// file of a few thousand invoices it reads neither every header nor every "ENT" one.
+TEST(TrsfacRun, TheSelectionIsServedByTheIndexOfTheMarksAndDates) {
+    QTemporaryDir dir;
+    const kv::db::Database vente = kv::data::create_database(QDir(dir.path()).filePath("vente.mdb"),
+                                                             *kv::data::registry().database("vente.mdb"));
+    vente.execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                  "insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt, tri_datf, fac_ttc) "
+                  "select '2024', printf('%06d', i), 'ENT', printf('%06d', i % 90), case when i < 3900 then 'T' "
+                  "else 'N' end, printf('2024%02d%02d', 1 + i % 12, 1 + i % 28), i % 7 from n");
+    struct Case {
+        const char* name;
+        acc::Selection selection;
+        acc::TotalFilter filter;
+        bool unmarkedOnly;
+    };
+    const Case cases[] = {
+        {"to transfer", {"20240331", false}, acc::TotalFilter::NonZeroTotal, false},
+        {"no total", {"20240331", false}, acc::TotalFilter::NoTotal, false},
+        {"zero total", {"20240331", false}, acc::TotalFilter::ZeroTotal, false},
+        {"month, not transferred", {"20240331", true}, acc::TotalFilter::NonZeroTotal, true},
+    };
+    for (const Case& c : cases) {
+        const acc::Query q = acc::selection_query(c.selection, c.filter, c.unmarkedOnly);
+        const QStringList plan = query_plan(vente, q.sql, q.params);
+        EXPECT_FALSE(scans(plan, "strface")) << c.name << ": " << plan.join(" | ").toStdString();
+        if (c.filter == acc::TotalFilter::NonZeroTotal)
+            EXPECT_TRUE(plan.join(" ").contains("idx_strface_cpt")) << c.name << ": " << plan.join(" | ").toStdString();
+    }
+    // The invoices not transferred, up to the end of March, with a total.
+    size_t expected = 0;
+    for (int i = 3900; i <= 4000; ++i) expected += 1 + i % 12 <= 3 && i % 7 != 0;
+    EXPECT_EQ(acc::selected_invoices(vente, {"20240331", false}, acc::TotalFilter::NonZeroTotal).size(), expected);
 }
 
 }  // namespace

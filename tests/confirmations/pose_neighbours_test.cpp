@@ -14,6 +14,19 @@ namespace {
 
 class PoseNeighbours : public FacposeCompany {
 protected:
+    // Confirmation 000005 placed before the mark: line 001 with its two units, line 004 with
+    // two candidates (one of them a delivery note's) for a quantity of one, so neither is its.
+    void legacyConfirmation() {
+        conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
+                     "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
+        conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
+                     "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
+        mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', "
+                        "dat_vte = '16/03/2026' where imm_art in ('26010004', '26010005')");
+        mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', "
+                        "dat_vte = '16/03/2026' where imm_art in ('26010001', '26010002')");
+    }
+
     // A delivery note's tracked line written by the documents' line commit: `qty` units of the
     // reference and lot taken from the depot.
     void deliveryNote(const QString& no, const QString& date, const QString& client, const QString& depot,
@@ -134,16 +147,7 @@ TEST_F(PoseNeighbours, AConfirmationMovedIntoTheNextYearIsInvoiced) {
 // only where the count is exactly the line's: a delivery note's unit of the same number, line
 // and reference in another depot stays unmarked.
 TEST_F(PoseNeighbours, UnitsPlacedBeforeTheMarkAreMarkedWhenTheyMatchExactly) {
-    conf.execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_dat, fac_dep, fac_cpt) values "
-                 "('2026', '000005', 'ENT', '000100', '16/03/2026', '101', 'N')");
-    conf.execute("insert into strcdel (fac_aa, fac_no, fac_lg, fac_ref, fac_lot, fac_qte) values "
-                 "('2026', '000005', '001', 'IMP100', 'L2', 2), ('2026', '000005', '004', 'IMP100', 'L1', 1)");
-    // Line 001: its two units. Line 004: two candidates (one of them a delivery note's) for a
-    // quantity of one, so neither is marked.
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010004', '26010005')");
-    mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '004', dat_vte = '16/03/2026' "
-                    "where imm_art in ('26010001', '26010002')");
+    legacyConfirmation();
     mondrel.execute("update strproduit set tes_vte = 'L', nbl_dep = '000005', imm_sam = '001', dat_vte = '16/03/2026' "
                     "where imm_art = '26010006'");  // the main depot: a delivery note's
     // Confirmation 000006: line 001's only candidate is a document's unit (its number in
@@ -168,6 +172,28 @@ TEST_F(PoseNeighbours, UnitsPlacedBeforeTheMarkAreMarkedWhenTheyMatchExactly) {
     EXPECT_EQ(unit(mondrel, "26010006", "ann_sam"), "");
     EXPECT_EQ(unit(mondrel, "26010011", "ann_sam"), "");
     EXPECT_EQ(unit(mondrel, "26010012", "ann_sam"), "");
+    EXPECT_EQ(confirmations::mark_legacy_placements(conf.path(), mondrel.path()), 0);
+}
+
+// The pass over the placements of before the mark runs once per confirmation database: the
+// first opening of the window marks them; a later opening, of the entry or the invoicing
+// window, reads no unit and writes nothing, even where a line still has a candidate.
+TEST_F(PoseNeighbours, ThePlacementsOfBeforeTheMarkAreLookedForOnceOnly) {
+    legacyConfirmation();
+    delete open();
+    EXPECT_EQ(units(mondrel, "ann_sam = '2026000005'"), 2);
+    EXPECT_EQ(unit(mondrel, "26010004", "ann_sam"), "2026000005");
+    EXPECT_EQ(unit(mondrel, "26010001", "ann_sam"), "");
+    EXPECT_EQ(conf.scalar("select count(*) from strmaj").toInt(), 1);
+
+    // Line 004 loses one of its candidates: a new pass would now mark the other one.
+    mondrel.execute("update strproduit set tes_vte = 'N', nbl_dep = '', imm_sam = '' where imm_art = '26010002'");
+    const qint64 units = db::file_change_counter(mondrel.path()), steps = db::file_change_counter(conf.path());
+    delete open();
+    delete openInvoicing();
+    EXPECT_EQ(unit(mondrel, "26010001", "ann_sam"), "");
+    EXPECT_EQ(db::file_change_counter(mondrel.path()), units);
+    EXPECT_EQ(db::file_change_counter(conf.path()), steps);
     EXPECT_EQ(confirmations::mark_legacy_placements(conf.path(), mondrel.path()), 0);
 }
 

@@ -349,6 +349,47 @@ TEST_F(Upgrade, ListIndexesReachAnOlderCompany) {
     EXPECT_EQ(checksum(data + "vente.mdb"), upgraded);
 }
 
+// The indexes of the product selection and of the accounting transfer reach an older company
+// at its next opening: in the main product database, in each zone's and in the archive, and
+// in the invoices' database. A zone file is found through the list of the zones.
+TEST_F(Upgrade, SearchIndexesReachTheProductFilesAndTheInvoicesOfAnOlderCompany) {
+    for (const char* file : {"mondrel.mdb", "droits_users.mdb", "historic.mdb", "vente.mdb"}) createCurrent(file);
+    data::create_database(data + "produit_KOD.mdb", *data::registry().database("produit_zone.mdb")).close();
+    const QStringList units = {"lotno", "depot", "patient", "bl", "per"};
+    const auto indexes = [&](const QString& file, const QString& table) {
+        QStringList names;
+        for (const db::IndexDef& i : open(file).tableDef(table).indexes) names << i.name;
+        return names;
+    };
+    {
+        Database m = open("mondrel.mdb");
+        m.execute("insert into strparam (cod_par, num_par) values ('Z', 'KOD')");
+        m.close();
+    }
+    for (const auto& [file, suffix] : {std::pair{"mondrel.mdb", ""}, {"produit_KOD.mdb", ""}, {"historic.mdb", "_hist"}}) {
+        Database d = open(file);
+        for (const QString& u : units) d.execute(QStringLiteral("drop index idx_strproduit_%1%2").arg(u, suffix));
+        d.close();
+    }
+    {
+        Database v = open("vente.mdb");
+        v.execute("drop index idx_strface_cpt");
+        v.close();
+    }
+    run();
+    for (const auto& [file, suffix] : {std::pair{"mondrel.mdb", ""}, {"produit_KOD.mdb", ""}, {"historic.mdb", "_hist"}}) {
+        const QStringList names = indexes(file, "strproduit");
+        for (const QString& u : units)
+            EXPECT_TRUE(names.contains(QStringLiteral("idx_strproduit_%1%2").arg(u, suffix))) << file << " " << u.toStdString();
+    }
+    EXPECT_TRUE(indexes("vente.mdb", "strface").contains("idx_strface_cpt"));
+    EXPECT_TRUE(indexes("histofac.mdb", "strface").contains("idx_strface_cpt"));
+    EXPECT_FALSE(indexes("bonliv.mdb", "strface").contains("idx_strface_cpt")) << "invoices only";
+    const QByteArray zone = checksum(data + "produit_KOD.mdb");
+    run();
+    EXPECT_EQ(checksum(data + "produit_KOD.mdb"), zone);
+}
+
 TEST_F(Upgrade, MissingDatabaseStopsWithAnEngineError) {
     makeOlderCompany();
     QFile::remove(data + "droits_users.mdb");

@@ -2,8 +2,12 @@
 // summary, the leave rules of the criteria boxes, the listing's page count.
 #include "products/proedt_print.h"
 #include "products/proedt_query.h"
+#include "data/schema.h"
+#include "tests/support/query_plan.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -59,7 +63,9 @@ TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
          "Sélection :"},
         {"one TIPS code even empty", [](ProductCriteria& c) { c.codes = 0; }, "pro_tip = ?", {""},
          "Sélection :  tips = '' "},
-        {"patient prefix", [](ProductCriteria& c) { c.patient = "AB"; }, "substr(reg_pat, 1, ?) = ? collate nocase", {2, "AB"},
+        {"patient prefix", [](ProductCriteria& c) { c.patient = "AB"; },
+         "reg_pat >= ? and reg_pat < ? and substr(reg_pat, 1, ?) = ? collate nocase",
+         {"AB", QString("AB") + QString::fromUcs4(U"\U0010FFFF", 1), 2, "AB"},
          "Sélection : Patient 'AB' "},
         {"year", [](ProductCriteria& c) { c.year = "2024"; }, "substr(tri_vte, 1, 4) = ?", {"2024"},
          "Sélection : Année '2024' "},
@@ -74,6 +80,63 @@ TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
         EXPECT_EQ(s.params, k.params) << k.name;
         EXPECT_EQ(s.summary, k.summary) << k.name;
         EXPECT_EQ(s.where.count('?'), s.params.size()) << k.name;
+    }
+}
+
+// Each single criterion of the selection finds its units through an index of every kind of
+// product file (main, zone, archive), in both sorts, on files of a few thousand units; the
+// patient's range finds the same units as the comparison of the name's beginning alone.
+TEST(ProductSelectionQuery, EachSingleCriterionIsServedByAnIndexInEveryProductFile) {
+    QTemporaryDir dir;
+    const std::vector<std::pair<const char*, std::function<void(ProductCriteria&)>>> criteria = {
+        {"lot", [](ProductCriteria& c) { c.lot = "LOT17"; }},
+        {"depot", [](ProductCriteria& c) { c.depot = "101"; }},
+        {"lot depot", [](ProductCriteria& c) { c.lotDepot = "LIB # LOTS LIBERES"; }},
+        {"patient", [](ProductCriteria& c) { c.patient = "dur"; }},
+        {"delivery note", [](ProductCriteria& c) { c.deliveryNote = "BL0042"; }},
+        {"delivery document", [](ProductCriteria& c) { c.deliveryDoc = "000042"; }},
+        {"invoice", [](ProductCriteria& c) { c.invoice = "000042"; }},
+        {"transfer note", [](ProductCriteria& c) { c.transferNote = "000042"; }},
+        {"expiry", [](ProductCriteria& c) { c.expiry = "05/2021"; }},
+    };
+    for (const char* file : {"mondrel.mdb", "produit_zone.mdb", "historic.mdb"}) {
+        SCOPED_TRACE(file);
+        const QString path = QDir(dir.path()).filePath(QString::fromLatin1(file));
+        const kv::db::Database d = kv::data::create_database(path, *kv::data::registry().database(file));
+        d.execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                  "insert into strproduit (pro_ann, imm_art, ref_art, lot_art, num_dep, reg_pat, num_liv, tes_vte, "
+                  "num_vte, clt_vte, dat_per) select '26', printf('2601%04d', i), printf('REF%02d', i % 40), "
+                  "printf('LOT%d', i % 300), printf('%03d', 100 + i % 25), "
+                  "case i % 5 when 0 then 'DURAND ' || i when 1 then 'Dupont' when 2 then 'durieux' "
+                  "when 3 then 'Dür' else '' end, printf('BL%04d', i % 500), substr('ONLA', 1 + i % 4, 1), "
+                  "printf('%06d', i % 700), '000100', printf('%04d/%02d', 2018 + i % 8, 1 + i % 12) from n");
+        for (const auto& [name, set] : criteria) {
+            ProductCriteria c;
+            set(c);
+            for (const bool byReference : {false, true}) {
+                c.byReference = byReference;
+                const auto s = kv::products::build_product_selection(c);
+                const QStringList count = kv::test::query_plan(d, "select count(*) from strproduit where " + s.where,
+                                                               s.params);
+                EXPECT_FALSE(kv::test::scans(count, "strproduit")) << name << ": " << count.join(" | ").toStdString();
+                const QStringList copy = kv::test::query_plan(
+                    d, QString("select u.* from strproduit u where %1 order by %2")
+                           .arg(s.where, QString(s.orderBy).replace("rowid", "u.rowid")),
+                    s.params);
+                EXPECT_FALSE(kv::test::scans(copy, "u")) << name << ": " << copy.join(" | ").toStdString();
+            }
+        }
+        for (const QString& prefix : {QString("dur"), QString("DU"), QString("Dür"), QString("dÜ"), QString("x")}) {
+            ProductCriteria c;
+            c.patient = prefix;
+            const int plain = d.scalar("select count(*) from strproduit where substr(reg_pat, 1, ?) = ? collate nocase",
+                                       {prefix.size(), prefix})
+                                  .toInt();
+            EXPECT_EQ(kv::products::count_selected(d, kv::products::build_product_selection(c)), plain)
+                << prefix.toStdString();
+        }
+        EXPECT_EQ(d.scalar("select count(*) from strproduit where substr(reg_pat, 1, 3) = 'dur' collate nocase").toInt(),
+                  1600);
     }
 }
 
