@@ -4,6 +4,7 @@
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
+#include "platform/ui/run_report.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -157,15 +158,21 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                     db::Attached attached(mondrel, move.path, kZoneSchema);
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
-                    result.moved += db::in_transaction(mondrel, [&] {
+                    int entered = 0;
+                    const int removed = db::in_transaction(mondrel, [&] {
                         const data::UnitCopyResult copy = data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema,
                                                                               filter, zone_move_fields());
                         const data::UnitRemovalResult removal =
                             data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
                         result.refusedUnits += copy.refused;
                         result.refusedUnits += removal.refused;
+                        entered = copy.copied + copy.updated;
                         return removal.removed;
                     });
+                    result.moved += removed;
+                    result.written.append(
+                        {QStringLiteral("strproduit (%1), produits entrés").arg(QFileInfo(move.path).fileName()), entered});
+                    result.written.append({QStringLiteral("strproduit (mondrel.mdb), produits sortis"), removed});
                 }
                 result.zonesDone << zone;
                 done += move.units;
@@ -188,23 +195,15 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         if (!result.error.isEmpty()) ui::msg_box(result.error, ui::Buttons::Ok, ui::Icon::Critical);
         return result;
     }
-    if (!result.skippedDepots.isEmpty())
-        ui::inform(QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des clients : %1")
-                       .arg(result.skippedDepots.join(QStringLiteral(", "))));
     result.refusedUnits.removeDuplicates();
-    if (!result.refusedUnits.isEmpty()) {
-        constexpr int kShown = 30;
-        QString list = result.refusedUnits.mid(0, kShown).join(QStringLiteral(", "));
-        if (result.refusedUnits.size() > kShown) list += QStringLiteral(", … (%1 en tout)").arg(result.refusedUnits.size());
-        ui::msg_box(QStringLiteral("%1 produits sont restés dans mondrel.mdb : ils se trouvent déjà dans une autre base, ou "
-                                   "leur copie dans la base de zone est dans un autre état (les deux lignes sont laissées "
-                                   "telles quelles) : %2")
-                        .arg(result.refusedUnits.size())
-                        .arg(list),
-                    ui::Buttons::Ok, ui::Icon::Warning);
-    }
-    if (!result.error.isEmpty()) ui::msg_box(result.error, ui::Buttons::Ok, ui::Icon::Critical);
-    else ui::inform(kEnd);
+    ui::RunReport report(result.error.isEmpty() ? kEnd : result.error);
+    for (const auto& [table, rows] : result.written) report.wrote(table, rows);
+    for (const QString& d : result.skippedDepots)
+        report.skip(QStringLiteral("Client %1 : produits laissés dans mondrel.mdb (dépôt de la société ou dépôt vide)").arg(d));
+    // A unit held elsewhere, or whose zone copy is in another state, stays as it was in both.
+    for (const QString& u : result.refusedUnits)
+        report.skip(QStringLiteral("Produit %1 : resté dans mondrel.mdb").arg(u));
+    ui::show_run_report(report);
     return result;
 }
 

@@ -37,11 +37,13 @@ struct ZoneMoveResult {
     QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
     QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
     QString error;           // what stopped the run, empty when it ended normally
+    QList<QPair<QString, int>> written;  // units written per file: "strproduit (<file>), produits entrés/sortis"
 };
 
 // The whole move, with its messages through the message seam: the refusal or the
-// confirmation, "<zone> : <n> produits à transférer" per client with units, then the closing
-// message "fin de maintenance sur les produits/zone commerciale" (with what was left aside).
+// confirmation, "<zone> : <n> produits à transférer" per client with units, then one end
+// report: "fin de maintenance sur les produits/zone commerciale" (or what stopped the run), the
+// units written per file and the depots and units left aside.
 // The counts of all the zones are told before the first zone moves, so that the moves run
 // under one progress window counting the units, closed before the closing messages.
 // A missing zone database ends the run at that zone: the zones before it stay moved.

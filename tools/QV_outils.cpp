@@ -1,5 +1,7 @@
 #include "tools/QV_outils.h"
 
+#include "data/settings.h"
+#include "editions/variant_profiles.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +36,21 @@ namespace {
 const QString kBold = QStringLiteral("font-family: 'Trebuchet MS'; font-size: 9pt; font-weight: bold;");
 
 QString code_of(const QString& item) { return item.left(3); }
+
+// The boxes of the factoring frame: the setting each one holds, its caption and its name.
+struct FactoringBox {
+    const char* key;
+    const char* caption;
+    const char* name;
+};
+constexpr FactoringBox kFactoringBoxes[] = {
+    {editions::kFactorNameSetting, "Société d'affacturage", "txtaffnom"},
+    {editions::kFactorAddressSetting, "Adresse", "txtaffadr"},
+    {editions::kFactorPhoneSetting, "Téléphone", "txtafftel"},
+    {editions::kFactorAccountSetting, "RIB", "txtaffrib"},
+    {editions::kFactorBankSetting, "Domiciliation", "txtaffbqe"},
+    {editions::kIbanSetting, "IBAN de la société", "txtiban"},
+    {editions::kBicSetting, "BIC de la société", "txtbic"}};
 
 // A warning put before a question's last sentence, on its own line; a space when there is none.
 QString before_question(const QString& warning) {
@@ -76,7 +94,8 @@ const QStringList& tool_lines() {
         QStringLiteral("12 - Contrôle des tarifs LPP (table et Articles)-Mise à jour PV HT"),
         QStringLiteral("50 - Article tarif LPP : Mise à jour du TTC au 21 aout 2017"),
         QStringLiteral("20 - Mise à jour des PA à partir de % remise/reference (tableau excel)"),
-        QStringLiteral("21 - Mise à jour des PA à partir des PV articles")};
+        QStringLiteral("21 - Mise à jour des PA à partir des PV articles"),
+        QStringLiteral("60 - Paramètres de l'affacturage (avis de subrogation des factures)")};
     return lines;
 }
 
@@ -289,6 +308,20 @@ void QV_outils::build() {
     f = frame(QStringLiteral("21"), QStringLiteral("Recalcul des PA dans le catalogue"),
               {QStringLiteral("Maj de PV HT des articles - recalcul du montant du PA")});
     addButtons(f, QStringLiteral("21"), &QV_outils::run21);
+    f = frame(QStringLiteral("60"), QStringLiteral("Paramètres de l'affacturage"),
+              {QStringLiteral("Coordonnées imprimées dans l'avis de subrogation des factures cédées, et références "
+                              "bancaires de la société")});
+    {
+        auto* form = new QFormLayout;
+        for (const FactoringBox& b : kFactoringBoxes) {
+            auto* box = new QLineEdit(f);
+            box->setObjectName(QString::fromLatin1(b.name));
+            box->setStyleSheet(QStringLiteral("font-weight: normal;"));
+            form->addRow(QString::fromUtf8(b.caption), box);
+        }
+        static_cast<QVBoxLayout*>(f->layout())->addLayout(form);
+    }
+    addButtons(f, QStringLiteral("60"), &QV_outils::run60);
 
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -344,9 +377,18 @@ void QV_outils::chooseTool(int index) {
         if (n == QLatin1String("12")) {
             if (auto* l = findChild<QLabel*>(QStringLiteral("lbltva12"))) l->setText(vat_rates_text(gv().chemin_data));
         }
+        if (n == QLatin1String("60")) showFactoring();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }
+}
+
+void QV_outils::showFactoring() {
+    const QString app = session_context().programFolder;
+    for (const FactoringBox& b : kFactoringBoxes)
+        if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(b.name)))
+            box->setText(data::setting(app, QLatin1String(b.key)).toString());
+    if (auto* first = findChild<QLineEdit*>(QString::fromLatin1(kFactoringBoxes[0].name))) first->setFocus();
 }
 
 void QV_outils::cancelRoutine(const QString& number) {
@@ -410,14 +452,15 @@ void QV_outils::run00() {
             ui::inform(r.refusal);
             return;
         }
-        QString text = QStringLiteral("Ok Termine - il y a eu %1 de produits déplacés").arg(r.moved);
-        if (!r.mainDepotClients.isEmpty())
-            text += QStringLiteral("\nLes dépôts 001/002 des clients %1 restent dans la base principale.")
-                        .arg(r.mainDepotClients.join(QStringLiteral(", ")));
-        if (!r.refusedClients.isEmpty())
-            text += QStringLiteral("\nProduits non déplacés, laissés tels quels :\n") + r.refusedClients.join(QLatin1Char('\n'));
-        if (!r.missingNote.isEmpty()) text += QLatin1Char('\n') + r.missingNote;
-        ui::inform(text);
+        QString closing = QStringLiteral("Ok Termine - il y a eu %1 de produits déplacés").arg(r.moved);
+        if (!r.missingNote.isEmpty()) closing += QLatin1Char('\n') + r.missingNote;
+        ui::RunReport report(closing);
+        for (const auto& [table, rows] : r.written) report.wrote(table, rows);
+        for (const QString& c : r.mainDepotClients)
+            report.skip(QStringLiteral("Client %1 : dépôt 001/002, ses produits restent dans la base principale").arg(c));
+        for (const QString& c : r.refusedClients)
+            report.skip(QStringLiteral("Client %1 (produits non déplacés, laissés tels quels)").arg(c));
+        ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("00"));
     });
 }
@@ -431,9 +474,14 @@ void QV_outils::run40() {
             return;
         ui::busy_pointer();
         QString missing;
-        const int n = update_planned_dates(gv().chemin_data, &missing);
+        QList<QPair<QString, int>> written;
+        const int n = update_planned_dates(gv().chemin_data, &missing, &written);
         ui::default_pointer();
-        if (n >= 0) ui::inform(QStringLiteral("Ok Termine - ") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing));
+        if (n >= 0) {
+            ui::RunReport report(QStringLiteral("Ok Termine - ") + (missing.isEmpty() ? QString() : QLatin1Char('\n') + missing));
+            for (const auto& [table, rows] : written) report.wrote(table, rows);
+            ui::show_run_report(report, this);
+        }
         cancelRoutine(QStringLiteral("40"));
     });
 }
@@ -646,6 +694,17 @@ void mnu_util_lpp(QWidget* mainWindow) {
     });
 }
 
+void QV_outils::run60() {
+    handler([this] {
+        const QString app = session_context().programFolder;
+        for (const FactoringBox& b : kFactoringBoxes)
+            if (auto* box = findChild<QLineEdit*>(QString::fromLatin1(b.name)))
+                data::set_setting(app, QLatin1String(b.key), box->text().trimmed());
+        ui::inform(QStringLiteral("Les paramètres de l'affacturage sont enregistrés."));
+        cancelRoutine(QStringLiteral("60"));
+    });
+}
+
 void mnu_duq(QWidget*) {
     maintenance_routine([] {
         const QString folder = gv().chemin_data;
@@ -656,33 +715,42 @@ void mnu_duq(QWidget*) {
             ui::inform(refusal);
             return;
         }
+        // The units left out, named in the question and in the end message.
         const auto leftOut = [](const QStringList& units) {
             if (units.isEmpty()) return QString();
-            constexpr int kShown = 30;
-            QString list = units.mid(0, kShown).join(QStringLiteral(", "));
-            if (units.size() > kShown) list += QStringLiteral(", … (%1 en tout)").arg(units.size());
-            return QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état) : %2")
-                .arg(units.size())
-                .arg(list);
+            return QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état).")
+                .arg(units.size());
+        };
+        const auto report = [](const QString& closing, int added, const QStringList& units) {
+            ui::RunReport r(closing);
+            r.wrote(QStringLiteral("strproduit (produit_DUQ.mdb)"), added);
+            for (const QString& u : units) r.skip(u);
+            ui::show_run_report(r);
         };
         if (n == 0) {
-            ui::inform(QStringLiteral("Aucun produit de produit_duq_hier.mdb (bons 540939 à 540960) n'est à ajouter à "
-                                      "produit_DUQ.mdb.") +
-                       leftOut(left));
+            report(QStringLiteral("Aucun produit de produit_duq_hier.mdb (bons 540939 à 540960) n'est à ajouter à "
+                                  "produit_DUQ.mdb.") +
+                       leftOut(left),
+                   0, left);
             return;
         }
         ui::inform(QString::number(n));
-        if (!ui::ask_yes_no(QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être ajoutés à "
-                                           "la base produit_DUQ.mdb. Voulez-vous continuer ?")
-                                .arg(n) +
-                            leftOut(left)))
-            return;
+        QString question = QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être ajoutés à "
+                                          "la base produit_DUQ.mdb. Voulez-vous continuer ?")
+                               .arg(n);
+        if (!left.isEmpty()) {
+            constexpr int kShown = 30;
+            QString list = left.mid(0, kShown).join(QStringLiteral(", "));
+            if (left.size() > kShown) list += QStringLiteral(", … (%1 en tout)").arg(left.size());
+            question += leftOut(left) + QStringLiteral(" : ") + list;
+        }
+        if (!ui::ask_yes_no(question)) return;
         const DuqMergeResult r = merge_duq_snapshot(folder);
         if (!r.refusal.isEmpty()) {
             ui::inform(r.refusal);
             return;
         }
-        ui::inform(QStringLiteral("%1 produits ajoutés à produit_DUQ.mdb.").arg(r.added) + leftOut(r.refused));
+        report(QStringLiteral("%1 produits ajoutés à produit_DUQ.mdb.").arg(r.added) + leftOut(r.refused), r.added, r.refused);
     });
 }
 

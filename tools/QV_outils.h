@@ -87,6 +87,9 @@ private:
     void run50();
     void run20();
     void run21();
+    // The factoring company's references printed on the invoices assigned to it.
+    void showFactoring();
+    void run60();
 
     QComboBox* Combo1 = nullptr;
     QComboBox* Combo2 = nullptr;

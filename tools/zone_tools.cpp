@@ -9,6 +9,7 @@
 #include "platform/ui/progress.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <memory>
 #include <vector>
@@ -40,6 +41,14 @@ struct Attachments {
     db::Database db;
     std::vector<std::unique_ptr<db::Attached>> list;
 };
+
+QString units_table(const QString& file) { return QStringLiteral("strproduit (%1)").arg(file); }
+
+// Records a move of n units from one file to another in the run's counts.
+void count_move(ZoneMoveResult& r, const QString& from, const QString& to, int n) {
+    r.written.append({units_table(to) + QStringLiteral(", produits entrés"), n});
+    if (n > 0) r.written.append({units_table(from) + QStringLiteral(", produits sortis"), n});
+}
 
 QStringList missing_files(const QString& folder, const QStringList& names) {
     QStringList missing;
@@ -110,12 +119,20 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     const bool toMain = zone == kv::data::kNoZone;
     Attachments files(m);
     const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
+    // The file each attached schema is, for the counts.
+    QHash<QString, QString> fileOf{{QStringLiteral("main"), kMain}};
+    if (!toMain) fileOf.insert(destination, zone_file(zone));
     QStringList sources;
     if (!toMain) sources << QStringLiteral("main");
     const SearchedZones searched = searched_zones(dataFolder);
     result.missingNote = searched.missingNote;
     for (const QString& z : searched.zones)
-        if (z != zone) sources << files.add(in_data(dataFolder, zone_file(z)));
+        if (z != zone) {
+            sources << files.add(in_data(dataFolder, zone_file(z)));
+            fileOf.insert(sources.back(), zone_file(z));
+        }
+    // The destination is named even when nothing reaches it.
+    count_move(result, QString(), fileOf.value(destination), 0);
 
     struct Client {
         QString code, depot;
@@ -140,9 +157,11 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             // that client's units where they are (its own savepoint) and is named at the end.
             for (const QString& s : sources) {
                 try {
-                    result.moved += data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
-                                                        toMain ? kMain : zone_file(zone))
-                                        .moved;
+                    const int n = data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
+                                                      toMain ? kMain : zone_file(zone))
+                                      .moved;
+                    result.moved += n;
+                    count_move(result, fileOf.value(s), fileOf.value(destination), n);
                 } catch (const db::DbError& e) {
                     if (e.number() != db::err::DuplicateKey) throw;
                     result.refusedClients << QStringLiteral("%1 : %2").arg(c.code, e.text());
@@ -151,16 +170,18 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         }
         if (!toMain) {
             const ui::Progress::Step counted(progress);
-            result.moved +=
+            const int n =
                 data::move_units_in(m, destination, QStringLiteral("main"), {{QStringLiteral("num_dep"), QStringLiteral("001")}},
                                     kMain)
                     .moved;
+            result.moved += n;
+            if (n > 0) count_move(result, fileOf.value(destination), kMain, n);
         }
     });
     return result;
 }
 
-int update_planned_dates(const QString& dataFolder, QString* missingNote) {
+int update_planned_dates(const QString& dataFolder, QString* missingNote, QList<QPair<QString, int>>* written) {
     QStringList needed{QStringLiteral("cdefou.mdb")};
     for (const QString& z : fixed_zones()) needed << zone_file(z);
     const QStringList missing = missing_files(dataFolder, needed);
@@ -176,10 +197,13 @@ int update_planned_dates(const QString& dataFolder, QString* missingNote) {
         ui::inform(QStringLiteral("Aucune commande fournisseur de 2016 : aucun produit n'a été modifié."));
         return -1;
     }
-    QStringList schemas{QStringLiteral("main")};
+    QStringList schemas{QStringLiteral("main")}, names{kMain};
     const SearchedZones searched = searched_zones(dataFolder);
     if (missingNote) *missingNote = searched.missingNote;
-    for (const QString& z : searched.zones) schemas << files.add(in_data(dataFolder, zone_file(z)));
+    for (const QString& z : searched.zones) {
+        schemas << files.add(in_data(dataFolder, zone_file(z)));
+        names << zone_file(z);
+    }
     // The order of a unit: its number, in 2016, the year of the unit's order date.
     const QString order = QStringLiteral("(select %2 from %1.strcdee c where c.fac_aa = '2016' and c.fac_no = "
                                          "strproduit.num_cde and substr(strproduit.tri_cde, 1, 4) = c.fac_aa order by "
@@ -189,18 +213,25 @@ int update_planned_dates(const QString& dataFolder, QString* missingNote) {
     const QString key = order.arg(master::trac::sort_key_sql(QStringLiteral("c.fac_datc")));
     // One statement per database: the count is of the databases done.
     ui::Progress progress(QStringLiteral("Mise à jour des dates de livraison prévue"), static_cast<int>(schemas.size()));
-    return db::in_transaction(m, [&] {
-        int written = 0;
-        for (const QString& s : schemas) {
+    QList<QPair<QString, int>> perFile;
+    const int total = db::in_transaction(m, [&] {
+        int done = 0;
+        perFile.clear();
+        for (int i = 0; i < schemas.size(); ++i) {
+            const QString& s = schemas.at(i);
             const ui::Progress::Step counted(progress);
-            written += m.execute(
+            const int n = m.execute(
                 QStringLiteral("update %1.strproduit set dat_dlv = %2, tri_dlv = %3 where exists (select 1 from "
                                "%4.strcdee c where c.fac_aa = '2016' and c.fac_no = strproduit.num_cde and "
                                "substr(strproduit.tri_cde, 1, 4) = c.fac_aa)")
                     .arg(s, date, key, orders));
+            perFile.append({units_table(names.at(i)), n});
+            done += n;
         }
-        return written;
+        return done;
     });
+    if (written) *written = perFile;
+    return total;
 }
 
 const QStringList& duq_merge_fields() {

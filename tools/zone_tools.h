@@ -10,6 +10,8 @@
 
 #include "tools/tool_settings.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,9 @@ struct ZoneMoveResult {
     QStringList mainDepotClients;  // clients of the zone whose depot is 001/002 (not carried)
     QStringList refusedClients;    // "<client> : <why>": units held elsewhere or in another state, left in place
     QString missingNote;           // zones of list "Z" passed over, their database absent
+    // Units written per file, in the order of the run: "strproduit (<file>), produits entrés"
+    // and "..., produits sortis"; a table may come more than once (to be added up).
+    QList<QPair<QString, int>> written;
 };
 // The zone (a code of list "Z", or "000") and where its units go, for the confirmation.
 QString zone_move_refusal(const QString& dataFolder, const QString& zone);
@@ -51,8 +56,10 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
 // Tool 40: the units of the supplier orders of 2016 (matched by number and by the year of
 // their order date) take the order's requested delivery date. Refusal or empty: said here.
 // Returns the number of units written, -1 when nothing could be done.
-// missingNote, when given, names the zones of list "Z" passed over, their database absent.
-int update_planned_dates(const QString& dataFolder, QString* missingNote = nullptr);
+// missingNote, when given, names the zones of list "Z" passed over, their database absent;
+// written, when given, takes the units written in each database ("strproduit (<file>)").
+int update_planned_dates(const QString& dataFolder, QString* missingNote = nullptr,
+                         QList<QPair<QString, int>>* written = nullptr);
 
 // The DUQ merge: the units of "produit_duq_hier.mdb" whose nbl_dep lies strictly between
 // 540938 and 540961 are added to "produit_duq.mdb", those it already holds left out.

@@ -74,7 +74,11 @@ TEST_F(OnePlace, TheZoneMoveKeepsTheLaterStateAndRefusesADisagreeingCopy) {
     const integration::ZoneMoveResult r = zoneMove();
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
     EXPECT_EQ(r.refusedUnits, QStringList{changed + " (autre état dans produit_PEV.mdb)"});
-    EXPECT_NE(messages_->texts().join('|').indexOf(changed + " (autre état"), -1);
+    // The end message counts the units that left the main database and names the one left there.
+    const QString end = messages_->last();
+    EXPECT_TRUE(end.contains(QStringLiteral("  strproduit (mondrel.mdb), produits sortis : %1\n").arg(r.moved))) << end.toStdString();
+    EXPECT_TRUE(end.contains(QStringLiteral("\n  Produit ") + changed + " (autre état dans produit_PEV.mdb) : resté dans mondrel.mdb"))
+        << end.toStdString();
 
     const UnitCensus after = unit_census(data());
     EXPECT_EQ(after.lostSince(before), QStringList());

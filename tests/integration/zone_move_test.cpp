@@ -15,6 +15,10 @@ namespace {
 
 const QString kEnd = QStringLiteral("fin de maintenance sur les produits/zone commerciale");
 const QStringList kNoTva{QStringLiteral("tva_art")};
+// The depot passed over on the fixture, as the end message lists it.
+const QString kLeft = QStringLiteral("Lignes ignorées (1) :\n  Client 000012 (dépôt 001) : produits laissés dans mondrel.mdb "
+                                     "(dépôt de la société ou dépôt vide)");
+const QString kSave = QStringLiteral("\n\nVoulez-vous enregistrer la liste des lignes dans un fichier ?");
 
 class ZoneMove : public MigrationFixture {
 protected:
@@ -49,11 +53,16 @@ TEST_F(ZoneMove, EachZoneTakesItsClientsDepotsAndEveryUnitStaysWhole) {
     // One count per depot: the two TIR clients share depot 101; the KOD client of the main
     // depot and the PEV client without a depot move nothing; DUQ has no client; WYN is not a
     // zone of the move.
+    // Then one end message: the units that entered each zone file and left the main one.
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("TIR : 10 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"),
                                     QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"),
-                                    QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des "
-                                                   "clients : 000012 (dépôt 001)"),
-                                    kEnd}));
+                                    kEnd + QStringLiteral("\n\nLignes écrites :\n"
+                                                          "  strproduit (produit_TIR.mdb), produits entrés : 10\n"
+                                                          "  strproduit (mondrel.mdb), produits sortis : 40\n"
+                                                          "  strproduit (produit_PEV.mdb), produits entrés : 10\n"
+                                                          "  strproduit (produit_LAZ.mdb), produits entrés : 10\n"
+                                                          "  strproduit (produit_MUX.mdb), produits entrés : 10\n\n") +
+                                        kLeft + kSave}));
     const UnitMap after = all_units(data(), kNoTva);
     EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
     ASSERT_EQ(after.keys(), before.keys());
@@ -69,8 +78,8 @@ TEST_F(ZoneMove, EachZoneTakesItsClientsDepotsAndEveryUnitStaysWhole) {
     // Straight after, a second run finds nothing more to move.
     const auto again = run();
     EXPECT_EQ(again.moved, 0);
-    EXPECT_EQ(shown().back(), kEnd);
-    EXPECT_EQ(shown().size(), 2);
+    EXPECT_EQ(shown().back(), kEnd + QStringLiteral("\n\n") + kLeft + kSave);
+    EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(all_units(data(), kNoTva).size(), 60);
     EXPECT_EQ(perDatabase(all_units(data(), kNoTva)), perDatabase(after));
 }
@@ -133,8 +142,11 @@ TEST_F(ZoneMove, RefusedWithoutTheRightForAnotherCompanyOrWithoutConfirmation) {
 // are moved under one progress window that counts them, gone before the closing messages. A
 // run stopped by a missing zone database, then run again, counts only what is left.
 TEST_F(ZoneMove, TheWindowCountsTheUnitsMovedAfterTheZonesCountsAndBeforeTheEnd) {
-    const QString left = QStringLiteral("Produits laissés dans mondrel.mdb (dépôts de la société ou dépôt vide) des clients : "
-                                        "000012 (dépôt 001)");
+    const QString rerun = kEnd + QStringLiteral("\n\nLignes écrites :\n"
+                                                "  strproduit (produit_LAZ.mdb), produits entrés : 10\n"
+                                                "  strproduit (mondrel.mdb), produits sortis : 20\n"
+                                                "  strproduit (produit_MUX.mdb), produits entrés : 10\n\n") +
+                          kLeft + kSave;
     const QString missing = QStringLiteral("La base produit_LAZ.mdb est absente");
     struct Case {
         bool lazMissing;
@@ -143,10 +155,10 @@ TEST_F(ZoneMove, TheWindowCountsTheUnitsMovedAfterTheZonesCountsAndBeforeTheEnd)
     };
     const Case cases[] = {
         {true, QStringLiteral("Transfert des produits 0..20/20"),
-         {QStringLiteral("TIR : 10 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"), left, missing}},
+         {QStringLiteral("TIR : 10 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"), missing}},
         {false, QStringLiteral("Transfert des produits 0..20/20"),
-         {QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"), left, kEnd}},
-        {false, QStringLiteral("Transfert des produits 0..0/0"), {left, kEnd}},
+         {QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"), rerun}},
+        {false, QStringLiteral("Transfert des produits 0..0/0"), {kEnd + QStringLiteral("\n\n") + kLeft + kSave}},
     };
     ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("LAZ"))));
     for (const Case& c : cases) {

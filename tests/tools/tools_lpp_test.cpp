@@ -79,7 +79,7 @@ protected:
 TEST_F(LppTools, TheListOffersTheToolsAndOneToolPerOpening) {
     tools::QV_outils* w = open();
     auto* list = find<QComboBox>(w, "Combo1");
-    ASSERT_EQ(list->count(), 14);
+    ASSERT_EQ(list->count(), 15);
     EXPECT_EQ(list->currentText(), "Veuillez choisir votre maintenance");
     EXPECT_EQ(list->itemText(3), "01 - MAJ facture : code représentant à partir d'une date de facturation ");
     EXPECT_EQ(list->itemText(9), "11 - Regénérer strfouach à partir des fiches articles fournisseur/reference/PA ");

@@ -79,9 +79,17 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     EXPECT_TRUE(closed());
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->texts().at(0).contains("produit_KOD.mdb"));
-    EXPECT_EQ(messages->texts().at(1), "Ok Termine - il y a eu 6 de produits déplacés\n"
-                                       "Les dépôts 001/002 des clients 000003 restent dans la base principale." +
-                                           kZotAbsent);
+    // One end message: what moved in and out of each file, then the client passed over.
+    EXPECT_EQ(messages->texts().at(1), "Ok Termine - il y a eu 6 de produits déplacés" + kZotAbsent +
+                                           "\n\nLignes écrites :\n"
+                                           "  strproduit (produit_KOD.mdb), produits entrés : 5\n"
+                                           "  strproduit (mondrel.mdb), produits sortis : 3\n"
+                                           "  strproduit (produit_PEV.mdb), produits sortis : 2\n"
+                                           "  strproduit (mondrel.mdb), produits entrés : 1\n"
+                                           "  strproduit (produit_KOD.mdb), produits sortis : 1\n"
+                                           "\nLignes ignorées (1) :\n"
+                                           "  Client 000003 : dépôt 001/002, ses produits restent dans la base principale\n"
+                                           "\nVoulez-vous enregistrer la liste des lignes dans un fichier ?");
     expectIn(dep101 + pev101, "produit_KOD.mdb");
     expectIn(main001, "mondrel.mdb");
     expectIn(dep102, "mondrel.mdb");
@@ -103,7 +111,12 @@ TEST_F(ZoneTools, NoZoneRunAndZoneWithoutClients) {
     click(w, "cmdval00");
     settle();
     // Client 000003, without zone, has the main depot: its units come back too.
-    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 3 de produits déplacés" + kZotAbsent);
+    const QString end = messages->last();
+    EXPECT_TRUE(end.startsWith("Ok Termine - il y a eu 3 de produits déplacés" + kZotAbsent +
+                               "\n\nLignes écrites :\n  strproduit (mondrel.mdb), produits entrés : 3\n"))
+        << end.toStdString();
+    for (const char* from : {"WYN", "DUQ", "TIR"})
+        EXPECT_TRUE(end.contains(QStringLiteral("  strproduit (produit_%1.mdb), produits sortis : 1").arg(from))) << from;
     expectIn(dep103 + main001, "mondrel.mdb");
 
     // ZOT: a zone of the list without clients nor a place in the fixed list.
@@ -114,7 +127,8 @@ TEST_F(ZoneTools, NoZoneRunAndZoneWithoutClients) {
     pick(w, "Combo2", "ZOT # ZONE SANS CLIENT");
     click(w, "cmdval00");
     settle();
-    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 0 de produits déplacés");
+    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 0 de produits déplacés\n\nLignes écrites :\n"
+                                "  strproduit (produit_ZOT.mdb), produits entrés : 0");
     EXPECT_TRUE(closed());
 }
 
@@ -130,7 +144,9 @@ TEST_F(ZoneTools, AZoneAddedToTheListIsSearchedToo) {
     tools::QV_outils* w = openTool("40");
     click(w, "cmdval40");
     settle();
-    EXPECT_EQ(messages->last(), "Ok Termine - ");
+    EXPECT_TRUE(messages->last().startsWith("Ok Termine - \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 1\n"))
+        << messages->last().toStdString();
+    EXPECT_TRUE(messages->last().endsWith("\n  strproduit (produit_ZOT.mdb) : 1")) << messages->last().toStdString();
     EXPECT_EQ(db("produit_ZOT.mdb").scalar("select dat_dlv from strproduit where imm_art = ?", {dep103.at(0)}).toString(),
               "30/04/2016");
 
@@ -140,7 +156,9 @@ TEST_F(ZoneTools, AZoneAddedToTheListIsSearchedToo) {
     pick(w, "Combo2", "000 # aucune zone commerciale");
     click(w, "cmdval00");
     settle();
-    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 1 de produits déplacés");
+    EXPECT_EQ(messages->last(), "Ok Termine - il y a eu 1 de produits déplacés\n\nLignes écrites :\n"
+                                "  strproduit (mondrel.mdb), produits entrés : 1\n"
+                                "  strproduit (produit_ZOT.mdb), produits sortis : 1");
     expectIn(dep103, "mondrel.mdb");
     EXPECT_EQ(units("produit_ZOT.mdb"), 0);
 }
@@ -248,7 +266,13 @@ TEST_F(ZoneTools, PlannedDatesFollowTheOrdersOf2016Only) {
     w = openTool("40");
     click(w, "cmdval40");
     settle();
-    EXPECT_EQ(messages->last(), "Ok Termine - " + kZotAbsent);
+    // Every database searched is named with the units it had written: the main database's
+    // units of CF12 and CF99 (2016), the unit of WYN.
+    const QString end = messages->last();
+    EXPECT_TRUE(end.startsWith("Ok Termine - " + kZotAbsent + "\n\nLignes écrites :\n  strproduit (mondrel.mdb) : 3\n"))
+        << end.toStdString();
+    EXPECT_TRUE(end.contains("\n  strproduit (produit_WYN.mdb) : 1")) << end.toStdString();
+    EXPECT_TRUE(end.contains("\n  strproduit (produit_KOD.mdb) : 0")) << end.toStdString();
     EXPECT_TRUE(closed());
     for (const QString& n : main2016 + zone2016) EXPECT_EQ(dates(n), (QStringList{"30/04/2016", "20160430"})) << n.toStdString();
     EXPECT_EQ(dates(main2015.at(0)), before);
@@ -288,6 +312,11 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     // The zone file's row of 540950 is not the snapshot's unit as it stood: it is named, not added.
     EXPECT_TRUE(messages->texts().at(1).contains("19050003 (autre état dans produit_DUQ.mdb)")) << messages->texts().at(1).toStdString();
     EXPECT_TRUE(messages->texts().at(2).startsWith("2 produits ajoutés à produit_DUQ.mdb.")) << messages->texts().at(2).toStdString();
+    // The end counts the rows written and names the units left out.
+    EXPECT_TRUE(messages->texts().at(2).contains("Lignes écrites :\n  strproduit (produit_DUQ.mdb) : 2\n"))
+        << messages->texts().at(2).toStdString();
+    EXPECT_TRUE(messages->texts().at(2).contains("Lignes ignorées (2) :\n")) << messages->texts().at(2).toStdString();
+    EXPECT_TRUE(messages->texts().at(2).contains("\n  19050003 (autre état dans produit_DUQ.mdb)")) << messages->texts().at(2).toStdString();
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     const db::Database z = db("produit_duq.mdb");
     db::Recordset r = z.openRecordset("select * from strproduit where nbl_dep = '540939'");
@@ -304,6 +333,7 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     tools::mnu_duq(nullptr);
     ASSERT_EQ(messages->texts().size(), 1);
     EXPECT_TRUE(messages->texts().at(0).startsWith("Aucun produit de produit_duq_hier.mdb")) << messages->texts().at(0).toStdString();
+    EXPECT_TRUE(messages->texts().at(0).contains("Lignes écrites :\n  strproduit (produit_DUQ.mdb) : 0")) << messages->texts().at(0).toStdString();
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     EXPECT_EQ(z.scalar("select count(distinct imm_art) from strproduit").toInt(), 3);
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
@@ -325,9 +355,7 @@ TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
     };
     // Zone KOD: clients 000001 and 000003, then depot 001 back; the main and the seven zone
     // databases of the list.
-    for (const Case& c : {Case{"00", "Déplacement des produits", 3, "Ok Termine - il y a eu 2 de produits déplacés\n"
-                                                                     "Les dépôts 001/002 des clients 000003 restent dans "
-                                                                     "la base principale."},
+    for (const Case& c : {Case{"00", "Déplacement des produits", 3, "Ok Termine - il y a eu 2 de produits déplacés"},
                           Case{"40", "Mise à jour des dates de livraison prévue", 8, "Ok Termine - "}}) {
         SCOPED_TRACE(c.tool);
         messages->clear();
@@ -337,7 +365,8 @@ TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
         click(w, QStringLiteral("cmdval") + QString::fromLatin1(c.tool));
         settle();
         EXPECT_EQ(progress.windows(), QStringList{QStringLiteral("%1 0..%2/%2").arg(QString::fromUtf8(c.title)).arg(c.total)});
-        EXPECT_EQ(messages->last(), QString::fromUtf8(c.end) + kZotAbsent);
+        EXPECT_TRUE(messages->last().startsWith(QString::fromUtf8(c.end) + kZotAbsent + "\n\nLignes écrites :\n"))
+            << messages->last().toStdString();
         EXPECT_EQ(progress.behind(), QStringList{});
         EXPECT_TRUE(closed());
         if (window) delete window.data();

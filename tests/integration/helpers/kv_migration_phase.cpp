@@ -7,6 +7,7 @@
 #include "integration/zone_product_move.h"
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pickers.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,14 @@ public:
     kv::ui::Answer show(const kv::ui::Message& m) override {
         return m.buttons == kv::ui::Buttons::YesNo ? kv::ui::Answer::Yes : kv::ui::Answer::Ok;
     }
+};
+
+// Nobody is there to choose a file: every picker is cancelled (the end report is not saved).
+class Cancelling : public kv::ui::PickerSeam {
+public:
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 }  // namespace
@@ -35,6 +44,8 @@ int main(int argc, char** argv) {
     db::set_busy_timeout(60000);
     Confirming seam;
     kv::ui::set_message_seam(&seam);
+    Cancelling pickers;
+    kv::ui::set_picker_seam(&pickers);
     QString dataFolder = args.at(2);
     if (!dataFolder.endsWith(QLatin1Char('/'))) dataFolder += QLatin1Char('/');
     const kv::integration::MigrationContext context{dataFolder, args.at(1), QStringLiteral("TAMBRIX"), QStringLiteral("ADMIN")};
