@@ -2,7 +2,7 @@
 // path the walk names is read from the README itself and followed caption by caption in the
 // signed-in account's main menu, and the steps that leave rows or files behind are done as
 // the walk tells (the demo's holdings, the invoice printed to the default PDF file, the postal
-// files, a selection by lot, the accounting transfer and its file), so that the walk cannot
+// files and their batch, a selection by lot, the accounting transfer and its file), so that the walk cannot
 // drift from the program.
 #include "app/demo.h"
 #include "app/windows.h"
@@ -317,6 +317,25 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         EXPECT_EQ(printDialog.shown, before + 1);
         const QString text = pdf_text(pdf);
         EXPECT_TRUE(text.contains(QStringLiteral("FACTURE N° ") + first)) << text.toStdString();
+    }
+
+    // The postal batch: the list of the files to send, then the one batch file beside them.
+    {
+        const QString postal = kv::postal::invoice_folder(folder_);
+        const int files = static_cast<int>(kv::postal::list_invoice_files(postal).size());
+        ASSERT_GT(files, 0);
+        messages.clear();
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Documents › Factures / avoirs › Maileva › Préparation du fichier PDF"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(messages.texts().contains(QStringLiteral("il y a : %1 à expédier").arg(files)))
+            << messages.texts().join('|').toStdString();
+        EXPECT_EQ(find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid1"))->rowCountShown(), files);
+        const QString batch = QDir(postal).filePath(QStringLiteral("Maileva.pdf"));
+        ASSERT_FALSE(QFileInfo::exists(batch));
+        click(w, QStringLiteral("cmdvalide2"));
+        settle();
+        ASSERT_TRUE(QFileInfo::exists(batch)) << messages.texts().join('|').toStdString();
+        EXPECT_TRUE(pdf_text(batch).contains(QStringLiteral("FACTURE"))) << "the batch holds the invoices";
     }
 
     // A selection by lot, through the button of the unit window.
