@@ -338,6 +338,33 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         EXPECT_TRUE(pdf_text(batch).contains(QStringLiteral("FACTURE"))) << "the batch holds the invoices";
     }
 
+    // The pending deliveries: the units set apart for an order or a confirmation.
+    {
+        messages.clear();
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Suivi Cdes › Attente de livraison"));
+        ASSERT_NE(w, nullptr);
+        // The demo has none.
+        EXPECT_EQ(find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid2"))->rowCountShown(), 0);
+        EXPECT_TRUE(messages.texts().contains(QStringLiteral("Aucun produit en attente de livraison")))
+            << messages.texts().join('|').toStdString();
+    }
+
+    // The inventory of every zone, printed.
+    {
+        const kv::print::RecordingScope printer;
+        messages.clear();
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Stocks › edItions diverses › Inventaire"));
+        ASSERT_NE(w, nullptr);
+        click(w, QStringLiteral("Cmdvalide"));
+        settle();
+        EXPECT_GT(printer.recording().pageCount(), 0) << messages.texts().join('|').toStdString();
+        // As preset, the recap by depot: the three depots that hold units, not the CHU's.
+        for (const char* depot : {"Stock principal", "DEPOT CLINIQUE DU PARC", "DEPOT SAINTE ANNE"})
+            EXPECT_NE(printer.recording().findText(QString::fromLatin1(depot)), nullptr)
+                << depot << ": " << printer.recording().texts(1).join('|').toStdString();
+        EXPECT_EQ(printer.recording().findText(QStringLiteral("DEPOT CHU LILLE")), nullptr);
+    }
+
     // A selection by lot, through the button of the unit window.
     {
         QWidget* units = open(QStringLiteral("admin"), QStringLiteral("Stocks › Entrées en stock produits suivis"));
