@@ -361,11 +361,6 @@ public:
     }
 
     QStringList refused;  // "<number> (<why>)", in the order found
-    QStringList refusedNumbers() const {
-        QStringList n;
-        for (const QString& r : refused) n << r.section(QLatin1Char(' '), 0, 0);
-        return n;
-    }
 
     void refuseKey(const QString& key, const QString& why) { refuse(key, why); }
 
@@ -556,7 +551,6 @@ UnitRemovalResult remove_units_held_in(const db::Database& connection, const QSt
         for (const QString& f : compared)
             if (a.contains(f, Qt::CaseInsensitive) && b.contains(f, Qt::CaseInsensitive)) present << f;
         plans.push_back(std::make_unique<Settlement>(connection, schema, h, filter, present, rewritten));
-        if (plans.size() > 1) plans.back()->refused.clear();
     }
     // Settlement's constructor empties the shared refusal table: build them all first, then refuse.
     if (holders.size() > 1) {
