@@ -39,6 +39,17 @@ protected:
         e.li1 = QStringLiteral("Livraison urgente");
         documents::add_untracked_line(kindDb(kind), h, 3, e);
     }
+    // A new quote with one line, its footer shown; returns the quote's number.
+    QString quoteOnItsFooter() {
+        open(QStringLiteral("DEV"));
+        startDocument(QStringLiteral("1"));
+        toLines();
+        const QString number = text("txtno");
+        freeTextLine(QStringLiteral("DEV"), number);
+        click(w, QStringLiteral("Option100_2"));
+        settle();
+        return number;
+    }
     void reopen(const QString& kind, const QString& number, ScriptedMessages& msgs) {
         open(kind);
         auto* grid = find<ui::DataGrid>(w, QStringLiteral("DBGrid3"));
@@ -149,13 +160,7 @@ TEST_F(HeaderReopen, ImpossibleDatesAreRefusedOnTheirBox) {
     EXPECT_EQ(headerField("FAC", stored, "fac_datf").toString(), storedDate);
     delete w.data();
 
-    open(QStringLiteral("DEV"));
-    startDocument(QStringLiteral("1"));
-    toLines();
-    const QString number = text("txtno");
-    freeTextLine(QStringLiteral("DEV"), number);
-    click(w, QStringLiteral("Option100_2"));
-    settle();
+    const QString number = quoteOnItsFooter();
     const QString due = headerField("DEV", number, "fac_ech").toString();
     for (const char* date : {"31/02/2026", "99/99/9999"}) {
         SCOPED_TRACE(date);
@@ -196,13 +201,7 @@ TEST_F(HeaderReopen, TheFooterOfADeliveryNoteHidesItsPaymentFields) {
 
 TEST_F(HeaderReopen, FooterAmountsAreWrittenAsShownWithTheDecimalComma) {
     ScriptedMessages msgs;
-    open(QStringLiteral("DEV"));
-    startDocument(QStringLiteral("1"));
-    toLines();
-    const QString number = text("txtno");
-    freeTextLine(QStringLiteral("DEV"), number);
-    click(w, QStringLiteral("Option100_2"));
-    settle();
+    const QString number = quoteOnItsFooter();
     type_into(w, QStringLiteral("Txtport"), QStringLiteral("12,50"));
     type_into(w, QStringLiteral("Txtrem"), QStringLiteral("2,5"));
     click(w, QStringLiteral("Option2_0"));
@@ -217,13 +216,7 @@ TEST_F(HeaderReopen, FooterAmountsAreWrittenAsShownWithTheDecimalComma) {
 
 TEST_F(HeaderReopen, AnAmountThatIsNotANumberIsToldAndNothingIsWritten) {
     ScriptedMessages msgs;
-    open(QStringLiteral("DEV"));
-    startDocument(QStringLiteral("1"));
-    toLines();
-    const QString number = text("txtno");
-    freeTextLine(QStringLiteral("DEV"), number);
-    click(w, QStringLiteral("Option100_2"));
-    settle();
+    const QString number = quoteOnItsFooter();
     type_into(w, QStringLiteral("Txtport"), QStringLiteral("douze"));
     msgs.clear();
     w->close();
