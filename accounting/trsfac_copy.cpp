@@ -11,7 +11,7 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
     const QString path = QDir(programFolder).filePath(QStringLiteral("chemin_compta.txt"));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        if (problem) *problem = QStringLiteral("Le fichier %1 est introuvable.").arg(QDir::toNativeSeparators(path));
+        if (problem) *problem = QStringLiteral("Le fichier %1 est introuvable.").arg(QFileInfo(path).fileName());
         return QString();
     }
     QString line = QString::fromLocal8Bit(f.readLine()).trimmed();

@@ -327,7 +327,7 @@ void QV_proedt::load() {
         archivePath_ = QDir(g.chemin_data).filePath(QStringLiteral("historic.mdb"));
         if (!QFileInfo::exists(archivePath_))
             throw kv::db::DbError(kv::db::err::FileNotFound,
-                                  QStringLiteral("Le fichier \"%1\" est introuvable.").arg(archivePath_));
+                                  QStringLiteral("Le fichier \"%1\" est introuvable.").arg(kv::shown_path(archivePath_)));
         mskdatliv->setText(QString());
         mskdatdlv->setText(QString());
         mskdatper->setText(QStringLiteral("__/____"));

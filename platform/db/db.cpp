@@ -22,7 +22,9 @@ std::atomic<bool> g_unsynchronised{false};
 std::atomic<int> g_connectionCount{0};
 
 [[noreturn]] void fail_missing(const QString& path) {
-    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(path)));
+    // Named as the operator knows it, without the installation's folders.
+    const QString file = QFileInfo(path).fileName();
+    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(file.isEmpty() ? path : file)));
 }
 
 DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d) {

@@ -29,7 +29,7 @@ bool open_in_spreadsheet(const QString& csvPath, QString* error) {
 
     const QFileInfo info(csvPath);
     if (csvPath.isEmpty() || !info.isFile()) {
-        set_error(error, QStringLiteral("Le fichier \"%1\" est introuvable.").arg(csvPath));
+        set_error(error, QStringLiteral("Le fichier \"%1\" est introuvable.").arg(info.fileName()));
         return false;
     }
     const QString path = info.absoluteFilePath();

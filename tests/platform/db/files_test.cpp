@@ -44,7 +44,8 @@ TEST_F(DbTest, MissingFileIsNeverCreated) {
     const QString path = file("absente.mdb");
     QString text;
     EXPECT_EQ(error_of([&] { Database::open(path); }, &text), err::FileNotFound);
-    EXPECT_TRUE(text.contains(path)) << text.toStdString();
+    // Named as the operator knows it: the installation's folders are not shown.
+    EXPECT_EQ(text, QStringLiteral("Le fichier « absente.mdb » est introuvable."));
     EXPECT_EQ(engine_errors().front().number, err::FileNotFound);
     EXPECT_EQ(error_of([&] { Database::open(path, OpenMode::Exclusive); }), err::FileNotFound);
     EXPECT_EQ(error_of([&] { integrity_check(path); }), err::FileNotFound);

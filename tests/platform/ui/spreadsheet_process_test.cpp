@@ -32,7 +32,7 @@ TEST(Spreadsheet, SettingTurnsItOffAndAMissingFileIsAnError) {
     EXPECT_TRUE(ss::spreadsheet_enabled());
     QString error;
     EXPECT_FALSE(ss::open_in_spreadsheet("/nowhere/b.csv", &error));
-    EXPECT_TRUE(error.contains("/nowhere/b.csv")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("Le fichier \"b.csv\" est introuvable."));
     EXPECT_EQ(ss::requested_paths(), (QStringList{"/nowhere/a.csv", "/nowhere/b.csv"}));
 
     qputenv("KORVALIS_NO_SPREADSHEET", saved);
