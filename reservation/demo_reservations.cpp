@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -66,10 +67,23 @@ void make_demo_forms(const QString& programFolder) {
                      {1000, 5500, "Chirurgien :"}, {1000, 6050, "Intervention le :"}, {1000, 6600, "Matériel :"}});
 }
 
+// The command files of the planning export. The demo company has no planning tool: its
+// import commands are the system's "true", so that the export runs to its end; an installation
+// puts its planning tool's import commands there.
+void write_demo_planning_commands(const QString& programFolder) {
+    const QDir dir(programFolder);
+    for (const QString& name : {QStringLiteral("planning_client.txt"), QStringLiteral("planning_intervention.txt")}) {
+        QFile f(dir.filePath(name));
+        if (f.exists()) continue;
+        if (f.open(QIODevice::WriteOnly | QIODevice::Text)) f.write("true\n");
+    }
+}
+
 }  // namespace
 
 void fill_demo_reservations(const data::InstallationPaths& paths) {
     make_demo_forms(paths.program);
+    write_demo_planning_commands(paths.program);
     db::Database resa = db::Database::open(QDir(paths.data).filePath(QStringLiteral("reservation.mdb")));
     const ResaScope company{QStringLiteral("N"), QStringLiteral("X"), QStringLiteral("ADM"), QString()};
     const data::NumberRequest request = number_request(paths.data, company);

@@ -10,7 +10,9 @@
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
+#include "platform/process/process.h"
 #include "reservation/loan_requests.h"
+#include "reservation/planning_export.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
@@ -499,6 +501,21 @@ TEST_F(DemoCompany, ItsOwnWindowsFindWhatTheyLookFor) {
     EXPECT_TRUE(pictures.contains(QStringLiteral("ver_X.jpg"))) << pictures.join(QLatin1Char(' ')).toStdString();
     for (const char* form : {"resa_frs_1.jpg", "resa_frs_2.jpg"})
         EXPECT_FALSE(QImage(QDir(folder_).filePath(QLatin1String(form))).isNull()) << form;
+
+    // The planning export runs to its end: the demo's command files start a command.
+    {
+        kv::process::RecordingStarter starter;
+        QTemporaryDir work;
+        QDir(work.path()).mkpath(QStringLiteral("resa"));
+        QStringList said;
+        const int rows = kv::reservation::export_planning(
+            resa, open(QStringLiteral("mondrel.mdb")), {QStringLiteral("N"), QStringLiteral("X"), QStringLiteral("ADM"), QString()},
+            {work.path() + QLatin1Char('/'), folder_}, QDate::currentDate(), [&](const QString& m) { said << m; });
+        EXPECT_GT(rows, 0);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.back(), QStringLiteral("Le planning a été mis à jour")) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(starter.requests().size(), 2u);
+    }
 
     QFile exchange(QDir(folder_).filePath(QStringLiteral("CHEMIN.BL")));
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
