@@ -17,6 +17,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -169,7 +171,7 @@ void QV_connexion::build() {
                          QStringLiteral("cmdajout_profil"), kv::ui::Picture::Add, QStringLiteral("Ajout d'un profil"),
                          QStringLiteral("CmdSupprime_profil"), QStringLiteral("Suppression d'un profil")});
     DBGrid1 = profiles.grid;
-    lists->addWidget(profiles.frame, 3);
+    lists->addWidget(profiles.frame, 4);
 
     const ListParts accounts =
         listFrame(this, {QStringLiteral("Les Habilitations : les identifiants et mots de passe"), QStringLiteral("DBGrid2"),
@@ -179,17 +181,30 @@ void QV_connexion::build() {
                          QStringLiteral("Ajout d'une habilitation"), QStringLiteral("CmdSupprime_hab"),
                          QStringLiteral("Suppression d'une habilitation")});
     DBGrid2 = accounts.grid;
-    lists->addWidget(accounts.frame, 3);
+    // As tall as its rows up to eight of them, then it scrolls: the rights stand under it.
+    DBGrid2->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    DBGrid2->setMaximumHeight(DBGrid2->horizontalHeader()->sizeHint().height() +
+                              8 * DBGrid2->verticalHeader()->defaultSectionSize() + 2 * DBGrid2->frameWidth() +
+                              DBGrid2->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // The accounts and the rights share the second column: side by side with the profiles,
+    // the three lists would be wider than a laptop's screen.
+    auto* second = new QVBoxLayout;
+    lists->addLayout(second, 3);
+    second->addWidget(accounts.frame, 3);
 
     auto* rights = new QGroupBox(QStringLiteral("Les droits "), this);
     auto* rightsLayout = new QVBoxLayout(rights);
     DBGrid3 = makeGrid(QStringLiteral("DBGrid3"), rightColumns(), rights);
+    // The rights are a short fixed list: the grid is as tall as its rows, so that it stands
+    // under the accounts without pushing the entry frames off the screen.
+    DBGrid3->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    DBGrid3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rightsLayout->addWidget(DBGrid3);
     auto* support = new QLabel(
         QStringLiteral("De nouveaux droits pourront être paramétrés par le service support"), rights);
     support->setWordWrap(true);
     rightsLayout->addWidget(support);
-    lists->addWidget(rights, 2);
+    second->addWidget(rights, 2);
 
     // The two entry frames.
     auto* entries = new QHBoxLayout;
@@ -241,6 +256,7 @@ void QV_connexion::build() {
     ui::place(profileForm, {{"Code du profil :", 0, 0}, {txt_cod_profil, 0, 1}, {"Libellé :", 1, 0}, {txt_lib_profil, 1, 1},
                             {"Restriction à la zone :", 2, 0}, {Combo2, 2, 1}});
     auto* rightFrames = new QGridLayout;
+    rightFrames->setVerticalSpacing(2);
     const int numbers[6] = {7, 8, 9, 10, 13, 14};
     for (int i = 0; i < 6; ++i) {
         RightPair& pair = rights_[i];
@@ -253,11 +269,14 @@ void QV_connexion::build() {
         pair.no->setObjectName(QStringLiteral("Option%1_1").arg(numbers[i]));
         pair.yes->setChecked(true);
         pair.grid = makeGrid(QStringLiteral("DBGrid%1").arg(numbers[i]), rightColumns(), frame);
-        pair.grid->setMaximumHeight(60);
+        // One row: the grid is as tall as it.
+        pair.grid->setMaximumHeight(pair.grid->horizontalHeader()->sizeHint().height() +
+                                    pair.grid->verticalHeader()->defaultSectionSize() + 2 * pair.grid->frameWidth());
         layout->addWidget(pair.yes);
         layout->addWidget(pair.no);
         layout->addWidget(pair.grid, 1);
-        rightFrames->addWidget(frame, i / 2, i % 2);
+        // Three a row, so that the entry stands under the lists on a laptop's screen.
+        rightFrames->addWidget(frame, i / 3, i % 3);
     }
     profileForm->addLayout(rightFrames, 3, 0, 1, 2);
     QToolButton *cmdval_profil = nullptr, *cmdabd_profil = nullptr;

@@ -259,9 +259,7 @@ struct LaptopCheck {
         const QString where = profile + ": " + w.name + " (" + w.entry + ")";
         const QStringList reach = out_of_reach(w.window);
         EXPECT_TRUE(reach.isEmpty()) << where.toStdString() << "\n  " << reach.join("\n  ").toStdString();
-        // The accounts window sets its three lists side by side, wider together than the
-        // screen: their arrangement is left to the change of that window's layout.
-        const QStringList columns = w.name == QLatin1String("QV_connexion") ? QStringList() : cut_columns(w.window);
+        const QStringList columns = cut_columns(w.window);
         EXPECT_TRUE(columns.isEmpty()) << where.toStdString() << "\n  " << columns.join("\n  ").toStdString();
         const QStringList format = unformatted(w.window);
         EXPECT_TRUE(format.isEmpty()) << where.toStdString() << "\n  " << format.join("\n  ").toStdString();
@@ -269,24 +267,34 @@ struct LaptopCheck {
         shot(w.window, w.name);
         const auto entry = entry_buttons().find(w.name);
         if (entry == entry_buttons().end()) return;
-        auto* start = w.window->findChild<QAbstractButton*>(entry->second);
-        if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return;
+        if (!checkEntry(w, where, entry->second, QStringLiteral("_entry"))) return;
+        // The accounts window has a second entry, the profile's, below the same lists.
+        if (w.name == QLatin1String("QV_connexion"))
+            checkEntry(w, where, QStringLiteral("cmdajout_profil"), QStringLiteral("_profile_entry"));
+    }
+    // Starts the entry of a button, checks it in reach, cancels it and checks the window is
+    // as it opened; false when the window is gone.
+    bool checkEntry(const WalkedWindow& w, const QString& where, const QString& button, const QString& suffix) {
+        auto* start = w.window->findChild<QAbstractButton*>(button);
+        if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return true;
         const auto opened = placements(w.window);
         start->click();
         settle();
-        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        if (!kv::WindowRegistry::instance().loaded(w.name)) return false;
         const QStringList inEntry = out_of_reach(w.window);
-        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry\n  " << inEntry.join("\n  ").toStdString();
-        shot(w.window, w.name + QStringLiteral("_entry"));
+        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry " << button.toStdString() << "\n  "
+                                       << inEntry.join("\n  ").toStdString();
+        shot(w.window, w.name + suffix);
         // Cancelled, the entry leaves the window as it opened: what it showed stands where it stood.
         QAbstractButton* cancel = cancel_button(w.window);
-        if (!cancel) return;
+        if (!cancel) return true;
         cancel->click();
         settle();
-        if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        if (!kv::WindowRegistry::instance().loaded(w.name)) return false;
         const QStringList moved = moved_since(w.window, opened);
         EXPECT_TRUE(moved.isEmpty()) << where.toStdString() << " after " << name_of(cancel).toStdString() << "\n  "
                                      << moved.join("\n  ").toStdString();
+        return true;
     }
 };
 
