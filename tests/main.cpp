@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
         height = size[1].toInt();
     }
     QTemporaryFile screen(QDir::tempPath() + QStringLiteral("/korvalis-screen-XXXXXX.json"));
-    if (screen.open()) {
+    // KORVALIS_TEST_DISPLAY=1 keeps the display the tests are started on (a virtual X server
+    // with a window manager, of the laptop's size): its frames and captions count, as a
+    // workstation's do.
+    if (qEnvironmentVariableIntValue("KORVALIS_TEST_DISPLAY") == 1) {
+    } else if (screen.open()) {
         screen.write(QByteArray(R"({"screens":[{"name":"Ecran","x":0,"y":0,"width":)") + QByteArray::number(width) +
                      R"(,"height":)" + QByteArray::number(height) +
                      R"(,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
