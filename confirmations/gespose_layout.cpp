@@ -165,9 +165,14 @@ QWidget* QV_gespose::buildAddresses(QWidget* frame) {
         int n = 0;
         for (const auto& [box, name] : boxes) column->addWidget(*box = ui::make_edit(name, ++n < 5 ? 25 : 30, parent));
     };
+    // Tight lines: the header stays above the line entry on a laptop's screen.
+    iv->setSpacing(2);
     lines(iv, invoiced, {{&Txtl1, "Txtl1"}, {&Txtl2, "Txtl2"}, {&txtl3, "txtl3"}, {&txtl4, "txtl4"}, {&txtl5, "txtl5"}});
     Frame4 = ui::make_frame("Frame4", QStringLiteral("Client dépot"), addresses);
-    lines(new QVBoxLayout(Frame4), Frame4,
+    auto* depotLines = new QVBoxLayout(Frame4);
+    depotLines->setSpacing(2);
+    depotLines->setContentsMargins(6, 4, 6, 4);
+    lines(depotLines, Frame4,
           {{&Txtliv1, "Txtliv1"}, {&Txtliv2, "Txtliv2"}, {&Txtliv3, "Txtliv3"}, {&Txtliv4, "Txtliv4"}, {&Txtliv5, "Txtliv5"}});
     stack->addWidget(invoiced, 0, 0);
     stack->addWidget(Frame4, 0, 0);
@@ -204,6 +209,7 @@ QWidget* QV_gespose::buildLine() {
     rh->addWidget(Option1_1);
     Frame3 = ui::make_frame("Frame3", QString(), Frame2);
     auto* f3 = new QHBoxLayout(Frame3);
+    f3->setContentsMargins(6, 2, 6, 2);
     f3->addWidget(ui::make_label("Label10", QStringLiteral("Commande fournisseur :"), Frame3));
     Option2_0 = ui::make_option("Option2_0", QStringLiteral("Oui"), Frame3);
     Option2_1 = ui::make_option("Option2_1", QStringLiteral("Non"), Frame3);

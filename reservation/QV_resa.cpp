@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -244,6 +245,14 @@ void QV_resa::build() {
     txt_memo = new QPlainTextEdit(Frame7);
     txt_memo->setObjectName(QStringLiteral("txt_memo"));
     txt_memo->setTabChangesFocus(true);
+    // The designation shows three lines and the memo two, each scrolling beyond: the card's
+    // own buttons stay on a laptop's screen while a material is entered.
+    const auto linesHigh = [](QPlainTextEdit* box, int lines) {
+        box->setMaximumHeight(box->fontMetrics().lineSpacing() * lines + 2 * box->frameWidth() +
+                              2 * static_cast<int>(box->document()->documentMargin()) + 2);
+    };
+    linesHigh(txtmat_lib, 3);
+    linesHigh(txt_memo, 2);
     f7->addWidget(new QLabel(QStringLiteral("Fournisseur"), Frame7), 0, 0);
     f7->addWidget(Combo4, 0, 1, 1, 2);
     f7->addWidget(new QLabel(QStringLiteral("Référence/Descriptif "), Frame7), 1, 0);

@@ -25,6 +25,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,6 +272,47 @@ struct LaptopCheck {
         // The accounts window has a second entry, the profile's, below the same lists.
         if (w.name == QLatin1String("QV_connexion"))
             checkEntry(w, where, QStringLiteral("cmdajout_profil"), QStringLiteral("_profile_entry"));
+        checkDeeperEntry(w, where);
+    }
+    // The entries a window reaches only through another one (the lines of a document whose
+    // header is saved): the steps that reach it (a button clicked, or "box=text" typed into a
+    // box as the operator does), then the buttons that leave it.
+    void checkDeeperEntry(const WalkedWindow& w, const QString& where) {
+        const QString day = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
+        const std::map<QString, std::pair<QStringList, QStringList>> deeper{
+            // The first reservation of the list opened, a material added to those it holds.
+            {QStringLiteral("QV_resa"), {{"@DBGrid2", "Cmdajout_mat"}, {"cmdannule_mat"}}},
+            {QStringLiteral("QV_gespose"),
+             {{"cmdajout", "Txtclt=000001", "Mskint=" + day, "mskliv=" + day, "cmdvalide", "Cmdajoutlig"},
+              {"cmdAnnlig", "Cmdquitlig"}}},
+        };
+        const auto d = deeper.find(w.name);
+        if (d == deeper.end()) return;
+        for (const QString& step : d->second.first) {
+            const int typed = step.indexOf(QLatin1Char('='));
+            if (typed > 0) {
+                type_into(w.window, step.left(typed), step.mid(typed + 1));
+            } else if (step.startsWith(QLatin1Char('@'))) {
+                double_click_cell(find<QTableView>(w.window, step.mid(1)), 0, 0);
+            } else {
+                auto* b = w.window->findChild<QAbstractButton*>(step);
+                ASSERT_TRUE(b && b->isVisibleTo(w.window) && b->isEnabled()) << where.toStdString() << ": " << step.toStdString();
+                b->click();
+            }
+            settle();
+            if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        }
+        const QStringList inEntry = out_of_reach(w.window);
+        EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry " << d->second.first.join(" > ").toStdString()
+                                       << "\n  " << inEntry.join("\n  ").toStdString();
+        shot(w.window, w.name + QStringLiteral("_deeper"));
+        for (const QString& button : d->second.second) {
+            auto* b = w.window->findChild<QAbstractButton*>(button);
+            if (!b || !b->isVisibleTo(w.window)) continue;
+            b->click();
+            settle();
+            if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+        }
     }
     // Starts the entry of a button, checks it in reach, cancels it and checks the window is
     // as it opened; false when the window is gone.
