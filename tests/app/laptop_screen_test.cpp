@@ -276,10 +276,14 @@ struct LaptopCheck {
     }
     // The entries a window reaches only through another one (the lines of a document whose
     // header is saved): the steps that reach it (a button clicked, or "box=text" typed into a
-    // box as the operator does), then the buttons that leave it.
+    // box as the operator does, "@grid" its first row opened), then the buttons that leave it.
     void checkDeeperEntry(const WalkedWindow& w, const QString& where) {
         const QString day = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
         const std::map<QString, std::pair<QStringList, QStringList>> deeper{
+            {QStringLiteral("QV_gesfoucde"),
+             {{"cmdajout", "Mskdatf=" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), "Txtclt=000001",
+               "cmdvalide", "Cmdajoutlig"},
+              {"cmdAnnlig"}}},
             // The first reservation of the list opened, a material added to those it holds.
             {QStringLiteral("QV_resa"), {{"@DBGrid2", "Cmdajout_mat"}, {"cmdannule_mat"}}},
             {QStringLiteral("QV_gespose"),
@@ -295,8 +299,13 @@ struct LaptopCheck {
             } else if (step.startsWith(QLatin1Char('@'))) {
                 double_click_cell(find<QTableView>(w.window, step.mid(1)), 0, 0);
             } else {
-                auto* b = w.window->findChild<QAbstractButton*>(step);
-                ASSERT_TRUE(b && b->isVisibleTo(w.window) && b->isEnabled()) << where.toStdString() << ": " << step.toStdString();
+                // "?button": clicked when shown (the window may already stand where it leads).
+                const bool optional = step.startsWith(QLatin1Char('?'));
+                auto* b = w.window->findChild<QAbstractButton*>(optional ? step.mid(1) : step);
+                const bool usable = b && b->isVisibleTo(w.window) && b->isEnabled();
+                if (optional && !usable) continue;
+                if (!usable) shot(w.window, w.name + QStringLiteral("_deeper_stopped"));
+                ASSERT_TRUE(usable) << where.toStdString() << ": " << step.toStdString();
                 b->click();
             }
             settle();
