@@ -280,6 +280,7 @@ struct LaptopCheck {
     void checkDeeperEntry(const WalkedWindow& w, const QString& where) {
         const QString day = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
         const std::map<QString, std::pair<QStringList, QStringList>> deeper{
+            {QStringLiteral("QV_facges"), {{"?cmdajout2", "txtcde=000001", "Option100_1", "cmdajout_l"}, {"cmdannul_l"}}},
             {QStringLiteral("QV_gesfoucde"),
              {{"cmdajout", "Mskdatf=" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), "Txtclt=000001",
                "cmdvalide", "Cmdajoutlig"},
@@ -306,7 +307,7 @@ struct LaptopCheck {
                 if (optional && !usable) continue;
                 if (!usable) shot(w.window, w.name + QStringLiteral("_deeper_stopped"));
                 ASSERT_TRUE(usable) << where.toStdString() << ": " << step.toStdString();
-                b->click();
+                click(w.window, b->objectName());
             }
             settle();
             if (!kv::WindowRegistry::instance().loaded(w.name)) return;
@@ -329,7 +330,7 @@ struct LaptopCheck {
         auto* start = w.window->findChild<QAbstractButton*>(button);
         if (!start || !start->isVisibleTo(w.window) || !start->isEnabled()) return true;
         const auto opened = placements(w.window);
-        start->click();
+        click(w.window, button);
         settle();
         if (!kv::WindowRegistry::instance().loaded(w.name)) return false;
         const QStringList inEntry = out_of_reach(w.window);
