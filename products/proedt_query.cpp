@@ -166,6 +166,29 @@ std::vector<SelectedUnit> selected_units(const db::Database& products, const Pro
     return units;
 }
 
+namespace {
+
+// The selection of a product file (attached to the connection under `schema`) is found by an
+// index and holds no more than `most` units: one statement then reads it in a moment. Counted
+// no further than that.
+bool found_by_index(const db::Database& work, const QString& schema, const ProductSelection& s, qint64 most) {
+    bool scanned = false;
+    work.forEachRow(QStringLiteral("explain query plan select 1 from %1.strproduit u where %2").arg(schema, s.where), s.params,
+                    [&](const QStringList& columns, const QVariantList& values) {
+                        const qsizetype detail = columns.indexOf(QStringLiteral("detail"));
+                        if (detail >= 0 && values.value(detail).toString().startsWith(QStringLiteral("SCAN ")))
+                            scanned = true;
+                    });
+    if (scanned) return false;
+    const qint64 found =
+        work.scalar(QStringLiteral("select count(*) from (select 1 from %1.strproduit u where %2 limit ?)").arg(schema, s.where),
+                    s.params + QVariantList{most + 1})
+            .toLongLong();
+    return found <= most;
+}
+
+}  // namespace
+
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
                         const ProductSelection* archiveSelection, int pieceRows) {
@@ -213,12 +236,18 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
         struct Part {
             QString schema;
             const ProductSelection* read;
+            bool whole = false;  // read in one statement: a few units an index finds
             qint64 first = 0, last = -1;
         };
         std::vector<Part> parts{{QStringLiteral("p"), &s}, {QStringLiteral("h"), archiveSelection ? archiveSelection : &s}};
         const qint64 piece = qMax<qint64>(1, pieceRows);
         qint64 pieces = 0;
         for (Part& part : parts) {
+            if (found_by_index(work, part.schema, *part.read, piece)) {
+                part.whole = true;
+                ++pieces;
+                continue;
+            }
             const QVariant first = work.scalar(QStringLiteral("select min(rowid) from %1.strproduit").arg(part.schema));
             if (first.isNull() || !first.isValid()) continue;
             part.first = first.toLongLong();
@@ -231,11 +260,19 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
         for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
             const Part& part = parts.at(i);
             // The whole where clause is the selection's own text; every value in it is bound.
-            const QString sql = QStringLiteral("insert into temp.kv_tripro_new (%1) select %2, %3, u.rowid from "
-                                               "%4.strproduit u where u.rowid between ? and ? and (%5)")
-                                    .arg(shadowFields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")))
-                                    .arg(i)
-                                    .arg(part.schema, part.read->where);
+            const QString insert = QStringLiteral("insert into temp.kv_tripro_new (%1) select %2, %3, u.rowid from "
+                                                  "%4.strproduit u ")
+                                       .arg(shadowFields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")))
+                                       .arg(i)
+                                       .arg(part.schema);
+            if (part.whole) {
+                const ui::Progress::Step counted(progress);
+                written += work.execute(insert + QStringLiteral("where ") + part.read->where, part.read->params);
+                continue;
+            }
+            // A range of rowids per statement, the table read in that range only: an index of a
+            // criterion would be walked again for every piece.
+            const QString sql = insert + QStringLiteral("not indexed where u.rowid between ? and ? and (%1)").arg(part.read->where);
             for (qint64 from = part.first; from <= part.last; from += piece) {
                 const ui::Progress::Step counted(progress);
                 written += work.execute(sql, QVariantList{from, from + piece - 1} + part.read->params);
