@@ -104,7 +104,7 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
 // file (the archive) holds, stay as they were in both places and are named. Every unit of every
 // file is counted before and after.
 TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
-    const QStringList d101 = enter(5, "101");
+    const QStringList d101 = enter(6, "101");
     // A unit left without depot ("000" is no depot: nothing is entered there).
     const QStringList none = enter(1, "103");
     mondrel().execute("update strproduit set num_dep = '000' where imm_art = ?", {none.value(0)});
@@ -128,14 +128,16 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     // d101[2]: a copy that is not the same unit's state.
     copyOne(d101.at(2), "KOD");
     db("produit_KOD.mdb").execute("update strproduit set lot_art = 'AUTRE' where imm_art = ?", {d101.at(2)});
-    // d101[3]: the archive holds it too.
+    // d101[3]: the archive holds it too; d101[5] as well, and the zone's file in the same state.
     {
         db::Attached h(m, data::archive_database_path(data()), "h");
         QStringList cols;
         for (const QString& f : data::moved_unit_fields()) cols << f;
-        m.execute(QStringLiteral("insert into h.strproduit (%1) select %1 from strproduit where imm_art = ?").arg(cols.join(",")),
-                  {d101.at(3)});
+        for (const int i : {3, 5})
+            m.execute(QStringLiteral("insert into h.strproduit (%1) select %1 from strproduit where imm_art = ?").arg(cols.join(",")),
+                      {d101.at(i)});
     }
+    copyOne(d101.at(5), "KOD");
     moveOne(main001.at(0), "KOD");
     const UnitCensus before = unit_census(data());
     ASSERT_EQ(before.size(), d101.size() + none.size() + main001.size() + d103.size() + pev101.size() + pev103.size());
@@ -158,9 +160,10 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
                   "  strproduit (produit_PEV.mdb), produits sortis : 1\n"
                   "  strproduit (mondrel.mdb), produits entrés : 1\n"
                   "  strproduit (produit_KOD.mdb), produits sortis : 1\n"
-                  "\nLignes ignorées (3) :\n"
+                  "\nLignes ignorées (4) :\n"
                   "  Client 000003 : dépôt 001/002, ses produits restent dans la base principale\n"
                   "  Produit " + d101.at(3) + " (aussi dans historic.mdb) : non déplacé, laissé tel quel\n"
+                  "  Produit " + d101.at(5) + " (aussi dans historic.mdb) : non déplacé, laissé tel quel\n"
                   "  Produit " + d101.at(2) + " (autre état dans produit_KOD.mdb) : non déplacé, laissé tel quel\n"
                   "\nVoulez-vous enregistrer la liste des lignes dans un fichier ?");
 
@@ -172,6 +175,7 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     EXPECT_EQ(after.places, expected);
     EXPECT_EQ(after.places.value(key(d101.at(2))), (QStringList{"mondrel.mdb", "produit_KOD.mdb"}));
     EXPECT_EQ(after.places.value(key(d101.at(3))), (QStringList{"historic.mdb", "mondrel.mdb"}));
+    EXPECT_EQ(after.places.value(key(d101.at(5))), (QStringList{"historic.mdb", "mondrel.mdb", "produit_KOD.mdb"}));
     EXPECT_EQ(after.places.value(key(none.at(0))), QStringList{"mondrel.mdb"});
     EXPECT_EQ(after.places.value(key(pev103.at(0))), QStringList{"produit_PEV.mdb"});
     // The later state stays; the disagreeing rows stay as they were.
