@@ -160,6 +160,13 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
+    // KV_BENCH_TOOLS=1: the maintenance tools alone (tool 00 at both sizes).
+    if (qEnvironmentVariableIntValue("KV_BENCH_TOOLS") == 1) {
+        kv::bench::bench_tools(paths);
+        print_peak("tools");
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
         kv::bench::bench_inventory(paths);

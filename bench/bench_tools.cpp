@@ -1,7 +1,10 @@
 // The maintenance tools on a company of a distributor's size: the LPP tariff check and update
-// (tool 12) over 5,000 articles, and the zone check and move (tool 00) of 10,000 units, each
-// beside the same statements run alone through Qt Sql on the same files.
+// (tool 12) over 5,000 articles, and the zone check and move (tool 00) for a zone of 600
+// clients over 50,000 units spread over the main, zone and archive databases and over sixteen
+// times as many, each beside the same statements run alone through Qt Sql on the same files.
 #include "bench/bench_support.h"
+#include "bench/generate.h"
+#include "data/unit_moves.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "platform/db/db.h"
@@ -10,6 +13,7 @@
 #include "tools/zone_tools.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -19,14 +23,10 @@
 namespace kv::bench {
 namespace {
 
-constexpr int kArticles = 5000, kUnits = 10000, kClients = 20;
+constexpr int kArticles = 5000;
 
 void tools_company(const QString& folder) {
     const db::Database m = data::create_database(QDir(folder).filePath("mondrel.mdb"), *data::registry().database("mondrel.mdb"));
-    for (const QString& z : tools::fixed_zones())
-        data::create_database(QDir(folder).filePath(QStringLiteral("produit_%1.mdb").arg(z)),
-                              *data::registry().database("produit_zone.mdb"))
-            .close();
     db::in_transaction(m, [&] {
         for (int i = 0; i < kArticles; ++i) {
             const QString code = QStringLiteral("%1").arg(1000000 + i);
@@ -39,29 +39,115 @@ void tools_company(const QString& folder) {
                 m.execute("insert into strartlpp (lpp_ref, lpp_1, lpp_2, lpp_3, lpp_4, lpp_5) values (?, ?, ?, '', '', '')",
                           {QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0')), code, QStringLiteral("%1").arg(1000001 + i)});
         }
-        m.execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'ZONE KOD')");
-        for (int c = 0; c < kClients; ++c)
-            m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values (?, 'CLIENT', ?, 'KOD')",
-                      {QStringLiteral("%1").arg(c + 1, 6, 10, QLatin1Char('0')), QString::number(200 + c)});
     });
 }
 
-void units(const QString& folder) {
-    const db::Database m = db::Database::open(QDir(folder).filePath("mondrel.mdb"));
-    db::in_transaction(m, [&] {
-        m.execute("delete from strproduit");
-        for (int i = 0; i < kUnits; ++i)
-            m.execute("insert into strproduit (imm_art, pro_ann, ref_art, num_dep, tes_vte, etat_chrono, etat_num) values "
-                      "(?, '20', 'ART', ?, 'N', '00', '00')",
-                      {QStringLiteral("16%1").arg(i, 6, 10, QLatin1Char('0')), QString::number(200 + i % kClients)});
+// ---- tool 00 on units spread as a distributor's are --------------------------------------
+
+struct ZoneMoveFigure {
+    double value = 0, baseline = 0;
+    int clients = 0, units = 0, moved = 0;
+    long peakMb = 0;
+};
+
+// VmHWM of the process, in MB, since it was last reset.
+long high_water_mb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return 0;
+}
+void reset_high_water() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// The zone's clients' units into produit_KOD.mdb from the main database and the other zones'
+// databases, then depot 001 back, on an installation of its own; beside the same INSERT ...
+// SELECT and DELETE pair per file over the zone's depots run alone through Qt Sql.
+ZoneMoveFigure zone_move_figure(int factor) {
+    QTemporaryDir dir;
+    data::CompanyOptions company;
+    company.name = QStringLiteral("ZONES MESURE");
+    const data::InstallationPaths paths = data::create_installation(dir.filePath(QStringLiteral("korvalis")), company);
+    ZoneSpread spread;
+    spread.units = 50000 * factor;
+    spread_zone_units(paths.data, spread);
+    ZoneMoveFigure f;
+    f.clients = spread.clientsPerZone;
+    f.units = spread.units;
+
+    // The files the run writes, kept to be put back before each run.
+    QStringList written{QStringLiteral("mondrel.mdb")};
+    for (const QString& z : spread.zones) written << QStringLiteral("produit_%1.mdb").arg(z);
+    for (const QString& w : written) QFile::copy(paths.data + w, dir.filePath(w + QStringLiteral(".kept")));
+    const auto reset = [&] {
+        for (const QString& w : written) {
+            QFile::remove(paths.data + w);
+            QFile::copy(dir.filePath(w + QStringLiteral(".kept")), paths.data + w);
+        }
+    };
+    f.value = best_ms(3, reset, [&] {
+        reset_high_water();
+        f.moved = tools::move_zone_products(paths.data, QStringLiteral("KOD")).moved;
+        f.peakMb = high_water_mb();
     });
-    db::Database::open(QDir(folder).filePath("produit_KOD.mdb")).execute("delete from strproduit");
+
+    QStringList marks, depots;
+    for (int j = 0; j < spread.clientsPerZone; ++j) {
+        const QString d = zone_client_depot(spread, 0, j);
+        if (d.isEmpty() || d == QLatin1String("000") || d == QLatin1String("001") || d == QLatin1String("002") ||
+            depots.contains(d))
+            continue;
+        depots << d;
+        marks << QStringLiteral("?");
+    }
+    QStringList columns;
+    for (const QString& c : data::moved_unit_fields()) columns << c;
+    const QString list = columns.join(QStringLiteral(", "));
+    const QString in = QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", ")));
+    f.baseline = best_ms(3, reset, [&] {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_zone_plain"));
+        d.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
+        d.open();
+        {
+            QSqlQuery q(d);
+            QStringList sources{QStringLiteral("main")};
+            for (int z = 0; z < spread.zones.size(); ++z) {
+                const QString schema = QStringLiteral("z%1").arg(z);
+                q.exec(QStringLiteral("ATTACH DATABASE '%1' AS %2")
+                           .arg(paths.data + QStringLiteral("produit_%1.mdb").arg(spread.zones.at(z)), schema));
+                if (z > 0) sources << schema;
+            }
+            q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            const auto run = [&](const QString& sql, const QStringList& values) {
+                QSqlQuery s(d);
+                s.prepare(sql);
+                for (int v = 0; v < values.size(); ++v) s.bindValue(v, values.at(v));
+                s.exec();
+            };
+            for (const QString& s : sources) {
+                run(QStringLiteral("insert into z0.strproduit (%1) select %1 from %2.strproduit where %3").arg(list, s, in),
+                    depots);
+                run(QStringLiteral("delete from %1.strproduit where %2").arg(s, in), depots);
+            }
+            run(QStringLiteral("insert into main.strproduit (%1) select %1 from z0.strproduit where num_dep = '001'").arg(list),
+                {});
+            run(QStringLiteral("delete from z0.strproduit where num_dep = '001'"), {});
+            q.exec(QStringLiteral("COMMIT"));
+        }
+        d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_zone_plain"));
+    });
+    return f;
 }
 
 }  // namespace
 
 void bench_tools(const data::InstallationPaths&) {
-    std::printf("\nOutils de maintenance : %d articles LPP, %d produits de %d clients d'une zone\n", kArticles, kUnits, kClients);
+    std::printf("\nOutils de maintenance : %d articles LPP\n", kArticles);
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     tools_company(folder);
@@ -127,29 +213,23 @@ void bench_tools(const data::InstallationPaths&) {
         });
     print_figure("Outil 12 : contrôle et mise à jour LPP", lpp, lppBase, 1000);
 
-    // Tool 00: the zone's clients' units into the zone's file, then the main depot back.
-    const double move = best_ms(2, [&] { units(folder); }, [&] { tools::move_zone_products(folder, "KOD"); });
-    const double moveBase = best_ms(2, [&] { units(folder); }, [&] {
-        QSqlQuery q(base);
-        q.exec("attach database '" + folder + "produit_KOD.mdb' as kod");
-        base.transaction();
-        for (int c = 0; c < kClients; ++c) {
-            const QString dep = QString::number(200 + c);
-            QSqlQuery s(base);
-            s.prepare("insert into kod.strproduit select * from main.strproduit where num_dep = ?");
-            s.bindValue(0, dep);
-            s.exec();
-            s.prepare("delete from main.strproduit where num_dep = ?");
-            s.bindValue(0, dep);
-            s.exec();
-        }
-        base.commit();
-        q.exec("detach database kod");
-    });
-    print_figure("Outil 00 : contrôle et transfert de 10 000 produits", move, moveBase, 3000);
     base.close();
     base = QSqlDatabase();
     QSqlDatabase::removeDatabase("bench_tools");
+
+    // Tool 00 at the bench size and at sixteen times its units, the same clients.
+    ZoneMoveFigure at[2];
+    for (int i = 0; i < 2; ++i) {
+        const int factor = i == 0 ? 1 : 16;
+        at[i] = zone_move_figure(factor);
+        const QString what = QStringLiteral("Outil 00 : zone KOD, %1 clients (%2x)").arg(at[i].clients).arg(factor);
+        std::printf("  (%d produits dans les bases, %d déplacés ; mémoire maximale du traitement %ld Mo)\n", at[i].units,
+                    at[i].moved, at[i].peakMb);
+        print_figure(qPrintable(what), at[i].value, at[i].baseline, 3 * at[i].baseline);
+        std::fflush(stdout);
+    }
+    std::printf("  (croissance 16x/1x : outil 00 %.1f, Qt Sql seul %.1f)\n", at[0].value > 0 ? at[1].value / at[0].value : 0.0,
+                at[0].baseline > 0 ? at[1].baseline / at[0].baseline : 0.0);
 }
 
 }  // namespace kv::bench

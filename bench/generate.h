@@ -22,4 +22,24 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
 // The registration number of the unit n (0-based) of the generated company.
 QString unit_number(int n);
 
+// A distributor's tracked units spread over its product files, for the runs that walk them:
+// the zones of list "Z" each with clients by hundreds (a third of them with a consignment
+// depot, several clients sharing one; the others with no depot, "000", or the main depot
+// "001"), their depots' units in the zone's database, the main depots' in the main database
+// and a fifth of every depot's units, sold, in the archive. A few units of each zone's
+// depots stand in the main database or in the next zone's database, and a few of the main
+// depot in the zone databases: what the zone check and move gathers.
+struct ZoneSpread {
+    int clientsPerZone = 600;
+    int units = 50000;
+    int depotsPerZone = 120;
+    QStringList zones{QStringLiteral("KOD"), QStringLiteral("PEV"), QStringLiteral("TIR"), QStringLiteral("MUX"),
+                      QStringLiteral("LAZ"), QStringLiteral("DUQ"), QStringLiteral("WYN")};
+};
+// Into the data folder of an installation (its main database made by the installer): the
+// zones' clients and databases, the archive and the units.
+void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread);
+// The consignment depot of the client j of zone z (0-based), "" when it has none of its own.
+QString zone_client_depot(const ZoneSpread& spread, int z, int j);
+
 }  // namespace kv::bench

@@ -221,6 +221,13 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
     return places;
 }
 
+// "s.rowid in (the rows of the filter in the schema)".
+QString selection_rows(const QString& schema, const UnitFilter& filter) {
+    return QStringLiteral("s.rowid in (select rowid from %1.strproduit where %2)")
+        .arg(schema, filter.condition.trimmed().isEmpty() ? QStringLiteral("1")
+                                                          : QLatin1Char('(') + filter.condition + QLatin1Char(')'));
+}
+
 class Settlement {
 public:
     // The units of `filter` (bare columns of the source's table) in schema src, against their
@@ -229,12 +236,14 @@ public:
     Settlement(const db::Database& c, const QString& src, const QString& dst, const UnitFilter& filter,
                const QStringList& fields, const QStringList& rewritten)
         : c_(c), src_(src), dst_(dst), values_(filter.values) {
-        // The selection is a filter, never the way in: "+" keeps the planner from driving a
-        // correlated lookup by the selection's rowids (one pass of the whole selection per row
-        // of the other file) instead of by the unit's key.
-        sel_ = QStringLiteral("+s.rowid in (select rowid from %1.strproduit where %2)")
-                   .arg(src, filter.condition.trimmed().isEmpty() ? QStringLiteral("1")
-                                                                 : QLatin1Char('(') + filter.condition + QLatin1Char(')'));
+        // Where the source's rows are the outer loop, the selection's rowids are the way in (a
+        // zone's few units are found by the filter's index, not by a pass over the whole file).
+        // Inside a lookup correlated with a row of the other file the selection is a filter
+        // only: "+" keeps the planner from walking the whole selection for each such row
+        // instead of finding the unit by its key.
+        const QString rows = selection_rows(src, filter);
+        sel_ = rows;
+        filterOnly_ = QLatin1Char('+') + rows;
         for (const QString& f : fields)
             if (!rewritten.contains(f, Qt::CaseInsensitive) && f != QLatin1String("imm_art") && f != QLatin1String("pro_ann"))
                 compared_ << f;
@@ -251,6 +260,8 @@ public:
                               "r.pro_ann is s.pro_ann)");
     }
     QString selected() const { return sel_ + open(); }
+    // The same, as a filter only, for a lookup correlated with a row of the other file.
+    QString filtered() const { return filterOnly_ + open(); }
     const QVariantList& values() const { return values_; }
     const QStringList& compared() const { return compared_; }
 
@@ -341,11 +352,15 @@ public:
             sources << QStringLiteral("s.\"") + f + QLatin1Char('"');
         }
         if (targets.isEmpty()) return 0;
-        const QString match = key_match(QStringLiteral("s"), QStringLiteral("d"));
+        // The copies to bring up to date are found from the selection (by their key), never by
+        // a pass over the whole destination.
         return c_.execute(QStringLiteral("update %1.strproduit as d set (%2) = (select %3 from %4.strproduit s where %5 "
-                                         "and %6) where exists (select 1 from %4.strproduit s where %5 and %6 and %7)")
+                                         "and %6) where d.rowid in (select o.rowid from %4.strproduit s join %1.strproduit o "
+                                         "on %7 where %8 and %9)")
                               .arg(dst_, targets.join(QStringLiteral(", ")), sources.join(QStringLiteral(", ")), src_,
-                                   match, selected(), newer_sql(QStringLiteral("s"), QStringLiteral("d"), compared_)),
+                                   key_match(QStringLiteral("s"), QStringLiteral("d")), filtered(),
+                                   key_match(QStringLiteral("o"), QStringLiteral("s")), selected(),
+                                   newer_sql(QStringLiteral("s"), QStringLiteral("o"), compared_)),
                           values_ + values_);
     }
 
@@ -373,7 +388,7 @@ private:
     }
 
     const db::Database& c_;
-    QString src_, dst_, sel_, dstName_;
+    QString src_, dst_, sel_, filterOnly_, dstName_;
     QVariantList values_;
     QStringList compared_;
 };
@@ -525,11 +540,14 @@ UnitCopyResult copy_units_in(const db::Database& connection, const QString& src,
     }
     Settlement plan(connection, src, dst, filter, fields, setNames);
     plan.refuseHeldElsewhere();
-    plan.refuseDisagreeing();
+    // Without a copy at the destination there is nothing to compare nor to bring up to date.
+    if (plan.copiesHeld() > 0) {
+        plan.refuseDisagreeing();
+        result.present = plan.copiesHeld();
+        result.updated = plan.updateOlderCopies();
+        result.present -= result.updated;
+    }
     result.refused = plan.refused;
-    result.present = plan.copiesHeld();
-    result.updated = plan.updateOlderCopies();
-    result.present -= result.updated;
     result.copied = plan.insertMissing(columns, values, bound, QStringLiteral("s.imm_art, s.rowid"));
     return result;
 }
@@ -586,6 +604,27 @@ QStringList units_not_held_in(const db::Database& connection, const QString& sch
                        "order by s.imm_art)")
             .arg(schema, filter_clause(filter), held_clause(holders)),
         filter.values));
+}
+
+UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString& src, const QString& dst,
+                                   const UnitFilter& filter, const QStringList& fields) {
+    UnitSetMoveResult result;
+    if (src.compare(dst, Qt::CaseInsensitive) == 0) return result;
+    const UnitCopyResult copy = copy_units_in(connection, src, dst, filter, fields);
+    result.entered = copy.copied + copy.updated;
+    result.refused = copy.refused;
+    // Once the copy is done, every unit of the selection that it did not refuse stands at the
+    // destination in the same or a later state (written, brought up to date, or found there so):
+    // those rows leave the source. A refused unit (its key still in the copy's refusals) stays
+    // as it was in both places, also where the destination holds the same state (a third file
+    // holds it too).
+    result.removed = connection.execute(
+        QStringLiteral("delete from %1.strproduit where rowid in (select s.rowid from %1.strproduit s where %2 and not "
+                       "exists (select 1 from temp.kv_unit_refused r where r.imm_art = s.imm_art and r.pro_ann is "
+                       "s.pro_ann) and %3)")
+            .arg(src, selection_rows(src, filter), held_clause({dst})),
+        filter.values);
+    return result;
 }
 
 UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,

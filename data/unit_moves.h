@@ -115,6 +115,19 @@ UnitRemovalResult remove_units_held_in(const db::Database& connection, const QSt
 QStringList units_not_held_in(const db::Database& connection, const QString& schema, const UnitFilter& filter,
                               const QStringList& holderSchemas);
 
+// A move of the units of the filter from one schema of the connection to another, set-based,
+// inside the caller's transaction: the copy (copy_units_in with the fields), then one removal
+// from the source of the units the copy did not refuse, which then stand at the destination in
+// the same or a later state. A unit the copy refused (another file holds it, or its copy
+// disagrees) stays as it was in both places.
+struct UnitSetMoveResult {
+    int entered = 0;      // rows written at the destination (new units and earlier copies brought up to date)
+    int removed = 0;      // units that left the source, standing at the destination
+    QStringList refused;  // units left as they were: "<imm_art> (<why>)"
+};
+UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString& sourceSchema,
+                                   const QString& destinationSchema, const UnitFilter& filter, const QStringList& fields);
+
 // The same copy between two product database files, in a transaction of its own: the files
 // other than the connection's own are attached for the copy. The fixed values may name fields
 // the list leaves out (they are written too).

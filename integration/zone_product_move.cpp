@@ -160,14 +160,11 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                     // copy disagrees, or that another file holds, stays where it is, named.
                     int entered = 0;
                     const int removed = db::in_transaction(mondrel, [&] {
-                        const data::UnitCopyResult copy = data::copy_units_in(mondrel, QStringLiteral("main"), kZoneSchema,
-                                                                              filter, zone_move_fields());
-                        const data::UnitRemovalResult removal =
-                            data::remove_units_held_in(mondrel, QStringLiteral("main"), filter, {kZoneSchema});
-                        result.refusedUnits += copy.refused;
-                        result.refusedUnits += removal.refused;
-                        entered = copy.copied + copy.updated;
-                        return removal.removed;
+                        const data::UnitSetMoveResult moved =
+                            data::move_unit_set_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields());
+                        result.refusedUnits += moved.refused;
+                        entered = moved.entered;
+                        return moved.removed;
                     });
                     result.moved += removed;
                     result.written.append(

@@ -1,6 +1,7 @@
 #include "products/proedt_query.h"
 
 #include "data/schema.h"
+#include "platform/ui/progress.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -165,9 +166,32 @@ std::vector<SelectedUnit> selected_units(const db::Database& products, const Pro
     return units;
 }
 
+namespace {
+
+// The selection of a product file (attached to the connection under `schema`) is found by an
+// index and holds no more than `most` units: one statement then reads it in a moment. Counted
+// no further than that.
+bool found_by_index(const db::Database& work, const QString& schema, const ProductSelection& s, qint64 most) {
+    bool scanned = false;
+    work.forEachRow(QStringLiteral("explain query plan select 1 from %1.strproduit u where %2").arg(schema, s.where), s.params,
+                    [&](const QStringList& columns, const QVariantList& values) {
+                        const qsizetype detail = columns.indexOf(QStringLiteral("detail"));
+                        if (detail >= 0 && values.value(detail).toString().startsWith(QStringLiteral("SCAN ")))
+                            scanned = true;
+                    });
+    if (scanned) return false;
+    const qint64 found =
+        work.scalar(QStringLiteral("select count(*) from (select 1 from %1.strproduit u where %2 limit ?)").arg(schema, s.where),
+                    s.params + QVariantList{most + 1})
+            .toLongLong();
+    return found <= most;
+}
+
+}  // namespace
+
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
-                        const ProductSelection* archiveSelection) {
+                        const ProductSelection* archiveSelection, int pieceRows) {
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
     if (jx || companyCode == QStringLiteral("JV") || companyCode == QStringLiteral("QX"))
@@ -185,30 +209,94 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
     for (QString& f : selected)
         if (!f.startsWith(QStringLiteral("coalesce"))) f.prepend(QStringLiteral("u."));
 
-    work.attach(productsPath, QStringLiteral("p"));
-    work.attach(archivePath, QStringLiteral("h"));
-    if (jx && ownMaster) work.attach(masterPath, QStringLiteral("m"));
+    // The product files are read in pieces of rowids, each statement its own short read (no
+    // transaction holds them), into a copy apart; the work copy takes it in one short
+    // transaction over the work database alone: a save at another desk never waits on the
+    // selection for more than a piece.
+    work.execute(QStringLiteral("drop table if exists temp.kv_tripro_new"));
+    const QString ddl = work.scalar(QStringLiteral("select sql from main.sqlite_master where type = 'table' and "
+                                                   "name = 'tripro' collate nocase"))
+                            .toString();
+    static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\"[^\"]+\"|\\S+)\\s*\\("),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch named = head.match(ddl);
+    if (!named.hasMatch())
+        throw db::DbError(db::err::TableNotFound, QStringLiteral("La table tripro de la base de travail est introuvable."));
+    // The same columns, types and collations as the work copy, then where each row comes from.
+    work.execute(QStringLiteral("create temp table kv_tripro_new (") + ddl.mid(named.capturedLength()));
+    work.execute(QStringLiteral("alter table temp.kv_tripro_new add column kv_part integer"));
+    work.execute(QStringLiteral("alter table temp.kv_tripro_new add column kv_row integer"));
+    const auto dropShadow = [&] { work.execute(QStringLiteral("drop table if exists temp.kv_tripro_new")); };
+
     int written = 0;
+    try {
+        work.attach(productsPath, QStringLiteral("p"));
+        work.attach(archivePath, QStringLiteral("h"));
+        if (jx && ownMaster) work.attach(masterPath, QStringLiteral("m"));
+        struct Part {
+            QString schema;
+            const ProductSelection* read;
+            bool whole = false;  // read in one statement: a few units an index finds
+            qint64 first = 0, last = -1;
+        };
+        std::vector<Part> parts{{QStringLiteral("p"), &s}, {QStringLiteral("h"), archiveSelection ? archiveSelection : &s}};
+        const qint64 piece = qMax<qint64>(1, pieceRows);
+        qint64 pieces = 0;
+        for (Part& part : parts) {
+            if (found_by_index(work, part.schema, *part.read, piece)) {
+                part.whole = true;
+                ++pieces;
+                continue;
+            }
+            const QVariant first = work.scalar(QStringLiteral("select min(rowid) from %1.strproduit").arg(part.schema));
+            if (first.isNull() || !first.isValid()) continue;
+            part.first = first.toLongLong();
+            part.last = work.scalar(QStringLiteral("select max(rowid) from %1.strproduit").arg(part.schema)).toLongLong();
+            pieces += (part.last - part.first) / piece + 1;
+        }
+        ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(pieces));
+        QStringList shadowFields = fields;
+        shadowFields << QStringLiteral("kv_part") << QStringLiteral("kv_row");
+        for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
+            const Part& part = parts.at(i);
+            // The whole where clause is the selection's own text; every value in it is bound.
+            const QString insert = QStringLiteral("insert into temp.kv_tripro_new (%1) select %2, %3, u.rowid from "
+                                                  "%4.strproduit u ")
+                                       .arg(shadowFields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")))
+                                       .arg(i)
+                                       .arg(part.schema);
+            if (part.whole) {
+                const ui::Progress::Step counted(progress);
+                written += work.execute(insert + QStringLiteral("where ") + part.read->where, part.read->params);
+                continue;
+            }
+            // A range of rowids per statement, the table read in that range only: an index of a
+            // criterion would be walked again for every piece.
+            const QString sql = insert + QStringLiteral("not indexed where u.rowid between ? and ? and (%1)").arg(part.read->where);
+            for (qint64 from = part.first; from <= part.last; from += piece) {
+                const ui::Progress::Step counted(progress);
+                written += work.execute(sql, QVariantList{from, from + piece - 1} + part.read->params);
+            }
+        }
+    } catch (...) {
+        for (const QString& n : work.attachedNames()) work.detach(n);
+        dropShadow();
+        throw;
+    }
+    // Detached first: the work copy's transaction then takes no lock on the product files.
+    for (const QString& n : work.attachedNames()) work.detach(n);
     try {
         db::in_transaction(work, [&] {
             work.execute(QStringLiteral("delete from tripro"));
-            // The whole where clause is the selection's own text; every value in it is bound.
-            for (const char* schema : {"p", "h"}) {
-                const ProductSelection& read = schema[0] == 'h' && archiveSelection ? *archiveSelection : s;
-                written += work.execute(QStringLiteral("insert into tripro (%1) select %2 from %3.strproduit u "
-                                                       "where %4 order by %5")
-                                            .arg(fields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")),
-                                                 QString::fromLatin1(schema), read.where,
-                                                 QString(s.orderBy).replace(QStringLiteral("rowid"),
-                                                                            QStringLiteral("u.rowid"))),
-                                        read.params);
-            }
+            work.execute(QStringLiteral("insert into tripro (%1) select %1 from temp.kv_tripro_new order by kv_part, %2")
+                             .arg(fields.join(QStringLiteral(", ")),
+                                  QString(s.orderBy).replace(QStringLiteral("rowid"), QStringLiteral("kv_row"))));
         });
     } catch (...) {
-        for (const QString& n : work.attachedNames()) work.detach(n);
+        dropShadow();
         throw;
     }
-    for (const QString& n : work.attachedNames()) work.detach(n);
+    dropShadow();
     return written;
 }
 

@@ -458,8 +458,8 @@ void QV_outils::run00() {
         for (const auto& [table, rows] : r.written) report.wrote(table, rows);
         for (const QString& c : r.mainDepotClients)
             report.skip(QStringLiteral("Client %1 : dépôt 001/002, ses produits restent dans la base principale").arg(c));
-        for (const QString& c : r.refusedClients)
-            report.skip(QStringLiteral("Client %1 (produits non déplacés, laissés tels quels)").arg(c));
+        // A unit held elsewhere too, or whose copy disagrees, stays as it was in both places.
+        for (const QString& u : r.refusedUnits) report.skip(QStringLiteral("Produit %1 : non déplacé, laissé tel quel").arg(u));
         ui::show_run_report(report, this);
         cancelRoutine(QStringLiteral("00"));
     });

@@ -134,50 +134,55 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     // The destination is named even when nothing reaches it.
     count_move(result, QString(), fileOf.value(destination), 0);
 
-    struct Client {
-        QString code, depot;
-    };
-    std::vector<Client> clients;
-    db::Recordset r = m.openRecordset(
-        QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
-    for (; !r.eof(); r.moveNext()) clients.push_back({r.text("clt_cod"), r.text("clt_dep").trimmed()});
-
-    // One count per client of the zone, and one for the return of depot 001.
-    ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(clients.size()) + (toMain ? 0 : 1));
-    db::in_transaction(m, [&] {
-        for (const Client& c : clients) {
-            const ui::Progress::Step counted(progress);
-            if (no_depot(c.depot)) continue;
-            // The main depots stay with the main database.
-            if (!toMain && main_depot(c.depot)) {
-                result.mainDepotClients << c.code;
+    // The depots of the zone's clients, each once however many clients share it; the clients
+    // of the main depots are named (their units stay with the main database).
+    QStringList depots;
+    {
+        db::Recordset r = m.openRecordset(
+            QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
+        for (; !r.eof(); r.moveNext()) {
+            const QString depot = r.text("clt_dep").trimmed();
+            if (no_depot(depot)) continue;
+            if (!toMain && main_depot(depot)) {
+                result.mainDepotClients << r.text("clt_cod");
                 continue;
             }
-            // A move refused for a unit another file holds, or whose copy disagrees, leaves
-            // that client's units where they are (its own savepoint) and is named at the end.
-            for (const QString& s : sources) {
-                try {
-                    const int n = data::move_units_in(m, s, destination, {{QStringLiteral("num_dep"), c.depot}},
-                                                      toMain ? kMain : zone_file(zone))
-                                      .moved;
-                    result.moved += n;
-                    count_move(result, fileOf.value(s), fileOf.value(destination), n);
-                } catch (const db::DbError& e) {
-                    if (e.number() != db::err::DuplicateKey) throw;
-                    result.refusedClients << QStringLiteral("%1 : %2").arg(c.code, e.text());
-                }
-            }
+            if (!depots.contains(depot)) depots << depot;
+        }
+    }
+    QStringList marks;
+    QVariantList values;
+    for (const QString& d : depots) {
+        marks << QStringLiteral("?");
+        values << d;
+    }
+    const data::UnitFilter ofZone{
+        depots.isEmpty() ? QStringLiteral("0") : QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))),
+        values};
+
+    // One count per source file, and one for the return of depot 001.
+    ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
+    // Per file one copy and one removal over the zone's depots: a unit another file holds, or
+    // whose copy at the destination disagrees, stays where it is and is named at the end.
+    const auto move = [&](const QString& from, const QString& to, const data::UnitFilter& filter) {
+        const data::UnitSetMoveResult n = data::move_unit_set_in(m, from, to, filter, data::moved_unit_fields());
+        result.refusedUnits += n.refused;
+        result.moved += n.removed;
+        return n.removed;
+    };
+    db::in_transaction(m, [&] {
+        for (const QString& s : sources) {
+            const ui::Progress::Step counted(progress);
+            if (depots.isEmpty()) continue;
+            count_move(result, fileOf.value(s), fileOf.value(destination), move(s, destination, ofZone));
         }
         if (!toMain) {
             const ui::Progress::Step counted(progress);
-            const int n =
-                data::move_units_in(m, destination, QStringLiteral("main"), {{QStringLiteral("num_dep"), QStringLiteral("001")}},
-                                    kMain)
-                    .moved;
-            result.moved += n;
+            const int n = move(destination, QStringLiteral("main"), {QStringLiteral("num_dep = '001'"), {}});
             if (n > 0) count_move(result, fileOf.value(destination), kMain, n);
         }
     });
+    result.refusedUnits.removeDuplicates();
     return result;
 }
 

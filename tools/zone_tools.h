@@ -37,7 +37,7 @@ struct ZoneMoveResult {
     QString refusal;  // French, nothing moved, when not empty
     int moved = 0;
     QStringList mainDepotClients;  // clients of the zone whose depot is 001/002 (not carried)
-    QStringList refusedClients;    // "<client> : <why>": units held elsewhere or in another state, left in place
+    QStringList refusedUnits;      // "<imm_art> (<why>)": units held elsewhere or in another state, left in place
     QString missingNote;           // zones of list "Z" passed over, their database absent
     // Units written per file, in the order of the run: "strproduit (<file>), produits entrés"
     // and "..., produits sortis"; a table may come more than once (to be added up).
@@ -50,7 +50,9 @@ QString zone_move_question(const QString& zone);
 // zone databases into the zone's, then the units of depot "001" of the zone's database back
 // to the main database; for "000", the units of the depots of the clients without zone from
 // every zone database of the list back to the main database. Depots "001" and "002" are never
-// carried into a zone. A unit already at the destination is not added twice.
+// carried into a zone. A unit already at the destination is not added twice. Set-based: per
+// source file one copy and one removal over the depots of the zone's clients, all the files
+// in one transaction.
 ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone);
 
 // Tool 40: the units of the supplier orders of 2016 (matched by number and by the year of

@@ -3,12 +3,18 @@
 // copy and the counts, the depot correction.
 #include "tests/products/proedt_fixture.h"
 
+#include "platform/ui/progress.h"
+#include "products/proedt_query.h"
+
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using kv::test::click;
 using kv::test::find;
@@ -353,6 +359,68 @@ namespace {
 
 // The window at the smallest screen it is used on: the criteria, the result grid and the
 // command bar all within 1366 x 768.
+// The work copy reads the product files in pieces, each its own short read: between two
+// pieces another desk saves into the main database at once (it does not wait at all), and the
+// work copy still holds the selection in its order, the archived units after the current ones.
+TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsPieces) {
+    const QStringList many = enter(QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), 600,
+                                   QStringLiteral("001"), QStringLiteral("L23B"));
+    products::ProductCriteria c;
+    c.ref = QStringLiteral("HAN-CUP-52");
+    c.byReference = true;
+    const products::ProductSelection s = products::build_product_selection(c);
+    const int selected = products::count_selected(mondrel(), s) + products::count_selected(archive(), s);
+    ASSERT_EQ(selected, 605);
+
+    // Another desk: a connection of its own that never waits for a lock.
+    QSqlDatabase desk = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_desk"));
+    desk.setDatabaseName(mondrel().path());
+    desk.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+    ASSERT_TRUE(desk.open());
+    int pieces = 0, saved = 0;
+    QStringList refused;
+    ui::set_progress_observer([&](const QString& title, int done, int) {
+        if (title != QStringLiteral("Copie des produits sélectionnés") || done == 0) return;
+        ++pieces;
+        QSqlQuery q(desk);
+        const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
+                        q.exec(QStringLiteral("update strproduit set dat_rel = '%1' where imm_art = '%2'")
+                                   .arg(QString::number(20160400 + pieces), many.front())) &&
+                        q.exec(QStringLiteral("COMMIT"));
+        if (ok) ++saved;
+        else {
+            refused << q.lastError().text();
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+    });
+    const db::Database work = tri();
+    const int written = products::copy_selected_units(work, mondrel().path(), archive().path(), mondrel().path(), s,
+                                                      QStringLiteral("QX"), nullptr, 100);
+    ui::set_progress_observer({});
+    desk.close();
+    desk = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("other_desk"));
+
+    EXPECT_GE(pieces, 7);  // six pieces or more of the main database, one of the archive
+    EXPECT_EQ(saved, pieces);
+    EXPECT_EQ(refused, QStringList{});
+    EXPECT_EQ(mondrel().scalar("select dat_rel from strproduit where imm_art = ?", {many.front()}).toString(),
+              QString::number(20160400 + pieces));
+    EXPECT_EQ(written, selected);
+    // The selection's order (reference, year, number) in each file, the current units first.
+    QStringList expected;
+    for (const db::Database& d : {mondrel(), archive()}) {
+        db::Recordset rs = d.openRecordset(
+            QStringLiteral("select imm_art from strproduit where %1 order by %2").arg(s.where, s.orderBy), s.params);
+        for (; !rs.eof(); rs.moveNext()) expected << rs.text(QStringLiteral("imm_art"));
+    }
+    QStringList copied;
+    db::Recordset rs = work.openRecordset(QStringLiteral("select imm_art from tripro order by rowid"));
+    for (; !rs.eof(); rs.moveNext()) copied << rs.text(QStringLiteral("imm_art"));
+    EXPECT_EQ(copied, expected);
+    EXPECT_FALSE(work.scalar("select 1 from temp.sqlite_master where name = 'kv_tripro_new'").isValid());
+}
+
 TEST_F(ProedtFixture, FitsTheSmallestScreen) {
     open();
     settle();

@@ -3,6 +3,7 @@
 #include "tests/tools/tools_fixture.h"
 
 #include "data/unit_moves.h"
+#include "data/zone_files.h"
 #include "tests/support/progress_record.h"
 #include "tests/support/unit_census.h"
 
@@ -95,6 +96,93 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     expectIn(dep102, "mondrel.mdb");
     EXPECT_EQ(units("produit_KOD.mdb"), 5);
     EXPECT_EQ(units("mondrel.mdb") + units("produit_KOD.mdb") + units("produit_PEV.mdb"), all.size());
+}
+
+// The move is set-based over the zone's depots, each once: clients sharing a depot, a client
+// of depot "000" and one of the main depot move nothing of their own; a unit already in the
+// zone's file in a later state keeps it there; one whose copy disagrees, and one that a third
+// file (the archive) holds, stay as they were in both places and are named. Every unit of every
+// file is counted before and after.
+TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
+    const QStringList d101 = enter(6, "101");
+    // A unit left without depot ("000" is no depot: nothing is entered there).
+    const QStringList none = enter(1, "103");
+    mondrel().execute("update strproduit set num_dep = '000' where imm_art = ?", {none.value(0)});
+    const QStringList main001 = enter(2, "001");
+    const QStringList d103 = enter(1, "103");
+    setZone("000001", "PEV");
+    setZone("000004", "PEV");
+    const QStringList pev101 = enter(1, "101");  // entered while the client was in zone PEV
+    const QStringList pev103 = enter(1, "103");
+    const db::Database m = mondrel();
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000006', 'CLIENT 000006', '101', 'KOD')");
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone) values ('000007', 'CLIENT 000007', '000', 'KOD')");
+    setZone("000001", "KOD");
+    setZone("000003", "KOD");  // the main depot
+    setZone("000004", "000");
+    // d101[1]: sold at another desk from the zone's file, its main row left behind.
+    copyOne(d101.at(1), "KOD");
+    db("produit_KOD.mdb").execute("update strproduit set tes_vte = 'O', num_vte = '000123', clt_vte = '000001', "
+                                  "dat_vte = '02/05/2016' where imm_art = ?",
+                                  {d101.at(1)});
+    // d101[2]: a copy that is not the same unit's state.
+    copyOne(d101.at(2), "KOD");
+    db("produit_KOD.mdb").execute("update strproduit set lot_art = 'AUTRE' where imm_art = ?", {d101.at(2)});
+    // d101[3]: the archive holds it too; d101[5] as well, and the zone's file in the same state.
+    {
+        db::Attached h(m, data::archive_database_path(data()), "h");
+        QStringList cols;
+        for (const QString& f : data::moved_unit_fields()) cols << f;
+        for (const int i : {3, 5})
+            m.execute(QStringLiteral("insert into h.strproduit (%1) select %1 from strproduit where imm_art = ?").arg(cols.join(",")),
+                      {d101.at(i)});
+    }
+    copyOne(d101.at(5), "KOD");
+    moveOne(main001.at(0), "KOD");
+    const UnitCensus before = unit_census(data());
+    ASSERT_EQ(before.size(), d101.size() + none.size() + main001.size() + d103.size() + pev101.size() + pev103.size());
+    const auto key = [&](const QString& number) {
+        for (auto it = before.places.begin(); it != before.places.end(); ++it)
+            if (it.key().endsWith(number)) return it.key();
+        return QString();
+    };
+
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(messages->last(),
+              "Ok Termine - il y a eu 5 de produits déplacés" + kZotAbsent +
+                  "\n\nLignes écrites :\n"
+                  "  strproduit (produit_KOD.mdb), produits entrés : 4\n"
+                  "  strproduit (mondrel.mdb), produits sortis : 3\n"
+                  "  strproduit (produit_PEV.mdb), produits sortis : 1\n"
+                  "  strproduit (mondrel.mdb), produits entrés : 1\n"
+                  "  strproduit (produit_KOD.mdb), produits sortis : 1\n"
+                  "\nLignes ignorées (4) :\n"
+                  "  Client 000003 : dépôt 001/002, ses produits restent dans la base principale\n"
+                  "  Produit " + d101.at(3) + " (aussi dans historic.mdb) : non déplacé, laissé tel quel\n"
+                  "  Produit " + d101.at(5) + " (aussi dans historic.mdb) : non déplacé, laissé tel quel\n"
+                  "  Produit " + d101.at(2) + " (autre état dans produit_KOD.mdb) : non déplacé, laissé tel quel\n"
+                  "\nVoulez-vous enregistrer la liste des lignes dans un fichier ?");
+
+    // Every unit where it was, but those of depot 101 gathered into KOD and depot 001 back.
+    QMap<QString, QStringList> expected = before.places;
+    for (const QString& n : {d101.at(0), d101.at(1), d101.at(4), pev101.at(0)}) expected[key(n)] = {"produit_KOD.mdb"};
+    expected[key(main001.at(0))] = {"mondrel.mdb"};
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.places, expected);
+    EXPECT_EQ(after.places.value(key(d101.at(2))), (QStringList{"mondrel.mdb", "produit_KOD.mdb"}));
+    EXPECT_EQ(after.places.value(key(d101.at(3))), (QStringList{"historic.mdb", "mondrel.mdb"}));
+    EXPECT_EQ(after.places.value(key(d101.at(5))), (QStringList{"historic.mdb", "mondrel.mdb", "produit_KOD.mdb"}));
+    EXPECT_EQ(after.places.value(key(none.at(0))), QStringList{"mondrel.mdb"});
+    EXPECT_EQ(after.places.value(key(pev103.at(0))), QStringList{"produit_PEV.mdb"});
+    // The later state stays; the disagreeing rows stay as they were.
+    EXPECT_EQ(field("produit_KOD.mdb", "select tes_vte || num_vte from strproduit where imm_art = ?", {d101.at(1)}).toString(),
+              "O000123");
+    EXPECT_EQ(field("produit_KOD.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
+    EXPECT_NE(field("mondrel.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
 }
 
 // The run for the clients without zone brings their units back from every zone file of the
@@ -339,7 +427,7 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
 }
 
-// The zone move counts the zone's clients and the return of the main depot; the planned dates
+// The zone move counts its source files and the return of the main depot; the planned dates
 // count the databases, one statement each. Their end message comes once the window is closed.
 TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
     enter(2, "101");
@@ -353,9 +441,10 @@ TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
         int total;
         const char* end;
     };
-    // Zone KOD: clients 000001 and 000003, then depot 001 back; the main and the seven zone
+    // Zone KOD: one count per source file (the main database and the six other zone databases
+    // of the list), then depot 001 back; the planned dates: the main and the seven zone
     // databases of the list.
-    for (const Case& c : {Case{"00", "Déplacement des produits", 3, "Ok Termine - il y a eu 2 de produits déplacés"},
+    for (const Case& c : {Case{"00", "Déplacement des produits", 8, "Ok Termine - il y a eu 2 de produits déplacés"},
                           Case{"40", "Mise à jour des dates de livraison prévue", 8, "Ok Termine - "}}) {
         SCOPED_TRACE(c.tool);
         messages->clear();
