@@ -51,6 +51,7 @@ void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
 void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
 void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.cpp
+void bench_scale2();  // bench_scale2.cpp (companies of their own, at two sizes)
 }  // namespace kv::bench
 
 namespace {
@@ -157,6 +158,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_MIGRATION") == 1) {
         kv::bench::bench_migration();
         print_peak("migration");
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_SCALE2=1: the selection, traceability, accounting transfer and statements figures
+    // on spread companies at 1x and 16x alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_SCALE2") == 1) {
+        kv::bench::bench_scale2();
+        print_peak("scale2");
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
@@ -324,8 +333,10 @@ int main(int argc, char** argv) {
     print_peak("postal");
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     print_peak("confirmations");
-    kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
+    kv::bench::bench_trace(paths);  // the discount recomputation
     print_peak("trace");
+    kv::bench::bench_scale2();  // selection, traceability, transfer, statements at 1x and 16x
+    print_peak("scale2");
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     print_peak("statistics");
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units
