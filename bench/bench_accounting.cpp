@@ -219,12 +219,13 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
         QFile::copy(keptCompta, compta);
     };
     accounting::RunOutcome out;
-    double run = 0;
-    const long peak = run_peak_mb([&] {
-        run = best_ms(3, reset, [&] {
-            out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
-        });
-    });
+    const auto transfer = [&] {
+        out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
+    };
+    const double run = best_ms(3, reset, transfer);
+    reset();
+    // The peak of one run alone, the files put back before it.
+    const long peak = run_peak_mb(transfer);
     reset();
     QFile::remove(keptVente);
     QFile::remove(keptCompta);

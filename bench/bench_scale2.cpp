@@ -9,12 +9,12 @@
 #include "bench/generate.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
-#include "shell/company.h"
 
 #include <QElapsedTimer>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace kv::bench {
 
@@ -43,7 +43,7 @@ private:
 
 }  // namespace
 
-void bench_scale2() {
+void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn) {
     SizedFigures figures;
     AnsweringOnce answering;
     ui::MessageSeam* previous = ui::set_message_seam(&answering);
@@ -67,13 +67,7 @@ void bench_scale2() {
                     factors[size], company.units, company.lots, company.clients, ledger.invoices, ledger.lines,
                     made.elapsed() / 1000.0);
         std::fflush(stdout);
-        GlobalContext& g = gv();
-        g.chemin_app = paths.program;
-        g.chemin_data = paths.data;
-        g.chemin_user = paths.users + QStringLiteral("admin/");
-        g.racine_user = paths.users;
-        QString problem;
-        if (!shell::read_company_settings(&problem)) std::printf("réglages : %s\n", qPrintable(problem));
+        signIn(paths);
         bench_selection_spread(paths, size, figures);
         bench_trace_spread(paths, size, figures);
         bench_accounting_spread(paths, size, figures);

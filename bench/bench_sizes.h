@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QString>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -14,7 +16,10 @@
 namespace kv::bench {
 
 // The peak resident memory of one piece of work, in Mo: VmHWM reset before it, read after it.
+// The heap earlier work freed is given back first, so that the peak is this work's. (The reset
+// also lowers the process's peak that getrusage reports afterwards.)
 inline long run_peak_mb(const std::function<void()>& work) {
+    malloc_trim(0);
     {
         QFile clear(QStringLiteral("/proc/self/clear_refs"));
         if (clear.open(QIODevice::WriteOnly)) clear.write("5");
@@ -60,8 +65,8 @@ public:
     // The table: a figure holds when its 16x value is within its limit, its growth within its
     // own when it has one, and its peak memory at 16x within 150 Mo.
     void print(const char* title) const {
-        std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %6s %8s\n", title, "", "1x ms", "Qt Sql", "16x ms", "Qt Sql",
-                    "rapport", "crois.", "Mo 16x", "limite");
+        std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %9s %8s\n", title, "", "1x ms", "Qt Sql", "16x ms", "Qt Sql",
+                    "rapport", "crois.", "Mo 1x/16x", "limite");
         for (const SizedFigure& f : figures_) {
             const double growth = f.value[0] > 0 ? f.value[1] / f.value[0] : 0;
             const double ratio = f.base[1] > 0 ? f.value[1] / f.base[1] : 0;
@@ -69,8 +74,8 @@ public:
                             f.peakMb[1] <= 150;
             const QString limit = f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
                                                     : QStringLiteral("%1 ms").arg(f.limit);
-            std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %6ld %8s  %s\n", qPrintable(f.what), f.value[0],
-                        f.base[0], f.value[1], f.base[1], ratio, growth, f.peakMb[1], qPrintable(limit),
+            std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %4ld/%4ld %8s  %s\n", qPrintable(f.what), f.value[0],
+                        f.base[0], f.value[1], f.base[1], ratio, growth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
                         ok ? "ok" : "DEPASSE");
             if (!f.note[0].isEmpty() || !f.note[1].isEmpty())
                 std::printf("  (%s ; %s)\n", qPrintable(QStringLiteral("1x : ") + f.note[0]),

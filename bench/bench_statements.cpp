@@ -224,7 +224,7 @@ void bench_statements(const data::InstallationPaths& paths) {
 namespace kv::bench {
 
 // The statements of a client of a distributor's size: every n-th invoice of the ledger is its
-// own, some four hundred over the years whatever the ledger's size; it receives statements.
+// own, four hundred over the years whatever the ledger's size; it receives statements.
 // Its statement of the five years printed to a PDF file, beside the selection read alone.
 void bench_statements_client(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
     const QString client = QStringLiteral("C00042");
@@ -233,6 +233,11 @@ void bench_statements_client(const data::InstallationPaths& paths, int size, Siz
         const db::Database vente = db::Database::open(ventePath);
         const int every = std::max(1, vente.scalar(QStringLiteral("select count(*) from strface")).toInt() / 400);
         db::in_transaction(vente, [&] {
+            // Its turn among the clients goes to its neighbour, so that it has as many invoices at
+            // every size.
+            for (const char* table : {"strface", "strfacl"})
+                vente.execute(QStringLiteral("update %1 set fac_clt = 'C00043' where fac_clt = ?").arg(QLatin1String(table)),
+                              {client});
             const QString his = QStringLiteral("cast(fac_no as integer) % %1 = 0").arg(every);
             vente.execute(QStringLiteral("update strface set fac_clt = ?, fac_nom = ?, fac_nom_edt = ? where ") + his,
                           {client, QStringLiteral("CLIENT ") + client, QStringLiteral("CLIENT ") + client});

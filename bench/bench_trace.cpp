@@ -15,7 +15,6 @@
 #include "shell/QV_variable.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -116,17 +115,20 @@ void bench_trace(const data::InstallationPaths& paths) {
     mondrel.execute(QStringLiteral("update strarticle set art_pv1 = 120, art_fam = 'HAN'"));
     const double recompute = best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); });
     const double base4 = best_ms(3, {}, [&] {
-        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
-        d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
-        d.open();
-        QSqlQuery q(d);
-        q.exec(QStringLiteral("begin"));
-        q.exec(QStringLiteral("update strfouach set fouach_taux = round((120 - fouach_pa) / 120 * 100, 2), fouach_pv = 120, "
-                              "fouach_fam = 'HAN'"));
-        q.exec(QStringLiteral("commit"));
-        d.close();
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
+            d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
+            d.open();
+            QSqlQuery q(d);
+            q.exec(QStringLiteral("begin"));
+            q.exec(QStringLiteral("update strfouach set fouach_taux = round((120 - fouach_pa) / 120 * 100, 2), "
+                                  "fouach_pv = 120, fouach_fam = 'HAN'"));
+            q.exec(QStringLiteral("commit"));
+            q.finish();
+            d.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
     });
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
     print_figure("Catalogue : recalcul des remises (10 000)", recompute, base4, 1000);
 }
 
