@@ -16,16 +16,24 @@ const QString kHeaderFields = QStringLiteral(
     "rowid as rid, fac_aa, fac_no, fac_clt, fac_nom, fac_datf, fac_ech, tri_datf, fac_ht, fac_ttc, fac_tv1, fac_tv2, "
     "fac_tv3, fac_port, fac_tvp, fac_exo, fac_ffa, fac_esc, fac_mes, fac_rem, fac_mon, fac_eur");
 
+// The month mode reads the month's keys as a range before their first six characters (every
+// key of the month lies in it: nothing sorts after the last code point), so that the index of
+// the dates, or of the marks and dates, finds them rather than every header being read.
 QString transfer_base(const Selection& s, bool unmarkedOnly, const QString& t = QString()) {
     if (s.monthMode) {
-        QString w = QStringLiteral(" where substr(%1tri_datf, 1, 6) = ?").arg(t);
+        QString w = QStringLiteral(" where %1tri_datf >= ? and %1tri_datf < ? and substr(%1tri_datf, 1, 6) = ?").arg(t);
         if (unmarkedOnly) w += QStringLiteral(" and %1fac_cpt = 'N'").arg(t);
         return w;
     }
     return QStringLiteral(" where %1tri_datf <= ? and %1fac_cpt = 'N'").arg(t);
 }
 
-QVariant transfer_key(const Selection& s) { return s.monthMode ? s.datfac.left(6) : s.datfac; }
+// The values of transfer_base's marks.
+QVariantList transfer_keys(const Selection& s) {
+    if (!s.monthMode) return {s.datfac};
+    const QString month = s.datfac.left(6);
+    return {month, month + QString::fromUcs4(U"\U0010FFFF", 1), month};
+}
 
 QString transfer_total(TotalFilter f) {
     switch (f) {
@@ -36,7 +44,15 @@ QString transfer_total(TotalFilter f) {
     return QStringLiteral(" and fac_ttc <> 0");
 }
 
-const QString kOrder = QStringLiteral(" and fac_lg = 'ENT' order by fac_aa, fac_no, rowid");
+// The kind of the header rows, as a condition on `t` ("" or an alias with its dot). In the month
+// mode no index may search it: the index of the totals would then be preferred to the dates'
+// and read every header of the file.
+QString header_rows(const Selection& s, const QString& t = QString()) {
+    return QStringLiteral(" and %1%2fac_lg = 'ENT'").arg(s.monthMode ? QStringLiteral("+") : QString(), t);
+}
+
+// The header rows in number order.
+QString transfer_order(const Selection& s) { return header_rows(s) + QStringLiteral(" order by fac_aa, fac_no, rowid"); }
 
 struct TransferLine {
     qint64 rowid = 0;
@@ -106,16 +122,16 @@ std::optional<Selection> make_selection(const QString& codSte, const QString& da
 }
 
 Query selection_query(const Selection& s, TotalFilter filter, bool unmarkedOnly) {
-    return {QStringLiteral("select * from strface") + transfer_base(s, unmarkedOnly) + transfer_total(filter) + kOrder,
-            {transfer_key(s)}};
+    return {QStringLiteral("select * from strface") + transfer_base(s, unmarkedOnly) + transfer_total(filter) + transfer_order(s),
+            transfer_keys(s)};
 }
 
 std::vector<InvoiceKey> selected_invoices(const db::Database& vente, const Selection& s, TotalFilter filter,
                                           bool unmarkedOnly) {
     std::vector<InvoiceKey> out;
     db::Recordset rs = vente.openRecordset(QStringLiteral("select rowid as rid, fac_aa, fac_no from strface") +
-                                               transfer_base(s, unmarkedOnly) + transfer_total(filter) + kOrder,
-                                           {transfer_key(s)});
+                                               transfer_base(s, unmarkedOnly) + transfer_total(filter) + transfer_order(s),
+                                           transfer_keys(s));
     const int rid = rs.fieldIndex(QStringLiteral("rid"));
     const int aa = rs.fieldIndex(QStringLiteral("fac_aa"));
     const int no = rs.fieldIndex(QStringLiteral("fac_no"));
@@ -194,9 +210,10 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
             QStringLiteral("select l.rowid as rid, l.fac_aa as aa, l.fac_no as no, l.fac_ht as ht, l.fac_ref as ref "
                            "from strface h join strfacl l on l.fac_aa = h.fac_aa and l.fac_no = h.fac_no") +
                 transfer_base(selection, false, QStringLiteral("h.")) +
-                QStringLiteral(" and h.fac_ttc <> 0 and h.fac_lg = 'ENT' and l.fac_lg <> '000' "
+                QStringLiteral(" and h.fac_ttc <> 0") + header_rows(selection, QStringLiteral("h.")) +
+                QStringLiteral(" and l.fac_lg <> '000' "
                                "order by l.fac_aa, l.fac_no, l.fac_lg, l.rowid"),
-            {transfer_key(selection)});
+            transfer_keys(selection));
         const int rid = rl.fieldIndex(QStringLiteral("rid"));
         const int aa = rl.fieldIndex(QStringLiteral("aa"));
         const int no = rl.fieldIndex(QStringLiteral("no"));
@@ -219,8 +236,8 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
     }
     db::Recordset h = vente.openRecordset(QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface") +
                                               transfer_base(selection, false) + transfer_total(TotalFilter::NonZeroTotal) +
-                                              kOrder,
-                                          {transfer_key(selection)});
+                                              transfer_order(selection),
+                                          transfer_keys(selection));
     const int hRid = h.fieldIndex(QStringLiteral("rid"));
     std::vector<std::pair<qint64, InvoiceHeader>> heads;
     for (; !h.eof(); h.moveNext()) {

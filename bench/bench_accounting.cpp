@@ -2,12 +2,22 @@
 // journal, the export file of the company and their marking, beside the same reads done alone
 // through Qt Sql on the same files.
 
+#include "accounting/QV_trsfac.h"
 #include "accounting/trsfac_run.h"
+#include "bench/bench_sizes.h"
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "platform/db/db.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
+#include "shell/QV_variable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,8 +29,9 @@ namespace {
 constexpr int kAccountingInvoices = 5000;
 constexpr int kAccountingLines = 5;
 
-void accounting_fill(const data::InstallationPaths& paths) {
-    const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
+// The accounts of the articles and clients, the export kind of a client in ten and the VAT
+// rate "1" of the invoice lines.
+void accounting_accounts(const db::Database& mondrel) {
     db::in_transaction(mondrel, [&] {
         mondrel.execute(QStringLiteral("update strarticle set art_cpt = '70700000' || (rowid % 7), "
                                        "art_cpts = '70720000' || (rowid % 3)"));
@@ -28,6 +39,11 @@ void accounting_fill(const data::InstallationPaths& paths) {
                                        "clt_ccmx = 'CLI' || clt_cod"));
         mondrel.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('1', 20, '445710000')"));
     });
+}
+
+void accounting_fill(const data::InstallationPaths& paths) {
+    const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
+    accounting_accounts(mondrel);
     const QStringList clients = [&] {
         QStringList c;
         for (db::Recordset rs = mondrel.openRecordset(QStringLiteral("select clt_cod from strclient order by rowid"));
@@ -72,7 +88,7 @@ void accounting_fill(const data::InstallationPaths& paths) {
 
 // The reads of the transfer through Qt Sql alone: the selection, the lines of each invoice,
 // its client and the article of each line.
-double accounting_baseline(const data::InstallationPaths& paths) {
+double accounting_baseline(const data::InstallationPaths& paths, const QString& upTo = QStringLiteral("20240331")) {
     QElapsedTimer t;
     t.start();
     {
@@ -85,8 +101,10 @@ double accounting_baseline(const data::InstallationPaths& paths) {
         QSqlQuery heads(v), lines(v), client(m), article(m);
         heads.setForwardOnly(true);
         lines.setForwardOnly(true);
-        heads.exec(QStringLiteral("select * from strface where tri_datf <= '20240331' and fac_cpt = 'N' and fac_ttc <> 0 "
-                                  "and fac_lg = 'ENT' order by fac_aa, fac_no"));
+        heads.prepare(QStringLiteral("select * from strface where tri_datf <= ? and fac_cpt = 'N' and fac_ttc <> 0 "
+                                     "and fac_lg = 'ENT' order by fac_aa, fac_no"));
+        heads.addBindValue(upTo);
+        heads.exec();
         lines.prepare(QStringLiteral("select * from strfacl where fac_aa = ? and fac_no = ? and fac_lg <> '000' "
                                      "order by fac_aa, fac_no, fac_lg"));
         client.prepare(QStringLiteral("select * from strclient where clt_cod = ?"));
@@ -112,7 +130,111 @@ double accounting_baseline(const data::InstallationPaths& paths) {
     return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
+// The window's selection at "&Ok" until its list shows (best of three), the date typed as
+// the operator does; the rows the list shows in *rows.
+double trsfac_window_selection(const QString& date, int* rows) {
+    print::RecordingScope printer;
+    print::ScriptedPrintDialog dialog;  // cancelled: the recording printer stays
+    auto* w = new accounting::QV_trsfac;
+    w->show();
+    QApplication::processEvents();
+    auto* start = w->findChild<QPushButton*>(QStringLiteral("cmdnew"));
+    auto* frame = w->findChild<QWidget*>(QStringLiteral("Frame1"));
+    if (start && frame && start->isVisible() && !frame->isVisible()) start->click();
+    auto* box = w->findChild<ui::DateEdit*>(QStringLiteral("Mskdat"));
+    auto* ok = w->findChild<QPushButton*>(QStringLiteral("Cmdok"));
+    double best = 0;
+    if (box && ok) {
+        box->setText(date);
+        best = best_ms(3, {}, [&] { ok->click(); });
+    }
+    auto* grid = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid1"));
+    *rows = grid ? grid->rowCountShown() : -1;
+    w->close();
+    QApplication::processEvents();
+    return best;
+}
+
+// The statements of that selection alone through Qt Sql (best of three): the keys of the
+// three totals' selections read whole, then the list's first screen.
+double trsfac_selection_plain(const QString& vente, const accounting::Selection& s) {
+    double best = 1e12;
+    {
+        QSqlDatabase v = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_acc_sel"));
+        v.setDatabaseName(vente);
+        v.open();
+        for (int run = 0; run < 3; ++run)
+            best = std::min(best, elapsed_ms([&] {
+                for (accounting::TotalFilter f : {accounting::TotalFilter::NoTotal, accounting::TotalFilter::ZeroTotal,
+                                                  accounting::TotalFilter::NonZeroTotal}) {
+                    const accounting::Query q = accounting::selection_query(s, f);
+                    plain_rows(v, QString(q.sql).replace(QStringLiteral("select *"), QStringLiteral("select rowid, fac_aa, fac_no")),
+                               q.params, -1);
+                }
+                const accounting::Query list = accounting::selection_query(s, accounting::TotalFilter::NonZeroTotal);
+                plain_rows(v, list.sql, list.params, 60);
+            }));
+        v.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_sel"));
+    return best;
+}
+
 }  // namespace
+
+void bench_accounting_spread(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
+    const QString vente = paths.data + QStringLiteral("vente.mdb");
+    accounting_accounts(db::Database::open(paths.data + QStringLiteral("mondrel.mdb")));
+    const QString date = QStringLiteral("31/03/2025");
+    const accounting::Selection upTo{QStringLiteral("20250331"), false};
+    const int invoices = db::Database::open(vente, db::OpenMode::ReadOnly)
+                             .scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'"))
+                             .toInt();
+
+    // The selection of the window, up to the date, then in the month mode of company ZK.
+    for (const bool month : {false, true}) {
+        GlobalContext& g = gv();
+        const QString code = g.cod_ste;
+        if (month) g.cod_ste = QStringLiteral("ZK");
+        int rows = 0;
+        double shown = 0;
+        const long peak = run_peak_mb([&] { shown = trsfac_window_selection(date, &rows); });
+        g.cod_ste = code;
+        const double plain = trsfac_selection_plain(vente, {upTo.datfac, month});
+        figures.record(month ? QStringLiteral("Transfert compta : sélection du mois (ZK)")
+                             : QStringLiteral("Transfert compta : sélection jusqu'à l'affichage"),
+                       300, size, shown, plain, peak,
+                       QStringLiteral("%1 factures listées sur %2").arg(rows).arg(invoices));
+    }
+
+    // The transfer of the same 5,000 invoices, from the same files at each run.
+    const QString compta = paths.data + QStringLiteral("compta.mdb");
+    const QString keptVente = vente + QStringLiteral(".kept"), keptCompta = compta + QStringLiteral(".kept");
+    QFile::copy(vente, keptVente);
+    QFile::copy(compta, keptCompta);
+    const auto reset = [&] {
+        QFile::remove(vente);
+        QFile::remove(compta);
+        QFile::copy(keptVente, vente);
+        QFile::copy(keptCompta, compta);
+    };
+    accounting::RunOutcome out;
+    const auto transfer = [&] {
+        out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
+    };
+    const double run = best_ms(3, reset, transfer);
+    reset();
+    // The peak of one run alone, the files put back before it.
+    const long peak = run_peak_mb(transfer);
+    reset();
+    QFile::remove(keptVente);
+    QFile::remove(keptCompta);
+    double plain = 1e12;
+    for (int i = 0; i < 3; ++i) plain = std::min(plain, accounting_baseline(paths, upTo.datfac));
+    figures.record(QStringLiteral("Transfert compta des mêmes factures"), 5000, size, run, plain, peak,
+                   QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
+                   1.5);
+}
 
 void bench_accounting(const data::InstallationPaths& paths) {
     QElapsedTimer prep;

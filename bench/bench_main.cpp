@@ -51,6 +51,8 @@ void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
 void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
 void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.cpp
+// bench_scale2.cpp (companies of their own, at two sizes, each signed in as the bench's)
+void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn);
 }  // namespace kv::bench
 
 namespace {
@@ -164,6 +166,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_TOOLS") == 1) {
         kv::bench::bench_tools(paths);
         print_peak("tools");
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_SCALE2=1: the selection, traceability, accounting transfer and statements figures
+    // on spread companies at 1x and 16x alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_SCALE2") == 1) {
+        kv::bench::bench_scale2(sign_in);
+        print_peak("scale2");
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
@@ -331,8 +341,10 @@ int main(int argc, char** argv) {
     print_peak("postal");
     kv::bench::bench_confirmations(paths);  // 200 placement confirmations invoiced
     print_peak("confirmations");
-    kv::bench::bench_trace(paths);  // traceability over the zones and the archive, the discount recomputation
+    kv::bench::bench_trace(paths);  // the discount recomputation
     print_peak("trace");
+    kv::bench::bench_scale2(sign_in);  // selection, traceability, transfer, statements at 1x and 16x
+    print_peak("scale2");
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     print_peak("statistics");
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units

@@ -1,15 +1,26 @@
 // The figures of the product selection: a selection by a range of references returning 2,000
 // units of the master and the archive with its counts, and the work copy of 10,000 units, each
-// beside the same statements run alone through Qt Sql on the same files.
+// beside the same statements run alone through Qt Sql on the same files. On a company of a
+// distributor's shape at two sizes (bench_sizes.h), the selection window by each single
+// criterion it offers, from "&Valider" until its counts show.
 
+#include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
 #include "data/unit_moves.h"
+#include "data/zone_files.h"
+#include "products/QV_proedt.h"
 #include "products/proedt_query.h"
+#include "shell/QV_variable.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariant>
@@ -72,7 +83,82 @@ double selection_plain(const QString& tri, const QString& master, const QString&
     return elapsed;
 }
 
+// The steps of the plan of the selection's count in one product database.
+QString count_plan(const db::Database& products, const products::ProductSelection& s) {
+    QStringList steps;
+    for (db::Recordset r = products.openRecordset(QStringLiteral("explain query plan select count(*) from strproduit where ") +
+                                                      s.where,
+                                                  s.params);
+         !r.eof(); r.moveNext())
+        steps << r.text(QStringLiteral("detail"));
+    return steps.join(QStringLiteral(" | "));
+}
+
 }  // namespace
+
+void bench_selection_spread(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
+    struct Criterion {
+        const char* what;
+        const char* box;
+        QString typed;
+        QString products::ProductCriteria::*field;
+    };
+    // Values the spread company holds at both sizes: a lot of 1,000 units, a depot of zone PEV, the
+    // beginning of a hundred patients' names, a supplier's delivery note of two lots, an invoice
+    // of zone KOD, the expiry of the first three lots.
+    const Criterion criteria[] = {
+        {"lot", "txtlotart", QStringLiteral("LOT00007"), &products::ProductCriteria::lot},
+        {"dépôt", "txtnumdep", QStringLiteral("050"), &products::ProductCriteria::depot},
+        {"patient", "txtregpat", QStringLiteral("PAT00012"), &products::ProductCriteria::patient},
+        {"BL fournisseur", "txtnumliv", QStringLiteral("BL000003"), &products::ProductCriteria::deliveryNote},
+        {"facture", "txtnumvtef", QStringLiteral("000081"), &products::ProductCriteria::invoice},
+        {"péremption", "mskdatper", QStringLiteral("03/2026"), &products::ProductCriteria::expiry},
+    };
+    const QDir data(paths.data);
+    const db::Database mondrel = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
+    const QString archive = data.filePath(QStringLiteral("historic.mdb"));
+    const QString triPath = QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb"));
+    for (const Criterion& c : criteria) {
+        // The zone of the representative; a depot's is its client's.
+        QString zone = QStringLiteral("KOD");
+        if (c.field == &products::ProductCriteria::depot)
+            zone = mondrel.scalar(QStringLiteral("select clt_zone from strclient where clt_dep = ?"), {c.typed}).toString();
+        const QString productsPath = data::zone_database_path(mondrel, paths.data, zone);
+
+        auto* w = new products::QV_proedt;
+        w->show();
+        QApplication::processEvents();
+        auto* zoneBox = w->findChild<QLineEdit*>(QStringLiteral("txtnumzone"));
+        auto* box = w->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        auto* validate = w->findChild<QPushButton*>(QStringLiteral("Cmdvalide"));
+        auto* count = w->findChild<QLabel*>(QStringLiteral("Label17"));
+        double shown = 0;
+        long peak = -1;
+        if (zoneBox && box && validate) {
+            zoneBox->setText(zone);
+            box->setFocus();
+            box->setText(c.typed);
+            leave_box(box);
+            peak = run_peak_mb([&] { shown = best_ms(3, {}, [&] { validate->click(); }); });
+        } else {
+            std::printf("  (contrôle de la sélection introuvable : %s)\n", c.box);
+        }
+        const QString counted = count ? count->text().section(QLatin1Char(':'), 1).trimmed() : QString();
+        w->close();
+        QApplication::processEvents();
+
+        products::ProductCriteria typed;
+        typed.*c.field = c.typed;
+        const products::ProductSelection s = products::build_product_selection(typed);
+        double plain = 1e12;
+        for (int i = 0; i < 3; ++i) plain = std::min(plain, selection_plain(triPath, productsPath, archive, s, true));
+        figures.record(QStringLiteral("Sélection de produits par %1").arg(QString::fromUtf8(c.what)), 300, size, shown, plain,
+                       peak,
+                       QStringLiteral("%1 unités de %2 et de l'archive ; %3")
+                           .arg(counted, QFileInfo(productsPath).fileName(),
+                                count_plan(db::Database::open(productsPath, db::OpenMode::ReadOnly), s)));
+    }
+}
 
 void bench_selection(const data::InstallationPaths& paths) {
     const QDir data(paths.data);

@@ -3,6 +3,7 @@
 // through Qt Sql, and the statements of every client for the year printed to a PDF file beside
 // the selection read alone.
 
+#include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
@@ -216,6 +217,75 @@ void bench_statements(const data::InstallationPaths& paths) {
     print_figure("Relevés de tous les clients sur un an en PDF", printed, read, 5000);
     std::printf("  (%d relevés, %lld octets)\n", statements, static_cast<long long>(QFile(pdf).size()));
     if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(pdf);
+}
+
+}  // namespace kv::bench
+
+namespace kv::bench {
+
+// The statements of a client of a distributor's size: every n-th invoice of the ledger is its
+// own, four hundred over the years whatever the ledger's size; it receives statements.
+// Its statement of the five years printed to a PDF file, beside the selection read alone.
+void bench_statements_client(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
+    const QString client = QStringLiteral("C00042");
+    const QString ventePath = paths.data + QStringLiteral("vente.mdb");
+    {
+        const db::Database vente = db::Database::open(ventePath);
+        const int every = std::max(1, vente.scalar(QStringLiteral("select count(*) from strface")).toInt() / 400);
+        db::in_transaction(vente, [&] {
+            // Its turn among the clients goes to its neighbour, so that it has as many invoices at
+            // every size.
+            for (const char* table : {"strface", "strfacl"})
+                vente.execute(QStringLiteral("update %1 set fac_clt = 'C00043' where fac_clt = ?").arg(QLatin1String(table)),
+                              {client});
+            const QString his = QStringLiteral("cast(fac_no as integer) % %1 = 0").arg(every);
+            vente.execute(QStringLiteral("update strface set fac_clt = ?, fac_nom = ?, fac_nom_edt = ? where ") + his,
+                          {client, QStringLiteral("CLIENT ") + client, QStringLiteral("CLIENT ") + client});
+            vente.execute(QStringLiteral("update strfacl set fac_clt = ? where ") + his, {client});
+        });
+        const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
+        mondrel.execute(QStringLiteral("update strclient set clt_edtr = 'O' where clt_cod = ?"), {client});
+    }
+    const QString deb = QStringLiteral("20210101"), fin = QStringLiteral("20251231");
+    const QString pdf = paths.data + QStringLiteral("bench_releve_client.pdf");
+    int invoices = 0;
+    double printed = 0;
+    const long peak = run_peak_mb([&] {
+        printed = best_ms(3, {}, [&] {
+            const db::Database vente = db::Database::open(ventePath, db::OpenMode::ReadOnly);
+            const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+            auto printer = print::Printer::makePdf(pdf);
+            const auto sel = documents::statements::select_invoices(vente, deb, fin, client);
+            documents::statements::StatementRun run;
+            run.company = {gv().cod_ste, gv().nom_ste};
+            run.debText = QStringLiteral("01/01/2021");
+            run.finText = QStringLiteral("31/12/2025");
+            run.main = &sel;
+            run.clients = documents::statements::statement_clients(mondrel);
+            run.paymentLabels = documents::statements::payment_labels(mondrel);
+            documents::statements::print_statements(*printer, run);
+            printer->endDoc();
+            invoices = static_cast<int>(sel.size());
+        });
+    });
+    QFile::remove(pdf);
+    double read = 1e12;
+    {
+        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_statements_client"));
+        base.setDatabaseName(ventePath);
+        base.open();
+        for (int i = 0; i < 3; ++i)
+            read = std::min(read, elapsed_ms([&] {
+                plain_rows(base,
+                           QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and fac_lg = 'ENT' "
+                                          "and fac_clt = ? order by fac_clt, fac_no"),
+                           {deb, fin, client}, -1);
+            }));
+        base.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_statements_client"));
+    figures.record(QStringLiteral("Relevé d'un client sur cinq ans en PDF"), 1000, size, printed, read, peak,
+                   QStringLiteral("%1 factures du client").arg(invoices), 1.5);
 }
 
 }  // namespace kv::bench

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QDate>
 #include <QHash>
 #include <stdexcept>
 
@@ -15,7 +16,7 @@ namespace {
 
 // The SQL value of a field not given: a short text or a number made from the row number i, as
 // the declaration allows.
-QString filler(const db::FieldDef& f) {
+QString filler(const db::FieldDef& f, bool zeroNumbers) {
     switch (f.type) {
     case db::FieldType::Text: {
         const QString t = QLatin1Char('\'') + f.name.left(3).toUpper() + QStringLiteral("' || (i % 1000)");
@@ -23,31 +24,92 @@ QString filler(const db::FieldDef& f) {
     }
     case db::FieldType::Memo: return QStringLiteral("''");
     case db::FieldType::Boolean: return QStringLiteral("0");
-    default: return QStringLiteral("i % 100");
+    default: return zeroNumbers ? QStringLiteral("0") : QStringLiteral("i % 100");
     }
 }
 
 // Inserts count rows into the table as the registry declares it, in one statement: each
-// field given by its SQL expression of the row number i (0 to count - 1), the others filled.
+// field given by its SQL expression of the row number i (0 to count - 1), the others filled
+// (the numbers with 0 when zeroNumbers); only the rows i that meet `only` when given.
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
-                 const QHash<QString, QString>& given, const QString& where = QString()) {
+                 const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false) {
     const db::TableDef* def = data::registry().table(file, table);
     if (!def) throw std::runtime_error("table absente du registre");
     QStringList names, values;
     for (const db::FieldDef& f : def->fields) {
         names << f.name;
-        values << given.value(f.name, filler(f));
+        values << given.value(f.name, filler(f, zeroNumbers));
     }
     d.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
-                             "INSERT INTO %1 (%2) SELECT %3 FROM k WHERE %4")
+                             "INSERT INTO %1 (%2) SELECT %3 FROM k%4")
                   .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                       where.isEmpty() ? QStringLiteral("1") : where),
+                       only.isEmpty() ? QString() : QStringLiteral(" WHERE ") + only),
               {count});
+}
+
+// One SQL expression per zone index (0 to 5) of a row: CASE over `index`.
+QString zone_case(const QString& index) {
+    QString sql = QStringLiteral("CASE %1").arg(index);
+    for (int z = 0; z < static_cast<int>(spread_zones().size()); ++z) sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(z).arg(spread_zones()[z]);
+    return sql + QStringLiteral(" END");
+}
+
+// The units of a spread company: the unit i lies in the file of i % 8 (0 the main database,
+// 1 to 6 the zones, 7 the archive); a zone file's units lie in its zone's depots.
+void spread_units(const data::InstallationPaths& paths, const CompanySize& size) {
+    const int depots = size.depots / 6 * 6;
+    const QString perLot = QString::number(size.units / size.lots);
+    const QString lot = QStringLiteral("(i / %1)").arg(perLot);
+    const QString depot = QStringLiteral("(CASE WHEN i % 8 BETWEEN 1 AND 6 THEN ((i / 8) % %1) * 6 + i % 8 "
+                                         "ELSE (i / 8) % %2 + 1 END)")
+                              .arg(depots / 6)
+                              .arg(depots);
+    const QString sold = QStringLiteral("(i % 8 = 7 OR (i / 8) % 3 = 0)");
+    const QHash<QString, QString> given = {
+        {QStringLiteral("imm_art"), QStringLiteral("CAST(10000000 + i * 3 AS TEXT)")},
+        {QStringLiteral("pro_ann"), QStringLiteral("'20'")},
+        {QStringLiteral("ref_art"), QStringLiteral("printf('ART%06d', %1 / 10 % %2)").arg(lot).arg(size.articles)},
+        {QStringLiteral("lot_art"), QStringLiteral("printf('LOT%05d', %1)").arg(lot)},
+        {QStringLiteral("num_ste"), QStringLiteral("printf('S%05d', %1)").arg(lot)},
+        {QStringLiteral("dat_per"), QStringLiteral("printf('%04d/%02d', 2026 + %1 / 12, %1 % 12 + 1)").arg(lot)},
+        {QStringLiteral("num_dep"), QStringLiteral("printf('%03d', %1)").arg(depot)},
+        {QStringLiteral("clt_dep"), QStringLiteral("printf('C%05d', %1 - 1)").arg(depot)},
+        {QStringLiteral("tes_vte"),
+         QStringLiteral("CASE WHEN %1 THEN 'O' WHEN (i / 8) % 3 = 1 THEN 'N' ELSE 'L' END").arg(sold)},
+        {QStringLiteral("num_vte"), QStringLiteral("printf('%06d', (i / 256) * 8 + i % 8)")},
+        {QStringLiteral("reg_pat"), QStringLiteral("CASE WHEN %1 THEN printf('PAT%07d', i / 2) ELSE '' END").arg(sold)},
+        {QStringLiteral("num_liv"), QStringLiteral("printf('BL%06d', i / 2000)")},
+        {QStringLiteral("fou_imm"), QStringLiteral("'FI' || i")},
+        {QStringLiteral("fou_ref"), QStringLiteral("'FR' || (i % 700)")},
+        {QStringLiteral("etat_chrono"), QStringLiteral("'01'")},
+        {QStringLiteral("etat_num"), QStringLiteral("'01'")}};
+    const auto fill = [&](const QString& path, const QString& declared, int part) {
+        db::Database d = db::Database::open(path);
+        db::in_transaction(d, [&] {
+            insert_rows(d, declared, QStringLiteral("strproduit"), size.units, given,
+                        QStringLiteral("i % 8 = %1").arg(part));
+        });
+        d.close();
+    };
+    fill(paths.data + QStringLiteral("mondrel.mdb"), QStringLiteral("mondrel.mdb"), 0);
+    const data::DatabaseSchema& zoneFile = *data::registry().database(QStringLiteral("produit_zone.mdb"));
+    for (int z = 0; z < static_cast<int>(spread_zones().size()); ++z) {
+        const QString path = paths.data + QStringLiteral("produit_%1.mdb").arg(spread_zones()[z]);
+        data::create_database(path, zoneFile).close();
+        fill(path, QStringLiteral("produit_zone.mdb"), z + 1);
+    }
+    fill(paths.data + QStringLiteral("historic.mdb"), QStringLiteral("historic.mdb"), 7);
 }
 
 }  // namespace
 
 QString unit_number(int n) { return QString::number(10000000 + n * 3); }
+
+const QStringList& spread_zones() {
+    static const QStringList zones{QStringLiteral("KOD"), QStringLiteral("PEV"), QStringLiteral("TIR"),
+                                   QStringLiteral("MUX"), QStringLiteral("LAZ"), QStringLiteral("DUQ")};
+    return zones;
+}
 
 data::InstallationPaths generate_company(const QString& folder, const CompanySize& size) {
     data::CompanyOptions company;
@@ -68,13 +130,30 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
                      {QStringLiteral("art_li1"), QStringLiteral("'ARTICLE ' || i")},
                      {QStringLiteral("art_fou"), QStringLiteral("printf('F%05d', i % %1)").arg(size.suppliers)}});
         // The depots are clients; the first ones of the file.
-        insert_rows(d, file, QStringLiteral("strclient"), size.clients,
-                    {{QStringLiteral("clt_cod"), QStringLiteral("printf('C%05d', i)")},
-                     {QStringLiteral("clt_nom"), QStringLiteral("'CLIENT ' || i")}});
+        QHash<QString, QString> clients = {{QStringLiteral("clt_cod"), QStringLiteral("printf('C%05d', i)")},
+                                           {QStringLiteral("clt_nom"), QStringLiteral("'CLIENT ' || i")}};
+        if (size.spread) {
+            // The clients of a zone by hundreds, the depots the first clients', each with its label.
+            const int depots = size.depots / 6 * 6;
+            clients.insert(QStringLiteral("clt_zone"), zone_case(QStringLiteral("i % 6")));
+            clients.insert(QStringLiteral("clt_dep"),
+                           QStringLiteral("CASE WHEN i < %1 THEN printf('%03d', i + 1) ELSE '' END").arg(depots));
+            insert_rows(d, file, QStringLiteral("strparam"), depots,
+                        {{QStringLiteral("cod_par"), QStringLiteral("'D'")},
+                         {QStringLiteral("num_par"), QStringLiteral("printf('%03d', i + 1)")},
+                         {QStringLiteral("lib_par"), QStringLiteral("'DEPOT ' || (i + 1)")}});
+            insert_rows(d, file, QStringLiteral("strparam"), static_cast<int>(spread_zones().size()),
+                        {{QStringLiteral("cod_par"), QStringLiteral("'Z'")},
+                         {QStringLiteral("num_par"), zone_case(QStringLiteral("i"))},
+                         {QStringLiteral("lib_par"), QStringLiteral("'ZONE ' || ") + zone_case(QStringLiteral("i"))}});
+        }
+        insert_rows(d, file, QStringLiteral("strclient"), size.clients, clients);
         insert_rows(d, file, QStringLiteral("strsuivilot"), size.lots,
-                    {{QStringLiteral("suivi_ref"), QStringLiteral("printf('ART%06d', i % %1)").arg(articles)},
+                    {{QStringLiteral("suivi_ref"),
+                      QStringLiteral("printf('ART%06d', i %1 % %2)").arg(size.spread ? "/ 10" : "", articles)},
                      {QStringLiteral("suivi_lot"), QStringLiteral("printf('LOT%05d', i)")},
                      {QStringLiteral("suivi_qte"), perLot}});
+        if (size.spread) return;
         insert_rows(d, file, QStringLiteral("strproduit"), size.units,
                     {{QStringLiteral("imm_art"), QStringLiteral("CAST(10000000 + i * 3 AS TEXT)")},
                      {QStringLiteral("pro_ann"), QStringLiteral("'20'")},
@@ -89,6 +168,7 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
                      {QStringLiteral("etat_num"), QStringLiteral("'01'")}});
     });
     d.close();
+    if (size.spread) spread_units(paths, size);
     return paths;
 }
 
@@ -158,6 +238,79 @@ void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread) {
     if (!QFileInfo::exists(archive))
         data::create_database(archive, *data::registry().database(QStringLiteral("historic.mdb"))).close();
     fill(archive, QStringLiteral("historic.mdb"), QStringLiteral("i % 100 < 20"));
+}
+
+void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistory& h) {
+    const db::Database m = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+    const int clients = m.scalar(QStringLiteral("select count(*) from strclient")).toInt();
+    const int articles = m.scalar(QStringLiteral("select count(*) from strarticle")).toInt();
+    const int old = h.invoices - h.toTransfer - h.later;
+    const int last = h.firstYear + h.years;
+    const QDate first(h.firstYear, 1, 1), quarter(last, 1, 1), april(last, 4, 1);
+    // The ISO date of the invoice n (an SQL expression of the row number).
+    const auto date = [&](const QString& n) {
+        return QStringLiteral("(CASE WHEN %1 < %2 THEN date('%3', '+' || (%1 * %4 / %2) || ' days') "
+                              "WHEN %1 < %5 THEN date('%6', '+' || ((%1 - %2) * %7 / %8) || ' days') "
+                              "ELSE date('%9', '+' || ((%1 - %5) * 30 / %10) || ' days') END)")
+            .arg(n)
+            .arg(std::max(old, 1))
+            .arg(first.toString(Qt::ISODate))
+            .arg(first.daysTo(quarter))
+            .arg(old + h.toTransfer)
+            .arg(quarter.toString(Qt::ISODate))
+            .arg(quarter.daysTo(april))
+            .arg(std::max(h.toTransfer, 1))
+            .arg(april.toString(Qt::ISODate))
+            .arg(std::max(h.later, 1));
+    };
+    const auto invoice = [&](const QString& n) {
+        return QHash<QString, QString>{
+            {QStringLiteral("fac_aa"), QStringLiteral("strftime('%Y', %1)").arg(date(n))},
+            {QStringLiteral("fac_no"), QStringLiteral("printf('%06d', 100000 + %1)").arg(n)},
+            {QStringLiteral("fac_clt"), QStringLiteral("printf('C%05d', %1 % %2)").arg(n).arg(std::max(clients, 1))},
+            {QStringLiteral("fac_cpt"), QStringLiteral("CASE WHEN %1 < %2 THEN 'T' ELSE 'N' END").arg(n).arg(old)}};
+    };
+    // The lines 1 to `lines` of an invoice: ((n % 97) + l) * 10 + l / 4 each.
+    const QString sum = QStringLiteral("(%1 * 10.0 * (n % 97) + %2)").arg(h.lines).arg(h.lines * (h.lines + 1) / 2 * 10.25);
+    const db::Database v = db::Database::open(paths.data + QStringLiteral("vente.mdb"));
+    const QString file = QStringLiteral("vente.mdb");
+    db::in_transaction(v, [&] {
+        QHash<QString, QString> head = invoice(QStringLiteral("i"));
+        const QString datf = QStringLiteral("strftime('%d/%m/%Y', %1)").arg(date(QStringLiteral("i")));
+        const QString ht = QString(sum).replace(QStringLiteral("n %"), QStringLiteral("i %"));
+        head.insert({{QStringLiteral("fac_lg"), QStringLiteral("'ENT'")},
+                     {QStringLiteral("fac_nom"), QStringLiteral("'CLIENT ' || ") + head[QStringLiteral("fac_clt")]},
+                     {QStringLiteral("fac_nom_edt"), QStringLiteral("'CLIENT ' || ") + head[QStringLiteral("fac_clt")]},
+                     {QStringLiteral("fac_datf"), datf},
+                     {QStringLiteral("fac_ech"), datf},
+                     {QStringLiteral("tri_datf"), QStringLiteral("strftime('%Y%m%d', %1)").arg(date(QStringLiteral("i")))},
+                     {QStringLiteral("fac_rep"), QStringLiteral("printf('%03d', i % 7)")},
+                     {QStringLiteral("fac_rglt"), QStringLiteral("'01'")},
+                     {QStringLiteral("fac_mon"), QStringLiteral("'EUR'")},
+                     {QStringLiteral("fac_eur"), QStringLiteral("100000")},
+                     {QStringLiteral("fac_ht"), ht},
+                     {QStringLiteral("fac_tv1"), QStringLiteral("round(%1 * 0.2, 2)").arg(ht)},
+                     {QStringLiteral("fac_ttc"), QStringLiteral("%1 + round(%1 * 0.2, 2)").arg(ht)}});
+        insert_rows(v, file, QStringLiteral("strface"), h.invoices, head, {}, true);
+        // Each invoice's placeholder "000" and its lines.
+        const QString n = QStringLiteral("(i / %1)").arg(h.lines + 1), l = QStringLiteral("(i % %1)").arg(h.lines + 1);
+        const QString amount = QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE ((%2 % 97) + %1) * 10.0 + %1 * 0.25 END").arg(l, n);
+        QHash<QString, QString> line = invoice(n);
+        line.insert({{QStringLiteral("fac_lg"), QStringLiteral("printf('%03d', %1)").arg(l)},
+                     {QStringLiteral("fac_ref"),
+                      QStringLiteral("CASE WHEN %1 = 0 THEN '' ELSE printf('ART%06d', (%2 * 7 + %1) % %3) END")
+                          .arg(l, n)
+                          .arg(std::max(articles, 1))},
+                     {QStringLiteral("fac_li1"), QStringLiteral("'ARTICLE'")},
+                     {QStringLiteral("fac_qte"), QStringLiteral("CASE WHEN %1 = 0 THEN 0 ELSE 1 END").arg(l)},
+                     {QStringLiteral("fac_px"), amount},
+                     {QStringLiteral("fac_pv"), amount},
+                     {QStringLiteral("fac_ht"), amount},
+                     {QStringLiteral("fac_pa"), QStringLiteral("(%1) / 2").arg(amount)},
+                     {QStringLiteral("fac_tva"), QStringLiteral("'1'")},
+                     {QStringLiteral("fac_tar"), QStringLiteral("'H'")}});
+        insert_rows(v, file, QStringLiteral("strfacl"), h.invoices * (h.lines + 1), line, {}, true);
+    });
 }
 
 }  // namespace kv::bench

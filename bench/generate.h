@@ -5,6 +5,8 @@
 
 #include "data/installation.h"
 
+#include <QStringList>
+
 namespace kv::bench {
 
 struct CompanySize {
@@ -14,6 +16,12 @@ struct CompanySize {
     int units = 50000;
     int lots = 500;
     int depots = 196;
+    // The units spread as a distributor's are, one in eight to each of the main database, the
+    // six zone files (list "Z", spread_zones()) and the archive; each depot a client's of one
+    // zone (the zone files hold their zone's depots), ten lots per reference, a sterilisation
+    // number and an expiry month per lot, a patient to two sold units, a supplier's delivery
+    // note to two lots. `depots` should then be a multiple of six.
+    bool spread = false;
 };
 
 // Creates the installation in FOLDER (which must not hold one) and fills it.
@@ -41,5 +49,24 @@ struct ZoneSpread {
 void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread);
 // The consignment depot of the client j of zone z (0-based), "" when it has none of its own.
 QString zone_client_depot(const ZoneSpread& spread, int z, int j);
+
+// The zones of a spread company, in the order of its zone files.
+const QStringList& spread_zones();
+
+// A sales ledger of several years in "vente.mdb", in bulk: `invoices` invoices of `lines`
+// lines each (and their "000" placeholder) over the generated articles and clients, numbered
+// from 100000 in date order. The oldest are transferred ("T") and spread over `years` years
+// from January of `firstYear`; the last `toTransfer` + `later` are not ("N"): the first of
+// them in the first quarter after those years, the others in the April after. The clients
+// take the invoices in turn.
+struct InvoiceHistory {
+    int invoices = 20000;
+    int lines = 5;
+    int firstYear = 2021;
+    int years = 4;
+    int toTransfer = 5000;
+    int later = 500;
+};
+void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistory& history);
 
 }  // namespace kv::bench

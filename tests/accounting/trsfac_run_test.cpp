@@ -136,8 +136,10 @@ TEST(TrsfacRun, ArticlesAndClientsAreFoundWhateverTheCaseOfTheirCodeAcrossManyOf
     }
 }
 
-// The selection of the invoices to transfer searches the index of the marks and dates: on a
-// file of a few thousand invoices it reads neither every header nor every "ENT" one.
+// The selection of the invoices to transfer searches the index of the marks and dates (the
+// dates alone for the month mode of company ZK, which takes the month's invoices whatever
+// their mark): on a file of a few thousand invoices it reads neither every header nor every
+// "ENT" one, and finds the invoices it did before.
 TEST(TrsfacRun, TheSelectionIsServedByTheIndexOfTheMarksAndDates) {
     QTemporaryDir dir;
     const kv::db::Database vente = kv::data::create_database(QDir(dir.path()).filePath("vente.mdb"),
@@ -146,29 +148,42 @@ TEST(TrsfacRun, TheSelectionIsServedByTheIndexOfTheMarksAndDates) {
                   "insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt, tri_datf, fac_ttc) "
                   "select '2024', printf('%06d', i), 'ENT', printf('%06d', i % 90), case when i < 3900 then 'T' "
                   "else 'N' end, printf('2024%02d%02d', 1 + i % 12, 1 + i % 28), i % 7 from n");
+    // A neighbour of the month in the keys: the last day of February and the first of April.
+    vente.execute("insert into strface (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt, tri_datf, fac_ttc) values "
+                  "('2024', '004001', 'ENT', '000001', 'T', '20240229', 5), "
+                  "('2024', '004002', 'ENT', '000001', 'T', '20240401', 5)");
     struct Case {
         const char* name;
         acc::Selection selection;
         acc::TotalFilter filter;
         bool unmarkedOnly;
+        const char* index;  // the index searched, when the case names it
+        size_t expected;    // the invoices selected then
     };
+    size_t upToMarch = 0, march = 0, marchNotTransferred = 0;
+    for (int i = 1; i <= 4000; ++i) {
+        const bool inMarch = 1 + i % 12 == 3, total = i % 7 != 0;
+        upToMarch += i >= 3900 && 1 + i % 12 <= 3 && total;
+        march += inMarch && total;
+        marchNotTransferred += i >= 3900 && inMarch && total;
+    }
     const Case cases[] = {
-        {"to transfer", {"20240331", false}, acc::TotalFilter::NonZeroTotal, false},
-        {"no total", {"20240331", false}, acc::TotalFilter::NoTotal, false},
-        {"zero total", {"20240331", false}, acc::TotalFilter::ZeroTotal, false},
-        {"month, not transferred", {"20240331", true}, acc::TotalFilter::NonZeroTotal, true},
+        {"to transfer", {"20240331", false}, acc::TotalFilter::NonZeroTotal, false, "idx_strface_cpt", upToMarch},
+        {"no total", {"20240331", false}, acc::TotalFilter::NoTotal, false, nullptr, 0},
+        {"zero total", {"20240331", false}, acc::TotalFilter::ZeroTotal, false, nullptr, 0},
+        {"month", {"20240331", true}, acc::TotalFilter::NonZeroTotal, false, "idx_strface_datf", march},
+        {"month, no total", {"20240331", true}, acc::TotalFilter::NoTotal, false, "idx_strface_datf", 0},
+        {"month, not transferred", {"20240331", true}, acc::TotalFilter::NonZeroTotal, true, "idx_strface_cpt",
+         marchNotTransferred},
     };
     for (const Case& c : cases) {
         const acc::Query q = acc::selection_query(c.selection, c.filter, c.unmarkedOnly);
         const QStringList plan = query_plan(vente, q.sql, q.params);
         EXPECT_FALSE(scans(plan, "strface")) << c.name << ": " << plan.join(" | ").toStdString();
-        if (c.filter == acc::TotalFilter::NonZeroTotal)
-            EXPECT_TRUE(plan.join(" ").contains("idx_strface_cpt")) << c.name << ": " << plan.join(" | ").toStdString();
+        if (!c.index) continue;
+        EXPECT_TRUE(plan.join(" ").contains(c.index)) << c.name << ": " << plan.join(" | ").toStdString();
+        EXPECT_EQ(acc::selected_invoices(vente, c.selection, c.filter, c.unmarkedOnly).size(), c.expected) << c.name;
     }
-    // The invoices not transferred, up to the end of March, with a total.
-    size_t expected = 0;
-    for (int i = 3900; i <= 4000; ++i) expected += 1 + i % 12 <= 3 && i % 7 != 0;
-    EXPECT_EQ(acc::selected_invoices(vente, {"20240331", false}, acc::TotalFilter::NonZeroTotal).size(), expected);
 }
 
 }  // namespace

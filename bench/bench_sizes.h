@@ -1,0 +1,91 @@
+#pragma once
+// Figures measured on two companies of a distributor's shape, at the first size and at sixteen
+// times its units and invoices: each value beside its baseline (the same work done alone
+// through Qt Sql) at both sizes, the ratio at 16x, the growth 16x/1x and the peak memory of
+// the measured run at 16x, printed in one table.
+
+#include <QFile>
+#include <QString>
+
+#include <malloc.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace kv::bench {
+
+// The peak resident memory of one piece of work, in Mo: VmHWM reset before it, read after it.
+// The heap earlier work freed is given back first, so that the peak is this work's. (The reset
+// also lowers the process's peak that getrusage reports afterwards.)
+inline long run_peak_mb(const std::function<void()>& work) {
+    malloc_trim(0);
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+    }
+    work();
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+struct SizedFigure {
+    QString what;
+    double limit = 0;        // ms, at 16x
+    double growthLimit = 0;  // 16x/1x; 0 when the figure has none
+    double value[2] = {0, 0}, base[2] = {0, 0};
+    long peakMb[2] = {-1, -1};
+    QString note[2];         // what the run read (units, invoices), printed under the table
+};
+
+class SizedFigures {
+public:
+    // The figure of that name, added on first use.
+    SizedFigure& at(const QString& what, double limit, double growthLimit = 0) {
+        for (SizedFigure& f : figures_)
+            if (f.what == what) return f;
+        figures_.push_back({what, limit, growthLimit, {0, 0}, {0, 0}, {-1, -1}, {}});
+        return figures_.back();
+    }
+
+    // One figure measured at one size (0 the first, 1 sixteen times): its best time, its
+    // baseline and the peak memory of its runs.
+    void record(const QString& what, double limit, int size, double value, double base, long peakMb,
+                const QString& note = {}, double growthLimit = 0) {
+        SizedFigure& f = at(what, limit, growthLimit);
+        f.value[size] = value;
+        f.base[size] = base;
+        f.peakMb[size] = peakMb;
+        f.note[size] = note;
+    }
+
+    // The table: a figure holds when its 16x value is within its limit, its growth within its
+    // own when it has one, and its peak memory at 16x within 150 Mo.
+    void print(const char* title) const {
+        std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %9s %8s\n", title, "", "1x ms", "Qt Sql", "16x ms", "Qt Sql",
+                    "rapport", "crois.", "Mo 1x/16x", "limite");
+        for (const SizedFigure& f : figures_) {
+            const double growth = f.value[0] > 0 ? f.value[1] / f.value[0] : 0;
+            const double ratio = f.base[1] > 0 ? f.value[1] / f.base[1] : 0;
+            const bool ok = f.value[1] <= f.limit && (f.growthLimit <= 0 || growth <= f.growthLimit) &&
+                            f.peakMb[1] <= 150;
+            const QString limit = f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
+                                                    : QStringLiteral("%1 ms").arg(f.limit);
+            std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %4ld/%4ld %8s  %s\n", qPrintable(f.what), f.value[0],
+                        f.base[0], f.value[1], f.base[1], ratio, growth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
+                        ok ? "ok" : "DEPASSE");
+            if (!f.note[0].isEmpty() || !f.note[1].isEmpty())
+                std::printf("  (%s ; %s)\n", qPrintable(QStringLiteral("1x : ") + f.note[0]),
+                            qPrintable(QStringLiteral("16x : ") + f.note[1]));
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<SizedFigure> figures_;
+};
+
+}  // namespace kv::bench
