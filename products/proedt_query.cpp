@@ -168,6 +168,7 @@ std::vector<SelectedUnit> selected_units(const db::Database& products, const Pro
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
                         const ProductSelection* archiveSelection) {
+    const db::RunLabel runLabel(QStringLiteral("la sélection des produits"));
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
     if (jx || companyCode == QStringLiteral("JV") || companyCode == QStringLiteral("QX"))
