@@ -63,6 +63,20 @@ protected:
     int rows(const char* name) {
         return Database::open(file(QString::fromLatin1(name))).scalar(QStringLiteral("SELECT count(*) FROM t")).toInt();
     }
+    // A save over the main database with the invoices attached, one row in each file: the
+    // file held is the attached one. The number of its refusal, 0 when it goes through.
+    int saveBoth(QString* refusal = nullptr) {
+        Database d = Database::open(file("mondrel.mdb"));
+        d.attach(file("vente.mdb"), QStringLiteral("v"));
+        return error_of(
+            [&] {
+                in_transaction(d, [&] {
+                    d.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+                    d.execute(QStringLiteral("INSERT INTO v.t VALUES (1)"));
+                });
+            },
+            refusal);
+    }
     const QString host = QSysInfo::machineHostName();
 };
 
@@ -76,19 +90,9 @@ TEST_F(Waits, AWriteWaitsForALongRunAndSaysWhichRunHoldsWhichFile) {
         kv::test::DbHolder other;
         ASSERT_TRUE(other.hold(file("vente.mdb"), QString::fromLatin1(c.how), 2000,
                                QStringLiteral("la régénération des statistiques")));
-        // The write goes over the main database with the invoices attached: the file held is
-        // the attached one, and the line names it.
         WaitRecord record;
-        Database d = Database::open(file("mondrel.mdb"));
-        d.attach(file("vente.mdb"), QStringLiteral("v"));
-        EXPECT_EQ(error_of([&] {
-                      in_transaction(d, [&] {
-                          d.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
-                          d.execute(QStringLiteral("INSERT INTO v.t VALUES (1)"));
-                      });
-                  }),
-                  0)
-            << engine_errors().front().text.toStdString();
+        QString refusal;
+        EXPECT_EQ(saveBoth(&refusal), 0) << refusal.toStdString();
         const qint64 done = record.clock.elapsed();
         EXPECT_EQ(record.lines(),
                   QStringList{QStringLiteral("Attente : « vente.mdb » est %1 par la régénération des statistiques au "
@@ -100,44 +104,28 @@ TEST_F(Waits, AWriteWaitsForALongRunAndSaysWhichRunHoldsWhichFile) {
         EXPECT_LT(record.firstLine() - record.began(), kWaitSaidAfterMs + 500);
         EXPECT_GE(done - record.began(), kWaitSaidAfterMs);
         EXPECT_TRUE(record.ended());
-        d.close();
         EXPECT_EQ(other.finish(), 0);
     }
     EXPECT_EQ(rows("mondrel.mdb"), 2);
     EXPECT_EQ(rows("vente.mdb"), 2);
 }
 
+// Held for reading, the commit waits (the refusal used to name the main database, which
+// nobody held); held for writing, the transaction's start waits.
 TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
-    struct Case {
-        const char* how;
-        const char* refusal;
-    };
-    for (const Case c : {Case{"read", "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un "
-                                      "autre poste ou une autre fenêtre."},
-                         Case{"write", "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par "
-                                       "un autre poste ou une autre fenêtre."}}) {
-        SCOPED_TRACE(c.how);
+    for (const char* how : {"read", "write"}) {
+        SCOPED_TRACE(how);
         const BusyTimeout shortWait(300);
         kv::test::DbHolder other;
-        ASSERT_TRUE(other.hold(file("vente.mdb"), QString::fromLatin1(c.how), 1500, QStringLiteral("la fusion des bases produits")));
+        ASSERT_TRUE(other.hold(file("vente.mdb"), QString::fromLatin1(how), 1500, QStringLiteral("la fusion des bases produits")));
         WaitRecord record;
-        Database d = Database::open(file("mondrel.mdb"));
-        d.attach(file("vente.mdb"), QStringLiteral("v"));
         QString text;
-        EXPECT_EQ(error_of(
-                      [&] {
-                          in_transaction(d, [&] {
-                              d.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
-                              d.execute(QStringLiteral("INSERT INTO v.t VALUES (1)"));
-                          });
-                      },
-                      &text),
-                  err::Locked);
-        EXPECT_EQ(text, QString::fromUtf8(c.refusal));
+        EXPECT_EQ(saveBoth(&text), err::Locked);
+        EXPECT_EQ(text, "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un autre poste ou "
+                        "une autre fenêtre.");
         EXPECT_FALSE(text.contains(dir_.path()));
         EXPECT_TRUE(record.lines().isEmpty());  // refused before a second: no line
         EXPECT_TRUE(record.ended());
-        d.close();
         EXPECT_EQ(other.finish(), 0);
     }
     EXPECT_EQ(rows("mondrel.mdb"), 0);
