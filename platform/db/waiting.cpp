@@ -50,7 +50,8 @@ thread_local WaitState t_wait;
 
 struct Hold {
     QString path;
-    qint64 pid = 0;        // the process that holds the lock, 0 when no other process does
+    bool held = false;     // another process holds a lock on it
+    qint64 pid = 0;        // that process, when the file system tells it
     bool reading = false;  // a reader's shared lock (else a write lock)
 };
 
@@ -78,6 +79,7 @@ bool held_range(int fd, qint64 start, qint64 length, Hold& hold) {
     fl.l_start = start;
     fl.l_len = length;
     if (::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return false;
+    hold.held = true;
     hold.pid = fl.l_pid;
     hold.reading = fl.l_type == F_RDLCK;
     return true;
@@ -101,8 +103,8 @@ QString bare_file_name(const QString& path) {
 }
 
 // The line that says what the wait is for.
-QString wait_line(const Hold& hold, bool lockFound, const MarkerHolder* holder) {
-    const QString doing = !lockFound   ? QStringLiteral("en cours d'utilisation")
+QString wait_line(const Hold& hold, const MarkerHolder* holder) {
+    const QString doing = !hold.held   ? QStringLiteral("en cours d'utilisation")
                           : hold.reading ? QStringLiteral("en cours de lecture")
                                          : QStringLiteral("en cours d'écriture");
     QString line = QStringLiteral("Attente : %1 est %2").arg(quoted(bare_file_name(hold.path)), doing);
@@ -131,21 +133,21 @@ QString find_what_is_waited_for(const DatabaseImpl& d, QString& file) {
     const QStringList files = d.files();
     for (const QString& path : files) {
         const Hold hold = lock_held_elsewhere(path);
-        if (hold.pid == 0) continue;
+        if (!hold.held) continue;
         file = path;
         const auto holders = marker_holders(path);
-        return wait_line(hold, true, holder_of(holders, hold.pid));
+        return wait_line(hold, holder_of(holders, hold.pid));
     }
     for (const QString& path : files) {
         const auto holders = marker_holders(path);
         for (const MarkerHolder& h : holders)
             if (!h.run.isEmpty()) {
                 file = path;
-                return wait_line(Hold{path}, false, &h);
+                return wait_line(Hold{path}, &h);
             }
     }
     file = d.path();
-    return wait_line(Hold{d.path()}, false, nullptr);
+    return wait_line(Hold{d.path()}, nullptr);
 }
 
 // Sleeps of a wait, as SQLite's own busy handler spaces them (milliseconds).

@@ -132,6 +132,27 @@ TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
     EXPECT_EQ(rows("vente.mdb"), 0);
 }
 
+// Another window of this program holds the file: no other process shows, the line says so
+// plainly.
+TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {
+    const BusyTimeout wait(kWaitSaidAfterMs + 300);
+    Database window = Database::open(file("vente.mdb"));
+    window.beginTrans();
+    window.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    WaitRecord record;
+    Database d = Database::open(file("vente.mdb"));
+    QString text;
+    EXPECT_EQ(error_of([&] { in_transaction(d, [&] { d.execute(QStringLiteral("INSERT INTO t VALUES (2)")); }); }, &text),
+              err::Locked);
+    EXPECT_EQ(record.lines(), QStringList{"Attente : « vente.mdb » est en cours d'utilisation par un autre poste ou une "
+                                          "autre fenêtre…"});
+    EXPECT_EQ(text, "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un autre poste ou "
+                    "une autre fenêtre.");
+    EXPECT_TRUE(record.ended());
+    window.rollback();
+    EXPECT_EQ(rows("vente.mdb"), 0);
+}
+
 TEST_F(Waits, ARunLabelIsInTheMarkersOfTheFilesTheProcessHolds) {
     const QString own = host + " " + QString::number(QCoreApplication::applicationPid());
     auto marker = [&](const char* name) {
