@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
@@ -126,8 +127,10 @@ void add_line(const QString& marker) {
     QStringList lines = read_lines(fd);
     const QStringList before = lines;
     lines.removeIf(stale);
-    lines.removeIf(own_marker_line);  // with the run it named before
-    lines << own_line();
+    // This process's line in its place, with the run it names now.
+    const auto at = std::find_if(lines.begin(), lines.end(), own_marker_line);
+    if (at == lines.end()) lines << own_line();
+    else *at = own_line();
     if (lines != before) write_lines(fd, lines);
     ::close(fd);
 }
