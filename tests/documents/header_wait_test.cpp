@@ -5,10 +5,6 @@
 #include "tests/documents/header_fixture.h"
 #include "tests/support/db_holder.h"
 
-#include "platform/ui/messages.h"
-#include "platform/ui/waiting.h"
-
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSysInfo>
 
@@ -17,24 +13,6 @@ namespace {
 
 class HeaderWait : public HeaderFixture {
 protected:
-    // What the operator sees each time the waiting line changes.
-    struct Seen {
-        QString line;
-        bool busyPointer = false;
-        bool noteShown = false;  // the line at the foot of the documents window
-        qint64 at = 0;
-    };
-    void watch() {
-        clock.start();
-        ui::set_waiting_observer([this](const QString& line) {
-            const auto* note = w->findChild<QLabel*>(QStringLiteral("lblattente"));
-            seen.push_back({line, ui::pointer_busy(), note && note->isVisible() && note->text() == line, clock.elapsed()});
-        });
-    }
-    ~HeaderWait() override { ui::set_waiting_observer({}); }
-
-    QElapsedTimer clock;
-    std::vector<Seen> seen;
     DbHolder other;
 };
 
@@ -44,8 +22,9 @@ TEST_F(HeaderWait, AnInvoiceSavedDuringARunAtAnotherDeskWaitsAndSaysWhatFor) {
     startDocument(QStringLiteral("1"));
     msgs.clear();
     ASSERT_TRUE(other.hold(dataPath("vente.mdb"), "read", 2500, QStringLiteral("la régénération des statistiques")));
-    watch();
+    const SeenWaits waits(w.data());
     toLines();
+    const auto& seen = waits.seen;
     EXPECT_EQ(msgs.texts(), QStringList());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].line, QStringLiteral("Attente : « vente.mdb » est en cours de lecture par la régénération des "
@@ -72,8 +51,9 @@ TEST_F(HeaderWait, AWaitPastTheTimeoutIsRefusedNamingTheFileAloneAndNothingIsWri
     startDocument(QStringLiteral("1"));
     msgs.clear();
     ASSERT_TRUE(other.hold(dataPath("vente.mdb"), "read", 2000, QStringLiteral("la régénération des statistiques")));
-    watch();
+    const SeenWaits waits(w.data());
     toLines();
+    const auto& seen = waits.seen;
     ASSERT_FALSE(msgs.texts().isEmpty());
     const QString refusal = msgs.texts().front();
     // The header's commit refused, under its tag.

@@ -4,10 +4,6 @@
 #include "tests/master/clients_fixture.h"
 #include "tests/support/db_holder.h"
 
-#include "platform/ui/messages.h"
-#include "platform/ui/waiting.h"
-
-#include <QLabel>
 #include <QSysInfo>
 
 namespace kv::test::clients {
@@ -19,20 +15,11 @@ TEST_F(ClientWait, AClientValidatedDuringARunAtAnotherDeskWaitsAndSaysWhatFor) {
     open();
     click(w, QStringLiteral("cmdajout"));
     type_into(w, QStringLiteral("txtnom"), QStringLiteral("CLINIQUE DU PARC"));
-    struct Seen {
-        QString line;
-        bool busyPointer = false;
-        bool noteShown = false;
-    };
-    std::vector<Seen> seen;
-    ui::set_waiting_observer([&](const QString& line) {
-        const auto* note = w->findChild<QLabel*>(QStringLiteral("lblattente"));
-        seen.push_back({line, ui::pointer_busy(), note && note->isVisible() && note->text() == line});
-    });
     DbHolder other;
     ASSERT_TRUE(other.hold(dataPath("mondrel.mdb"), "write", 2500, QStringLiteral("la fusion des bases produits")));
+    const SeenWaits waits(w.data());
     click(w, QStringLiteral("cmdvalide"));
-    ui::set_waiting_observer({});
+    const auto& seen = waits.seen;
     EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].line, QStringLiteral("Attente : « mondrel.mdb » est en cours d'écriture par la fusion des bases "

@@ -1,10 +1,16 @@
 #pragma once
 // A long run at another workstation that holds a database for a while under a run label (the
-// kv_db_holder helper): reading it, or with a write transaction open.
+// kv_db_holder helper): reading it, or with a write transaction open; and what the operator of
+// a save that waits for it sees.
+
+#include "platform/ui/messages.h"
+#include "platform/ui/waiting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -42,6 +48,34 @@ public:
 
 private:
     QProcess process_;
+};
+
+// Each change of the waiting line while it lives: the line, whether the pointer was busy and
+// whether the note at the foot of the window showed that line, and when.
+class SeenWaits {
+public:
+    struct Seen {
+        QString line;
+        bool busyPointer = false;
+        bool noteShown = false;
+        qint64 at = 0;
+    };
+    explicit SeenWaits(QWidget* window) : window_(window) {
+        clock_.start();
+        ui::set_waiting_observer([this](const QString& line) {
+            const auto* note = window_ ? window_->findChild<QLabel*>(QStringLiteral("lblattente")) : nullptr;
+            seen.push_back({line, ui::pointer_busy(), note && note->isVisible() && note->text() == line, clock_.elapsed()});
+        });
+    }
+    ~SeenWaits() { ui::set_waiting_observer({}); }
+    SeenWaits(const SeenWaits&) = delete;
+    SeenWaits& operator=(const SeenWaits&) = delete;
+
+    std::vector<Seen> seen;
+
+private:
+    QPointer<QWidget> window_;
+    QElapsedTimer clock_;
 };
 
 }  // namespace kv::test
