@@ -122,6 +122,7 @@ std::vector<db::IndexDef> commission_indexes() {
 }
 
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin) {
+    const db::RunLabel runLabel(QStringLiteral("la reconstruction des commissions"));
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
     // Attached before the transaction (SQLite's rule); a missing file stops the rebuild first.

@@ -117,6 +117,7 @@ IndexWeights DeliveryIndexWindow::weights() const {
 }
 
 std::vector<IndexUnit> DeliveryIndexWindow::readUnits(const QString& start, const QString& end) const {
+    const kv::db::RunLabel runLabel(QStringLiteral("l'indice de livraison des fournisseurs"));
     const kv::db::Database& db = v_.gather ? Db2 : Db1;
     const QString table = v_.gather ? QStringLiteral("tripro") : QStringLiteral("strproduit");
     kv::db::Recordset rs = db.openRecordset(

@@ -192,6 +192,7 @@ bool found_by_index(const db::Database& work, const QString& schema, const Produ
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
                         const ProductSelection* archiveSelection, int pieceRows) {
+    const db::RunLabel runLabel(QStringLiteral("la sélection des produits"));
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
     if (jx || companyCode == QStringLiteral("JV") || companyCode == QStringLiteral("QX"))

@@ -181,6 +181,7 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy) {
+    const db::RunLabel runLabel(QStringLiteral("la fusion des bases produits"));
     MergeResult r;
     const db::TableDef work = tri.tableDef(QStringLiteral("tripro"));
     // The sources present, each with the fields both tables hold (a zone database of an older

@@ -276,6 +276,7 @@ void staedt_rates(const db::Database& tri, const BuildRequest& r, const QString&
 }  // namespace
 
 int regenerate(const db::Database& tri, const BuildRequest& r) {
+    const db::RunLabel runLabel(QStringLiteral("la régénération des statistiques"));
     std::vector<Source> sources = {Source::Current, Source::Archive};
     if (r.company == QLatin1String("ZJ")) sources.push_back(Source::Second);
     const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));

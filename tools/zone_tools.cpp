@@ -112,6 +112,7 @@ QString zone_move_question(const QString& zone) {
 }
 
 ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone) {
+    const db::RunLabel runLabel(QStringLiteral("le déplacement des produits de la zone"));
     ZoneMoveResult result;
     result.refusal = zone_move_refusal(dataFolder, zone);
     if (!result.refusal.isEmpty()) return result;

@@ -137,6 +137,7 @@ QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
     q.setForwardOnly(true);
     if (!q.prepare(bound.sql)) fail_sql(q.lastError(), path, doing);
     bind_values(q, bound.values, doing);
+    const WaitEnd waitEnd;
     if (!q.exec()) fail_sql(q.lastError(), path, doing);
     return q;
 }
@@ -162,6 +163,7 @@ QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, 
     const std::shared_ptr<QSqlQuery> q = slot;
     q->finish();
     bind_values(*q, values, doing);
+    const WaitEnd waitEnd;
     if (!q->exec()) {
         const QSqlError error = q->lastError();
         q->finish();
@@ -187,9 +189,11 @@ DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mo
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busy_timeout());
     if (mode == OpenMode::ReadOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     db_.setConnectOptions(options);
+    busyTimeout_ = busy_timeout();
     const Doing doing = mode == OpenMode::Exclusive ? Doing::ExclusiveOpen : Doing::Open;
     try {
         if (!db_.open()) fail_sql(db_.lastError(), path, doing);
+        watch_waits(db_, this);
         // Reading the schema proves the file is a database (and waits for a workstation
         // that holds it exclusively).
         db::run(db_, path, QStringLiteral("SELECT count(*) FROM sqlite_master"), {}, doing);
@@ -224,6 +228,12 @@ DatabaseImpl::~DatabaseImpl() {
     }
 }
 
+QStringList DatabaseImpl::files() const {
+    QStringList paths{path_};
+    for (auto it = attached.cbegin(); it != attached.cend(); ++it) paths << it.value();
+    return paths;
+}
+
 const QSqlDatabase& DatabaseImpl::connection() const {
     if (!open_) fail(err::ObjectClosed, QStringLiteral("La base de données %1 est fermée.").arg(quoted(path_)));
     return db_;
@@ -234,6 +244,7 @@ void DatabaseImpl::close(bool commit) {
     open_ = false;
     QSqlError failed;
     {
+        const WaitEnd waitEnd;
         QSqlQuery q(db_);
         if (mode_ == OpenMode::Exclusive) {
             if (!q.exec(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK")))

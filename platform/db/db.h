@@ -368,6 +368,46 @@ bool lock_marker_live(const QString& markerPath);
 void set_busy_timeout(int ms);
 int busy_timeout();
 
+// Waits for another workstation. A statement that finds one of its files held elsewhere waits
+// for it up to the busy timeout, then is refused (Locked, CannotLock or FileInUse) naming the
+// file held, without its folder. The observer hears when a wait begins, once it has lasted a
+// second the line that says which file it waits for and who holds it, and when it ends (the
+// statement done or refused). It is called from inside the waiting statement: it must not use
+// the databases. An empty function removes it.
+struct Wait {
+    bool waiting = false;  // false: the wait has ended
+    // After a second: "Attente : « vente.mdb » est en cours de lecture par la régénération des
+    // statistiques au poste PC-COMPTA…"; empty before.
+    QString line;
+};
+inline constexpr int kWaitSaidAfterMs = 1000;
+void set_wait_observer(std::function<void(const Wait&)> observer);
+
+// A long run that holds files other workstations write names itself for the waits it causes:
+// while the label lives, this process's line in the lock marker of every file it has open, or
+// opens, carries the name, and a save waiting at another workstation says it. The name is said
+// after "par", with its article: "la régénération des statistiques". Nested labels: the inner
+// one holds until it goes.
+class RunLabel {
+public:
+    explicit RunLabel(const QString& run);
+    ~RunLabel();
+    RunLabel(const RunLabel&) = delete;
+    RunLabel& operator=(const RunLabel&) = delete;
+
+private:
+    QString previous_;
+};
+
+// The processes a lock marker lists, other than this one and the stale ones: host, process and
+// the run each names (empty when none).
+struct MarkerHolder {
+    QString host;
+    qint64 pid = 0;
+    QString run;
+};
+std::vector<MarkerHolder> marker_holders(const QString& databasePath);
+
 // Test runs only: connections opened from now on do not wait for the disk at each commit
 // (synchronous=OFF). A killed process still loses nothing; only a power cut could.
 void use_unsynchronised_writes_for_tests();

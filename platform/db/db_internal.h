@@ -92,6 +92,11 @@ public:
     // again when next used.
     void forgetStatements() const { statements_.clear(); }
 
+    // The files of the connection: its own, then those attached (by their canonical paths).
+    QStringList files() const;
+    // How long a statement waits for a file held elsewhere (the busy timeout at the open).
+    int busyTimeout() const { return busyTimeout_; }
+
     int transactionDepth = 0;
     // Attached files: schema name -> lock marker key.
     QHash<QString, QString> attached;
@@ -115,6 +120,7 @@ private:
     mutable QHash<QString, std::shared_ptr<QSqlQuery>> statements_;
     QSqlDatabase db_;
     OpenMode mode_;
+    int busyTimeout_ = 0;
     bool open_ = false;
     int exceptionsAtOpen_ = 0;
 };
@@ -124,6 +130,28 @@ inline QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(
 
 // Column names of a table in their order (PRAGMA table_info).
 QStringList table_columns(const DatabaseImpl& d, const QString& table);
+
+// SQLite's byte-range locks on a database file (its unix locking): a workstation in the middle
+// of a write holds the reserved byte, a reader the shared range.
+inline constexpr qint64 kPendingByte = 0x40000000;
+inline constexpr qint64 kReservedByte = kPendingByte + 1;
+inline constexpr qint64 kSharedFirst = kPendingByte + 2;
+inline constexpr qint64 kSharedSize = 510;
+
+// ---- waits for another workstation ------------------------------------------------------
+
+// Installs the busy handler that waits, and tells the wait observer, on a connection.
+void watch_waits(const QSqlDatabase& connection, const DatabaseImpl* d);
+// The file a refused statement waited for (found by the wait), or `path` when none was found.
+QString refused_wait_file(const QString& path);
+// Put around each statement run: when it goes, the wait of the statement (if any) has ended.
+class WaitEnd {
+public:
+    WaitEnd() = default;
+    ~WaitEnd();
+    WaitEnd(const WaitEnd&) = delete;
+    WaitEnd& operator=(const WaitEnd&) = delete;
+};
 
 // ---- lock markers -----------------------------------------------------------------------
 

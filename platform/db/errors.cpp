@@ -92,7 +92,10 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
 
     switch (primary) {
     case kSqliteBusy:
-    case kSqliteLocked:
+    case kSqliteLocked: {
+        // The file a wait found held, when it is an attached one rather than the connection's.
+        const QString held = QFileInfo(refused_wait_file(path)).fileName();
+        const QString file = held.isEmpty() ? path : held;
         if (doing == Doing::ExclusiveOpen)
             fail(err::FileInUse,
                  QStringLiteral("Le fichier %1 est déjà utilisé par un autre poste ou une autre "
@@ -110,6 +113,7 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
                             "autre fenêtre.")
                  .arg(quoted(file)),
              error);
+    }
     case kSqliteReadOnly:
         fail(err::NotUpdatable,
              QStringLiteral("Mise à jour impossible : la base de données %1 est en lecture seule.")

@@ -42,9 +42,6 @@ namespace {
 
 const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
 constexpr qint64 kMaxName = 4096;
-// The engine's byte-range locks on a database file: a workstation in the middle of a write
-// holds the reserved byte.
-constexpr off_t kReservedByte = 0x40000001;
 
 QMutex g_foldersMutex;
 QStringList g_companyFolders;

@@ -1,5 +1,7 @@
 // Presence markers: "<name>.ldb" beside an open database lists, one line "host pid" per
-// process, who has it open, so that a backup can refuse to copy a database in use. The file is
+// process, who has it open, so that a backup can refuse to copy a database in use; a process
+// running a labelled long run adds a tab and the run's name, so that a save waiting for the
+// file at another workstation can say what it waits for. The file is
 // changed under an exclusive flock; a marker unlinked by its last user while another process
 // waited for it is detected (the path no longer names the locked file) and made again.
 
@@ -11,6 +13,7 @@
 #include <QMutex>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
@@ -27,20 +30,47 @@ QString this_host() {
     return h.isEmpty() ? QStringLiteral("localhost") : h;
 }
 
-QString own_line() { return this_host() + QLatin1Char(' ') + QString::number(::getpid()); }
+// The run this process names in its marker lines (RunLabel), guarded by opens_mutex().
+QString& run_label() {
+    static QString label;
+    return label;
+}
+
+QString own_line() {
+    const QString line = this_host() + QLatin1Char(' ') + QString::number(::getpid());
+    return run_label().isEmpty() ? line : line + QLatin1Char('\t') + run_label();
+}
 
 bool process_alive(qint64 pid) {
     if (pid <= 0) return false;
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+// "host pid" or "host pid<tab>run"; pid 0 when the line is not of that form.
+MarkerHolder parse_line(const QString& line) {
+    MarkerHolder h;
+    const int tab = line.indexOf(QLatin1Char('\t'));
+    const QString head = tab < 0 ? line : line.left(tab);
+    if (tab >= 0) h.run = line.mid(tab + 1).trimmed();
+    const int space = head.lastIndexOf(QLatin1Char(' '));
+    if (space <= 0) return h;
+    bool ok = false;
+    const qint64 pid = head.mid(space + 1).toLongLong(&ok);
+    if (!ok) return h;
+    h.host = head.left(space);
+    h.pid = pid;
+    return h;
+}
+
+bool own_marker_line(const QString& line) {
+    const MarkerHolder h = parse_line(line);
+    return h.pid == ::getpid() && h.host == this_host();
+}
+
 // A line of a dead process of this host: it no longer holds anything open.
 bool stale(const QString& line) {
-    const int space = line.lastIndexOf(QLatin1Char(' '));
-    if (space <= 0) return false;
-    bool ok = false;
-    const qint64 pid = line.mid(space + 1).toLongLong(&ok);
-    return ok && line.left(space) == this_host() && !process_alive(pid);
+    const MarkerHolder h = parse_line(line);
+    return h.pid > 0 && h.host == this_host() && !process_alive(h.pid);
 }
 
 QStringList read_lines(int fd) {
@@ -95,10 +125,13 @@ void add_line(const QString& marker) {
     const int fd = lock_marker(path, true);
     if (fd < 0) return;  // a read-only folder does not prevent opening the database
     QStringList lines = read_lines(fd);
+    const QStringList before = lines;
     lines.removeIf(stale);
-    const QString line = own_line();
-    if (!lines.contains(line)) lines << line;
-    write_lines(fd, lines);
+    // This process's line in its place, with the run it names now.
+    const auto at = std::find_if(lines.begin(), lines.end(), own_marker_line);
+    if (at == lines.end()) lines << own_line();
+    else *at = own_line();
+    if (lines != before) write_lines(fd, lines);
     ::close(fd);
 }
 
@@ -107,7 +140,7 @@ void remove_line(const QString& marker) {
     const int fd = lock_marker(path, false);
     if (fd < 0) return;
     QStringList lines = read_lines(fd);
-    lines.removeAll(own_line());
+    lines.removeIf(own_marker_line);
     lines.removeIf(stale);
     if (lines.isEmpty()) ::unlink(path.constData());  // still locked: no one writes meanwhile
     else write_lines(fd, lines);
@@ -161,6 +194,34 @@ void marker_release(const QString& key) {
         opens().erase(it);
         remove_line(lock_marker_path(key));
     }
+}
+
+std::vector<MarkerHolder> marker_holders(const QString& databasePath) {
+    std::vector<MarkerHolder> holders;
+    QFile f(lock_marker_path(databasePath));
+    if (!f.open(QIODevice::ReadOnly)) return holders;
+    for (const QByteArray& raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || own_marker_line(line) || stale(line)) continue;
+        MarkerHolder h = parse_line(line);
+        if (h.host.isEmpty()) h.host = line;  // a line of another form still names its workstation
+        holders.push_back(h);
+    }
+    return holders;
+}
+
+RunLabel::RunLabel(const QString& run) {
+    QString name = run.simplified();  // one line of the marker, whatever the text
+    QMutexLocker lock(&opens_mutex());
+    previous_ = run_label();
+    run_label() = name;
+    for (auto it = opens().cbegin(); it != opens().cend(); ++it) add_line(lock_marker_path(it.key()));
+}
+
+RunLabel::~RunLabel() {
+    QMutexLocker lock(&opens_mutex());
+    run_label() = previous_;
+    for (auto it = opens().cbegin(); it != opens().cend(); ++it) add_line(lock_marker_path(it.key()));
 }
 
 int marker_local_opens(const QString& databasePath) {

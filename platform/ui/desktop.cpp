@@ -1,5 +1,7 @@
 #include "platform/ui/desktop.h"
 
+#include "platform/ui/waiting.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -147,6 +149,7 @@ void install_desktop_conventions(QApplication& app) {
     load_french_translation(app);
     press_buttons_on_return(app);
     use_icon_theme();
+    show_waits();
 }
 
 }  // namespace kv::ui

@@ -58,7 +58,8 @@ enum class Picture {
 // accessible name.
 void picture_button(QAbstractButton* button, Picture picture, const QString& caption);
 
-// The three above, at start-up.
+// The three above, at start-up, and the line of a save that waits for another workstation
+// (platform/ui/waiting.h).
 void install_desktop_conventions(QApplication& app);
 
 }  // namespace kv::ui
