@@ -183,6 +183,46 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 }
 }  // namespace
 
+int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                         const QString& where, const QVariantList& params, const QString& orderBy) {
+    // The names are the callers' own schema, table and field names; the condition and the order
+    // are the selection's own texts over fixed field names, every value in them bound.
+    QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4)")
+                      .arg(target, columns.join(QStringLiteral(", ")), source, where);
+    sql += QStringLiteral(" order by ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
+    // The units of the file when its copy begins (a unit written meanwhile is another run's).
+    const QVariant first = db.scalar(QStringLiteral("select min(rowid) from %1").arg(source));
+    if (first.isNull()) return 0;
+    const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
+    int copied = 0;
+    for (qint64 from = first.toLongLong(); from < end;) {
+        // With an order of its own the source is copied in one piece, in that order.
+        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergePiece) : end;
+        QVariantList values{from, to};
+        values += params;
+        copied += db.execute(sql, values);
+        from = to;
+    }
+    return copied;
+}
+
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params) {
+    const QString name = QStringLiteral("temp.kv_units");
+    // The fields keep their kind and their comparison without regard to case, so that the walk's
+    // order over the copy is the order over the file.
+    const db::TableDef units = db.tableDef(QStringLiteral("strproduit"));
+    QStringList columns;
+    for (const QString& f : fields) {
+        const db::FieldDef* d = units.field(f);
+        const bool text = d && (d->type == db::FieldType::Text || d->type == db::FieldType::Memo);
+        columns << f + (text ? QStringLiteral(" TEXT COLLATE NOCASE") : QString());
+    }
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
+    copy_units_in_pieces(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    return name;
+}
+
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy) {
@@ -232,26 +272,10 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             // A source whose own size checks already hold each value copied is copied without
             // checking them a second time (more than half of the copy's time).
             const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
-            // The condition and the order are the selection's own texts over fixed field names;
-            // every value in them is bound.
-            QString sql = QStringLiteral("insert into main.%1 (%2) select %2 from %3.strproduit where rowid >= ? and "
-                                         "rowid < ? and (%4)")
-                              .arg(kMergeTable, s.fields.join(QStringLiteral(", ")), s.schema, where);
-            sql += QStringLiteral(" order by ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
-            // The units of the file when its copy begins (a unit written meanwhile is another
-            // run's).
-            const QVariant last = tri.scalar(QStringLiteral("select max(rowid) from %1.strproduit").arg(s.schema));
-            const qint64 end = last.isNull() ? 0 : last.toLongLong() + 1;
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
-                for (qint64 from = orderBy.isEmpty() ? 0 : std::numeric_limits<qint64>::min(); from < end;) {
-                    // With an order of its own the source is copied in one piece, in that order.
-                    const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergePiece) : end;
-                    QVariantList values{from, to};
-                    values += params;
-                    r.count += tri.execute(sql, values);
-                    from = to;
-                }
+                r.count += copy_units_in_pieces(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                                                s.fields, where, params, orderBy);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 throw;
@@ -278,26 +302,43 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
     return r;
 }
 
+namespace {
+// The units of the inventory's query (its columns in the inventory's order), one at a time.
+void walk_inventory(const db::Database& source, const QString& sql, const QVariantList& params,
+                    const std::function<void(const InventoryUnit&)>& each) {
+    InventoryUnit u;
+    source.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+        u.depot = v[0].toString();
+        u.reference = v[1].toString();
+        u.label = v[2].toString();
+        u.lot = v[3].toString();
+        u.expiry = v[4].toString();
+        u.supplier = v[5].toString();
+        u.state = v[6].toString();
+        u.purchasePrice = v[7];
+        each(u);
+    });
+}
+}  // namespace
+
 InventoryUnits inventory_units(const db::Database& source, const QString& table, const InventorySelection& s) {
-    InventoryUnits units;
+    const QString fields = QStringLiteral("num_dep, ref_art, pro_li1, lot_art, dat_per, fou_cde, tes_vte, pro_pac");
+    QString from = table, where = s.where;
+    QVariantList params = s.params;
+    if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
+        // A product file that other desks write: its selection is read in pieces into a copy of
+        // the connection's own, which the walks read as long as they take.
+        from = snapshot_units(source, fields.split(QStringLiteral(", ")) << QStringLiteral("pro_ann") << QStringLiteral("imm_art"),
+                              s.where, s.params);
+        where = QStringLiteral("1");
+        params.clear();
+    }
     // The condition and the order are the selection's own texts over fixed field names.
-    units.count = source.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, s.where), s.params).toInt();
-    const QString sql = QStringLiteral("select num_dep, ref_art, pro_li1, lot_art, dat_per, fou_cde, tes_vte, pro_pac "
-                                       "from %1 where %2 order by %3")
-                            .arg(table, s.where, s.orderBy);
-    units.walk = [source, sql, params = s.params](const std::function<void(const InventoryUnit&)>& each) {
-        InventoryUnit u;
-        source.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
-            u.depot = v[0].toString();
-            u.reference = v[1].toString();
-            u.label = v[2].toString();
-            u.lot = v[3].toString();
-            u.expiry = v[4].toString();
-            u.supplier = v[5].toString();
-            u.state = v[6].toString();
-            u.purchasePrice = v[7];
-            each(u);
-        });
+    InventoryUnits units;
+    units.count = source.scalar(QStringLiteral("select count(*) from %1 where %2").arg(from, where), params).toInt();
+    const QString sql = QStringLiteral("select %1 from %2 where %3 order by %4").arg(fields, from, where, s.orderBy);
+    units.walk = [source, sql, params](const std::function<void(const InventoryUnit&)>& each) {
+        walk_inventory(source, sql, params, each);
     };
     return units;
 }

@@ -45,6 +45,19 @@ QString mask_number(double value, int decimals, bool grouped);
 // (empty when none was missing).
 QString missing_files_note(const QStringList& missing);
 
+// Copies the units of `source` (a product file's "strproduit" under its schema name) that
+// `where` selects, its values bound, into `target`: the `columns` of both, a range of rowids per
+// statement, in the source's rowid order (in one statement ordered by `orderBy` when one is
+// given). Each piece is a short read of its own, so that a desk's commit to the file waits for
+// one piece at most. Returns the units copied.
+int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                         const QString& where, const QVariantList& params, const QString& orderBy = QString());
+// The units of the product file of the connection that `where` selects, copied so in pieces
+// into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
+// follow the file's), with the `fields` given: a long walk over them then holds no lock on the
+// file. Returns the copy's name.
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params);
+
 // ---- Inventory -----------------------------------------------------------------------
 
 enum class InventoryOrder { ByReference = 1, ByDepotReference = 2, DepotRecap = 3, ByDepotReferenceLot = 4 };
@@ -92,7 +105,8 @@ struct InventoryUnit {
     QVariant purchasePrice;  // the unit's own price; null when none
 };
 // The selected units of a table: their number, and a walk that reads them in the selection's
-// order each time it runs.
+// order each time it runs. The units of a product file ("strproduit") are copied first (see
+// snapshot_units): the walks read the copy.
 struct InventoryUnits {
     UnitWalk<InventoryUnit> walk;
     int count = 0;
@@ -181,7 +195,8 @@ struct IndexPrintSetup {
     std::function<QString(const QString&)> supplierName;  // "Inconnu" when none
 };
 // The units of the period (delivery keys "yyyymmdd") of a table, in print order (supplier,
-// order date, order, insertion), read each time the walk runs.
+// order date, order, insertion), read each time the walk runs; those of a product file
+// ("strproduit") from a copy made at the call (see snapshot_units).
 UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end);
 void print_index_summary(print::Printer& p, const UnitWalk<IndexUnit>& units, const IndexWeights& w,
                          const IndexPrintSetup& s);

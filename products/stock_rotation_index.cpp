@@ -233,13 +233,21 @@ void detail_frame(print::Printer& p, double bottom) {
 }  // namespace
 
 UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end) {
+    const QString fields = QStringLiteral("fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art");
+    const QString period = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
     // `table` is one of the two the windows read.
-    const QString sql = QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from %1 "
-                                       "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid")
-                            .arg(table);
-    return [db, sql, start, end](const std::function<void(const IndexUnit&)>& each) {
+    QString sql = QStringLiteral("select %1 from %2 where %3 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, table, period);
+    QVariantList params{start, end};
+    if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
+        // The main database, which other desks write: read in pieces into a copy of the
+        // connection's own.
+        const QString copy = snapshot_units(db, fields.split(QStringLiteral(", ")) << QStringLiteral("tri_cde"), period, params);
+        sql = QStringLiteral("select %1 from %2 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, copy);
+        params.clear();
+    }
+    return [db, sql, params](const std::function<void(const IndexUnit&)>& each) {
         IndexUnit u;
-        db.forEachRow(sql, {start, end}, [&](const QStringList&, const QVariantList& v) {
+        db.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
             u.supplier = v[0].toString();
             u.supplierNull = v[0].isNull();
             u.order = v[1].toString();
