@@ -14,7 +14,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace kv::products {
 

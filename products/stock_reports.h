@@ -90,11 +90,13 @@ struct MergeResult {
     int count = 0;
     QStringList missing;  // files of the list absent from the data folder, passed over
 };
-// Empties `tripro` of the work database and copies into it the selected units of every product
-// database of the list, in the list's order, one set-based copy per source over the attached
-// files, all in one transaction. Rows keep the order of `orderBy` within each source, or the
-// source's own order when it is empty (the readers order the work copy themselves). Shows its
-// progress: one count per database copied, one for the work table replaced.
+// Replaces `tripro` of the work database by the selected units of every product database of the
+// list, in the list's order: set-based copies over the attached files, each file read in pieces
+// (copy_units_in_pieces) into a table apart, which takes the work table's place in one short
+// transaction; a failed run leaves the work table as it was. Rows keep the order of `orderBy`
+// within each source, or the source's insertion order when it is empty (the readers order the
+// work copy themselves). Shows its progress: one count per database copied, one for the work
+// table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy);
