@@ -1,7 +1,11 @@
-// The figures of the stock reports: the merge of the main and seven zone product databases
-// (50,000 units) into the work copy, the inventory's depot recap printed to a PDF file, and the
-// purchase statistics over 100,000 units of the main database and the archive; each beside the
-// same statements run alone through Qt Sql on the same files.
+// The figures of the stock reports, at the bench's size (50,000 units) and at sixteen times it
+// (800,000), the units spread over the main database, six zone databases and the archive: the
+// merge of the product databases into the work copy (with the slowest write of another desk
+// to the main database meanwhile), the inventory's depot recap printed to a PDF file, the
+// all-zone inventory to its CSV file and the gathering delivery index (summary, detail and
+// extraction), each with its peak memory; then the purchase statistics over 100,000 units of
+// the main database and the archive. Each beside the same statements run alone through Qt Sql
+// on the same files.
 
 #include "bench/bench_support.h"
 #include "data/installation.h"
@@ -18,13 +22,19 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 namespace kv::bench {
 
 namespace {
 
 // The units of the generated company with the supplier, order, delivery and price that the
 // reports read: field list and select list for a copy from the schema "p".
-std::pair<QString, QString> unit_copy() {
+// With `copies`, the select reads the copy number k.n of a join and makes each copy's
+// registration number its own.
+std::pair<QString, QString> unit_copy(bool copies = false) {
     QStringList fields = data::moved_unit_fields();
     QStringList select;
     for (const QString& f : fields) {
@@ -32,10 +42,20 @@ std::pair<QString, QString> unit_copy() {
         if (f == QLatin1String("fou_cde"))
             select << QStringLiteral("printf('F%05d', cast(substr(u.ref_art, 4) as integer) % 300)");
         else if (f == QLatin1String("num_cde")) select << QStringLiteral("'CF' || (u.rowid / 7)");
-        else if (f == QLatin1String("tri_liv")) select << QStringLiteral("printf('2016%02d%02d', u.rowid % 12 + 1, u.rowid % 28 + 1)");
-        else if (f == QLatin1String("dat_liv")) select << QStringLiteral("printf('%02d/%02d/2016', u.rowid % 28 + 1, u.rowid % 12 + 1)");
+        // The units of an order delivered together.
+        else if (f == QLatin1String("tri_liv"))
+            select << QStringLiteral("printf('2016%02d%02d', (u.rowid / 7) % 12 + 1, (u.rowid / 7) % 28 + 1)");
+        else if (f == QLatin1String("dat_liv"))
+            select << QStringLiteral("printf('%02d/%02d/2016', (u.rowid / 7) % 28 + 1, (u.rowid / 7) % 12 + 1)");
+        // Planned for the first of the month, ordered a month before.
+        else if (f == QLatin1String("tri_dlv")) select << QStringLiteral("printf('2016%02d01', (u.rowid / 7) % 12 + 1)");
+        else if (f == QLatin1String("dat_dlv")) select << QStringLiteral("printf('01/%02d/2016', (u.rowid / 7) % 12 + 1)");
+        else if (f == QLatin1String("dat_cde")) select << QStringLiteral("printf('01/%02d/2015', (u.rowid / 7) % 12 + 1)");
+        else if (f == QLatin1String("tri_cde")) select << QStringLiteral("printf('2015%02d01', (u.rowid / 7) % 12 + 1)");
         else if (f == QLatin1String("pro_pac")) select << QStringLiteral("(u.rowid % 500) + 0.25");
         else if (f == QLatin1String("pro_li1")) select << QStringLiteral("'DESIGNATION ' || u.ref_art");
+        else if (f == QLatin1String("imm_art") && copies)
+            select << QStringLiteral("CAST(CAST(u.imm_art AS INTEGER) + k.n * 1000000 AS TEXT)");
         else select << QStringLiteral("u.") + f;
     }
     return {fields.join(QStringLiteral(", ")), select.join(QStringLiteral(", "))};
@@ -60,7 +80,9 @@ double merge_plain(const QString& triPath, const QString& folder, const QStringL
         d.setDatabaseName(triPath);
         d.open();
         QSqlQuery q(d);
-        const QStringList files = products::all_zone_product_files();
+        QStringList files;
+        for (const QString& f : products::all_zone_product_files())
+            if (QFile::exists(QDir(folder).filePath(f))) files << f;
         q.exec(QStringLiteral("PRAGMA secure_delete=FAST"));  // as the program's connections
         for (int i = 0; i < files.size(); ++i)
             q.exec(QStringLiteral("ATTACH DATABASE '%1' AS src%2").arg(QDir(folder).filePath(files[i])).arg(i));
@@ -172,33 +194,239 @@ double statistics_plain(const QString& triPath, const QString& master, const QSt
     return elapsed;
 }
 
-}  // namespace
+// Another desk's write to the main database of the folder (a transaction of one row, as a
+// save is), every 20 ms while `work` runs: the slowest of them, in milliseconds.
+double slowest_write_during(const QString& mondrel, const std::function<void()>& work, int* writes) {
+    std::atomic<bool> done{false};
+    double slowest = 0;
+    int count = 0;
+    std::thread desk([&] {
+        {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_desk"));
+            d.setDatabaseName(mondrel);
+            d.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+            d.open();
+            QSqlQuery q(d);
+            while (!done) {
+                QElapsedTimer t;
+                t.start();
+                q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+                q.exec(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('X', 'BCH', 'POSTE')"));
+                q.exec(QStringLiteral("COMMIT"));
+                slowest = std::max(slowest, t.nsecsElapsed() / 1e6);
+                ++count;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+            q.exec(QStringLiteral("delete from strparam where cod_par = 'X'"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_desk"));
+    });
+    work();
+    done = true;
+    desk.join();
+    if (writes) *writes = count;
+    return slowest;
+}
 
-void bench_inventory(const data::InstallationPaths& paths) {
-    // The company spread over eight product databases of a folder of its own (untimed), so that
-    // the other figures keep their company as it is.
-    const QString folder = QDir(paths.users).filePath(QStringLiteral("bench_inventory"));
+// The figures of one size, for the growth printed at the end.
+struct Sized {
+    double merge = 0, recap = 0, csv = 0, index = 0;
+    long mergeMb = 0, recapMb = 0, csvMb = 0, indexMb = 0;
+};
+
+// The main database, six zone databases and the archive, each holding its share of `scale`
+// copies of the generated company's 50,000 units (untimed), in a folder of their own so that
+// the other figures keep their company as it is. The seventh zone of the list has no file.
+QString spread_units(const data::InstallationPaths& paths, int scale) {
+    const QString folder = QDir(paths.users).filePath(QStringLiteral("bench_inventory_%1").arg(scale));
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString master = QDir(paths.data).filePath(QStringLiteral("mondrel.mdb"));
-    const QStringList files = products::all_zone_product_files();
-    const auto [fields, select] = unit_copy();
+    QStringList files = products::all_zone_product_files().mid(0, 7);
+    files << QStringLiteral("historic.mdb");
+    const auto [fields, select] = unit_copy(true);
     for (int i = 0; i < files.size(); ++i) {
         const QString path = QDir(folder).filePath(files[i]);
-        db::Database z = data::create_database(
-            path, *data::registry().database(i == 0 ? QStringLiteral("mondrel.mdb") : QStringLiteral("produit_zone.mdb")));
+        const QString layout = i == 0 ? QStringLiteral("mondrel.mdb")
+                               : i == files.size() - 1 ? QStringLiteral("historic.mdb")
+                                                       : QStringLiteral("produit_zone.mdb");
+        db::Database z = data::create_database(path, *data::registry().database(layout));
         z.attach(master, QStringLiteral("p"));
         // Concatenated: the select list holds printf patterns that arg() would take for markers.
-        z.execute(QStringLiteral("insert into strproduit (") + fields + QStringLiteral(") select ") + select +
-                  QStringLiteral(" from p.strproduit u where u.rowid % 8 = ") + QString::number(i));
+        z.execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n + 1 < ") +
+                  QString::number(scale) + QStringLiteral(") insert into strproduit (") + fields +
+                  QStringLiteral(") select ") + select + QStringLiteral(" from p.strproduit u, k where (u.rowid + k.n) % ") +
+                  QString::number(files.size()) + QStringLiteral(" = ") + QString::number(i));
         if (i == 0) z.execute(QStringLiteral("insert into strparam select * from p.strparam"));
         z.detach(QStringLiteral("p"));
         z.close();
     }
+    return folder;
+}
+
+Sized inventory_at(const data::InstallationPaths& paths, int scale) {
+    Sized out;
+    const int runs = 3;
+    const QString folder = spread_units(paths, scale);
     const QString triPath = QDir(paths.users).filePath(QStringLiteral("bench_inventory_tri.mdb"));
     QFile::remove(triPath);
     db::Database tri = data::create_database(triPath, *data::registry().database(QStringLiteral("tri.mdb")));
     const QString fouach = QDir(paths.data).filePath(QStringLiteral("fouach.mdb"));
+    const QString main0 = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
+    const QStringList files = products::all_zone_product_files();
+    const char* size = scale == 1 ? "1x" : "16x";
+    std::printf("-- %s : %d unités sur la base principale, six zones et l'archive\n", size, 50000 * scale);
+
+    products::InventoryCriteria c;
+    c.order = products::InventoryOrder::DepotRecap;
+    const products::InventorySelection s = products::build_inventory_selection(c);
+    const QStringList copyFields = products::inventory_copy_fields(QStringLiteral("QX"));
+    int merged = 0, writes = 0;
+    const auto merge_all = [&] {
+        merged = products::merge_product_databases(tri, folder, files, copyFields, s.where, s.params, QString()).count;
+    };
+    reset_peak_memory();
+    out.merge = best_ms(runs, {}, merge_all);
+    out.mergeMb = peak_memory_mb();
+    const double mergePlain = merge_plain(triPath, folder, copyFields, s);
+    std::printf("(fusion : %d unités en stock sur 7 bases, la 8e absente)\n", merged);
+    print_figure(QStringLiteral("Inventaire : fusion des bases produits %1").arg(QLatin1String(size)).toUtf8().constData(),
+                 out.merge, mergePlain, 1000.0 * scale);
+    print_memory("  mémoire de la fusion", out.mergeMb, 150);
+    const double slowest = slowest_write_during(main0, merge_all, &writes);
+    std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
+                slowest, writes, slowest <= 1000 ? "ok" : "DEPASSE");
+
+    const db::Database fou = db::Database::open(fouach);
+    const db::Database mondrel = db::Database::open(main0);
+    products::InventoryHead head;
+    head.companyName = QStringLiteral("BENCH");
+    head.summary = s.summary;
+    head.now = QDateTime::currentDateTime();
+    head.depotLabel = [&](const QString& d) {
+        return mondrel
+            .scalar(QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ? order by rowid"), {d})
+            .toString();
+    };
+    const QString pdf = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.pdf"));
+    int pages = 0;
+    reset_peak_memory();
+    out.recap = best_ms(runs, {}, [&] {
+        std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
+        pages = products::print_inventory(*p, products::inventory_units(tri, QStringLiteral("tripro"), s), head,
+                                          products::catalogue_prices(fou))
+                    .pages;
+        p->endDoc();
+    });
+    out.recapMb = peak_memory_mb();
+    const double recapPlain = recap_plain(triPath, fouach, main0);
+    std::printf("(récapitulatif : %d pages)\n", pages);
+    print_figure(QStringLiteral("Inventaire : récapitulatif par dépôt en PDF %1").arg(QLatin1String(size)).toUtf8().constData(),
+                 out.recap, recapPlain, 2000.0 * scale);
+    print_memory("  mémoire du récapitulatif", out.recapMb, 150);
+
+    // The all-zone inventory to its CSV file, as the window runs it: the merge, then the file.
+    const QString csv = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.csv"));
+    reset_peak_memory();
+    out.csv = best_ms(runs, {}, [&] {
+        merge_all();
+        QString error;
+        if (!products::write_inventory_csv(csv, products::inventory_units(tri, QStringLiteral("tripro"), s), false,
+                                           products::catalogue_prices(fou), &error))
+            std::printf("  (%s)\n", qPrintable(error));
+    });
+    out.csvMb = peak_memory_mb();
+    const double csvPlain = merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0);
+    std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
+    print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
+                 csvPlain, 3 * csvPlain);
+    print_memory("  mémoire de l'inventaire en CSV", out.csvMb, 150);
+
+    // The gathering delivery index over the year: the merge of the year's deliveries, the
+    // summary, the detail (after its fill pass) and the extraction, as the window runs them.
+    const QString start = QStringLiteral("20160101"), end = QStringLiteral("20161231");
+    products::InventorySelection period;
+    period.where = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
+    period.params = {start, end};
+    const QStringList indexFields{QStringLiteral("fou_cde"), QStringLiteral("dat_liv"), QStringLiteral("tri_liv"),
+                                  QStringLiteral("dat_dlv"), QStringLiteral("tri_dlv"), QStringLiteral("dat_cde"),
+                                  QStringLiteral("tri_cde"), QStringLiteral("num_cde"), QStringLiteral("ref_art")};
+    products::IndexPrintSetup setup;
+    setup.companyName = QStringLiteral("BENCH");
+    setup.start = QStringLiteral("01/01/2016");
+    setup.end = QStringLiteral("31/12/2016");
+    setup.supplierName = [&](const QString& code) {
+        return mondrel.scalar(QStringLiteral("select fou_nom from strfournis where fou_cod = ? order by rowid"), {code})
+            .toString();
+    };
+    const QString extraction = QDir(paths.users).filePath(QStringLiteral("bench_indice.csv"));
+    int indexed = 0;
+    reset_peak_memory();
+    double parts[5] = {};
+    out.index = best_ms(runs, {}, [&] {
+        QElapsedTimer t;
+        t.start();
+        double before = 0;
+        const auto lap = [&](int i) {
+            const double now = t.nsecsElapsed() / 1e6;
+            parts[i] = now - before;
+            before = now;
+        };
+        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params, QString())
+                      .count;
+        lap(0);
+        const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
+        std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
+        products::print_index_summary(*p, units, {}, setup);
+        p->endDoc();
+        lap(1);
+        tri.execute(QStringLiteral("update tripro set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
+                                   "'__/__/____') where (num_cde is null or dat_cde is null) and ") +
+                        period.where,
+                    period.params);
+        lap(2);
+        std::unique_ptr<print::Printer> d = print::Printer::makePdf(pdf);
+        products::print_index_detail(*d, units, {}, setup);
+        d->endDoc();
+        lap(3);
+        QString error;
+        if (!products::write_index_extraction(extraction, units, &error)) std::printf("  (%s)\n", qPrintable(error));
+        lap(4);
+    });
+    std::printf("(dernier passage : fusion %.0f ms, récapitulatif %.0f ms, complément %.0f ms, détail %.0f ms, "
+                "extraction %.0f ms)\n",
+                parts[0], parts[1], parts[2], parts[3], parts[4]);
+    out.indexMb = peak_memory_mb();
+    double indexPlain = merge_plain(triPath, folder, indexFields, period);
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
+        d.setDatabaseName(triPath);
+        d.open();
+        // The same units read for the summary, the detail and the extraction.
+        indexPlain += elapsed_ms([&] {
+            for (int i = 0; i < 3; ++i)
+                plain_rows(d,
+                           QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
+                                          "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid"),
+                           period.params, -1);
+        });
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
+    std::printf("(indice : %d unités livrées)\n", indexed);
+    // The baseline reads the units and draws nothing: the limit leaves the pages their time.
+    print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
+                 indexPlain, 5 * indexPlain);
+    print_memory("  mémoire de l'indice livraison", out.indexMb, 150);
+    tri.close();
+    return out;
+}
+
+}  // namespace
+
+void bench_inventory(const data::InstallationPaths& paths) {
+    const QString fouach = QDir(paths.data).filePath(QStringLiteral("fouach.mdb"));
+    const QString master = QDir(paths.data).filePath(QStringLiteral("mondrel.mdb"));
     {
         // A catalogue price for every reference of the first suppliers.
         db::Database f = db::Database::open(fouach);
@@ -209,41 +437,20 @@ void bench_inventory(const data::InstallationPaths& paths) {
                                  "union select 2) s"));
         f.detach(QStringLiteral("p"));
     }
+    const Sized small = inventory_at(paths, 1);
+    const Sized large = inventory_at(paths, 16);
+    const auto growth = [](const char* what, double a, double b, long ma, long mb) {
+        std::printf("  (croissance 16x/1x %-28s temps %5.1f   mémoire %ld -> %ld Mo)\n", what, a > 0 ? b / a : 0, ma, mb);
+    };
+    growth("fusion", small.merge, large.merge, small.mergeMb, large.mergeMb);
+    growth("récapitulatif", small.recap, large.recap, small.recapMb, large.recapMb);
+    growth("inventaire en CSV", small.csv, large.csv, small.csvMb, large.csvMb);
+    growth("indice livraison", small.index, large.index, small.indexMb, large.indexMb);
 
-    products::InventoryCriteria c;
-    c.order = products::InventoryOrder::DepotRecap;
-    const products::InventorySelection s = products::build_inventory_selection(c);
-    const QStringList copyFields = products::inventory_copy_fields(QStringLiteral("QX"));
-    int merged = 0;
-    const double merge = best_ms(3, {}, [&] {
-        merged = products::merge_product_databases(tri, folder, files, copyFields, s.where, s.params, QString()).count;
-    });
-    const double mergePlain = merge_plain(triPath, folder, copyFields, s);
-    std::printf("(fusion : %d unités sur 8 bases)\n", merged);
-    print_figure("Inventaire : fusion des 8 bases produits", merge, mergePlain, 1000);
-
-    const QString pdf = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.pdf"));
-    const db::Database fou = db::Database::open(fouach);
-    const db::Database mondrel = db::Database::open(QDir(folder).filePath(QStringLiteral("mondrel.mdb")));
-    int pages = 0;
-    const double recap = best_ms(3, {}, [&] {
-        std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
-        const std::vector<products::InventoryUnit> units = products::read_inventory_units(tri, QStringLiteral("tripro"), s);
-        products::InventoryHead head;
-        head.companyName = QStringLiteral("BENCH");
-        head.summary = s.summary;
-        head.now = QDateTime::currentDateTime();
-        head.depotLabel = [&](const QString& d) {
-            return mondrel
-                .scalar(QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ? order by rowid"), {d})
-                .toString();
-        };
-        pages = products::print_inventory(*p, units, head, products::catalogue_prices(fou)).pages;
-        p->endDoc();
-    });
-    const double recapPlain = recap_plain(triPath, fouach, QDir(folder).filePath(QStringLiteral("mondrel.mdb")));
-    std::printf("(récapitulatif : %d pages)\n", pages);
-    print_figure("Inventaire : récapitulatif par dépôt en PDF", recap, recapPlain, 2000);
+    const QString folder = QDir(paths.users).filePath(QStringLiteral("bench_inventory_1"));
+    const auto [fields, select] = unit_copy();
+    const QString triPath = QDir(paths.users).filePath(QStringLiteral("bench_inventory_tri.mdb"));
+    db::Database tri = db::Database::open(triPath);
 
     // The purchase statistics: the same 50,000 units in the main database and in the archive.
     const QString main0 = QDir(folder).filePath(QStringLiteral("mondrel.mdb"));
@@ -256,6 +463,7 @@ void bench_inventory(const data::InstallationPaths& paths) {
                   QStringLiteral(" from p.strproduit u"));
         m.detach(QStringLiteral("p"));
         m.close();
+        QFile::remove(archive);
         QFile::copy(main0, archive);
     }
     const QStringList statFields = products::statistics_copy_fields(QStringLiteral("QX"));

@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QVariantList>
 
+#include <QFile>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -83,6 +85,23 @@ inline void print_figure(const char* what, double value, double baseline, double
     const double ratio = baseline > 0 ? value / baseline : 0;
     std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
                 baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
+}
+
+// The peak memory of one run: the process's high-water mark reset before it ("5" written to
+// /proc/self/clear_refs), then read after it (VmHWM, in megabytes; -1 when it cannot be read).
+inline void reset_peak_memory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+inline long peak_memory_mb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+inline void print_memory(const char* what, long mb, long limit) {
+    std::printf("%-46s %9ld Mo   limite %5ld Mo  %s\n", what, mb, limit, mb >= 0 && mb <= limit ? "ok" : "DEPASSE");
 }
 
 }  // namespace kv::bench

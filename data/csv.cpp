@@ -64,21 +64,37 @@ QByteArray encode_windows1252(const QString& text) {
     return out;
 }
 
-bool write_file(const QString& path, const Row& header, const std::vector<Row>& rows,
-                const Format& format, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = QStringLiteral("Impossible de créer le fichier %1 : %2").arg(path, file.errorString());
+FileWriter::FileWriter(const QString& path, const Row& header, const Format& format)
+    : file_(std::make_unique<QSaveFile>(path)), path_(path), format_(format) {
+    opened_ = file_->open(QIODevice::WriteOnly);
+    if (opened_) put(header);
+}
+
+FileWriter::~FileWriter() {
+    if (file_->isOpen()) file_->cancelWriting();
+}
+
+void FileWriter::put(const Row& row) {
+    if (opened_) file_->write(encode_windows1252(format_line(row, format_) + QStringLiteral("\r\n")));
+}
+
+bool FileWriter::commit(QString* error) {
+    if (!opened_) {
+        if (error) *error = QStringLiteral("Impossible de créer le fichier %1 : %2").arg(path_, file_->errorString());
         return false;
     }
-    auto put = [&](const Row& r) { file.write(encode_windows1252(format_line(r, format) + QStringLiteral("\r\n"))); };
-    put(header);
-    for (const Row& r : rows) put(r);
-    if (!file.commit()) {
-        if (error) *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path, file.errorString());
+    if (!file_->commit()) {
+        if (error) *error = QStringLiteral("Impossible d'écrire le fichier %1 : %2").arg(path_, file_->errorString());
         return false;
     }
     return true;
+}
+
+bool write_file(const QString& path, const Row& header, const std::vector<Row>& rows,
+                const Format& format, QString* error) {
+    FileWriter file(path, header, format);
+    for (const Row& r : rows) file.put(r);
+    return file.commit(error);
 }
 
 }  // namespace kv::data::csv

@@ -12,7 +12,10 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+class QSaveFile;
 
 namespace kv::data::csv {
 
@@ -53,5 +56,26 @@ QByteArray encode_windows1252(const QString& text);
 // cannot be written; nothing is left half-written.
 bool write_file(const QString& path, const Row& header, const std::vector<Row>& rows,
                 const Format& format = {}, QString* error = nullptr);
+
+// The same file written a row at a time, for an export of more rows than are worth holding:
+// the header is written at open, each row as it comes; the file appears only at commit, and a
+// writer destroyed without commit leaves nothing (nor any file it would have replaced changed).
+class FileWriter {
+public:
+    FileWriter(const QString& path, const Row& header, const Format& format = {});
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    void put(const Row& row);
+    // false with the French description in *error when the file could not be created or written.
+    bool commit(QString* error = nullptr);
+
+private:
+    std::unique_ptr<QSaveFile> file_;
+    QString path_;
+    Format format_;
+    bool opened_ = false;
+};
 
 }  // namespace kv::data::csv

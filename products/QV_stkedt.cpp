@@ -345,14 +345,14 @@ bool QV_stkedt::selection_produits() {
     req_sql = QStringLiteral("select * from %1 where %2 order by %3").arg(table, s.where, s.orderBy);
     if (c.order == InventoryOrder::ByDepotReferenceLot && fic_excel != QStringLiteral("O"))
         fill_empty_lots(source, table, s);
-    units_ = read_inventory_units(source, table, s);
+    units_ = inventory_units(source, table, s);
     kv::ui::default_pointer();
-    if (units_.empty()) {
+    if (units_.count == 0) {
         kv::ui::inform(QStringLiteral("Aucun produit correspondant à ce critère"));
         close();
         return false;
     }
-    Label17->setText(QStringLiteral("Nbre sélection : ") + QString::number(units_.size()));
+    Label17->setText(QStringLiteral("Nbre sélection : ") + QString::number(units_.count));
     return true;
 }
 

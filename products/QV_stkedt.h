@@ -27,9 +27,6 @@ public:
     explicit QV_stkedt(QWidget* parent = nullptr);
     ~QV_stkedt() override;
 
-    // The selection of the last validation or export (the units in their order).
-    const std::vector<InventoryUnit>& selection() const { return units_; }
-
 private:
     void build();
     void load();
@@ -46,7 +43,8 @@ private:
     void Cmdvalide_Click();
     void cmdexcel_Click();
 
-    // Builds the selection into units_; false when the run ends there (refused, empty).
+    // Builds the selection: units_ counts it and walks it; false when the run ends there
+    // (refused, empty).
     bool selection_produits();
     void print_run();
     InventoryCriteria criteria() const;
@@ -55,7 +53,7 @@ private:
     kv::db::Database Db1, Db5, Db6;  // "mondrel.mdb", "fouach.mdb", the user's "tri.mdb"
     kv::db::Recordset Rs1, Rs3;
     QString req_sql, xsel, xaig, fic_excel = QStringLiteral("N");
-    std::vector<InventoryUnit> units_;
+    InventoryUnits units_;
     QStringList missing_;
 
     QGroupBox *Frame0 = nullptr, *Frame4 = nullptr, *Frame5 = nullptr;

@@ -116,29 +116,10 @@ IndexWeights DeliveryIndexWindow::weights() const {
             index_weight_value(txtind[3]->text()), index_weight_value(txtind[4]->text())};
 }
 
-std::vector<IndexUnit> DeliveryIndexWindow::readUnits(const QString& start, const QString& end) const {
+UnitWalk<IndexUnit> DeliveryIndexWindow::units(const QString& start, const QString& end) const {
+    // The copy of the units read from the shared files is made here, under the run's name.
     const kv::db::RunLabel runLabel(QStringLiteral("l'indice de livraison des fournisseurs"));
-    const kv::db::Database& db = v_.gather ? Db2 : Db1;
-    const QString table = v_.gather ? QStringLiteral("tripro") : QStringLiteral("strproduit");
-    kv::db::Recordset rs = db.openRecordset(
-        QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from %1 "
-                       "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid")
-            .arg(table),
-        {start, end});
-    std::vector<IndexUnit> out;
-    for (; !rs.eof(); rs.moveNext()) {
-        IndexUnit u;
-        u.supplier = rs.value(0).toString();
-        u.supplierNull = rs.value(0).isNull();
-        u.order = rs.value(1).toString();
-        u.orderDate = rs.value(2).toString();
-        u.planned = rs.value(3).toString();
-        u.plannedKey = rs.value(4).toString();
-        u.delivered = rs.value(5).toString();
-        u.reference = rs.value(6).toString();
-        out.push_back(std::move(u));
-    }
-    return out;
+    return index_units(v_.gather ? Db2 : Db1, v_.gather ? QStringLiteral("tripro") : QStringLiteral("strproduit"), start, end);
 }
 
 void DeliveryIndexWindow::cmdvalide_Click() {
@@ -163,8 +144,10 @@ void DeliveryIndexWindow::cmdvalide_Click() {
                        .missing;
         kv::ui::default_pointer();
     }
-    std::vector<IndexUnit> units = readUnits(start, end);
-    if (units.empty()) {
+    const kv::db::Database& db = v_.gather ? Db2 : Db1;
+    const QString table = v_.gather ? QStringLiteral("tripro") : QStringLiteral("strproduit");
+    // The condition is the period's own text over fixed field names.
+    if (!db.scalar(QStringLiteral("select 1 from %1 where %2 limit 1").arg(table, period), {start, end}).isValid()) {
         kv::ui::inform(QStringLiteral("Aucune livraison durant cette période"));
         close();
         return;
@@ -185,18 +168,16 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         print::Printer& p = print::current_printer();
         started = &p;
         if (Option1_0->isChecked()) {
-            print_index_summary(p, units, weights(), setup);
+            print_index_summary(p, units(start, end), weights(), setup);
         } else {
             kv::ui::busy_pointer();
             // The fill pass: every selected unit gets an order number and an order date.
-            const kv::db::Database& db = v_.gather ? Db2 : Db1;
             db.execute(QStringLiteral("update %1 set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
                                       "'__/__/____') where (num_cde is null or dat_cde is null) and ")
-                               .arg(v_.gather ? QStringLiteral("tripro") : QStringLiteral("strproduit")) +
+                               .arg(table) +
                            period,
                        {start, end});
-            units = readUnits(start, end);
-            print_index_detail(p, units, weights(), setup);
+            print_index_detail(p, units(start, end), weights(), setup);
         }
         p.endDoc();
         p.setOrientation(1);
@@ -217,7 +198,8 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         kv::ui::busy_pointer();
         const QString path = extraction_csv_path(g.chemin_user, QDate::currentDate());
         QString error;
-        const bool written = write_index_extraction(path, units, &error);
+        // The units printed, read again (the detail's fill pass included).
+        const bool written = write_index_extraction(path, units(start, end), &error);
         end_extraction(written, path, error);
     } catch (const std::exception& e) {
         kv::ui::default_pointer();

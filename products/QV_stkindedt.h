@@ -38,8 +38,9 @@ private:
     void load();
     void cmdvalide_Click();
     IndexWeights weights() const;
-    // The period's units in print order, from the main database or the work copy.
-    std::vector<IndexUnit> readUnits(const QString& start, const QString& end) const;
+    // The period's units in print order, from the main database or the work copy, read each
+    // time the walk runs.
+    UnitWalk<IndexUnit> units(const QString& start, const QString& end) const;
 
     IndexVariant v_;
     kv::db::Database Db1;  // "mondrel.mdb"

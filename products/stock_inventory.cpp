@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace kv::products {
@@ -138,6 +139,9 @@ QStringList statistics_copy_fields(const QString& companyCode) {
 
 namespace {
 const QString kMergeTable = QStringLiteral("tripro_merge");
+// The rowids of a product file read by one statement of the merge: a few tens of milliseconds
+// of reading at most.
+constexpr qint64 kMergePiece = 20000;
 
 // The size check the schema registry declares on a text field (platform/db's own wording).
 QString size_check(const QString& field, int size) {
@@ -178,6 +182,46 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 }
 }  // namespace
 
+int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                         const QString& where, const QVariantList& params, const QString& orderBy) {
+    // The names are the callers' own schema, table and field names; the condition and the order
+    // are the selection's own texts over fixed field names, every value in them bound.
+    QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4)")
+                      .arg(target, columns.join(QStringLiteral(", ")), source, where);
+    sql += QStringLiteral(" order by ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
+    // The units of the file when its copy begins (a unit written meanwhile is another run's).
+    const QVariant first = db.scalar(QStringLiteral("select min(rowid) from %1").arg(source));
+    if (first.isNull()) return 0;
+    const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
+    int copied = 0;
+    for (qint64 from = first.toLongLong(); from < end;) {
+        // With an order of its own the source is copied in one piece, in that order.
+        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergePiece) : end;
+        QVariantList values{from, to};
+        values += params;
+        copied += db.execute(sql, values);
+        from = to;
+    }
+    return copied;
+}
+
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params) {
+    const QString name = QStringLiteral("temp.kv_units");
+    // The fields keep their kind and their comparison without regard to case, so that the walk's
+    // order over the copy is the order over the file.
+    const db::TableDef units = db.tableDef(QStringLiteral("strproduit"));
+    QStringList columns;
+    for (const QString& f : fields) {
+        const db::FieldDef* d = units.field(f);
+        const bool text = d && (d->type == db::FieldType::Text || d->type == db::FieldType::Memo);
+        columns << f + (text ? QStringLiteral(" TEXT COLLATE NOCASE") : QString());
+    }
+    db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
+    db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
+    copy_units_in_pieces(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    return name;
+}
+
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy) {
@@ -192,6 +236,13 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
     };
     std::vector<Source> sources;
     const QDir dir(dataFolder);
+    // The units are copied into a new table of the work table's own layout, which then takes
+    // its place: its pages come from the free list of the file and are written once, where
+    // emptying the work table first would journal every page of the old rows and then write
+    // them again. Rows, their order and their rowids are those of one copy per source.
+    db::TableDef twin = work;
+    twin.name = kMergeTable;
+    twin.indexes.clear();
     try {
         for (int i = 0; i < files.size(); ++i) {
             const QString path = dir.filePath(files[i]);
@@ -209,70 +260,87 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             tri.attach(path, schema);
             sources.push_back({schema, common});
         }
-        // The units are copied into a new table of the work table's own layout, which then
-        // takes its place: its pages come from the free list of the file and are written once,
-        // where emptying the work table first would journal every page of the old rows and
-        // then write them again. Rows, their order and their rowids are those of the old way.
-        db::TableDef twin = work;
-        twin.name = kMergeTable;
-        twin.indexes.clear();
         // One count per database copied, one for the work table replaced and indexed.
         ui::Progress progress(QStringLiteral("Fusion des bases produits"), static_cast<int>(sources.size()) + 1);
-        db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
-            tri.createTable(twin);
-            for (const Source& s : sources) {
-                // The condition and the order are the selection's own texts over fixed field
-                // names; every value in them is bound.
-                QString sql = QStringLiteral("insert into main.%1 (%2) select %2 from %3.strproduit where %4")
-                                  .arg(kMergeTable, s.fields.join(QStringLiteral(", ")), s.schema, where);
-                if (!orderBy.isEmpty()) sql += QStringLiteral(" order by ") + orderBy;
-                // A source whose own size checks already hold each value copied is copied
-                // without checking them a second time (more than half of the copy's time).
-                const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
-                if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
-                try {
-                    r.count += tri.execute(sql, params);
-                } catch (...) {
-                    if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-                    throw;
-                }
+        // The product files are written by the other desks: each is read in pieces of a range
+        // of rowids, each piece its own short statement, so that a desk's commit waits at most
+        // for one piece. The copy is built apart in the user's own work file; the work table is
+        // replaced by it in one short transaction, so that a reader sees the old rows or the new.
+        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+        tri.createTable(twin);
+        for (const Source& s : sources) {
+            // A source whose own size checks already hold each value copied is copied without
+            // checking them a second time (more than half of the copy's time).
+            const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
+            if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
+            try {
+                r.count += copy_units_in_pieces(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                                                s.fields, where, params, orderBy);
+            } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
-                progress.step();
+                throw;
             }
+            if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
+            progress.step();
+        }
+        for (const QString& n : tri.attachedNames()) tri.detach(n);
+        db::in_transaction(tri, [&] {
             tri.execute(QStringLiteral("DROP TABLE main.tripro"));
             tri.execute(QStringLiteral("ALTER TABLE main.") + kMergeTable + QStringLiteral(" RENAME TO tripro"));
             for (const db::IndexDef& index : work.indexes) tri.createIndex(QStringLiteral("tripro"), index);
-            progress.step();
         });
+        progress.step();
     } catch (...) {
         for (const QString& n : tri.attachedNames()) tri.detach(n);
+        try {
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
+        } catch (const db::DbError&) {
+            // The copy left behind is dropped by the next run.
+        }
         throw;
     }
-    for (const QString& n : tri.attachedNames()) tri.detach(n);
     return r;
 }
 
-std::vector<InventoryUnit> read_inventory_units(const db::Database& source, const QString& table,
-                                                const InventorySelection& s) {
-    std::vector<InventoryUnit> out;
-    db::Recordset rs = source.openRecordset(QStringLiteral("select num_dep, ref_art, pro_li1, lot_art, dat_per, "
-                                                           "fou_cde, tes_vte, pro_pac from %1 where %2 order by %3")
-                                                .arg(table, s.where, s.orderBy),
-                                            s.params);
-    for (; !rs.eof(); rs.moveNext()) {
-        InventoryUnit u;
-        u.depot = rs.value(0).toString();
-        u.reference = rs.value(1).toString();
-        u.label = rs.value(2).toString();
-        u.lot = rs.value(3).toString();
-        u.expiry = rs.value(4).toString();
-        u.supplier = rs.value(5).toString();
-        u.state = rs.value(6).toString();
-        u.purchasePrice = rs.value(7);
-        out.push_back(std::move(u));
+namespace {
+// The units of the inventory's query (its columns in the inventory's order), one at a time.
+void walk_inventory(const db::Database& source, const QString& sql, const QVariantList& params,
+                    const std::function<void(const InventoryUnit&)>& each) {
+    InventoryUnit u;
+    source.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+        u.depot = v[0].toString();
+        u.reference = v[1].toString();
+        u.label = v[2].toString();
+        u.lot = v[3].toString();
+        u.expiry = v[4].toString();
+        u.supplier = v[5].toString();
+        u.state = v[6].toString();
+        u.purchasePrice = v[7];
+        each(u);
+    });
+}
+}  // namespace
+
+InventoryUnits inventory_units(const db::Database& source, const QString& table, const InventorySelection& s) {
+    const QString fields = QStringLiteral("num_dep, ref_art, pro_li1, lot_art, dat_per, fou_cde, tes_vte, pro_pac");
+    QString from = table, where = s.where;
+    QVariantList params = s.params;
+    if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
+        // A product file that other desks write: its selection is read in pieces into a copy of
+        // the connection's own, which the walks read as long as they take.
+        from = snapshot_units(source, fields.split(QStringLiteral(", ")) << QStringLiteral("pro_ann") << QStringLiteral("imm_art"),
+                              s.where, s.params);
+        where = QStringLiteral("1");
+        params.clear();
     }
-    return out;
+    // The condition and the order are the selection's own texts over fixed field names.
+    InventoryUnits units;
+    units.count = source.scalar(QStringLiteral("select count(*) from %1 where %2").arg(from, where), params).toInt();
+    const QString sql = QStringLiteral("select %1 from %2 where %3 order by %4").arg(fields, from, where, s.orderBy);
+    units.walk = [source, sql, params](const std::function<void(const InventoryUnit&)>& each) {
+        walk_inventory(source, sql, params, each);
+    };
+    return units;
 }
 
 double unit_value(const InventoryUnit& u, bool realPrice, const CataloguePrice& catalogue) {
@@ -316,20 +384,34 @@ QString expiry_shown(const QString& stored) {
     return yearFirst.match(stored).hasMatch() ? month_shown(stored) : stored;
 }
 
+// The units come one at a time in the order of the listing; a line closes when the unit that
+// follows it no longer belongs to it (or when there is none), as the walk over a recordset
+// compared the next row with the line's first one.
 class InventoryPrint {
 public:
-    InventoryPrint(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
-                   const CataloguePrice& catalogue)
-        : p_(p), u_(units), h_(head), cat_(catalogue), progress_(kInventoryRun, static_cast<int>(units.size())) {}
+    InventoryPrint(print::Printer& p, const InventoryHead& head, const CataloguePrice& catalogue, int count)
+        : p_(p), h_(head), cat_(catalogue), progress_(kInventoryRun, count) {}
 
-    InventoryTotals run() {
-        header();
-        switch (h_.order) {
-        case InventoryOrder::ByReference: byReference(false); break;
-        case InventoryOrder::ByDepotReference: byReference(true); break;
-        case InventoryOrder::DepotRecap: recap(); break;
-        case InventoryOrder::ByDepotReferenceLot: lots(); break;
+    void start() { header(); }
+
+    void add(const InventoryUnit& u) {
+        if (counted_ > 0) {
+            // After the unit counted before this one, with a unit still to come.
+            if (y_ > 13800) {
+                p_.newPage();
+                header();
+            }
+            close(&u);
+        } else {
+            first_ = u;
         }
+        count(u);
+        ++counted_;
+        progress_.setDone(counted_);
+    }
+
+    InventoryTotals finish() {
+        if (counted_ > 0) close(nullptr);
         // Grand totals.
         font(9, false);
         y_ += 250;
@@ -394,14 +476,6 @@ private:
         font(9, false);
         y_ = 1350;
     }
-    // After a unit has been counted and the walk moved on.
-    void pageBreak() {
-        progress_.setDone(static_cast<int>(i_));
-        if (i_ < u_.size() && y_ > 13800) {
-            p_.newPage();
-            header();
-        }
-    }
     double value(const InventoryUnit& u) const { return unit_value(u, h_.realPrice, cat_); }
     QString depotLabel(const QString& d) const { return h_.depotLabel ? h_.depotLabel(d) : QString(); }
     void bodyLine(const QString& dep, const QString& ref, const QString& lib, double q, double v, bool bold) {
@@ -415,53 +489,6 @@ private:
         right(10500, mask_number(v, 2, true));
         font(9, false);
     }
-
-    void byReference(bool perDepot) {
-        while (i_ < u_.size()) {
-            const QString xref = u_[i_].reference, xlib = u_[i_].label, xdep = u_[i_].depot;
-            while (i_ < u_.size() && u_[i_].reference == xref && (!perDepot || u_[i_].depot == xdep)) {
-                refQ_ += 1;
-                refV_ += value(u_[i_]);
-                ++i_;
-                pageBreak();
-            }
-            bodyLine(perDepot ? xdep : QString(), xref, xlib, refQ_, refV_, false);
-            if (!perDepot) {
-                invQ_ += refQ_;
-                invV_ += refV_;
-            } else {
-                depQ_ += refQ_;
-                depV_ += refV_;
-            }
-            refQ_ = refV_ = 0;
-            if (perDepot && (i_ >= u_.size() || u_[i_].depot != xdep)) {
-                bodyLine(xdep, QString(), depotLabel(xdep), depQ_, depV_, true);
-                invQ_ += depQ_;
-                invV_ += depV_;
-                depQ_ = depV_ = 0;
-            }
-        }
-    }
-
-    void recap() {
-        while (i_ < u_.size()) {
-            const QString xdep = u_[i_].depot;
-            while (i_ < u_.size() && u_[i_].depot == xdep) {
-                refQ_ += 1;
-                refV_ += value(u_[i_]);
-                ++i_;
-                pageBreak();
-            }
-            depQ_ += refQ_;
-            depV_ += refV_;
-            refQ_ = refV_ = 0;
-            bodyLine(xdep, QString(), depotLabel(xdep), depQ_, depV_, false);
-            invQ_ += depQ_;
-            invV_ += depV_;
-            depQ_ = depV_ = 0;
-        }
-    }
-
     void lotLine(const QString& dep, const QString& ref, const QString& lib, const QString& lot, const QString& per,
                  double q, double v, bool bold) {
         y_ += 250;
@@ -478,63 +505,105 @@ private:
         font(9, false);
     }
 
-    void lots() {
-        double perQ = 0, perV = 0, lotQ = 0, lotV = 0;
-        while (i_ < u_.size()) {
-            const InventoryUnit& first = u_[i_];
-            const QString xdep = first.depot, xref = first.reference, xlib = first.label, xlot = first.lot,
-                          xper = first.expiry;
-            while (i_ < u_.size() && u_[i_].depot == xdep && u_[i_].reference == xref && u_[i_].lot == xlot &&
-                   u_[i_].expiry == xper) {
-                const double v = value(u_[i_]);
-                perQ += 1, lotQ += 1, refQ_ += 1;
-                perV += v, lotV += v, refV_ += v;
-                ++i_;
-                pageBreak();
+    // The unit counted into the open lines.
+    void count(const InventoryUnit& u) {
+        const double v = value(u);
+        refQ_ += 1;
+        refV_ += v;
+        if (lotLayout()) {
+            perQ_ += 1, lotQ_ += 1;
+            perV_ += v, lotV_ += v;
+        }
+    }
+
+    // Closes the lines that `next` (nullptr at the end) does not belong to; the next lines start
+    // with it.
+    void close(const InventoryUnit* next) {
+        const InventoryUnit& f = first_;
+        const bool depEnds = !next || next->depot != f.depot;
+        const bool refEnds = depEnds || next->reference != f.reference;
+        switch (h_.order) {
+        case InventoryOrder::ByReference:
+        case InventoryOrder::ByDepotReference: {
+            const bool perDepot = h_.order == InventoryOrder::ByDepotReference;
+            if (!(perDepot ? refEnds : (!next || next->reference != f.reference))) return;
+            bodyLine(perDepot ? f.depot : QString(), f.reference, f.label, refQ_, refV_, false);
+            if (!perDepot) {
+                invQ_ += refQ_;
+                invV_ += refV_;
+            } else {
+                depQ_ += refQ_;
+                depV_ += refV_;
             }
-            const bool end = i_ >= u_.size();
-            const bool depEnds = end || u_[i_].depot != xdep;
-            const bool refEnds = depEnds || u_[i_].reference != xref;
-            const bool lotEnds = refEnds || u_[i_].lot != xlot;
+            refQ_ = refV_ = 0;
+            if (perDepot && depEnds) {
+                bodyLine(f.depot, QString(), depotLabel(f.depot), depQ_, depV_, true);
+                invQ_ += depQ_;
+                invV_ += depV_;
+                depQ_ = depV_ = 0;
+            }
+            break;
+        }
+        case InventoryOrder::DepotRecap:
+            if (!depEnds) return;
+            depQ_ += refQ_;
+            depV_ += refV_;
+            refQ_ = refV_ = 0;
+            bodyLine(f.depot, QString(), depotLabel(f.depot), depQ_, depV_, false);
+            invQ_ += depQ_;
+            invV_ += depV_;
+            depQ_ = depV_ = 0;
+            break;
+        case InventoryOrder::ByDepotReferenceLot: {
+            const bool lotEnds = refEnds || next->lot != f.lot;
+            if (!lotEnds && next->expiry == f.expiry) return;
             // The expiry line closes with every change.
-            lotLine(xdep, xref, xlib, xlot.isNull() ? QString(QLatin1String("")) : xlot,
-                    xper.isNull() ? QString(QLatin1String("")) : xper, perQ, perV, false);
-            perQ = perV = 0;
+            lotLine(f.depot, f.reference, f.label, f.lot.isNull() ? QString(QLatin1String("")) : f.lot,
+                    f.expiry.isNull() ? QString(QLatin1String("")) : f.expiry, perQ_, perV_, false);
+            perQ_ = perV_ = 0;
             if (lotEnds) {
-                lotLine(xdep, xref, QStringLiteral("Total Lot N° ") + xlot, xlot, xper, lotQ, lotV, true);
-                lotQ = lotV = 0;
+                lotLine(f.depot, f.reference, QStringLiteral("Total Lot N° ") + f.lot, f.lot, f.expiry, lotQ_, lotV_, true);
+                lotQ_ = lotV_ = 0;
             }
             if (refEnds) {
-                lotLine(xdep, xref, QStringLiteral("Total Référence : ") + xref, QString(), QString(), refQ_, refV_, true);
+                lotLine(f.depot, f.reference, QStringLiteral("Total Référence : ") + f.reference, QString(), QString(),
+                        refQ_, refV_, true);
                 depQ_ += refQ_;
                 depV_ += refV_;
                 refQ_ = refV_ = 0;
             }
             if (depEnds) {
-                lotLine(xdep, QString(), depotLabel(xdep), QString(), QString(), depQ_, depV_, true);
+                lotLine(f.depot, QString(), depotLabel(f.depot), QString(), QString(), depQ_, depV_, true);
                 invQ_ += depQ_;
                 invV_ += depV_;
                 depQ_ = depV_ = 0;
             }
+            break;
         }
+        }
+        if (next) first_ = *next;
     }
 
     print::Printer& p_;
-    const std::vector<InventoryUnit>& u_;
     const InventoryHead& h_;
     const CataloguePrice& cat_;
     ui::Progress progress_;
-    std::size_t i_ = 0;
+    InventoryUnit first_;  // the first unit of the innermost open line
+    int counted_ = 0;
     double y_ = 0;
     int page_ = 0;
     double invQ_ = 0, invV_ = 0, depQ_ = 0, depV_ = 0, refQ_ = 0, refV_ = 0;
+    double perQ_ = 0, perV_ = 0, lotQ_ = 0, lotV_ = 0;
 };
 
 }  // namespace
 
-InventoryTotals print_inventory(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
+InventoryTotals print_inventory(print::Printer& p, const InventoryUnits& units, const InventoryHead& head,
                                 const CataloguePrice& catalogue) {
-    return InventoryPrint(p, units, head, catalogue).run();
+    InventoryPrint print(p, head, catalogue, units.count);
+    print.start();
+    units.walk([&](const InventoryUnit& u) { print.add(u); });
+    return print.finish();
 }
 
 // ---- CSV -----------------------------------------------------------------------------
@@ -544,15 +613,13 @@ QString inventory_csv_path(const QString& userFolder, const QDate& day) {
                                      QStringLiteral(".csv"));
 }
 
-bool write_inventory_csv(const QString& path, const std::vector<InventoryUnit>& units, bool realPrice,
+bool write_inventory_csv(const QString& path, const InventoryUnits& units, bool realPrice,
                          const CataloguePrice& catalogue, QString* error) {
     using data::csv::Cell;
-    const data::csv::Row header{Cell("Référence"), Cell("Libellé"), Cell("lot"), Cell("péremption"), Cell("Dépot"),
-                                Cell("PA"), Cell("etat")};
-    std::vector<data::csv::Row> rows;
-    rows.reserve(units.size());
-    ui::Progress progress(kInventoryRun, static_cast<int>(units.size()));
-    for (const InventoryUnit& u : units) {
+    data::csv::FileWriter file(path, {Cell("Référence"), Cell("Libellé"), Cell("lot"), Cell("péremption"), Cell("Dépot"),
+                                      Cell("PA"), Cell("etat")});
+    ui::Progress progress(kInventoryRun, units.count);
+    units.walk([&](const InventoryUnit& u) {
         const ui::Progress::Step counted(progress);
         Cell price;
         if (realPrice) {
@@ -560,10 +627,9 @@ bool write_inventory_csv(const QString& path, const std::vector<InventoryUnit>& 
         } else {
             price = Cell::number(catalogue ? catalogue(u.reference, u.supplier) : 0.0);
         }
-        rows.push_back({Cell(u.reference), Cell(u.label), Cell(u.lot), Cell(u.expiry), Cell(u.depot), price,
-                        Cell(u.state)});
-    }
-    return data::csv::write_file(path, header, rows, {}, error);
+        file.put({Cell(u.reference), Cell(u.label), Cell(u.lot), Cell(u.expiry), Cell(u.depot), price, Cell(u.state)});
+    });
+    return file.commit(error);
 }
 
 }  // namespace kv::products

@@ -20,6 +20,17 @@ namespace kv::products {
 
 // ---- Shared --------------------------------------------------------------------------
 
+// The units of a run handed one at a time, in the run's order, to the function given: a run
+// over every product database holds no more of them than the one it is at.
+template <typename Unit>
+using UnitWalk = std::function<void(const std::function<void(const Unit&)>&)>;
+template <typename Unit>
+UnitWalk<Unit> walk_of(std::vector<Unit> units) {
+    return [units = std::move(units)](const std::function<void(const Unit&)>& each) {
+        for (const Unit& u : units) each(u);
+    };
+}
+
 // The product databases that a run over every zone reads, in this order.
 QStringList all_zone_product_files();  // "mondrel.mdb", "produit_KOD.mdb", ... "produit_WYN.mdb"
 // The same list, then the database of every other zone of list "Z", in the list's order (a
@@ -33,6 +44,19 @@ QString mask_number(double value, int decimals, bool grouped);
 // The end message of a run that passed over product databases missing from the data folder
 // (empty when none was missing).
 QString missing_files_note(const QStringList& missing);
+
+// Copies the units of `source` (a product file's "strproduit" under its schema name) that
+// `where` selects, its values bound, into `target`: the `columns` of both, a range of rowids per
+// statement, in the source's rowid order (in one statement ordered by `orderBy` when one is
+// given). Each piece is a short read of its own, so that a desk's commit to the file waits for
+// one piece at most. Returns the units copied.
+int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                         const QString& where, const QVariantList& params, const QString& orderBy = QString());
+// The units of the product file of the connection that `where` selects, copied so in pieces
+// into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
+// follow the file's), with the `fields` given: a long walk over them then holds no lock on the
+// file. Returns the copy's name.
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params);
 
 // ---- Inventory -----------------------------------------------------------------------
 
@@ -66,11 +90,13 @@ struct MergeResult {
     int count = 0;
     QStringList missing;  // files of the list absent from the data folder, passed over
 };
-// Empties `tripro` of the work database and copies into it the selected units of every product
-// database of the list, in the list's order, one set-based copy per source over the attached
-// files, all in one transaction. Rows keep the order of `orderBy` within each source, or the
-// source's own order when it is empty (the readers order the work copy themselves). Shows its
-// progress: one count per database copied, one for the work table replaced.
+// Replaces `tripro` of the work database by the selected units of every product database of the
+// list, in the list's order: set-based copies over the attached files, each file read in pieces
+// (copy_units_in_pieces) into a table apart, which takes the work table's place in one short
+// transaction; a failed run leaves the work table as it was. Rows keep the order of `orderBy`
+// within each source, or the source's insertion order when it is empty (the readers order the
+// work copy themselves). Shows its progress: one count per database copied, one for the work
+// table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params,
                                     const QString& orderBy);
@@ -80,8 +106,14 @@ struct InventoryUnit {
     QString depot, reference, label, lot, expiry, supplier, state;
     QVariant purchasePrice;  // the unit's own price; null when none
 };
-std::vector<InventoryUnit> read_inventory_units(const db::Database& source, const QString& table,
-                                                const InventorySelection& s);
+// The selected units of a table: their number, and a walk that reads them in the selection's
+// order each time it runs. The units of a product file ("strproduit") are copied first (see
+// snapshot_units): the walks read the copy.
+struct InventoryUnits {
+    UnitWalk<InventoryUnit> walk;
+    int count = 0;
+};
+InventoryUnits inventory_units(const db::Database& source, const QString& table, const InventorySelection& s);
 
 // The value of a unit: its own price (real valuation), or the catalogue price of its reference
 // from its supplier; 0 when there is none.
@@ -104,7 +136,7 @@ struct InventoryTotals {
 // Prints the whole inventory (page headers, the lines of the order, the grand totals) on the
 // printer's document; the caller ends it. The units valued are counted in a progress window,
 // as in the CSV file's writing.
-InventoryTotals print_inventory(print::Printer& p, const std::vector<InventoryUnit>& units, const InventoryHead& head,
+InventoryTotals print_inventory(print::Printer& p, const InventoryUnits& units, const InventoryHead& head,
                                 const CataloguePrice& catalogue);
 
 // The empty text in the null lots and expiries of the selected units of a table.
@@ -112,7 +144,7 @@ void fill_empty_lots(const db::Database& db, const QString& table, const Invento
 
 // "Inventaire_<yyyymmdd>.csv" in the folder.
 QString inventory_csv_path(const QString& userFolder, const QDate& day);
-bool write_inventory_csv(const QString& path, const std::vector<InventoryUnit>& units, bool realPrice,
+bool write_inventory_csv(const QString& path, const InventoryUnits& units, bool realPrice,
                          const CataloguePrice& catalogue, QString* error);
 
 // ---- Stock rotation ------------------------------------------------------------------
@@ -164,13 +196,17 @@ struct IndexPrintSetup {
     double summaryStep = 400;  // the step between the lines of the summary
     std::function<QString(const QString&)> supplierName;  // "Inconnu" when none
 };
-void print_index_summary(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+// The units of the period (delivery keys "yyyymmdd") of a table, in print order (supplier,
+// order date, order, insertion), read each time the walk runs; those of a product file
+// ("strproduit") from a copy made at the call (see snapshot_units).
+UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end);
+void print_index_summary(print::Printer& p, const UnitWalk<IndexUnit>& units, const IndexWeights& w,
                          const IndexPrintSetup& s);
-void print_index_detail(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+void print_index_detail(print::Printer& p, const UnitWalk<IndexUnit>& units, const IndexWeights& w,
                         const IndexPrintSetup& s);
 // "Extraction_Produits_Livraison_<yyyymmdd>.csv" in the folder.
 QString extraction_csv_path(const QString& userFolder, const QDate& day);
-bool write_index_extraction(const QString& path, const std::vector<IndexUnit>& units, QString* error);
+bool write_index_extraction(const QString& path, const UnitWalk<IndexUnit>& units, QString* error);
 // "yyyy/mm/dd" of a stored "dd/mm/yyyy" through the mask "0000/00/00"; eight "_" for none.
 QString extraction_date(const QVariant& stored);
 

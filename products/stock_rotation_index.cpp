@@ -232,7 +232,36 @@ void detail_frame(print::Printer& p, double bottom) {
 
 }  // namespace
 
-void print_index_summary(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end) {
+    const QString fields = QStringLiteral("fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art");
+    const QString period = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
+    // `table` is one of the two the windows read.
+    QString sql = QStringLiteral("select %1 from %2 where %3 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, table, period);
+    QVariantList params{start, end};
+    if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
+        // The main database, which other desks write: read in pieces into a copy of the
+        // connection's own.
+        const QString copy = snapshot_units(db, fields.split(QStringLiteral(", ")) << QStringLiteral("tri_cde"), period, params);
+        sql = QStringLiteral("select %1 from %2 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, copy);
+        params.clear();
+    }
+    return [db, sql, params](const std::function<void(const IndexUnit&)>& each) {
+        IndexUnit u;
+        db.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+            u.supplier = v[0].toString();
+            u.supplierNull = v[0].isNull();
+            u.order = v[1].toString();
+            u.orderDate = v[2].toString();
+            u.planned = v[3].toString();
+            u.plannedKey = v[4].toString();
+            u.delivered = v[5].toString();
+            u.reference = v[6].toString();
+            each(u);
+        });
+    };
+}
+
+void print_index_summary(print::Printer& p, const UnitWalk<IndexUnit>& units, const IndexWeights& w,
                          const IndexPrintSetup& s) {
     p.setOrientation(1);
     index_top(p, s);
@@ -243,15 +272,11 @@ void print_index_summary(print::Printer& p, const std::vector<IndexUnit>& units,
     text_at(p, 10300, 600, QStringLiteral("Indice"));
     font(p, 10, false);
     double y = 1000, top = 500;
-    std::size_t i = 0;
-    while (i < units.size()) {
-        const QString fou = units[i].supplier;
-        int n = 0;
-        double wsum = 0;
-        for (; i < units.size() && units[i].supplier == fou; ++i) {
-            ++n;
-            wsum += unit_weight(units[i], w);
-        }
+    // The supplier's line, printed once its last unit has been counted.
+    QString fou;
+    int n = 0;
+    double wsum = 0;
+    const auto line = [&] {
         y += s.summaryStep;
         if (y > 15000) {
             // The summary goes on on a new page rather than off the sheet.
@@ -267,14 +292,25 @@ void print_index_summary(print::Printer& p, const std::vector<IndexUnit>& units,
         right_at(p, 10000, y, mask_number(wsum, 0, false));
         right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
         text_at(p, 10700, y, QStringLiteral("%"));
-    }
+    };
+    units([&](const IndexUnit& u) {
+        if (n > 0 && u.supplier != fou) {
+            line();
+            n = 0;
+            wsum = 0;
+        }
+        if (n == 0) fou = u.supplier;
+        ++n;
+        wsum += unit_weight(u, w);
+    });
+    if (n > 0) line();
     const double bottom = y + 400;
     p.box(50, top, 11000, bottom);
     for (int x : {4900, 6900, 8900, 10100}) p.line(x, top, x, bottom);
     if (top == 500) p.line(50, 1000, 11000, 1000);
 }
 
-void print_index_detail(print::Printer& p, const std::vector<IndexUnit>& units, const IndexWeights& w,
+void print_index_detail(print::Printer& p, const UnitWalk<IndexUnit>& units, const IndexWeights& w,
                         const IndexPrintSetup& s) {
     p.setOrientation(1);
     double y = 0;
@@ -291,45 +327,33 @@ void print_index_detail(print::Printer& p, const std::vector<IndexUnit>& units, 
     // The values of the last dated unit, printed on a line whose units are all undated.
     QString planned, delivered;
     int delay = 0;
-    std::size_t i = 0;
-    while (i < units.size()) {
-        const QString fou = units[i].supplier;
-        heading(fou);
-        int totQ = 0;
-        double totW = 0;
-        while (i < units.size() && units[i].supplier == fou) {
-            const QString order = units[i].order, orderDate = units[i].orderDate, deliv = units[i].delivered;
-            int n = 0;
-            double wsum = 0;
-            for (; i < units.size() && units[i].supplier == fou && units[i].order == order &&
-                   units[i].orderDate == orderDate && units[i].delivered == deliv;
-                 ++i) {
-                ++n;
-                if (const std::optional<int> d = unit_delay(units[i])) {
-                    planned = units[i].planned;
-                    delivered = units[i].delivered;
-                    delay = *d;
-                    wsum += unit_weight(units[i], w);
-                }
-            }
+    // The open supplier and its open order line (an order, its date and a delivery date).
+    QString fou, order, orderDate, deliv;
+    int n = 0, totQ = 0;
+    double wsum = 0, totW = 0;
+    bool open = false;
+    const auto orderLine = [&] {
+        y += 300;
+        if (y > 14000) {
+            detail_frame(p, y + 400);
+            p.newPage();
+            heading(fou);
             y += 300;
-            if (y > 14000) {
-                detail_frame(p, y + 400);
-                p.newPage();
-                heading(fou);
-                y += 300;
-            }
-            text_at(p, 200, y, QStringLiteral("Commande N° ") + order + QStringLiteral(" du ") + orderDate);
-            text_at(p, 3700, y,
-                    QStringLiteral("Prévu :  ") + planned + QStringLiteral(" Livré :  ") + delivered +
-                        QStringLiteral("        diff =  ") + QString::number(delay));
-            right_at(p, 8500, y, mask_number(n, 0, false));
-            right_at(p, 10000, y, mask_number(wsum, 2, false));
-            right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
-            text_at(p, 10700, y, QStringLiteral("%"));
-            totQ += n;
-            totW += wsum;
         }
+        text_at(p, 200, y, QStringLiteral("Commande N° ") + order + QStringLiteral(" du ") + orderDate);
+        text_at(p, 3700, y,
+                QStringLiteral("Prévu :  ") + planned + QStringLiteral(" Livré :  ") + delivered +
+                    QStringLiteral("        diff =  ") + QString::number(delay));
+        right_at(p, 8500, y, mask_number(n, 0, false));
+        right_at(p, 10000, y, mask_number(wsum, 2, false));
+        right_at(p, 10500, y, mask_number(delivery_index(wsum, n), 0, false));
+        text_at(p, 10700, y, QStringLiteral("%"));
+        totQ += n;
+        totW += wsum;
+        n = 0;
+        wsum = 0;
+    };
+    const auto supplierEnd = [&] {
         p.line(50, y + 400, 11000, y + 400);
         const double bottom = y + 800;
         detail_frame(p, bottom);
@@ -339,6 +363,34 @@ void print_index_detail(print::Printer& p, const std::vector<IndexUnit>& units, 
         right_at(p, 10500, y, mask_number(delivery_index(totW, totQ), 0, false));
         text_at(p, 10700, y, QStringLiteral("%"));
         p.newPage();
+    };
+    units([&](const IndexUnit& u) {
+        const bool newSupplier = !open || u.supplier != fou;
+        if (open && (newSupplier || u.order != order || u.orderDate != orderDate || u.delivered != deliv)) orderLine();
+        if (open && newSupplier) supplierEnd();
+        if (newSupplier) {
+            fou = u.supplier;
+            heading(fou);
+            totQ = 0;
+            totW = 0;
+        }
+        if (n == 0) {
+            order = u.order;
+            orderDate = u.orderDate;
+            deliv = u.delivered;
+        }
+        open = true;
+        ++n;
+        if (const std::optional<int> d = unit_delay(u)) {
+            planned = u.planned;
+            delivered = u.delivered;
+            delay = *d;
+            wsum += unit_weight(u, w);
+        }
+    });
+    if (open) {
+        orderLine();
+        supplierEnd();
     }
 }
 
@@ -356,18 +408,16 @@ QString extraction_date(const QVariant& stored) {
     return key.left(4) + QLatin1Char('/') + key.mid(4, 2) + QLatin1Char('/') + key.mid(6, 2);
 }
 
-bool write_index_extraction(const QString& path, const std::vector<IndexUnit>& units, QString* error) {
+bool write_index_extraction(const QString& path, const UnitWalk<IndexUnit>& units, QString* error) {
     using data::csv::Cell;
-    const data::csv::Row header{Cell("Reference"),  Cell("N° Fournisseur"),   Cell("N° Cde"),
-                                Cell("Date Cde"),   Cell("Livraison Prevue"), Cell("Date Livraison")};
-    std::vector<data::csv::Row> rows;
-    rows.reserve(units.size());
-    for (const IndexUnit& u : units) {
-        const auto date = [](const QString& d) { return extraction_date(d.isNull() ? QVariant() : QVariant(d)); };
-        rows.push_back({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order),
-                        Cell(date(u.orderDate)), Cell(date(u.planned)), Cell(date(u.delivered))});
-    }
-    return data::csv::write_file(path, header, rows, {}, error);
+    data::csv::FileWriter file(path, {Cell("Reference"), Cell("N° Fournisseur"), Cell("N° Cde"), Cell("Date Cde"),
+                                      Cell("Livraison Prevue"), Cell("Date Livraison")});
+    const auto date = [](const QString& d) { return extraction_date(d.isNull() ? QVariant() : QVariant(d)); };
+    units([&](const IndexUnit& u) {
+        file.put({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order), Cell(date(u.orderDate)),
+                  Cell(date(u.planned)), Cell(date(u.delivered))});
+    });
+    return file.commit(error);
 }
 
 // ---- Purchase statistics -------------------------------------------------------------

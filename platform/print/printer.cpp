@@ -1,6 +1,8 @@
 #include "platform/print/printer.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -12,6 +14,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -319,11 +322,14 @@ private:
     int defaultDuplex_ = 1;
 };
 
-// A PDF file. The pages are kept as they are drawn and the file is written whole when a
-// document ends, so that it is complete as soon as endDoc() returns. A file that gathers the
-// run (PdfFile::Run) holds every document of the printer one after the other: a document never
-// writes over the pages of an earlier one. A file of its own per document (PdfFile::Document)
-// holds the last document only, for runs that give each document's file its name once ended.
+// A PDF file. The pages are drawn as they come into a work file beside the file, which takes
+// the file's place when the document ends, so that the file is complete as soon as endDoc()
+// returns and a document of any length holds no more than the mark being drawn. A file that
+// gathers the run (PdfFile::Run) holds every document of the printer one after the other: a
+// document never writes over the pages of an earlier one, so the marks of the documents of
+// the run are also kept in a spool file, from which the next document's work file first draws
+// the earlier pages again. A file of its own per document (PdfFile::Document) holds the last
+// document only, for runs that give each document's file its name once ended.
 class PdfFileBackend : public Backend {
 public:
     PdfFileBackend(const QString& path, const QString& deviceName, PdfFile mode)
@@ -335,6 +341,7 @@ public:
         info_.driver_name = QStringLiteral("PDF");
         info_.port = path;
     }
+    ~PdfFileBackend() override { dropWork(); }
 
     PrinterInfo info() const override { return info_; }
     Capabilities capabilities() const override { return caps_; }
@@ -347,17 +354,34 @@ public:
 
     void begin(const JobSettings& s, Where) override {
         orient(s.orientation);
-        if (mode_ == PdfFile::Document) sheets_.clear();
-        documentStart_ = sheets_.size();
+        if (spool_) spool_->flush();
+        const bool earlier = mode_ == PdfFile::Run && spool_ && spool_->size() > 0;
         // A file that cannot be written is said before anything is drawn.
-        if (sheets_.empty()) {
+        if (!earlier) {
             QFile probe(path_);
             if (!probe.open(QIODevice::WriteOnly)) throw unavailable();
             probe.close();
         }
-        sheets_.push_back({orientation_, {}});
+        if (mode_ == PdfFile::Run && !spool_) {
+            spool_ = std::make_unique<QTemporaryFile>();
+            if (!spool_->open()) throw unavailable();
+        }
+        out_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        out_->setOutputFormat(QPrinter::PdfFormat);
+        out_->setOutputFileName(workPath());
+        out_->setFullPage(false);
+        out_->setPageLayout(a4_layout(earlier ? firstOrientation_ : orientation_));
+        if (!painter_.begin(out_.get())) {
+            out_.reset();
+            throw unavailable();
+        }
+        firstSheet_ = true;
+        if (earlier) replay();
+        documentStart_ = spool_ ? spool_->size() : 0;
+        if (!earlier) firstOrientation_ = orientation_;
+        startSheet(orientation_);
     }
-    void newSheet(Where) override { sheets_.push_back({orientation_, {}}); }
+    void newSheet(Where) override { startSheet(orientation_); }
 
     void text(Where, const FontSpec&, const QFont& font, const QColor& color, QPointF at,
               const QString& t) override {
@@ -367,7 +391,7 @@ public:
         m.color = color;
         m.a = at;
         m.text = t;
-        sheets_.back().marks.push_back(std::move(m));
+        put(m);
     }
     void stroke(Where, Stroke kind, QPointF a, QPointF b, int width) override {
         Mark m;
@@ -375,7 +399,7 @@ public:
         m.a = a;
         m.b = b;
         m.width = width;
-        sheets_.back().marks.push_back(std::move(m));
+        put(m);
     }
     void picture(Where, const QImage& image, const QString&, QRectF at) override {
         Mark m;
@@ -383,36 +407,58 @@ public:
         m.image = image;
         m.a = at.topLeft();
         m.b = at.bottomRight();
-        sheets_.back().marks.push_back(std::move(m));
+        put(m);
     }
     void end(Where, bool hadOutput, int) override {
-        if (hadOutput) write();
+        if (!hadOutput || !painter_.isActive()) return;
+        painter_.end();
+        out_.reset();
+        if (spool_) spool_->flush();
+        // The complete file takes the place of the one written before (or of the probe).
+        QFile::remove(path_);
+        if (!QFile::rename(workPath(), path_)) {
+            QFile::remove(workPath());
+            throw unavailable();
+        }
     }
     void abort(Where, bool hadOutput) override {
         if (!hadOutput) return;
         // The abandoned document's pages go; the documents ended before it stay as written.
-        sheets_.resize(documentStart_);
-        if (sheets_.empty()) QFile::remove(path_);
+        dropWork();
+        if (spool_) {
+            spool_->flush();
+            spool_->resize(documentStart_);
+            spool_->seek(documentStart_);
+        }
+        if (!spool_ || spool_->size() == 0) QFile::remove(path_);
     }
 
 private:
     struct Mark {
-        enum Kind { Text, Line, Box, Filled, Picture } kind = Text;
+        enum Kind : quint8 { Text, Line, Box, Filled, Picture, Sheet } kind = Text;
         QFont font;
         QColor color;
         QPointF a, b;
         QString text;
         QImage image;
-        int width = 1;
-    };
-    struct Sheet {
-        int orientation = 1;
-        std::vector<Mark> marks;
+        int width = 1;  // Sheet: the orientation
     };
 
     PrintError unavailable() const {
         return PrintError(err::PdfUnavailable,
                           QStringLiteral("Impossible d'écrire le fichier PDF « %1 ».").arg(path_));
+    }
+    // The file the document is drawn into, hidden beside the file it will replace.
+    QString workPath() const {
+        const QFileInfo f(path_);
+        return f.dir().filePath(QLatin1Char('.') + f.fileName() + QStringLiteral(".kvpart"));
+    }
+    void dropWork() {
+        if (painter_.isActive()) painter_.end();
+        if (out_) {
+            out_.reset();
+            QFile::remove(workPath());
+        }
     }
     void orient(int orientation) {
         orientation_ = orientation;
@@ -423,54 +469,78 @@ private:
         return o == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
     }
 
-    void write() {
-        QPrinter out(QPrinter::HighResolution);
-        out.setOutputFormat(QPrinter::PdfFormat);
-        out.setOutputFileName(path_);
-        out.setFullPage(false);
-        out.setPageLayout(a4_layout(sheets_.front().orientation));
-        QPainter painter;
-        if (!painter.begin(&out)) throw unavailable();
-        const double k = out.resolution() / kTwipsPerInch;
-        auto dev = [k](QPointF t) { return QPointF(t.x() * k, t.y() * k); };
-        bool first = true;
-        for (const Sheet& sheet : sheets_) {
-            if (!first) {
-                out.setPageOrientation(qt_orientation(sheet.orientation));
-                out.newPage();
-            }
-            first = false;
-            for (const Mark& m : sheet.marks) draw(painter, out, m, dev);
+    void startSheet(int orientation) {
+        Mark m;
+        m.kind = Mark::Sheet;
+        m.width = orientation;
+        put(m);
+    }
+    // Drawn at once, and kept in the run's spool for the documents after it.
+    void put(const Mark& m) {
+        draw(m);
+        if (spool_) {
+            QDataStream s(spool_.get());
+            s << static_cast<quint8>(m.kind) << m.a << m.b << qint32(m.width);
+            if (m.kind == Mark::Text) s << m.font << m.color << m.text;
+            if (m.kind == Mark::Picture) s << m.image;
         }
-        painter.end();
+    }
+    // The pages of the documents ended before, drawn again at the start of the work file.
+    void replay() {
+        spool_->flush();
+        QFile in(spool_->fileName());
+        if (!in.open(QIODevice::ReadOnly)) throw unavailable();
+        QDataStream s(&in);
+        const qint64 end = spool_->size();
+        while (in.pos() < end && s.status() == QDataStream::Ok) {
+            Mark m;
+            quint8 kind = 0;
+            qint32 width = 1;
+            s >> kind >> m.a >> m.b >> width;
+            m.kind = static_cast<Mark::Kind>(kind);
+            m.width = width;
+            if (m.kind == Mark::Text) s >> m.font >> m.color >> m.text;
+            if (m.kind == Mark::Picture) s >> m.image;
+            if (s.status() == QDataStream::Ok) draw(m);
+        }
+        if (s.status() != QDataStream::Ok) throw unavailable();
     }
 
-    template <class Dev>
-    static void draw(QPainter& painter, QPrinter& out, const Mark& m, const Dev& dev) {
+    void draw(const Mark& m) {
+        QPrinter& out = *out_;
+        const double k = out.resolution() / kTwipsPerInch;
+        auto dev = [k](QPointF t) { return QPointF(t.x() * k, t.y() * k); };
         switch (m.kind) {
+        case Mark::Sheet:
+            if (!firstSheet_) {
+                out.setPageOrientation(qt_orientation(m.width));
+                out.newPage();
+            }
+            firstSheet_ = false;
+            return;
         case Mark::Text: {
-            painter.setFont(m.font);
-            painter.setPen(m.color);
+            painter_.setFont(m.font);
+            painter_.setPen(m.color);
             const QFontMetricsF fm(m.font, &out);
             const QPointF p = dev(m.a);
-            painter.drawText(QPointF(p.x(), p.y() + fm.ascent()), m.text);
+            painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), m.text);
             return;
         }
         case Mark::Picture:
-            painter.drawImage(QRectF(dev(m.a), dev(m.b)), m.image);
+            painter_.drawImage(QRectF(dev(m.a), dev(m.b)), m.image);
             return;
         default: break;
         }
         const double w = std::max(1, m.width) * out.resolution() / 600.0;
-        painter.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter_.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         if (m.kind == Mark::Line) {
-            painter.setBrush(Qt::NoBrush);
-            painter.drawLine(dev(m.a), dev(m.b));
+            painter_.setBrush(Qt::NoBrush);
+            painter_.drawLine(dev(m.a), dev(m.b));
             return;
         }
-        painter.setBrush(m.kind == Mark::Filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-        painter.drawRect(QRectF(dev(m.a), dev(m.b)).normalized());
-        painter.setBrush(Qt::NoBrush);
+        painter_.setBrush(m.kind == Mark::Filled ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+        painter_.drawRect(QRectF(dev(m.a), dev(m.b)).normalized());
+        painter_.setBrush(Qt::NoBrush);
     }
 
     mutable QPrinter metrics_;
@@ -479,8 +549,12 @@ private:
     PrinterInfo info_;
     Capabilities caps_;
     int orientation_ = 1;
-    std::vector<Sheet> sheets_;
-    size_t documentStart_ = 0;
+    int firstOrientation_ = 1;  // of the run's first sheet
+    std::unique_ptr<QPrinter> out_;
+    QPainter painter_;
+    bool firstSheet_ = true;
+    std::unique_ptr<QTemporaryFile> spool_;  // the marks of the run (PdfFile::Run)
+    qint64 documentStart_ = 0;               // where the document under way begins in the spool
 };
 
 }  // namespace

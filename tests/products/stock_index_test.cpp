@@ -254,7 +254,7 @@ TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     products::IndexPrintSetup s;
     s.companyName = "ORTHO SUD";
     s.supplierName = [](const QString&) { return QString(); };
-    products::print_index_summary(scope.printer(), {a, b}, {}, s);
+    products::print_index_summary(scope.printer(), products::walk_of<products::IndexUnit>({a, b}), {}, s);
     scope.printer().endDoc();
     const print::PrintOp* name = scope.recording().findText("Inconnu");
     ASSERT_NE(name, nullptr);

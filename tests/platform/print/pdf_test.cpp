@@ -209,6 +209,28 @@ TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentOfARunFollowsTheEarlierOnes) {
     EXPECT_TRUE(pdf_text(file("own.pdf"), 1).contains("dernier"));
 }
 
+// A long document is drawn as it comes into a work file that takes the file's place when the
+// document ends: meanwhile the file still holds the documents ended before, and afterwards the
+// folder holds the file alone.
+TEST_F(PdfJob, ALongDocumentReplacesTheFileOnlyWhenItEnds) {
+    auto p = Printer::makePdf(file("long.pdf"));
+    p->print("avant");
+    p->endDoc();
+    for (int page = 1; page <= 300; ++page) {
+        if (page > 1) p->newPage();
+        for (int line = 0; line < 40; ++line) {
+            p->setCurrentX(0);
+            p->setCurrentY(line * 300);
+            p->print(QStringLiteral("page %1 ligne %2").arg(page).arg(line));
+        }
+    }
+    EXPECT_EQ(pdf_pages(file("long.pdf")), 1);
+    p->endDoc();
+    EXPECT_EQ(pdf_pages(file("long.pdf")), 301);
+    EXPECT_TRUE(pdf_text(file("long.pdf"), 301).contains("page 300 ligne 39"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"long.pdf"});
+}
+
 // The colours of the dark pixels inside a box of the page rendered at 100 dpi (twips from
 // the top-left of the printable area, 1/8 inch inside the sheet).
 struct InkCount {

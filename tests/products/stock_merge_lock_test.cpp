@@ -1,0 +1,93 @@
+// The inventory's merge at one desk while another desk keeps entering units: the merge reads
+// the product files in short pieces and builds its copy apart, so that no entry is refused for
+// a lock it holds, and its work table is whole.
+#include "tests/products/stock_reports_fixture.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+
+namespace kv::test::stockreports {
+namespace {
+
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int ms) : previous_(db::busy_timeout()) { db::set_busy_timeout(ms); }
+    ~BusyTimeout() { db::set_busy_timeout(previous_); }
+
+private:
+    int previous_;
+};
+
+// Units held in bulk in a product file, as a distributor's years of arrivals leave them (the
+// load only: the units the test follows are entered through the stock entry).
+void load_units(const db::Database& d, int count, const QString& depot, int first) {
+    d.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
+                             "INSERT INTO strproduit (imm_art, pro_ann, ref_art, pro_li1, lot_art, dat_per, num_dep, "
+                             "tes_vte, pro_pac, fou_cde, num_cde, tri_liv, dat_liv) SELECT printf('9%07d', ? + i), '16', "
+                             "'HAN-CUP-52', 'COTYLE HA D52', 'L' || (i % 50), '2021/02', ?, CASE WHEN i % 5 = 0 THEN 'O' "
+                             "ELSE 'N' END, 100 + i % 7, '000001', 'CF' || (i % 300), '20160328', '28/03/2016' FROM k"),
+              {count, first, depot});
+}
+
+class MergeLocks : public StockReportsFixture {};
+
+TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_merge_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    inventoryUnits();
+    // Enough units for a merge that lasts well beyond the other desk's wait.
+    load_units(mondrel(), 160000, QStringLiteral("001"), 0);
+    load_units(zone(QStringLiteral("KOD")), 60000, QStringLiteral("101"), 200000);
+    const int before = 8 + 220000 * 4 / 5;  // the units held before the other desk enters any
+
+    QProcess desk;
+    desk.start(helper, {gv().chemin_data, gv().chemin_user, gv().cod_ste, "4"});
+    ASSERT_TRUE(desk.waitForStarted());
+    // The entering desk waits a quarter of a second at most for a lock; every entry must pass.
+    BusyTimeout wait(250);
+    int saved = 0, refused = 0;
+    qint64 slowest = 0;
+    while (desk.state() != QProcess::NotRunning && saved < 2000) {
+        products::StockEntry e = stock::sample_entry(1, saved % 2 ? QStringLiteral("101") : QStringLiteral("001"));
+        e.lot = QStringLiteral("NEW");
+        QElapsedTimer t;
+        t.start();
+        QString refusal;
+        try {
+            const products::EntryResult r = products::entree_stock(mondrel(), context(), e);
+            if (!r.ok) refusal = r.message;
+        } catch (const db::DbError& error) {
+            refusal = error.text();
+        }
+        slowest = std::max(slowest, t.elapsed());
+        if (refusal.isEmpty()) {
+            ++saved;
+        } else {
+            ++refused;
+            ADD_FAILURE() << "entry refused: " << refusal.toStdString();
+            if (refused > 3) break;
+        }
+        desk.waitForFinished(5);
+    }
+    if (desk.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(desk.waitForFinished(120000));
+    }
+    const QString out = QString::fromLatin1(desk.readAllStandardOutput()).trimmed();
+    EXPECT_EQ(desk.exitCode(), 0) << desk.readAllStandardError().toStdString();
+    EXPECT_EQ(refused, 0);
+    EXPECT_GT(saved, 0);
+    std::printf("(entrées : %d, la plus lente %lld ms ; fusion : %s)\n", saved, static_cast<long long>(slowest),
+                qPrintable(out));
+    // The last merge is whole: every unit held before, the ones entered meanwhile at most once.
+    const db::Database t = tri();
+    EXPECT_FALSE(t.hasTable("tripro_merge"));
+    EXPECT_EQ(t.scalar("select count(*) from tripro where lot_art <> 'NEW'").toInt(), before);
+    EXPECT_LE(t.scalar("select count(*) from tripro where lot_art = 'NEW'").toInt(), saved);
+    EXPECT_EQ(t.scalar("select count(*) from (select 1 from tripro group by pro_ann, imm_art having count(*) > 1)").toInt(), 0);
+    EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), out.section(' ', 0, 0).toInt());
+}
+
+}  // namespace
+}  // namespace kv::test::stockreports
