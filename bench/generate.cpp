@@ -23,8 +23,8 @@ QString filler(const db::FieldDef& f) {
     }
 }
 
-// Inserts count rows into the table as the registry declares it, in one statement: each
-// field given by its SQL expression of the row number i (0 to count - 1), the others filled.
+}  // namespace
+
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
                  const QHash<QString, QString>& given) {
     const db::TableDef* def = data::registry().table(file, table);
@@ -39,8 +39,6 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
                   .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))),
               {count});
 }
-
-}  // namespace
 
 QString unit_number(int n) { return QString::number(10000000 + n * 3); }
 
