@@ -2,16 +2,28 @@
 // depot, each placing one unit, invoiced in one run (each invoice one transaction over the
 // invoice database, the confirmations, the units and the invoice counter, the files opened
 // once for the run), beside the same reads and writes done alone through Qt Sql on the same
-// files, one transaction per invoice as well.
+// files, one transaction per invoice as well. The confirmation window and the invoicing
+// window are opened before the run, beside their own queries run alone through Qt Sql.
+//
+// Both are measured at two sizes of the company's history, each in a copy of the data folder
+// (the other measurements keep the company as it was): 20,000 invoices of five lines, 5,000
+// confirmations invoiced and 50,000 units in the main database, then sixteen times as many.
 
 #include "bench/bench_support.h"
+#include "bench/generate.h"
+#include "confirmations/QV_facpose.h"
+#include "confirmations/QV_gespose.h"
 #include "confirmations/facpose_rules.h"
 #include "confirmations/pose_store.h"
 #include "data/installation.h"
 #include "data/numbering.h"
 #include "platform/db/db.h"
+#include "shell/QV_variable.h"
 
 #include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -218,14 +230,283 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
     return ms;
 }
 
-}  // namespace
+// The company's history at a size: the data folder copied beside it, then topped up to
+// `factor` times 20,000 invoices of five lines, 5,000 confirmations invoiced (two lines each,
+// their placeholder) and 50,000 units in the main database, each table in one statement.
+// Returns the copy's data folder.
+QString bench_pose_history(const kv::data::InstallationPaths& paths, int factor) {
+    const QDir source(paths.data);
+    const QString folder = QDir(paths.data + QStringLiteral("..")).absoluteFilePath(QStringLiteral("donnees_pose_%1x/").arg(factor));
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    for (const QString& f : source.entryList({QStringLiteral("*.mdb")}, QDir::Files))
+        QFile::copy(source.filePath(f), folder + f);
+    QElapsedTimer grow;
+    grow.start();
+    const auto top_up = [](const kv::db::Database& d, const QString& table, const QString& where, int wanted) {
+        return std::max(0, wanted - d.scalar(QStringLiteral("select count(*) from %1 where %2").arg(table, where)).toInt());
+    };
+    {
+        const kv::db::Database v = kv::db::Database::open(folder + QStringLiteral("vente.mdb"));
+        const int add = top_up(v, QStringLiteral("strface"), QStringLiteral("fac_lg = 'ENT'"), factor * 20000);
+        const int from = v.scalar(QStringLiteral("select coalesce(max(cast(fac_no as integer)), 0) from strface")).toInt() + 1;
+        const QString no = QStringLiteral("printf('%06d', %1 + i)").arg(from);
+        const QString lineNo = QStringLiteral("printf('%06d', %1 + i / 5)").arg(from);
+        const QString client = QStringLiteral("printf('C%05d', i % 3000)");
+        kv::db::in_transaction(v, [&] {
+            kv::bench::insert_rows(v, QStringLiteral("vente.mdb"), QStringLiteral("strface"), add,
+                                   {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
+                                    {QStringLiteral("fac_no"), no},
+                                    {QStringLiteral("fac_lg"), QStringLiteral("'ENT'")},
+                                    {QStringLiteral("fac_clt"), client},
+                                    {QStringLiteral("fac_datf"), QStringLiteral("printf('%02d/%02d/2025', i % 28 + 1, i % 12 + 1)")},
+                                    {QStringLiteral("tri_datf"), QStringLiteral("printf('2025%02d%02d', i % 12 + 1, i % 28 + 1)")},
+                                    {QStringLiteral("fac_cpt"), QStringLiteral("'O'")}});
+            kv::bench::insert_rows(v, QStringLiteral("vente.mdb"), QStringLiteral("strfacl"), add * 5,
+                                   {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
+                                    {QStringLiteral("fac_no"), lineNo},
+                                    {QStringLiteral("fac_lg"), QStringLiteral("printf('%03d', i % 5 + 1)")},
+                                    {QStringLiteral("fac_ref"), QStringLiteral("printf('ART%06d', i % 5000)")},
+                                    {QStringLiteral("fac_clt"), QStringLiteral("printf('C%05d', (i / 5) % 3000)")},
+                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}});
+        });
+    }
+    {
+        const kv::db::Database c = kv::db::Database::open(folder + QStringLiteral("cdekstr.mdb"));
+        const int add = top_up(c, QStringLiteral("strcdee"), QStringLiteral("fac_cpt = 'T'"), factor * 5000);
+        const QString no = QStringLiteral("printf('%06d', 500000 + i)");
+        kv::db::in_transaction(c, [&] {
+            kv::bench::insert_rows(c, QStringLiteral("cdekstr.mdb"), QStringLiteral("strcdee"), add,
+                                   {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
+                                    {QStringLiteral("fac_no"), no},
+                                    {QStringLiteral("fac_lg"), QStringLiteral("'ENT'")},
+                                    {QStringLiteral("fac_clt"), QStringLiteral("printf('C%05d', i % 196)")},
+                                    {QStringLiteral("fac_dat"), QStringLiteral("printf('%02d/%02d/2025', i % 28 + 1, i % 12 + 1)")},
+                                    {QStringLiteral("fac_cpt"), QStringLiteral("'T'")},
+                                    {QStringLiteral("numero_fac"), QStringLiteral("printf('%06d', i % 20000 + 1)")}});
+            kv::bench::insert_rows(c, QStringLiteral("cdekstr.mdb"), QStringLiteral("strcdel"), add * 3,
+                                   {{QStringLiteral("fac_aa"), QStringLiteral("'2025'")},
+                                    {QStringLiteral("fac_no"), QStringLiteral("printf('%06d', 500000 + i / 3)")},
+                                    {QStringLiteral("fac_lg"), QStringLiteral("printf('%03d', i % 3)")},
+                                    {QStringLiteral("fac_ref"), QStringLiteral("printf('ART%06d', i % 5000)")},
+                                    {QStringLiteral("fac_qte"), QStringLiteral("1")}});
+        });
+    }
+    {
+        const kv::db::Database m = kv::db::Database::open(folder + QStringLiteral("mondrel.mdb"));
+        const int add = top_up(m, QStringLiteral("strproduit"), QStringLiteral("1"), factor * 50000);
+        // Sold units of the history: those of the confirmations carry their placement marks.
+        kv::db::in_transaction(m, [&] {
+            kv::bench::insert_rows(m, QStringLiteral("mondrel.mdb"), QStringLiteral("strproduit"), add,
+                                   {{QStringLiteral("imm_art"), QStringLiteral("printf('%08d', 30000000 + i)")},
+                                    {QStringLiteral("pro_ann"), QStringLiteral("'19'")},
+                                    {QStringLiteral("ref_art"), QStringLiteral("printf('ART%06d', i % 5000)")},
+                                    {QStringLiteral("lot_art"), QStringLiteral("printf('HLOT%05d', i / 100)")},
+                                    {QStringLiteral("num_dep"), QStringLiteral("printf('%03d', i % 186 + 11)")},
+                                    {QStringLiteral("clt_dep"), QStringLiteral("printf('C%05d', i % 186 + 10)")},
+                                    {QStringLiteral("tes_vte"), QStringLiteral("'O'")},
+                                    {QStringLiteral("num_vte"), QStringLiteral("printf('%06d', i % 20000 + 1)")},
+                                    {QStringLiteral("nbl_dep"), QStringLiteral("CASE WHEN i % 4 = 0 THEN printf('%06d', 500000 + i / 4) ELSE '' END")},
+                                    {QStringLiteral("imm_sam"), QStringLiteral("CASE WHEN i % 4 = 0 THEN '001' ELSE '' END")},
+                                    {QStringLiteral("ann_sam"), QStringLiteral("CASE WHEN i % 4 = 0 THEN printf('2025%06d', 500000 + i / 4) ELSE '' END")},
+                                    {QStringLiteral("fou_imm"), QStringLiteral("'HI' || i")},
+                                    {QStringLiteral("fou_ref"), QStringLiteral("'FR' || (i % 700)")},
+                                    {QStringLiteral("etat_chrono"), QStringLiteral("'01'")},
+                                    {QStringLiteral("etat_num"), QStringLiteral("'01'")}});
+        });
+    }
+    const kv::db::Database v = kv::db::Database::open(folder + QStringLiteral("vente.mdb"));
+    const kv::db::Database c = kv::db::Database::open(folder + QStringLiteral("cdekstr.mdb"));
+    const kv::db::Database m = kv::db::Database::open(folder + QStringLiteral("mondrel.mdb"));
+    std::printf("\nConfirmations de pose (%dx) : %d factures, %d lignes, %d confirmations, %d unités dans la base "
+                "principale (%.1f s)\n",
+                factor, v.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(),
+                v.scalar(QStringLiteral("select count(*) from strfacl")).toInt(),
+                c.scalar(QStringLiteral("select count(*) from strcdee")).toInt(),
+                m.scalar(QStringLiteral("select count(*) from strproduit")).toInt(), grow.elapsed() / 1000.0);
+    std::fflush(stdout);
+    return folder;
+}
 
-namespace kv::bench {
+// What the run changes, kept before it so that each run of the best of three invoices the same
+// confirmations: the counter, the confirmations' marks and the units' sale fields.
+struct PoseState {
+    QVariant counter;
+    std::vector<QVariantList> confirmations;  // fac_aa, fac_no, numero_fac
+    QStringList unitColumns;
+    std::vector<QVariantList> units;  // rowid, then the columns
+};
 
-void bench_confirmations(const data::InstallationPaths& paths) {
+const QStringList& bench_pose_unit_columns() {
+    static const QStringList c = {"tes_vte", "num_vte", "dat_vte", "tri_vte", "fou_sam", "clt_dep",
+                                  "nom_dep", "clt_vte", "reg_clt", "ref_vte", "reg_pat", "reg_dat"};
+    return c;
+}
+
+PoseState bench_pose_keep(const QString& dataFolder, const QString& year, const QString& date) {
+    PoseState s;
+    const kv::db::Database counter = kv::db::Database::open(dataFolder + kv::data::numbering_file(QStringLiteral("FAC")));
+    s.counter = counter.scalar(QStringLiteral("select doc_num from strnumero where doc_typ = 'FAC' and doc_aa = ?"), {year});
+    const kv::db::Database c = kv::db::Database::open(dataFolder + QStringLiteral("cdekstr.mdb"));
+    QStringList nos;
+    c.forEachRow(QStringLiteral("select fac_aa, fac_no, numero_fac from strcdee where fac_dat = ? and fac_cpt = 'N'"), {date},
+                 [&](const QStringList&, const QVariantList& values) {
+                     s.confirmations.push_back(values);
+                     nos << values.at(1).toString();
+                 });
+    const kv::db::Database m = kv::db::Database::open(dataFolder + QStringLiteral("mondrel.mdb"));
+    m.forEachRow(QStringLiteral("select rowid, %1 from strproduit where tes_vte = 'L'").arg(bench_pose_unit_columns().join(QStringLiteral(", "))),
+                 {}, [&](const QStringList&, const QVariantList& values) { s.units.push_back(values); });
+    return s;
+}
+
+// The run undone: its invoices removed, the confirmations, the units and the counter as kept.
+void bench_pose_restore(const QString& dataFolder, const QString& year, const PoseState& s,
+                        const kv::confirmations::InvoicingResult& r) {
+    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose_undo"));
+    d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
+    d.open();
+    {
+        QSqlQuery q(d);
+        kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE ? AS conf"), {dataFolder + QStringLiteral("cdekstr.mdb")});
+        kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE ? AS prod"), {dataFolder + QStringLiteral("mondrel.mdb")});
+        kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE ? AS counter"),
+                              {dataFolder + kv::data::numbering_file(QStringLiteral("FAC"))});
+        kv::bench::plain_exec(q, QStringLiteral("BEGIN"));
+        for (const char* table : {"strface", "strfacl"})
+            kv::bench::plain_exec(q, QStringLiteral("delete from %1 where fac_aa = ? and fac_no between ? and ?").arg(QLatin1String(table)),
+                                  {year, r.first, r.last});
+        for (const QVariantList& k : s.confirmations)
+            kv::bench::plain_exec(q, QStringLiteral("update conf.strcdee set fac_cpt = 'N', numero_fac = ? where fac_aa = ? and fac_no = ?"),
+                                  {k.at(2), k.at(0), k.at(1)});
+        QStringList sets;
+        for (const QString& c : bench_pose_unit_columns()) sets << c + QStringLiteral(" = ?");
+        const QString update = QStringLiteral("update prod.strproduit set %1 where rowid = ?").arg(sets.join(QStringLiteral(", ")));
+        for (const QVariantList& u : s.units) {
+            QVariantList values = u.mid(1);
+            values << u.at(0);
+            kv::bench::plain_exec(q, update, values);
+        }
+        kv::bench::plain_exec(q, QStringLiteral("update counter.strnumero set doc_num = ? where doc_typ = 'FAC' and doc_aa = ?"),
+                              {s.counter, year});
+        kv::bench::plain_exec(q, QStringLiteral("COMMIT"));
+        for (const char* schema : {"conf", "prod", "counter"})
+            kv::bench::plain_exec(q, QStringLiteral("DETACH DATABASE %1").arg(QLatin1String(schema)));
+    }
+    d.close();
+    d = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_pose_undo"));
+}
+
+// The peak memory of the process since clear_refs was last written, in megabytes.
+long bench_pose_peak_mb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
+void bench_pose_reset_peak() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
+}
+
+// A window created and shown until it has painted, the best of three; each is closed (its files
+// with it) before the next, outside the time.
+template <typename Window>
+double bench_pose_open(const std::function<void(Window*)>& check = {}) {
+    Window* w = nullptr;
+    const auto drop = [&] {
+        delete w;
+        w = nullptr;
+        QApplication::processEvents();
+    };
+    const double ms = kv::bench::best_ms(3, drop, [&] {
+        w = new Window;
+        w->show();
+    });
+    if (check) check(w);
+    drop();
+    return ms;
+}
+
+// The queries of the confirmation window's opening alone through Qt Sql: its files opened, the
+// step row of the confirmation database, the count and every key of the confirmations, the
+// last one, its surgeon and its lines.
+double bench_pose_window_plain(const QString& dataFolder, const QString& userFolder) {
+    return kv::bench::best_ms(3, nullptr, [&] {
+        {
+            QSqlDatabase m = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose_m"));
+            m.setDatabaseName(dataFolder + QStringLiteral("mondrel.mdb"));
+            m.open();
+            QSqlDatabase t = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose_t"));
+            t.setDatabaseName(userFolder + QStringLiteral("tri.mdb"));
+            t.open();
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose_c"));
+            c.setDatabaseName(dataFolder + QStringLiteral("cdekstr.mdb"));
+            c.open();
+            kv::bench::plain_rows(t, QStringLiteral("select name from sqlite_master"), {}, -1);
+            kv::bench::plain_rows(c, QStringLiteral("select 1 from strmaj where maj_etape = 'marques_pose' limit 1"), {}, 1);
+            kv::bench::plain_rows(c, QStringLiteral("select count(*) from strcdee"), {}, 1);
+            kv::bench::plain_rows(c, QStringLiteral("select rowid from strcdee order by rowid"), {}, -1);
+            QSqlQuery last(c);
+            kv::bench::plain_exec(last, QStringLiteral("select fac_aa, fac_no, fac_chr from strcdee order by rowid desc limit 1"));
+            QVariantList key;
+            if (last.next()) key = {last.value(0), last.value(1), last.value(2)};
+            last.finish();
+            kv::bench::plain_rows(c, QStringLiteral("select * from strcdee order by rowid desc limit 1"), {}, 1);
+            if (key.size() == 3) {
+                kv::bench::plain_rows(m, QStringLiteral("select * from strparam where cod_par = 'H' and num_par = ?"), {key.at(2)}, 1);
+                kv::bench::plain_rows(c, QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and fac_aa = ? "
+                                                       "order by fac_no, fac_lg, rowid"),
+                                      {key.at(1), key.at(0)}, 60);
+            }
+            m.close();
+            t.close();
+            c.close();
+        }
+        for (const char* n : {"bench_pose_m", "bench_pose_t", "bench_pose_c"}) QSqlDatabase::removeDatabase(QLatin1String(n));
+    });
+}
+
+// The queries of the invoicing window's opening alone through Qt Sql: its files opened, the step
+// row, the keys of every confirmation to invoice (its list knows them all) and the rows it shows.
+double bench_facpose_window_plain(const QString& dataFolder) {
+    return kv::bench::best_ms(3, nullptr, [&] {
+        {
+            QStringList names;
+            for (const char* f : {"mondrel.mdb", "vente.mdb", "grille.mdb", "cdekstr.mdb"}) {
+                const QString name = QStringLiteral("bench_facpose_%1").arg(names.size());
+                QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                d.setDatabaseName(dataFolder + QLatin1String(f));
+                d.open();
+                names << name;
+            }
+            {
+                const QSqlDatabase c = QSqlDatabase::database(names.back());
+                kv::bench::plain_rows(c, QStringLiteral("select 1 from strmaj where maj_etape = 'marques_pose' limit 1"), {}, 1);
+                kv::bench::plain_rows(c, QStringLiteral("select rowid from strcdee where fac_cpt = 'N' order by fac_no, fac_aa, rowid"), {}, -1);
+                kv::bench::plain_rows(c, QStringLiteral("select * from strcdee where fac_cpt = 'N' order by fac_no, fac_aa, rowid"), {}, 60);
+            }
+            for (const QString& n : names) QSqlDatabase::database(n).close();
+            for (const QString& n : names) QSqlDatabase::removeDatabase(n);
+        }
+    });
+}
+
+struct PoseFigures {
+    double run = 0, runPlain = 0, gespose = 0, gesposePlain = 0, facpose = 0, facposePlain = 0;
+    long runPeak = 0;
+    int invoiced = 0;
+};
+
+PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor) {
+    PoseFigures f;
     const QString date = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     const QString year = date.right(4);
-    kv::db::Database mondrel = kv::db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
+    const QString data = bench_pose_history(paths, factor);
+    kv::db::Database mondrel = kv::db::Database::open(data + QStringLiteral("mondrel.mdb"));
     // The clinics' depots and their clients; their units get the sterilisation month the line
     // picks.
     int made = 0;
@@ -236,38 +517,89 @@ void bench_confirmations(const data::InstallationPaths& paths) {
                 .toString();
         mondrel.execute(QStringLiteral("update strproduit set dat_ste = ? where num_dep = ? and tes_vte = 'N'"),
                         {kBenchPoseKey, code});
-        made += bench_pose_make(mondrel, paths.data, date, code, client, kBenchPoseCount - made);
+        made += bench_pose_make(mondrel, data, date, code, client, kBenchPoseCount - made);
     }
     // The invoice counter follows the invoices the company already has.
     {
-        kv::db::Database vente = kv::db::Database::open(paths.data + QStringLiteral("vente.mdb"));
+        kv::db::Database vente = kv::db::Database::open(data + QStringLiteral("vente.mdb"));
         const QString last = vente.scalar(QStringLiteral("select max(fac_no) from strface")).toString();
-        kv::db::Database counter = kv::db::Database::open(paths.data + kv::data::numbering_file(QStringLiteral("FAC")));
+        kv::db::Database counter = kv::db::Database::open(data + kv::data::numbering_file(QStringLiteral("FAC")));
         counter.execute(QStringLiteral("update strnumero set doc_num = ? where doc_typ = 'FAC' and doc_aa = ?"),
                         {last.isEmpty() ? QStringLiteral("000000") : last, year});
     }
+    mondrel.close();
+
+    // The windows, opened on the copy as a user of the company's files opens them.
+    kv::GlobalContext& g = kv::gv();
+    const QString dataWas = g.chemin_data, zoneWas = g.droit_zone;
+    g.chemin_data = data;
+    g.droit_zone = QStringLiteral("N");
+    f.gespose = bench_pose_open<kv::confirmations::QV_gespose>();
+    f.gesposePlain = bench_pose_window_plain(data, g.chemin_user);
+    int listed = 0;
+    f.facpose = bench_pose_open<kv::confirmations::QV_facpose>(
+        [&](kv::confirmations::QV_facpose* w) { listed = w->selection().isOpen() ? w->selection().knownCount() : 0; });
+    f.facposePlain = bench_facpose_window_plain(data);
+    g.chemin_data = dataWas;
+    g.droit_zone = zoneWas;
 
     kv::confirmations::InvoicingRun run;
-    run.dataFolder = paths.data;
-    run.confirmationsPath = paths.data + QStringLiteral("cdekstr.mdb");
-    run.productsPath = mondrel.path();
+    run.dataFolder = data;
+    run.confirmationsPath = data + QStringLiteral("cdekstr.mdb");
+    run.productsPath = data + QStringLiteral("mondrel.mdb");
     run.invoiceDate = date;
     run.companyCode = QStringLiteral("QX");
     run.selection.date = date;
     kv::confirmations::InvoicingResult result;
     int said = 0;
-    double ms = 0;
-    try {
-        ms = elapsed_ms([&] { kv::confirmations::generate_invoices(run, [&](const QString&) { ++said; }, result); });
-    } catch (const std::exception& e) {
-        std::printf("  (facturation : %s)\n", e.what());
+    const PoseState kept = bench_pose_keep(data, year, date);
+    // The run and its baseline in turn, the best of three of each: a moment when the disk is slow
+    // for other work falls on both.
+    f.run = f.runPlain = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) bench_pose_restore(data, year, kept, result);
+        said = 0;
+        bench_pose_reset_peak();
+        try {
+            f.run = std::min(f.run, kv::bench::elapsed_ms([&] {
+                kv::confirmations::generate_invoices(run, [&](const QString&) { ++said; }, result);
+            }));
+        } catch (const std::exception& e) {
+            std::printf("  (facturation : %s)\n", e.what());
+        }
+        if (i == 0) f.runPeak = bench_pose_peak_mb();
+        f.runPlain = std::min(f.runPlain, bench_pose_plain(data, year, date));
     }
-    const double plain = bench_pose_plain(paths.data, year, date);
-    print_figure("Confirmations de pose : 200 facturées", ms, plain, 2500);
-    std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms ; une validation sur quatre fichiers attachés)\n",
-                result.invoiced > 0 ? ms / result.invoiced : 0, result.invoiced > 0 ? plain / result.invoiced : 0);
+    f.invoiced = result.invoiced;
+
+    const QString size = QStringLiteral(" (%1x)").arg(factor);
+    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de saisie") + size), f.gespose, f.gesposePlain, 150);
+    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de facturation") + size), f.facpose, f.facposePlain, 150);
+    std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
+    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), f.run, f.runPlain, 1.5 * f.runPlain);
+    std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms, %.2f fois, limite 1,5 ; une validation sur quatre "
+                "fichiers attachés ; mémoire maximale de la facturation : %ld Mo)\n",
+                result.invoiced > 0 ? f.run / result.invoiced : 0, result.invoiced > 0 ? f.runPlain / result.invoiced : 0,
+                f.runPlain > 0 ? f.run / f.runPlain : 0, f.runPeak);
     std::printf("  (%d confirmations faites, %d facturées, factures %s à %s, %d messages)\n", made, result.invoiced,
                 qPrintable(result.first), qPrintable(result.last), said);
+    std::fflush(stdout);
+    if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QDir(data).removeRecursively();
+    return f;
+}
+
+}  // namespace
+
+namespace kv::bench {
+
+void bench_confirmations(const data::InstallationPaths& paths) {
+    const PoseFigures at1 = bench_pose_size(paths, 1);
+    const PoseFigures at16 = bench_pose_size(paths, 16);
+    const auto growth = [](double a, double b) { return a > 0 ? b / a : 0.0; };
+    std::printf("  (croissance 16x/1x : fenêtre de saisie %.2f, fenêtre de facturation %.2f, facturation %.2f, "
+                "Qt Sql seul %.2f)\n",
+                growth(at1.gespose, at16.gespose), growth(at1.facpose, at16.facpose), growth(at1.run, at16.run),
+                growth(at1.runPlain, at16.runPlain));
 }
 
 }  // namespace kv::bench

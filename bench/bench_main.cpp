@@ -284,7 +284,8 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
-    // KV_BENCH_CONFIRMATIONS=1: the 200 confirmations invoiced alone.
+    // KV_BENCH_CONFIRMATIONS=1: the confirmation windows opened and 200 confirmations invoiced
+    // alone, at two sizes of the history.
     if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
         kv::bench::bench_confirmations(paths);
         kv::ui::set_message_seam(nullptr);

@@ -28,11 +28,10 @@ QString filler(const db::FieldDef& f, bool zeroNumbers) {
     }
 }
 
-// Inserts count rows into the table as the registry declares it, in one statement: each
-// field given by its SQL expression of the row number i (0 to count - 1), the others filled
-// (the numbers with 0 when zeroNumbers); only the rows i that meet `only` when given.
+}  // namespace
+
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
-                 const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false) {
+                 const QHash<QString, QString>& given, const QString& only, bool zeroNumbers) {
     const db::TableDef* def = data::registry().table(file, table);
     if (!def) throw std::runtime_error("table absente du registre");
     QStringList names, values;
@@ -46,6 +45,8 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
                        only.isEmpty() ? QString() : QStringLiteral(" WHERE ") + only),
               {count});
 }
+
+namespace {
 
 // One SQL expression per zone index (0 to 5) of a row: CASE over `index`.
 QString zone_case(const QString& index) {

@@ -4,6 +4,9 @@
 // bulk through the tables the schema registry declares.
 
 #include "data/installation.h"
+#include "platform/db/db.h"
+
+#include <QHash>
 
 #include <QStringList>
 
@@ -26,6 +29,13 @@ struct CompanySize {
 
 // Creates the installation in FOLDER (which must not hold one) and fills it.
 data::InstallationPaths generate_company(const QString& folder, const CompanySize& size = {});
+
+// Inserts count rows into a table of the file (its registry name, "mondrel.mdb") as the registry
+// declares it, in one statement: each field given by its SQL expression of the row number i
+// (0 to count - 1), the others filled (the numbers with 0 when zeroNumbers); only the rows i
+// that meet `only` when given.
+void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
+                 const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false);
 
 // The registration number of the unit n (0-based) of the generated company.
 QString unit_number(int n);

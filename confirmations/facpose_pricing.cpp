@@ -35,13 +35,43 @@ QVariant FacRow::get(const QString& name) const {
     return i >= 0 ? values.at(i) : QVariant();
 }
 
+QVariant FacposeRow::value(const QString& field) const {
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0) return values.at(i);
+    return QVariant();
+}
+
+QString FacposeRow::text(const QString& field) const {
+    const QVariant v = value(field);
+    return v.isNull() ? QString() : v.toString();
+}
+
+double FacposeRow::number(const QString& field) const {
+    const QVariant v = value(field);
+    if (v.isNull()) return 0;
+    if (v.typeId() != QMetaType::QString) return v.toDouble();
+    return ui::parse_number(v.toString().trimmed()).value_or(0.0);
+}
+
+FacposeRow facpose_first_row(const db::Database& d, const QString& sql, const QVariantList& params) {
+    FacposeRow r;
+    d.forEachRow(sql, params, [&](const QStringList& columns, const QVariantList& values) {
+        if (r.found) return;
+        r.found = true;
+        r.columns = columns;
+        r.values = values;
+    });
+    return r;
+}
+
 std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, const QString& code) {
-    db::Recordset rs = mondrel.openRecordset(
+    const FacposeRow rs = facpose_first_row(
+        mondrel,
         QStringLiteral("select clt_cod, clt_nom, clt_l1, clt_l2, clt_l3, clt_l4, clt_l5, clt_dep, clt_rep, clt_exp, "
                        "clt_rgt, clt_rem, clt_fac1, clt_fac2, clt_fac3, clt_fac4, clt_fac5 from strclient "
                        "where clt_cod = ? order by rowid limit 1"),
         {code});
-    if (rs.eof()) return std::nullopt;
+    if (!rs.found) return std::nullopt;
     InvoiceClient c;
     c.code = code;
     c.nom = rs.text(QStringLiteral("clt_nom"));
@@ -63,9 +93,9 @@ std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, co
 }
 
 QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, const QString& invoiceDate) {
-    db::Recordset rs = mondrel.openRecordset(
-        QStringLiteral("select A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"), {paymentMode});
-    if (rs.eof()) return invoiceDate;
+    const FacposeRow rs = facpose_first_row(
+        mondrel, QStringLiteral("select A, B, C from strparrgt where cde_rglt = ? order by rowid limit 1"), {paymentMode});
+    if (!rs.found) return invoiceDate;
     const QDate d = reference::due_date_half_month(QDate::fromString(invoiceDate, QStringLiteral("dd/MM/yyyy")),
                                                    rs.number(QStringLiteral("A")), rs.number(QStringLiteral("B")),
                                                    rs.number(QStringLiteral("C")));
@@ -129,9 +159,13 @@ FacRow price_pose_line(const PricingFiles& files, const PoseLineInput& in, QStri
         if (in.lot.size() > 10) r.set(QStringLiteral("fac_id2"), in.lot.mid(10));
     }
 
-    db::Recordset art = mondrel.openRecordset(
-        QStringLiteral("select * from strarticle where art_ref = ? order by rowid limit 1"), {in.ref});
-    if (art.eof()) {
+    const FacposeRow art = facpose_first_row(
+        mondrel,
+        QStringLiteral("select art_li1, art_li2, art_cat, art_tip, art_lpp, art_typ, art_hom, art_nho, art_pam, "
+                       "art_tva, art_tar, art_pv1, art_ttc, art_pv1_201603, art_ttc_201603, art_pv1_201701, art_fam, "
+                       "art_rem from strarticle where art_ref = ? order by rowid limit 1"),
+        {in.ref});
+    if (!art.found) {
         warnings << QStringLiteral("la référence ") + in.ref + QStringLiteral(" - FN° ") + in.invoiceNo +
                         QStringLiteral(" n'existe plus -- Vérifier la ligne de facturation qui n'est pas valorisée.");
         return r;

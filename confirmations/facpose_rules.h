@@ -61,6 +61,21 @@ std::optional<InvoiceClient> read_invoice_client(const db::Database& mondrel, co
 // mode code; the invoice date itself when the code has no row.
 QString pose_due_text(const db::Database& mondrel, const QString& paymentMode, const QString& invoiceDate);
 
+// Reads of the run --------------------------------------------------------------------------
+
+// The first row of a query by its column names, read forward once, without what a recordset
+// keeps (its keys, its pages, its table's definition): an invoice of the run reads a few single
+// rows, and their recordsets cost more than the invoice's commit.
+struct FacposeRow {
+    bool found = false;
+    QStringList columns;
+    QVariantList values;
+    QVariant value(const QString& field) const;  // invalid when absent or NULL
+    QString text(const QString& field) const;    // "" for NULL
+    double number(const QString& field) const;   // 0 for NULL
+};
+FacposeRow facpose_first_row(const db::Database& d, const QString& sql, const QVariantList& params = {});
+
 // Pricing of a confirmation line -------------------------------------------------------------
 
 // One written row: field names and values in their order.

@@ -64,14 +64,13 @@ void facpose_insert(const db::Database& d, const QString& table, const FacRow& r
 FacposeConfirmation facpose_read(const db::Database& conf, const db::Database& products, const PoseKey& key) {
     FacposeConfirmation c;
     c.key = key;
-    db::Recordset h = conf.openRecordset(
+    // The header row of the kind "ENT", or the first row of the key when none has that kind.
+    const FacposeRow h = facpose_first_row(
+        conf,
         QStringLiteral("select fac_clt, fac_dos, fac_int, fac_pat, fac_chr, fac_lvn, fac_lv5 from strcdee "
-                       "where fac_aa = ? and fac_no = ? and fac_lg = 'ENT' order by rowid limit 1"),
+                       "where fac_aa = ? and fac_no = ? order by case when fac_lg = 'ENT' then 0 else 1 end, rowid "
+                       "limit 1"),
         {key.aa, key.no});
-    if (h.eof())  // a header row without the kind "ENT": the first row of the key
-        h = conf.openRecordset(QStringLiteral("select fac_clt, fac_dos, fac_int, fac_pat, fac_chr, fac_lvn, fac_lv5 "
-                                              "from strcdee where fac_aa = ? and fac_no = ? order by rowid limit 1"),
-                               {key.aa, key.no});
     c.clt = h.text(QStringLiteral("fac_clt"));
     c.dos = h.text(QStringLiteral("fac_dos"));
     c.intervention = h.text(QStringLiteral("fac_int"));
@@ -79,33 +78,36 @@ FacposeConfirmation facpose_read(const db::Database& conf, const db::Database& p
     c.chr = h.text(QStringLiteral("fac_chr"));
     c.lvn = h.text(QStringLiteral("fac_lvn"));
     c.lv5 = h.text(QStringLiteral("fac_lv5"));
-    for (db::Recordset l = conf.openRecordset(
-             QStringLiteral("select fac_lg, fac_ref, fac_lot, fac_fou, fac_qte from strcdel where fac_aa = ? and "
-                            "fac_no = ? and fac_lg <> '000' and fac_ref <> 'TX' order by fac_lg, rowid"),
-             {key.aa, key.no});
-         !l.eof(); l.moveNext()) {
-        FacposeLine line;
-        line.lg = l.text(QStringLiteral("fac_lg"));
-        line.ref = l.text(QStringLiteral("fac_ref"));
-        line.lot = l.text(QStringLiteral("fac_lot"));
-        line.fou = l.text(QStringLiteral("fac_fou"));
-        line.qte = l.number(QStringLiteral("fac_qte"));
+    conf.forEachRow(
+        QStringLiteral("select fac_lg, fac_ref, fac_lot, fac_fou, fac_qte from strcdel where fac_aa = ? and "
+                       "fac_no = ? and fac_lg <> '000' and fac_ref <> 'TX' order by fac_lg, rowid"),
+        {key.aa, key.no}, [&](const QStringList& columns, const QVariantList& values) {
+            const FacposeRow l{true, columns, values};
+            FacposeLine line;
+            line.lg = l.text(QStringLiteral("fac_lg"));
+            line.ref = l.text(QStringLiteral("fac_ref"));
+            line.lot = l.text(QStringLiteral("fac_lot"));
+            line.fou = l.text(QStringLiteral("fac_fou"));
+            line.qte = l.number(QStringLiteral("fac_qte"));
+            c.lines.push_back(line);
+        });
+    for (FacposeLine& line : c.lines) {
         // Exactly the units the line placed (its mark), never more than its quantity.
         const int wanted = line.qte > 0 ? static_cast<int>(line.qte) : 0;
-        for (db::Recordset u = products.openRecordset(
-                 QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where ") +
-                     placed_units_condition() + QStringLiteral(" order by imm_art, rowid limit ?"),
-                 {key.no, line.lg, placement_mark(key.aa, key.no), wanted});
-             !u.eof(); u.moveNext()) {
-            if (line.units.empty()) {
-                line.numSte = u.text(QStringLiteral("num_ste"));
-                line.datSte = u.text(QStringLiteral("dat_ste"));
-                line.datPer = u.text(QStringLiteral("dat_per"));
-                line.unitSupplier = u.text(QStringLiteral("fou_cde"));
-            }
-            line.units.push_back(u.value(0).toLongLong());
-        }
-        c.lines.push_back(line);
+        products.forEachRow(
+            QStringLiteral("select rowid, num_ste, dat_ste, dat_per, fou_cde from strproduit where ") +
+                placed_units_condition() + QStringLiteral(" order by imm_art, rowid limit ?"),
+            {key.no, line.lg, placement_mark(key.aa, key.no), wanted},
+            [&](const QStringList& columns, const QVariantList& values) {
+                const FacposeRow u{true, columns, values};
+                if (line.units.empty()) {
+                    line.numSte = u.text(QStringLiteral("num_ste"));
+                    line.datSte = u.text(QStringLiteral("dat_ste"));
+                    line.datPer = u.text(QStringLiteral("dat_per"));
+                    line.unitSupplier = u.text(QStringLiteral("fou_cde"));
+                }
+                line.units.push_back(values.at(0).toLongLong());
+            });
     }
     return c;
 }

@@ -38,11 +38,15 @@ void pricing_apply_grid(LineEntry& e, const PricingGridRow& row) {
     }
 }
 
+// The grids are read forward, a few rows per line priced: no recordset (its keys, its pages, its
+// table's definition) is worth its cost here, where a run prices hundreds of lines.
 std::optional<PricingGridRow> pricing_first_grid_row(const kv::db::Database& grille, const QString& sql,
                                                      const QVariantList& params) {
-    kv::db::Recordset rs = grille.openRecordset(sql, params);
-    if (rs.eof()) return std::nullopt;
-    return PricingGridRow{rs.value(QStringLiteral("grille_taux")), rs.value(QStringLiteral("grille_montant"))};
+    std::optional<PricingGridRow> found;
+    grille.forEachRow(sql, params, [&](const QStringList&, const QVariantList& values) {
+        if (!found) found = PricingGridRow{values.at(0), values.at(1)};
+    });
+    return found;
 }
 
 // A pattern row of a grid matches a reference by its beginning and/or its end.
@@ -72,15 +76,16 @@ bool pricing_client_grid(LineEntry& e, const LineContext& ctx, const kv::db::Dat
         applied = true;
     }
     {
-        kv::db::Recordset rs = grille.openRecordset(base + QStringLiteral("grille_ref_nom = ? ORDER BY rowid"),
-                                                    {ctx.client, e.fam, kPricingPatternRows});
-        for (; !rs.eof(); rs.moveNext()) {
-            if (pricing_pattern_matches(e.ref, pricing_text(rs.value(QStringLiteral("grille_ref_cod"))),
-                                        pricing_text(rs.value(QStringLiteral("grille_ref_fin"))))) {
-                pricing_apply_grid(e, {rs.value(QStringLiteral("grille_taux")), rs.value(QStringLiteral("grille_montant"))});
-                applied = true;
-                break;
-            }
+        std::optional<PricingGridRow> pattern;
+        grille.forEachRow(base + QStringLiteral("grille_ref_nom = ? ORDER BY rowid"), {ctx.client, e.fam, kPricingPatternRows},
+                          [&](const QStringList&, const QVariantList& values) {
+                              if (!pattern && pricing_pattern_matches(e.ref, pricing_text(values.at(2)),
+                                                                      pricing_text(values.at(3))))
+                                  pattern = PricingGridRow{values.at(0), values.at(1)};
+                          });
+        if (pattern) {
+            pricing_apply_grid(e, *pattern);
+            applied = true;
         }
     }
     if (const auto row = pricing_first_grid_row(grille, base + QStringLiteral("grille_ref_cod = ? ORDER BY rowid LIMIT 1"),
@@ -117,12 +122,13 @@ void pricing_special_prices(LineEntry& e, const LineContext& ctx, const ArticleC
 
 // The reimbursement codes of an article coded with several of them.
 QString pricing_several_codes(const kv::db::Database& mondrel, const QString& ref) {
-    kv::db::Recordset rs = mondrel.openRecordset(
+    QString codes = QStringLiteral("MULTI");
+    mondrel.forEachRow(
         QStringLiteral("SELECT lpp_1, lpp_2, lpp_3, lpp_4, lpp_5 FROM strartlpp WHERE lpp_ref = ? ORDER BY rowid LIMIT 1"),
-        {ref});
-    if (rs.eof()) return QStringLiteral("MULTI");
-    QString codes;
-    for (int i = 1; i <= 5; ++i) codes += rs.text(QStringLiteral("lpp_%1").arg(i));
+        {ref}, [&](const QStringList&, const QVariantList& values) {
+            codes.clear();
+            for (const QVariant& v : values) codes += pricing_text(v);
+        });
     return codes;
 }
 

@@ -20,6 +20,7 @@ namespace {
 std::atomic<int> g_busyTimeout{5000};
 std::atomic<bool> g_unsynchronised{false};
 std::atomic<int> g_connectionCount{0};
+std::atomic<qint64> g_filesOpened{0};
 
 [[noreturn]] void fail_missing(const QString& path) {
     // Named as the operator knows it, without the installation's folders.
@@ -218,6 +219,7 @@ DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mo
     markerKey_ = marker_acquire(path);
     exceptionsAtOpen_ = std::uncaught_exceptions();
     open_ = true;
+    ++g_filesOpened;
 }
 
 DatabaseImpl::~DatabaseImpl() {
@@ -458,6 +460,7 @@ void Database::attach(const QString& path, const QString& schemaName) const {
         throw;
     }
     d.attached.insert(schemaName.toLower(), marker_acquire(path));
+    ++g_filesOpened;
 }
 
 void Database::detach(const QString& schemaName) const {
@@ -651,6 +654,8 @@ void compact_database(const QString& source, const QString& target) {
 }
 
 void set_busy_timeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
+qint64 files_opened() { return g_filesOpened; }
+
 int busy_timeout() { return g_busyTimeout; }
 
 void use_unsynchronised_writes_for_tests() { g_unsynchronised = true; }

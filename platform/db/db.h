@@ -363,6 +363,11 @@ void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> 
 QString lock_marker_path(const QString& databasePath);
 bool lock_marker_live(const QString& markerPath);
 
+// The database files this process has opened or attached so far, each open (Database::open,
+// Database::create) and each attachment counted once: what a run opens shows as the difference
+// before and after it.
+qint64 files_opened();
+
 // Busy timeout of the connections opened from now on, in milliseconds (how long an open, an
 // exclusive open or a write waits for another workstation). 5000 by default.
 void set_busy_timeout(int ms);

@@ -323,11 +323,8 @@ TEST_F(FacposeWindow, MissingUnitsOrClientLeaveTheConfirmationOpen) {
     EXPECT_EQ(unit(mondrel, "26010005", "tes_vte"), "L");
 }
 
-// Two desks invoicing the same day: the confirmations the other desk invoiced while this one
-// was at work are each said once, never as units gone missing line by line.
-TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
-    // The first confirmation of the day is refused (unknown client): the other desk runs then.
-    addConfirmation(conf, mondrel, "2026", "000019", "000999", "16/03/2026", {{"001", "IMP100", "L2", "26010005", 1}});
+// The run of the company's confirmations of a day, invoiced on 20/03/2026, as the window starts it.
+confirmations::InvoicingRun company_run(const QString& day) {
     confirmations::InvoicingRun run;
     run.dataFolder = gv().chemin_data;
     run.confirmationsPath = QDir(gv().chemin_data).filePath("cdekstr.mdb");
@@ -335,7 +332,16 @@ TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
     run.invoiceDate = "20/03/2026";
     run.companyCode = gv().cod_ste;
     run.companyName = gv().nom_ste;
-    run.selection.date = "16/03/2026";
+    run.selection.date = day;
+    return run;
+}
+
+// Two desks invoicing the same day: the confirmations the other desk invoiced while this one
+// was at work are each said once, never as units gone missing line by line.
+TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
+    // The first confirmation of the day is refused (unknown client): the other desk runs then.
+    addConfirmation(conf, mondrel, "2026", "000019", "000999", "16/03/2026", {{"001", "IMP100", "L2", "26010005", 1}});
+    const confirmations::InvoicingRun run = company_run("16/03/2026");
     QStringList said, saidThere;
     confirmations::InvoicingResult here, there;
     confirmations::generate_invoices(
@@ -354,6 +360,39 @@ TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
                                  "La confirmation n° 000021 a été facturée par un autre poste."}));
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 2);
     EXPECT_EQ(confField("2026", "000019", "fac_cpt"), "N");
+}
+
+// A run opens and attaches its files once, whatever the number of its invoices: each invoice is
+// one commit over them (its number taken inside it), never files opened again per invoice.
+TEST_F(FacposeWindow, ARunOpensItsFilesOnceWhateverTheNumberOfItsInvoices) {
+    addUnits(mondrel, "26020001", "IMP100", "L5", "2027/05", "101", 6);
+    for (int i = 0; i < 6; ++i)
+        addConfirmation(conf, mondrel, "2026", QString::number(30 + i).rightJustified(6, '0'), "000100", "19/03/2026",
+                        {{"001", "IMP100", "L5", QString::number(26020001 + i), 1}});
+    struct Measured {
+        qint64 opened;
+        confirmations::InvoicingResult result;
+    };
+    const auto run_day = [&](const QString& day) {
+        Measured m{};
+        const qint64 before = db::files_opened();
+        confirmations::generate_invoices(company_run(day), [](const QString&) {}, m.result);
+        m.opened = db::files_opened() - before;
+        return m;
+    };
+    const Measured one = run_day("17/03/2026");
+    const Measured six = run_day("19/03/2026");
+    EXPECT_EQ(one.result.invoiced, 1);
+    EXPECT_EQ(six.result.invoiced, 6);
+    EXPECT_GT(one.opened, 0);
+    EXPECT_EQ(six.opened, one.opened);
+    // The numbers go on without a gap, and every confirmation and unit carries its invoice's.
+    EXPECT_EQ(one.result.first, "000042");
+    EXPECT_EQ(six.result.first, "000043");
+    EXPECT_EQ(six.result.last, "000048");
+    EXPECT_EQ(counterValue(), "000048");
+    EXPECT_EQ(confField("2026", "000035", "numero_fac"), "000048");
+    EXPECT_EQ(units(mondrel, "nbl_dep in ('000030', '000035') and tes_vte = 'O' and num_vte in ('000043', '000048')"), 2);
 }
 
 TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
