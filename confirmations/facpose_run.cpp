@@ -230,14 +230,18 @@ void generate_invoices(const InvoicingRun& run, const std::function<void(const Q
 
     ui::Progress progress(QStringLiteral("Facturation des confirmations"), static_cast<int>(keys.size()));
     const QString invoicedElsewhere = QStringLiteral(" a été facturée par un autre poste.");
+    const QString deletedElsewhere = QStringLiteral(" a été supprimée par un autre poste : elle n'est pas facturée.");
     for (const PoseKey& key : keys) {
         const ui::Progress::Step counted(progress);
-        // Invoiced by another desk since the selection: said once, and its units (now sold)
-        // are not looked for line by line.
-        if (conf.scalar(QStringLiteral("select count(*) from strcdee where fac_aa = ? and fac_no = ? and fac_cpt = 'T'"),
-                        {key.aa, key.no})
-                .toInt() > 0) {
-            say(QStringLiteral("La confirmation n° ") + key.no + invoicedElsewhere);
+        // Invoiced or deleted by another desk since the selection: said once, and its units
+        // (now sold, or back in stock) are not looked for line by line. One read tells both:
+        // 0 gone, 2 invoiced.
+        const int state = conf.scalar(QStringLiteral("select case when count(*) = 0 then 0 when max(fac_cpt = 'T') then 2 "
+                                                     "else 1 end from strcdee where fac_aa = ? and fac_no = ?"),
+                                      {key.aa, key.no})
+                              .toInt();
+        if (state != 1) {
+            say(QStringLiteral("La confirmation n° ") + key.no + (state == 2 ? invoicedElsewhere : deletedElsewhere));
             continue;
         }
         const FacposeConfirmation c = facpose_read(conf, products, key);

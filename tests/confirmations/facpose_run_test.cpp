@@ -4,6 +4,7 @@
 #include "data/numbering.h"
 
 #include "confirmations/facpose_rules.h"
+#include "confirmations/pose_store.h"
 #include "reference/due_date.h"
 
 #include <QComboBox>
@@ -360,6 +361,36 @@ TEST_F(FacposeWindow, ConfirmationsInvoicedByAnotherDeskMeanwhileAreSaidOnce) {
                                  "La confirmation n° 000021 a été facturée par un autre poste."}));
     EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 2);
     EXPECT_EQ(confField("2026", "000019", "fac_cpt"), "N");
+}
+
+// A confirmation deleted at another desk while this one is at work is said once as deleted,
+// never as a client or units gone missing; the others are invoiced.
+TEST_F(FacposeWindow, AConfirmationDeletedByAnotherDeskMeanwhileIsSaidOnce) {
+    addConfirmation(conf, mondrel, "2026", "000019", "000999", "16/03/2026", {{"001", "IMP100", "L2", "26010005", 1}});
+    const confirmations::InvoicingRun run = company_run("16/03/2026");
+    QStringList said;
+    confirmations::InvoicingResult here;
+    confirmations::generate_invoices(
+        run,
+        [&](const QString& text) {
+            said << text;
+            if (said.size() == 1) {
+                // The other desk deletes confirmation 000020, its units given back to stock.
+                const confirmations::PoseDeletion where{conf.path(), mondrel.path(), mondrel.path(), {"2026"}};
+                EXPECT_EQ(confirmations::delete_confirmation(where, "2026", "000020"), QStringList());
+            }
+        },
+        here);
+    EXPECT_EQ(here.invoiced, 1);
+    EXPECT_EQ(said, (QStringList{"Ce code n'existe pas : le client 000999 de la confirmation n° 000019 est introuvable, "
+                                 "cette confirmation n'est pas facturée.",
+                                 "La confirmation n° 000020 a été supprimée par un autre poste : elle n'est pas facturée."}));
+    EXPECT_EQ(vente.scalar("select count(*) from strface").toInt(), 1);
+    EXPECT_EQ(vente.scalar("select fac_clt from strface").toString(), "000120");
+    // The deleted confirmation's units stand in stock, not invoiced.
+    EXPECT_EQ(mondrel.scalar("select count(*) from strproduit where imm_art in ('26010001', '26010002') and tes_vte = 'N'")
+                  .toInt(),
+              2);
 }
 
 // A run opens and attaches its files once, whatever the number of its invoices: each invoice is
