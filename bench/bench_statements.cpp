@@ -1,7 +1,8 @@
 // The follow-up prints of the sales ledger on 20,000 invoices of a year (100,000 lines, half of
-// them archived): the commission rebuild of statd beside the same statements run alone
-// through Qt Sql, and the statements of every client for the year printed to a PDF file beside
-// the selection read alone.
+// them archived) and on sixteen times as many: the commission rebuild of statd beside the same
+// statements run alone through Qt Sql over the whole period, with the slowest invoice saved at
+// another desk meanwhile; and, at the bench size, the statements of every client for the year
+// printed to a PDF file beside the selection read alone.
 
 #include "bench/bench_support.h"
 #include "bench/bench_desks.h"
@@ -18,6 +19,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace kv::bench {
@@ -173,7 +175,8 @@ void bench_statements(const data::InstallationPaths& paths) {
             rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
             tri.close();
         }
-        plain[i] = best_ms(3, nullptr, [&] { statements_plain_rebuild(paths.data, triPath); });
+        plain[i] = statements_plain_rebuild(paths.data, triPath);
+        for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
         const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
         print_figure(qPrintable(what), rebuild[i], plain[i], 1.2 * plain[i]);
         std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules, limite 1,2)\n", rows,
