@@ -1,11 +1,14 @@
 // The follow-up prints of the sales ledger on 20,000 invoices of a year (100,000 lines, half of
-// them archived): the commission rebuild of statd beside the same statements run alone
-// through Qt Sql, and the statements of every client for the year printed to a PDF file beside
-// the selection read alone.
+// them archived) and on sixteen times as many: the commission rebuild of statd beside the same
+// statements run alone through Qt Sql over the whole period, with the slowest invoice saved at
+// another desk meanwhile; and, at the bench size, the statements of every client for the year
+// printed to a PDF file beside the selection read alone.
 
 #include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
+#include "bench/bench_desks.h"
 #include "data/installation.h"
+#include "data/sales_pieces.h"
 #include "data/schema.h"
 #include "documents/commissions.h"
 #include "documents/statements_rules.h"
@@ -17,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace kv::bench {
@@ -125,8 +129,11 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
                 q.exec(QString::fromLatin1(sql));
             for (const auto& [source, schema] : {std::pair{documents::commissions::Source::Current, "com_v"},
                                                  {documents::commissions::Source::Archive, "com_h"}}) {
+                // The same statement over the whole period at once.
                 q.prepare(documents::commissions::rebuild_statement(source, QString::fromLatin1(schema),
-                                                                    QStringLiteral("main.statd_plain")));
+                                                                    QStringLiteral("main.statd_plain"))
+                              .replace(data::sales_piece_condition(QStringLiteral("h")),
+                                       QStringLiteral("h.tri_datf >= ? AND h.tri_datf <= ?")));
                 q.addBindValue(QStringLiteral("20260101"));
                 q.addBindValue(QStringLiteral("20261231"));
                 q.exec();
@@ -147,36 +154,50 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
 }  // namespace
 
 void bench_statements(const data::InstallationPaths& paths) {
-    std::printf("\nRelevés de factures et commissions (20 000 factures, 100 000 lignes, moitié archivées)\n");
-    statements_fill(paths.data, 20000);
     const GlobalContext& g = gv();
     const QString triPath = g.chemin_user + QStringLiteral("tri.mdb");
-
-    // The commission rebuild, then the same statements alone (each run once beforehand).
-    double rebuild = 0;
-    int rows = 0;
-    {
-        db::Database tri = db::Database::open(triPath);
-        documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
-        rebuild = elapsed_ms([&] {
+    // The commission rebuild at the bench size and at sixteen times as many invoices, each the
+    // best of three beside the same statements run alone over the whole period (best of three
+    // too), then once more while another desk saves invoices. The statements' PDF is made at
+    // the bench size, so the large size comes first.
+    const int sizes[2] = {16, 1};
+    double rebuild[2] = {0, 0}, plain[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const int invoices = 20000 * sizes[i];
+        std::printf("\nCommissions (%d factures, %d lignes, moitié archivées ; %dx)\n", invoices, invoices * 5, sizes[i]);
+        statements_fill(paths.data, invoices);
+        int rows = 0;
+        {
+            db::Database tri = db::Database::open(triPath);
+            documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+            rebuild[i] = best_ms(3, nullptr, [&] {
+                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+            });
+            rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
+            tri.close();
+        }
+        plain[i] = statements_plain_rebuild(paths.data, triPath);
+        for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
+        const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
+        print_figure(qPrintable(what), rebuild[i], plain[i], 1.2 * plain[i]);
+        std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules, limite 1,2)\n", rows,
+                    plain[i] > 0 ? rebuild[i] / plain[i] : 0.0);
+        const DeskSaves saves = saves_beside(paths, [&] {
+            db::Database tri = db::Database::open(triPath);
             documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
         });
-        rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
-        tri.close();
+        print_saves(qPrintable(QStringLiteral("la reconstruction des commissions (%1x)").arg(sizes[i])), saves);
+        std::fflush(stdout);
     }
+    std::printf("  (croissance 16x/1x : reconstruction %.1f, instructions seules %.1f)\n",
+                rebuild[1] > 0 ? rebuild[0] / rebuild[1] : 0.0, plain[1] > 0 ? plain[0] / plain[1] : 0.0);
     if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
         QFile sql(paths.data + QStringLiteral("bench_commissions.sql"));
         sql.open(QIODevice::WriteOnly);
         sql.write(documents::commissions::rebuild_statement(documents::commissions::Source::Current, QStringLiteral("com_v"),
                                                             QStringLiteral("main.statd_plain"))
-                      .replace(QStringLiteral(">= ?"), QStringLiteral(">= '20260101'"))
-                      .replace(QStringLiteral("<= ?"), QStringLiteral("<= '20261231'"))
                       .toUtf8());
     }
-    statements_plain_rebuild(paths.data, triPath);
-    const double plain = statements_plain_rebuild(paths.data, triPath);
-    print_figure("Commissions : reconstruction de statd", rebuild, plain, 2000);
-    std::printf("  (%d lignes ; rapport limite 3)\n", rows);
 
     // The statements of every client for the year, to a PDF file.
     const QString pdf = paths.data + QStringLiteral("bench_releves.pdf");

@@ -2,6 +2,7 @@
 // times as many: the work table rebuilt beside the plain INSERT ... SELECT with the same joins
 // run by the sqlite3 shell alone, and each kind's selection with its first screen page.
 
+#include "bench/bench_desks.h"
 #include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/schema.h"
@@ -128,6 +129,7 @@ QString stat_plain_statement(const QString& schema) {
 }
 
 struct StatFigures {
+    DeskSaves saves;
     double rebuild = 0, plain = 0, worstPage = 0, window = 0;
     QString worstKind;
     int rows = 0;
@@ -147,9 +149,9 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
     QString plainTable;
     {
         db::Database tri = statistics::open_work_database(g.chemin_user);
-        // The best of two (the first also warms the file cache; the disk may still be writing
+        // The best of three (the first also warms the file cache; the disk may still be writing
         // the invoices just made).
-        f.rebuild = kv::bench::best_ms(2, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
+        f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
         db::Recordset ddl = tri.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
         plainTable = ddl.value(0).toString();
@@ -212,15 +214,16 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
             p.waitForFinished(-1);
             if (p.exitCode() != 0) std::printf("  (sqlite3 : %s)\n", p.readAllStandardError().constData());
         };
-        f.plain = kv::bench::best_ms(2, nullptr, run);
+        f.plain = kv::bench::best_ms(3, nullptr, run);
     }
     if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(script);
 
-    // The table the program built, then each kind: its selection and its first screen page.
-    {
+    // The table the program built, while another desk saves invoices, then each kind: its
+    // selection and its first screen page.
+    f.saves = saves_beside(paths, [&] {
         db::Database tri = statistics::open_work_database(g.chemin_user);
         statistics::regenerate(tri, r);
-    }
+    });
     // The window opened on the table built (it names the first and the last invoice), until painted.
     {
         gv().num_choix = QStringLiteral("1");
@@ -284,6 +287,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
                   1.2 * at[i].plain, "sqlite3 seul");
         std::printf("  (%d lignes de statistiques, %.2f fois l'INSERT ... SELECT simple du shell sqlite3, limite 1,2)\n",
                     at[i].rows, at[i].plain > 0 ? at[i].rebuild / at[i].plain : 0.0);
+        print_saves(qPrintable(QStringLiteral("la régénération%1").arg(size)), at[i].saves);
         std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
                     qPrintable(QStringLiteral("Statistiques : 1re page%1 (pire : %2)").arg(size, at[i].worstKind)),
                     at[i].worstPage, at[i].worstPage <= 200 ? "ok" : "DEPASSE");

@@ -1,5 +1,6 @@
 #include "documents/commissions.h"
 
+#include "data/sales_pieces.h"
 #include "data/schema.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
@@ -79,9 +80,9 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
             "LEFT JOIN temp.com_art a ON a.art_ref = l.fac_ref "
             "LEFT JOIN temp.com_clt c ON c.clt_cod = h.fac_clt "
             "LEFT JOIN temp.com_tva t ON t.par1_cde = l.fac_tva "
-            "WHERE h.fac_lg = 'ENT' AND h.tri_datf >= ? AND h.tri_datf <= ? AND l.fac_lg <> '000' "
+            "WHERE h.fac_lg = 'ENT' AND %4 AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
-            .arg(rep, missingRate, S);
+            .arg(rep, missingRate, S, data::sales_piece_condition(QStringLiteral("h")));
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into
     // the next): the rounded net, unit price without VAT and purchase price, then the amounts
     // built on them, each rounded as it is stored.
@@ -121,40 +122,65 @@ std::vector<db::IndexDef> commission_indexes() {
     return out;
 }
 
-int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin) {
+int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
+                  int piece) {
     const db::RunLabel runLabel(QStringLiteral("la reconstruction des commissions"));
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
-    // Attached before the transaction (SQLite's rule); a missing file stops the rebuild first.
-    db::Attached mondrel(tri, data.filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("com_m"));
-    db::Attached current(tri, data.filePath(com_file(Source::Current)), QStringLiteral("com_v"));
-    db::Attached archive(tri, data.filePath(com_file(Source::Archive)), QStringLiteral("com_h"));
-    // Four phases, each a few statements: the master data, the current invoices, the archived
-    // invoices, statd replaced and indexed.
-    ui::Progress progress(QStringLiteral("Reconstruction des commissions"), 4);
-    com_snapshot_masters(tri, mondrel.name());
+    // A missing file stops the rebuild first.
+    auto mondrel = std::make_unique<db::Attached>(tri, data.filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("com_m"));
+    auto current = std::make_unique<db::Attached>(tri, data.filePath(com_file(Source::Current)), QStringLiteral("com_v"));
+    auto archive = std::make_unique<db::Attached>(tri, data.filePath(com_file(Source::Archive)), QStringLiteral("com_h"));
+    // The master data copied, each table by one short read; then the invoices read in pieces,
+    // each piece by a statement of its own into a table of statd's layout without its indexes
+    // (no transaction spans two pieces, so that a desk saving an invoice waits for one piece at
+    // most); then that table takes statd's place in one short transaction of "tri.mdb" alone.
+    // Counted: the master data, each piece, statd replaced. On an error statd is as it was.
+    com_snapshot_masters(tri, mondrel->name());
+    const std::pair<Source, QString> sources[] = {{Source::Current, current->name()}, {Source::Archive, archive->name()}};
+    std::vector<data::SalesPieces> pieces;
+    int found = 0, total = 2;
+    for (const auto& [source, schema] : sources) {
+        pieces.push_back(data::sales_pieces(tri, schema, deb, fin, piece));
+        found += pieces.back().headers;
+        total += static_cast<int>(pieces.back().pieces.size());
+    }
+    ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
-    const QString headers = QStringLiteral("SELECT count(*) FROM %1.strface WHERE fac_lg = 'ENT' AND tri_datf >= ? AND tri_datf <= ?");
-    // One transaction: the rows are built into a table of statd's layout without its indexes,
-    // which then takes statd's place and gets them; on an error statd is as it was.
-    return db::in_transaction(tri, [&] {
-        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
-        db::TableDef build = *statd;
-        build.name = kComBuild;
-        build.indexes.clear();
-        tri.createTable(build);
-        int found = 0;
-        for (const auto& [source, schema] : {std::pair{Source::Current, current.name()}, {Source::Archive, archive.name()}}) {
-            found += tri.scalar(headers.arg(schema), {deb, fin}).toInt();
-            tri.execute(rebuild_statement(source, schema, QStringLiteral("main.") + kComBuild), {deb, fin});
-            progress.step();
+    tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
+    db::TableDef build = *statd;
+    build.name = kComBuild;
+    build.indexes.clear();
+    tri.createTable(build);
+    try {
+        for (size_t s = 0; s < std::size(sources); ++s) {
+            const QString sql = rebuild_statement(sources[s].first, sources[s].second, QStringLiteral("main.") + kComBuild);
+            for (const data::SalesPiece& p : pieces[s].pieces) {
+                tri.execute(sql, data::sales_piece_params(p, deb, fin));
+                progress.step();
+            }
         }
-        tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
-        tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
-        for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
-        progress.step();
-        return found;
-    });
+        // The files of the data folder detached before the swap: a change of the schema inside
+        // a transaction makes SQLite read the schema of every attached file again, and keep it
+        // locked until the commit.
+        archive.reset();
+        current.reset();
+        mondrel.reset();
+        db::in_transaction(tri, [&] {
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
+            tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
+            for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
+        });
+    } catch (...) {
+        try {
+            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
+        } catch (const db::DbError&) {
+            // The half-built table is dropped by the next rebuild.
+        }
+        throw;
+    }
+    progress.step();
+    return found;
 }
 
 // ---- Rates ------------------------------------------------------------------------------------

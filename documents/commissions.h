@@ -20,9 +20,9 @@ namespace kv::documents::commissions {
 // Which invoice database a rebuild reads.
 enum class Source { Current, Archive };
 
-// The statement that appends the lines of one source, attached to the connection of "tri.mdb"
-// as `schema`, to `target`, with the master data copied into temp.com_art, temp.com_clt and
-// temp.com_tva. Its two parameters are the period's keys.
+// The statement that appends the lines of one piece of a source, attached to the connection of
+// "tri.mdb" as `schema`, to `target`, with the master data copied into temp.com_art,
+// temp.com_clt and temp.com_tva. Its parameters are those of data::sales_piece_params.
 QString rebuild_statement(Source source, const QString& schema, const QString& target = QStringLiteral("main.statd"));
 
 // The indexes of statd a rebuild makes: the one the commission print reads by (its range of
@@ -31,10 +31,14 @@ QString rebuild_statement(Source source, const QString& schema, const QString& t
 std::vector<db::IndexDef> commission_indexes();
 
 // Empties statd and fills it again from the invoices of the period (deb, fin "yyyymmdd",
-// both included), in one transaction: on an error statd keeps the rows it had. Returns the
-// number of invoice headers of the period in both databases (0: statd is left empty). Its
-// four phases are counted in a progress window, closed when it returns.
-int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin);
+// both included), replaced as one unit: on an error statd keeps the rows it had. The invoice
+// files are read in pieces of consecutive invoices (`piece` headers each; 0: as many as make a
+// short read), each by its own statement, so that a save at another desk waits for one piece
+// at most. Returns the number of invoice headers of the period in both databases (0: statd is
+// left empty). The master data, each piece and the replacement are counted in a progress
+// window, closed when it returns.
+int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
+                  int piece = 0);
 
 // The commission rates of "mondrel.mdb": the first row of each representative and family.
 class Rates {

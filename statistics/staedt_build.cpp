@@ -2,6 +2,7 @@
 
 #include "statistics/staedt_pages.h"
 
+#include "data/sales_pieces.h"
 #include "data/schema.h"
 #include "master/vat_rule.h"
 #include "platform/ui/progress.h"
@@ -121,9 +122,10 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
             "FROM %15.strface h JOIN %15.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
             "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
             "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
-            "LEFT JOIN temp.stat_taux t ON t.code IS l.fac_tva AND t.datf IS h.fac_datf %16"
+            "LEFT JOIN temp.stat_taux t ON t.datf IS h.fac_datf AND t.code IS l.fac_tva "
+            "LEFT JOIN temp.stat_taux0 u ON u.datf IS h.fac_datf %16"
             "LEFT JOIN temp.stat_fam p ON p.num_par = %6 "
-            "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
+            "WHERE %17 AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
             .arg(kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found)
                        : QStringLiteral("l.fac_pvt"),
@@ -134,8 +136,8 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
                  staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), fam, found,
                  staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")),
                  staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")))
-            .arg(l5, regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("l.fac_px * 100 / (100 + t.taux)"), 2),
-                 staedt_round(pu, dec), S, catJoin);
+            .arg(l5, regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("l.fac_px * 100 / (100 + coalesce(t.taux, u.taux))"), 2),
+                 staedt_round(pu, dec), S, catJoin, data::sales_piece_condition(QStringLiteral("h")));
 
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into the
     // next one, which would repeat its expressions inside every rounding of the next level).
@@ -249,28 +251,36 @@ void staedt_snapshot_masters(const db::Database& tri, const BuildRequest& r) {
     }
 }
 
-// The VAT rate of every code and invoice date of the period in one source, by the rule of the
-// lines, added to temp.stat_taux.
-void staedt_rates(const db::Database& tri, const BuildRequest& r, const QString& S, const master::VatRates& rates,
-                  QSet<QString>& seen) {
-    db::Recordset pairs = tri.openRecordset(
-        QStringLiteral("SELECT DISTINCT l.fac_tva AS code, h.fac_datf AS datf FROM %1.strface h "
-                       "JOIN %1.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
-                       "WHERE h.tri_datf >= ? AND h.tri_datf <= ? AND h.fac_lg = 'ENT'")
-            .arg(S),
-        {r.deb, r.fin});
-    for (; !pairs.eof(); pairs.moveNext()) {
-        const QVariant code = pairs.value(0);
-        const QVariant datf = pairs.value(1);
-        const QString key = (code.isNull() ? QStringLiteral("\x01") : code.toString()) + QLatin1Char('\x1f') +
-                            (datf.isNull() ? QStringLiteral("\x01") : datf.toString());
-        if (seen.contains(key)) continue;
-        seen.insert(key);
-        const double rate = rates.rate(code.toString(), datf.toString(), r.company);
-        tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
-                    {code.isNull() ? QVariant() : QVariant(code.toString()),
-                     datf.isNull() ? QVariant() : QVariant(datf.toString()), rate});
-    }
+// The VAT rate of every code of the company's table and every invoice date of the period, by
+// the rule of the lines, in temp.stat_taux; the rate of a code without a row, by date, in
+// temp.stat_taux0. An empty or Null code is looked up as "", as the lines look it up.
+void staedt_rates(const db::Database& tri, const db::Database& mondrel, const BuildRequest& r,
+                  const master::VatRates& rates, const QVariantList& dates) {
+    QStringList codes{QString()};
+    for (db::Recordset rs = mondrel.openRecordset(QStringLiteral(
+             "SELECT DISTINCT par1_cde FROM strparfac WHERE par1_cde IS NOT NULL AND par1_cde <> ''"));
+         !rs.eof(); rs.moveNext())
+        codes << rs.value(0).toString();
+    for (const QString& sql : {QStringLiteral("DROP TABLE IF EXISTS temp.stat_taux"), QStringLiteral("DROP TABLE IF EXISTS temp.stat_taux0"),
+                               QStringLiteral("CREATE TEMP TABLE stat_taux (code TEXT COLLATE NOCASE, datf TEXT COLLATE NOCASE, taux REAL)"),
+                               QStringLiteral("CREATE TEMP TABLE stat_taux0 (datf TEXT COLLATE NOCASE, taux REAL)")})
+        tri.execute(sql);
+    db::in_transaction(tri, [&] {
+        for (const QVariant& datf : dates) {
+            const QString date = datf.toString();
+            for (const QString& code : codes) {
+                const double rate = rates.rate(code, date, r.company);
+                tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
+                            {code.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(code), datf, rate});
+                if (code.isEmpty())
+                    tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (NULL, ?, ?)"), {datf, rate});
+            }
+            tri.execute(QStringLiteral("INSERT INTO temp.stat_taux0 (datf, taux) VALUES (?, ?)"),
+                        {datf, master::line_vat_rate(std::nullopt, date, r.company)});
+        }
+    });
+    tri.execute(QStringLiteral("CREATE INDEX temp.stat_taux_key ON stat_taux (datf, code)"));
+    tri.execute(QStringLiteral("CREATE INDEX temp.stat_taux0_key ON stat_taux0 (datf)"));
 }
 
 }  // namespace
@@ -297,34 +307,59 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     tri.createTable(build);
 
     staedt_snapshot_masters(tri, r);
-    tri.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stat_taux (code TEXT, datf TEXT, taux REAL)"));
-    tri.execute(QStringLiteral("DELETE FROM temp.stat_taux"));
     const db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
     const master::VatRates rates(mondrel);
-    QSet<QString> seen;
 
     int built = 0;
     try {
-        // Each source is attached for its own build only; each statement is its own short unit
-        // (no transaction spans the sources), so no file of the data folder stays locked.
-        ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), static_cast<int>(sources.size()));
+        // Every source attached for the run; each is read piece by piece, each piece by a
+        // statement of its own (no transaction spans two pieces), so that a desk saving an
+        // invoice meanwhile waits for one piece at most. The pieces follow the key order, so
+        // that the rows come as one sorted statement would give them.
+        struct Read {
+            std::unique_ptr<db::Attached> file;
+            Source source;
+            data::SalesPieces pieces;
+        };
+        std::vector<Read> reads;
+        QVariantList dates;
+        QSet<QString> seenDates;
         for (Source s : sources) {
-            const ui::Progress::Step counted(progress);
             const QString name = s == Source::Current ? QStringLiteral("stat_v")
                                  : s == Source::Archive ? QStringLiteral("stat_h")
                                                         : QStringLiteral("stat_d");
-            db::Attached attached(tri, r.dataFolder + source_file(s), name);
-            staedt_rates(tri, r, name, rates, seen);
-            built += tri.execute(build_statement(r, s, name, QStringLiteral("main.") + kBuildTable), {r.deb, r.fin});
+            Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
+            read.pieces = data::sales_pieces(tri, name, r.deb, r.fin, r.piece);
+            for (const QVariant& d : read.pieces.dates)
+                if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
+                    seenDates.insert(key);
+                    dates << d;
+                }
+            reads.push_back(std::move(read));
         }
-        // The swap: one short transaction of "tri.mdb" alone. On any failure before its
+        staedt_rates(tri, mondrel, r, rates, dates);
+        int total = 1;
+        for (const Read& read : reads) total += static_cast<int>(read.pieces.pieces.size());
+        ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
+        for (const Read& read : reads) {
+            const QString sql = build_statement(r, read.source, read.file->name(), QStringLiteral("main.") + kBuildTable);
+            for (const data::SalesPiece& piece : read.pieces.pieces) {
+                built += tri.execute(sql, data::sales_piece_params(piece, r.deb, r.fin));
+                progress.step();
+            }
+        }
+        // The swap: one short transaction of "tri.mdb" alone, the invoice files detached first
+        // (a change of the schema inside a transaction makes SQLite read the schema of every
+        // attached file again, and keep it locked until the commit). On any failure before its
         // commit, statd is as it was.
+        reads.clear();
         db::in_transaction(tri, [&] {
             tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
             tri.execute(QStringLiteral("ALTER TABLE main.") + kBuildTable + QStringLiteral(" RENAME TO statd"));
             for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
             make_group_totals(tri);
         });
+        progress.step();
     } catch (...) {
         try {
             tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);

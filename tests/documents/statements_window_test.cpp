@@ -637,6 +637,32 @@ TEST_F(Commissions, RebuildMakesTheIndexItsPrintReadsBy) {
     tri.close();
 }
 
+// The invoice files read one invoice at a time: the same rows in the same order as the whole
+// read, and the same count of headers.
+TEST_F(Commissions, AnInvoiceByInvoiceReadGivesTheSameTable) {
+    auto tri = kv::db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb"));
+    const auto table = [&] {
+        std::vector<QVariantList> out;
+        kv::db::Recordset rs = tri.openRecordset("select * from statd order by rowid");
+        for (; !rs.eof(); rs.moveNext()) {
+            QVariantList row;
+            for (int c = 0; c < rs.fieldNames().size(); ++c) row << rs.value(c);
+            out.push_back(row);
+        }
+        return out;
+    };
+    namespace com = kv::documents::commissions;
+    EXPECT_EQ(com::rebuild_statd(tri, gv().chemin_data, "20260301", "20260331"), 3);  // the headers
+    const std::vector<QVariantList> whole = table();
+    ASSERT_EQ(whole.size(), 4u);
+    EXPECT_EQ(com::rebuild_statd(tri, gv().chemin_data, "20260301", "20260331", 1), 3);
+    EXPECT_EQ(table() == whole, true);
+    QStringList numbers;
+    for (const QVariantList& row : table()) numbers << row.at(1).toString() + "/" + row.at(2).toString();
+    EXPECT_EQ(numbers, QStringList({"000201/001", "000201/002", "000202/001", "000150/001"}));
+    EXPECT_FALSE(tri.hasTable("statd_com"));
+}
+
 TEST_F(Commissions, StatementOfTwoRepresentativesWithRatesByFamilyAndForEveryFamily) {
     rebuild();
     dialog.confirm(QStringLiteral("KORVALIS TEST"));
@@ -779,8 +805,9 @@ TEST_F(Commissions, EmptyRangeSaysSoAndClosesTheWindow) {
     EXPECT_EQ(rec().ops().size(), 0u);
 }
 
-// The rebuild counts its four phases (master data, current invoices, archived invoices, the
-// table replaced); a period without invoices says so once the progress window has closed.
+// The rebuild counts its work (the master data, each piece of the current and the archived
+// invoices, the table replaced: here a piece of each); a period without invoices reads no piece
+// and says so once the progress window has closed.
 TEST_F(Commissions, RebuildCountsItsPhasesAndSpeaksAfterTheProgress) {
     const QString title = QStringLiteral("Reconstruction des commissions");
     {
@@ -798,8 +825,8 @@ TEST_F(Commissions, RebuildCountsItsPhasesAndSpeaksAfterTheProgress) {
     type_into(window, "Mskdeb", "01012020");
     type_into(window, "Mskfin", "31012020");
     click(window, "cmdvalide");
-    EXPECT_EQ(progress.first(title), std::make_pair(0, 4));
-    EXPECT_EQ(progress.last(title), std::make_pair(4, 4));
+    EXPECT_EQ(progress.first(title), std::make_pair(0, 2));
+    EXPECT_EQ(progress.last(title), std::make_pair(2, 2));
     EXPECT_EQ(messages->last(), "aucune facture sélectionnée");
     EXPECT_EQ(progress.behind(), QStringList{});
     EXPECT_FALSE(kv::test::ProgressRecord::window_open());

@@ -36,6 +36,7 @@ protected:
         r.fin = fin;
         r.dataFolder = gv().chemin_data;
         r.purchase = purchase;
+        r.piece = piece;
         return st::regenerate(tri, r);
     }
     // One field of every row, in the order the rows were built.
@@ -56,8 +57,21 @@ protected:
         return out;
     }
 
+    // Every row whole, in the order the rows were built.
+    std::vector<QVariantList> table() {
+        std::vector<QVariantList> out;
+        kv::db::Recordset rs = tri.openRecordset("SELECT * FROM statd ORDER BY rowid");
+        for (; !rs.eof(); rs.moveNext()) {
+            QVariantList row;
+            for (int c = 0; c < rs.fieldNames().size(); ++c) row << rs.value(c);
+            out.push_back(row);
+        }
+        return out;
+    }
+
     std::unique_ptr<kv::test::Installation> inst;
     kv::db::Database tri;
+    int piece = 0;  // headers read per statement (0: the rebuild's own choice)
 };
 
 TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
@@ -91,6 +105,69 @@ TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
     EXPECT_EQ(texts("sta_regf"), QStringList({"ORT", "ORT", "", "", "ORT", "ORT"}));
     EXPECT_EQ(texts("sta_mac || '|' || sta_tip || '|' || sta_nbl"),
               QStringList({"EUR||000001", "EUR||000001", "EUR||000002", "EUR||000003", "EUR||000001", "EUR||000040"}));
+}
+
+// The invoice files read in pieces of one or two headers, which cut the period between every
+// two invoices and between the years of a number: the same rows in the same order as the
+// whole read, for each company's rules and both kinds of build, the second sales database too.
+TEST_F(StatisticsBuild, APieceByPieceReadGivesTheSameTable) {
+    for (const char* code : {"JX", "QX", "CH", "ZJ"}) {
+        SCOPED_TRACE(code);
+        company(code);
+        if (QString(code) == "ZJ") {
+            kv::data::create_database(gv().chemin_data + "doranel.mdb", *kv::data::registry().database("vente.mdb"));
+            kv::db::Database d = kv::db::Database::open(gv().chemin_data + "doranel.mdb");
+            fx::header(d, "2024", "000001", "31/01/2025", "000102");
+            fx::line(d, "2024", "000001", "001", "A100", 1, 70, "H", 70.0, 20.0, "2");
+            fx::line(d, "2024", "000001", "002", "B200", 2, 30, "H", 60.0, 10.0, "1");
+        }
+        // More invoices of the same numbers across the years, and one of a year before its date.
+        kv::db::Database v = inst->open("vente.mdb");
+        for (const char* aa : {"2025", "2024"})
+            for (int no = 4; no <= 8; ++no) {
+                const QString n = QStringLiteral("%1").arg(no, 6, 10, QChar('0'));
+                fx::header(v, aa, n, QString(aa) == "2024" ? "20/11/2024" : "31/01/2025", "000102");
+                fx::line(v, aa, n, "002", "C300", no, 10, "T", 10.0 * no, 4.0, "1");
+                fx::line(v, aa, n, "001", "A100", 1, 100, "H", 100.0, 60.0, "2");
+            }
+        fx::header(v, "2023", "000900", "05/05/2024", "000101");
+        fx::line(v, "2023", "000900", "001", "B200", 1, 50, "H", 50.0, 20.0, "2");
+        for (const char* kind : {"1", "5"}) {
+            SCOPED_TRACE(kind);
+            piece = 0;
+            const int rows = build(kind);
+            const std::vector<QVariantList> whole = table();
+            ASSERT_EQ(static_cast<int>(whole.size()), rows);
+            for (int size : {1, 2}) {
+                piece = size;
+                EXPECT_EQ(build(kind), rows) << size;
+                EXPECT_EQ(table() == whole, true) << size;
+            }
+        }
+        piece = 1;
+        build();
+        const QStringList keys = texts("sta_aa || '/' || sta_no || '/' || sta_lg");
+        EXPECT_EQ(keys.mid(0, 5), QStringList({"2023/000900/001", "2024/000001/001", "2024/000001/003", "2024/000002/001",
+                                               "2024/000003/001"}));
+        EXPECT_EQ(keys.mid(5, 2), QStringList({"2024/000004/002", "2024/000004/001"}));  // the lines' stored order
+        EXPECT_EQ(keys.at(15), "2025/000001/001");
+        EXPECT_EQ(keys.at(26), "2023/000040/001");  // then the archive
+    }
+}
+
+// The rows of the worked company read one invoice at a time: as the whole read gives them.
+TEST_F(StatisticsBuild, RowsOfTheWorkedCompanyReadOneInvoiceAtATime) {
+    company("JX");
+    piece = 1;
+    EXPECT_EQ(build(), 6);
+    EXPECT_EQ(texts("sta_aa || '/' || sta_no || '/' || sta_lg"),
+              QStringList({"2024/000001/001", "2024/000001/003", "2024/000002/001", "2024/000003/001",
+                           "2025/000001/001", "2023/000040/001"}));
+    EXPECT_EQ(numbers("sta_net"), (std::vector<double>{180, 89.70, 30, 40, -100, 50}));
+    EXPECT_EQ(numbers("sta_brut"), (std::vector<double>{200, 99.67, 30, 40, -100, 50}));
+    EXPECT_EQ(numbers("sta_pourc"), (std::vector<double>{33.33, 44.26, 60, 75, 40, -99999}));
+    EXPECT_EQ(texts("sta_fam"), QStringList({"HAN", "GEN", "000", "000", "HAN", "GEN"}));
+    EXPECT_EQ(texts("sta_regf"), QStringList({"ORT", "ORT", "", "", "ORT", "ORT"}));
 }
 
 // A statd left with fewer indexes (the commissions rebuild only the one their print reads by)
