@@ -62,38 +62,53 @@ void commit_run_placed(const db::Database& compta, const QString& mark) {
     }
 }
 
-// The file under its work name, whole, flushed to the disk; ExportFileError otherwise.
-void commit_write_pending(const QString& path, const QString& mark, const QStringList& lines) {
-    const QString pending = pending_file_path(path, mark);
-    const QString name = QFileInfo(path).fileName();
-    QFile file(pending);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        const int why = errno;
-        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2.")
-                                                    .arg(name, commit_system_text(std::error_code(why, std::generic_category()))));
+// The file under its work name, written as it comes and flushed to the disk at its end;
+// ExportFileError (the work file removed) when it cannot be.
+class CommitPendingFile {
+public:
+    CommitPendingFile(const QString& path, const QString& mark)
+        : pending_(pending_file_path(path, mark)), name_(QFileInfo(path).fileName()), file_(pending_) {
+        if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const int why = errno;
+            throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2.")
+                                                        .arg(name_, commit_system_text(std::error_code(why, std::generic_category()))));
+        }
     }
-    const QByteArray bytes = export_file_bytes(lines);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int why = errno;
-        file.close();
-        QFile::remove(pending);
-        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
-                                                    .arg(name, commit_system_text(std::error_code(why, std::generic_category()))));
+    void write(const QByteArray& bytes) {
+        if (file_.write(bytes) != bytes.size()) fail();
     }
-    file.close();
-}
+    void finish() {
+        if (!file_.flush()) fail();
+        file_.close();
+    }
 
-// The staging rows and the pending file of the journal entries.
-void commit_export(const db::Database& compta, const ExportTarget& t, const std::vector<JournalEntry>& entries,
-                   const QString& mark, CommitResult& out) {
-    write_staging(compta, t.package, staging_rows(t.package, entries, t.nomSte));
-    out.rows = read_staging(compta, t.package);
-    out.totals = staging_totals(t.package, out.rows);
+private:
+    [[noreturn]] void fail() {
+        const int why = errno;
+        file_.close();
+        QFile::remove(pending_);
+        throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
+                                                    .arg(name_, commit_system_text(std::error_code(why, std::generic_category()))));
+    }
+
+    QString pending_, name_;
+    QFile file_;
+};
+
+// The staging rows of the journal now in strecrit and the pending file they make, walked a
+// batch at a time: a journal of any length is never held whole.
+void commit_export(const db::Database& compta, const ExportTarget& t, const QString& mark, CommitResult& out) {
+    compta.execute(QStringLiteral("delete from ") + staging_table(t.package));
+    for_each_journal_batch(compta, JournalOrder::Journal, [&](const std::vector<JournalEntry>& entries) {
+        append_staging(compta, t.package, staging_rows(t.package, entries, t.nomSte));
+        out.entries += static_cast<int>(entries.size());
+    });
     out.path = QDir(t.userFolder).filePath(export_file_name(t.package));
-    out.entries = static_cast<int>(entries.size());
-    const QStringList lines = file_lines(t.package, out.rows);
-    out.lines = static_cast<int>(lines.size());
-    commit_write_pending(out.path, mark, lines);
+    CommitPendingFile file(out.path, mark);
+    const StagedFile staged = staged_file(compta, t.package, [&](const QByteArray& bytes) { file.write(bytes); });
+    file.finish();
+    out.totals = staged.totals;
+    out.lines = staged.lines;
 }
 
 // The work file takes its name, replacing the previous file at once; the problem in French
@@ -108,7 +123,9 @@ QString commit_rename(const QString& from, const QString& to) {
 
 // The file the staging rows of the last run make, byte for byte.
 QByteArray commit_staged_bytes(const db::Database& compta, Package p) {
-    return export_file_bytes(file_lines(p, read_staging(compta, p)));
+    QByteArray out;
+    staged_file(compta, p, [&](const QByteArray& bytes) { out += bytes; });
+    return out;
 }
 
 QByteArray commit_file_bytes(const QString& path) {
@@ -186,8 +203,9 @@ PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& 
     // one the staging rows make.
     const QString unmarked = path + QStringLiteral(".tmp");
     if (QFileInfo(unmarked).isFile()) {
-        if (run.mark.isEmpty() && !read_journal(compta).empty() &&
-            commit_file_bytes(unmarked) == commit_staged_bytes(compta, t.package)) {
+        const bool journal =
+            compta.scalar(QStringLiteral("select 1 from strecrit where mvt_num = '02' limit 1")).isValid();
+        if (run.mark.isEmpty() && journal && commit_file_bytes(unmarked) == commit_staged_bytes(compta, t.package)) {
             problem = commit_rename(unmarked, path);
             out.placed = problem.isEmpty();
         } else
@@ -218,17 +236,19 @@ CommitResult commit_transfer(const db::Database& vente, const db::Database& comp
         compta.execute(QStringLiteral("delete from strecrit"));
         for (const auto& [row, imp] : plan.lineAccounts)
             compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
-        for (const JournalEntry& e : plan.journal)
+        for (size_t i = 0; i < plan.journal.size(); ++i) {
+            const JournalEntry e = plan.journal.at(i);
             compta.execute(
                 QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, "
                                "mvt_cpcl, mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, "
                                "tri_mvt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                 {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
                  e.dech, e.tri});
+        }
         for (const InvoiceKey& k : plan.toMark)
             out.marked += compta.execute(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
         if (target.package != Package::None) commit_record_run(compta, mark, export_file_name(target.package));
-        if (exported) commit_export(compta, target, read_journal(compta), mark, out);
+        if (exported) commit_export(compta, target, mark, out);
     });
     commit_place(compta, mark, out);
     return out;
@@ -242,22 +262,25 @@ CommitResult commit_redo(const db::Database& vente, const db::Database& compta, 
     // A mark of its own: the work file of the run it makes again stays until the redo is kept.
     const QString mark = commit_new_mark();
     commit_unit(compta, out, mark, [&] {
-        const std::vector<JournalEntry> entries = read_journal(compta);
-        if (entries.empty()) return;
+        bool any = false;
         QSet<QString> seen;
-        for (const JournalEntry& e : entries) {
-            const QString key = QString::number(e.pie) + QLatin1Char('|') + e.tri;
-            if (seen.contains(key)) continue;
-            seen.insert(key);
-            const QString number = piece_invoice_number(target.codSte, e.lib);
-            if (number.isEmpty()) continue;
-            out.marked += compta.execute(
-                QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and "
-                               "fac_no = ? and tri_datf = ?"),
-                {number, e.tri});
-        }
+        for_each_journal_batch(compta, JournalOrder::Journal, [&](const std::vector<JournalEntry>& entries) {
+            any = true;
+            for (const JournalEntry& e : entries) {
+                const QString key = QString::number(e.pie) + QLatin1Char('|') + e.tri;
+                if (seen.contains(key)) continue;
+                seen.insert(key);
+                const QString number = piece_invoice_number(target.codSte, e.lib);
+                if (number.isEmpty()) continue;
+                out.marked += compta.execute(
+                    QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and "
+                                   "fac_no = ? and tri_datf = ?"),
+                    {number, e.tri});
+            }
+        });
+        if (!any) return;
         commit_record_run(compta, mark, export_file_name(target.package));
-        commit_export(compta, target, entries, mark, out);
+        commit_export(compta, target, mark, out);
     });
     commit_place(compta, mark, out);
     return out;

@@ -39,7 +39,6 @@ struct ExportTarget {
 
 struct CommitResult {
     QString path;                  // the file written; empty when none
-    std::vector<StagingRow> rows;  // the staging rows of the file
     Totals totals;
     int marked = 0;                // invoices marked "T"
     int entries = 0;               // journal lines exported

@@ -106,9 +106,9 @@ std::vector<StagingRow> staging_rows(Package p, const std::vector<JournalEntry>&
     return {};
 }
 
-QStringList file_lines(Package p, const std::vector<StagingRow>& rows) {
-    QStringList out;
-    if (p == Package::Sage) out = formats::sage_head();
+namespace {
+// The lines of the rows without the file's heading.
+QStringList export_row_lines(Package p, const std::vector<StagingRow>& rows, QStringList out = {}) {
     for (const StagingRow& r : rows) {
         switch (p) {
         case Package::Ciel: out << formats::ciel_line(r); break;
@@ -119,6 +119,34 @@ QStringList file_lines(Package p, const std::vector<StagingRow>& rows) {
         }
     }
     return out;
+}
+
+// The staging rows in the order they were added, a few hundred at a time.
+void export_staging_batches(const db::Database& compta, Package p,
+                            const std::function<void(const std::vector<StagingRow>&)>& batch) {
+    constexpr size_t kBatch = 500;
+    const int n = export_columns(p);
+    QStringList names;
+    for (int i = 1; i <= n; ++i) names << QStringLiteral("c%1").arg(i);
+    std::vector<StagingRow> rows;
+    rows.reserve(kBatch);
+    compta.forEachRow(QStringLiteral("select ") + names.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+                          staging_table(p) + QStringLiteral(" order by rowid"),
+                      {}, [&](const QStringList&, const QVariantList& values) {
+                          StagingRow r;
+                          for (const QVariant& v : values) r << v.toString();
+                          rows.push_back(std::move(r));
+                          if (rows.size() == kBatch) {
+                              batch(rows);
+                              rows.clear();
+                          }
+                      });
+    if (!rows.empty()) batch(rows);
+}
+}  // namespace
+
+QStringList file_lines(Package p, const std::vector<StagingRow>& rows) {
+    return export_row_lines(p, rows, p == Package::Sage ? formats::sage_head() : QStringList());
 }
 
 Totals staging_totals(Package p, const std::vector<StagingRow>& rows) {
@@ -132,38 +160,56 @@ Totals staging_totals(Package p, const std::vector<StagingRow>& rows) {
     return {};
 }
 
-void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows) {
-    const QString table = staging_table(p);
+void append_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows) {
     const int n = export_columns(p);
     QStringList names, marks;
     for (int i = 1; i <= n; ++i) {
         names << QStringLiteral("c%1").arg(i);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("insert into ") + table + QStringLiteral(" (") + names.join(QStringLiteral(", ")) +
-                           QStringLiteral(") values (") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const QString insert = QStringLiteral("insert into ") + staging_table(p) + QStringLiteral(" (") +
+                           names.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                           marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    QVariantList values;
+    for (const StagingRow& r : rows) {
+        values.clear();
+        for (int i = 0; i < n; ++i) values << r.value(i);
+        compta.execute(insert, values);
+    }
+}
+
+void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows) {
     db::in_transaction(compta, [&] {
-        compta.execute(QStringLiteral("delete from ") + table);
-        for (const StagingRow& r : rows) {
-            QVariantList values;
-            for (int i = 0; i < n; ++i) values << r.value(i);
-            compta.execute(insert, values);
-        }
+        compta.execute(QStringLiteral("delete from ") + staging_table(p));
+        append_staging(compta, p, rows);
     });
 }
 
 std::vector<StagingRow> read_staging(const db::Database& compta, Package p) {
-    const int n = export_columns(p);
-    db::Recordset rs = compta.openRecordset(QStringLiteral("select * from ") + staging_table(p) +
-                                            QStringLiteral(" order by rowid"));
-    std::vector<int> cols;
-    for (int i = 1; i <= n; ++i) cols.push_back(rs.fieldIndex(QStringLiteral("c%1").arg(i)));
     std::vector<StagingRow> out;
-    for (; !rs.eof(); rs.moveNext()) {
-        StagingRow r;
-        for (int c : cols) r << rs.value(c).toString();
-        out.push_back(r);
+    export_staging_batches(compta, p,
+                           [&](const std::vector<StagingRow>& rows) { out.insert(out.end(), rows.begin(), rows.end()); });
+    return out;
+}
+
+StagedFile staged_file(const db::Database& compta, Package p, const std::function<void(const QByteArray&)>& bytes) {
+    StagedFile out;
+    qint64 debit = 0, credit = 0;
+    if (p == Package::Sage) {
+        const QStringList head = formats::sage_head();
+        out.lines += static_cast<int>(head.size());
+        bytes(export_file_bytes(head));
     }
+    export_staging_batches(compta, p, [&](const std::vector<StagingRow>& rows) {
+        // Every total is a count of hundredths: the batches add up to the totals of all rows.
+        const Totals t = staging_totals(p, rows);
+        debit += to_cents(t.debit);
+        credit += to_cents(t.credit);
+        const QStringList lines = export_row_lines(p, rows);
+        out.lines += static_cast<int>(lines.size());
+        bytes(export_file_bytes(lines));
+    });
+    out.totals = {from_cents(debit), from_cents(credit)};
     return out;
 }
 

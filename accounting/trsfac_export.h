@@ -15,6 +15,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace kv::accounting {
@@ -52,6 +53,17 @@ Totals staging_totals(Package p, const std::vector<StagingRow>& rows);
 // order they were added.
 void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
 std::vector<StagingRow> read_staging(const db::Database& compta, Package p);
+// Adds rows after those of the staging table.
+void append_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
+
+// The file the staging rows make, handed over as its bytes a few hundred lines at a time, in
+// order (file_lines and export_file_bytes of every row read back, none kept after its batch);
+// returns the totals of the rows and the count of the file's lines.
+struct StagedFile {
+    Totals totals;
+    int lines = 0;
+};
+StagedFile staged_file(const db::Database& compta, Package p, const std::function<void(const QByteArray&)>& bytes);
 
 // The bytes of an export file: Windows-1252 text, CR LF after every line.
 QByteArray export_file_bytes(const QStringList& lines);

@@ -205,6 +205,38 @@ Piece build_piece(const JournalContext& ctx, const InvoiceHeader& h, const std::
     return piece;
 }
 
+void JournalLines::push_back(const JournalEntry& e) {
+    const bool same = !shared_.empty() && [&] {
+        const Shared& s = shared_.back();
+        return s.pie == e.pie && s.num == e.num && s.lib == e.lib && s.licp == e.licp && s.let == e.let &&
+               s.rel1 == e.rel1 && s.rel2 == e.rel2 && s.dte == e.dte && s.dech == e.dech && s.tri == e.tri;
+    }();
+    if (!same) shared_.push_back({e.num, e.lib, e.licp, e.let, e.rel1, e.rel2, e.dte, e.dech, e.tri, e.pie});
+    lines_.push_back({static_cast<quint32>(shared_.size() - 1), e.mvt, e.mon, e.cpt, e.cpcl, e.cod});
+}
+
+JournalEntry JournalLines::at(size_t i) const {
+    const Line& l = lines_.at(i);
+    const Shared& s = shared_.at(l.shared);
+    JournalEntry e;
+    e.num = s.num;
+    e.pie = s.pie;
+    e.mvt = l.mvt;
+    e.lib = s.lib;
+    e.licp = s.licp;
+    e.cpt = l.cpt;
+    e.cpcl = l.cpcl;
+    e.mon = l.mon;
+    e.cod = l.cod;
+    e.let = s.let;
+    e.rel1 = s.rel1;
+    e.rel2 = s.rel2;
+    e.dte = s.dte;
+    e.dech = s.dech;
+    e.tri = s.tri;
+    return e;
+}
+
 QString plain_number(double value) {
     QString s = QString::number(value, 'g', 15);
     s.replace(QLatin1Char('.'), QLatin1Char(','));

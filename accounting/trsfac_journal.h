@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -85,6 +86,33 @@ struct JournalEntry {
     QString lib, licp, cpt, cpcl;
     double mon = 0;
     QString cod, let, rel1, rel2, dte, dech, tri;
+};
+
+// The journal lines of a run, held compactly: the fields the lines of a piece share (number,
+// labels, dates) are kept once for each run of equal values, the rest once per line. A
+// transfer of many thousand invoices keeps every line until they are written together; each
+// line back from at() is the entry that was added.
+class JournalLines {
+public:
+    void push_back(const JournalEntry& e);
+    size_t size() const { return lines_.size(); }
+    bool empty() const { return lines_.empty(); }
+    JournalEntry at(size_t i) const;
+
+private:
+    struct Shared {
+        QString num, lib, licp, let, rel1, rel2, dte, dech, tri;
+        int pie = 0;
+    };
+    struct Line {
+        quint32 shared = 0;
+        int mvt = 0;
+        double mon = 0;
+        QString cpt, cpcl, cod;
+    };
+    // In blocks: growing never copies what is held (a vector would hold it twice meanwhile).
+    std::deque<Shared> shared_;
+    std::deque<Line> lines_;
 };
 
 enum class PieceOutcome {

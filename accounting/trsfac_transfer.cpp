@@ -198,7 +198,7 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
     };
 
     std::vector<std::pair<qint64, QString>>& lineAccounts = result.lineAccounts;
-    std::vector<JournalEntry>& journal = result.journal;
+    JournalLines& journal = result.journal;
     int pieceNumber = 0;
 
     // The headers and the lines of the selection, each read in one query.
@@ -206,68 +206,64 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
     for (const InvoiceKey& k : invoices) wanted.insert(k.rowid);
     QHash<QString, std::vector<TransferLine>> linesOf;
     {
-        db::Recordset rl = vente.openRecordset(
+        // Walked once, forward, nothing kept but the lines themselves.
+        QString lastKey;
+        std::vector<TransferLine>* bucket = nullptr;
+        vente.forEachRow(
             QStringLiteral("select l.rowid as rid, l.fac_aa as aa, l.fac_no as no, l.fac_ht as ht, l.fac_ref as ref "
                            "from strface h join strfacl l on l.fac_aa = h.fac_aa and l.fac_no = h.fac_no") +
                 transfer_base(selection, false, QStringLiteral("h.")) +
                 QStringLiteral(" and h.fac_ttc <> 0") + header_rows(selection, QStringLiteral("h.")) +
                 QStringLiteral(" and l.fac_lg <> '000' "
                                "order by l.fac_aa, l.fac_no, l.fac_lg, l.rowid"),
-            transfer_keys(selection));
-        const int rid = rl.fieldIndex(QStringLiteral("rid"));
-        const int aa = rl.fieldIndex(QStringLiteral("aa"));
-        const int no = rl.fieldIndex(QStringLiteral("no"));
-        const int ht = rl.fieldIndex(QStringLiteral("ht"));
-        const int ref = rl.fieldIndex(QStringLiteral("ref"));
-        QString lastKey;
-        std::vector<TransferLine>* bucket = nullptr;
-        for (; !rl.eof(); rl.moveNext()) {
-            const QString key = rl.value(aa).toString().toUpper() + QLatin1Char('|') + rl.value(no).toString().toUpper();
-            if (!bucket || key != lastKey) {
-                bucket = &linesOf[key];
-                lastKey = key;
-            }
-            TransferLine l;
-            l.rowid = rl.value(rid).toLongLong();
-            l.ht = rl.value(ht);
-            l.ref = rl.value(ref).toString();
-            bucket->push_back(std::move(l));
-        }
+            transfer_keys(selection), [&](const QStringList&, const QVariantList& v) {
+                const QString key = v.at(1).toString().toUpper() + QLatin1Char('|') + v.at(2).toString().toUpper();
+                if (!bucket || key != lastKey) {
+                    bucket = &linesOf[key];
+                    lastKey = key;
+                }
+                TransferLine l;
+                l.rowid = v.at(0).toLongLong();
+                l.ht = v.at(3);
+                l.ref = v.at(4).toString();
+                bucket->push_back(std::move(l));
+            });
     }
-    db::Recordset h = vente.openRecordset(QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface") +
-                                              transfer_base(selection, false) + transfer_total(TotalFilter::NonZeroTotal) +
-                                              transfer_order(selection),
-                                          transfer_keys(selection));
-    const int hRid = h.fieldIndex(QStringLiteral("rid"));
     std::vector<std::pair<qint64, InvoiceHeader>> heads;
-    for (; !h.eof(); h.moveNext()) {
-        // Only the invoices selected at "&Ok": one entered since waits for the next transfer.
-        const qint64 row = h.value(hRid).toLongLong();
-        if (!wanted.count(row)) continue;
-        InvoiceHeader inv;
-        inv.aa = h.text(QStringLiteral("fac_aa"));
-        inv.no = h.text(QStringLiteral("fac_no"));
-        inv.clt = h.text(QStringLiteral("fac_clt"));
-        inv.nom = h.text(QStringLiteral("fac_nom"));
-        inv.datf = h.text(QStringLiteral("fac_datf"));
-        inv.ech = h.text(QStringLiteral("fac_ech"));
-        inv.tri = h.text(QStringLiteral("tri_datf"));
-        inv.ht = h.value(QStringLiteral("fac_ht"));
-        inv.ttc = h.value(QStringLiteral("fac_ttc"));
-        inv.tv1 = h.value(QStringLiteral("fac_tv1"));
-        inv.tv2 = h.value(QStringLiteral("fac_tv2"));
-        inv.tv3 = h.value(QStringLiteral("fac_tv3"));
-        inv.port = h.value(QStringLiteral("fac_port"));
-        inv.tvp = h.value(QStringLiteral("fac_tvp"));
-        inv.exo = h.value(QStringLiteral("fac_exo"));
-        inv.ffa = h.value(QStringLiteral("fac_ffa"));
-        inv.esc = h.value(QStringLiteral("fac_esc"));
-        inv.mes = h.value(QStringLiteral("fac_mes"));
-        inv.rem = h.value(QStringLiteral("fac_rem"));
-        inv.mon = h.value(QStringLiteral("fac_mon"));
-        inv.eur = h.value(QStringLiteral("fac_eur"));
-        heads.emplace_back(row, std::move(inv));
-    }
+    heads.reserve(invoices.size());
+    // The columns of kHeaderFields, in its order.
+    vente.forEachRow(QStringLiteral("select ") + kHeaderFields + QStringLiteral(" from strface") +
+                         transfer_base(selection, false) + transfer_total(TotalFilter::NonZeroTotal) +
+                         transfer_order(selection),
+                     transfer_keys(selection), [&](const QStringList&, const QVariantList& v) {
+                         // Only the invoices selected at "&Ok": one entered since waits for the next transfer.
+                         const qint64 row = v.at(0).toLongLong();
+                         if (!wanted.count(row)) return;
+                         auto text = [&](int i) { return v.at(i).isNull() ? QString() : v.at(i).toString(); };
+                         InvoiceHeader inv;
+                         inv.aa = text(1);
+                         inv.no = text(2);
+                         inv.clt = text(3);
+                         inv.nom = text(4);
+                         inv.datf = text(5);
+                         inv.ech = text(6);
+                         inv.tri = text(7);
+                         inv.ht = v.at(8);
+                         inv.ttc = v.at(9);
+                         inv.tv1 = v.at(10);
+                         inv.tv2 = v.at(11);
+                         inv.tv3 = v.at(12);
+                         inv.port = v.at(13);
+                         inv.tvp = v.at(14);
+                         inv.exo = v.at(15);
+                         inv.ffa = v.at(16);
+                         inv.esc = v.at(17);
+                         inv.mes = v.at(18);
+                         inv.rem = v.at(19);
+                         inv.mon = v.at(20);
+                         inv.eur = v.at(21);
+                         heads.emplace_back(row, std::move(inv));
+                     });
 
     QStringList clientCodes, articleRefs;
     for (const auto& [row, inv] : heads) clientCodes << inv.clt;
@@ -338,7 +334,7 @@ TransferResult plan_transfer(const db::Database& vente, const db::Database& mond
         }
         result.pieceInvoice[pieceNumber] = current;
         result.toMark.push_back(current);
-        for (JournalEntry& e : piece.entries) journal.push_back(std::move(e));
+        for (const JournalEntry& e : piece.entries) journal.push_back(e);
         ++result.pieces;
     }
 
@@ -356,42 +352,44 @@ std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection
     return out;
 }
 
-std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order) {
+void for_each_journal_batch(const db::Database& compta, JournalOrder order,
+                            const std::function<void(const std::vector<JournalEntry>&)>& batch) {
+    constexpr size_t kBatch = 500;
     const QString sql =
-        QStringLiteral("select * from strecrit where mvt_num = '02' order by ") +
+        QStringLiteral("select mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, mvt_cod, "
+                       "dte_mvt, dech_mvt, tri_mvt from strecrit where mvt_num = '02' order by ") +
         (order == JournalOrder::Journal ? QStringLiteral("substr(tri_mvt, 1, 6), mvt_pie, mvt_mvt, rowid")
                                         : QStringLiteral("mvt_cpcl, mvt_cpt, rowid"));
-    db::Recordset rs = compta.openRecordset(sql);
-    const int num = rs.fieldIndex(QStringLiteral("mvt_num"));
-    const int pie = rs.fieldIndex(QStringLiteral("mvt_pie"));
-    const int mvt = rs.fieldIndex(QStringLiteral("mvt_mvt"));
-    const int lib = rs.fieldIndex(QStringLiteral("mvt_lib"));
-    const int licp = rs.fieldIndex(QStringLiteral("mvt_licp"));
-    const int cpt = rs.fieldIndex(QStringLiteral("mvt_cpt"));
-    const int cpcl = rs.fieldIndex(QStringLiteral("mvt_cpcl"));
-    const int mon = rs.fieldIndex(QStringLiteral("mvt_mon"));
-    const int cod = rs.fieldIndex(QStringLiteral("mvt_cod"));
-    const int dte = rs.fieldIndex(QStringLiteral("dte_mvt"));
-    const int dech = rs.fieldIndex(QStringLiteral("dech_mvt"));
-    const int tri = rs.fieldIndex(QStringLiteral("tri_mvt"));
-    std::vector<JournalEntry> out;
-    out.reserve(static_cast<size_t>(std::max(0, rs.recordCount())));
-    for (; !rs.eof(); rs.moveNext()) {
+    std::vector<JournalEntry> entries;
+    entries.reserve(kBatch);
+    compta.forEachRow(sql, {}, [&](const QStringList&, const QVariantList& v) {
         JournalEntry e;
-        e.num = rs.value(num).toString();
-        e.pie = rs.value(pie).toInt();
-        e.mvt = rs.value(mvt).toInt();
-        e.lib = rs.value(lib).toString();
-        e.licp = rs.value(licp).toString();
-        e.cpt = rs.value(cpt).toString();
-        e.cpcl = rs.value(cpcl).toString();
-        e.mon = rs.value(mon).toDouble();
-        e.cod = rs.value(cod).toString();
-        e.dte = rs.value(dte).toString();
-        e.dech = rs.value(dech).toString();
-        e.tri = rs.value(tri).toString();
-        out.push_back(std::move(e));
-    }
+        e.num = v.at(0).toString();
+        e.pie = v.at(1).toInt();
+        e.mvt = v.at(2).toInt();
+        e.lib = v.at(3).toString();
+        e.licp = v.at(4).toString();
+        e.cpt = v.at(5).toString();
+        e.cpcl = v.at(6).toString();
+        e.mon = v.at(7).toDouble();
+        e.cod = v.at(8).toString();
+        e.dte = v.at(9).toString();
+        e.dech = v.at(10).toString();
+        e.tri = v.at(11).toString();
+        entries.push_back(std::move(e));
+        if (entries.size() == kBatch) {
+            batch(entries);
+            entries.clear();
+        }
+    });
+    if (!entries.empty()) batch(entries);
+}
+
+std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order) {
+    std::vector<JournalEntry> out;
+    for_each_journal_batch(compta, order, [&](const std::vector<JournalEntry>& entries) {
+        out.insert(out.end(), entries.begin(), entries.end());
+    });
     return out;
 }
 

@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -79,7 +80,7 @@ struct TransferResult {
     int pieces = 0;                         // pieces kept
     int entries = 0;                        // journal lines kept
     std::vector<std::pair<qint64, QString>> lineAccounts;  // strfacl rowid and its fac_imp
-    std::vector<JournalEntry> journal;      // the kept pieces, in writing order
+    JournalLines journal;                   // the kept pieces, in writing order
 };
 
 struct TransferContext {
@@ -102,5 +103,9 @@ std::vector<InvoiceKey> invoices_left(const db::Database& vente, const Selection
 // in the order of the recap by account (collective account, account).
 enum class JournalOrder { Journal, Recap };
 std::vector<JournalEntry> read_journal(const db::Database& compta, JournalOrder order = JournalOrder::Journal);
+// The same entries in the same order handed over a few hundred at a time, none kept after its
+// batch: a whole journal walked without holding it.
+void for_each_journal_batch(const db::Database& compta, JournalOrder order,
+                            const std::function<void(const std::vector<JournalEntry>&)>& batch);
 
 }  // namespace kv::accounting

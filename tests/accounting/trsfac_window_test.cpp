@@ -840,3 +840,132 @@ TEST_F(TrsfacWindow, TheTransferCountsItsInvoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared set with neighbours: a second year (December 2023, selected up to the date but
+// not by the month of company ZK), an invoice of March already transferred, a fourth client
+// of another tax area and enough invoices of two clients for the journal to take pages.
+void fill_neighbours(AccountingCompany& co) {
+    co.fillStandard();
+    co.addClient(QStringLiteral("000004"), QStringLiteral("PHARMACIE EST"), QStringLiteral("M"), QStringLiteral("000004"),
+                 QStringLiteral("411000004"));
+    TestInvoice done = clinic_invoice(QStringLiteral("000100"), QStringLiteral("10/03/2024"), QStringLiteral("10/04/2024"));
+    done.cpt = QStringLiteral("T");
+    done.ht = 50.0;
+    done.tv1 = 10.0;
+    done.ttc = 60.0;
+    done.lines = {{QStringLiteral("PROT01"), 50.0}};
+    co.addInvoice(done);
+    for (int i = 0; i < 24; ++i) {
+        const bool lastYear = i % 3 == 0;
+        const bool credit = i % 7 == 4;
+        TestInvoice f = clinic_invoice(QStringLiteral("%1").arg(lastYear ? 900 + i : 200 + i, 6, 10, QLatin1Char('0')),
+                                       lastYear ? QStringLiteral("%1/12/2023").arg(1 + i, 2, 10, QLatin1Char('0'))
+                                                : QStringLiteral("%1/03/2024").arg(1 + i, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("30/04/2024"));
+        if (i % 2) {
+            f.clt = QStringLiteral("000004");
+            f.nom = QStringLiteral("PHARMACIE EST");
+        }
+        const double sign = credit ? -1.0 : 1.0;
+        const double a = sign * (100.0 + 12.5 * i), b = sign * (40.0 + i);
+        f.ht = a + b;
+        f.tv1 = std::round((a + b) * 20.0) / 100.0;
+        f.ttc = a + b + f.tv1.toDouble();
+        f.lines = {{QStringLiteral("PROT01"), a}, {QStringLiteral("VIS02"), b}, {QStringLiteral("PROT01"), QVariant()}};
+        co.addInvoice(f);
+    }
+}
+
+// Everything a transfer leaves as text: the journal and staging rows, the line accounts, the
+// marks, the run, the export file's bytes, the messages and every printed operation (the
+// printout's date and time masked).
+QString transfer_output(const AccountingCompany& co, acc::Package package, const QStringList& messages,
+                        const print::Recording& rec) {
+    QString out;
+    auto table = [&](const QString& title, const QString& sql) {
+        out += QStringLiteral("== ") + title + QLatin1Char('\n');
+        for (kv::db::Recordset rs = (title.startsWith(QLatin1String("vente")) ? co.vente : co.compta).openRecordset(sql);
+             !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldNames().size(); ++i) {
+                const QVariant v = rs.value(i);
+                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+            }
+            out += cells.join(QLatin1Char('|')) + QLatin1Char('\n');
+        }
+    };
+    table(QStringLiteral("compta strecrit"), QStringLiteral("select * from strecrit order by rowid"));
+    table(QStringLiteral("compta staging"),
+          QStringLiteral("select * from ") + acc::staging_table(package) + QStringLiteral(" order by rowid"));
+    table(QStringLiteral("compta strtransfert"), QStringLiteral("select trs_fichier, trs_place from strtransfert"));
+    table(QStringLiteral("vente strfacl"), QStringLiteral("select fac_aa, fac_no, fac_lg, fac_imp from strfacl order by rowid"));
+    table(QStringLiteral("vente strface"), QStringLiteral("select fac_aa, fac_no, fac_cpt from strface order by rowid"));
+    out += QStringLiteral("== file\n") +
+           QString::fromLatin1(co.userFile(acc::export_file_name(package))).replace(QStringLiteral("\r\n"), QStringLiteral("\\r\\n\n"));
+    out += QStringLiteral("== messages\n") + messages.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    out += QStringLiteral("== print\n");
+    static const QRegularExpression stamp(QStringLiteral("^Edition du : .*"));
+    for (const print::PrintOp& op : rec.ops()) {
+        out += QStringLiteral("%1 d%2 p%3 %4,%5 %6,%7 w%8 %9 %10%11%12 %13\n")
+                   .arg(static_cast<int>(op.kind))
+                   .arg(op.document)
+                   .arg(op.page)
+                   .arg(op.x)
+                   .arg(op.y)
+                   .arg(op.x2)
+                   .arg(op.y2)
+                   .arg(op.draw_width)
+                   .arg(op.font.name)
+                   .arg(op.font.size)
+                   .arg(op.font.bold ? QStringLiteral("b") : QString())
+                   .arg(op.font.italic ? QStringLiteral("i") : QString())
+                   .arg(QString(op.text).replace(stamp, QStringLiteral("Edition du : <date>")));
+    }
+    return out;
+}
+
+struct OutputCase {
+    const char* code;
+    bool detailed;  // the detailed journal printed, else the recap by account
+};
+
+class TrsfacOutput : public TrsfacWindow, public ::testing::WithParamInterface<OutputCase> {};
+
+// The whole output of a transfer with neighbours, byte for byte as kept in
+// tests/accounting/expected (a difference is written beside the temporary files to compare).
+TEST_P(TrsfacOutput, TheTransferWritesAndPrintsExactlyTheOutputKept) {
+    const OutputCase& c = GetParam();
+    open(QLatin1String(c.code));
+    fill_neighbours(*co_);
+    co_->compta.execute(QStringLiteral("insert into strplan (cpt_aff, cpt_lib) values ('445710000', 'TVA COLLECTEE 20')"));
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, c.detailed ? kv::ui::Answer::Yes : kv::ui::Answer::No);
+    start();
+    select();
+    transfer();
+    settle();
+    const acc::Package package = acc::package_of(QLatin1String(c.code));
+    const QString actual = transfer_output(*co_, package, messages_.texts(), recording_.recording());
+    const QString name = QStringLiteral("transfer_%1.txt").arg(QLatin1String(c.code));
+    const QByteArray expected = expected_file(name);
+    if (actual.toUtf8() != expected) {
+        QFile f(QDir(QDir::tempPath()).filePath(name));
+        if (f.open(QIODevice::WriteOnly)) f.write(actual.toUtf8());
+        ADD_FAILURE() << "the output differs from expected/" << name.toStdString() << ": see "
+                      << f.fileName().toStdString();
+    }
+    // Not a trivial output: pieces of both years (of March only for ZK, which takes the month
+    // whatever the marks) and, after the list of the run, a detailed journal of two pages or
+    // the recap's page.
+    EXPECT_GT(co_->compta.scalar(QStringLiteral("select count(*) from strecrit")).toInt(), 40);
+    EXPECT_EQ(recording_.recording().pageCount(), c.detailed ? 4 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, TrsfacOutput,
+                         ::testing::Values(OutputCase{"JX", true}, OutputCase{"KJ", true}, OutputCase{"ZK", false},
+                                           OutputCase{"QX", false}),
+                         [](const ::testing::TestParamInfo<OutputCase>& i) { return std::string(i.param.code); });
+
+}  // namespace
