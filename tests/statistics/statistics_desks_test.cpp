@@ -164,7 +164,7 @@ TEST(StatisticsDesks, InvoiceSavesPassDuringEveryLongRun) {
     QProcess saving;
     saving.start(saver, {gv().chemin_data, saverUser, "JX", "000101", "T900", stop, "200"});
     ASSERT_TRUE(saving.waitForStarted());
-    // The rebuilds start once the other desk has saved its first invoice.
+    // The runs start once the other desk has saved its first invoice.
     for (int i = 0; i < 300 && !saving.canReadLine() && saving.state() == QProcess::Running; ++i) saving.waitForReadyRead(100);
     QProcess rebuilding;
     rebuilding.start(desk, {gv().chemin_data, gv().chemin_user, "JX", "1", "all", "KOD"});
