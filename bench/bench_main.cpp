@@ -51,6 +51,7 @@ void bench_tools(const data::InstallationPaths& paths);  // bench_tools.cpp
 void bench_reservation(const data::InstallationPaths& paths);  // bench_reservation.cpp
 void bench_statements(const data::InstallationPaths& paths);  // bench_statements.cpp
 void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.cpp
+void bench_desk_runs(const data::InstallationPaths& paths);  // bench_desk_runs.cpp (companies of their own)
 // bench_scale2.cpp (companies of their own, at two sizes, each signed in as the bench's)
 void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn);
 }  // namespace kv::bench
@@ -288,6 +289,13 @@ int main(int argc, char** argv) {
     // alone, at two sizes of the history.
     if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
         kv::bench::bench_confirmations(paths);
+        kv::ui::set_message_seam(nullptr);
+        return 0;
+    }
+    // KV_BENCH_DESKRUNS=1: another desk's invoice saves during the long runs over the product
+    // files alone, at both sizes.
+    if (qEnvironmentVariableIntValue("KV_BENCH_DESKRUNS") == 1) {
+        kv::bench::bench_desk_runs(paths);
         kv::ui::set_message_seam(nullptr);
         return 0;
     }

@@ -216,6 +216,15 @@ void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread) {
         {QStringLiteral("num_dep"), depot},
         {QStringLiteral("tes_vte"), QStringLiteral("CASE WHEN i % 100 < 20 THEN 'O' ELSE 'N' END")},
         {QStringLiteral("fou_imm"), QStringLiteral("'FI' || i")},
+        // Ordered from one of 300 suppliers, delivered over five years (the delivery index).
+        {QStringLiteral("fou_cde"), QStringLiteral("printf('F%05d', i % 300)")},
+        {QStringLiteral("num_cde"), QStringLiteral("printf('C%06d', i / 40)")},
+        {QStringLiteral("dat_cde"), QStringLiteral("printf('01/%02d/%d', 1 + i / 31 % 12, 2020 + i % 5)")},
+        {QStringLiteral("tri_cde"), QStringLiteral("printf('%d%02d01', 2020 + i % 5, 1 + i / 31 % 12)")},
+        {QStringLiteral("dat_dlv"), QStringLiteral("printf('%02d/%02d/%d', 1 + i % 20, 1 + i / 31 % 12, 2020 + i % 5)")},
+        {QStringLiteral("tri_dlv"), QStringLiteral("printf('%d%02d%02d', 2020 + i % 5, 1 + i / 31 % 12, 1 + i % 20)")},
+        {QStringLiteral("dat_liv"), QStringLiteral("printf('%02d/%02d/%d', 1 + i % 28, 1 + i / 31 % 12, 2020 + i % 5)")},
+        {QStringLiteral("tri_liv"), QStringLiteral("printf('%d%02d%02d', 2020 + i % 5, 1 + i / 31 % 12, 1 + i % 28)")},
         {QStringLiteral("etat_chrono"), QStringLiteral("'01'")},
         {QStringLiteral("etat_num"), QStringLiteral("'01'")}};
     const auto fill = [&](const QString& path, const QString& registryFile, const QString& where) {

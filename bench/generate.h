@@ -46,7 +46,8 @@ QString unit_number(int n);
 // "001"), their depots' units in the zone's database, the main depots' in the main database
 // and a fifth of every depot's units, sold, in the archive. A few units of each zone's
 // depots stand in the main database or in the next zone's database, and a few of the main
-// depot in the zone databases: what the zone check and move gathers.
+// depot in the zone databases: what the zone check and move gathers. Each unit is ordered
+// from a supplier and delivered within five years from 2020 (what the delivery index reads).
 struct ZoneSpread {
     int clientsPerZone = 600;
     int units = 50000;

@@ -136,11 +136,8 @@ void DeliveryIndexWindow::cmdvalide_Click() {
     missing_.clear();
     if (v_.gather) {
         kv::ui::busy_pointer();
-        const QStringList fields{QStringLiteral("fou_cde"), QStringLiteral("dat_liv"), QStringLiteral("tri_liv"),
-                                 QStringLiteral("dat_dlv"), QStringLiteral("tri_dlv"), QStringLiteral("dat_cde"),
-                                 QStringLiteral("tri_cde"), QStringLiteral("num_cde"), QStringLiteral("ref_art")};
-        missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), fields, period, {start, end},
-                                           QString())
+        missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), index_copy_fields(),
+                                           period, {start, end}, QString())
                        .missing;
         kv::ui::default_pointer();
     }

@@ -196,6 +196,8 @@ struct IndexPrintSetup {
     double summaryStep = 400;  // the step between the lines of the summary
     std::function<QString(const QString&)> supplierName;  // "Inconnu" when none
 };
+// The fields of a unit that the gathering of every product database copies for the index.
+QStringList index_copy_fields();
 // The units of the period (delivery keys "yyyymmdd") of a table, in print order (supplier,
 // order date, order, insertion), read each time the walk runs; those of a product file
 // ("strproduit") from a copy made at the call (see snapshot_units).

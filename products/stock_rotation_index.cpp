@@ -232,6 +232,12 @@ void detail_frame(print::Printer& p, double bottom) {
 
 }  // namespace
 
+QStringList index_copy_fields() {
+    return {QStringLiteral("fou_cde"), QStringLiteral("dat_liv"), QStringLiteral("tri_liv"), QStringLiteral("dat_dlv"),
+            QStringLiteral("tri_dlv"), QStringLiteral("dat_cde"), QStringLiteral("tri_cde"), QStringLiteral("num_cde"),
+            QStringLiteral("ref_art")};
+}
+
 UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end) {
     const QString fields = QStringLiteral("fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art");
     const QString period = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
