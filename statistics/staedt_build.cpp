@@ -11,6 +11,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <sqlite3.h>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -27,15 +32,111 @@ bool staedt_grouping_company(const QString& company) {
            company == QLatin1String("JV");
 }
 
-// The value rounded half away from zero to `decimals` places, in SQL, with the tolerance of
-// the system's money rounding (a value stored just below a final 5 rounds up). NULL stays
-// NULL through the second branch (no test of its own: the value is written out once less).
-QString staedt_round(const QString& x, int decimals) {
-    const QString s = decimals == 3 ? QStringLiteral("1000") : QStringLiteral("100");
-    return QStringLiteral(
-               "(CASE WHEN (%1) < 0 THEN -CAST(-(%1) * %2 + 0.5 + max(1e-9, -(%1) * %2 * 1e-15) AS INTEGER) "
-               "ELSE CAST((%1) * %2 + 0.5 + max(1e-9, (%1) * %2 * 1e-15) AS INTEGER) END * 1.0 / %2)")
-        .arg(x, s);
+// The rounding of the amounts, half away from zero with the tolerance of the system's money
+// rounding (a value stored just below a final 5 rounds up), as SQL functions of the work
+// connection: each amount is computed once per line, where nested SQL expressions repeat
+// their operand in every branch. Each step is the one SQL arithmetic does, in its order:
+//   CASE WHEN x < 0 THEN -CAST(-x * s + 0.5 + max(1e-9, -x * s * 1e-15) AS INTEGER)
+//   ELSE CAST(x * s + 0.5 + max(1e-9, x * s * 1e-15) AS INTEGER) END * 1.0 / s
+// A NULL stays NULL; a text is never below 0 and counts as the number it starts with.
+struct StaedtValue {
+    enum Kind { Null, Integer, Real } kind = Null;
+    std::int64_t i = 0;
+    double r = 0;
+    double number() const { return kind == Integer ? static_cast<double>(i) : r; }
+};
+
+StaedtValue staedt_value(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return {StaedtValue::Integer, sqlite3_value_int64(v), 0};
+    default: return {StaedtValue::Real, 0, sqlite3_value_double(v)};
+    }
+}
+
+// CAST(r AS INTEGER), as SQLite bounds it.
+std::int64_t staedt_cast_integer(double r) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min(), hi = std::numeric_limits<std::int64_t>::max();
+    if (r <= static_cast<double>(lo)) return lo;
+    if (r >= static_cast<double>(hi)) return hi;
+    return static_cast<std::int64_t>(r);
+}
+
+// x times the scale: an exact integer product while it fits, as SQLite multiplies.
+double staedt_scaled(const StaedtValue& x, bool negate, int scale) {
+    if (x.kind == StaedtValue::Integer) {
+        std::int64_t product = 0;
+        if (x.i != std::numeric_limits<std::int64_t>::min() && !__builtin_mul_overflow(negate ? -x.i : x.i, scale, &product))
+            return static_cast<double>(product);
+        return (negate ? -static_cast<double>(x.i) : static_cast<double>(x.i)) * scale;
+    }
+    return (negate ? -x.r : x.r) * scale;
+}
+
+// `text` is true for a value that was a text (never below 0).
+std::optional<double> staedt_round_value(const StaedtValue& x, int scale, bool text = false) {
+    if (x.kind == StaedtValue::Null) return std::nullopt;
+    const bool negative = !text && (x.kind == StaedtValue::Integer ? x.i < 0 : x.r < 0);
+    const double t = staedt_scaled(x, negative, scale);
+    const std::int64_t units = staedt_cast_integer(t + 0.5 + std::max(1e-9, t * 1e-15));
+    return static_cast<double>(negative ? -units : units) * 1.0 / scale;
+}
+
+std::optional<double> staedt_round_arg(sqlite3_value* v, int scale) {
+    const int type = sqlite3_value_type(v);
+    return staedt_round_value(staedt_value(v), scale, type == SQLITE_TEXT || type == SQLITE_BLOB);
+}
+
+StaedtValue staedt_real(const std::optional<double>& r) {
+    return r ? StaedtValue{StaedtValue::Real, 0, *r} : StaedtValue{};
+}
+
+void staedt_result(sqlite3_context* c, const StaedtValue& v) {
+    if (v.kind == StaedtValue::Null) sqlite3_result_null(c);
+    else if (v.kind == StaedtValue::Integer) sqlite3_result_int64(c, v.i);
+    else sqlite3_result_double(c, v.r);
+}
+
+// The purchase amount of a line: 0 for a unit purchase price of 0, else the quantity times
+// the rounded unit price, rounded.
+StaedtValue staedt_achat(sqlite3_value* qte, sqlite3_value* puRaw, int scale) {
+    const std::optional<double> pu = staedt_round_arg(puRaw, scale);
+    if (pu && *pu == 0) return {StaedtValue::Integer, 0, 0};
+    const StaedtValue q = staedt_value(qte);
+    if (!pu || q.kind == StaedtValue::Null) return {};
+    return staedt_real(staedt_round_value({StaedtValue::Real, 0, q.number() * *pu}, scale));
+}
+
+// The margin: the rounded net less the purchase amount, rounded.
+StaedtValue staedt_marge(sqlite3_value** a, int scale) {
+    const std::optional<double> net = staedt_round_arg(a[0], 100);
+    const StaedtValue achat = staedt_achat(a[1], a[2], scale);
+    if (!net || achat.kind == StaedtValue::Null) return {};
+    return staedt_real(staedt_round_value({StaedtValue::Real, 0, *net - achat.number()}, scale));
+}
+
+int staedt_scale_arg(sqlite3_value* v) { return sqlite3_value_int(v) == 1000 ? 1000 : 100; }
+
+// kv_stat_round(x, scale)
+void staedt_sql_round(sqlite3_context* c, int, sqlite3_value** a) {
+    staedt_result(c, staedt_real(staedt_round_arg(a[0], staedt_scale_arg(a[1]))));
+}
+// kv_stat_achat(quantity, unit purchase price before rounding, scale)
+void staedt_sql_achat(sqlite3_context* c, int, sqlite3_value** a) {
+    staedt_result(c, staedt_achat(a[0], a[1], staedt_scale_arg(a[2])));
+}
+// kv_stat_marge(net before rounding, quantity, unit purchase price before rounding, scale)
+void staedt_sql_marge(sqlite3_context* c, int, sqlite3_value** a) {
+    staedt_result(c, staedt_marge(a, staedt_scale_arg(a[3])));
+}
+// kv_stat_pourc(the same): the margin in percent of the net, 0 when either is 0.
+void staedt_sql_pourc(sqlite3_context* c, int, sqlite3_value** a) {
+    const std::optional<double> net = staedt_round_arg(a[0], 100);
+    const StaedtValue marge = staedt_marge(a, staedt_scale_arg(a[3]));
+    if ((net && *net == 0) || (marge.kind != StaedtValue::Null && marge.number() == 0))
+        return staedt_result(c, {StaedtValue::Integer, 0, 0});
+    if (!net || marge.kind == StaedtValue::Null) return staedt_result(c, {});
+    staedt_result(c, staedt_real(staedt_round_value({StaedtValue::Real, 0, 100 * marge.number() / *net}, 100)));
 }
 
 // A text that counts as empty when it is NULL or "".
@@ -100,72 +201,62 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
     const QString netRaw = QStringLiteral(
         "(CASE WHEN coalesce(h.fac_rem, 0) = 0 THEN l.fac_ht WHEN l.fac_ht <> 0 THEN l.fac_ht * (100 - h.fac_rem) / 100 "
         "ELSE l.fac_ht END)");
-    const QString level1 =
-        QStringLiteral(
-            "SELECT h.fac_aa AS ha, h.fac_no AS hno, l.rowid AS lrow, "
-            "l.fac_aa AS aa, l.fac_no AS no, l.fac_lg AS lg, l.fac_imm AS imm, l.fac_ref AS ref, "
-            "l.fac_li1 AS li1, l.fac_li2 AS li2, l.fac_id1 AS id1, l.fac_id2 AS id2, "
-            "%1 AS pvt, l.fac_typ AS typ, l.fac_ste AS ste, l.fac_dst AS dst, l.fac_dpr AS dpr, "
-            "l.fac_qte AS qte, l.fac_pa AS pa, l.fac_px AS px, l.fac_remx AS remx, l.fac_pv AS pv, "
-            "l.fac_ht AS lht, l.fac_tva AS tva, l.fac_clt AS clt, l.fac_nho AS nho, l.fac_dep AS dep, "
-            "l.fac_tar AS tar, l.fac_ttc AS ttc, l.fac_cpt AS cpt, l.fac_fimm AS fimm, l.fac_fref AS fref, "
-            "%2 AS imp, %3 AS fou, h.tri_datf AS datf, h.fac_mon AS mon, h.fac_eur AS eur, "
-            "%4 AS rep, h.fac_rem AS rem, %5 AS chr, "
-            "%6 AS fam, (CASE WHEN %7 THEN %8 ELSE '000' END) AS crp, "
-            "(CASE WHEN c.rid IS NOT NULL THEN %9 ELSE '000' END) AS cdf, "
-            "(CASE WHEN c.rid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END) AS nom, "
-            "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' THEN '00000' "
-            "WHEN length(%10) > 4 THEN substr(%10, 1, 5) ELSE %10 END) AS cp, "
-            "(CASE WHEN c.rid IS NULL OR coalesce(%10, '') = '' OR length(%10) <= 4 THEN '' "
-            "ELSE substr(%10, 7) END) AS vil, "
-            "%11 AS regf, %12 AS net, %13 AS unit, %14 AS pu "
-            "FROM %15.strface h JOIN %15.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
-            "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
-            "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
-            "LEFT JOIN temp.stat_taux t ON t.datf IS h.fac_datf AND t.code IS l.fac_tva "
-            "LEFT JOIN temp.stat_taux0 u ON u.datf IS h.fac_datf %16"
-            "LEFT JOIN temp.stat_fam p ON p.num_par = %6 "
-            "WHERE %17 AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
-            "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
-            .arg(kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found)
-                       : QStringLiteral("l.fac_pvt"),
-                 kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_lpp ELSE %2 END)")
-                             .arg(found, staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")))
-                       : staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")),
-                 fou, staedt_or(QStringLiteral("h.fac_rep"), QStringLiteral("000")),
-                 staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), fam, found,
-                 staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")),
-                 staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")))
-            .arg(l5, regf, staedt_round(netRaw, 2), staedt_round(QStringLiteral("l.fac_px * 100 / (100 + coalesce(t.taux, u.taux))"), 2),
-                 staedt_round(pu, dec), S, catJoin, data::sales_piece_condition(QStringLiteral("h")));
-
-    // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into the
-    // next one, which would repeat its expressions inside every rounding of the next level).
-    // The gross amount, the purchase amount and the margin (the purchase amount written out
-    // inside the margin's rounding: it is a few operations, cheaper than a level of its own).
-    const QString achat = QStringLiteral("(CASE WHEN k.pu = 0 THEN 0 ELSE %1 END)")
-                              .arg(staedt_round(QStringLiteral("k.qte * k.pu"), dec));
-    const QString level4 =
-        QStringLiteral(
-            "SELECT k.*, (CASE WHEN k.tar = 'H' COLLATE BINARY THEN %1 WHEN k.px = 0 THEN 0 ELSE %2 END) AS brut, "
-            "%3 AS achat, %4 AS marge FROM (%5) k LIMIT -1 OFFSET 0")
-            .arg(staedt_round(QStringLiteral("k.px * k.qte"), 2), staedt_round(QStringLiteral("k.qte * k.unit"), 2), achat,
-                 staedt_round(QStringLiteral("k.net - ") + achat, dec), level1);
-    const QString pourc = QStringLiteral("(CASE WHEN k4.net = 0 OR k4.marge = 0 THEN 0 ELSE %1 END)")
-                              .arg(staedt_round(QStringLiteral("100 * k4.marge / k4.net"), 2));
-
+    // One statement over the joined rows, each amount computed once per line by the rounding
+    // functions of the connection (define_build_functions), from the values before rounding.
+    const QString scale = dec == 3 ? QStringLiteral("1000") : QStringLiteral("100");
+    const QString unitRaw = QStringLiteral("l.fac_px * 100 / (100 + coalesce(t.taux, u.taux))");
+    const QString amounts = QStringLiteral("%1, %2, %3, %4, %5")
+                                .arg(QStringLiteral("kv_stat_round(%1, 100)").arg(netRaw),
+                                     QStringLiteral("(CASE WHEN l.fac_tar = 'H' COLLATE BINARY THEN kv_stat_round(l.fac_px * "
+                                                    "l.fac_qte, 100) WHEN l.fac_px = 0 THEN 0 ELSE kv_stat_round(l.fac_qte * "
+                                                    "kv_stat_round(%1, 100), 100) END)")
+                                         .arg(unitRaw),
+                                     QStringLiteral("kv_stat_achat(l.fac_qte, %1, %2)").arg(pu, scale),
+                                     QStringLiteral("kv_stat_marge(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale),
+                                     QStringLiteral("kv_stat_pourc(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale));
     return QStringLiteral(
-               "INSERT INTO %3 (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, "
+               "INSERT INTO %1 (sta_aa, sta_no, sta_lg, sta_imm, sta_ref, sta_li1, sta_li2, sta_id1, "
                "sta_id2, sta_pvt, sta_typ, sta_ste, sta_dst, sta_dpr, sta_qte, sta_pa, sta_px, sta_remx, sta_pv, "
                "sta_ht, sta_tva, sta_clt, sta_nho, sta_tip, sta_dep, sta_tar, sta_ttc, sta_nbl, sta_cpt, sta_fimm, "
                "sta_fref, sta_imp, sta_fou, sta_datf, sta_mon, sta_eur, sta_rep, sta_mac, sta_rem, sta_chr, "
                "sta_fam, sta_crp, sta_regf, sta_cdf, sta_nom, sta_cp, sta_vil, sta_net, sta_brut, sta_achat, "
                "sta_marge, sta_pourc) "
-               "SELECT aa, no, lg, imm, ref, li1, li2, id1, id2, pvt, typ, ste, dst, dpr, qte, pa, px, remx, pv, "
-               "lht, tva, clt, nho, '', dep, tar, ttc, no, cpt, fimm, fref, imp, fou, datf, mon, eur, rep, 'EUR', "
-               "rem, chr, fam, crp, regf, cdf, nom, cp, vil, net, brut, achat, marge, %1 "
-               "FROM (%2) k4 ORDER BY ha, hno, lrow")
-        .arg(pourc, level4, target);
+               "SELECT l.fac_aa, l.fac_no, l.fac_lg, l.fac_imm, l.fac_ref, l.fac_li1, l.fac_li2, l.fac_id1, l.fac_id2, "
+               "%2, l.fac_typ, l.fac_ste, l.fac_dst, l.fac_dpr, l.fac_qte, l.fac_pa, l.fac_px, l.fac_remx, l.fac_pv, "
+               "l.fac_ht, l.fac_tva, l.fac_clt, l.fac_nho, '', l.fac_dep, l.fac_tar, l.fac_ttc, l.fac_no, l.fac_cpt, "
+               "l.fac_fimm, l.fac_fref, %3, %4, h.tri_datf, h.fac_mon, h.fac_eur, %5, 'EUR', h.fac_rem, %6, "
+               "%7, (CASE WHEN %8 THEN %9 ELSE '000' END), %10, "
+               "(CASE WHEN c.rid IS NOT NULL THEN %11 ELSE '000' END), "
+               "(CASE WHEN c.rid IS NOT NULL THEN coalesce(nullif(c.clt_nom, ''), '') ELSE '' END), "
+               "(CASE WHEN c.rid IS NULL OR coalesce(%12, '') = '' THEN '00000' "
+               "WHEN length(%12) > 4 THEN substr(%12, 1, 5) ELSE %12 END), "
+               "(CASE WHEN c.rid IS NULL OR coalesce(%12, '') = '' OR length(%12) <= 4 THEN '' "
+               "ELSE substr(%12, 7) END), %13 "
+               "FROM %14.strface h JOIN %14.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+               "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
+               "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
+               "LEFT JOIN temp.stat_taux t ON t.datf IS h.fac_datf AND t.code IS l.fac_tva "
+               "LEFT JOIN temp.stat_taux0 u ON u.datf IS h.fac_datf %15"
+               "LEFT JOIN temp.stat_fam p ON p.num_par = %7 "
+               "WHERE %16 AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
+               "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 ORDER BY h.fac_aa, h.fac_no, l.rowid")
+        .arg(target,
+             kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_ttc ELSE l.fac_pvt END)").arg(found) : QStringLiteral("l.fac_pvt"),
+             kind5 ? QStringLiteral("(CASE WHEN %1 THEN a.art_lpp ELSE %2 END)")
+                         .arg(found, staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")))
+                   : staedt_or(QStringLiteral("l.fac_imp"), QStringLiteral("000000000")),
+             fou, staedt_or(QStringLiteral("h.fac_rep"), QStringLiteral("000")),
+             staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), fam, found,
+             staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")))
+        .arg(regf, staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")), l5, amounts, S, catJoin,
+             data::sales_piece_condition(QStringLiteral("h")));
+}
+
+void define_build_functions(const db::Database& tri) {
+    tri.defineFunction(QStringLiteral("kv_stat_round"), 2, &staedt_sql_round);
+    tri.defineFunction(QStringLiteral("kv_stat_achat"), 3, &staedt_sql_achat);
+    tri.defineFunction(QStringLiteral("kv_stat_marge"), 4, &staedt_sql_marge);
+    tri.defineFunction(QStringLiteral("kv_stat_pourc"), 4, &staedt_sql_pourc);
 }
 
 db::Database open_work_database(const QString& userFolder) {
@@ -307,6 +398,7 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     tri.createTable(build);
 
     staedt_snapshot_masters(tri, r);
+    define_build_functions(tri);
     const db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
     const master::VatRates rates(mondrel);
 

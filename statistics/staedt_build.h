@@ -53,10 +53,18 @@ QString source_file(Source source);
 // The statement that appends the lines of one piece of a source to `target` (a table of
 // statd's layout), over a connection to "tri.mdb" to which the source is attached as `schema`,
 // with the master data copied into temp.stat_art, temp.stat_clt, temp.stat_fam and, for CH and
-// QX, temp.stat_cat, and the rates in temp.stat_taux and temp.stat_taux0. Its parameters are
-// those of data::sales_piece_params.
+// QX, temp.stat_cat, the rates in temp.stat_taux and temp.stat_taux0, and the rounding
+// functions regenerate defines on the connection. Its parameters are those of
+// data::sales_piece_params.
 QString build_statement(const BuildRequest& request, Source source, const QString& schema,
                         const QString& target = QStringLiteral("main.statd"));
+
+// The rounding functions the statement calls, defined on a connection: kv_stat_round(x, scale)
+// rounds as round_half_away_sql does (scale 100 or 1000); kv_stat_achat(quantity, unit price,
+// scale), kv_stat_marge(net, quantity, unit price, scale) and kv_stat_pourc(the same) give the
+// purchase amount, the margin and the margin in percent of a line from its values before
+// rounding (the net always to the cent).
+void define_build_functions(const db::Database& d);
 
 // Empties statd of `tri` and fills it again from the invoices of the period. Returns the
 // number of rows built. A missing invoice database is a DbError (FileNotFound).

@@ -463,6 +463,17 @@ void Database::attach(const QString& path, const QString& schemaName) const {
     ++g_filesOpened;
 }
 
+void Database::defineFunction(const QString& name, int args, SqlFunction fn) const {
+    DatabaseImpl& d = checked(d_);
+    const QString key = QStringLiteral("%1/%2").arg(name.toLower()).arg(args);
+    if (d.functions.value(key) == fn) return;
+    sqlite3* h = sqlite_handle(d.connection());
+    if (!h || sqlite3_create_function_v2(h, name.toUtf8().constData(), args, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                         nullptr, fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail(err::InvalidArgument, QStringLiteral("La fonction %1 ne peut pas être déclarée sur %2.").arg(name, quoted(path())));
+    d.functions.insert(key, fn);
+}
+
 void Database::detach(const QString& schemaName) const {
     DatabaseImpl& d = checked(d_);
     const auto it = d.attached.find(schemaName.toLower());

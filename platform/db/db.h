@@ -115,6 +115,12 @@ enum class OpenMode { Shared, Exclusive, ReadOnly };
 
 class Recordset;
 class DatabaseImpl;
+}  // namespace kv::db
+
+struct sqlite3_context;
+struct sqlite3_value;
+
+namespace kv::db {
 
 // A database file opened by path. Cheap to copy (shared handle); closed with the last copy
 // or by close(). An exclusive open takes an exclusive transaction at once (waiting up to the
@@ -177,6 +183,12 @@ public:
     void attach(const QString& path, const QString& schemaName) const;
     void detach(const QString& schemaName) const;
     QStringList attachedNames() const;
+
+    // A scalar SQL function of this connection written on SQLite's own argument and result
+    // calls, for a rule evaluated on every row of a long statement; `fn` gives the same value
+    // for the same arguments. Kept until the connection closes.
+    using SqlFunction = void (*)(sqlite3_context*, int, sqlite3_value**);
+    void defineFunction(const QString& name, int args, SqlFunction fn) const;
 
     std::shared_ptr<DatabaseImpl> impl() const { return d_; }
 

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <sqlite3.h>
 
 namespace kv::db {
 
@@ -100,6 +101,9 @@ public:
     int transactionDepth = 0;
     // Attached files: schema name -> lock marker key.
     QHash<QString, QString> attached;
+    // SQL functions defined on the connection: name/arguments -> function (defined once: SQLite
+    // refuses to define one again while a recordset of the connection is being read).
+    QHash<QString, Database::SqlFunction> functions;
 
     // The keys of the last recordsets opened, kept while nothing was written to the file (by
     // this connection or another): opening the same query again reuses them.
@@ -140,6 +144,8 @@ inline constexpr qint64 kSharedSize = 510;
 
 // ---- waits for another workstation ------------------------------------------------------
 
+// The SQLite handle under a connection of the Qt driver (nullptr when there is none).
+sqlite3* sqlite_handle(const QSqlDatabase& connection);
 // Installs the busy handler that waits, and tells the wait observer, on a connection.
 void watch_waits(const QSqlDatabase& connection, const DatabaseImpl* d);
 // The file a refused statement waited for (found by the wait), or `path` when none was found.

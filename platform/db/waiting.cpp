@@ -184,11 +184,14 @@ int on_busy(void* arg, int count) {
 
 void set_wait_observer(std::function<void(const Wait&)> observer) { wait_observer() = std::move(observer); }
 
-void watch_waits(const QSqlDatabase& connection, const DatabaseImpl* d) {
+sqlite3* sqlite_handle(const QSqlDatabase& connection) {
     const QVariant handle = connection.driver() ? connection.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return;
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.constData());
-    if (h) sqlite3_busy_handler(h, &on_busy, const_cast<DatabaseImpl*>(d));
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+void watch_waits(const QSqlDatabase& connection, const DatabaseImpl* d) {
+    if (sqlite3* h = sqlite_handle(connection)) sqlite3_busy_handler(h, &on_busy, const_cast<DatabaseImpl*>(d));
 }
 
 QString refused_wait_file(const QString& path) {

@@ -1,5 +1,6 @@
 // The statistics work table built from the invoices of a small company worked by hand.
 #include "data/schema.h"
+#include "platform/ui/numbers.h"
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -315,6 +317,49 @@ TEST_F(StatisticsBuild, SecondSalesDatabaseForZj) {
     EXPECT_EQ(texts("sta_chr").last(), "000");
     EXPECT_EQ(numbers("sta_marge").back(), 50);
     EXPECT_EQ(texts("sta_imp").first(), "3101234");  // the current invoices keep it
+}
+
+// The rounding functions of the build against the rounding written in SQL, nested as the
+// amounts of a line are (the purchase amount from the rounded unit price, the margin from the
+// rounded net and purchase amount, the percent from both): the same value and the same type
+// for values just below or at a final 5, negative ones, zeros, integers, NULL and texts.
+TEST(StatisticsBuildFunctions, GiveWhatTheRoundingInSqlGives) {
+    QTemporaryDir dir;
+    kv::db::Database d = kv::db::Database::create(dir.filePath("f.mdb"));
+    st::define_build_functions(d);
+    const QString values =
+        "VALUES (2.675), (-2.675), (1.005), (-1.005), (0.125), (-0.125), (0.0049999), (12.3449999), (0), (0.0), "
+        "(5), (-5), (3), (NULL), ('12.5'), ('-3.335'), ('abc'), (''), (123456.785), (-987654.3215), (1e14), (2.5e-10), "
+        "(100.0 / 3), (-200.0 / 7)";
+    const auto R = [](const QString& x, int decimals) { return kv::ui::round_half_away_sql(x, decimals); };
+    for (int decimals : {2, 3}) {
+        SCOPED_TRACE(decimals);
+        const QString s = decimals == 3 ? "1000" : "100";
+        const QString rounded = "WITH x(v) AS (" + values + ") SELECT count(*) FROM x WHERE kv_stat_round(v, " + s +
+                                ") IS NOT " + R("v", decimals) + " OR typeof(kv_stat_round(v, " + s + ")) <> typeof(" +
+                                R("v", decimals) + ")";
+        EXPECT_EQ(d.scalar(rounded).toInt(), 0);
+        // The reference a level at a time, as the amounts depend on each other.
+        const QString achat = "(CASE WHEN rp = 0 THEN 0 ELSE " + R("q * rp", decimals) + " END)";
+        const QString level1 = "SELECT a.v AS n, q.q AS q, b.v AS p, " + R("a.v", 2) + " AS rn, " + R("b.v", decimals) +
+                               " AS rp FROM x a, q, x b";
+        const QString level2 = "SELECT k.*, " + achat + " AS achat FROM (" + level1 + ") k";
+        const QString level3 = "SELECT k.*, " + R("rn - achat", decimals) + " AS marge FROM (" + level2 + ") k";
+        const QString pourc = "(CASE WHEN rn = 0 OR marge = 0 THEN 0 ELSE " + R("100 * marge / rn", 2) + " END)";
+        const QString args = "q, p, " + s, args4 = "n, q, p, " + s;
+        const auto differs = [](const QString& a, const QString& b) {
+            return "(" + a + " IS NOT " + b + " OR typeof(" + a + ") <> typeof(" + b + "))";
+        };
+        const QString lines = "WITH x(v) AS (" + values + "), q(q) AS (VALUES (1), (-2), (3.5), (0.333), (NULL), ('2')) "
+                              "SELECT count(*), sum(" + differs("kv_stat_achat(" + args + ")", "achat") + "), sum(" +
+                              differs("kv_stat_marge(" + args4 + ")", "marge") + "), sum(" +
+                              differs("kv_stat_pourc(" + args4 + ")", pourc) + ") FROM (" + level3 + ")";
+        kv::db::Recordset rs = d.openRecordset(lines);
+        EXPECT_EQ(rs.value(0).toInt(), 24 * 6 * 24);
+        EXPECT_EQ(rs.value(1).toInt(), 0) << "achat";
+        EXPECT_EQ(rs.value(2).toInt(), 0) << "marge";
+        EXPECT_EQ(rs.value(3).toInt(), 0) << "pourc";
+    }
 }
 
 }  // namespace
