@@ -256,7 +256,12 @@ QString spread_units(const data::InstallationPaths& paths, int scale) {
         z.execute(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM k WHERE n + 1 < ") +
                   QString::number(scale) + QStringLiteral(") insert into strproduit (") + fields +
                   QStringLiteral(") select ") + select + QStringLiteral(" from p.strproduit u, k where (u.rowid + k.n) % ") +
-                  QString::number(files.size()) + QStringLiteral(" = ") + QString::number(i));
+                  QString::number(files.size()) + QStringLiteral(" = ") + QString::number(i) +
+                  // Only the generated company's own units: the groups run before this one (in the
+                  // whole bench) add units of other numbers, whose copies could take eight digits
+                  // or another unit's number.
+                  QStringLiteral(" and u.imm_art between '") + unit_number(0) + QStringLiteral("' and '") +
+                  unit_number(CompanySize{}.units - 1) + QStringLiteral("'"));
         if (i == 0) z.execute(QStringLiteral("insert into strparam select * from p.strparam"));
         z.detach(QStringLiteral("p"));
         z.close();
