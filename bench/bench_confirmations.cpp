@@ -248,8 +248,17 @@ QString bench_pose_history(const kv::data::InstallationPaths& paths, int factor)
     };
     {
         const kv::db::Database v = kv::db::Database::open(folder + QStringLiteral("vente.mdb"));
-        const int add = top_up(v, QStringLiteral("strface"), QStringLiteral("fac_lg = 'ENT'"), factor * 20000);
-        const int from = v.scalar(QStringLiteral("select coalesce(max(cast(fac_no as integer)), 0) from strface")).toInt() + 1;
+        int add = top_up(v, QStringLiteral("strface"), QStringLiteral("fac_lg = 'ENT'"), factor * 20000);
+        int from = v.scalar(QStringLiteral("select coalesce(max(cast(fac_no as integer)), 0) from strface")).toInt() + 1;
+        if (from + add > 990000) {
+            // In a whole bench run the earlier groups have taken invoice numbers up to the
+            // 900,000s: the history would pass six digits. In this copy of its own it replaces the
+            // copy's invoices and is numbered from 1, below the numbers the run will take.
+            v.execute(QStringLiteral("delete from strfacl"));
+            v.execute(QStringLiteral("delete from strface"));
+            add = factor * 20000;
+            from = 1;
+        }
         const QString no = QStringLiteral("printf('%06d', %1 + i)").arg(from);
         const QString lineNo = QStringLiteral("printf('%06d', %1 + i / 5)").arg(from);
         const QString client = QStringLiteral("printf('C%05d', i % 3000)");
