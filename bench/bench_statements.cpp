@@ -8,7 +8,7 @@
 #include "bench/bench_support.h"
 #include "bench/bench_desks.h"
 #include "data/installation.h"
-#include "data/sales_pieces.h"
+#include "data/sales_slices.h"
 #include "data/schema.h"
 #include "documents/commissions.h"
 #include "documents/statements_rules.h"
@@ -132,7 +132,7 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
                 // The same statement over the whole period at once.
                 q.prepare(documents::commissions::rebuild_statement(source, QString::fromLatin1(schema),
                                                                     QStringLiteral("main.statd_plain"))
-                              .replace(data::sales_piece_condition(QStringLiteral("h")),
+                              .replace(data::sales_slice_condition(QStringLiteral("h")),
                                        QStringLiteral("h.tri_datf >= ? AND h.tri_datf <= ?")));
                 q.addBindValue(QStringLiteral("20260101"));
                 q.addBindValue(QStringLiteral("20261231"));

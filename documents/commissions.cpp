@@ -1,6 +1,6 @@
 #include "documents/commissions.h"
 
-#include "data/sales_pieces.h"
+#include "data/sales_slices.h"
 #include "data/schema.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
@@ -82,7 +82,7 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
             "LEFT JOIN temp.com_tva t ON t.par1_cde = l.fac_tva "
             "WHERE h.fac_lg = 'ENT' AND %4 AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
-            .arg(rep, missingRate, S, data::sales_piece_condition(QStringLiteral("h")));
+            .arg(rep, missingRate, S, data::sales_slice_condition(QStringLiteral("h")));
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into
     // the next): the rounded net, unit price without VAT and purchase price, then the amounts
     // built on them, each rounded as it is stored.
@@ -138,12 +138,12 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     // Counted: the master data, each piece, statd replaced. On an error statd is as it was.
     com_snapshot_masters(tri, mondrel->name());
     const std::pair<Source, QString> sources[] = {{Source::Current, current->name()}, {Source::Archive, archive->name()}};
-    std::vector<data::SalesPieces> pieces;
+    std::vector<data::SalesSlices> pieces;
     int found = 0, total = 2;
     for (const auto& [source, schema] : sources) {
-        pieces.push_back(data::sales_pieces(tri, schema, deb, fin, piece));
+        pieces.push_back(data::sales_slices(tri, schema, deb, fin, piece));
         found += pieces.back().headers;
-        total += static_cast<int>(pieces.back().pieces.size());
+        total += static_cast<int>(pieces.back().slices.size());
     }
     ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
@@ -155,8 +155,8 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     try {
         for (size_t s = 0; s < std::size(sources); ++s) {
             const QString sql = rebuild_statement(sources[s].first, sources[s].second, QStringLiteral("main.") + kComBuild);
-            for (const data::SalesPiece& p : pieces[s].pieces) {
-                tri.execute(sql, data::sales_piece_params(p, deb, fin));
+            for (const data::SalesSlice& p : pieces[s].slices) {
+                tri.execute(sql, data::sales_slice_params(p, deb, fin));
                 progress.step();
             }
         }

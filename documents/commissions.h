@@ -22,7 +22,7 @@ enum class Source { Current, Archive };
 
 // The statement that appends the lines of one piece of a source, attached to the connection of
 // "tri.mdb" as `schema`, to `target`, with the master data copied into temp.com_art,
-// temp.com_clt and temp.com_tva. Its parameters are those of data::sales_piece_params.
+// temp.com_clt and temp.com_tva. Its parameters are those of data::sales_slice_params.
 QString rebuild_statement(Source source, const QString& schema, const QString& target = QStringLiteral("main.statd"));
 
 // The indexes of statd a rebuild makes: the one the commission print reads by (its range of

@@ -2,7 +2,7 @@
 
 #include "statistics/staedt_pages.h"
 
-#include "data/sales_pieces.h"
+#include "data/sales_slices.h"
 #include "data/schema.h"
 #include "master/vat_rule.h"
 #include "platform/ui/progress.h"
@@ -249,7 +249,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
              staedt_or(QStringLiteral("h.fac_chr"), QStringLiteral("000")), fam, found,
              staedt_or(QStringLiteral("a.art_crp"), QStringLiteral("000")))
         .arg(regf, staedt_or(QStringLiteral("c.clt_fam"), QStringLiteral("000")), l5, amounts, S, catJoin,
-             data::sales_piece_condition(QStringLiteral("h")));
+             data::sales_slice_condition(QStringLiteral("h")));
 }
 
 void define_build_functions(const db::Database& tri) {
@@ -411,7 +411,7 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
         struct Read {
             std::unique_ptr<db::Attached> file;
             Source source;
-            data::SalesPieces pieces;
+            data::SalesSlices pieces;
         };
         std::vector<Read> reads;
         QVariantList dates;
@@ -421,7 +421,7 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
                                  : s == Source::Archive ? QStringLiteral("stat_h")
                                                         : QStringLiteral("stat_d");
             Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
-            read.pieces = data::sales_pieces(tri, name, r.deb, r.fin, r.piece);
+            read.pieces = data::sales_slices(tri, name, r.deb, r.fin, r.piece);
             for (const QVariant& d : read.pieces.dates)
                 if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
                     seenDates.insert(key);
@@ -431,12 +431,12 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
         }
         staedt_rates(tri, mondrel, r, rates, dates);
         int total = 1;
-        for (const Read& read : reads) total += static_cast<int>(read.pieces.pieces.size());
+        for (const Read& read : reads) total += static_cast<int>(read.pieces.slices.size());
         ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
         for (const Read& read : reads) {
             const QString sql = build_statement(r, read.source, read.file->name(), QStringLiteral("main.") + kBuildTable);
-            for (const data::SalesPiece& piece : read.pieces.pieces) {
-                built += tri.execute(sql, data::sales_piece_params(piece, r.deb, r.fin));
+            for (const data::SalesSlice& piece : read.pieces.slices) {
+                built += tri.execute(sql, data::sales_slice_params(piece, r.deb, r.fin));
                 progress.step();
             }
         }

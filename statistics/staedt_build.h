@@ -55,7 +55,7 @@ QString source_file(Source source);
 // with the master data copied into temp.stat_art, temp.stat_clt, temp.stat_fam and, for CH and
 // QX, temp.stat_cat, the rates in temp.stat_taux and temp.stat_taux0, and the rounding
 // functions regenerate defines on the connection. Its parameters are those of
-// data::sales_piece_params.
+// data::sales_slice_params.
 QString build_statement(const BuildRequest& request, Source source, const QString& schema,
                         const QString& target = QStringLiteral("main.statd"));
 

@@ -1,4 +1,4 @@
-#include "data/sales_pieces.h"
+#include "data/sales_slices.h"
 
 #include <QDate>
 #include <QMap>
@@ -30,9 +30,9 @@ struct YearRange {
 
 }  // namespace
 
-SalesPieces sales_pieces(const db::Database& d, const QString& S, const QString& deb, const QString& fin,
-                         int headersPerPiece) {
-    SalesPieces out;
+SalesSlices sales_slices(const db::Database& d, const QString& S, const QString& deb, const QString& fin,
+                         int headersPerSlice) {
+    SalesSlices out;
     if (deb > fin) return out;
     // The years of the period with the first and last number of each, month by month.
     std::vector<YearRange> years;
@@ -67,13 +67,13 @@ SalesPieces sales_pieces(const db::Database& d, const QString& S, const QString&
     out.dates = dates.values();
     std::sort(years.begin(), years.end(), [](const YearRange& a, const YearRange& b) { return sales_compare(a.year, b.year) < 0; });
 
-    int perPiece = headersPerPiece;
-    if (perPiece <= 0) {
+    int perSlice = headersPerSlice;
+    if (perSlice <= 0) {
         const double heads = d.scalar(QStringLiteral("SELECT max(rowid) FROM %1.strface").arg(S)).toDouble();
         const double lines = d.scalar(QStringLiteral("SELECT max(rowid) FROM %1.strfacl").arg(S)).toDouble();
-        perPiece = std::max(1, int(kSalesPieceLines / std::max(1.0, heads > 0 ? lines / heads : 1.0)));
+        perSlice = std::max(1, int(kSalesSliceLines / std::max(1.0, heads > 0 ? lines / heads : 1.0)));
     }
-    // Each year walked along the number index: a piece ends at the perPiece-th number from its
+    // Each year walked along the number index: a slice ends at the perSlice-th number from its
     // first (any kind of header row counts), the next starts at the number after it.
     const QString nth = QStringLiteral("SELECT fac_no FROM %1.strface WHERE fac_aa = ? AND fac_no >= ? AND fac_no <= ? "
                                        "ORDER BY fac_no LIMIT 1 OFFSET ?")
@@ -84,9 +84,9 @@ SalesPieces sales_pieces(const db::Database& d, const QString& S, const QString&
     for (const YearRange& y : years) {
         QString first = y.first;
         for (;;) {
-            const QVariant end = d.scalar(nth, {y.year, first, y.last, perPiece - 1});
+            const QVariant end = d.scalar(nth, {y.year, first, y.last, perSlice - 1});
             const QString last = end.isNull() ? y.last : end.toString();
-            out.pieces.push_back({y.year, first, last});
+            out.slices.push_back({y.year, first, last});
             if (end.isNull()) break;
             const QVariant next = d.scalar(after, {y.year, last, y.last});
             if (next.isNull()) break;
@@ -96,16 +96,16 @@ SalesPieces sales_pieces(const db::Database& d, const QString& S, const QString&
     return out;
 }
 
-QString sales_piece_condition(const QString& h) {
+QString sales_slice_condition(const QString& h) {
     // The unary plus keeps the planner on the number index: the date index would read the
-    // whole period for each piece.
+    // whole period for each slice.
     return QStringLiteral("%1.fac_aa = ? AND %1.fac_no >= ? AND %1.fac_no <= ? AND +%1.tri_datf >= ? AND "
                           "+%1.tri_datf <= ?")
         .arg(h);
 }
 
-QVariantList sales_piece_params(const SalesPiece& piece, const QString& deb, const QString& fin) {
-    return {piece.year, piece.first, piece.last, deb, fin};
+QVariantList sales_slice_params(const SalesSlice& slice, const QString& deb, const QString& fin) {
+    return {slice.year, slice.first, slice.last, deb, fin};
 }
 
 }  // namespace kv::data
