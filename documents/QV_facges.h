@@ -115,8 +115,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Shown again (back from an edition, which writes a document's totals back), the list
-    // reads its rows again, the current one kept.
+    // reads its rows again, the current one kept. Its first showing keeps the rows the opening
+    // has just read.
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;  // search boxes select on entry
 
 public:
@@ -345,6 +347,7 @@ private:
     void lock_header(bool linesEnabled);
 
     bool close_accepted_ = false;  // the close request already ran and let the window close
+    bool list_hidden_ = false;     // hidden since the list was read: shown again, it reads it again
     bool hand_off_taken_ = false;  // the opening served a hand-off (pending order, confirmation)
 };
 

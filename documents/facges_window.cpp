@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTextEdit>
 #include <QAbstractItemView>
@@ -362,14 +363,23 @@ void QV_facges::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
+void QV_facges::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) list_hidden_ = true;
+}
+
 void QV_facges::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (event->spontaneous() || !Frame100->isHidden() || !Db2.isOpen() || Data3.recordSource.isEmpty()) return;
+    if (event->spontaneous() || !list_hidden_) return;
+    list_hidden_ = false;
+    if (!Frame100->isHidden() || !Db2.isOpen() || Data3.recordSource.isEmpty()) return;
     const int row = DBGrid3->currentRecord();
     trapped([&] {
         Data3.refresh();
         Rs3 = Data3.recordset;
-        if (row >= 0 && row < DBGrid3->rowCountShown()) DBGrid3->setCurrentRecord(row);
+        // Only the keys up to that row are read: counting the whole list would read every key
+        // of a long history.
+        if (row >= 0) DBGrid3->setCurrentRecord(row);
     });
 }
 

@@ -176,23 +176,30 @@ TEST_F(FacgesWindow, ClosingFromTheListClosesTheWindow) {
 }
 
 // An edition hides the list while it prints a document and writes its totals back: shown
-// again, the list reads them, on the row it was on.
+// again, the list reads them, on the row it was on. Neither its first showing nor the second
+// reads every key of a history longer than a screenful of rows: a long history opens as fast
+// as a short one.
 TEST_F(FacgesWindow, TheListShownAgainReadsTheTotalsWrittenMeanwhile) {
-    for (const char* no : {"000001", "000002"}) {
-        Doc d = number(QString::fromLatin1(no));
+    for (int n = 1; n <= 400; ++n) {
+        Doc d = number(QStringLiteral("%1").arg(n, 6, 10, QChar(u'0')));
         d.ttc = 0;
         doc(QStringLiteral("vente.mdb"), d);
     }
     open("FAC");
-    ASSERT_EQ(list()->rowCountShown(), 2);
-    const int row = listed().indexOf(QStringLiteral("000002"));
+    ASSERT_EQ(list()->valueAt(0, QStringLiteral("fac_no")).toString(), QStringLiteral("000400"));
+    EXPECT_FALSE(list()->recordset().allKnown());
+    const int row = 3;
     list()->setCurrentRecord(row);
+    ASSERT_EQ(list()->currentText(QStringLiteral("fac_no")), QStringLiteral("000397"));
     w->hide();
-    inst->open("vente.mdb").execute("update strface set fac_ttc = 240.5 where fac_no = '000002' and fac_lg = 'ENT'");
+    inst->open("vente.mdb").execute("update strface set fac_ttc = 240.5 where fac_no = '000397' and fac_lg = 'ENT'");
     w->show();
     settle();
     EXPECT_EQ(list()->currentRecord(), row);
     EXPECT_DOUBLE_EQ(list()->valueAt(row, QStringLiteral("fac_ttc")).toDouble(), 240.5);
+    EXPECT_FALSE(list()->recordset().allKnown());
+    // Scrolled to its end, the list still has every document.
+    EXPECT_EQ(list()->rowCountShown(), 400);
 }
 
 TEST_F(FacgesWindow, CloseRequestOnEachTabOfAStoredDocument) {
