@@ -45,7 +45,7 @@ void testing_set_before_compaction_swap(std::function<void()> hook) { g_beforeSw
 
 CompactResult compacte_base(const QString& file, const QString& temporary) {
     if (!QFileInfo::exists(file))
-        return {CompactOutcome::Missing, QStringLiteral("la base %1 est introuvable.").arg(quoted(file))};
+        return {CompactOutcome::Missing, QStringLiteral("la base %1 est introuvable.").arg(quoted(file_name(file)))};
     if (QFileInfo::exists(temporary))
         return failed(QStringLiteral("le fichier temporaire %1 d'un recompactage précédent est encore "
                                      "présent ; il peut être la seule copie d'une base : vérifiez-le, "

@@ -76,7 +76,8 @@ TEST_F(Compaction, RefusalsLeaveTheFileAsItWas) {
     };
     std::unique_ptr<Database> held;
     const Case cases[] = {
-        {"absent", [&] { QFile::remove(path("vente.mdb")); }, data::CompactOutcome::Missing, "introuvable"},
+        {"absent", [&] { QFile::remove(path("vente.mdb")); }, data::CompactOutcome::Missing,
+         "la base « vente.mdb » est introuvable."},
         {"temporary left behind", [&] { write_file(path("new.mdb"), "seule copie"); }, data::CompactOutcome::Failed,
          "new.mdb"},
         {"open in this process", [&] { held = std::make_unique<Database>(Database::open(path("vente.mdb"))); },
