@@ -347,7 +347,7 @@ private:
     void lock_header(bool linesEnabled);
 
     bool close_accepted_ = false;  // the close request already ran and let the window close
-    bool list_hidden_ = false;     // hidden since the list was read: shown again, it reads it again
+    bool list_hidden_ = false;     // hidden since last shown: shown again, the list is read again
     bool hand_off_taken_ = false;  // the opening served a hand-off (pending order, confirmation)
 };
 
