@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kAccountingInvoices = 5000;
 constexpr int kAccountingLines = 5;
-constexpr long kTransferPeakLimitMb = 150;  // the peak memory of one run, process included
 
 // The accounts of the articles and clients, the export kind of a client in ten and the VAT
 // rate "1" of the invoice lines.
@@ -232,11 +231,6 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     QFile::remove(keptCompta);
     double plain = 1e12;
     for (int i = 0; i < 3; ++i) plain = std::min(plain, accounting_baseline(paths, upTo.datfac));
-    // The run's own peak beside the limit every run holds, at each size as it is measured.
-    std::printf("%-50s %5ld Mo   limite %5ld Mo  %s\n",
-                qPrintable(QStringLiteral("Transfert compta : mémoire maximale du transfert (%1x)").arg(size ? 16 : 1)),
-                peak, kTransferPeakLimitMb, peak >= 0 && peak <= kTransferPeakLimitMb ? "ok" : "DEPASSE");
-    std::fflush(stdout);
     figures.record(QStringLiteral("Transfert compta des mêmes factures"), 5000, size, run, plain, peak,
                    QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
                    1.5);

@@ -407,20 +407,6 @@ void bench_pose_restore(const QString& dataFolder, const QString& year, const Po
     QSqlDatabase::removeDatabase(QStringLiteral("bench_pose_undo"));
 }
 
-// The peak memory of the process since clear_refs was last written, in megabytes.
-long bench_pose_peak_mb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
-}
-
-void bench_pose_reset_peak() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    if (refs.open(QIODevice::WriteOnly)) refs.write("5");
-}
-
 // A window created and shown until it has painted, the best of three; each is closed (its files
 // with it) before the next, outside the time.
 template <typename Window>
@@ -506,8 +492,7 @@ double bench_facpose_window_plain(const QString& dataFolder) {
 
 struct PoseFigures {
     double run = 0, runPlain = 0, gespose = 0, gesposePlain = 0, facpose = 0, facposePlain = 0;
-    long runPeak = 0;
-    int invoiced = 0;
+    long runPeak = 0, gesposePeak = 0, facposePeak = 0;
 };
 
 PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor) {
@@ -543,11 +528,13 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
     const QString dataWas = g.chemin_data, zoneWas = g.droit_zone;
     g.chemin_data = data;
     g.droit_zone = QStringLiteral("N");
-    f.gespose = bench_pose_open<kv::confirmations::QV_gespose>();
+    f.gesposePeak = kv::bench::run_peak_mb([&] { f.gespose = bench_pose_open<kv::confirmations::QV_gespose>(); });
     f.gesposePlain = bench_pose_window_plain(data, g.chemin_user);
     int listed = 0;
-    f.facpose = bench_pose_open<kv::confirmations::QV_facpose>(
-        [&](kv::confirmations::QV_facpose* w) { listed = w->selection().isOpen() ? w->selection().knownCount() : 0; });
+    f.facposePeak = kv::bench::run_peak_mb([&] {
+        f.facpose = bench_pose_open<kv::confirmations::QV_facpose>(
+            [&](kv::confirmations::QV_facpose* w) { listed = w->selection().isOpen() ? w->selection().knownCount() : 0; });
+    });
     f.facposePlain = bench_facpose_window_plain(data);
     g.chemin_data = dataWas;
     g.droit_zone = zoneWas;
@@ -568,7 +555,7 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
     for (int i = 0; i < 3; ++i) {
         if (i > 0) bench_pose_restore(data, year, kept, result);
         said = 0;
-        bench_pose_reset_peak();
+        if (i == 0) kv::bench::reset_peak_memory();
         try {
             f.run = std::min(f.run, kv::bench::elapsed_ms([&] {
                 kv::confirmations::generate_invoices(run, [&](const QString&) { ++said; }, result);
@@ -576,20 +563,22 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
         } catch (const std::exception& e) {
             std::printf("  (facturation : %s)\n", e.what());
         }
-        if (i == 0) f.runPeak = bench_pose_peak_mb();
+        if (i == 0) f.runPeak = kv::bench::peak_memory_mb();
         f.runPlain = std::min(f.runPlain, bench_pose_plain(data, year, date));
     }
-    f.invoiced = result.invoiced;
 
     const QString size = QStringLiteral(" (%1x)").arg(factor);
     kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de saisie") + size), f.gespose, f.gesposePlain, 150);
+    kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.gesposePeak);
     kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de facturation") + size), f.facpose, f.facposePlain, 150);
+    kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.facposePeak);
     std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
     kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), f.run, f.runPlain, 1.5 * f.runPlain);
+    kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de la facturation") + size), f.runPeak);
     std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms, %.2f fois, limite 1,5 ; une validation sur quatre "
-                "fichiers attachés ; mémoire maximale de la facturation : %ld Mo)\n",
+                "fichiers attachés)\n",
                 result.invoiced > 0 ? f.run / result.invoiced : 0, result.invoiced > 0 ? f.runPlain / result.invoiced : 0,
-                f.runPlain > 0 ? f.run / f.runPlain : 0, f.runPeak);
+                f.runPlain > 0 ? f.run / f.runPlain : 0);
     std::printf("  (%d confirmations faites, %d facturées, factures %s à %s, %d messages)\n", made, result.invoiced,
                 qPrintable(result.first), qPrintable(result.last), said);
     std::fflush(stdout);

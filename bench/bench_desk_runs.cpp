@@ -28,12 +28,10 @@ void bench_desk_runs(const data::InstallationPaths&) {
                 "200 ms)\n");
     for (const int factor : {1, 16}) {
         QTemporaryDir dir;
-        data::CompanyOptions company;
-        company.name = QStringLiteral("POSTES MESURE");
-        const data::InstallationPaths paths = data::create_installation(dir.filePath(QStringLiteral("korvalis")), company);
         ZoneSpread spread;
         spread.units = 50000 * factor;
-        spread_zone_units(paths.data, spread);
+        const data::InstallationPaths paths =
+            zone_spread_company(dir.filePath(QStringLiteral("korvalis")), QStringLiteral("POSTES MESURE"), spread);
         std::printf("-- %dx : %d unités sur la base principale, sept zones et l'archive\n", factor, spread.units);
         const QString mondrelPath = paths.data + QStringLiteral("mondrel.mdb");
         const db::Database mondrel = db::Database::open(mondrelPath);
@@ -53,7 +51,7 @@ void bench_desk_runs(const data::InstallationPaths&) {
             {"la fusion de l'inventaire",
              [&] {
                  const products::InventorySelection s = products::build_inventory_selection({});
-                 return products::merge_product_databases(tri, paths.data, files, products::inventory_copy_fields(company.code),
+                 return products::merge_product_databases(tri, paths.data, files, products::inventory_copy_fields(data::CompanyOptions().code),
                                                           s.where, s.params, QString())
                      .count;
              }},
@@ -67,7 +65,7 @@ void bench_desk_runs(const data::InstallationPaths&) {
             {"la copie de travail de la sélection",
              [&] {
                  return products::copy_selected_units(tri, mondrelPath, data::archive_database_path(paths.data), mondrelPath,
-                                                      products::build_product_selection({}), company.code);
+                                                      products::build_product_selection({}), data::CompanyOptions().code);
              }},
             {"l'outil 00 (zone KOD)", [&] { return tools::move_zone_products(paths.data, QStringLiteral("KOD")).moved; }},
         };

@@ -2,6 +2,7 @@
 // the time per page, beside the same pages drawn by QPainter alone into a QPdfWriter (the
 // operations of the run recorded once and replayed), and the peak memory of the process.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "editions/edition_engine.h"
 #include "platform/db/db.h"
@@ -16,15 +17,8 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
-
-long bench_editions_peak_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
 
 // 100 invoices numbered from 900001, 10 lines each, written straight into "vente.mdb".
 void bench_editions_fill(const kv::db::Database& vente) {
@@ -146,8 +140,7 @@ void bench_editions(const data::InstallationPaths& paths) {
                 pages ? run / pages : 0, pages ? replay / pages : 0);
     std::printf("%-46s %9.2f ms   (la première, polices à charger)\n", "  premier passage", first);
     std::printf("%-46s %9.2f ms   (%d opérations)\n", "  la même édition sur l'imprimante d'essai", recorded, ops);
-    const long peak = bench_editions_peak_mb();
-    std::printf("%-46s %9ld Mo   limite 150 Mo  %s\n", "  mémoire maximale après l'édition", peak, peak <= 150 ? "ok" : "DEPASSE");
+    kv::bench::print_memory("  mémoire maximale après l'édition", kv::bench::process_peak_mb());
 }
 
 }  // namespace kv::bench

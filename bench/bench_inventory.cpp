@@ -297,7 +297,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     std::printf("(fusion : %d unités en stock sur 7 bases, la 8e absente)\n", merged);
     print_figure(QStringLiteral("Inventaire : fusion des bases produits %1").arg(QLatin1String(size)).toUtf8().constData(),
                  out.merge, mergePlain, 1000.0 * scale);
-    print_memory("  mémoire de la fusion", out.mergeMb, 150);
+    print_memory("  mémoire de la fusion", out.mergeMb);
     const double slowest = slowest_write_during(main0, merge_all, &writes);
     std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
                 slowest, writes, slowest <= 1000 ? "ok" : "DEPASSE");
@@ -328,7 +328,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     std::printf("(récapitulatif : %d pages)\n", pages);
     print_figure(QStringLiteral("Inventaire : récapitulatif par dépôt en PDF %1").arg(QLatin1String(size)).toUtf8().constData(),
                  out.recap, recapPlain, 2000.0 * scale);
-    print_memory("  mémoire du récapitulatif", out.recapMb, 150);
+    print_memory("  mémoire du récapitulatif", out.recapMb);
 
     // The all-zone inventory to its CSV file, as the window runs it: the merge, then the file.
     const QString csv = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.csv"));
@@ -345,7 +345,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
     print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
                  csvPlain, 3 * csvPlain);
-    print_memory("  mémoire de l'inventaire en CSV", out.csvMb, 150);
+    print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
     // summary, the detail (after its fill pass) and the extraction, as the window runs them.
@@ -422,7 +422,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     // The baseline reads the units and draws nothing: the limit leaves the pages their time.
     print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
                  indexPlain, 5 * indexPlain);
-    print_memory("  mémoire de l'indice livraison", out.indexMb, 150);
+    print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;
 }

@@ -27,7 +27,6 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace kv::bench {
 void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
@@ -102,12 +101,6 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-long peak_mb() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_maxrss / 1024;
-}
-
 // The process's peak so far, after each group, so that the group that raises it shows.
 void print_peak(const char* group) {
     // The resident memory now, split between the heap and the mapped files (libraries, fonts).
@@ -118,7 +111,7 @@ void print_peak(const char* group) {
             if (line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
                 now += QStringLiteral(" ; ") + QString::fromLatin1(line.simplified());
     }
-    std::printf("  (mémoire maximale après %s : %ld Mo%s)\n", group, peak_mb(), qPrintable(now));
+    std::printf("  (mémoire maximale après %s : %ld Mo%s)\n", group, kv::bench::process_peak_mb(), qPrintable(now));
 }
 
 }  // namespace
@@ -139,7 +132,7 @@ int main(int argc, char** argv) {
                 size.articles, size.clients, size.suppliers, size.units, size.lots, size.depots);
     const kv::data::InstallationPaths paths = kv::bench::generate_company(folder, size);
     std::printf("  générée en %.1f s dans %s (mémoire maximale %ld Mo)\n\n", total.elapsed() / 1000.0,
-                qPrintable(folder), peak_mb());
+                qPrintable(folder), kv::bench::process_peak_mb());
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
@@ -319,7 +312,7 @@ int main(int argc, char** argv) {
     kv::bench::bench_documents(paths);
     if (scaleOnly) {
         kv::bench::bench_scale(paths);
-        std::printf("\nMémoire maximale du processus : %ld Mo\n", peak_mb());
+        std::printf("\nMémoire maximale du processus : %ld Mo\n", kv::bench::process_peak_mb());
         kv::ui::set_message_seam(nullptr);
         return 0;
     }
@@ -356,7 +349,7 @@ int main(int argc, char** argv) {
     print_peak("scale2");
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     print_peak("statistics");
-    kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 over 10,000 units
+    kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 on its own 50,000 and 800,000 spread units
     print_peak("tools");
     kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     print_peak("statements");
@@ -365,9 +358,9 @@ int main(int argc, char** argv) {
     kv::bench::bench_documents_again(paths);
     kv::bench::bench_scale(paths);
 
-    const long peak = peak_mb();
-    std::printf("\n%-46s %9ld Mo   limite 150 Mo  %s\n", "Mémoire maximale du processus", peak,
-                peak <= 150 ? "ok" : "DEPASSE");
+    const long peak = kv::bench::process_peak_mb();
+    std::printf("\n");
+    kv::bench::print_memory("Mémoire maximale du processus", peak);
     std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
     kv::ui::set_message_seam(nullptr);
     return 0;

@@ -4,33 +4,15 @@
 // through Qt Sql) at both sizes, the ratio at 16x, the growth 16x/1x and the peak memory of
 // the measured run at 16x, printed in one table.
 
-#include <QFile>
-#include <QString>
+#include "bench/bench_support.h"
 
-#include <malloc.h>
+#include <QString>
 
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace kv::bench {
-
-// The peak resident memory of one piece of work, in Mo: VmHWM reset before it, read after it.
-// The heap earlier work freed is given back first, so that the peak is this work's. (The reset
-// also lowers the process's peak that getrusage reports afterwards.)
-inline long run_peak_mb(const std::function<void()>& work) {
-    malloc_trim(0);
-    {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly)) clear.write("5");
-    }
-    work();
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
-    return -1;
-}
 
 struct SizedFigure {
     QString what;
@@ -62,21 +44,23 @@ public:
         f.note[size] = note;
     }
 
-    // The table: a figure holds when its 16x value is within its limit, its growth within its
-    // own when it has one, and its peak memory at 16x within 150 Mo.
+    // The table: a figure holds when it was measured at both sizes, its 16x value is within its
+    // limit, its growth within its own when it has one, and its peak memory at 16x within
+    // kPeakLimitMb. A figure not measured (its window or control not found) is said so.
     void print(const char* title) const {
         std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %9s %8s\n", title, "", "1x ms", "Qt Sql", "16x ms", "Qt Sql",
                     "rapport", "crois.", "Mo 1x/16x", "limite");
         for (const SizedFigure& f : figures_) {
             const double growth = f.value[0] > 0 ? f.value[1] / f.value[0] : 0;
             const double ratio = f.base[1] > 0 ? f.value[1] / f.base[1] : 0;
-            const bool ok = f.value[1] <= f.limit && (f.growthLimit <= 0 || growth <= f.growthLimit) &&
-                            f.peakMb[1] <= 150;
+            const bool measured = f.value[0] > 0 && f.value[1] > 0 && f.peakMb[1] >= 0;
+            const bool ok = measured && f.value[1] <= f.limit && (f.growthLimit <= 0 || growth <= f.growthLimit) &&
+                            f.peakMb[1] <= kPeakLimitMb;
             const QString limit = f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
                                                     : QStringLiteral("%1 ms").arg(f.limit);
             std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %4ld/%4ld %8s  %s\n", qPrintable(f.what), f.value[0],
                         f.base[0], f.value[1], f.base[1], ratio, growth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
-                        ok ? "ok" : "DEPASSE");
+                        ok ? "ok" : measured ? "DEPASSE" : "NON MESURE");
             if (!f.note[0].isEmpty() || !f.note[1].isEmpty())
                 std::printf("  (%s ; %s)\n", qPrintable(QStringLiteral("1x : ") + f.note[0]),
                             qPrintable(QStringLiteral("16x : ") + f.note[1]));

@@ -162,6 +162,7 @@ void bench_statements(const data::InstallationPaths& paths) {
     // the bench size, so the large size comes first.
     const int sizes[2] = {16, 1};
     double rebuild[2] = {0, 0}, plain[2] = {0, 0};
+    long peak[2] = {-1, -1};  // of the first rebuild, which also warms the files
     for (int i = 0; i < 2; ++i) {
         const int invoices = 20000 * sizes[i];
         std::printf("\nCommissions (%d factures, %d lignes, moitié archivées ; %dx)\n", invoices, invoices * 5, sizes[i]);
@@ -169,7 +170,9 @@ void bench_statements(const data::InstallationPaths& paths) {
         int rows = 0;
         {
             db::Database tri = db::Database::open(triPath);
-            documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+            peak[i] = run_peak_mb([&] {
+                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+            });
             rebuild[i] = best_ms(3, nullptr, [&] {
                 documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
             });
@@ -182,6 +185,7 @@ void bench_statements(const data::InstallationPaths& paths) {
         print_figure(qPrintable(what), rebuild[i], plain[i], 1.2 * plain[i]);
         std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules, limite 1,2)\n", rows,
                     plain[i] > 0 ? rebuild[i] / plain[i] : 0.0);
+        print_memory(qPrintable(QStringLiteral("  mémoire de la reconstruction (%1x)").arg(sizes[i])), peak[i]);
         const DeskSaves saves = saves_beside(paths, [&] {
             db::Database tri = db::Database::open(triPath);
             documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
@@ -191,13 +195,6 @@ void bench_statements(const data::InstallationPaths& paths) {
     }
     std::printf("  (croissance 16x/1x : reconstruction %.1f, instructions seules %.1f)\n",
                 rebuild[1] > 0 ? rebuild[0] / rebuild[1] : 0.0, plain[1] > 0 ? plain[0] / plain[1] : 0.0);
-    if (qEnvironmentVariableIsSet("KV_BENCH_KEEP")) {
-        QFile sql(paths.data + QStringLiteral("bench_commissions.sql"));
-        sql.open(QIODevice::WriteOnly);
-        sql.write(documents::commissions::rebuild_statement(documents::commissions::Source::Current, QStringLiteral("com_v"),
-                                                            QStringLiteral("main.statd_plain"))
-                      .toUtf8());
-    }
 
     // The statements of every client for the year, to a PDF file.
     const QString pdf = paths.data + QStringLiteral("bench_releves.pdf");

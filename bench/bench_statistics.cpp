@@ -133,6 +133,7 @@ struct StatFigures {
     double rebuild = 0, plain = 0, worstPage = 0, window = 0;
     QString worstKind;
     int rows = 0;
+    long peakMb = -1;  // of one rebuild
 };
 
 StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
@@ -152,6 +153,7 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
         // The best of three (the first also warms the file cache; the disk may still be writing
         // the invoices just made).
         f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
+        f.peakMb = kv::bench::run_peak_mb([&] { statistics::regenerate(tri, r); });
         db::Recordset ddl = tri.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
         plainTable = ddl.value(0).toString();
@@ -287,6 +289,7 @@ void bench_statistics(const data::InstallationPaths& paths) {
                   1.2 * at[i].plain, "sqlite3 seul");
         std::printf("  (%d lignes de statistiques, %.2f fois l'INSERT ... SELECT simple du shell sqlite3, limite 1,2)\n",
                     at[i].rows, at[i].plain > 0 ? at[i].rebuild / at[i].plain : 0.0);
+        kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de la régénération") + size), at[i].peakMb);
         print_saves(qPrintable(QStringLiteral("la régénération%1").arg(size)), at[i].saves);
         std::printf("%-46s %9.2f ms   limite   200 ms  %s\n",
                     qPrintable(QStringLiteral("Statistiques : 1re page%1 (pire : %2)").arg(size, at[i].worstKind)),

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -87,12 +89,10 @@ inline void print_figure(const char* what, double value, double baseline, double
                 baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
 }
 
-// The peak memory of one run: the process's high-water mark reset before it ("5" written to
-// /proc/self/clear_refs), then read after it (VmHWM, in megabytes; -1 when it cannot be read).
-inline void reset_peak_memory() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
+// The peak memory every run and the whole process must stay within, in Mo.
+inline constexpr long kPeakLimitMb = 150;
+
+// The process's high-water mark (VmHWM, in Mo) since it was last reset; -1 when it cannot be read.
 inline long peak_memory_mb() {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return -1;
@@ -100,7 +100,34 @@ inline long peak_memory_mb() {
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
     return -1;
 }
-inline void print_memory(const char* what, long mb, long limit) {
+
+// The highest mark seen before the last reset: a run's reset lowers the process's own mark
+// (and what getrusage reports), so the process's peak is kept here.
+inline long& peak_before_resets() {
+    static long peak = 0;
+    return peak;
+}
+
+// The peak of the whole process so far, whatever runs reset their own.
+inline long process_peak_mb() { return std::max(peak_before_resets(), peak_memory_mb()); }
+
+// The mark reset before a run whose own peak is measured ("5" written to /proc/self/clear_refs):
+// the heap earlier work freed is given back first, so that the peak is the run's.
+inline void reset_peak_memory() {
+    peak_before_resets() = process_peak_mb();
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The peak resident memory of one piece of work, in Mo.
+inline long run_peak_mb(const std::function<void()>& work) {
+    reset_peak_memory();
+    work();
+    return peak_memory_mb();
+}
+
+inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
     std::printf("%-46s %9ld Mo   limite %5ld Mo  %s\n", what, mb, limit, mb >= 0 && mb <= limit ? "ok" : "DEPASSE");
 }
 

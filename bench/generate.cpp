@@ -1,5 +1,7 @@
 #include "bench/generate.h"
 
+#include "master/artges_trac.h"
+
 #include "data/schema.h"
 #include "platform/db/db.h"
 
@@ -51,7 +53,7 @@ namespace {
 // One SQL expression per zone index (0 to 5) of a row: CASE over `index`.
 QString zone_case(const QString& index) {
     QString sql = QStringLiteral("CASE %1").arg(index);
-    for (int z = 0; z < static_cast<int>(spread_zones().size()); ++z) sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(z).arg(spread_zones()[z]);
+    for (int z = 0; z < static_cast<int>(master::trac::trace_zones().size()); ++z) sql += QStringLiteral(" WHEN %1 THEN '%2'").arg(z).arg(master::trac::trace_zones()[z]);
     return sql + QStringLiteral(" END");
 }
 
@@ -94,8 +96,8 @@ void spread_units(const data::InstallationPaths& paths, const CompanySize& size)
     };
     fill(paths.data + QStringLiteral("mondrel.mdb"), QStringLiteral("mondrel.mdb"), 0);
     const data::DatabaseSchema& zoneFile = *data::registry().database(QStringLiteral("produit_zone.mdb"));
-    for (int z = 0; z < static_cast<int>(spread_zones().size()); ++z) {
-        const QString path = paths.data + QStringLiteral("produit_%1.mdb").arg(spread_zones()[z]);
+    for (int z = 0; z < static_cast<int>(master::trac::trace_zones().size()); ++z) {
+        const QString path = paths.data + QStringLiteral("produit_%1.mdb").arg(master::trac::trace_zones()[z]);
         data::create_database(path, zoneFile).close();
         fill(path, QStringLiteral("produit_zone.mdb"), z + 1);
     }
@@ -106,11 +108,6 @@ void spread_units(const data::InstallationPaths& paths, const CompanySize& size)
 
 QString unit_number(int n) { return QString::number(10000000 + n * 3); }
 
-const QStringList& spread_zones() {
-    static const QStringList zones{QStringLiteral("KOD"), QStringLiteral("PEV"), QStringLiteral("TIR"),
-                                   QStringLiteral("MUX"), QStringLiteral("LAZ"), QStringLiteral("DUQ")};
-    return zones;
-}
 
 data::InstallationPaths generate_company(const QString& folder, const CompanySize& size) {
     data::CompanyOptions company;
@@ -143,7 +140,7 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
                         {{QStringLiteral("cod_par"), QStringLiteral("'D'")},
                          {QStringLiteral("num_par"), QStringLiteral("printf('%03d', i + 1)")},
                          {QStringLiteral("lib_par"), QStringLiteral("'DEPOT ' || (i + 1)")}});
-            insert_rows(d, file, QStringLiteral("strparam"), static_cast<int>(spread_zones().size()),
+            insert_rows(d, file, QStringLiteral("strparam"), static_cast<int>(master::trac::trace_zones().size()),
                         {{QStringLiteral("cod_par"), QStringLiteral("'Z'")},
                          {QStringLiteral("num_par"), zone_case(QStringLiteral("i"))},
                          {QStringLiteral("lib_par"), QStringLiteral("'ZONE ' || ") + zone_case(QStringLiteral("i"))}});
@@ -248,6 +245,14 @@ void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread) {
     if (!QFileInfo::exists(archive))
         data::create_database(archive, *data::registry().database(QStringLiteral("historic.mdb"))).close();
     fill(archive, QStringLiteral("historic.mdb"), QStringLiteral("i % 100 < 20"));
+}
+
+data::InstallationPaths zone_spread_company(const QString& folder, const QString& name, const ZoneSpread& spread) {
+    data::CompanyOptions company;
+    company.name = name;
+    const data::InstallationPaths paths = data::create_installation(folder, company);
+    spread_zone_units(paths.data, spread);
+    return paths;
 }
 
 void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistory& h) {

@@ -5,6 +5,7 @@
 
 #include "data/installation.h"
 #include "platform/db/db.h"
+#include "tools/zone_tools.h"
 
 #include <QHash>
 
@@ -20,7 +21,7 @@ struct CompanySize {
     int lots = 500;
     int depots = 196;
     // The units spread as a distributor's are, one in eight to each of the main database, the
-    // six zone files (list "Z", spread_zones()) and the archive; each depot a client's of one
+    // six zone files (list "Z", the zones the traceability reads) and the archive; each depot a client's of one
     // zone (the zone files hold their zone's depots), ten lots per reference, a sterilisation
     // number and an expiry month per lot, a patient to two sold units, a supplier's delivery
     // note to two lots. `depots` should then be a multiple of six.
@@ -41,7 +42,7 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
 QString unit_number(int n);
 
 // A distributor's tracked units spread over its product files, for the runs that walk them:
-// the zones of list "Z" each with clients by hundreds (a third of them with a consignment
+// the zones of list "Z" each with clients by hundreds (half of them with a consignment
 // depot, several clients sharing one; the others with no depot, "000", or the main depot
 // "001"), their depots' units in the zone's database, the main depots' in the main database
 // and a fifth of every depot's units, sold, in the archive. A few units of each zone's
@@ -52,17 +53,17 @@ struct ZoneSpread {
     int clientsPerZone = 600;
     int units = 50000;
     int depotsPerZone = 120;
-    QStringList zones{QStringLiteral("KOD"), QStringLiteral("PEV"), QStringLiteral("TIR"), QStringLiteral("MUX"),
-                      QStringLiteral("LAZ"), QStringLiteral("DUQ"), QStringLiteral("WYN")};
+    QStringList zones = tools::fixed_zones();
 };
 // Into the data folder of an installation (its main database made by the installer): the
 // zones' clients and databases, the archive and the units.
 void spread_zone_units(const QString& dataFolder, const ZoneSpread& spread);
+// An installation made by the installer in FOLDER for a company of that name, its units spread
+// as above.
+data::InstallationPaths zone_spread_company(const QString& folder, const QString& name, const ZoneSpread& spread);
 // The consignment depot of the client j of zone z (0-based), "" when it has none of its own.
 QString zone_client_depot(const ZoneSpread& spread, int z, int j);
 
-// The zones of a spread company, in the order of its zone files.
-const QStringList& spread_zones();
 
 // A sales ledger of several years in "vente.mdb", in bulk: `invoices` invoices of `lines`
 // lines each (and their "000" placeholder) over the generated articles and clients, numbered
