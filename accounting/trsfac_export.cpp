@@ -181,8 +181,8 @@ void append_staging(const db::Database& compta, Package p, const std::vector<Sta
 StagedFile staged_file(const db::Database& compta, Package p, const std::function<void(const QByteArray&)>& bytes) {
     StagedFile out;
     qint64 debit = 0, credit = 0;
-    if (p == Package::Sage) {
-        const QStringList head = formats::sage_head();
+    const QStringList head = file_lines(p, {});
+    if (!head.isEmpty()) {
         out.lines += static_cast<int>(head.size());
         bytes(export_file_bytes(head));
     }
