@@ -404,14 +404,14 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
 
     int built = 0;
     try {
-        // Every source attached for the run; each is read piece by piece, each piece by a
-        // statement of its own (no transaction spans two pieces), so that a desk saving an
-        // invoice meanwhile waits for one piece at most. The pieces follow the key order, so
+        // Every source attached for the run; each is read slice by slice, each slice by a
+        // statement of its own (no transaction spans two slices), so that a desk saving an
+        // invoice meanwhile waits for one slice at most. The slices follow the key order, so
         // that the rows come as one sorted statement would give them.
         struct Read {
             std::unique_ptr<db::Attached> file;
             Source source;
-            data::SalesSlices pieces;
+            data::SalesSlices slices;
         };
         std::vector<Read> reads;
         QVariantList dates;
@@ -421,8 +421,8 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
                                  : s == Source::Archive ? QStringLiteral("stat_h")
                                                         : QStringLiteral("stat_d");
             Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
-            read.pieces = data::sales_slices(tri, name, r.deb, r.fin, r.piece);
-            for (const QVariant& d : read.pieces.dates)
+            read.slices = data::sales_slices(tri, name, r.deb, r.fin, r.headersPerSlice);
+            for (const QVariant& d : read.slices.dates)
                 if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
                     seenDates.insert(key);
                     dates << d;
@@ -431,12 +431,12 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
         }
         staedt_rates(tri, mondrel, r, rates, dates);
         int total = 1;
-        for (const Read& read : reads) total += static_cast<int>(read.pieces.slices.size());
+        for (const Read& read : reads) total += static_cast<int>(read.slices.slices.size());
         ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
         for (const Read& read : reads) {
             const QString sql = build_statement(r, read.source, read.file->name(), QStringLiteral("main.") + kBuildTable);
-            for (const data::SalesSlice& piece : read.pieces.slices) {
-                built += tri.execute(sql, data::sales_slice_params(piece, r.deb, r.fin));
+            for (const data::SalesSlice& slice : read.slices.slices) {
+                built += tri.execute(sql, data::sales_slice_params(slice, r.deb, r.fin));
                 progress.step();
             }
         }
