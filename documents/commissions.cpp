@@ -2,6 +2,7 @@
 
 #include "data/sales_slices.h"
 #include "data/schema.h"
+#include "data/shadow_table.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
@@ -147,38 +148,18 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     }
     ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
-    tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
-    db::TableDef build = *statd;
-    build.name = kComBuild;
-    build.indexes.clear();
-    tri.createTable(build);
-    try {
-        for (size_t s = 0; s < std::size(sources); ++s) {
-            const QString sql = rebuild_statement(sources[s].first, sources[s].second, QStringLiteral("main.") + kComBuild);
-            for (const data::SalesSlice& slice : slices[s].slices) {
-                tri.execute(sql, data::sales_slice_params(slice, deb, fin));
-                progress.step();
-            }
-        }
-        // The files of the data folder detached before the swap: a change of the schema inside
-        // a transaction makes SQLite read the schema of every attached file again, and keep it
-        // locked until the commit.
-        archive.reset();
-        current.reset();
-        mondrel.reset();
-        db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
-            tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
+    data::ShadowTable build(tri, *statd, kComBuild);
+    for (size_t s = 0; s < std::size(sources); ++s)
+        build.fill(rebuild_statement(sources[s].first, sources[s].second, build.target()), slices[s], deb, fin, progress);
+    build.replace(
+        [&] {
+            archive.reset();
+            current.reset();
+            mondrel.reset();
+        },
+        [&] {
             for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
         });
-    } catch (...) {
-        try {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
-        } catch (const db::DbError&) {
-            // The half-built table is dropped by the next rebuild.
-        }
-        throw;
-    }
     progress.step();
     return found;
 }
