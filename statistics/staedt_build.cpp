@@ -193,7 +193,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
 
     const QString l5 = QStringLiteral("c.clt_l5");
     // The family grouping of the line's family (joined on the family the line shows), and the
-    // rounded net, unit price excluding VAT and purchase price, made from the joined fields.
+    // net before rounding.
     const QString fam = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE '000' END)")
                             .arg(found, staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")));
     const QString regf = staedt_grouping_company(r.company) && source != Source::Second
