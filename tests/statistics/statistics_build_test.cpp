@@ -143,7 +143,7 @@ TEST_F(StatisticsBuild, ASliceBySliceReadGivesTheSameTable) {
             for (int size : {1, 2}) {
                 headersPerSlice = size;
                 EXPECT_EQ(build(kind), rows) << size;
-                EXPECT_EQ(table() == whole, true) << size;
+                EXPECT_TRUE(table() == whole) << size;
             }
         }
         headersPerSlice = 1;
