@@ -178,25 +178,11 @@ void append_staging(const db::Database& compta, Package p, const std::vector<Sta
     }
 }
 
-void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows) {
-    db::in_transaction(compta, [&] {
-        compta.execute(QStringLiteral("delete from ") + staging_table(p));
-        append_staging(compta, p, rows);
-    });
-}
-
-std::vector<StagingRow> read_staging(const db::Database& compta, Package p) {
-    std::vector<StagingRow> out;
-    export_staging_batches(compta, p,
-                           [&](const std::vector<StagingRow>& rows) { out.insert(out.end(), rows.begin(), rows.end()); });
-    return out;
-}
-
 StagedFile staged_file(const db::Database& compta, Package p, const std::function<void(const QByteArray&)>& bytes) {
     StagedFile out;
     qint64 debit = 0, credit = 0;
-    if (p == Package::Sage) {
-        const QStringList head = formats::sage_head();
+    const QStringList head = file_lines(p, {});
+    if (!head.isEmpty()) {
         out.lines += static_cast<int>(head.size());
         bytes(export_file_bytes(head));
     }

@@ -49,10 +49,6 @@ struct Totals {
 // Debit and credit totals of the run, read from the staging rows.
 Totals staging_totals(Package p, const std::vector<StagingRow>& rows);
 
-// Empties the staging table and adds the rows, in one transaction; reads them back in the
-// order they were added.
-void write_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
-std::vector<StagingRow> read_staging(const db::Database& compta, Package p);
 // Adds rows after those of the staging table.
 void append_staging(const db::Database& compta, Package p, const std::vector<StagingRow>& rows);
 

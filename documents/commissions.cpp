@@ -2,6 +2,7 @@
 
 #include "data/sales_slices.h"
 #include "data/schema.h"
+#include "data/shadow_table.h"
 #include "platform/print/printer.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
@@ -123,7 +124,7 @@ std::vector<db::IndexDef> commission_indexes() {
 }
 
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
-                  int piece) {
+                  int headersPerSlice) {
     const db::RunLabel runLabel(QStringLiteral("la reconstruction des commissions"));
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
@@ -131,54 +132,34 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     auto mondrel = std::make_unique<db::Attached>(tri, data.filePath(QStringLiteral("mondrel.mdb")), QStringLiteral("com_m"));
     auto current = std::make_unique<db::Attached>(tri, data.filePath(com_file(Source::Current)), QStringLiteral("com_v"));
     auto archive = std::make_unique<db::Attached>(tri, data.filePath(com_file(Source::Archive)), QStringLiteral("com_h"));
-    // The master data copied, each table by one short read; then the invoices read in pieces,
-    // each piece by a statement of its own into a table of statd's layout without its indexes
-    // (no transaction spans two pieces, so that a desk saving an invoice waits for one piece at
+    // The master data copied, each table by one short read; then the invoices read in slices,
+    // each slice by a statement of its own into a table of statd's layout without its indexes
+    // (no transaction spans two slices, so that a desk saving an invoice waits for one slice at
     // most); then that table takes statd's place in one short transaction of "tri.mdb" alone.
-    // Counted: the master data, each piece, statd replaced. On an error statd is as it was.
+    // Counted: the master data, each slice, statd replaced. On an error statd is as it was.
     com_snapshot_masters(tri, mondrel->name());
     const std::pair<Source, QString> sources[] = {{Source::Current, current->name()}, {Source::Archive, archive->name()}};
-    std::vector<data::SalesSlices> pieces;
+    std::vector<data::SalesSlices> slices;
     int found = 0, total = 2;
     for (const auto& [source, schema] : sources) {
-        pieces.push_back(data::sales_slices(tri, schema, deb, fin, piece));
-        found += pieces.back().headers;
-        total += static_cast<int>(pieces.back().slices.size());
+        slices.push_back(data::sales_slices(tri, schema, deb, fin, headersPerSlice));
+        found += slices.back().headers;
+        total += static_cast<int>(slices.back().slices.size());
     }
     ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
-    tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
-    db::TableDef build = *statd;
-    build.name = kComBuild;
-    build.indexes.clear();
-    tri.createTable(build);
-    try {
-        for (size_t s = 0; s < std::size(sources); ++s) {
-            const QString sql = rebuild_statement(sources[s].first, sources[s].second, QStringLiteral("main.") + kComBuild);
-            for (const data::SalesSlice& p : pieces[s].slices) {
-                tri.execute(sql, data::sales_slice_params(p, deb, fin));
-                progress.step();
-            }
-        }
-        // The files of the data folder detached before the swap: a change of the schema inside
-        // a transaction makes SQLite read the schema of every attached file again, and keep it
-        // locked until the commit.
-        archive.reset();
-        current.reset();
-        mondrel.reset();
-        db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
-            tri.execute(QStringLiteral("ALTER TABLE main.") + kComBuild + QStringLiteral(" RENAME TO statd"));
+    data::ShadowTable build(tri, *statd, kComBuild);
+    for (size_t s = 0; s < std::size(sources); ++s)
+        build.fill(rebuild_statement(sources[s].first, sources[s].second, build.target()), slices[s], deb, fin, progress);
+    build.replace(
+        [&] {
+            archive.reset();
+            current.reset();
+            mondrel.reset();
+        },
+        [&] {
             for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
         });
-    } catch (...) {
-        try {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kComBuild);
-        } catch (const db::DbError&) {
-            // The half-built table is dropped by the next rebuild.
-        }
-        throw;
-    }
     progress.step();
     return found;
 }

@@ -20,7 +20,7 @@ namespace kv::documents::commissions {
 // Which invoice database a rebuild reads.
 enum class Source { Current, Archive };
 
-// The statement that appends the lines of one piece of a source, attached to the connection of
+// The statement that appends the lines of one slice of a source, attached to the connection of
 // "tri.mdb" as `schema`, to `target`, with the master data copied into temp.com_art,
 // temp.com_clt and temp.com_tva. Its parameters are those of data::sales_slice_params.
 QString rebuild_statement(Source source, const QString& schema, const QString& target = QStringLiteral("main.statd"));
@@ -32,13 +32,13 @@ std::vector<db::IndexDef> commission_indexes();
 
 // Empties statd and fills it again from the invoices of the period (deb, fin "yyyymmdd",
 // both included), replaced as one unit: on an error statd keeps the rows it had. The invoice
-// files are read in pieces of consecutive invoices (`piece` headers each; 0: as many as make a
-// short read), each by its own statement, so that a save at another desk waits for one piece
-// at most. Returns the number of invoice headers of the period in both databases (0: statd is
-// left empty). The master data, each piece and the replacement are counted in a progress
-// window, closed when it returns.
+// files are read in slices of consecutive invoices (`headersPerSlice` headers each; 0: as many
+// as make a short read), each by its own statement, so that a save at another desk waits for
+// one slice at most. Returns the number of invoice headers of the period in both databases
+// (0: statd is left empty). The master data, each slice and the replacement are counted in a
+// progress window, closed when it returns.
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
-                  int piece = 0);
+                  int headersPerSlice = 0);
 
 // The commission rates of "mondrel.mdb": the first row of each representative and family.
 class Rates {

@@ -4,6 +4,7 @@
 
 #include "data/sales_slices.h"
 #include "data/schema.h"
+#include "data/shadow_table.h"
 #include "master/vat_rule.h"
 #include "platform/ui/progress.h"
 
@@ -192,7 +193,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
 
     const QString l5 = QStringLiteral("c.clt_l5");
     // The family grouping of the line's family (joined on the family the line shows), and the
-    // rounded net, unit price excluding VAT and purchase price, made from the joined fields.
+    // net before rounding.
     const QString fam = QStringLiteral("(CASE WHEN %1 THEN %2 ELSE '000' END)")
                             .arg(found, staedt_or(QStringLiteral("a.art_fam"), QStringLiteral("000")));
     const QString regf = staedt_grouping_company(r.company) && source != Source::Second
@@ -389,77 +390,53 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
 
     // The lines are built into a second table of the same layout; statd keeps its rows, and
     // the window and the other readers see them, until the new table takes its place.
-    tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);
     if (!tri.hasTable(QStringLiteral("statd_groups")))
         tri.createTable(*schema->table(QStringLiteral("statd_groups")));
-    db::TableDef build = *statd;
-    build.name = kBuildTable;
-    build.indexes.clear();  // made once the rows are in, which is quicker
-    tri.createTable(build);
+    data::ShadowTable build(tri, *statd, kBuildTable);
 
     staedt_snapshot_masters(tri, r);
     define_build_functions(tri);
     const db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
     const master::VatRates rates(mondrel);
 
-    int built = 0;
-    try {
-        // Every source attached for the run; each is read piece by piece, each piece by a
-        // statement of its own (no transaction spans two pieces), so that a desk saving an
-        // invoice meanwhile waits for one piece at most. The pieces follow the key order, so
-        // that the rows come as one sorted statement would give them.
-        struct Read {
-            std::unique_ptr<db::Attached> file;
-            Source source;
-            data::SalesSlices pieces;
-        };
-        std::vector<Read> reads;
-        QVariantList dates;
-        QSet<QString> seenDates;
-        for (Source s : sources) {
-            const QString name = s == Source::Current ? QStringLiteral("stat_v")
-                                 : s == Source::Archive ? QStringLiteral("stat_h")
-                                                        : QStringLiteral("stat_d");
-            Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
-            read.pieces = data::sales_slices(tri, name, r.deb, r.fin, r.piece);
-            for (const QVariant& d : read.pieces.dates)
-                if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
-                    seenDates.insert(key);
-                    dates << d;
-                }
-            reads.push_back(std::move(read));
-        }
-        staedt_rates(tri, mondrel, r, rates, dates);
-        int total = 1;
-        for (const Read& read : reads) total += static_cast<int>(read.pieces.slices.size());
-        ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
-        for (const Read& read : reads) {
-            const QString sql = build_statement(r, read.source, read.file->name(), QStringLiteral("main.") + kBuildTable);
-            for (const data::SalesSlice& piece : read.pieces.slices) {
-                built += tri.execute(sql, data::sales_slice_params(piece, r.deb, r.fin));
-                progress.step();
+    // Every source attached for the run; each is read slice by slice (see ShadowTable::fill).
+    // The slices follow the key order, so that the rows come as one sorted statement would give
+    // them.
+    struct Read {
+        std::unique_ptr<db::Attached> file;
+        Source source;
+        data::SalesSlices slices;
+    };
+    std::vector<Read> reads;
+    QVariantList dates;
+    QSet<QString> seenDates;
+    for (Source s : sources) {
+        const QString name = s == Source::Current ? QStringLiteral("stat_v")
+                             : s == Source::Archive ? QStringLiteral("stat_h")
+                                                    : QStringLiteral("stat_d");
+        Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
+        read.slices = data::sales_slices(tri, name, r.deb, r.fin, r.headersPerSlice);
+        for (const QVariant& d : read.slices.dates)
+            if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
+                seenDates.insert(key);
+                dates << d;
             }
-        }
-        // The swap: one short transaction of "tri.mdb" alone, the invoice files detached first
-        // (a change of the schema inside a transaction makes SQLite read the schema of every
-        // attached file again, and keep it locked until the commit). On any failure before its
-        // commit, statd is as it was.
-        reads.clear();
-        db::in_transaction(tri, [&] {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.statd"));
-            tri.execute(QStringLiteral("ALTER TABLE main.") + kBuildTable + QStringLiteral(" RENAME TO statd"));
-            for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
-            make_group_totals(tri);
-        });
-        progress.step();
-    } catch (...) {
-        try {
-            tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kBuildTable);
-        } catch (const db::DbError&) {
-            // The half-built table is dropped by the next rebuild.
-        }
-        throw;
+        reads.push_back(std::move(read));
     }
+    staedt_rates(tri, mondrel, r, rates, dates);
+    int total = 1;
+    for (const Read& read : reads) total += static_cast<int>(read.slices.slices.size());
+    ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
+    int built = 0;
+    for (const Read& read : reads)
+        built += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
+                            progress);
+    build.replace([&] { reads.clear(); },
+                  [&] {
+                      for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
+                      make_group_totals(tri);
+                  });
+    progress.step();
     return built;
 }
 

@@ -4,7 +4,7 @@
 // article's family, the supplier, and the line's net and gross sales, purchase amount and
 // margin already computed.
 //
-// The build is one set-based statement per piece of each invoice database (insert ... select over the
+// The build is one set-based statement per slice of each invoice database (insert ... select over the
 // headers joined to their lines, the articles, clients, families, purchase catalogue and VAT
 // rates), equal line by line to the rules below:
 //   - headers of the period (tri_datf from deb to fin, both included) with fac_lg "ENT", their
@@ -18,9 +18,9 @@
 //     the second sales database "doranel.mdb".
 // The rows are built into a second table, then swapped in for statd in one short transaction:
 // on an error statd keeps the rows it had. The master data are copied first in short reads
-// and each invoice file is read in pieces of consecutive invoices, each by a statement of its
+// and each invoice file is read in slices of consecutive invoices, each by a statement of its
 // own, so that no read holds the shared files of the data folder for longer than a moment
-// while the rows are built: another desk's invoice save waits for one piece at most.
+// while the rows are built: another desk's invoice save waits for one slice at most.
 
 #include "platform/db/db.h"
 
@@ -41,7 +41,7 @@ struct BuildRequest {
     QString deb, fin;    // "yyyymmdd", both included
     QString dataFolder;  // chemin_data, ending with "/"
     PurchaseOptions purchase;
-    int piece = 0;       // headers read per statement; 0: as many as make a short read
+    int headersPerSlice = 0;  // headers read per statement; 0: as many as make a short read
 };
 
 // Which invoice database a build reads.
@@ -50,7 +50,7 @@ enum class Source { Current, Archive, Second };
 // The file of a source in the data folder.
 QString source_file(Source source);
 
-// The statement that appends the lines of one piece of a source to `target` (a table of
+// The statement that appends the lines of one slice of a source to `target` (a table of
 // statd's layout), over a connection to "tri.mdb" to which the source is attached as `schema`,
 // with the master data copied into temp.stat_art, temp.stat_clt, temp.stat_fam and, for CH and
 // QX, temp.stat_cat, the rates in temp.stat_taux and temp.stat_taux0, and the rounding

@@ -805,8 +805,8 @@ TEST_F(Commissions, EmptyRangeSaysSoAndClosesTheWindow) {
     EXPECT_EQ(rec().ops().size(), 0u);
 }
 
-// The rebuild counts its work (the master data, each piece of the current and the archived
-// invoices, the table replaced: here a piece of each); a period without invoices reads no piece
+// The rebuild counts its work (the master data, each slice of the current and the archived
+// invoices, the table replaced: here a slice of each); a period without invoices reads no slice
 // and says so once the progress window has closed.
 TEST_F(Commissions, RebuildCountsItsPhasesAndSpeaksAfterTheProgress) {
     const QString title = QStringLiteral("Reconstruction des commissions");

@@ -38,7 +38,7 @@ protected:
         r.fin = fin;
         r.dataFolder = gv().chemin_data;
         r.purchase = purchase;
-        r.piece = piece;
+        r.headersPerSlice = headersPerSlice;
         return st::regenerate(tri, r);
     }
     // One field of every row, in the order the rows were built.
@@ -73,7 +73,7 @@ protected:
 
     std::unique_ptr<kv::test::Installation> inst;
     kv::db::Database tri;
-    int piece = 0;  // headers read per statement (0: the rebuild's own choice)
+    int headersPerSlice = 0;  // headers read per statement (0: the rebuild's own choice)
 };
 
 TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
@@ -109,10 +109,10 @@ TEST_F(StatisticsBuild, RowsOfTheWorkedCompany) {
               QStringList({"EUR||000001", "EUR||000001", "EUR||000002", "EUR||000003", "EUR||000001", "EUR||000040"}));
 }
 
-// The invoice files read in pieces of one or two headers, which cut the period between every
+// The invoice files read in slices of one or two headers, which cut the period between every
 // two invoices and between the years of a number: the same rows in the same order as the
 // whole read, for each company's rules and both kinds of build, the second sales database too.
-TEST_F(StatisticsBuild, APieceByPieceReadGivesTheSameTable) {
+TEST_F(StatisticsBuild, ASliceBySliceReadGivesTheSameTable) {
     for (const char* code : {"JX", "QX", "CH", "ZJ"}) {
         SCOPED_TRACE(code);
         company(code);
@@ -136,17 +136,17 @@ TEST_F(StatisticsBuild, APieceByPieceReadGivesTheSameTable) {
         fx::line(v, "2023", "000900", "001", "B200", 1, 50, "H", 50.0, 20.0, "2");
         for (const char* kind : {"1", "5"}) {
             SCOPED_TRACE(kind);
-            piece = 0;
+            headersPerSlice = 0;
             const int rows = build(kind);
             const std::vector<QVariantList> whole = table();
             ASSERT_EQ(static_cast<int>(whole.size()), rows);
             for (int size : {1, 2}) {
-                piece = size;
+                headersPerSlice = size;
                 EXPECT_EQ(build(kind), rows) << size;
-                EXPECT_EQ(table() == whole, true) << size;
+                EXPECT_TRUE(table() == whole) << size;
             }
         }
-        piece = 1;
+        headersPerSlice = 1;
         build();
         const QStringList keys = texts("sta_aa || '/' || sta_no || '/' || sta_lg");
         EXPECT_EQ(keys.mid(0, 5), QStringList({"2023/000900/001", "2024/000001/001", "2024/000001/003", "2024/000002/001",
@@ -160,7 +160,7 @@ TEST_F(StatisticsBuild, APieceByPieceReadGivesTheSameTable) {
 // The rows of the worked company read one invoice at a time: as the whole read gives them.
 TEST_F(StatisticsBuild, RowsOfTheWorkedCompanyReadOneInvoiceAtATime) {
     company("JX");
-    piece = 1;
+    headersPerSlice = 1;
     EXPECT_EQ(build(), 6);
     EXPECT_EQ(texts("sta_aa || '/' || sta_no || '/' || sta_lg"),
               QStringList({"2024/000001/001", "2024/000001/003", "2024/000002/001", "2024/000003/001",

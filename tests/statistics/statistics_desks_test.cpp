@@ -2,9 +2,9 @@
 // the main database, three zone files and the archive: one runs its long runs in turn (the
 // statistics and commission rebuilds, the inventory merge, the delivery index, the product
 // selection's work copy, the zone check and move); the other saves a whole invoice (header,
-// tracked line and units) every 200 ms meanwhile. The runs read the shared files in pieces and
-// write them in short transactions, so that no save waits for more than a piece: none is
-// refused, and the slowest of each run is printed.
+// tracked line and units) every 200 ms meanwhile. The runs read the shared files a slice at a
+// time and write them in short transactions, so that no save waits for more than one slice:
+// none is refused, and the slowest of each run is printed.
 // Run by CTest as an entry of its own (test_statistics_desks), beside the other tests.
 #include "data/schema.h"
 #include "data/zone_files.h"
