@@ -656,7 +656,7 @@ TEST_F(Commissions, AnInvoiceByInvoiceReadGivesTheSameTable) {
     const std::vector<QVariantList> whole = table();
     ASSERT_EQ(whole.size(), 4u);
     EXPECT_EQ(com::rebuild_statd(tri, gv().chemin_data, "20260301", "20260331", 1), 3);
-    EXPECT_EQ(table() == whole, true);
+    EXPECT_TRUE(table() == whole);
     QStringList numbers;
     for (const QVariantList& row : table()) numbers << row.at(1).toString() + "/" + row.at(2).toString();
     EXPECT_EQ(numbers, QStringList({"000201/001", "000201/002", "000202/001", "000150/001"}));
