@@ -133,12 +133,13 @@ void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing) {
 
 QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
               const QVariantList& params, Doing doing) {
+    // Before the prepare: reading the schema for it may wait too.
+    const WaitEnd waitEnd;
     const BoundSql bound = bind_parameters(sql, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(bound.sql)) fail_sql(q.lastError(), path, doing);
     bind_values(q, bound.values, doing);
-    const WaitEnd waitEnd;
     if (!q.exec()) fail_sql(q.lastError(), path, doing);
     return q;
 }
@@ -146,6 +147,8 @@ QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
 QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, Doing doing) const {
     const QSqlDatabase& db = connection();
     std::shared_ptr<QSqlQuery>& slot = statements_[sql];
+    // Before the prepare: reading the schema for it may wait too.
+    const WaitEnd waitEnd;
     if (!slot) {
         if (statements_.size() > 64) {  // a few dozen texts are in use at a time
             statements_.clear();
@@ -164,7 +167,6 @@ QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, 
     const std::shared_ptr<QSqlQuery> q = slot;
     q->finish();
     bind_values(*q, values, doing);
-    const WaitEnd waitEnd;
     if (!q->exec()) {
         const QSqlError error = q->lastError();
         q->finish();

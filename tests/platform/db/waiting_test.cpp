@@ -153,6 +153,38 @@ TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {
     EXPECT_EQ(rows("vente.mdb"), 0);
 }
 
+// A file held exclusively refuses an open while its first statement is still being prepared
+// (reading the schema waits for the file): the wait ends with the refusal, and the next wait,
+// for another file, begins afresh and its refusal names that file.
+TEST_F(Waits, AnOpenRefusedWhileItsStatementIsPreparedEndsItsWait) {
+    const BusyTimeout shortWait(300);
+    Database window = Database::open(file("mondrel.mdb"));
+    window.beginTrans();
+    window.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    Database d = Database::open(file("mondrel.mdb"));
+    const Database held = Database::open(file("vente.mdb"), OpenMode::Exclusive);
+
+    WaitRecord record;
+    QString text;
+    EXPECT_EQ(error_of([&] { Database::open(file("vente.mdb")); }, &text), err::CannotLock);
+    EXPECT_EQ(text, "La base de données « vente.mdb » est verrouillée par un autre poste ou une autre fenêtre.");
+    // Its beginning and its end, no line before a second.
+    auto beganAndEnded = [&] {
+        return record.events.size() == 2 && record.events.front().wait.waiting && record.ended() &&
+               record.lines().isEmpty();
+    };
+    EXPECT_TRUE(beganAndEnded());
+
+    record.events.clear();
+    EXPECT_EQ(error_of([&] { in_transaction(d, [&] { d.execute(QStringLiteral("INSERT INTO t VALUES (2)")); }); }, &text),
+              err::Locked);
+    EXPECT_EQ(text, "Mise à jour impossible : la base de données « mondrel.mdb » est verrouillée par un autre poste ou "
+                    "une autre fenêtre.");
+    EXPECT_TRUE(beganAndEnded());
+    window.rollback();
+    EXPECT_EQ(rows("mondrel.mdb"), 0);
+}
+
 TEST_F(Waits, ARunLabelIsInTheMarkersOfTheFilesTheProcessHolds) {
     const QString own = host + " " + QString::number(QCoreApplication::applicationPid());
     auto marker = [&](const char* name) {
