@@ -23,9 +23,7 @@ std::atomic<int> g_connectionCount{0};
 std::atomic<qint64> g_filesOpened{0};
 
 [[noreturn]] void fail_missing(const QString& path) {
-    // Named as the operator knows it, without the installation's folders.
-    const QString file = QFileInfo(path).fileName();
-    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(file.isEmpty() ? path : file)));
+    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(bare_file_name(path))));
 }
 
 DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d) {

@@ -97,11 +97,6 @@ Hold lock_held_elsewhere(const QString& path) {
     return hold;
 }
 
-QString bare_file_name(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
-}
-
 // The line that says what the wait is for.
 QString wait_line(const Hold& hold, const MarkerHolder* holder) {
     const QString doing = !hold.held   ? QStringLiteral("en cours d'utilisation")
