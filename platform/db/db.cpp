@@ -385,10 +385,13 @@ void Database::beginTrans() const {
                   Doing::Write);
         } catch (const DbError& e) {
             // The write lock is taken on every attached file too: the refusal names the one that
-            // is held elsewhere, not the connection's own file.
+            // is held elsewhere, not the connection's own file. The wait found it when another
+            // process holds it; the locks of another connection of this process do not show to
+            // the wait, so the files are asked one by one.
             if ((e.number() != err::Locked && e.number() != err::CannotLock) || d.attached.isEmpty()) throw;
-            const QStringList locked = files_locked_elsewhere(d);
             const QString own = QFileInfo(d.path()).fileName();
+            if (!e.text().contains(quoted(own))) throw;
+            const QStringList locked = files_locked_elsewhere(d);
             if (locked.size() != 1 || QFileInfo(locked.front()).fileName() == own) throw;
             QString text = e.text();
             text.replace(quoted(own), quoted(QFileInfo(locked.front()).fileName()));

@@ -132,6 +132,28 @@ TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
     EXPECT_EQ(rows("vente.mdb"), 0);
 }
 
+// The refusal of a transaction's start that names the attached file held at another workstation
+// is the engine's own: told once, with SQLite's words kept for the data-error report.
+TEST_F(Waits, ARefusalNamingTheAttachedFileHeldIsToldOnceWithTheEngineWords) {
+    const BusyTimeout shortWait(300);
+    kv::test::DbHolder other;
+    ASSERT_TRUE(other.hold(file("vente.mdb"), QStringLiteral("write"), 1500));
+    std::vector<EngineError> told;
+    set_failure_observer([&](const EngineError& e) { told.push_back(e); });
+    QString text;
+    EXPECT_EQ(saveBoth(&text), err::Locked);
+    set_failure_observer({});
+    EXPECT_EQ(text, "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un autre poste ou "
+                    "une autre fenêtre.");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().text, text);
+    ASSERT_EQ(engine_errors().size(), 2u);
+    EXPECT_EQ(engine_errors().front().text, text);
+    EXPECT_TRUE(engine_errors().back().text.startsWith("SQLite : ")) << engine_errors().back().text.toStdString();
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(rows("mondrel.mdb"), 0);
+}
+
 // Another window of this program holds the file: no other process shows, the line says so
 // plainly.
 TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {
