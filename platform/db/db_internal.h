@@ -168,6 +168,8 @@ public:
 
 // ---- lock markers -----------------------------------------------------------------------
 
+// This workstation as its marker lines name it.
+QString this_host();
 // Counts this process's opens of a database file and keeps its line in the marker while
 // the count is above zero. acquire returns the key (canonical path) that release takes.
 QString marker_acquire(const QString& databasePath);
