@@ -41,14 +41,7 @@ struct WaitRecord {
     std::vector<Event> events;
 };
 
-class BusyTimeout {
-public:
-    explicit BusyTimeout(int ms) : previous_(busy_timeout()) { set_busy_timeout(ms); }
-    ~BusyTimeout() { set_busy_timeout(previous_); }
-
-private:
-    int previous_;
-};
+using kv::test::BusyTimeout;
 
 class Waits : public DbTest {
 protected:
