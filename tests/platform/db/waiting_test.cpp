@@ -103,8 +103,7 @@ TEST_F(Waits, AWriteWaitsForALongRunAndSaysWhichRunHoldsWhichFile) {
     EXPECT_EQ(rows("vente.mdb"), 2);
 }
 
-// Held for reading, the commit waits (the refusal used to name the main database, which
-// nobody held); held for writing, the transaction's start waits.
+// Held for reading, the commit waits; held for writing, the transaction's start waits.
 TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
     for (const char* how : {"read", "write"}) {
         SCOPED_TRACE(how);
