@@ -36,22 +36,12 @@ QVariant FacRow::get(const QString& name) const {
 }
 
 QVariant FacposeRow::value(const QString& field) const {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0) return values.at(i);
-    return QVariant();
+    return found ? db::row_value(columns, values, field) : QVariant();
 }
 
-QString FacposeRow::text(const QString& field) const {
-    const QVariant v = value(field);
-    return v.isNull() ? QString() : v.toString();
-}
+QString FacposeRow::text(const QString& field) const { return facpose_text(value(field)); }
 
-double FacposeRow::number(const QString& field) const {
-    const QVariant v = value(field);
-    if (v.isNull()) return 0;
-    if (v.typeId() != QMetaType::QString) return v.toDouble();
-    return ui::parse_number(v.toString().trimmed()).value_or(0.0);
-}
+double FacposeRow::number(const QString& field) const { return db::number_value(value(field)); }
 
 FacposeRow facpose_first_row(const db::Database& d, const QString& sql, const QVariantList& params) {
     FacposeRow r;

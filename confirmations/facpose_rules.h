@@ -70,7 +70,9 @@ struct FacposeRow {
     bool found = false;
     QStringList columns;
     QVariantList values;
-    QVariant value(const QString& field) const;  // invalid when absent or NULL
+    // Invalid for NULL and when no row was found; DbError ItemNotFound for a column the query
+    // does not select.
+    QVariant value(const QString& field) const;
     QString text(const QString& field) const;    // "" for NULL
     double number(const QString& field) const;   // 0 for NULL
 };

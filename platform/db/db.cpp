@@ -23,9 +23,7 @@ std::atomic<int> g_connectionCount{0};
 std::atomic<qint64> g_filesOpened{0};
 
 [[noreturn]] void fail_missing(const QString& path) {
-    // Named as the operator knows it, without the installation's folders.
-    const QString file = QFileInfo(path).fileName();
-    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(file.isEmpty() ? path : file)));
+    fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(bare_file_name(path))));
 }
 
 DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d) {
@@ -133,12 +131,13 @@ void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing) {
 
 QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
               const QVariantList& params, Doing doing) {
+    // Before the prepare: reading the schema for it may wait too.
+    const WaitEnd waitEnd;
     const BoundSql bound = bind_parameters(sql, params);
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(bound.sql)) fail_sql(q.lastError(), path, doing);
     bind_values(q, bound.values, doing);
-    const WaitEnd waitEnd;
     if (!q.exec()) fail_sql(q.lastError(), path, doing);
     return q;
 }
@@ -146,6 +145,8 @@ QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
 QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, Doing doing) const {
     const QSqlDatabase& db = connection();
     std::shared_ptr<QSqlQuery>& slot = statements_[sql];
+    // Before the prepare: reading the schema for it may wait too.
+    const WaitEnd waitEnd;
     if (!slot) {
         if (statements_.size() > 64) {  // a few dozen texts are in use at a time
             statements_.clear();
@@ -164,7 +165,6 @@ QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, 
     const std::shared_ptr<QSqlQuery> q = slot;
     q->finish();
     bind_values(*q, values, doing);
-    const WaitEnd waitEnd;
     if (!q->exec()) {
         const QSqlError error = q->lastError();
         q->finish();
@@ -385,10 +385,13 @@ void Database::beginTrans() const {
                   Doing::Write);
         } catch (const DbError& e) {
             // The write lock is taken on every attached file too: the refusal names the one that
-            // is held elsewhere, not the connection's own file.
+            // is held elsewhere, not the connection's own file. The wait found it when another
+            // process holds it; the locks of another connection of this process do not show to
+            // the wait, so the files are asked one by one.
             if ((e.number() != err::Locked && e.number() != err::CannotLock) || d.attached.isEmpty()) throw;
-            const QStringList locked = files_locked_elsewhere(d);
             const QString own = QFileInfo(d.path()).fileName();
+            if (!e.text().contains(quoted(own))) throw;
+            const QStringList locked = files_locked_elsewhere(d);
             if (locked.size() != 1 || QFileInfo(locked.front()).fileName() == own) throw;
             QString text = e.text();
             text.replace(quoted(own), quoted(QFileInfo(locked.front()).fileName()));

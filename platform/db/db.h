@@ -292,6 +292,14 @@ private:
     std::shared_ptr<RecordsetImpl> d_;
 };
 
+// A field of a row that forEachRow hands over, found by its name as a recordset finds its
+// fields (the exact name, else regardless of case); DbError ItemNotFound when the query does
+// not select it.
+QVariant row_value(const QStringList& columns, const QVariantList& values, const QString& field);
+// A value read as a number, as a recordset's number() reads it: 0 for NULL, a text by its
+// digits with a decimal point or comma (0 when it is no number).
+double number_value(const QVariant& v);
+
 // A database file attached for the length of a scope (detached when it ends).
 class Attached {
 public:

@@ -3,6 +3,7 @@
 
 #include "platform/db/db.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -131,6 +132,12 @@ private:
 
 // A name or path as the engine's messages quote it.
 inline QString quoted(const QString& s) { return QStringLiteral("« %1 »").arg(s); }
+// A file as the operator knows it, without the installation's folders (the path itself when it
+// names no file).
+inline QString bare_file_name(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
 
 // Column names of a table in their order (PRAGMA table_info).
 QStringList table_columns(const DatabaseImpl& d, const QString& table);
@@ -161,6 +168,8 @@ public:
 
 // ---- lock markers -----------------------------------------------------------------------
 
+// This workstation as its marker lines name it.
+QString this_host();
 // Counts this process's opens of a database file and keeps its line in the marker while
 // the count is above zero. acquire returns the key (canonical path) that release takes.
 QString marker_acquire(const QString& databasePath);

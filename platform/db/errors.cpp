@@ -3,7 +3,6 @@
 
 #include "platform/db/db_internal.h"
 
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace kv::db {
@@ -83,8 +82,7 @@ QString quote_identifier(const QString& name) {
 }
 
 void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
-    // The file is named as the operator knows it, without the installation's folders.
-    const QString file = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    const QString file = bare_file_name(path);
     const QString msg = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
@@ -94,24 +92,23 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
     case kSqliteBusy:
     case kSqliteLocked: {
         // The file a wait found held, when it is an attached one rather than the connection's.
-        const QString held = QFileInfo(refused_wait_file(path)).fileName();
-        const QString file = held.isEmpty() ? path : held;
+        const QString held = bare_file_name(refused_wait_file(path));
         if (doing == Doing::ExclusiveOpen)
             fail(err::FileInUse,
                  QStringLiteral("Le fichier %1 est déjà utilisé par un autre poste ou une autre "
                                 "fenêtre : il ne peut pas être ouvert en mode exclusif.")
-                     .arg(quoted(file)),
+                     .arg(quoted(held)),
                  error);
         if (doing == Doing::Write)
             fail(err::Locked,
                  QStringLiteral("Mise à jour impossible : la base de données %1 est verrouillée "
                                 "par un autre poste ou une autre fenêtre.")
-                     .arg(quoted(file)),
+                     .arg(quoted(held)),
                  error);
         fail(err::CannotLock,
              QStringLiteral("La base de données %1 est verrouillée par un autre poste ou une "
                             "autre fenêtre.")
-                 .arg(quoted(file)),
+                 .arg(quoted(held)),
              error);
     }
     case kSqliteReadOnly:

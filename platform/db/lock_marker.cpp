@@ -23,12 +23,12 @@
 
 namespace kv::db {
 
-namespace {
-
 QString this_host() {
     const QString h = QSysInfo::machineHostName();
     return h.isEmpty() ? QStringLiteral("localhost") : h;
 }
+
+namespace {
 
 // The run this process names in its marker lines (RunLabel), guarded by opens_mutex().
 QString& run_label() {

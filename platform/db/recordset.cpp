@@ -520,12 +520,24 @@ int RecordsetImpl::find(const QString& field) const {
     return it == byName.constEnd() ? -1 : it.value();
 }
 
+namespace {
+[[noreturn]] void no_such_field(const QString& field) {
+    fail(err::ItemNotFound, QStringLiteral("Le champ « %1 » n'existe pas dans ce jeu d'enregistrements.").arg(field));
+}
+}  // namespace
+
 int RecordsetImpl::column(const QString& field) const {
     const int c = find(field);
-    if (c < 0)
-        fail(err::ItemNotFound,
-             QStringLiteral("Le champ « %1 » n'existe pas dans ce jeu d'enregistrements.").arg(field));
+    if (c < 0) no_such_field(field);
     return c;
+}
+
+QVariant row_value(const QStringList& columns, const QVariantList& values, const QString& field) {
+    int c = columns.indexOf(field);
+    for (int i = 0; c < 0 && i < columns.size(); ++i)
+        if (columns.at(i).compare(field, Qt::CaseInsensitive) == 0) c = i;
+    if (c < 0 || c >= values.size()) no_such_field(field);
+    return values.at(c);
 }
 
 // The stored values of a row after a write, read again; columns that are not the table's
@@ -749,8 +761,9 @@ QString Recordset::text(const QString& field) const {
     return v.isNull() ? QString() : v.toString();
 }
 
-double Recordset::number(const QString& field) const {
-    const QVariant v = value(field);
+double Recordset::number(const QString& field) const { return number_value(value(field)); }
+
+double number_value(const QVariant& v) {
     if (v.isNull()) return 0;
     if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray) {
         const QString s = v.toString().trimmed();

@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
-#include <QSysInfo>
 
 #include <sqlite3.h>
 
@@ -97,11 +96,6 @@ Hold lock_held_elsewhere(const QString& path) {
     return hold;
 }
 
-QString bare_file_name(const QString& path) {
-    const QString name = QFileInfo(path).fileName();
-    return name.isEmpty() ? path : name;
-}
-
 // The line that says what the wait is for.
 QString wait_line(const Hold& hold, const MarkerHolder* holder) {
     const QString doing = !hold.held   ? QStringLiteral("en cours d'utilisation")
@@ -117,10 +111,10 @@ QString wait_line(const Hold& hold, const MarkerHolder* holder) {
 // The marker line of the process that holds the file: by its process number on this host, else
 // the one line that names a run, else the only other process listed.
 const MarkerHolder* holder_of(const std::vector<MarkerHolder>& holders, qint64 pid) {
-    const QString host = QSysInfo::machineHostName();
+    const QString host = this_host();
     if (pid > 0)
         for (const MarkerHolder& h : holders)
-            if (h.pid == pid && (h.host == host || host.isEmpty())) return &h;
+            if (h.pid == pid && h.host == host) return &h;
     for (const MarkerHolder& h : holders)
         if (!h.run.isEmpty()) return &h;
     return holders.size() == 1 ? &holders.front() : nullptr;

@@ -318,8 +318,9 @@ struct LaptopCheck {
         shot(w.window, w.name + QStringLiteral("_deeper"));
         for (const QString& button : d->second.second) {
             auto* b = w.window->findChild<QAbstractButton*>(button);
-            if (!b || !b->isVisibleTo(w.window)) continue;
-            b->click();
+            // A disabled button does nothing when pressed.
+            if (!b || !b->isVisibleTo(w.window) || !b->isEnabled()) continue;
+            click(w.window, button);
             settle();
             if (!kv::WindowRegistry::instance().loaded(w.name)) return;
         }

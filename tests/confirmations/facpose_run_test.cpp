@@ -148,6 +148,35 @@ TEST_F(FacposeRules, MissingPriceWarningsOfOneCompanySpareTheAllowedUsers) {
     EXPECT_TRUE(warnings.isEmpty());
 }
 
+// A single row read once reads its fields as a recordset over the same query reads them: the
+// numbers from their texts (and from bytes) alike, and a field the query does not select is
+// refused alike rather than read as nothing.
+TEST_F(FacposeRules, ASingleRowReadsItsFieldsAsARecordsetDoes) {
+    const QString sql =
+        "select '1 234,5' as a, '1e3' as b, x'332c35' as c, null as d, ' 12,5 ' as e, 'douze' as f, 2.25 as g";
+    const FacposeRow row = facpose_first_row(mondrel, sql);
+    ASSERT_TRUE(row.found);
+    db::Recordset rs = mondrel.openRecordset(sql);
+    for (const char* f : {"a", "b", "c", "d", "e", "f", "G"}) {
+        EXPECT_EQ(row.number(f), rs.number(f)) << f;
+        EXPECT_EQ(row.text(f), rs.text(f)) << f;
+    }
+    EXPECT_EQ(row.number("b"), 1000);
+    EXPECT_EQ(row.number("c"), 3.5);
+    EXPECT_EQ(row.text("d"), "");
+    auto refusal = [](const auto& read) {
+        try {
+            read();
+        } catch (const db::DbError& e) {
+            return QString::number(e.number()) + " " + e.text();
+        }
+        return QString();
+    };
+    const QString unknown = refusal([&] { row.number("art_pam"); });
+    EXPECT_FALSE(unknown.isEmpty());
+    EXPECT_EQ(unknown, refusal([&] { rs.number("art_pam"); }));
+}
+
 TEST_F(FacposeRules, OlderTariffUsersAreASetting) {
     EXPECT_TRUE(data::may_use_older_tariffs(inst->program(), "BEX"));
     EXPECT_FALSE(data::may_use_older_tariffs(inst->program(), "ADM"));

@@ -44,10 +44,11 @@ TEST_F(HeaderWait, AnInvoiceSavedDuringARunAtAnotherDeskWaitsAndSaysWhatFor) {
 }
 
 TEST_F(HeaderWait, AWaitPastTheTimeoutIsRefusedNamingTheFileAloneAndNothingIsWritten) {
-    db::set_busy_timeout(400);  // the window's connections take it at their open
     ScriptedMessages msgs;
-    open(QStringLiteral("FAC"));
-    db::set_busy_timeout(5000);
+    {
+        const BusyTimeout shortWait(400);  // the window's connections take it at their open
+        open(QStringLiteral("FAC"));
+    }
     startDocument(QStringLiteral("1"));
     msgs.clear();
     ASSERT_TRUE(other.hold(dataPath("vente.mdb"), "read", 2000, QStringLiteral("la régénération des statistiques")));

@@ -1,8 +1,9 @@
 #pragma once
 // A long run at another workstation that holds a database for a while under a run label (the
-// kv_db_holder helper): reading it, or with a write transaction open; and what the operator of
-// a save that waits for it sees.
+// kv_db_holder helper): reading it, or with a write transaction open; what the operator of a
+// save that waits for it sees; and a busy timeout kept short for a while.
 
+#include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/waiting.h"
 
@@ -48,6 +49,19 @@ public:
 
 private:
     QProcess process_;
+};
+
+// The busy timeout set for the scope, then put back as it was found: connections opened
+// meanwhile wait that long for a file held elsewhere.
+class BusyTimeout {
+public:
+    explicit BusyTimeout(int ms) : previous_(db::busy_timeout()) { db::set_busy_timeout(ms); }
+    ~BusyTimeout() { db::set_busy_timeout(previous_); }
+    BusyTimeout(const BusyTimeout&) = delete;
+    BusyTimeout& operator=(const BusyTimeout&) = delete;
+
+private:
+    int previous_;
 };
 
 // Each change of the waiting line while it lives: the line, whether the pointer was busy and

@@ -282,5 +282,35 @@ TEST_F(RecordsetTest, ForwardWalkReadsWhatARecordsetReads) {
               0);
 }
 
+// A row of the walk read by field name gives what the recordset's current row gives: the field
+// found regardless of case, the numbers read from their texts the same way, and a field the
+// query does not select refused alike.
+TEST_F(RecordsetTest, AWalkedRowReadsItsFieldsAsARecordsetDoes) {
+    add("C1", "12,5", 3);
+    add("C2", "1e3", QVariant());
+    add("C3", "1 234,5", -0.25);
+    add("C4", " 7.5 ", 0);
+    add("C5", "douze", 1);
+    const QString sql = "select clt_code, clt_nom, clt_ca from strclient order by clt_code";
+    std::vector<double> walked;
+    int refused = 0;
+    d.forEachRow(sql, {}, [&](const QStringList& columns, const QVariantList& values) {
+        walked.push_back(number_value(row_value(columns, values, "CLT_NOM")));
+        walked.push_back(number_value(row_value(columns, values, "clt_ca")));
+        refused = error_of([&] { row_value(columns, values, "clt_rem"); });
+    });
+    EXPECT_EQ(walked, (std::vector<double>{12.5, 3, 1000, 0, 0, -0.25, 7.5, 0, 0, 1}));
+    std::vector<double> read;
+    Recordset rs = d.openRecordset(sql);
+    for (; !rs.eof(); rs.moveNext()) {
+        read.push_back(rs.number("CLT_NOM"));
+        read.push_back(rs.number("clt_ca"));
+    }
+    EXPECT_EQ(walked, read);
+    EXPECT_EQ(refused, err::ItemNotFound);
+    rs.moveFirst();
+    EXPECT_EQ(error_of([&] { rs.value("clt_rem"); }), refused);
+}
+
 }  // namespace
 }  // namespace kv::db::test

@@ -41,14 +41,7 @@ struct WaitRecord {
     std::vector<Event> events;
 };
 
-class BusyTimeout {
-public:
-    explicit BusyTimeout(int ms) : previous_(busy_timeout()) { set_busy_timeout(ms); }
-    ~BusyTimeout() { set_busy_timeout(previous_); }
-
-private:
-    int previous_;
-};
+using kv::test::BusyTimeout;
 
 class Waits : public DbTest {
 protected:
@@ -110,8 +103,7 @@ TEST_F(Waits, AWriteWaitsForALongRunAndSaysWhichRunHoldsWhichFile) {
     EXPECT_EQ(rows("vente.mdb"), 2);
 }
 
-// Held for reading, the commit waits (the refusal used to name the main database, which
-// nobody held); held for writing, the transaction's start waits.
+// Held for reading, the commit waits; held for writing, the transaction's start waits.
 TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
     for (const char* how : {"read", "write"}) {
         SCOPED_TRACE(how);
@@ -130,6 +122,28 @@ TEST_F(Waits, AWaitPastTheTimeoutIsRefusedNamingTheFileHeldAndKeepsNothing) {
     }
     EXPECT_EQ(rows("mondrel.mdb"), 0);
     EXPECT_EQ(rows("vente.mdb"), 0);
+}
+
+// The refusal of a transaction's start that names the attached file held at another workstation
+// is the engine's own: told once, with SQLite's words kept for the data-error report.
+TEST_F(Waits, ARefusalNamingTheAttachedFileHeldIsToldOnceWithTheEngineWords) {
+    const BusyTimeout shortWait(300);
+    kv::test::DbHolder other;
+    ASSERT_TRUE(other.hold(file("vente.mdb"), QStringLiteral("write"), 1500));
+    std::vector<EngineError> told;
+    set_failure_observer([&](const EngineError& e) { told.push_back(e); });
+    QString text;
+    EXPECT_EQ(saveBoth(&text), err::Locked);
+    set_failure_observer({});
+    EXPECT_EQ(text, "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un autre poste ou "
+                    "une autre fenêtre.");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().text, text);
+    ASSERT_EQ(engine_errors().size(), 2u);
+    EXPECT_EQ(engine_errors().front().text, text);
+    EXPECT_TRUE(engine_errors().back().text.startsWith("SQLite : ")) << engine_errors().back().text.toStdString();
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(rows("mondrel.mdb"), 0);
 }
 
 // Another window of this program holds the file: no other process shows, the line says so
@@ -151,6 +165,38 @@ TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {
     EXPECT_TRUE(record.ended());
     window.rollback();
     EXPECT_EQ(rows("vente.mdb"), 0);
+}
+
+// A file held exclusively refuses an open while its first statement is still being prepared
+// (reading the schema waits for the file): the wait ends with the refusal, and the next wait,
+// for another file, begins afresh and its refusal names that file.
+TEST_F(Waits, AnOpenRefusedWhileItsStatementIsPreparedEndsItsWait) {
+    const BusyTimeout shortWait(300);
+    Database window = Database::open(file("mondrel.mdb"));
+    window.beginTrans();
+    window.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+    Database d = Database::open(file("mondrel.mdb"));
+    const Database held = Database::open(file("vente.mdb"), OpenMode::Exclusive);
+
+    WaitRecord record;
+    QString text;
+    EXPECT_EQ(error_of([&] { Database::open(file("vente.mdb")); }, &text), err::CannotLock);
+    EXPECT_EQ(text, "La base de données « vente.mdb » est verrouillée par un autre poste ou une autre fenêtre.");
+    // Its beginning and its end, no line before a second.
+    auto beganAndEnded = [&] {
+        return record.events.size() == 2 && record.events.front().wait.waiting && record.ended() &&
+               record.lines().isEmpty();
+    };
+    EXPECT_TRUE(beganAndEnded());
+
+    record.events.clear();
+    EXPECT_EQ(error_of([&] { in_transaction(d, [&] { d.execute(QStringLiteral("INSERT INTO t VALUES (2)")); }); }, &text),
+              err::Locked);
+    EXPECT_EQ(text, "Mise à jour impossible : la base de données « mondrel.mdb » est verrouillée par un autre poste ou "
+                    "une autre fenêtre.");
+    EXPECT_TRUE(beganAndEnded());
+    window.rollback();
+    EXPECT_EQ(rows("mondrel.mdb"), 0);
 }
 
 TEST_F(Waits, ARunLabelIsInTheMarkersOfTheFilesTheProcessHolds) {
