@@ -191,7 +191,7 @@ bool found_by_index(const db::Database& work, const QString& schema, const Produ
 
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
-                        const ProductSelection* archiveSelection, int pieceRows) {
+                        const ProductSelection* archiveSelection, int sliceRows) {
     const db::RunLabel runLabel(QStringLiteral("la sélection des produits"));
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
@@ -210,10 +210,10 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
     for (QString& f : selected)
         if (!f.startsWith(QStringLiteral("coalesce"))) f.prepend(QStringLiteral("u."));
 
-    // The product files are read in pieces of rowids, each statement its own short read (no
+    // The product files are read in slices of rowids, each statement its own short read (no
     // transaction holds them), into a copy apart; the work copy takes it in one short
     // transaction over the work database alone: a save at another desk never waits on the
-    // selection for more than a piece.
+    // selection for more than a slice.
     work.execute(QStringLiteral("drop table if exists temp.kv_tripro_new"));
     const QString ddl = work.scalar(QStringLiteral("select sql from main.sqlite_master where type = 'table' and "
                                                    "name = 'tripro' collate nocase"))
@@ -241,21 +241,21 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
             qint64 first = 0, last = -1;
         };
         std::vector<Part> parts{{QStringLiteral("p"), &s}, {QStringLiteral("h"), archiveSelection ? archiveSelection : &s}};
-        const qint64 piece = qMax<qint64>(1, pieceRows);
-        qint64 pieces = 0;
+        const qint64 slice = qMax<qint64>(1, sliceRows);
+        qint64 slices = 0;
         for (Part& part : parts) {
-            if (found_by_index(work, part.schema, *part.read, piece)) {
+            if (found_by_index(work, part.schema, *part.read, slice)) {
                 part.whole = true;
-                ++pieces;
+                ++slices;
                 continue;
             }
             const QVariant first = work.scalar(QStringLiteral("select min(rowid) from %1.strproduit").arg(part.schema));
             if (first.isNull() || !first.isValid()) continue;
             part.first = first.toLongLong();
             part.last = work.scalar(QStringLiteral("select max(rowid) from %1.strproduit").arg(part.schema)).toLongLong();
-            pieces += (part.last - part.first) / piece + 1;
+            slices += (part.last - part.first) / slice + 1;
         }
-        ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(pieces));
+        ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(slices));
         QStringList shadowFields = fields;
         shadowFields << QStringLiteral("kv_part") << QStringLiteral("kv_row");
         for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
@@ -272,11 +272,11 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
                 continue;
             }
             // A range of rowids per statement, the table read in that range only: an index of a
-            // criterion would be walked again for every piece.
+            // criterion would be walked again for every slice.
             const QString sql = insert + QStringLiteral("not indexed where u.rowid between ? and ? and (%1)").arg(part.read->where);
-            for (qint64 from = part.first; from <= part.last; from += piece) {
+            for (qint64 from = part.first; from <= part.last; from += slice) {
                 const ui::Progress::Step counted(progress);
-                written += work.execute(sql, QVariantList{from, from + piece - 1} + part.read->params);
+                written += work.execute(sql, QVariantList{from, from + slice - 1} + part.read->params);
             }
         }
     } catch (...) {

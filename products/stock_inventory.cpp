@@ -141,7 +141,7 @@ namespace {
 const QString kMergeTable = QStringLiteral("tripro_merge");
 // The rowids of a product file read by one statement of the merge: a few tens of milliseconds
 // of reading at most.
-constexpr qint64 kMergePiece = 20000;
+constexpr qint64 kMergeSlice = 20000;
 
 // The size check the schema registry declares on a text field (platform/db's own wording).
 QString size_check(const QString& field, int size) {
@@ -182,7 +182,7 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 }
 }  // namespace
 
-int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+int copy_units_in_slices(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
                          const QString& where, const QVariantList& params, const QString& orderBy) {
     // The names are the callers' own schema, table and field names; the condition and the order
     // are the selection's own texts over fixed field names, every value in them bound.
@@ -195,8 +195,8 @@ int copy_units_in_pieces(const db::Database& db, const QString& source, const QS
     const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
     int copied = 0;
     for (qint64 from = first.toLongLong(); from < end;) {
-        // With an order of its own the source is copied in one piece, in that order.
-        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergePiece) : end;
+        // With an order of its own the source is copied in one statement, in that order.
+        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergeSlice) : end;
         QVariantList values{from, to};
         values += params;
         copied += db.execute(sql, values);
@@ -218,7 +218,7 @@ QString snapshot_units(const db::Database& db, const QStringList& fields, const 
     }
     db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
     db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
-    copy_units_in_pieces(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    copy_units_in_slices(db, QStringLiteral("main.strproduit"), name, fields, where, params);
     return name;
 }
 
@@ -262,9 +262,9 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
         }
         // One count per database copied, one for the work table replaced and indexed.
         ui::Progress progress(QStringLiteral("Fusion des bases produits"), static_cast<int>(sources.size()) + 1);
-        // The product files are written by the other desks: each is read in pieces of a range
-        // of rowids, each piece its own short statement, so that a desk's commit waits at most
-        // for one piece. The copy is built apart in the user's own work file; the work table is
+        // The product files are written by the other desks: each is read in slices of a range
+        // of rowids, each slice its own short statement, so that a desk's commit waits at most
+        // for one slice. The copy is built apart in the user's own work file; the work table is
         // replaced by it in one short transaction, so that a reader sees the old rows or the new.
         tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
         tri.createTable(twin);
@@ -274,7 +274,7 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
-                r.count += copy_units_in_pieces(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                r.count += copy_units_in_slices(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
                                                 s.fields, where, params, orderBy);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
@@ -326,7 +326,7 @@ InventoryUnits inventory_units(const db::Database& source, const QString& table,
     QString from = table, where = s.where;
     QVariantList params = s.params;
     if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
-        // A product file that other desks write: its selection is read in pieces into a copy of
+        // A product file that other desks write: its selection is read in slices into a copy of
         // the connection's own, which the walks read as long as they take.
         from = snapshot_units(source, fields.split(QStringLiteral(", ")) << QStringLiteral("pro_ann") << QStringLiteral("imm_art"),
                               s.where, s.params);

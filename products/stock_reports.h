@@ -48,11 +48,11 @@ QString missing_files_note(const QStringList& missing);
 // Copies the units of `source` (a product file's "strproduit" under its schema name) that
 // `where` selects, its values bound, into `target`: the `columns` of both, a range of rowids per
 // statement, in the source's rowid order (in one statement ordered by `orderBy` when one is
-// given). Each piece is a short read of its own, so that a desk's commit to the file waits for
-// one piece at most. Returns the units copied.
-int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+// given). Each slice is a short read of its own, so that a desk's commit to the file waits for
+// one slice at most. Returns the units copied.
+int copy_units_in_slices(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
                          const QString& where, const QVariantList& params, const QString& orderBy = QString());
-// The units of the product file of the connection that `where` selects, copied so in pieces
+// The units of the product file of the connection that `where` selects, copied so in slices
 // into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
 // follow the file's), with the `fields` given: a long walk over them then holds no lock on the
 // file. Returns the copy's name.
@@ -91,8 +91,8 @@ struct MergeResult {
     QStringList missing;  // files of the list absent from the data folder, passed over
 };
 // Replaces `tripro` of the work database by the selected units of every product database of the
-// list, in the list's order: set-based copies over the attached files, each file read in pieces
-// (copy_units_in_pieces) into a table apart, which takes the work table's place in one short
+// list, in the list's order: set-based copies over the attached files, each file read in slices
+// (copy_units_in_slices) into a table apart, which takes the work table's place in one short
 // transaction; a failed run leaves the work table as it was. Rows keep the order of `orderBy`
 // within each source, or the source's insertion order when it is empty (the readers order the
 // work copy themselves). Shows its progress: one count per database copied, one for the work

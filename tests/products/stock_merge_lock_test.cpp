@@ -1,5 +1,5 @@
 // The inventory's merge at one desk while another desk keeps entering units: the merge reads
-// the product files in short pieces and builds its copy apart, so that no entry is refused for
+// the product files in short slices and builds its copy apart, so that no entry is refused for
 // a lock it holds, and its work table is whole.
 #include "tests/products/stock_reports_fixture.h"
 
