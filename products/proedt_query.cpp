@@ -21,12 +21,12 @@ struct Builder {
         where << condition;
         params += values;
     }
-    void piece(const QString& text) { summary += text; }
+    void note(const QString& text) { summary += text; }
     // A box criterion: the value as typed, quoted only in the summary.
     void box(const QString& value, const QString& condition, const QString& label) {
         if (value.isEmpty()) return;
         clause(condition, {value});
-        piece(label + value + QStringLiteral("' et "));
+        note(label + value + QStringLiteral("' et "));
     }
 };
 
@@ -71,8 +71,8 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     static const char* const states[] = {"O", "N", "L", nullptr, "A"};
     if (c.state >= 0 && c.state <= 4 && states[c.state]) {
         b.clause(QStringLiteral("tes_vte = ?"), {QString::fromLatin1(states[c.state])});
-        // The state "Attente (A)" has no piece in the summary.
-        if (c.state < 3) b.piece(QStringLiteral("vendu = '%1' et ").arg(QString::fromLatin1(states[c.state])));
+        // The state "Attente (A)" is not named in the summary.
+        if (c.state < 3) b.note(QStringLiteral("vendu = '%1' et ").arg(QString::fromLatin1(states[c.state])));
     }
     b.box(c.transferNote, QStringLiteral("tes_vte = 'N' and clt_vte <> '' and num_vte = ?"),
           QStringLiteral("Bon transfert = '"));
@@ -80,12 +80,12 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     b.box(c.invoice, QStringLiteral("tes_vte = 'O' and num_vte = ?"), QStringLiteral("Facture = '"));
     if (c.type == 1) {
         b.clause(QStringLiteral("pro_typ = 'F'"));
-        b.piece(QStringLiteral("Fabriqué et "));
+        b.note(QStringLiteral("Fabriqué et "));
     } else if (c.type == 2) {
         b.clause(QStringLiteral("pro_typ = 'N'"));
-        b.piece(QStringLiteral("Négoce et "));
+        b.note(QStringLiteral("Négoce et "));
     }
-    // The lot depot counts whatever the product type shows; it has no piece in the summary.
+    // The lot depot counts whatever the product type shows; it is not named in the summary.
     const QString lotDepot = lot_depot_code(c.lotDepot);
     if (!lotDepot.isEmpty()) b.clause(QStringLiteral("num_dep = ?"), {lotDepot});
     b.box(c.lot, QStringLiteral("lot_art = ?"), QStringLiteral("N° Lot = '"));
@@ -95,15 +95,15 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
         // Typed as month/year; stored as year/month.
         const QString stored = c.expiry.right(4) + QLatin1Char('/') + c.expiry.left(2);
         b.clause(QStringLiteral("dat_per <= ? and dat_per <> ''"), {stored});
-        b.piece(QStringLiteral("Date Pér. <= '") + c.expiry + QStringLiteral("' et "));
+        b.note(QStringLiteral("Date Pér. <= '") + c.expiry + QStringLiteral("' et "));
     }
     // "Un code" compares even an empty box: only units without a code match then.
     if (c.codes == 0) {
         b.clause(QStringLiteral("pro_tip = ?"), {c.tips});
-        b.piece(QStringLiteral(" tips = '") + c.tips + QStringLiteral("' et "));
+        b.note(QStringLiteral(" tips = '") + c.tips + QStringLiteral("' et "));
     } else if (c.codes == 2) {
         b.clause(QStringLiteral("pro_lpp = ?"), {c.lpp});
-        b.piece(QStringLiteral(" lpp = '") + c.lpp + QStringLiteral("' et "));
+        b.note(QStringLiteral(" lpp = '") + c.lpp + QStringLiteral("' et "));
     }
     b.box(c.entryDate, QStringLiteral("dat_cre = ?"), QStringLiteral("Saisie le '"));
     if (expiry && c.neverReminded) b.clause(QStringLiteral("dat_rel = '00000000'"));
@@ -113,11 +113,11 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
         // code point) lets the index of the names find them.
         b.clause(QStringLiteral("reg_pat >= ? and reg_pat < ? and substr(reg_pat, 1, ?) = ? collate nocase"),
                  {c.patient, c.patient + QString::fromUcs4(U"\U0010FFFF", 1), c.patient.size(), c.patient});
-        b.piece(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
+        b.note(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
     }
     if (!c.year.isEmpty()) {
         b.clause(QStringLiteral("substr(tri_vte, 1, 4) = ?"), {c.year});
-        b.piece(QStringLiteral("Année '") + c.year + QStringLiteral("' et "));
+        b.note(QStringLiteral("Année '") + c.year + QStringLiteral("' et "));
     }
 
     ProductSelection s;
