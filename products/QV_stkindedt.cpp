@@ -137,7 +137,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
     if (v_.gather) {
         kv::ui::busy_pointer();
         missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), index_copy_fields(),
-                                           period, {start, end}, QString())
+                                           period, {start, end})
                        .missing;
         kv::ui::default_pointer();
     }

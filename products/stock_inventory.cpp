@@ -183,20 +183,19 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 }  // namespace
 
 int copy_units_in_slices(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                         const QString& where, const QVariantList& params, const QString& orderBy) {
-    // The names are the callers' own schema, table and field names; the condition and the order
-    // are the selection's own texts over fixed field names, every value in them bound.
-    QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4)")
-                      .arg(target, columns.join(QStringLiteral(", ")), source, where);
-    sql += QStringLiteral(" order by ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
+                         const QString& where, const QVariantList& params) {
+    // The names are the callers' own schema, table and field names; the condition is the
+    // selection's own text over fixed field names, every value in it bound.
+    const QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4) "
+                                       "order by rowid")
+                            .arg(target, columns.join(QStringLiteral(", ")), source, where);
     // The units of the file when its copy begins (a unit written meanwhile is another run's).
     const QVariant first = db.scalar(QStringLiteral("select min(rowid) from %1").arg(source));
     if (first.isNull()) return 0;
     const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
     int copied = 0;
     for (qint64 from = first.toLongLong(); from < end;) {
-        // With an order of its own the source is copied in one statement, in that order.
-        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergeSlice) : end;
+        const qint64 to = std::min(end, from + kMergeSlice);
         QVariantList values{from, to};
         values += params;
         copied += db.execute(sql, values);
@@ -223,8 +222,7 @@ QString snapshot_units(const db::Database& db, const QStringList& fields, const 
 }
 
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
-                                    const QStringList& fields, const QString& where, const QVariantList& params,
-                                    const QString& orderBy) {
+                                    const QStringList& fields, const QString& where, const QVariantList& params) {
     const db::RunLabel runLabel(QStringLiteral("la fusion des bases produits"));
     MergeResult r;
     const db::TableDef work = tri.tableDef(QStringLiteral("tripro"));
@@ -275,7 +273,7 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
                 r.count += copy_units_in_slices(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
-                                                s.fields, where, params, orderBy);
+                                                s.fields, where, params);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 throw;

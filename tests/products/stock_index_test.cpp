@@ -243,6 +243,13 @@ TEST_F(DeliveryIndex, WeightsAndDelays) {
 namespace kv::test::stockreports {
 namespace {
 
+// A walk over units held in memory.
+products::UnitWalk<products::IndexUnit> walk_of(std::vector<products::IndexUnit> units) {
+    return [units = std::move(units)](const std::function<void(const products::IndexUnit&)>& each) {
+        for (const products::IndexUnit& u : units) each(u);
+    };
+}
+
 TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     print::RecordingScope scope;
     products::IndexUnit a;
@@ -254,7 +261,7 @@ TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     products::IndexPrintSetup s;
     s.companyName = "ORTHO SUD";
     s.supplierName = [](const QString&) { return QString(); };
-    products::print_index_summary(scope.printer(), products::walk_of<products::IndexUnit>({a, b}), {}, s);
+    products::print_index_summary(scope.printer(), walk_of({a, b}), {}, s);
     scope.printer().endDoc();
     const print::PrintOp* name = scope.recording().findText("Inconnu");
     ASSERT_NE(name, nullptr);
