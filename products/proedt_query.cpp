@@ -191,7 +191,7 @@ bool found_by_index(const db::Database& work, const QString& schema, const Produ
 
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
-                        const ProductSelection* archiveSelection, int sliceRows) {
+                        const ProductSelection* archiveSelection, qint64 sliceRows) {
     const db::RunLabel runLabel(QStringLiteral("la sélection des produits"));
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
@@ -238,7 +238,7 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
             QString schema;
             const ProductSelection* read;
             bool whole = false;  // read in one statement: a few units an index finds
-            qint64 first = 0, last = -1;
+            RowidSpan rows;
         };
         std::vector<Part> parts{{QStringLiteral("p"), &s}, {QStringLiteral("h"), archiveSelection ? archiveSelection : &s}};
         const qint64 slice = qMax<qint64>(1, sliceRows);
@@ -249,11 +249,8 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
                 ++slices;
                 continue;
             }
-            const QVariant first = work.scalar(QStringLiteral("select min(rowid) from %1.strproduit").arg(part.schema));
-            if (first.isNull() || !first.isValid()) continue;
-            part.first = first.toLongLong();
-            part.last = work.scalar(QStringLiteral("select max(rowid) from %1.strproduit").arg(part.schema)).toLongLong();
-            slices += (part.last - part.first) / slice + 1;
+            part.rows = rowid_span(work, part.schema + QStringLiteral(".strproduit"));
+            slices += part.rows.slices(slice);
         }
         ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(slices));
         QStringList shadowFields = fields;
@@ -262,22 +259,19 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
             const Part& part = parts.at(i);
             // The whole where clause is the selection's own text; every value in it is bound.
             const QString insert = QStringLiteral("insert into temp.kv_tripro_new (%1) select %2, %3, u.rowid from "
-                                                  "%4.strproduit u ")
+                                                  "%4.strproduit u")
                                        .arg(shadowFields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")))
                                        .arg(i)
                                        .arg(part.schema);
             if (part.whole) {
                 const ui::Progress::Step counted(progress);
-                written += work.execute(insert + QStringLiteral("where ") + part.read->where, part.read->params);
+                written += work.execute(insert + QStringLiteral(" where ") + part.read->where, part.read->params);
                 continue;
             }
-            // A range of rowids per statement, the table read in that range only: an index of a
-            // criterion would be walked again for every slice.
-            const QString sql = insert + QStringLiteral("not indexed where u.rowid between ? and ? and (%1)").arg(part.read->where);
-            for (qint64 from = part.first; from <= part.last; from += slice) {
-                const ui::Progress::Step counted(progress);
-                written += work.execute(sql, QVariantList{from, from + slice - 1} + part.read->params);
-            }
+            // The table read in each slice's range only: an index of a criterion would be walked
+            // again for every slice.
+            written += copy_units_in_slices(work, insert, part.rows, part.read->where, part.read->params,
+                                            SliceRead::RowidRange, slice, [&] { progress.step(); });
         }
     } catch (...) {
         for (const QString& n : work.attachedNames()) work.detach(n);

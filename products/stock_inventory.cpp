@@ -6,6 +6,7 @@
 #include "platform/ui/progress.h"
 #include "products/proges_display.h"
 #include "products/stock_reports.h"
+#include "products/unit_slices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,9 +140,6 @@ QStringList statistics_copy_fields(const QString& companyCode) {
 
 namespace {
 const QString kMergeTable = QStringLiteral("tripro_merge");
-// The rowids of a product file read by one statement of the merge: a few tens of milliseconds
-// of reading at most.
-constexpr qint64 kMergeSlice = 20000;
 
 // The size check the schema registry declares on a text field (platform/db's own wording).
 QString size_check(const QString& field, int size) {
@@ -180,29 +178,18 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
     // No check of another kind in the target.
     return targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) == sizeChecks;
 }
-}  // namespace
 
-int copy_units_in_slices(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                         const QString& where, const QVariantList& params) {
-    // The names are the callers' own schema, table and field names; the condition is the
-    // selection's own text over fixed field names, every value in it bound.
-    const QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4) "
-                                       "order by rowid")
-                            .arg(target, columns.join(QStringLiteral(", ")), source, where);
-    // The units of the file when its copy begins (a unit written meanwhile is another run's).
-    const QVariant first = db.scalar(QStringLiteral("select min(rowid) from %1").arg(source));
-    if (first.isNull()) return 0;
-    const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
-    int copied = 0;
-    for (qint64 from = first.toLongLong(); from < end;) {
-        const qint64 to = std::min(end, from + kMergeSlice);
-        QVariantList values{from, to};
-        values += params;
-        copied += db.execute(sql, values);
-        from = to;
-    }
-    return copied;
+// The units of `source` (a product file's "strproduit" under its schema name) that `where`
+// selects, its values bound, copied into `target` with the `columns` of both, in the source's
+// rowid order, a slice of rowids per statement. Returns the units copied.
+int copy_units_between(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                       const QString& where, const QVariantList& params) {
+    // The names are the callers' own schema, table and field names.
+    const QString fields = columns.join(QStringLiteral(", "));
+    return copy_units_in_slices(db, QStringLiteral("insert into %1 (%2) select %2 from %3").arg(target, fields, source),
+                                rowid_span(db, source), where, params, SliceRead::Planned);
 }
+}  // namespace
 
 QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params) {
     const QString name = QStringLiteral("temp.kv_units");
@@ -217,7 +204,7 @@ QString snapshot_units(const db::Database& db, const QStringList& fields, const 
     }
     db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
     db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
-    copy_units_in_slices(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    copy_units_between(db, QStringLiteral("main.strproduit"), name, fields, where, params);
     return name;
 }
 
@@ -272,8 +259,8 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
-                r.count += copy_units_in_slices(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
-                                                s.fields, where, params);
+                r.count += copy_units_between(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                                              s.fields, where, params);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 throw;

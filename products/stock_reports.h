@@ -39,14 +39,8 @@ QString mask_number(double value, int decimals, bool grouped);
 // (empty when none was missing).
 QString missing_files_note(const QStringList& missing);
 
-// Copies the units of `source` (a product file's "strproduit" under its schema name) that
-// `where` selects, its values bound, into `target`: the `columns` of both, a range of rowids per
-// statement, in the source's rowid order. Each slice is a short read of its own, so that a desk's commit to the file waits for
-// one slice at most. Returns the units copied.
-int copy_units_in_slices(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                         const QString& where, const QVariantList& params);
-// The units of the product file of the connection that `where` selects, copied so in slices
-// into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
+// The units of the product file of the connection that `where` selects, copied in slices of
+// rowids (copy_units_in_slices) into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
 // follow the file's), with the `fields` given: a long walk over them then holds no lock on the
 // file. Returns the copy's name.
 QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params);
@@ -87,8 +81,8 @@ struct MergeResult {
 // list, in the list's order: set-based copies over the attached files, each file read in slices
 // (copy_units_in_slices) into a table apart, which takes the work table's place in one short
 // transaction; a failed run leaves the work table as it was. Rows keep the source's insertion
-// order within each source (the readers order the work copy themselves). Shows its progress: one count per database copied, one for the work
-// table replaced.
+// order within each source (the readers order the work copy themselves). Shows its progress:
+// one count per database copied, one for the work table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
                                     const QStringList& fields, const QString& where, const QVariantList& params);
 
