@@ -485,6 +485,8 @@ void check_schema_name(const QString& schema) {
         throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
 }
 
+// A field the table of the schema lacks refuses the copy, naming the file that lacks it (a zone
+// database of an older layout).
 void check_fields(const db::Database& connection, const QString& schema, const QStringList& fields) {
     const QStringList columns = columns_of(connection, schema);
     for (const QString& f : fields)
@@ -492,7 +494,7 @@ void check_fields(const db::Database& connection, const QString& schema, const Q
             throw db::DbError(db::err::ItemNotFound,
                               QStringLiteral("La table des produits (%1) n'a pas la colonne %2 : aucun produit n'a été "
                                              "copié.")
-                                  .arg(schema, f));
+                                  .arg(name_of_schema(connection, schema), f));
 }
 
 // "exists (a unit of one holder under the same key as s)".

@@ -185,6 +185,22 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     EXPECT_NE(field("mondrel.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
 }
 
+// A zone database of an older layout lacks the newest field of the units: nothing moves, and
+// the message names the file that lacks it.
+TEST_F(ZoneTools, ZoneMoveNamesTheZoneFileOfAnOlderLayout) {
+    const QStringList dep101 = enter(2, "101");
+    setZone("000001", "KOD");
+    db("produit_KOD.mdb").execute("alter table strproduit drop column num_cde_clt");
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(messages->last(), "L'erreur suivante s'est produite:\r\n\r\nLa table des produits (produit_KOD.mdb) n'a pas la "
+                                "colonne num_cde_clt : aucun produit n'a été copié.\r\nNuméro d'erreur: 3265");
+    expectIn(dep101, "mondrel.mdb");
+}
+
 // The run for the clients without zone brings their units back from every zone file of the
 // list, WYN included; a zone without clients moves nothing and ends normally.
 TEST_F(ZoneTools, NoZoneRunAndZoneWithoutClients) {
