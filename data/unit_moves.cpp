@@ -515,6 +515,16 @@ QString held_clause(const QStringList& holders) {
 
 }  // namespace
 
+UnitFilter depots_filter(const QStringList& depots) {
+    QStringList marks;
+    QVariantList values;
+    for (const QString& d : depots) {
+        marks << QStringLiteral("?");
+        values << d;
+    }
+    return {QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))), values};
+}
+
 UnitCopyResult copy_units_in(const db::Database& connection, const QString& src, const QString& dst,
                              const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& set) {
     check_schema_name(src);
