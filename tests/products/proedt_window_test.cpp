@@ -357,8 +357,6 @@ TEST_F(ProductSelectionWindow, CancelClosesWithoutQuery) {
 namespace kv::test::proedt {
 namespace {
 
-// The window at the smallest screen it is used on: the criteria, the result grid and the
-// command bar all within 1366 x 768.
 // The work copy reads the product files in slices, each its own short read: between two
 // slices another desk saves into the main database at once (it does not wait at all), and the
 // work copy still holds the selection in its order, the archived units after the current ones.
@@ -421,6 +419,8 @@ TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsSlices) {
     EXPECT_FALSE(work.scalar("select 1 from temp.sqlite_master where name = 'kv_tripro_new'").isValid());
 }
 
+// The window at the smallest screen it is used on: the criteria, the result grid and the
+// command bar all within 1366 x 768.
 TEST_F(ProedtFixture, FitsTheSmallestScreen) {
     open();
     settle();
