@@ -2,6 +2,7 @@
 // compaction and integrity checks.
 
 #include "tests/platform/db/db_fixture.h"
+#include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,12 +16,7 @@
 namespace kv::db::test {
 namespace {
 
-// Keeps the busy timeout short for one test and puts the default back.
-struct ShortBusyTimeout {
-    explicit ShortBusyTimeout(int ms) : previous(busy_timeout()) { set_busy_timeout(ms); }
-    ~ShortBusyTimeout() { set_busy_timeout(previous); }
-    int previous;
-};
+using kv::test::BusyTimeout;
 
 QString read_text(const QString& path) {
     QFile f(path);
@@ -79,7 +75,7 @@ TEST_F(DbTest, ExclusiveOpenCommitsOnCloseAndRollsBackOnUnwinding) {
     d.close();
 
     // While it is held, another exclusive open waits for the busy timeout, then gives up.
-    ShortBusyTimeout shortly(300);
+    BusyTimeout shortly(300);
     Database held = Database::open(path, OpenMode::Exclusive);
     QElapsedTimer timer;
     timer.start();
@@ -99,7 +95,7 @@ TEST_F(DbTest, ExclusiveOpenCommitsOnCloseAndRollsBackOnUnwinding) {
 TEST_F(DbTest, ALockOnAnAttachedFileNamesThatFile) {
     make_counter(file("bonliv.mdb")).close();
     make_counter(file("commande.mdb")).close();
-    ShortBusyTimeout shortly(200);
+    BusyTimeout shortly(200);
     Database other = Database::open(file("commande.mdb"));
     other.beginTrans();
     other.execute("update strnumero set doc_num = '7'");
