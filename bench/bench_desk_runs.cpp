@@ -52,14 +52,14 @@ void bench_desk_runs(const data::InstallationPaths&) {
              [&] {
                  const products::InventorySelection s = products::build_inventory_selection({});
                  return products::merge_product_databases(tri, paths.data, files, products::inventory_copy_fields(data::CompanyOptions().code),
-                                                          s.where, s.params, QString())
+                                                          s.where, s.params)
                      .count;
              }},
             {"l'indice de livraison",
              [&] {
                  int n = walked(products::index_units(mondrel, QStringLiteral("strproduit"), from, to));
                  products::merge_product_databases(tri, paths.data, files, products::index_copy_fields(),
-                                                   QStringLiteral("tri_liv >= ? and tri_liv <= ?"), {from, to}, QString());
+                                                   QStringLiteral("tri_liv >= ? and tri_liv <= ?"), {from, to});
                  return n + walked(products::index_units(tri, QStringLiteral("tripro"), from, to));
              }},
             {"la copie de travail de la sélection",

@@ -288,7 +288,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const QStringList copyFields = products::inventory_copy_fields(QStringLiteral("QX"));
     int merged = 0, writes = 0;
     const auto merge_all = [&] {
-        merged = products::merge_product_databases(tri, folder, files, copyFields, s.where, s.params, QString()).count;
+        merged = products::merge_product_databases(tri, folder, files, copyFields, s.where, s.params).count;
     };
     reset_peak_memory();
     out.merge = best_ms(runs, {}, merge_all);
@@ -377,7 +377,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
             parts[i] = now - before;
             before = now;
         };
-        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params, QString())
+        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params)
                       .count;
         lap(0);
         const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
@@ -481,8 +481,7 @@ void bench_inventory(const data::InstallationPaths& paths) {
                                                     statFields,
                                                     QStringLiteral("tri_liv >= ? and tri_liv <= ? and ") +
                                                         products::pseudo_order_exclusion(),
-                                                    {QStringLiteral("20160101"), QStringLiteral("20161231")},
-                                                    QString())
+                                                    {QStringLiteral("20160101"), QStringLiteral("20161231")})
                       .count;
         copyMs = t.nsecsElapsed() / 1e6;
         products::write_purchase_runs(

@@ -221,11 +221,20 @@ std::vector<Place> company_places(const db::Database& c, const QString& schema) 
     return places;
 }
 
+// The filter's condition as one clause: "1" when it has none.
+QString filter_clause(const UnitFilter& filter) {
+    return filter.condition.trimmed().isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + filter.condition + QLatin1Char(')');
+}
+
 // "s.rowid in (the rows of the filter in the schema)".
 QString selection_rows(const QString& schema, const UnitFilter& filter) {
-    return QStringLiteral("s.rowid in (select rowid from %1.strproduit where %2)")
-        .arg(schema, filter.condition.trimmed().isEmpty() ? QStringLiteral("1")
-                                                          : QLatin1Char('(') + filter.condition + QLatin1Char(')'));
+    return QStringLiteral("s.rowid in (select rowid from %1.strproduit where %2)").arg(schema, filter_clause(filter));
+}
+
+// "the unit s is not among those the run refused" (temp.kv_unit_refused, filled by a Settlement).
+QString not_refused() {
+    return QStringLiteral("not exists (select 1 from temp.kv_unit_refused r where r.imm_art = s.imm_art and "
+                          "r.pro_ann is s.pro_ann)");
 }
 
 class Settlement {
@@ -241,9 +250,7 @@ public:
         // Inside a lookup correlated with a row of the other file the selection is a filter
         // only: "+" keeps the planner from walking the whole selection for each such row
         // instead of finding the unit by its key.
-        const QString rows = selection_rows(src, filter);
-        sel_ = rows;
-        filterOnly_ = QLatin1Char('+') + rows;
+        sel_ = selection_rows(src, filter);
         for (const QString& f : fields)
             if (!rewritten.contains(f, Qt::CaseInsensitive) && f != QLatin1String("imm_art") && f != QLatin1String("pro_ann"))
                 compared_ << f;
@@ -255,13 +262,10 @@ public:
     Settlement& operator=(const Settlement&) = delete;
 
     // " and the unit is not refused" over s.
-    QString open() const {
-        return QStringLiteral(" and not exists (select 1 from temp.kv_unit_refused r where r.imm_art = s.imm_art and "
-                              "r.pro_ann is s.pro_ann)");
-    }
+    QString open() const { return QStringLiteral(" and ") + not_refused(); }
     QString selected() const { return sel_ + open(); }
     // The same, as a filter only, for a lookup correlated with a row of the other file.
-    QString filtered() const { return filterOnly_ + open(); }
+    QString filtered() const { return QLatin1Char('+') + sel_ + open(); }
     const QVariantList& values() const { return values_; }
     const QStringList& compared() const { return compared_; }
 
@@ -388,7 +392,7 @@ private:
     }
 
     const db::Database& c_;
-    QString src_, dst_, sel_, filterOnly_, dstName_;
+    QString src_, dst_, sel_, dstName_;
     QVariantList values_;
     QStringList compared_;
 };
@@ -485,6 +489,8 @@ void check_schema_name(const QString& schema) {
         throw db::DbError(db::err::InvalidArgument, QStringLiteral("Nom de base attachée invalide : %1").arg(schema));
 }
 
+// A field the table of the schema lacks refuses the copy, naming the file that lacks it (a zone
+// database of an older layout).
 void check_fields(const db::Database& connection, const QString& schema, const QStringList& fields) {
     const QStringList columns = columns_of(connection, schema);
     for (const QString& f : fields)
@@ -492,7 +498,7 @@ void check_fields(const db::Database& connection, const QString& schema, const Q
             throw db::DbError(db::err::ItemNotFound,
                               QStringLiteral("La table des produits (%1) n'a pas la colonne %2 : aucun produit n'a été "
                                              "copié.")
-                                  .arg(schema, f));
+                                  .arg(name_of_schema(connection, schema), f));
 }
 
 // "exists (a unit of one holder under the same key as s)".
@@ -507,11 +513,17 @@ QString held_clause(const QStringList& holders) {
     return parts.isEmpty() ? QStringLiteral("0") : QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-QString filter_clause(const UnitFilter& filter) {
-    return filter.condition.trimmed().isEmpty() ? QStringLiteral("1") : QLatin1Char('(') + filter.condition + QLatin1Char(')');
-}
-
 }  // namespace
+
+UnitFilter depots_filter(const QStringList& depots) {
+    QStringList marks;
+    QVariantList values;
+    for (const QString& d : depots) {
+        marks << QStringLiteral("?");
+        values << d;
+    }
+    return {QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))), values};
+}
 
 UnitCopyResult copy_units_in(const db::Database& connection, const QString& src, const QString& dst,
                              const UnitFilter& filter, const QStringList& fields, const UnitFieldValues& set) {
@@ -619,10 +631,8 @@ UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString
     // as it was in both places, also where the destination holds the same state (a third file
     // holds it too).
     result.removed = connection.execute(
-        QStringLiteral("delete from %1.strproduit where rowid in (select s.rowid from %1.strproduit s where %2 and not "
-                       "exists (select 1 from temp.kv_unit_refused r where r.imm_art = s.imm_art and r.pro_ann is "
-                       "s.pro_ann) and %3)")
-            .arg(src, selection_rows(src, filter), held_clause({dst})),
+        QStringLiteral("delete from %1.strproduit where rowid in (select s.rowid from %1.strproduit s where %2 and %3 and %4)")
+            .arg(src, selection_rows(src, filter), not_refused(), held_clause({dst})),
         filter.values);
     return result;
 }

@@ -72,6 +72,9 @@ struct UnitFilter {
     QVariantList values;
 };
 
+// The units of the depots given (num_dep one of them, each bound); an empty list selects none.
+UnitFilter depots_filter(const QStringList& depots);
+
 // Fields a copy gives a value of its own instead of the source's (field, value).
 using UnitFieldValues = QList<QPair<QString, QVariant>>;
 

@@ -147,14 +147,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             for (const ZoneMove& move : planned) {
                 zone = move.zone;
                 if (!move.depots.isEmpty()) {
-                    QStringList marks;
-                    QVariantList values;
-                    for (const QString& d : move.depots) {
-                        marks << QStringLiteral("?");
-                        values << d;
-                    }
-                    const data::UnitFilter filter{QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))),
-                                                  values};
+                    const data::UnitFilter filter = data::depots_filter(move.depots);
                     db::Attached attached(mondrel, move.path, kZoneSchema);
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.

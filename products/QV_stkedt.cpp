@@ -337,7 +337,7 @@ bool QV_stkedt::selection_produits() {
     } else {
         kv::ui::busy_pointer();
         const MergeResult m = merge_product_databases(Db6, g.chemin_data, all_zone_product_files(Db1, g.chemin_data),
-                                                      inventory_copy_fields(g.cod_ste), s.where, s.params, QString());
+                                                      inventory_copy_fields(g.cod_ste), s.where, s.params);
         missing_ = m.missing;
         source = Db6;
         table = QStringLiteral("tripro");

@@ -137,7 +137,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
     if (v_.gather) {
         kv::ui::busy_pointer();
         missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), index_copy_fields(),
-                                           period, {start, end}, QString())
+                                           period, {start, end})
                        .missing;
         kv::ui::default_pointer();
     }
@@ -160,12 +160,16 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         return Rs2.eof() ? QString() : Rs2.text(QStringLiteral("fou_nom"));
     };
     print::Printer* started = nullptr;
+    // The units of the period, read once for the print and the extraction: the file lists the
+    // units printed, whatever another desk enters meanwhile.
+    UnitWalk<IndexUnit> walk;
     try {
         if (!choose_report_printer(this)) return;
         print::Printer& p = print::current_printer();
         started = &p;
         if (Option1_0->isChecked()) {
-            print_index_summary(p, units(start, end), weights(), setup);
+            walk = units(start, end);
+            print_index_summary(p, walk, weights(), setup);
         } else {
             kv::ui::busy_pointer();
             // The fill pass: every selected unit gets an order number and an order date.
@@ -174,7 +178,8 @@ void DeliveryIndexWindow::cmdvalide_Click() {
                                .arg(table) +
                            period,
                        {start, end});
-            print_index_detail(p, units(start, end), weights(), setup);
+            walk = units(start, end);
+            print_index_detail(p, walk, weights(), setup);
         }
         p.endDoc();
         p.setOrientation(1);
@@ -195,8 +200,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         kv::ui::busy_pointer();
         const QString path = extraction_csv_path(g.chemin_user, QDate::currentDate());
         QString error;
-        // The units printed, read again (the detail's fill pass included).
-        const bool written = write_index_extraction(path, units(start, end), &error);
+        const bool written = write_index_extraction(path, walk, &error);
         end_extraction(written, path, error);
     } catch (const std::exception& e) {
         kv::ui::default_pointer();

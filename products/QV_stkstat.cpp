@@ -205,7 +205,7 @@ void QV_stkstat::cmdval_sel_Click() {
     const MergeResult m = merge_product_databases(
         Db2, kv::gv().chemin_data, {QStringLiteral("mondrel.mdb"), QStringLiteral("historic.mdb")},
         statistics_copy_fields(kv::gv().cod_ste), QStringLiteral("tri_liv >= ? and tri_liv <= ? and ") + pseudo_order_exclusion(),
-        {deb, fin}, QString());
+        {deb, fin});
     kv::ui::default_pointer();
     if (!m.missing.isEmpty()) kv::ui::inform(missing_files_note(m.missing));
     cumul_ref();

@@ -21,12 +21,12 @@ struct Builder {
         where << condition;
         params += values;
     }
-    void piece(const QString& text) { summary += text; }
+    void note(const QString& text) { summary += text; }
     // A box criterion: the value as typed, quoted only in the summary.
     void box(const QString& value, const QString& condition, const QString& label) {
         if (value.isEmpty()) return;
         clause(condition, {value});
-        piece(label + value + QStringLiteral("' et "));
+        note(label + value + QStringLiteral("' et "));
     }
 };
 
@@ -71,8 +71,8 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     static const char* const states[] = {"O", "N", "L", nullptr, "A"};
     if (c.state >= 0 && c.state <= 4 && states[c.state]) {
         b.clause(QStringLiteral("tes_vte = ?"), {QString::fromLatin1(states[c.state])});
-        // The state "Attente (A)" has no piece in the summary.
-        if (c.state < 3) b.piece(QStringLiteral("vendu = '%1' et ").arg(QString::fromLatin1(states[c.state])));
+        // The state "Attente (A)" is not named in the summary.
+        if (c.state < 3) b.note(QStringLiteral("vendu = '%1' et ").arg(QString::fromLatin1(states[c.state])));
     }
     b.box(c.transferNote, QStringLiteral("tes_vte = 'N' and clt_vte <> '' and num_vte = ?"),
           QStringLiteral("Bon transfert = '"));
@@ -80,12 +80,12 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
     b.box(c.invoice, QStringLiteral("tes_vte = 'O' and num_vte = ?"), QStringLiteral("Facture = '"));
     if (c.type == 1) {
         b.clause(QStringLiteral("pro_typ = 'F'"));
-        b.piece(QStringLiteral("Fabriqué et "));
+        b.note(QStringLiteral("Fabriqué et "));
     } else if (c.type == 2) {
         b.clause(QStringLiteral("pro_typ = 'N'"));
-        b.piece(QStringLiteral("Négoce et "));
+        b.note(QStringLiteral("Négoce et "));
     }
-    // The lot depot counts whatever the product type shows; it has no piece in the summary.
+    // The lot depot counts whatever the product type shows; it is not named in the summary.
     const QString lotDepot = lot_depot_code(c.lotDepot);
     if (!lotDepot.isEmpty()) b.clause(QStringLiteral("num_dep = ?"), {lotDepot});
     b.box(c.lot, QStringLiteral("lot_art = ?"), QStringLiteral("N° Lot = '"));
@@ -95,15 +95,15 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
         // Typed as month/year; stored as year/month.
         const QString stored = c.expiry.right(4) + QLatin1Char('/') + c.expiry.left(2);
         b.clause(QStringLiteral("dat_per <= ? and dat_per <> ''"), {stored});
-        b.piece(QStringLiteral("Date Pér. <= '") + c.expiry + QStringLiteral("' et "));
+        b.note(QStringLiteral("Date Pér. <= '") + c.expiry + QStringLiteral("' et "));
     }
     // "Un code" compares even an empty box: only units without a code match then.
     if (c.codes == 0) {
         b.clause(QStringLiteral("pro_tip = ?"), {c.tips});
-        b.piece(QStringLiteral(" tips = '") + c.tips + QStringLiteral("' et "));
+        b.note(QStringLiteral(" tips = '") + c.tips + QStringLiteral("' et "));
     } else if (c.codes == 2) {
         b.clause(QStringLiteral("pro_lpp = ?"), {c.lpp});
-        b.piece(QStringLiteral(" lpp = '") + c.lpp + QStringLiteral("' et "));
+        b.note(QStringLiteral(" lpp = '") + c.lpp + QStringLiteral("' et "));
     }
     b.box(c.entryDate, QStringLiteral("dat_cre = ?"), QStringLiteral("Saisie le '"));
     if (expiry && c.neverReminded) b.clause(QStringLiteral("dat_rel = '00000000'"));
@@ -113,11 +113,11 @@ ProductSelection build_product_selection(const ProductCriteria& c) {
         // code point) lets the index of the names find them.
         b.clause(QStringLiteral("reg_pat >= ? and reg_pat < ? and substr(reg_pat, 1, ?) = ? collate nocase"),
                  {c.patient, c.patient + QString::fromUcs4(U"\U0010FFFF", 1), c.patient.size(), c.patient});
-        b.piece(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
+        b.note(QStringLiteral("Patient '") + c.patient + QStringLiteral("' et "));
     }
     if (!c.year.isEmpty()) {
         b.clause(QStringLiteral("substr(tri_vte, 1, 4) = ?"), {c.year});
-        b.piece(QStringLiteral("Année '") + c.year + QStringLiteral("' et "));
+        b.note(QStringLiteral("Année '") + c.year + QStringLiteral("' et "));
     }
 
     ProductSelection s;
@@ -191,7 +191,7 @@ bool found_by_index(const db::Database& work, const QString& schema, const Produ
 
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
-                        const ProductSelection* archiveSelection, int pieceRows) {
+                        const ProductSelection* archiveSelection, qint64 sliceRows) {
     const db::RunLabel runLabel(QStringLiteral("la sélection des produits"));
     QStringList fields = common_fields();
     const bool jx = companyCode == QStringLiteral("JX");
@@ -210,10 +210,10 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
     for (QString& f : selected)
         if (!f.startsWith(QStringLiteral("coalesce"))) f.prepend(QStringLiteral("u."));
 
-    // The product files are read in pieces of rowids, each statement its own short read (no
+    // The product files are read in slices of rowids, each statement its own short read (no
     // transaction holds them), into a copy apart; the work copy takes it in one short
     // transaction over the work database alone: a save at another desk never waits on the
-    // selection for more than a piece.
+    // selection for more than a slice.
     work.execute(QStringLiteral("drop table if exists temp.kv_tripro_new"));
     const QString ddl = work.scalar(QStringLiteral("select sql from main.sqlite_master where type = 'table' and "
                                                    "name = 'tripro' collate nocase"))
@@ -238,46 +238,40 @@ int copy_selected_units(const db::Database& work, const QString& productsPath, c
             QString schema;
             const ProductSelection* read;
             bool whole = false;  // read in one statement: a few units an index finds
-            qint64 first = 0, last = -1;
+            RowidSpan rows;
         };
         std::vector<Part> parts{{QStringLiteral("p"), &s}, {QStringLiteral("h"), archiveSelection ? archiveSelection : &s}};
-        const qint64 piece = qMax<qint64>(1, pieceRows);
-        qint64 pieces = 0;
+        const qint64 slice = qMax<qint64>(1, sliceRows);
+        qint64 slices = 0;
         for (Part& part : parts) {
-            if (found_by_index(work, part.schema, *part.read, piece)) {
+            if (found_by_index(work, part.schema, *part.read, slice)) {
                 part.whole = true;
-                ++pieces;
+                ++slices;
                 continue;
             }
-            const QVariant first = work.scalar(QStringLiteral("select min(rowid) from %1.strproduit").arg(part.schema));
-            if (first.isNull() || !first.isValid()) continue;
-            part.first = first.toLongLong();
-            part.last = work.scalar(QStringLiteral("select max(rowid) from %1.strproduit").arg(part.schema)).toLongLong();
-            pieces += (part.last - part.first) / piece + 1;
+            part.rows = rowid_span(work, part.schema + QStringLiteral(".strproduit"));
+            slices += part.rows.slices(slice);
         }
-        ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(pieces));
+        ui::Progress progress(QStringLiteral("Copie des produits sélectionnés"), static_cast<int>(slices));
         QStringList shadowFields = fields;
         shadowFields << QStringLiteral("kv_part") << QStringLiteral("kv_row");
         for (int i = 0; i < static_cast<int>(parts.size()); ++i) {
             const Part& part = parts.at(i);
             // The whole where clause is the selection's own text; every value in it is bound.
             const QString insert = QStringLiteral("insert into temp.kv_tripro_new (%1) select %2, %3, u.rowid from "
-                                                  "%4.strproduit u ")
+                                                  "%4.strproduit u")
                                        .arg(shadowFields.join(QStringLiteral(", ")), selected.join(QStringLiteral(", ")))
                                        .arg(i)
                                        .arg(part.schema);
             if (part.whole) {
                 const ui::Progress::Step counted(progress);
-                written += work.execute(insert + QStringLiteral("where ") + part.read->where, part.read->params);
+                written += work.execute(insert + QStringLiteral(" where ") + part.read->where, part.read->params);
                 continue;
             }
-            // A range of rowids per statement, the table read in that range only: an index of a
-            // criterion would be walked again for every piece.
-            const QString sql = insert + QStringLiteral("not indexed where u.rowid between ? and ? and (%1)").arg(part.read->where);
-            for (qint64 from = part.first; from <= part.last; from += piece) {
-                const ui::Progress::Step counted(progress);
-                written += work.execute(sql, QVariantList{from, from + piece - 1} + part.read->params);
-            }
+            // The table read in each slice's range only: an index of a criterion would be walked
+            // again for every slice.
+            written += copy_units_in_slices(work, insert, part.rows, part.read->where, part.read->params,
+                                            SliceRead::RowidRange, slice, [&] { progress.step(); });
         }
     } catch (...) {
         for (const QString& n : work.attachedNames()) work.detach(n);

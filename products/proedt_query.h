@@ -6,6 +6,7 @@
 // table emptied and filled in one transaction, set-based.
 
 #include "platform/db/db.h"
+#include "products/unit_slices.h"
 
 #include <QString>
 #include <QVariant>
@@ -67,21 +68,17 @@ struct SelectedUnit {
 // The selected units of a product database (for the depot correction).
 std::vector<SelectedUnit> selected_units(const db::Database& products, const ProductSelection& s);
 
-// Rowids of a product file read per statement by the work copy: a piece of a file at a
-// distributor's size is read in a few tens of milliseconds.
-constexpr int kWorkCopyPiece = 20000;
-
 // Replaces the content of `tripro` of the work database by the selected units of the product
 // database, then those of the archive (each in the selection's order; the archive read with
-// archiveSelection when given). Other desks write those files: they are read in pieces of
-// pieceRows rowids, each statement a short read of its own, into a copy apart that replaces
+// archiveSelection when given). Other desks write those files: they are read in slices of
+// sliceRows rowids (copy_units_in_slices), each statement a short read of its own, into a copy apart that replaces
 // the content of `tripro` in one short transaction of the work database alone.
 // The company code decides the fields written beyond the common ones: "JX", "JV", "QX" the
 // sterilisation index, conformity number and depot family; "JX" also the barcode, pro_ang and
 // the label of the LPP code, read from strlpp of the master database. Returns the rows written.
 int copy_selected_units(const db::Database& work, const QString& productsPath, const QString& archivePath,
                         const QString& masterPath, const ProductSelection& s, const QString& companyCode,
-                        const ProductSelection* archiveSelection = nullptr, int pieceRows = kWorkCopyPiece);
+                        const ProductSelection* archiveSelection = nullptr, qint64 sliceRows = kUnitSlice);
 
 // Empties `cumul` and fills it with one row per group of identical units of `tripro`
 // (reference, lot, sterilisation number and sale state; and the depot first when perDepot),

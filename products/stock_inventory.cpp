@@ -6,6 +6,7 @@
 #include "platform/ui/progress.h"
 #include "products/proges_display.h"
 #include "products/stock_reports.h"
+#include "products/unit_slices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -139,9 +140,6 @@ QStringList statistics_copy_fields(const QString& companyCode) {
 
 namespace {
 const QString kMergeTable = QStringLiteral("tripro_merge");
-// The rowids of a product file read by one statement of the merge: a few tens of milliseconds
-// of reading at most.
-constexpr qint64 kMergePiece = 20000;
 
 // The size check the schema registry declares on a text field (platform/db's own wording).
 QString size_check(const QString& field, int size) {
@@ -180,30 +178,18 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
     // No check of another kind in the target.
     return targetSql.count(QStringLiteral("CHECK"), Qt::CaseInsensitive) == sizeChecks;
 }
-}  // namespace
 
-int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                         const QString& where, const QVariantList& params, const QString& orderBy) {
-    // The names are the callers' own schema, table and field names; the condition and the order
-    // are the selection's own texts over fixed field names, every value in them bound.
-    QString sql = QStringLiteral("insert into %1 (%2) select %2 from %3 where rowid >= ? and rowid < ? and (%4)")
-                      .arg(target, columns.join(QStringLiteral(", ")), source, where);
-    sql += QStringLiteral(" order by ") + (orderBy.isEmpty() ? QStringLiteral("rowid") : orderBy);
-    // The units of the file when its copy begins (a unit written meanwhile is another run's).
-    const QVariant first = db.scalar(QStringLiteral("select min(rowid) from %1").arg(source));
-    if (first.isNull()) return 0;
-    const qint64 end = db.scalar(QStringLiteral("select max(rowid) from %1").arg(source)).toLongLong() + 1;
-    int copied = 0;
-    for (qint64 from = first.toLongLong(); from < end;) {
-        // With an order of its own the source is copied in one piece, in that order.
-        const qint64 to = orderBy.isEmpty() ? std::min(end, from + kMergePiece) : end;
-        QVariantList values{from, to};
-        values += params;
-        copied += db.execute(sql, values);
-        from = to;
-    }
-    return copied;
+// The units of `source` (a product file's "strproduit" under its schema name) that `where`
+// selects, its values bound, copied into `target` with the `columns` of both, in the source's
+// rowid order, a slice of rowids per statement. Returns the units copied.
+int copy_units_between(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
+                       const QString& where, const QVariantList& params) {
+    // The names are the callers' own schema, table and field names.
+    const QString fields = columns.join(QStringLiteral(", "));
+    return copy_units_in_slices(db, QStringLiteral("insert into %1 (%2) select %2 from %3").arg(target, fields, source),
+                                rowid_span(db, source), where, params, SliceRead::Planned);
 }
+}  // namespace
 
 QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params) {
     const QString name = QStringLiteral("temp.kv_units");
@@ -218,13 +204,12 @@ QString snapshot_units(const db::Database& db, const QStringList& fields, const 
     }
     db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
     db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
-    copy_units_in_pieces(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    copy_units_between(db, QStringLiteral("main.strproduit"), name, fields, where, params);
     return name;
 }
 
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
-                                    const QStringList& fields, const QString& where, const QVariantList& params,
-                                    const QString& orderBy) {
+                                    const QStringList& fields, const QString& where, const QVariantList& params) {
     const db::RunLabel runLabel(QStringLiteral("la fusion des bases produits"));
     MergeResult r;
     const db::TableDef work = tri.tableDef(QStringLiteral("tripro"));
@@ -262,9 +247,9 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
         }
         // One count per database copied, one for the work table replaced and indexed.
         ui::Progress progress(QStringLiteral("Fusion des bases produits"), static_cast<int>(sources.size()) + 1);
-        // The product files are written by the other desks: each is read in pieces of a range
-        // of rowids, each piece its own short statement, so that a desk's commit waits at most
-        // for one piece. The copy is built apart in the user's own work file; the work table is
+        // The product files are written by the other desks: each is read in slices of a range
+        // of rowids, each slice its own short statement, so that a desk's commit waits at most
+        // for one slice. The copy is built apart in the user's own work file; the work table is
         // replaced by it in one short transaction, so that a reader sees the old rows or the new.
         tri.execute(QStringLiteral("DROP TABLE IF EXISTS main.") + kMergeTable);
         tri.createTable(twin);
@@ -274,8 +259,8 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             const bool checked = copy_keeps_checks(tri, twin, s.schema, s.fields);
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
-                r.count += copy_units_in_pieces(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
-                                                s.fields, where, params, orderBy);
+                r.count += copy_units_between(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
+                                              s.fields, where, params);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 throw;
@@ -326,7 +311,7 @@ InventoryUnits inventory_units(const db::Database& source, const QString& table,
     QString from = table, where = s.where;
     QVariantList params = s.params;
     if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
-        // A product file that other desks write: its selection is read in pieces into a copy of
+        // A product file that other desks write: its selection is read in slices into a copy of
         // the connection's own, which the walks read as long as they take.
         from = snapshot_units(source, fields.split(QStringLiteral(", ")) << QStringLiteral("pro_ann") << QStringLiteral("imm_art"),
                               s.where, s.params);

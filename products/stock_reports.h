@@ -24,12 +24,6 @@ namespace kv::products {
 // over every product database holds no more of them than the one it is at.
 template <typename Unit>
 using UnitWalk = std::function<void(const std::function<void(const Unit&)>&)>;
-template <typename Unit>
-UnitWalk<Unit> walk_of(std::vector<Unit> units) {
-    return [units = std::move(units)](const std::function<void(const Unit&)>& each) {
-        for (const Unit& u : units) each(u);
-    };
-}
 
 // The product databases that a run over every zone reads, in this order.
 QStringList all_zone_product_files();  // "mondrel.mdb", "produit_KOD.mdb", ... "produit_WYN.mdb"
@@ -45,15 +39,8 @@ QString mask_number(double value, int decimals, bool grouped);
 // (empty when none was missing).
 QString missing_files_note(const QStringList& missing);
 
-// Copies the units of `source` (a product file's "strproduit" under its schema name) that
-// `where` selects, its values bound, into `target`: the `columns` of both, a range of rowids per
-// statement, in the source's rowid order (in one statement ordered by `orderBy` when one is
-// given). Each piece is a short read of its own, so that a desk's commit to the file waits for
-// one piece at most. Returns the units copied.
-int copy_units_in_pieces(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                         const QString& where, const QVariantList& params, const QString& orderBy = QString());
-// The units of the product file of the connection that `where` selects, copied so in pieces
-// into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
+// The units of the product file of the connection that `where` selects, copied in slices of
+// rowids (copy_units_in_slices) into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
 // follow the file's), with the `fields` given: a long walk over them then holds no lock on the
 // file. Returns the copy's name.
 QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params);
@@ -91,15 +78,13 @@ struct MergeResult {
     QStringList missing;  // files of the list absent from the data folder, passed over
 };
 // Replaces `tripro` of the work database by the selected units of every product database of the
-// list, in the list's order: set-based copies over the attached files, each file read in pieces
-// (copy_units_in_pieces) into a table apart, which takes the work table's place in one short
-// transaction; a failed run leaves the work table as it was. Rows keep the order of `orderBy`
-// within each source, or the source's insertion order when it is empty (the readers order the
-// work copy themselves). Shows its progress: one count per database copied, one for the work
-// table replaced.
+// list, in the list's order: set-based copies over the attached files, each file read in slices
+// (copy_units_in_slices) into a table apart, which takes the work table's place in one short
+// transaction; a failed run leaves the work table as it was. Rows keep the source's insertion
+// order within each source (the readers order the work copy themselves). Shows its progress:
+// one count per database copied, one for the work table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
-                                    const QStringList& fields, const QString& where, const QVariantList& params,
-                                    const QString& orderBy);
+                                    const QStringList& fields, const QString& where, const QVariantList& params);
 
 // One unit as the inventory prints it.
 struct InventoryUnit {

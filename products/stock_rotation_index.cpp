@@ -245,7 +245,7 @@ UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, co
     QString sql = QStringLiteral("select %1 from %2 where %3 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, table, period);
     QVariantList params{start, end};
     if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
-        // The main database, which other desks write: read in pieces into a copy of the
+        // The main database, which other desks write: read in slices into a copy of the
         // connection's own.
         const QString copy = snapshot_units(db, fields.split(QStringLiteral(", ")) << QStringLiteral("tri_cde"), period, params);
         sql = QStringLiteral("select %1 from %2 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, copy);

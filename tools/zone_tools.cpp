@@ -151,15 +151,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             if (!depots.contains(depot)) depots << depot;
         }
     }
-    QStringList marks;
-    QVariantList values;
-    for (const QString& d : depots) {
-        marks << QStringLiteral("?");
-        values << d;
-    }
-    const data::UnitFilter ofZone{
-        depots.isEmpty() ? QStringLiteral("0") : QStringLiteral("num_dep in (%1)").arg(marks.join(QStringLiteral(", "))),
-        values};
+    const data::UnitFilter ofZone = data::depots_filter(depots);
 
     // One count per source file, and one for the return of depot 001.
     ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));

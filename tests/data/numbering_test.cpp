@@ -1,5 +1,6 @@
 // Document numbers: the counters of the numbering databases, taken under their exclusive
 // open, and the number bands of the commercial zones.
+#include "tests/support/busy_timeout.h"
 #include "tests/support/side_by_side.h"
 #include "data/numbering.h"
 #include "data/zone_bands.h"
@@ -24,12 +25,7 @@ using db::Database;
 
 namespace {
 
-// Keeps the busy timeout short for one test and puts the default back.
-struct NumberingBusyTimeout {
-    explicit NumberingBusyTimeout(int ms) : previous(db::busy_timeout()) { db::set_busy_timeout(ms); }
-    ~NumberingBusyTimeout() { db::set_busy_timeout(previous); }
-    int previous;
-};
+using kv::test::BusyTimeout;
 
 class Numbering : public ::testing::Test {
 protected:
@@ -68,7 +64,7 @@ protected:
     }
     // Another exclusive open succeeds at once: nothing holds the counter.
     void expectReleased(const QString& file) const {
-        NumberingBusyTimeout shortly(0);
+        BusyTimeout shortly(0);
         EXPECT_NO_THROW(Database::open(inst.data() + file, db::OpenMode::Exclusive).close()) << file.toStdString();
         EXPECT_FALSE(QFileInfo::exists(inst.data() + QString(file).replace(".mdb", ".ldb")));
     }
@@ -180,7 +176,7 @@ TEST_F(Numbering, MissingFileAndUnknownKindAreRefused) {
 // nothing is taken.
 TEST_F(Numbering, ACounterHeldByAnotherWorkstationIsRefusedAfterTheWait) {
     counters("numerotation_liv.mdb", {{"LIV", "2026", "000010"}});
-    NumberingBusyTimeout shortly(300);
+    BusyTimeout shortly(300);
     {
         Database held = Database::open(inst.data() + "numerotation_liv.mdb", db::OpenMode::Exclusive);
         QElapsedTimer clock;
@@ -324,7 +320,7 @@ TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
         vente.beginTrans();
         EXPECT_EQ(counter.take(), "000044");
         {
-            NumberingBusyTimeout shortly(100);
+            BusyTimeout shortly(100);
             EXPECT_EQ(refusal(request("FAC", "2026")).reason(), NumberingError::Reason::InUse);
         }
         vente.rollback();

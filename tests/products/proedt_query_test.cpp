@@ -24,7 +24,7 @@ struct SummaryCase {
 };
 
 // The summary drops its last "et" and keeps the space before it.
-TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
+TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsSummaryText) {
     const std::vector<SummaryCase> cases = {
         {"none", [](ProductCriteria&) {}, "1 = 1", {}, "Sélection :"},
         {"depot", [](ProductCriteria& c) { c.depot = "002"; }, "num_dep = ?", {"002"}, "Sélection : dépôt = '002' "},
@@ -49,7 +49,7 @@ TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
          },
          "dat_per <= ? and dat_per <> '' and dat_rel = '00000000'", {"2021/05"},
          "Sélection : Date Pér. <= '05/2021' "},
-        {"state waiting has no piece", [](ProductCriteria& c) { c.state = 4; }, "tes_vte = ?", {"A"}, "Sélection :"},
+        {"state waiting not named in the summary", [](ProductCriteria& c) { c.state = 4; }, "tes_vte = ?", {"A"}, "Sélection :"},
         {"sold and transfer note together",
          [](ProductCriteria& c) {
              c.state = 0;
@@ -57,7 +57,7 @@ TEST(ProductSelectionQuery, EachCriterionGivesItsBoundClauseAndItsPiece) {
          },
          "tes_vte = ? and tes_vte = 'N' and clt_vte <> '' and num_vte = ?", {"O", "000052"},
          "Sélection : vendu = 'O' et Bon transfert = '000052' "},
-        {"lot depot without piece", [](ProductCriteria& c) { c.lotDepot = "LIB # LOTS LIBERES"; }, "num_dep = ?",
+        {"lot depot not named in the summary", [](ProductCriteria& c) { c.lotDepot = "LIB # LOTS LIBERES"; }, "num_dep = ?",
          {"LIB"}, "Sélection :"},
         {"lot depot not chosen", [](ProductCriteria& c) { c.lotDepot = "000 # Faire votre choix"; }, "1 = 1", {},
          "Sélection :"},

@@ -357,12 +357,10 @@ TEST_F(ProductSelectionWindow, CancelClosesWithoutQuery) {
 namespace kv::test::proedt {
 namespace {
 
-// The window at the smallest screen it is used on: the criteria, the result grid and the
-// command bar all within 1366 x 768.
-// The work copy reads the product files in pieces, each its own short read: between two
-// pieces another desk saves into the main database at once (it does not wait at all), and the
+// The work copy reads the product files in slices, each its own short read: between two
+// slices another desk saves into the main database at once (it does not wait at all), and the
 // work copy still holds the selection in its order, the archived units after the current ones.
-TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsPieces) {
+TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsSlices) {
     const QStringList many = enter(QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE HA D52"), 600,
                                    QStringLiteral("001"), QStringLiteral("L23B"));
     products::ProductCriteria c;
@@ -377,15 +375,15 @@ TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsPieces) {
     desk.setDatabaseName(mondrel().path());
     desk.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
     ASSERT_TRUE(desk.open());
-    int pieces = 0, saved = 0;
+    int slices = 0, saved = 0;
     QStringList refused;
     ui::set_progress_observer([&](const QString& title, int done, int) {
         if (title != QStringLiteral("Copie des produits sélectionnés") || done == 0) return;
-        ++pieces;
+        ++slices;
         QSqlQuery q(desk);
         const bool ok = q.exec(QStringLiteral("BEGIN IMMEDIATE")) &&
                         q.exec(QStringLiteral("update strproduit set dat_rel = '%1' where imm_art = '%2'")
-                                   .arg(QString::number(20160400 + pieces), many.front())) &&
+                                   .arg(QString::number(20160400 + slices), many.front())) &&
                         q.exec(QStringLiteral("COMMIT"));
         if (ok) ++saved;
         else {
@@ -401,11 +399,11 @@ TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsPieces) {
     desk = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("other_desk"));
 
-    EXPECT_GE(pieces, 7);  // six pieces or more of the main database, one of the archive
-    EXPECT_EQ(saved, pieces);
+    EXPECT_GE(slices, 7);  // six slices or more of the main database, one of the archive
+    EXPECT_EQ(saved, slices);
     EXPECT_EQ(refused, QStringList{});
     EXPECT_EQ(mondrel().scalar("select dat_rel from strproduit where imm_art = ?", {many.front()}).toString(),
-              QString::number(20160400 + pieces));
+              QString::number(20160400 + slices));
     EXPECT_EQ(written, selected);
     // The selection's order (reference, year, number) in each file, the current units first.
     QStringList expected;
@@ -421,6 +419,8 @@ TEST_F(ProedtFixture, WorkCopyLetsAnotherDeskSaveBetweenItsPieces) {
     EXPECT_FALSE(work.scalar("select 1 from temp.sqlite_master where name = 'kv_tripro_new'").isValid());
 }
 
+// The window at the smallest screen it is used on: the criteria, the result grid and the
+// command bar all within 1366 x 768.
 TEST_F(ProedtFixture, FitsTheSmallestScreen) {
     open();
     settle();

@@ -128,6 +128,64 @@ TEST_F(DeliveryIndex, DetailPerOrderThenExtraction) {
     EXPECT_TRUE(w->isVisible());
 }
 
+// Answers as ScriptedMessages does; at the question of the extraction, another desk has just
+// entered a unit.
+class EntryAtTheQuestion : public ScriptedMessages {
+public:
+    explicit EntryAtTheQuestion(std::function<void()> entry) : entry_(std::move(entry)) {}
+    ui::Answer show(const ui::Message& m) override {
+        if (m.text.startsWith(QStringLiteral("Voulez-vous extraire"))) entry_();
+        return ScriptedMessages::show(m);
+    }
+
+private:
+    std::function<void()> entry_;
+};
+
+// The extraction lists the units printed, after either printout: a unit of the period entered at
+// another desk while the question waits for the operator is in neither the print nor the file.
+TEST_F(DeliveryIndex, ExtractionListsThePrintedUnits) {
+    const QString path = products::extraction_csv_path(gv().chemin_user, QDate::currentDate());
+    const auto extracted = [&] {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll()).split("\r\n", Qt::SkipEmptyParts);
+    };
+    for (const bool detail : {false, true}) {
+        SCOPED_TRACE(detail ? "detail" : "summary");
+        const char* const late = detail ? "CF91" : "CF90";
+        print::RecordingScope scope;
+        print::ScriptedPrintDialog dialog;
+        dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        QFile::remove(path);
+        EntryAtTheQuestion desk([&] { arrive("GEN-ROT-35", "000002", late, "20/03/2016", "15/03/2016"); });
+        desk.answer(ui::Answer::Yes);
+        auto* w = open<products::QV_stkindedt>();
+        type_into(w, "Mskdeb", "10032016");
+        type_into(w, "Mskfin", "04042016");
+        if (detail) click(w, "Option1_1");
+        click(w, "cmdvalide");
+        settle();
+        ASSERT_EQ(desk.texts().size(), 2) << desk.texts().join(" | ").toStdString();
+        EXPECT_TRUE(desk.texts().at(1).startsWith("FICHIER ")) << desk.texts().at(1).toStdString();
+        EXPECT_EQ(mondrel().scalar("select count(*) from strproduit where num_cde = ?", {late}).toInt(), 1);
+        const QStringList lines = extracted();
+        EXPECT_EQ(lines.filter(QString::fromLatin1(late)), QStringList{});
+        if (!detail) {
+            // The eight units of the period: 000002's three among them.
+            EXPECT_EQ(lines_at(scope.recording(), 1, 1000).value(1), "1800 GENOU SARL 000002 3 4 -33 %");
+            EXPECT_EQ(lines.size(), 1 + 8);
+        } else {
+            // The unit entered during the first run is printed now, and extracted.
+            EXPECT_NE(scope.recording().findText("Commande N° CF90 du 01/03/2016"), nullptr);
+            EXPECT_EQ(scope.recording().findTextContaining("CF91"), nullptr);
+            EXPECT_EQ(lines.size(), 1 + 9);
+            EXPECT_EQ(lines.filter("CF90").size(), 1);
+        }
+        delete window.data();
+    }
+}
+
 TEST_F(DeliveryIndex, DetailToPdfReadsBack) {
     QTemporaryDir out;
     const QString pdf = out.filePath("indice.pdf");
@@ -243,6 +301,13 @@ TEST_F(DeliveryIndex, WeightsAndDelays) {
 namespace kv::test::stockreports {
 namespace {
 
+// A walk over units held in memory.
+products::UnitWalk<products::IndexUnit> walk_of(std::vector<products::IndexUnit> units) {
+    return [units = std::move(units)](const std::function<void(const products::IndexUnit&)>& each) {
+        for (const products::IndexUnit& u : units) each(u);
+    };
+}
+
 TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     print::RecordingScope scope;
     products::IndexUnit a;
@@ -254,7 +319,7 @@ TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     products::IndexPrintSetup s;
     s.companyName = "ORTHO SUD";
     s.supplierName = [](const QString&) { return QString(); };
-    products::print_index_summary(scope.printer(), products::walk_of<products::IndexUnit>({a, b}), {}, s);
+    products::print_index_summary(scope.printer(), walk_of({a, b}), {}, s);
     scope.printer().endDoc();
     const print::PrintOp* name = scope.recording().findText("Inconnu");
     ASSERT_NE(name, nullptr);

@@ -1,7 +1,8 @@
 // The inventory's merge at one desk while another desk keeps entering units: the merge reads
-// the product files in short pieces and builds its copy apart, so that no entry is refused for
+// the product files in short slices and builds its copy apart, so that no entry is refused for
 // a lock it holds, and its work table is whole.
 #include "tests/products/stock_reports_fixture.h"
+#include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,14 +12,7 @@
 namespace kv::test::stockreports {
 namespace {
 
-class BusyTimeout {
-public:
-    explicit BusyTimeout(int ms) : previous_(db::busy_timeout()) { db::set_busy_timeout(ms); }
-    ~BusyTimeout() { db::set_busy_timeout(previous_); }
-
-private:
-    int previous_;
-};
+using kv::test::BusyTimeout;
 
 // Units held in bulk in a product file, as a distributor's years of arrivals leave them (the
 // load only: the units the test follows are entered through the stock entry).

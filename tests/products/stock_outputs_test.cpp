@@ -11,12 +11,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
+#include <QLabel>
 
 namespace kv::test::stockreports {
 namespace {
 
 using kv::test::click;
+using kv::test::type_into;
 
 const char* const kKind[] = {"T", "L", "B", "F", "P", "N", "E", "K"};
 
@@ -124,7 +125,7 @@ protected:
         dialog.confirm(QStringLiteral("KORVALIS TEST"));
         messages_->clear();
         auto* w = open<products::QV_stkedt>();
-        find<QLineEdit>(w, "txtzone")->setText(zoneCode);
+        type_into(w, "txtzone", zoneCode);
         click(w, QStringLiteral("Option12_%1").arg(order));
         click(w, real ? "Option6_2" : "Option6_1");
         const QString path = products::inventory_csv_path(gv().chemin_user, QDate::currentDate());
@@ -150,8 +151,8 @@ protected:
         const QString path = products::extraction_csv_path(gv().chemin_user, QDate::currentDate());
         QFile::remove(path);
         auto* w = open<W>();
-        find<QLineEdit>(w, "Mskdeb")->setText("01/03/2016");
-        find<QLineEdit>(w, "Mskfin")->setText("20/03/2016");
+        type_into(w, "Mskdeb", "01032016");
+        type_into(w, "Mskfin", "20032016");
         if (detail) click(w, "Option1_1");
         // The gathering window first names the databases it did not find.
         if (std::is_same_v<W, products::QV_stkindedt_sam>) messages_->answer(ui::Answer::Ok);

@@ -202,7 +202,7 @@ TEST_F(PurchaseStatistics, TheWorkCopyIsRefilledWithItsLayoutAndARefusedCopyKeep
     const db::Database t = tri();
     EXPECT_THROW(products::merge_product_databases(t, gv().chemin_data, {"mondrel.mdb", "historic.mdb"},
                                                    products::statistics_copy_fields(gv().cod_ste),
-                                                   "no_such_field = ?", {QStringLiteral("X")}, QString()),
+                                                   "no_such_field = ?", {QStringLiteral("X")}),
                  db::DbError);
     EXPECT_EQ(t.scalar(layoutSql).toString(), layout);
     EXPECT_FALSE(t.hasTable("tripro_merge"));
@@ -233,7 +233,7 @@ TEST_F(PurchaseStatistics, ASourceWithoutTheSizeChecksIsStillCheckedByTheCopy) {
     const db::Database t = tri();
     const QStringList fields = products::statistics_copy_fields(gv().cod_ste);
     EXPECT_THROW(products::merge_product_databases(t, folder.path(), {"zone.mdb"}, fields, "tri_liv >= ?",
-                                                   {QStringLiteral("20160101")}, QString()),
+                                                   {QStringLiteral("20160101")}),
                  db::DbError);
     EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
     // Nor does a source whose own size check is wider than the work copy's.
@@ -245,11 +245,11 @@ TEST_F(PurchaseStatistics, ASourceWithoutTheSizeChecksIsStillCheckedByTheCopy) {
         z.close();
     }
     EXPECT_THROW(products::merge_product_databases(t, folder.path(), {"wide.mdb"}, fields, "tri_liv >= ?",
-                                                   {QStringLiteral("20160101")}, QString()),
+                                                   {QStringLiteral("20160101")}),
                  db::DbError);
     EXPECT_EQ(t.scalar("select count(*) from tripro").toInt(), 6);
     EXPECT_EQ(products::merge_product_databases(t, folder.path(), {"zone.mdb"}, fields, "tri_liv <= ?",
-                                                {QStringLiteral("20160310")}, QString())
+                                                {QStringLiteral("20160310")})
                   .count,
               1);
     EXPECT_EQ(t.scalar("select ref_art from tripro").toString(), QStringLiteral("HAN-CUP-52"));

@@ -5,6 +5,7 @@
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
 #include "tests/statistics/stat_fixture.h"
+#include "tests/support/busy_timeout.h"
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
@@ -17,14 +18,7 @@ namespace fx = kv::test::stat;
 
 namespace {
 
-class BusyTimeout {
-public:
-    explicit BusyTimeout(int ms) : previous_(kv::db::busy_timeout()) { kv::db::set_busy_timeout(ms); }
-    ~BusyTimeout() { kv::db::set_busy_timeout(previous_); }
-
-private:
-    int previous_;
-};
+using kv::test::BusyTimeout;
 
 TEST(StatisticsLocks, ARebuildAtAnotherDeskRefusesNoClientSave) {
     const QString helper = QCoreApplication::applicationDirPath() + "/kv_stat_desk";

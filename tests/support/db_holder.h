@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/waiting.h"
+#include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,19 +50,6 @@ public:
 
 private:
     QProcess process_;
-};
-
-// The busy timeout set for the scope, then put back as it was found: connections opened
-// meanwhile wait that long for a file held elsewhere.
-class BusyTimeout {
-public:
-    explicit BusyTimeout(int ms) : previous_(db::busy_timeout()) { db::set_busy_timeout(ms); }
-    ~BusyTimeout() { db::set_busy_timeout(previous_); }
-    BusyTimeout(const BusyTimeout&) = delete;
-    BusyTimeout& operator=(const BusyTimeout&) = delete;
-
-private:
-    int previous_;
 };
 
 // Each change of the waiting line while it lives: the line, whether the pointer was busy and

@@ -30,13 +30,13 @@ protected:
         const qint64 row = m.scalar("select rowid from strproduit where imm_art = ?", {number}).toLongLong();
         data::move_units(m, m.path(), zonePath(zone), {{"rowid", row}});
     }
-    // A copy of a unit of the main database in a zone file, left by an interrupted move.
-    void copyOne(const QString& number, const QString& zone) {
+    // A copy of a unit of the main database in another product file (a zone's, the archive),
+    // left by an interrupted move.
+    void copyOne(const QString& number, const QString& file) {
         const db::Database m = mondrel();
-        db::Attached z(m, zonePath(zone), "z");
-        QStringList cols;
-        for (const QString& f : data::moved_unit_fields()) cols << f;
-        m.execute(QStringLiteral("insert into z.strproduit (%1) select %1 from strproduit where imm_art = ?").arg(cols.join(",")),
+        db::Attached z(m, file, "z");
+        m.execute(QStringLiteral("insert into z.strproduit (%1) select %1 from strproduit where imm_art = ?")
+                      .arg(data::moved_unit_fields().join(",")),
                   {number});
     }
     void expectIn(const QStringList& numbers, const QString& file) {
@@ -54,7 +54,7 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     setZone("000003", "KOD");  // a zone client whose depot is the main depot
     setZone("000002", "PEV");
     moveOne(main001.at(0), "KOD");   // a main-depot unit in the zone's file
-    copyOne(dep101.at(0), "KOD");    // already at the destination
+    copyOne(dep101.at(0), zonePath("KOD"));  // already at the destination
     const QStringList all = main001 + dep101 + dep102 + pev101;
 
     // Cancelled at the confirmation: nothing moves.
@@ -121,23 +121,16 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     setZone("000003", "KOD");  // the main depot
     setZone("000004", "000");
     // d101[1]: sold at another desk from the zone's file, its main row left behind.
-    copyOne(d101.at(1), "KOD");
+    copyOne(d101.at(1), zonePath("KOD"));
     db("produit_KOD.mdb").execute("update strproduit set tes_vte = 'O', num_vte = '000123', clt_vte = '000001', "
                                   "dat_vte = '02/05/2016' where imm_art = ?",
                                   {d101.at(1)});
     // d101[2]: a copy that is not the same unit's state.
-    copyOne(d101.at(2), "KOD");
+    copyOne(d101.at(2), zonePath("KOD"));
     db("produit_KOD.mdb").execute("update strproduit set lot_art = 'AUTRE' where imm_art = ?", {d101.at(2)});
     // d101[3]: the archive holds it too; d101[5] as well, and the zone's file in the same state.
-    {
-        db::Attached h(m, data::archive_database_path(data()), "h");
-        QStringList cols;
-        for (const QString& f : data::moved_unit_fields()) cols << f;
-        for (const int i : {3, 5})
-            m.execute(QStringLiteral("insert into h.strproduit (%1) select %1 from strproduit where imm_art = ?").arg(cols.join(",")),
-                      {d101.at(i)});
-    }
-    copyOne(d101.at(5), "KOD");
+    for (const int i : {3, 5}) copyOne(d101.at(i), data::archive_database_path(data()));
+    copyOne(d101.at(5), zonePath("KOD"));
     moveOne(main001.at(0), "KOD");
     const UnitCensus before = unit_census(data());
     ASSERT_EQ(before.size(), d101.size() + none.size() + main001.size() + d103.size() + pev101.size() + pev103.size());
@@ -183,6 +176,22 @@ TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
               "O000123");
     EXPECT_EQ(field("produit_KOD.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
     EXPECT_NE(field("mondrel.mdb", "select lot_art from strproduit where imm_art = ?", {d101.at(2)}).toString(), "AUTRE");
+}
+
+// A zone database of an older layout lacks the newest field of the units: nothing moves, and
+// the message names the file that lacks it.
+TEST_F(ZoneTools, ZoneMoveNamesTheZoneFileOfAnOlderLayout) {
+    const QStringList dep101 = enter(2, "101");
+    setZone("000001", "KOD");
+    db("produit_KOD.mdb").execute("alter table strproduit drop column num_cde_clt");
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    ASSERT_EQ(messages->texts().size(), 2) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(messages->last(), "L'erreur suivante s'est produite:\r\n\r\nLa table des produits (produit_KOD.mdb) n'a pas la "
+                                "colonne num_cde_clt : aucun produit n'a été copié.\r\nNuméro d'erreur: 3265");
+    expectIn(dep101, "mondrel.mdb");
 }
 
 // The run for the clients without zone brings their units back from every zone file of the
@@ -429,7 +438,7 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
 
 // The zone move counts its source files and the return of the main depot; the planned dates
 // count the databases, one statement each. Their end message comes once the window is closed.
-TEST_F(ZoneTools, MovesAndDatesCountTheirClientsOrTheirDatabases) {
+TEST_F(ZoneTools, MovesCountTheirSourceFilesAndDatesTheirDatabases) {
     enter(2, "101");
     enter(1, "001");
     setZone("000001", "KOD");

@@ -2,7 +2,7 @@
 // compaction and integrity checks.
 
 #include "tests/platform/db/db_fixture.h"
-#include "tests/support/db_holder.h"
+#include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,6 +3,7 @@
 // which file; a wait past the busy timeout is refused naming the file held, and nothing of the
 // write is kept. The run labels in the lock markers that tell the waits who holds a file.
 #include "tests/platform/db/db_fixture.h"
+#include "tests/support/busy_timeout.h"
 #include "tests/support/db_holder.h"
 
 #include <QElapsedTimer>

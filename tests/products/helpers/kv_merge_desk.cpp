@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < args[4].toInt(); ++i) {
             QElapsedTimer t;
             t.start();
-            merged = p::merge_product_databases(tri, args[1], files, p::inventory_copy_fields(args[3]), s.where, s.params,
-                                                QString())
+            merged = p::merge_product_databases(tri, args[1], files, p::inventory_copy_fields(args[3]), s.where, s.params)
                          .count;
             slowest = std::max(slowest, t.elapsed());
         }

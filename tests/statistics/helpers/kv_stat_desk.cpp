@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         const QStringList files = p::all_zone_product_files(mondrel, data);
         timed("inventaire", [&] {
             const p::InventorySelection s = p::build_inventory_selection({});
-            return p::merge_product_databases(tri, data, files, p::inventory_copy_fields(args[3]), s.where, s.params, QString())
+            return p::merge_product_databases(tri, data, files, p::inventory_copy_fields(args[3]), s.where, s.params)
                 .count;
         });
         timed("indice_livraison", [&] {
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
             const QString from = QStringLiteral("20000101"), to = QStringLiteral("20991231");
             int n = walked(p::index_units(mondrel, QStringLiteral("strproduit"), from, to));
             p::merge_product_databases(tri, data, files, p::index_copy_fields(), QStringLiteral("tri_liv >= ? and tri_liv <= ?"),
-                                       {from, to}, QString());
+                                       {from, to});
             n += walked(p::index_units(tri, QStringLiteral("tripro"), from, to));
             return n;
         });
