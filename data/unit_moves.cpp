@@ -419,8 +419,64 @@ const QStringList& moved_unit_fields() {
     return fields;
 }
 
+int count_units(const db::Database& connection, const QString& path, const UnitFilter& filter) {
+    if (path.isEmpty() || !QFileInfo::exists(path)) return 0;
+    const bool own = same_file(path, connection.path());
+    db::Database d = own ? connection : db::Database::open(path);
+    return d.scalar(QStringLiteral("select count(*) from strproduit where ") + filter_clause(filter), filter.values).toInt();
+}
+
+bool is_company_depot(const QString& depot) {
+    const QString d = depot.trimmed();
+    return d.isEmpty() || d == QLatin1String("000") || d == QLatin1String("001") || d == QLatin1String("002");
+}
+
+UnitFilter client_units_filter(const QString& clientCode, const QStringList& depots) {
+    QStringList marks;
+    QVariantList values;
+    for (const QString& d : depots) {
+        if (is_company_depot(d) || values.contains(d.trimmed())) continue;
+        marks << QStringLiteral("?");
+        values << d.trimmed();
+    }
+    if (values.isEmpty()) return {QStringLiteral("0"), {}};
+    values << clientCode;
+    return {QStringLiteral("num_dep in (%1) and (clt_dep = ? or coalesce(trim(clt_dep), '') = '')")
+                .arg(marks.join(QStringLiteral(", "))),
+            values};
+}
+
+UnitFilter client_units_filter(const QString& clientCode, const QString& depot) {
+    return client_units_filter(clientCode, QStringList{depot});
+}
+
+UnitFilter any_of_filters(const QList<UnitFilter>& filters) {
+    UnitFilter all{QStringLiteral("0"), {}};
+    QStringList parts;
+    for (const UnitFilter& f : filters) {
+        parts << QLatin1Char('(') + (f.condition.trimmed().isEmpty() ? QStringLiteral("1") : f.condition) + QLatin1Char(')');
+        all.values += f.values;
+    }
+    if (!parts.isEmpty()) all.condition = parts.join(QStringLiteral(" or "));
+    return all;
+}
+
+UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot) {
+    UnitFilter f = client_units_filter(clientCode, depot);
+    // A unit without a state is not sold.
+    f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and coalesce(tes_vte, '') <> 'O'");
+    return f;
+}
+
 UnitMoveResult move_units_in(const db::Database& connection, const QString& src, const QString& dst,
                              const UnitSelection& selection, const QString& destinationName) {
+    if (src.compare(dst, Qt::CaseInsensitive) == 0) return {};
+    const Condition plain = condition(selection, columns_of(connection, src), {});
+    return move_units_in(connection, src, dst, UnitFilter{plain.sql, plain.values}, destinationName);
+}
+
+UnitMoveResult move_units_in(const db::Database& connection, const QString& src, const QString& dst,
+                             const UnitFilter& unitFilter, const QString& destinationName) {
     if (src.compare(dst, Qt::CaseInsensitive) == 0) return {};
     const QString shownName = destinationName.isEmpty() ? dst : destinationName;
     const QStringList columns = columns_of(connection, src);
@@ -437,8 +493,7 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& src,
                                              "déplacé.")
                                   .arg(shownName, c));
     }
-    const Condition plain = condition(selection, columns, {});
-    const UnitFilter filter{plain.sql, plain.values};
+    const UnitFilter filter{filter_clause(unitFilter), unitFilter.values};
 
     return db::in_transaction(connection, [&] {
         UnitMoveResult result;
@@ -462,7 +517,7 @@ UnitMoveResult move_units_in(const db::Database& connection, const QString& src,
         for (const QString& c : quoted) fromSource << QStringLiteral("s.") + c;
         const int added = plan.insertMissing(quoted, fromSource, {}, QStringLiteral("s.rowid"));
         result.moved = connection.execute(
-            QStringLiteral("delete from %1.strproduit where %2").arg(src, plain.sql), plain.values);
+            QStringLiteral("delete from %1.strproduit where %2").arg(src, filter.condition), filter.values);
         if (added + result.replaced != result.moved)
             throw db::DbError(db::err::Generic,
                               QStringLiteral("Le déplacement des produits a été annulé : %1 produits écrits pour %2 "
@@ -479,6 +534,13 @@ UnitMoveResult move_units(const db::Database& connection, const QString& sourceP
     const EndFiles files(connection, sourcePath, destinationPath);
     const QString &src = files.src, &dst = files.dst;
     return move_units_in(connection, src, dst, selection, QFileInfo(destinationPath).fileName());
+}
+
+UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
+                          const QString& destinationPath, const UnitFilter& filter) {
+    if (same_file(sourcePath, destinationPath)) return {};
+    const EndFiles files(connection, sourcePath, destinationPath);
+    return move_units_in(connection, files.src, files.dst, filter, QFileInfo(destinationPath).fileName());
 }
 
 namespace {
@@ -635,6 +697,27 @@ UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString
             .arg(src, selection_rows(src, filter), not_refused(), held_clause({dst})),
         filter.values);
     return result;
+}
+
+UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString& src, const QString& dst,
+                                   const UnitFilter& filter, const QStringList& fields) {
+    check_schema_name(src);
+    check_schema_name(dst);
+    UnitMovePlan plan;
+    if (src.compare(dst, Qt::CaseInsensitive) == 0) return plan;
+    check_fields(connection, src, fields);
+    check_fields(connection, dst, fields);
+    // The refusals of the copy, found as the copy finds them (they are written to the temporary
+    // refusal table only): what is not refused leaves the source.
+    Settlement settle(connection, src, dst, filter, fields, {});
+    settle.refuseHeldElsewhere();
+    if (settle.copiesHeld() > 0) settle.refuseDisagreeing();
+    plan.refused = settle.refused;
+    plan.moving = connection
+                      .scalar(QStringLiteral("select count(*) from %1.strproduit s where %2").arg(src, settle.selected()),
+                              filter.values)
+                      .toInt();
+    return plan;
 }
 
 UnitCopyResult copy_units(const db::Database& connection, const QString& sourcePath, const QString& destinationPath,

@@ -75,6 +75,35 @@ struct UnitFilter {
 // The units of the depots given (num_dep one of them, each bound); an empty list selects none.
 UnitFilter depots_filter(const QStringList& depots);
 
+// Depots that are nobody's consignment: "000" (no depot), "001" (the main stock), "002" (the
+// returned stock) and the empty depot. No client's units are counted or moved by them.
+bool is_company_depot(const QString& depot);
+
+// A client's units in a product file: the rows of the client's own depot (num_dep `depot`)
+// whose clt_dep is the client's code or empty (units entered straight into the depot). A unit
+// given back on a credit note stands in the main stock with the client still in clt_dep and
+// is not one of them, nor is a unit whose clt_dep names another client. A company depot
+// (is_company_depot) selects none.
+UnitFilter client_units_filter(const QString& clientCode, const QString& depot);
+// The same over several depots of the client (its depot before and after a change).
+UnitFilter client_units_filter(const QString& clientCode, const QStringList& depots);
+
+// The units of any of the filters (none for an empty list).
+UnitFilter any_of_filters(const QList<UnitFilter>& filters);
+
+// The same, without the units sold (tes_vte "O"): those a change of the client's depot relabels.
+UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot);
+
+// Units of the filter in a product database (0 when the file does not exist).
+int count_units(const db::Database& connection, const QString& path, const UnitFilter& filter);
+
+// The moves above, for the units of a filter.
+UnitMoveResult move_units_in(const db::Database& connection, const QString& sourceSchema,
+                             const QString& destinationSchema, const UnitFilter& filter,
+                             const QString& destinationName = QString());
+UnitMoveResult move_units(const db::Database& connection, const QString& sourcePath,
+                          const QString& destinationPath, const UnitFilter& filter);
+
 // Fields a copy gives a value of its own instead of the source's (field, value).
 using UnitFieldValues = QList<QPair<QString, QVariant>>;
 
@@ -129,6 +158,16 @@ struct UnitSetMoveResult {
     QStringList refused;  // units left as they were: "<imm_art> (<why>)"
 };
 UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString& sourceSchema,
+                                   const QString& destinationSchema, const UnitFilter& filter, const QStringList& fields);
+
+// What move_unit_set_in would take out of the source, without writing anything: the units of
+// the filter less those it would refuse (another file holds them, or their copy at the
+// destination is in another state). For a count told before the move.
+struct UnitMovePlan {
+    int moving = 0;
+    QStringList refused;  // "<imm_art> (<why>)"
+};
+UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString& sourceSchema,
                                    const QString& destinationSchema, const UnitFilter& filter, const QStringList& fields);
 
 // The same copy between two product database files, in a transaction of its own: the files

@@ -42,9 +42,14 @@ Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, co
         return g;
     }
     g.currency = header.text(QStringLiteral("fac_mon"));
-    if (alreadyGathered) {
+    // A note whose units the work table holds already would give them twice to the file the
+    // partner imports: the run, or the table itself, knows it.
+    if (alreadyGathered ||
+        tripro.scalar(QStringLiteral("select count(*) from tripro where num_vte = ?"), {number}).toInt() > 0) {
         g.outcome = Gathering::Outcome::AlreadyGathered;
-        g.message = QStringLiteral("Ce Bon Livraison a déjà été intégré");
+        g.message = QStringLiteral("Le Bon Livraison %1 est déjà dans le fichier à transférer : il n'est pas intégré une "
+                                   "seconde fois")
+                        .arg(number);
         return g;
     }
     const int lines = bonliv.scalar(QStringLiteral("select count(*) from strfacl where fac_no = ? and fac_lg <> '000'"),

@@ -23,7 +23,8 @@ QString note_number(const QString& typed);
 
 // Gathers the units in state "L" that stand on the note: one `tripro` row each, set-based in
 // one transaction ("mondrel.mdb" attached to the work database). `alreadyGathered`: the note
-// was gathered earlier in the run, so its units would go twice into the file; refused.
+// was gathered earlier in the run; that, or a unit of the note in the work table already,
+// refuses the note (its units would go twice into the file), naming it.
 Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, const QString& mondrelPath,
                       const QString& number, const QString& companyCode, bool alreadyGathered);
 

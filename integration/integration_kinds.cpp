@@ -329,14 +329,26 @@ RunResult integ_codes_zone(const RunContext& c) {
     // attached before the run's transaction, so that the codes and the units commit together.
     std::vector<std::unique_ptr<db::Attached>> zoneFiles;
     QHash<QString, QString> schemaOf{{data::kNoZone, QStringLiteral("main")}};
+    QHash<QString, QString> fileOf{{data::kNoZone, QStringLiteral("mondrel.mdb")}};
     if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) {
         for (const data::ZoneFile& f : data::zone_walk(c.mondrel, c.dataFolder).files) {
             const QString name = QStringLiteral("kv_zone%1").arg(zoneFiles.size());
             zoneFiles.push_back(std::make_unique<db::Attached>(c.mondrel, f.path, name));
             schemaOf.insert(f.zone, name);
+            fileOf.insert(f.zone, QFileInfo(f.path).fileName());
         }
     }
-    return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
+    // The units moved, per file they entered and per file they left, for the end report.
+    QList<QPair<QString, int>> entered, left;
+    const auto tally = [](QList<QPair<QString, int>>& list, const QString& file, int units) {
+        for (auto& [name, count] : list)
+            if (name == file) {
+                count += units;
+                return;
+            }
+        list.append({file, units});
+    };
+    RunResult result = guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
@@ -360,27 +372,32 @@ RunResult integ_codes_zone(const RunContext& c) {
             }
             const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
             if (oldZone != zone) {
-                const data::UnitSelection units = master::client_units(code, r.text(QStringLiteral("depot")));
+                // The client's own units, as on its card: those of its depot, never the main
+                // or the returned stock nor another client's units.
+                const data::UnitFilter units = master::client_units(code, r.text(QStringLiteral("depot")));
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);
                 const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
                 if (source.isEmpty()) {
                 } else if (!schemaOf.contains(zone)) {
                     // A client without units changes zone even where the zone has no file yet.
-                    const QString depot = r.text(QStringLiteral("depot")).trimmed();
-                    const int held =
-                        c.mondrel
-                            .scalar(QStringLiteral("select count(*) from %1.strproduit where clt_dep = ? or (? <> '' and "
-                                                   "num_dep = ?)")
-                                        .arg(source),
-                                    {code, depot, depot})
-                            .toInt();
+                    const int held = c.mondrel
+                                         .scalar(QStringLiteral("select count(*) from %1.strproduit where %2")
+                                                     .arg(source, units.condition),
+                                                 units.values)
+                                         .toInt();
                     if (held > 0)
                         run.refuse(QStringLiteral("la base %1 de la zone %2 est absente : les produits du client %3 ne "
                                                   "peuvent pas la rejoindre")
                                        .arg(QFileInfo(destination).fileName(), zone, code));
                 } else {
-                    data::move_units_in(c.mondrel, source, schemaOf.value(zone), units, QFileInfo(destination).fileName());
+                    const int moved = data::move_units_in(c.mondrel, source, schemaOf.value(zone), units,
+                                                          QFileInfo(destination).fileName())
+                                          .moved;
+                    if (moved > 0) {
+                        tally(entered, fileOf.value(zone), moved);
+                        tally(left, fileOf.value(oldZone), moved);
+                    }
                 }
             }
             execute_counted(c.mondrel, QStringLiteral("strclient"), QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
@@ -388,6 +405,13 @@ RunResult integ_codes_zone(const RunContext& c) {
             ++run.out.count;
         });
     });
+    if (result.ok) {
+        for (const auto& [name, units] : entered)
+            result.written.append({QStringLiteral("strproduit (%1), produits entrés").arg(name), units});
+        for (const auto& [name, units] : left)
+            result.written.append({QStringLiteral("strproduit (%1), produits sortis").arg(name), units});
+    }
+    return result;
 }
 
 // Units made by a takeover ------------------------------------------------------------------------

@@ -398,13 +398,27 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         if (phase == QLatin1String("1")) make_exchange(exchangePath);
         std::optional<db::Attached> pev, kod, exchange;
         if (files.pev) pev.emplace(d, pevPath, kPev);
+        // Phase 8 reads the PEV database, when there is one, to tell the units that wait there
+        // for phase 7 from those that are in no zone database.
+        if (phase == QLatin1String("8")) {
+            const QString waiting = kv::data::zone_database_path(request.mondrel, request.context.dataFolder, QStringLiteral("PEV"));
+            if (!waiting.isEmpty() && QFileInfo::exists(waiting)) pev.emplace(d, waiting, kPev);
+        }
         if (files.kod) kod.emplace(d, kodPath, kKod);
         if (files.exchange) exchange.emplace(d, exchangePath, kExchange);
         ui::busy_pointer();
         {
             // Closed before the phase's messages.
             ui::Progress progress(QStringLiteral("Migration"));
-            db::in_transaction(d, [&] { run_phase(d, phase, out, refused, progress); });
+            db::in_transaction(d, [&] {
+                run_phase(d, phase, out, refused, progress);
+                if (phase == QLatin1String("8") && pev && !out.leftInPlace.isEmpty()) {
+                    const QStringList inNoZone = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod, kPev});
+                    for (const QString& u : out.leftInPlace)
+                        if (!inNoZone.contains(u)) out.waitingPhase7 << u;
+                    out.leftInPlace = inNoZone;
+                }
+            });
         }
         out.ran = true;
         exchange.reset();
@@ -427,6 +441,14 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         return out;
     }
     for (const QString& m : out.messages) ui::inform(m);
+    if (!out.waitingPhase7.isEmpty())
+        ui::inform(QStringLiteral("%1 %2 dans mondrel.mdb en attendant la phase 7 : %3 déjà dans produit_PEV.mdb, et la "
+                                  "phase 7 %4 de mondrel.mdb : %5")
+                       .arg(out.waitingPhase7.size())
+                       .arg(out.waitingPhase7.size() == 1 ? QStringLiteral("produit reste") : QStringLiteral("produits restent"),
+                            out.waitingPhase7.size() == 1 ? QStringLiteral("il est") : QStringLiteral("ils sont"),
+                            out.waitingPhase7.size() == 1 ? QStringLiteral("le retirera") : QStringLiteral("les retirera"),
+                            shown_list(out.waitingPhase7)));
     if (!out.leftInPlace.isEmpty())
         ui::inform(QStringLiteral("%1 produits restent dans mondrel.mdb, faute d'être dans une base de zone (classe de TVA "
                                   "que les copies ne prennent pas, ou copie non faite) : %2")

@@ -40,6 +40,7 @@ struct MigrationOutcome {
     int depotsCreated = 0;    // phase 1: depot rows added to the coded list "D"
     QStringList messages;     // the phase's own messages, shown after the commit in their order
     QStringList leftInPlace;  // registration numbers a deletion left where they are
+    QStringList waitingPhase7;  // phase 8: units left in the main database that the PEV database holds (phase 7 removes them)
     QStringList refusedUnits;  // units neither copied nor removed: "<imm_art> (<why>)"
     QString error;            // refusal or failure, empty when the phase ran
 };

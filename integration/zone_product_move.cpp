@@ -18,20 +18,13 @@ namespace {
 const QString kZoneSchema = QStringLiteral("kv_zone");
 const QString kEnd = QStringLiteral("fin de maintenance sur les produits/zone commerciale");
 
-// The company's own depots and "000" (no depot) are nobody's consignment depot.
-bool never_moved(const QString& depot) {
-    return depot.isEmpty() || depot == QLatin1String("001") || depot == QLatin1String("002") ||
-           depot == QLatin1String("000");
-}
-
-QString confirmation(const MigrationContext& context) {
+QString confirmation(const MigrationContext& context, const QStringList& zones) {
     QStringList files;
-    for (const QString& z : zone_move_zones()) files << QStringLiteral("produit_%1.mdb").arg(z);
+    for (const QString& z : zones) files << QStringLiteral("produit_%1.mdb").arg(z);
     return QStringLiteral("Transfert des produits par zone commerciale : les produits des dépôts des clients des zones "
                           "%1 quittent mondrel.mdb pour %2, dans le dossier %3.\nLes dépôts 001, 002, 000 et les "
                           "dépôts vides restent dans mondrel.mdb.\n\nContinuer ?")
-        .arg(zone_move_zones().join(QStringLiteral(", ")), files.join(QStringLiteral(", ")),
-             QDir::toNativeSeparators(context.dataFolder));
+        .arg(zones.join(QStringLiteral(", ")), files.join(QStringLiteral(", ")), QDir::toNativeSeparators(context.dataFolder));
 }
 
 struct ZoneClient {
@@ -79,25 +72,31 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
             return result;
         }
-        if (!ui::ask_yes_no(confirmation(request.context))) return result;
+        // The zones of the move in their order, then every other zone of list "Z" whose
+        // database exists: a company that adds a zone has its clients' units moved too.
+        const data::ZoneWalk beyond = data::zone_walk_beyond(mondrel, request.context.dataFolder, zone_move_zones());
+        QStringList zones = zone_move_zones();
+        for (const data::ZoneFile& f : beyond.files) zones << f.zone;
+        if (!ui::ask_yes_no(confirmation(request.context, zones))) return result;
         result.ran = true;
+        result.missingZones = beyond.missingNote();
         ui::busy_pointer();
-        // First every zone's depots are counted and their counts told, then the zones are moved
-        // under one progress window, so that no message comes while it is shown. A depot that
-        // an earlier zone moves has nothing left for a later one, as when the zones are moved
-        // one after the other.
+        // First every zone's clients are counted and their counts told, then the zones are
+        // moved under one progress window, so that no message comes while it is shown. A
+        // client's units are those of its depot that carry its code, or no client's code; a
+        // depot's units without a client's code go with the first client of the depot.
         struct ZoneMove {
             QString zone, path;
-            QStringList depots;
+            QList<data::UnitFilter> clients;
             int units = 0;
         };
         std::vector<ZoneMove> planned;
-        QSet<QString> movedBefore;
+        QSet<QString> claimedDepots;
         int units = 0;
         std::exception_ptr failure;
         QString failedZone;
         try {
-            for (const QString& z : zone_move_zones()) {
+            for (const QString& z : zones) {
                 zone = z;
                 const QString prefix = zone + QStringLiteral(" : ");
                 const QString path = kv::data::zone_database_path(mondrel, request.context.dataFolder, zone);
@@ -108,30 +107,32 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                        .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
                     break;
                 }
-                // The depots of the zone's clients, each counted and moved once however many
-                // clients share it.
                 ZoneMove move{zone, path, {}, 0};
-                QSet<QString> seen;
+                // The count told is what will leave mondrel.mdb: a unit another file holds, or
+                // whose copy in the zone is in another state, stays and is not counted.
+                db::Attached attached(mondrel, path, kZoneSchema);
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
-                    if (seen.contains(c.depot)) continue;
-                    seen.insert(c.depot);
-                    if (never_moved(c.depot)) {
+                    if (data::is_company_depot(c.depot)) {
                         if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
                             result.skippedDepots << QStringLiteral("%1 (%2)").arg(
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
                     }
-                    if (movedBefore.contains(c.depot)) continue;
+                    const data::UnitFilter filter =
+                        claimedDepots.contains(c.depot)
+                            ? data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}}
+                            : data::client_units_filter(c.code, c.depot);
+                    claimedDepots.insert(c.depot);
                     const int count =
-                        mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt();
+                        data::plan_unit_set_move_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields())
+                            .moving;
                     if (count <= 0) continue;
-                    move.depots << c.depot;
+                    move.clients << filter;
                     move.units += count;
                     ui::default_pointer();
                     ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
                     ui::busy_pointer();
                 }
-                for (const QString& d : move.depots) movedBefore.insert(d);
                 units += move.units;
                 planned.push_back(move);
             }
@@ -146,8 +147,8 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             int done = 0;
             for (const ZoneMove& move : planned) {
                 zone = move.zone;
-                if (!move.depots.isEmpty()) {
-                    const data::UnitFilter filter = data::depots_filter(move.depots);
+                if (!move.clients.isEmpty()) {
+                    const data::UnitFilter filter = data::any_of_filters(move.clients);
                     db::Attached attached(mondrel, move.path, kZoneSchema);
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
@@ -193,6 +194,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
     // A unit held elsewhere, or whose zone copy is in another state, stays as it was in both.
     for (const QString& u : result.refusedUnits)
         report.skip(QStringLiteral("Produit %1 : resté dans mondrel.mdb").arg(u));
+    if (!result.missingZones.isEmpty()) report.skip(result.missingZones);
     ui::show_run_report(report);
     return result;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The zone product move: for six fixed commercial zones, in a fixed order, the units held in
-// the depots of the zone's clients leave the main database "mondrel.mdb" for the zone's product
-// database "produit_<zone>.mdb" of the company data folder.
+// The zone product move: for six fixed commercial zones, in a fixed order, then every other
+// zone of list "Z" whose database exists, the units of the zone's clients (those of the
+// client's depot that carry its code or no client's code) leave the main database
+// "mondrel.mdb" for the zone's product database "produit_<zone>.mdb" of the company data folder.
 //
 // Only an administrator of the open company runs it, after a confirmation that names the
 // databases. Each zone is one transaction over the main database and the attached zone file,
@@ -18,8 +19,8 @@
 
 namespace kv::integration {
 
-// The zones, in the order of the move; each is the client filter (clt_zone), the file name
-// "produit_<zone>.mdb" and the message prefix "<zone> : ".
+// The fixed zones, first in the order of the move; each is the client filter (clt_zone), the
+// file name "produit_<zone>.mdb" and the message prefix "<zone> : ".
 const QStringList& zone_move_zones();
 
 // The 62 fields the move writes, in their order.
@@ -37,6 +38,7 @@ struct ZoneMoveResult {
     QStringList skippedDepots;  // "<client> (<depot>)" of clients whose depot does not move
     QStringList refusedUnits;   // units left in place, "<imm_art> (<why>)": held elsewhere, or a disagreeing copy
     QString error;           // what stopped the run, empty when it ended normally
+    QString missingZones;    // zones of list "Z" after the fixed ones whose database is absent, named once
     QList<QPair<QString, int>> written;  // units written per file: "strproduit (<file>), produits entrés/sortis"
 };
 
@@ -46,7 +48,8 @@ struct ZoneMoveResult {
 // units written per file and the depots and units left aside.
 // The counts of all the zones are told before the first zone moves, so that the moves run
 // under one progress window counting the units, closed before the closing messages.
-// A missing zone database ends the run at that zone: the zones before it stay moved.
+// A missing database of a fixed zone ends the run at that zone: the zones before it stay moved;
+// a later zone of list "Z" without its database is passed over and named in the end report.
 ZoneMoveResult move_zone_products(const ZoneMoveRequest& request);
 
 }  // namespace kv::integration

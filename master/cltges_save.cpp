@@ -51,6 +51,13 @@ void QV_cltges::cmdvalide_Click() {
             return;
         }
     }
+    // The main and the returned stock are the company's: a client's consigned units are never
+    // counted nor moved through them.
+    if (const QString refusal = own_depot_refusal(Txtcdsf->text()); !refusal.isEmpty()) {
+        ui::inform(refusal);
+        Txtcdsf->setFocus();
+        return;
+    }
     const bool adding = g.aig_ajout_clt == -1;
     const bool modifying = g.aig_modif_clt == -1;
     try {

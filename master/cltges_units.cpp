@@ -46,38 +46,54 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
     return paths;
 }
 
-data::UnitSelection client_units(const QString& clientCode, const QString& depot) {
-    // Units entered into the client's depot have an empty clt_dep: the depot finds them.
-    return {{QStringLiteral("clt_dep"), clientCode}, {QStringLiteral("num_dep"), depot.trimmed()}};
+data::UnitFilter client_units(const QString& clientCode, const QString& depot) {
+    return data::client_units_filter(clientCode, depot);
+}
+
+QString own_depot_refusal(const QString& depot) {
+    const QString d = depot.trimmed();
+    if (d != QLatin1String("001") && d != QLatin1String("002")) return {};
+    return QStringLiteral("Le dépôt %1 est %2 de la société : il ne peut pas être le dépôt d'un client. Choisissez le "
+                          "dépôt du client, ou 000 s'il n'en a pas.")
+        .arg(d, d == QLatin1String("001") ? QStringLiteral("le stock principal") : QStringLiteral("le stock des retours"));
 }
 
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot) {
+    // Only the client's own units of its old depot: a unit given back on a credit note stands
+    // in the main stock (with the client still in clt_dep) and stays there, and a company depot
+    // holds no unit of the client.
+    if (data::is_company_depot(oldDepot)) return 0;
+    const data::UnitFilter units = data::client_unsold_units_filter(clientCode, oldDepot);
     int changed = 0;
-    const QString old = oldDepot.trimmed();
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         db::Database d = open_product_db(mondrel, path);
         changed += db::in_transaction(d, [&] {
-            if (old.isEmpty())
-                return d.execute(QStringLiteral("update strproduit set num_dep = ? "
-                                                "where clt_dep = ? and tes_vte <> 'O'"),
-                                 {depot, clientCode});
-            return d.execute(QStringLiteral("update strproduit set num_dep = ? "
-                                            "where (clt_dep = ? or num_dep = ?) and tes_vte <> 'O'"),
-                             {depot, clientCode, old});
+            return d.execute(QStringLiteral("update strproduit set num_dep = ? where ") + units.condition,
+                             QVariantList{depot} + units.values);
         });
     }
     return changed;
 }
 
+int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
+                       const QStringList& depots) {
+    return data::count_units(mondrel, path, data::client_units_filter(clientCode, depots));
+}
+
+int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
+                      const QString& clientCode, const QStringList& depots) {
+    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(clientCode, depots)).moved;
+}
+
 int count_client_units(const db::Database& mondrel, const QString& path,
                        const QString& clientCode, const QString& depot) {
-    return data::count_units(mondrel, path, client_units(clientCode, depot));
+    return count_client_units(mondrel, path, clientCode, QStringList{depot});
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,
                       const QString& destinationPath, const QString& clientCode, const QString& depot) {
-    return data::move_units(mondrel, sourcePath, destinationPath, client_units(clientCode, depot)).moved;
+    return move_client_units(mondrel, sourcePath, destinationPath, clientCode, QStringList{depot});
 }
 
 }  // namespace kv::master

@@ -24,13 +24,17 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
 // code of list "Z" that exists in the data folder.
 QStringList relabel_databases(const db::Database& mondrel, const QString& dataFolder);
 
-// The client's units in a product database: those of the client (clt_dep) and those of the
-// client's depot (num_dep; units entered into a depot have an empty clt_dep).
-data::UnitSelection client_units(const QString& clientCode, const QString& depot);
+// The client's units in a product database: the units of the client's own depot whose clt_dep
+// is the client or empty (data::client_units_filter); none for a company depot.
+data::UnitFilter client_units(const QString& clientCode, const QString& depot);
 
-// Gives the unsold units (tes_vte other than "O") of the client and of its old depot the new
-// depot code, in every database of relabel_databases, one transaction per database. Returns
-// the units changed. Running it again changes nothing more, so a retry completes it.
+// Why a depot cannot be a client's own: "001" (the main stock) and "002" (the returned stock)
+// belong to the company. Empty when it can.
+QString own_depot_refusal(const QString& depot);
+
+// Gives the client's unsold units of its old depot (tes_vte other than "O") the new depot code,
+// in every database of relabel_databases, one transaction per database. Returns the units
+// changed. Running it again changes nothing more, so a retry completes it.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot);
 
@@ -44,5 +48,12 @@ int count_client_units(const db::Database& mondrel, const QString& path,
 // destination under one of the numbers refuses the move. Returns the units moved.
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,
                       const QString& destinationPath, const QString& clientCode, const QString& depot);
+
+// The same over several depots of the client: after a change of depot its unsold units carry
+// the new code while its sold ones keep the old.
+int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
+                       const QStringList& depots);
+int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
+                      const QString& clientCode, const QStringList& depots);
 
 }  // namespace kv::master

@@ -74,8 +74,9 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         if (change.depot) relabel_client_units(Db1, data, code, change.oldDepot, change.newDepot);
         stage = Stage::Move;
         if (change.zone) {
-            // After a relabel the depot's units carry the new depot code.
-            const QString depot = change.depot ? change.newDepot : change.oldDepot;
+            // After a relabel the depot's unsold units carry the new depot code, its sold ones the old.
+            QStringList depot{change.oldDepot};
+            if (change.depot) depot << change.newDepot;
             source = data::zone_database_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
             destination = data::zone_database_path(Db1, data, change.newZone);
             const int count = count_client_units(Db1, source, code, depot);

@@ -1,6 +1,7 @@
 // The stock rotation window: the range of references, then the printed report.
 #include "products/QV_stkrotedt.h"
 
+#include "data/zone_files.h"
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kv::products {
 
@@ -181,26 +183,50 @@ void QV_stkrotedt::cmdval_sel_Click() {
         sql += QStringLiteral(" and ref_art <= ?");
         params << txtref_fin->text().trimmed();
     }
-    kv::db::Recordset Rs2 = Db1.openRecordset(sql + QStringLiteral(" order by ref_art, rowid"), params);
-    if (Rs2.eof()) {
+    sql += QStringLiteral(" order by ref_art, rowid");
+    // A distributor working by zones holds its consigned units in the zone databases: the units
+    // of the main database and of every zone file of list "Z" are counted; the archive is not stock.
+    struct Read {
+        RotationUnit unit;
+        QString number;
+    };
+    std::vector<Read> read;
+    const QString folder = kv::gv().chemin_data;
+    for (const kv::data::ProductFile& f : kv::data::product_files(Db1, folder)) {
+        if (f.place == QLatin1String("HIS")) continue;
+        const bool own = f.place == kv::data::kNoZone;
+        const kv::db::Database d = own ? Db1 : kv::db::Database::open(f.path, kv::db::OpenMode::ReadOnly);
+        if (!own && !d.hasTable(QStringLiteral("strproduit"))) continue;
+        for (kv::db::Recordset Rs2 = d.openRecordset(sql, params); !Rs2.eof(); Rs2.moveNext()) {
+            Read r;
+            RotationUnit& u = r.unit;
+            u.reference = Rs2.value(0).toString();
+            u.label = Rs2.value(1).toString();
+            u.state = Rs2.value(2).toString();
+            u.depot = Rs2.value(3).toString();
+            u.depotNull = Rs2.value(3).isNull();
+            u.received = Rs2.value(4).toString();
+            u.lastOut = Rs2.value(5).toString();
+            u.lastOutNull = Rs2.value(5).isNull();
+            r.number = Rs2.value(6).toString();
+            read.push_back(r);
+        }
+    }
+    if (read.empty()) {
         kv::ui::inform(QStringLiteral("Edition vide"));
         return;
     }
+    // One group per reference across the files: the main database's units first, then the
+    // zones' in the list's order.
+    std::stable_sort(read.begin(), read.end(),
+                     [](const Read& a, const Read& b) { return a.unit.reference < b.unit.reference; });
     std::vector<RotationUnit> units;
     std::vector<QString> numbers;
-    for (; !Rs2.eof(); Rs2.moveNext()) {
-        RotationUnit u;
-        u.reference = Rs2.value(0).toString();
-        u.label = Rs2.value(1).toString();
-        u.state = Rs2.value(2).toString();
-        u.depot = Rs2.value(3).toString();
-        u.depotNull = Rs2.value(3).isNull();
-        u.received = Rs2.value(4).toString();
-        u.lastOut = Rs2.value(5).toString();
-        u.lastOutNull = Rs2.value(5).isNull();
-        units.push_back(u);
-        numbers.push_back(Rs2.value(6).toString());
+    for (const Read& r : read) {
+        units.push_back(r.unit);
+        numbers.push_back(r.number);
     }
+    const QString missing = kv::data::zone_walk(Db1, folder).missingNote();
     print::Printer* started = nullptr;
     try {
         if (!choose_report_printer(this)) return;
@@ -214,6 +240,7 @@ void QV_stkrotedt::cmdval_sel_Click() {
         if (!r.skipped.isEmpty())
             kv::ui::inform(QString::number(r.skipped.size()) +
                            QStringLiteral(" produit(s) sans date de réception : non comptés, listés après le rapport"));
+        if (!missing.isEmpty()) kv::ui::inform(missing);
         close();
     } catch (const std::exception& e) {
         print::abandon_print_run(started);

@@ -718,7 +718,9 @@ void mnu_duq(QWidget*) {
         // The units left out, named in the question and in the end message.
         const auto leftOut = [](const QStringList& units) {
             if (units.isEmpty()) return QString();
-            return QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état).")
+            return (units.size() == 1
+                        ? QStringLiteral("\n%1 produit n'est pas ajouté (déjà dans une autre base, ou dans un autre état).")
+                        : QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état)."))
                 .arg(units.size());
         };
         const auto report = [](const QString& closing, int added, const QStringList& units) {

@@ -135,23 +135,31 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     // The destination is named even when nothing reaches it.
     count_move(result, QString(), fileOf.value(destination), 0);
 
-    // The depots of the zone's clients, each once however many clients share it; the clients
-    // of the main depots are named (their units stay with the main database).
-    QStringList depots;
+    // The units of the zone's clients: each client's own units of its depot (those that carry
+    // its code or no client's code), never another client's; the clients of the main depots are
+    // named (their units stay with the main database). Toward the main database the units of
+    // the main depots come back too.
+    QList<data::UnitFilter> clients;
+    QStringList mainDepots;
     {
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
         for (; !r.eof(); r.moveNext()) {
             const QString depot = r.text("clt_dep").trimmed();
             if (no_depot(depot)) continue;
-            if (!toMain && main_depot(depot)) {
-                result.mainDepotClients << r.text("clt_cod");
+            if (main_depot(depot)) {
+                if (toMain) {
+                    if (!mainDepots.contains(depot)) mainDepots << depot;
+                } else {
+                    result.mainDepotClients << r.text("clt_cod");
+                }
                 continue;
             }
-            if (!depots.contains(depot)) depots << depot;
+            clients << data::client_units_filter(r.text("clt_cod"), depot);
         }
     }
-    const data::UnitFilter ofZone = data::depots_filter(depots);
+    if (!mainDepots.isEmpty()) clients << data::depots_filter(mainDepots);
+    const data::UnitFilter ofZone = data::any_of_filters(clients);
 
     // One count per source file, and one for the return of depot 001.
     ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
@@ -166,7 +174,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     db::in_transaction(m, [&] {
         for (const QString& s : sources) {
             const ui::Progress::Step counted(progress);
-            if (depots.isEmpty()) continue;
+            if (clients.isEmpty()) continue;
             count_move(result, fileOf.value(s), fileOf.value(destination), move(s, destination, ofZone));
         }
         if (!toMain) {
@@ -175,7 +183,21 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
             if (n > 0) count_move(result, fileOf.value(destination), kMain, n);
         }
     });
-    result.refusedUnits.removeDuplicates();
+    // A unit refused from two files (it stands in both) is named once, with every reason.
+    QStringList once, numbers;
+    for (const QString& u : result.refusedUnits) {
+        const QString number = u.section(QStringLiteral(" ("), 0, 0);
+        const QString why = u.section(QStringLiteral(" ("), 1).chopped(u.endsWith(QLatin1Char(')')) ? 1 : 0);
+        const qsizetype at = numbers.indexOf(number);
+        if (at < 0) {
+            numbers << number;
+            once << u;
+        } else if (!why.isEmpty() && !once[at].contains(why)) {
+            if (once[at].endsWith(QLatin1Char(')'))) once[at].insert(once[at].size() - 1, QStringLiteral(", ") + why);
+            else once[at] += QStringLiteral(" (") + why + QLatin1Char(')');
+        }
+    }
+    result.refusedUnits = once;
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
+#include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,6 +161,110 @@ TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) 
     EXPECT_EQ(find<QLabel>(inventory, QStringLiteral("Label17"))->text(), QStringLiteral("Nbre sélection : 4"));
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(QLatin1Char('|')).toStdString();
     delete inventory.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A client's units are its own: those of its depot that carry its code or none. On the demo,
+// beside the client being changed: a client on depot "000" next to another client's units sold
+// from depot "000", the main stock "001", and two units of CHU DE LILLE given back on a credit
+// note (in the main stock, the client still named on them). Each change moves or relabels the
+// client's units and none other: every unit keeps its file, depot and client unless it is one
+// of them.
+TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.last().toStdString();
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+    const auto keys = [&](const QString& where) {
+        QStringList k;
+        for (db::Recordset rs = mondrel.openRecordset(
+                 QStringLiteral("select coalesce(pro_ann, '') || imm_art as k from strproduit where ") + where +
+                 QStringLiteral(" order by imm_art"));
+             !rs.eof(); rs.moveNext())
+            k << rs.text(QStringLiteral("k"));
+        return k;
+    };
+    // Neighbours the demo holds: the units sold to CLINIQUE DE L'ANJOU from depot "000", the main stock.
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    ASSERT_GE(keys(QStringLiteral("num_dep = '001'")).size(), 10);
+    // Two kits entered into the depot of CHU DE LILLE (102, no zone), beside its sold units.
+    enter(QStringLiteral("102"), 2);
+    const QStringList kits = keys(QStringLiteral("num_dep = '102' and tes_vte = 'N'"));
+    ASSERT_EQ(kits.size(), 2);
+    // Two of its units given back on a credit note: in the main stock, not sold, the client
+    // still in clt_dep, the return's mark on them, as the credit note leaves them.
+    mondrel.execute(QStringLiteral("update strproduit set num_dep = '001', tes_vte = 'N', nbl_dep = 'AVOIR' "
+                                   "where clt_dep = '000002' and ref_art = 'HAN-TET-32'"));
+    const QStringList returned = keys(QStringLiteral("num_dep = '001' and clt_dep = '000002'"));
+    ASSERT_EQ(returned.size(), 2);
+    const QStringList sold = keys(QStringLiteral("num_dep = '102' and tes_vte = 'O'"));
+    ASSERT_EQ(sold.size(), 3);
+
+    QPointer<kv::master::QV_cltges> card = new kv::master::QV_cltges;
+    ASSERT_TRUE(card->prepared());
+    card->show();
+    const auto pick = [&](const QString& code) {
+        auto* list = find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid1"));
+        for (int i = 0; i < list->rowCountShown(); ++i)
+            if (list->valueAt(i, QStringLiteral("clt_cod")).toString() == code) list->setCurrentRecord(i);
+        click(card, QStringLiteral("CmdModifier"));
+    };
+    const auto client = [&](const QString& code, const char* field) {
+        return mondrel.scalar(QStringLiteral("select %1 from strclient where clt_cod = ?").arg(QString::fromLatin1(field)),
+                              {code})
+            .toString();
+    };
+
+    // A client on depot "000" has no consigned units: nothing moves, not the units sold from
+    // depot "000" to another client.
+    UnitCensus before = unit_census(donnees);
+    messages_.clear();
+    changeZone(card, QStringLiteral("000009"), QStringLiteral("KOD"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("Aucun produit dans le dépôt de ce client"));
+    EXPECT_EQ(client(QStringLiteral("000009"), "clt_zone"), QStringLiteral("KOD"));
+    expect_only_these_changed(before, donnees, {});
+
+    // The main and the returned stock are nobody's depot: the card refuses them.
+    for (const char* depot : {"001", "002"}) {
+        SCOPED_TRACE(depot);
+        messages_.clear();
+        pick(QStringLiteral("000012"));
+        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(depot));
+        click(card, QStringLiteral("cmdvalide"));
+        ASSERT_FALSE(messages_.texts().isEmpty());
+        EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("Le dépôt %1 est ").arg(QString::fromLatin1(depot))))
+            << messages_.last().toStdString();
+        EXPECT_EQ(client(QStringLiteral("000012"), "clt_dep"), QStringLiteral("000"));
+        EXPECT_EQ(card->focusWidget(), find<QLineEdit>(card, QStringLiteral("Txtcdsf")));
+        click(card, QStringLiteral("cmdannule"));
+    }
+    expect_only_these_changed(before, donnees, {});
+
+    // A depot change relabels the client's unsold units of its old depot: not its sold ones
+    // (they keep the depot they were sold from), not the units given back to the main stock.
+    messages_.clear();
+    pick(QStringLiteral("000002"));
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
+    messages_.answer(kv::ui::Answer::Yes);
+    messages_.answer(kv::ui::Answer::Yes);
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(client(QStringLiteral("000002"), "clt_dep"), QStringLiteral("003"));
+    expect_only_these_changed(before, donnees, kits);
+    EXPECT_EQ(keys(QStringLiteral("num_dep = '003'")), kits);
+    EXPECT_EQ(keys(QStringLiteral("num_dep = '001' and clt_dep = '000002'")), returned);
+
+    // Its zone change then moves its own units, sold ones included: 5, not the 2 returned.
+    before = unit_census(donnees);
+    messages_.clear();
+    changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 5 produits à déplacer"));
+    EXPECT_EQ(client(QStringLiteral("000002"), "clt_zone"), QStringLiteral("ZOT"));
+    expect_only_these_changed(before, donnees, kits + sold);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+    for (const QString& k : returned) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+    delete card.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

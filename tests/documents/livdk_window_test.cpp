@@ -163,7 +163,8 @@ TEST_F(Livdk, RefusedNotesAddNothing) {
     gather("123");
     gather("123");  // twice in one run: its units would go twice into the file
     EXPECT_EQ(messages->texts(), (QStringList{"Bon Livraison inconnu", "Aucune ligne sur ce Bon Livraison",
-                                              "Ce Bon Livraison a déjà été intégré"}));
+                                              "Le Bon Livraison 000123 est déjà dans le fichier à transférer : il n'est "
+                                              "pas intégré une seconde fois"}));
     EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 1);
     messages->clear();
     click(w, "Cmdfin");

@@ -218,5 +218,65 @@ TEST_F(OnePlace, ZoneCodesMoveTheClientsUnitsAndRefuseAZoneOutsideTheList) {
     expect_one_unit_one_place(before, data());
 }
 
+// The zone codes take each client's own units, as its card does: a client on depot "000"
+// beside another client's units sold from depot "000" moves nothing; a client's units given
+// back on a credit note stay in the main stock; the end report counts the units per file.
+TEST_F(OnePlace, ZoneCodesMoveOnlyTheClientsOwnUnitsAndCountThemPerFile) {
+    const auto m = mondrel();
+    const auto addClient = [&](const QString& code, const QString& depot) {
+        m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt, clt_bque, "
+                                 "clt_rgt) values (?, ?, '001', ?, '000', ?, '30004', '03')"),
+                  {code, QStringLiteral("CLINIQUE ") + code, depot, code});
+    };
+    addClient(QStringLiteral("000020"), QStringLiteral("000"));  // no depot
+    addClient(QStringLiteral("000021"), QStringLiteral("000"));  // buys from the main stock
+    addClient(QStringLiteral("000022"), QStringLiteral("105"));  // a depot of its own
+    // Units sold to 000021 out of depot "000"; units of depot 105, two of them given back on a
+    // credit note to the main stock with the client still named on them.
+    const QStringList soldTo21 = enter(QStringLiteral("ART-T1"), QStringLiteral("001"), 3);
+    for (const QString& n : soldTo21)
+        m.execute(QStringLiteral("update strproduit set num_dep = '000', clt_dep = '000021', tes_vte = 'O', num_vte = "
+                                 "'000777' where imm_art = ?"),
+                  {n});
+    const QStringList of22 = enter(QStringLiteral("ART-T2"), QStringLiteral("105"), 4);
+    for (const QString& n : of22.mid(0, 2))
+        m.execute(QStringLiteral("update strproduit set num_dep = '001', clt_dep = '000022', tes_vte = 'N', nbl_dep = "
+                                 "'AVOIR' where imm_art = ?"),
+                  {n});
+    const auto key = [&](const QString& n) {
+        return sqlite_lines(data(), QStringLiteral("select coalesce(pro_ann, '') || imm_art from strproduit where imm_art = '%1'")
+                                        .arg(n))
+            .value(0);
+    };
+    QMap<QString, QString> keyOf;
+    for (const QString& n : soldTo21 + of22) keyOf.insert(n, key(n));
+    const UnitCensus before = unit_census(data());
+    const auto file = [&](const QByteArray& text) {
+        const QString path = QDir(data()).filePath(QStringLiteral("zones.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
+    };
+    integration::RunContext c;
+    c.mondrel = m;
+    c.dataFolder = gv().chemin_data;
+    c.programFolder = gv().chemin_app;
+    c.user = gv().user_abr;
+    c.profile = gv().user_profil;
+    c.filePath = file("code;nom;3;4;5;zone\n20;CLINIQUE;;;;TIR\n22;CLINIQUE;;;;TIR\n");
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 2);
+    EXPECT_EQ(r.written, (QList<QPair<QString, int>>{{QStringLiteral("strclient (mondrel.mdb)"), 2},
+                                                    {QStringLiteral("strproduit (produit_TIR.mdb), produits entrés"), 2},
+                                                    {QStringLiteral("strproduit (mondrel.mdb), produits sortis"), 2}}));
+    expect_only_these_changed(before, data(), {keyOf[of22.at(2)], keyOf[of22.at(3)]});
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.placeOf(keyOf[of22.at(2)]), QStringLiteral("produit_TIR.mdb"));
+    for (const QString& n : soldTo21 + of22.mid(0, 2))
+        EXPECT_EQ(after.placeOf(keyOf[n]), QStringLiteral("mondrel.mdb")) << n.toStdString();
+}
+
 }  // namespace
 }  // namespace kv::test::migration

@@ -191,5 +191,56 @@ TEST_F(ZoneMove, TheWindowCountsTheUnitsMovedAfterTheZonesCountsAndBeforeTheEnd)
     EXPECT_TRUE(not_in_exactly_one(all_units(data())).isEmpty());
 }
 
+// The zones after the fixed six: every other zone of list "Z" whose database exists is walked
+// in the list's order (WYN, ZOT); one without its database is named in the end report. The
+// count told for a zone is what leaves the main database: a unit another file holds already
+// stays, is not counted and is named.
+TEST_F(ZoneMove, EveryZoneOfTheListIsWalkedAndEachCountIsWhatMoves) {
+    const auto m = mondrel();
+    for (const char* z : {"WYN", "ZOT", "QQQ"})
+        m.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, ?)"),
+                  {QString::fromLatin1(z), QStringLiteral("ZONE ") + QString::fromLatin1(z)});
+    for (const char* z : {"WYN", "ZOT"})
+        data::create_database(zonePath(QString::fromLatin1(z)), *data::registry().database(QStringLiteral("produit_zone.mdb")))
+            .close();
+    // Units entered into depot 105 before the depot became a ZOT client's: in the main database.
+    const QStringList ofZot = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 3);
+    m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt, clt_bque, clt_rgt) "
+                             "values ('000301', 'CLINIQUE OCCITANE', '001', '105', 'ZOT', '000301', '30004', '03')"));
+    ASSERT_EQ(ofZot.size(), 3);
+    ASSERT_EQ(inDepot("mondrel", "105"), 3);
+    // A unit of the TIR depot that the PEV database holds already (left there by another run).
+    const QString heldInPev = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
+    {
+        db::Attached pev(m, zonePath(QStringLiteral("PEV")), QStringLiteral("pev"));
+        db::in_transaction(m, [&] {
+            data::copy_units_in(m, QStringLiteral("main"), QStringLiteral("pev"), {QStringLiteral("imm_art = ?"), {heldInPev}},
+                                integration::zone_move_fields());
+        });
+    }
+    const auto r = run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    const QStringList t = shown();
+    ASSERT_GE(t.size(), 7);
+    EXPECT_EQ(t.mid(0, 6), (QStringList{QStringLiteral("TIR : 9 produits à transférer"), QStringLiteral("PEV : 10 produits à transférer"),
+                                        QStringLiteral("LAZ : 10 produits à transférer"), QStringLiteral("MUX : 10 produits à transférer"),
+                                        QStringLiteral("WYN : 10 produits à transférer"), QStringLiteral("ZOT : 3 produits à transférer")}));
+    EXPECT_EQ(r.moved, 9 + 10 + 10 + 10 + 10 + 3);
+    EXPECT_TRUE(t.back().contains(QStringLiteral("strproduit (produit_WYN.mdb), produits entrés : 10"))) << t.back().toStdString();
+    EXPECT_TRUE(t.back().contains(QStringLiteral("strproduit (produit_ZOT.mdb), produits entrés : 3"))) << t.back().toStdString();
+    EXPECT_TRUE(t.back().contains(QStringLiteral("Base absente : produit_QQQ.mdb (zone QQQ)."))) << t.back().toStdString();
+    EXPECT_TRUE(t.back().contains(QStringLiteral("Produit %1 (aussi dans produit_PEV.mdb) : resté dans mondrel.mdb").arg(heldInPev))) << t.back().toStdString();
+    const auto inZone = [&](const char* zone, const char* depot) {
+        return db::Database::open(zonePath(QString::fromLatin1(zone)))
+            .scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {QString::fromLatin1(depot)})
+            .toInt();
+    };
+    EXPECT_EQ(inZone("WYN", "103"), 10);
+    EXPECT_EQ(inZone("ZOT", "105"), 3);
+    EXPECT_EQ(inDepot("mondrel", "103"), 0);
+    EXPECT_EQ(inDepot("mondrel", "001"), 10);
+    EXPECT_EQ(count(QStringLiteral("select count(*) from main.strproduit where imm_art = '%1'").arg(heldInPev)), 1);
+}
+
 }  // namespace
 }  // namespace kv::test::migration

@@ -5,6 +5,8 @@
 #include "tests/products/stock_reports_fixture.h"
 
 #include "platform/ui/datagrid.h"
+#include <QDir>
+#include "data/schema.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -93,6 +95,38 @@ TEST_F(Rotation, EachClassAndAgeBucketWithEmptySaleDateAndUndatedUnit) {
               QStringList{"1 produit(s) sans date de réception : non comptés, listés après le rapport"});
     EXPECT_EQ(print::current_printer().orientation(), 1);
     EXPECT_TRUE(window.isNull() || !window->isVisible());
+}
+
+// A company that works by zones holds its consigned units in the zone databases: the report
+// counts them with the main database's, in every zone of list "Z" (one added by the operator
+// too); a zone of the list without its database is named once at the end.
+TEST_F(Rotation, TheUnitsOfEveryZoneDatabaseAreCounted) {
+    const auto m = mondrel();
+    m.execute("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'WYN', 'ZONE WYN'), ('Z', 'ZOT', 'ZONE ZOT'), "
+              "('D', '401', 'DEPOT CLINIQUE DE L EST')");
+    data::create_database(QDir(inst_->data()).filePath(QStringLiteral("produit_WYN.mdb")),
+                          *data::registry().database(QStringLiteral("produit_zone.mdb")))
+        .close();
+    m.execute("insert into strclient (clt_cod, clt_nom, clt_dep, clt_zone, clt_l5) values ('000401', 'CLINIQUE DE L EST', "
+              "'401', 'WYN', 'RUE DU RHIN, METZ')");
+    receive("HAN-CUP-52", "001", 10);
+    receive("HAN-CUP-52", "101", 20);  // KOD
+    receive("HAN-CUP-52", "101", 25);
+    receive("HAN-CUP-52", "201", 45);  // PEV
+    receive("HAN-CUP-52", "401", 70);  // WYN, added to the list
+    ASSERT_EQ(zone("KOD").scalar("select count(*) from strproduit").toInt(), 2);
+    ASSERT_EQ(zone("WYN").scalar("select count(*) from strproduit").toInt(), 1);
+
+    print::RecordingScope scope;
+    print::ScriptedPrintDialog dialog;
+    dialog.confirm(QStringLiteral("KORVALIS TEST"));
+    auto* w = open<products::QV_stkrotedt>();
+    click(w, "cmdval_sel");
+    settle();
+    EXPECT_EQ(line_of(scope.recording(), "HAN-CUP-52"),
+              (QStringList{"HAN-CUP-52", "COTYLE HA D52", "0", "0", "0", "0", "0", "1", "1", "0", "0", "0", "4", "2", "1",
+                           "1", "0"}));
+    EXPECT_EQ(messages_->texts(), QStringList{"Base absente : produit_ZOT.mdb (zone ZOT)."});
 }
 
 TEST_F(Rotation, EmptyRangeKeepsTheWindowOpenAndTheBucketsHaveTheirBoundaries) {

@@ -17,6 +17,7 @@ namespace kv::test {
 
 struct UnitCensus {
     QMap<QString, QStringList> places;  // "20" + imm_art -> the files holding it
+    QMap<QString, QString> owners;      // "20" + imm_art -> "<num_dep>/<clt_dep>" of its row (the first file's)
 
     int size() const { return static_cast<int>(places.size()); }
     // "key (file, file)" of each key that more than one file holds.
@@ -34,6 +35,25 @@ struct UnitCensus {
         return lost;
     }
     QString placeOf(const QString& key) const { return places.value(key).join(QStringLiteral(", ")); }
+    // "key: file depot/client -> file depot/client" for each key of `before` whose files, depot
+    // or owning client changed, in key order.
+    QStringList changedSince(const UnitCensus& before) const {
+        QStringList changed;
+        for (auto it = before.places.begin(); it != before.places.end(); ++it) {
+            const QString& key = it.key();
+            if (!places.contains(key)) continue;  // lost: lostSince tells it
+            const QString was = before.placeOf(key) + ' ' + before.owners.value(key);
+            const QString now = placeOf(key) + ' ' + owners.value(key);
+            if (was != now) changed << key + QStringLiteral(": ") + was + QStringLiteral(" -> ") + now;
+        }
+        return changed;
+    }
+    // The keys of changedSince alone.
+    QStringList changedKeys(const UnitCensus& before) const {
+        QStringList keys;
+        for (const QString& c : changedSince(before)) keys << c.section(QStringLiteral(": "), 0, 0);
+        return keys;
+    }
 };
 
 // The files of the data folder that hold units: mondrel.mdb, produit_<zone>.mdb (a zone code
@@ -55,10 +75,14 @@ inline UnitCensus unit_census(const QString& dataFolder) {
         QProcess p;
         p.start(shell, {QStringLiteral("-batch"), QStringLiteral("-noheader"), QStringLiteral("-readonly"),
                         QDir(dataFolder).filePath(name),
-                        QStringLiteral("select coalesce(pro_ann, '') || imm_art from strproduit")});
+                        QStringLiteral("select coalesce(pro_ann, '') || imm_art || '|' || coalesce(num_dep, '') || '/' || "
+                                       "coalesce(clt_dep, '') from strproduit")});
         EXPECT_TRUE(p.waitForFinished(60000));
-        for (const QString& key : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts))
-            census.places[key.trimmed()] << name;
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            const QString key = line.section('|', 0, 0).trimmed();
+            census.places[key] << name;
+            if (!census.owners.contains(key)) census.owners.insert(key, line.section('|', 1).trimmed());
+        }
     }
     return census;
 }
@@ -71,6 +95,24 @@ inline void expect_one_unit_one_place(const UnitCensus& before, const QString& d
     QStringList lost = after.lostSince(before);
     for (const QString& g : gone) lost.removeAll(g);
     EXPECT_EQ(lost, QStringList()) << "units lost";
+}
+
+// The census after a run that is meant to move or relabel the units `meant` (keys "20" +
+// imm_art) and no other: every key in one file, none lost, and every unit outside `meant`
+// in the same file, depot and client as before (a unit of the main or the returned stock, or
+// of another client's depot, neither changes file nor depot).
+inline void expect_only_these_changed(const UnitCensus& before, const QString& dataFolder, QStringList meant) {
+    const UnitCensus after = unit_census(dataFolder);
+    EXPECT_EQ(after.doubled(), QStringList()) << "units in two places";
+    EXPECT_EQ(after.lostSince(before), QStringList()) << "units lost";
+    QStringList strays;
+    for (const QString& c : after.changedSince(before))
+        if (!meant.contains(c.section(QStringLiteral(": "), 0, 0))) strays << c;
+    EXPECT_EQ(strays, QStringList()) << "units that changed file, depot or client";
+    QStringList changed = after.changedKeys(before);
+    changed.sort();
+    meant.sort();
+    EXPECT_EQ(changed, meant) << "units meant to change";
 }
 
 }  // namespace kv::test
