@@ -172,8 +172,10 @@ TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) 
 // of them.
 TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     kv::shell::QV_menu menu(folder_);
-    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    // The administrator: clients without a zone can be kept so.
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
     ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.last().toStdString();
+    ASSERT_NE(kv::gv().droit_zone, QStringLiteral("O"));
     const QString donnees = folder_ + QStringLiteral("/donnees");
     const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
     const auto keys = [&](const QString& where) {
@@ -241,8 +243,19 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     }
     expect_only_these_changed(before, donnees, {});
 
-    // A depot change relabels the client's unsold units of its old depot: not its sold ones
-    // (they keep the depot they were sold from), not the units given back to the main stock.
+    // Its zone change moves its own units, sold ones included: 5, not the 2 given back.
+    messages_.clear();
+    changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 5 produits à déplacer"));
+    EXPECT_EQ(client(QStringLiteral("000002"), "clt_zone"), QStringLiteral("ZOT"));
+    expect_only_these_changed(before, donnees, kits + sold);
+    UnitCensus after = unit_census(donnees);
+    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+    for (const QString& k : returned) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+
+    // A depot change then relabels its unsold units of its old depot: not its sold ones (they
+    // keep the depot they were sold from), not the units given back to the main stock.
+    before = after;
     messages_.clear();
     pick(QStringLiteral("000002"));
     type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
@@ -251,19 +264,9 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     click(card, QStringLiteral("cmdvalide"));
     EXPECT_EQ(client(QStringLiteral("000002"), "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, kits);
-    EXPECT_EQ(keys(QStringLiteral("num_dep = '003'")), kits);
-    EXPECT_EQ(keys(QStringLiteral("num_dep = '001' and clt_dep = '000002'")), returned);
-
-    // Its zone change then moves its own units, sold ones included: 5, not the 2 returned.
-    before = unit_census(donnees);
-    messages_.clear();
-    changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
-    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 5 produits à déplacer"));
-    EXPECT_EQ(client(QStringLiteral("000002"), "clt_zone"), QStringLiteral("ZOT"));
-    expect_only_these_changed(before, donnees, kits + sold);
-    const UnitCensus after = unit_census(donnees);
-    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-    for (const QString& k : returned) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+    after = unit_census(donnees);
+    for (const QString& k : kits) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
+    for (const QString& k : returned) EXPECT_EQ(after.owners.value(k), QStringLiteral("001/000002")) << k.toStdString();
     delete card.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
