@@ -450,15 +450,21 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                             out.waitingPhase7.size() == 1 ? QStringLiteral("le retirera") : QStringLiteral("les retirera"),
                             shown_list(out.waitingPhase7)));
     if (!out.leftInPlace.isEmpty())
-        ui::inform(QStringLiteral("%1 produits restent dans mondrel.mdb, faute d'être dans une base de zone (classe de TVA "
-                                  "que les copies ne prennent pas, ou copie non faite) : %2")
+        ui::inform(QStringLiteral("%1 %2 dans mondrel.mdb, faute d'être dans une base de zone (classe de TVA que les copies "
+                                  "ne prennent pas, ou copie non faite) : %3")
                        .arg(out.leftInPlace.size())
-                       .arg(shown_list(out.leftInPlace)));
+                       .arg(out.leftInPlace.size() == 1 ? QStringLiteral("produit reste") : QStringLiteral("produits restent"),
+                            shown_list(out.leftInPlace)));
     if (!out.refusedUnits.isEmpty())
-        ui::inform(QStringLiteral("%1 produits n'ont été ni copiés ni retirés : ils se trouvent déjà dans une autre base, "
-                                  "ou leur copie y est dans un autre état ; les deux lignes sont laissées telles quelles : %2")
-                       .arg(out.refusedUnits.size())
-                       .arg(shown_list(out.refusedUnits)));
+        ui::inform(out.refusedUnits.size() == 1
+                       ? QStringLiteral("1 produit n'a été ni copié ni retiré : il se trouve déjà dans une autre base, ou sa "
+                                        "copie y est dans un autre état ; les deux lignes sont laissées telles quelles : %1")
+                             .arg(shown_list(out.refusedUnits))
+                       : QStringLiteral("%1 produits n'ont été ni copiés ni retirés : ils se trouvent déjà dans une autre "
+                                        "base, ou leur copie y est dans un autre état ; les deux lignes sont laissées telles "
+                                        "quelles : %2")
+                             .arg(out.refusedUnits.size())
+                             .arg(shown_list(out.refusedUnits)));
     if (!refused.isEmpty())
         ui::inform(QStringLiteral("Clients de la base d'échange non repris (code déjà pris dans mondrel.mdb par un autre "
                                   "client, ou code vide) ; la base d'échange est gardée : %1")

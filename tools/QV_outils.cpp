@@ -719,9 +719,9 @@ void mnu_duq(QWidget*) {
         const auto leftOut = [](const QStringList& units) {
             if (units.isEmpty()) return QString();
             return (units.size() == 1
-                        ? QStringLiteral("\n%1 produit n'est pas ajouté (déjà dans une autre base, ou dans un autre état).")
-                        : QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état)."))
-                .arg(units.size());
+                        ? QStringLiteral("\n1 produit n'est pas ajouté (déjà dans une autre base, ou dans un autre état).")
+                        : QStringLiteral("\n%1 produits ne sont pas ajoutés (déjà dans une autre base, ou dans un autre état).")
+                              .arg(units.size()));
         };
         const auto report = [](const QString& closing, int added, const QStringList& units) {
             ui::RunReport r(closing);
@@ -737,9 +737,11 @@ void mnu_duq(QWidget*) {
             return;
         }
         ui::inform(QString::number(n));
-        QString question = QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être ajoutés à "
-                                          "la base produit_DUQ.mdb. Voulez-vous continuer ?")
-                               .arg(n);
+        QString question = n == 1 ? QStringLiteral("1 produit de produit_duq_hier.mdb (bons 540939 à 540960) va être ajouté "
+                                                   "à la base produit_DUQ.mdb. Voulez-vous continuer ?")
+                                  : QStringLiteral("%1 produits de produit_duq_hier.mdb (bons 540939 à 540960) vont être "
+                                                   "ajoutés à la base produit_DUQ.mdb. Voulez-vous continuer ?")
+                                        .arg(n);
         if (!left.isEmpty()) {
             constexpr int kShown = 30;
             QString list = left.mid(0, kShown).join(QStringLiteral(", "));
@@ -752,7 +754,9 @@ void mnu_duq(QWidget*) {
             ui::inform(r.refusal);
             return;
         }
-        report(QStringLiteral("%1 produits ajoutés à produit_DUQ.mdb.").arg(r.added) + leftOut(r.refused), r.added, r.refused);
+        const QString added = r.added <= 1 ? QStringLiteral("%1 produit ajouté à produit_DUQ.mdb.").arg(r.added)
+                                           : QStringLiteral("%1 produits ajoutés à produit_DUQ.mdb.").arg(r.added);
+        report(added + leftOut(r.refused), r.added, r.refused);
     });
 }
 

@@ -3,6 +3,8 @@
 // inventory of every zone.
 #include "app/demo.h"
 #include "app/windows.h"
+#include "documents/line_commit.h"
+#include "documents/line_units.h"
 #include "master/QV_artges.h"
 #include "master/QV_cltges.h"
 #include "platform/db/db.h"
@@ -194,12 +196,45 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     enter(QStringLiteral("102"), 2);
     const QStringList kits = keys(QStringLiteral("num_dep = '102' and tes_vte = 'N'"));
     ASSERT_EQ(kits.size(), 2);
-    // Two of its units given back on a credit note: in the main stock, not sold, the client
-    // still in clt_dep, the return's mark on them, as the credit note leaves them.
-    mondrel.execute(QStringLiteral("update strproduit set num_dep = '001', tes_vte = 'N', nbl_dep = 'AVOIR' "
-                                   "where clt_dep = '000002' and ref_art = 'HAN-TET-32'"));
+    // Two of its units given back on a credit note into the main stock, through the line commit
+    // of the credit note: they stand in depot 001, the client still in clt_dep.
+    {
+        const db::Database tri = db::Database::open(kv::gv().chemin_user + QStringLiteral("tri.mdb"));
+        const kv::documents::ReturnListing listed =
+            kv::documents::list_sold_units(tri, mondrel, QStringLiteral("HAN-TET-32"), QStringLiteral("000950"),
+                                           QStringLiteral("102"), -2, false);
+        ASSERT_TRUE(listed.enough) << listed.message.toStdString();
+        int taken = 0;
+        for (const kv::documents::CumulRow& r : kv::documents::read_cumul(tri, kv::documents::cumul_selected_sql(false)))
+            taken += kv::documents::take_back_sold(tri, r, 2 - taken);
+        ASSERT_EQ(taken, 2);
+        kv::documents::DocumentHeader h;
+        h.kind = QStringLiteral("FAC");
+        h.docNo = QStringLiteral("000950");
+        h.docDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        h.client = QStringLiteral("000002");
+        h.clientName = QStringLiteral("CHU DE LILLE");
+        h.depot = QStringLiteral("102");
+        h.companyCode = kv::gv().cod_ste;
+        h.companyName = kv::gv().nom_ste;
+        kv::documents::TrackedLineInput in;
+        in.lineNo = 3;
+        in.entry.ref = QStringLiteral("HAN-TET-32");
+        in.entry.aig = QStringLiteral("O");
+        in.entry.li1 = QStringLiteral("TETE FEMORALE 32");
+        in.entry.qtel = QStringLiteral("-2");
+        in.entry.px = QStringLiteral("100");
+        in.entry.remx = QStringLiteral("0");
+        in.entry.tva = QStringLiteral("1");
+        in.entry.pa = QStringLiteral("40");
+        in.returnDepot = QStringLiteral("001");
+        const kv::documents::TrackedLineResult r = kv::documents::commit_tracked_line(
+            open(QStringLiteral("vente.mdb")), tri, mondrel, data(QStringLiteral("mondrel.mdb")), h, in);
+        ASSERT_EQ(r.outcome, kv::documents::TrackedLineResult::Outcome::Written) << r.message.toStdString();
+    }
     const QStringList returned = keys(QStringLiteral("num_dep = '001' and clt_dep = '000002'"));
     ASSERT_EQ(returned.size(), 2);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '001' and clt_dep = '000002' and tes_vte = 'N'")), returned);
     const QStringList sold = keys(QStringLiteral("num_dep = '102' and tes_vte = 'O'"));
     ASSERT_EQ(sold.size(), 3);
 

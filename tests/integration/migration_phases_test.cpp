@@ -6,6 +6,7 @@
 #include "integration/migration_phases.h"
 #include "tests/integration/migration_fixture.h"
 
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 
@@ -128,6 +129,26 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
     QMap<QString, int> where;
     for (const auto& h : after) where[h.front().database] += 1;
     EXPECT_EQ(where, (QMap<QString, int>{{"mondrel", 12}, {"PEV", 6}, {"KOD", 44}}));
+}
+
+// Phases 1, 3 then 8: the units phase 1 copied into the PEV database are refused by phase 3
+// (PEV holds them) and so stay in the main database after phase 8, where phase 7 will take
+// them out. Phase 8 says they wait for phase 7, not that no zone database holds them.
+TEST_F(Migration, PhaseEightSaysWhichUnitsWaitForPhaseSeven) {
+    phase("1");
+    const int inPev = units("z_PEV");
+    ASSERT_GT(inPev, 0);
+    phase("3");
+    const QStringList shown = phase("8");
+    ASSERT_FALSE(shown.isEmpty());
+    const QString waiting = QStringLiteral("%1 produits restent dans mondrel.mdb en attendant la phase 7 : ils sont déjà "
+                                           "dans produit_PEV.mdb, et la phase 7 les retirera de mondrel.mdb : ")
+                                .arg(inPev);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const QString& m) { return m.startsWith(waiting); }))
+        << shown.join('|').toStdString();
+    for (const QString& m : shown) EXPECT_FALSE(m.contains(QStringLiteral("faute d'être"))) << m.toStdString();
+    EXPECT_EQ(last_.waitingPhase7.size(), inPev);
+    EXPECT_TRUE(last_.leftInPlace.isEmpty()) << last_.leftInPlace.join(',').toStdString();
 }
 
 TEST_F(Migration, PhaseEightAloneDeletesOnlyWhatTheZoneHolds) {

@@ -44,6 +44,26 @@ protected:
     }
 };
 
+// A unit that stands in two source files of the move (the main database and another zone's)
+// is refused from each of them: the end report names it once, with both reasons; the client
+// on the main depot is named, its units stay.
+TEST_F(ZoneTools, AUnitInTwoSourceFilesIsNamedOnceInTheReport) {
+    const QStringList dep101 = enter(2, "101");
+    setZone("000001", "KOD");
+    copyOne(dep101.at(0), zonePath("PEV"));
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    const QString end = messages->last();
+    EXPECT_EQ(end.count(dep101.at(0)), 1) << end.toStdString();
+    EXPECT_TRUE(end.contains("  Produit " + dep101.at(0) + " (aussi dans produit_PEV.mdb, aussi dans mondrel.mdb) : non "
+                             "déplacé, laissé tel quel\n"))
+        << end.toStdString();
+    EXPECT_EQ(whereIs(dep101.at(0)), (QStringList{"mondrel.mdb", "produit_PEV.mdb"}));
+    expectIn({dep101.at(1)}, "produit_KOD.mdb");
+}
+
 TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     const QStringList main001 = enter(2, "001");
     const QStringList dep101 = enter(3, "101");
@@ -434,6 +454,32 @@ TEST_F(ZoneTools, DuqMergeTwiceWritesEachUnitOnce) {
     EXPECT_EQ(units("produit_DUQ.mdb"), 3);
     EXPECT_EQ(z.scalar("select count(distinct imm_art) from strproduit").toInt(), 3);
     EXPECT_EQ(db::file_change_counter(snapshot), snapshotCounter);
+}
+
+// One unit to add and one left out: each count agrees with its noun.
+TEST_F(ZoneTools, DuqMergeOfOneUnitSpeaksOfOne) {
+    const QString snapshot = QDir(data()).filePath("produit_duq_hier.mdb");
+    data::create_database(snapshot, *data::registry().database("produit_zone.mdb")).close();
+    const QString back = enter(1, "104").value(0);  // back in the main database: not added
+    db::Database s = db::Database::open(snapshot);
+    const QStringList numbers{QStringLiteral("19050001"), back};
+    for (const QString& n : numbers)
+        s.execute("insert into strproduit (imm_art, pro_ann, ref_art, nbl_dep, num_dep, tes_vte, etat_chrono, etat_num, "
+                  "lot_art) values (?, '20', 'HAN-CUP-52', '540940', '104', 'D', '01', '02', 'L1')",
+                  {n});
+    s.close();
+    messages->answer(Answer::Ok);
+    messages->answer(Answer::Yes);
+    tools::mnu_duq(nullptr);
+    ASSERT_EQ(messages->texts().size(), 3);
+    EXPECT_EQ(messages->texts().at(0), "1");
+    EXPECT_TRUE(messages->texts().at(1).startsWith("1 produit de produit_duq_hier.mdb (bons 540939 à 540960) va être ajouté "
+                                                   "à la base produit_DUQ.mdb. Voulez-vous continuer ?\n1 produit n'est pas "
+                                                   "ajouté (déjà dans une autre base, ou dans un autre état)."))
+        << messages->texts().at(1).toStdString();
+    EXPECT_TRUE(messages->texts().at(2).startsWith("1 produit ajouté à produit_DUQ.mdb.\n1 produit n'est pas ajouté"))
+        << messages->texts().at(2).toStdString();
+    EXPECT_EQ(units("produit_DUQ.mdb"), 1);
 }
 
 // The zone move counts its source files and the return of the main depot; the planned dates
