@@ -6,6 +6,7 @@
 
 #include "data/unit_moves.h"
 #include "master/cltges_units.h"
+#include "tests/support/unit_census.h"
 
 #include <QFile>
 
@@ -64,6 +65,14 @@ protected:
             if (!data::moved_unit_fields().contains(name)) entry = name + QLatin1Char('=');
         }
         return r;
+    }
+    // The census keys (year and number) of the units numbered so.
+    static QStringList keysOf(const UnitCensus& census, const QStringList& numbers) {
+        QStringList keys;
+        for (const QString& n : numbers)
+            for (auto it = census.places.begin(); it != census.places.end(); ++it)
+                if (it.key().endsWith(n)) keys << it.key();
+        return keys;
     }
     void changeZone(const QString& code, const QString& zone, std::vector<Answer> answers = {Answer::Yes, Answer::Yes}) {
         modify(code);
@@ -130,6 +139,10 @@ TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
     unit("PEV", "16030003", "000001", "O");
     unit("PEV", "16030004", "000002", "N", "103");
     unit("PEV", "16030005", "", "N");  // entered into the client's depot: no clt_dep
+    unit("000", "16030006", "000001", "N", "001");  // given back on a credit note: the main stock's
+    unit("KOD", "16030007", "000002", "N", "101");  // another client's unit in this depot
+    const UnitCensus before = unit_census(inst.data());
+    ASSERT_EQ(before.size(), 7);
     open();
     modify(QStringLiteral("000001"));
     choose(QStringLiteral("Combo4"), QStringLiteral("102 # DEPOT CHU"));
@@ -149,6 +162,9 @@ TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
     EXPECT_EQ(depot("PEV", "16030003"), QStringLiteral("101"));  // sold
     EXPECT_EQ(depot("PEV", "16030004"), QStringLiteral("103"));  // another client
     EXPECT_EQ(depot("PEV", "16030005"), QStringLiteral("102"));
+    EXPECT_EQ(depot("000", "16030006"), QStringLiteral("001"));
+    EXPECT_EQ(depot("KOD", "16030007"), QStringLiteral("101"));
+    expect_only_these_changed(before, inst.data(), keysOf(before, {"16030001", "16030002", "16030005"}));
     EXPECT_EQ(field("000001", "clt_dep"), QStringLiteral("102"));
     EXPECT_EQ(units("KOD", "000001"), QStringList{"16030002"});
 }
@@ -191,6 +207,56 @@ TEST_F(ZoneChange, NoUnitsToMoveIsSaidAndTheZoneIsWritten) {
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
 }
 
+// A client on depot "000" has no consigned units: its zone change moves nothing, neither the
+// units sold to another client out of depot "000" nor the main stock, whatever they carry.
+TEST_F(ZoneChange, AClientOnDepot000MovesNothing) {
+    client("000009", "CLINIQUE DU LEMAN", "000", "000");
+    client("000004", "CLINIQUE DE L'ANJOU", "000", "000");
+    unit("000", "16030008", "000004", "O", "000");
+    unit("000", "16030009", "000004", "O", "000");
+    unit("000", "16030010", "", "N", "000");
+    unit("000", "16030011", "", "N", "001");
+    const UnitCensus before = unit_census(inst.data());
+    ASSERT_EQ(before.size(), 4);
+    open();
+    changeZone(QStringLiteral("000009"), QStringLiteral("KOD"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("Aucun produit dans le dépôt de ce client"));
+    EXPECT_EQ(field("000009", "clt_zone"), QStringLiteral("KOD"));
+    expect_only_these_changed(before, inst.data(), {});
+}
+
+// The main stock "001" and the returned stock "002" are the company's: the card refuses them as
+// a client's own depot, in an addition as in a modification, and writes nothing.
+TEST_F(ZoneChange, TheCardRefusesTheCompanysDepotsAsAClientsDepot) {
+    param("D", "002", "RETOURS");
+    client("000012", "HOPITAL SAINT VINCENT", "000", "000");
+    unit("000", "16030001", "", "N", "001");
+    const UnitCensus before = unit_census(inst.data());
+    ASSERT_EQ(before.size(), 1);
+    const std::pair<const char*, const char*> cases[] = {
+        {"001", "Le dépôt 001 est le stock principal de la société : il ne peut pas être le dépôt d'un client. "
+                "Choisissez le dépôt du client, ou 000 s'il n'en a pas."},
+        {"002", "Le dépôt 002 est le stock des retours de la société : il ne peut pas être le dépôt d'un client. "
+                "Choisissez le dépôt du client, ou 000 s'il n'en a pas."},
+    };
+    for (const auto& [depot, message] : cases) {
+        SCOPED_TRACE(depot);
+        open();
+        msgs.clear();
+        modify(QStringLiteral("000012"));
+        type_into(w, QStringLiteral("Txtcdsf"), QString::fromLatin1(depot));
+        type_into(w, QStringLiteral("txtzone"), QStringLiteral("KOD"));
+        click(w, QStringLiteral("cmdvalide"));
+        EXPECT_EQ(msgs.texts(), QStringList{QString::fromUtf8(message)});
+        EXPECT_TRUE(inEntry());
+        EXPECT_EQ(w->focusWidget(), find<QLineEdit>(w, QStringLiteral("Txtcdsf")));
+        EXPECT_EQ(field("000012", "clt_dep"), QStringLiteral("000"));
+        EXPECT_EQ(field("000012", "clt_zone"), QStringLiteral("000"));
+        delete w.data();
+    }
+    expect_only_these_changed(before, inst.data(), {});
+}
+
 TEST_F(ZoneChange, AMoveInterruptedAfterItsCopyIsCompletedWithoutDuplicates) {
     unit("KOD", "16030001", "000001", "N");
     unit("KOD", "16030002", "000001", "N");
@@ -229,19 +295,28 @@ TEST_F(ZoneChange, ACopyThatDisagreesWithTheSourceRefusesTheMove) {
     EXPECT_EQ(row("PEV", "16030001"), pevRow);
 }
 
-// Units entered into the client's consignment depot have no clt_dep: the depot finds them.
+// Units entered into the client's consignment depot have no clt_dep: the depot finds them. A
+// unit of the depot that names another client, and the client's units given back on a credit
+// note (in the main stock, its code still on them), are not its units and stay.
 TEST_F(ZoneChange, UnitsOfTheClientsDepotMoveWithTheClient) {
     client("000001", "CHU", "KOD", "101");
     unit("KOD", "16030001", "000001", "N");
     unit("KOD", "16030002", "", "N");
     unit("KOD", "16030003", "", "N", "102");  // another depot stays
+    unit("KOD", "16030004", "000007", "O", "101");  // another client's, sold from this depot
+    unit("KOD", "16030005", "000001", "N", "001");  // given back on a credit note
+    unit("000", "16030006", "000001", "N", "001");
+    const UnitCensus before = unit_census(inst.data());
+    ASSERT_EQ(before.size(), 6);
     open();
     changeZone(QStringLiteral("000001"), QStringLiteral("PEV"));
     EXPECT_EQ(msgs.last(), QStringLiteral("il y a 2 produits à déplacer"));
+    expect_only_these_changed(before, inst.data(), keysOf(before, {"16030001", "16030002"}));
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
     EXPECT_EQ(product("PEV").scalar("select group_concat(imm_art) from (select imm_art from strproduit order by imm_art)").toString(),
               QStringLiteral("16030001,16030002"));
-    EXPECT_EQ(product("KOD").scalar("select group_concat(imm_art) from strproduit").toString(), QStringLiteral("16030003"));
+    EXPECT_EQ(product("KOD").scalar("select group_concat(imm_art) from (select imm_art from strproduit order by imm_art)").toString(),
+              QStringLiteral("16030003,16030004,16030005"));
 }
 
 // A registration number names one unit: a destination that holds another unit under one of
