@@ -339,15 +339,8 @@ RunResult integ_codes_zone(const RunContext& c) {
     return guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
-            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
-            QString zone = field(f, 6).trimmed();
-            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
-                zone = QStringLiteral("000");
-            zone = zone.toUpper();
-            if (zone.size() > 3)
-                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
-            if (!data::zone_usable(c.mondrel, zone))
-                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
+            // The client first: a line of a client the company does not have is passed over
+            // whatever its zone holds (a header line among them).
             const QString code = pad_code(field(f, 1), 6);
             run.names(QStringLiteral("client"), code);
             db::Recordset r = c.mondrel.openRecordset(
@@ -358,6 +351,15 @@ RunResult integ_codes_zone(const RunContext& c) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
                 return;
             }
+            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
+            QString zone = field(f, 6).trimmed();
+            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
+                zone = QStringLiteral("000");
+            zone = zone.toUpper();
+            if (zone.size() > 3)
+                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
+            if (!data::zone_usable(c.mondrel, zone))
+                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
             if (oldZone != zone) {
                 const data::UnitSelection units = master::client_units(code, r.text(QStringLiteral("depot")));
