@@ -340,7 +340,11 @@ RunResult integ_codes_zone(const RunContext& c) {
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
-            // whatever its zone holds (a header line among them).
+            // whatever its zone holds (a header line among them); a line without ";" names none.
+            if (piece_count(l.text) < 2) {
+                run.out.notices << QStringLiteral("la ligne « %1 » n'a ni client ni code zone").arg(l.text);
+                return;
+            }
             const QString code = pad_code(field(f, 1), 6);
             run.names(QStringLiteral("client"), code);
             db::Recordset r = c.mondrel.openRecordset(
@@ -351,7 +355,6 @@ RunResult integ_codes_zone(const RunContext& c) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
                 return;
             }
-            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
             QString zone = field(f, 6).trimmed();
             if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
                 zone = QStringLiteral("000");

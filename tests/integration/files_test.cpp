@@ -182,13 +182,15 @@ TEST_F(Files, AFileWithAnotherSeparatorIsSaidAndNothingIsWritten) {
 }
 
 // The client zone file: each line is looked up by its client first; a line of a client the
-// company does not have is passed over and named whatever its zone holds, and the others are
-// written. A known client's zone that is not one still refuses the file.
+// company does not have, or a line without ";" that names none, is passed over and named
+// whatever its zone holds, and the others are written. A known client's zone that is not one still refuses the file.
 TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
-    const auto r = run("2", file("zones.csv", "code;nom;a;b;c;zone\n999999;INCONNU;;;;ZONE-X\n241;CH;;;;KOD\n"));
+    const auto r =
+        run("2", file("zones.csv", "code;nom;a;b;c;zone\n999999;INCONNU;;;;ZONE-X\nsans separateur\n241;CH;;;;KOD\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
-    EXPECT_EQ(r.notices, QStringList{"le client 999999 n'existe pas INCONNU"});
+    EXPECT_EQ(r.notices, (QStringList{"le client 999999 n'existe pas INCONNU",
+                                      "la ligne « sans separateur » n'a ni client ni code zone"}));
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     const auto refused = run("2", file("zones2.csv", "code;nom;a;b;c;zone\n500;POLY;;;;ZONE-X\n241;CH;;;;PEV\n"));
     EXPECT_FALSE(refused.ok);
