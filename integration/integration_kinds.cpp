@@ -132,6 +132,9 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         });
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
+        if (info && info->readsFile && !file.header.isEmpty())
+            run.out.headerPassed =
+                line_head(c.filePath, 1) + QStringLiteral("ligne de titres passée « %1 »").arg(file.header.left(80));
         for (const auto& t : written.tables())
             if (!t.first.startsWith(QLatin1String("strinteg "))) run.out.written.append(t);
     } catch (const Refusal& r) {
@@ -250,6 +253,7 @@ QString end_message(const QString& kind, int count) {
 void show_result(const RunResult& r, QWidget* owner) {
     ui::RunReport report(r.message);
     for (const auto& [table, rows] : r.written) report.wrote(table, rows);
+    if (r.ok && !r.headerPassed.isEmpty()) report.skip(r.headerPassed);
     for (const QString& n : r.notices) {
         if (r.ok) report.skip(n);
         else report.refuse(n);

@@ -191,6 +191,15 @@ TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
     EXPECT_EQ(r.count, 1);
     EXPECT_EQ(r.notices, (QStringList{"le client 999999 n'existe pas INCONNU",
                                       "la ligne « sans separateur » n'a ni client ni code zone"}));
+    EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier « zones.csv » : ligne de titres passée « code;nom;a;b;c;zone »");
+    // The end message lists the header first among the lines passed over, then the unknown ones.
+    ScriptedMessages shown;
+    shown.answer(ui::Answer::No);
+    integration::show_result(r, nullptr);
+    EXPECT_NE(shown.last().indexOf("Lignes ignorées (3) :\n  Ligne 1 du fichier « zones.csv » : ligne de titres passée « "
+                                   "code;nom;a;b;c;zone »\n  le client 999999 n'existe pas INCONNU\n"),
+              -1)
+        << shown.last().toStdString();
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     const auto refused = run("2", file("zones2.csv", "code;nom;a;b;c;zone\n500;POLY;;;;ZONE-X\n241;CH;;;;PEV\n"));
     EXPECT_FALSE(refused.ok);

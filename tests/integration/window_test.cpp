@@ -76,8 +76,11 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     click_file(w, "stock2.csv");
     click(w, "cmdvalide_integration");
     settle();
+    // The header line is named among the lines passed over: line 1 is never integrated.
     EXPECT_EQ(messages.texts(),
-              QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"});
+              QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"
+                          "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « stock2.csv » : ligne de titres passée « h »\n\n"
+                          "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
     EXPECT_FALSE(w);  // closed
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
 }
@@ -493,7 +496,9 @@ TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
     EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  \n\nLignes écrites :\n  strclient (mondrel.mdb) : 1");
+    EXPECT_TRUE(messages.last().startsWith("Génération des 1 clients terminée..  \n\nLignes écrites :\n  strclient (mondrel.mdb) : 1"
+                                           "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « zones.csv » : ligne de titres"))
+        << messages.last().toStdString();
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_FALSE(w);
 }
