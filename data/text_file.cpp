@@ -137,6 +137,12 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
              shown);
 }
 
+QString header_line_passed(const QString& fileName, const QString& header) {
+    const QString shown = header.trimmed();
+    return file_line_head(fileName, 1) +
+           QStringLiteral("ligne de titres passée « %1 »").arg(shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown);
+}
+
 QString control_character_name(QChar c) { return QStringLiteral("caractère de contrôle ") + ui::character_code(c); }
 
 }  // namespace kv::data

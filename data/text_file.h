@@ -42,6 +42,10 @@ QString file_line_head(const QString& fileName, int line);
 // over; the message names the file, the separator seen and the file's first line instead.
 QString semicolon_file_refusal(const QStringList& lines, const QString& fileName);
 
+// How the end report of a run names the first line of a file it passed over as its header:
+// "Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »".
+QString header_line_passed(const QString& fileName, const QString& header);
+
 // The number of lines of a file that hold something other than blanks, counted without
 // reading the file into memory; nothing when the file cannot be opened.
 std::optional<qint64> count_filled_lines(const QString& path);

@@ -1,6 +1,7 @@
 #include "integration/integration_kinds.h"
 
 #include "data/settings.h"
+#include "data/text_file.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "integration/integration_file.h"
@@ -133,8 +134,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
         if (info && info->readsFile && !file.header.isEmpty())
-            run.out.headerPassed =
-                line_head(c.filePath, 1) + QStringLiteral("ligne de titres passée « %1 »").arg(file.header.left(80));
+            run.out.headerPassed = data::header_line_passed(c.filePath, file.header);
         for (const auto& t : written.tables())
             if (!t.first.startsWith(QLatin1String("strinteg "))) run.out.written.append(t);
     } catch (const Refusal& r) {

@@ -270,7 +270,9 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     ui::RunReport report(QStringLiteral("maj P Achat ok"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
                                          static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
-    for (int i = 1; i < lines->size(); ++i) {  // the first line holds the column titles
+    // The first line holds the column titles: never integrated, it is named in the report.
+    if (!lines->isEmpty() && !lines->first().trimmed().isEmpty()) report.skip(data::header_line_passed(path, lines->first()));
+    for (int i = 1; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;

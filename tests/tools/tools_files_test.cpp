@@ -202,7 +202,9 @@ TEST_F(FileTools, AHeaderLineAndUnknownReferencesArePassedOverAndAnotherSeparato
          "art_li1", "NOUVEAU"},
         {"10", tools::setting_key::ExtractionFile,
          "ref;libelle;famille;tva;prix;vente;achat;x\r\nZZ9;B;F;2;abc;oui;oui;x\r\nP1;A;F;1;12;oui;oui;x\r\n",
-         {"Lignes ignorées (1)", "Ligne 2 du fichier « fichier_extraction.csv » : l article ZZ9 n'existe pas"},
+         {"Lignes ignorées (2)",
+          "Ligne 1 du fichier « fichier_extraction.csv » : ligne de titres passée « ref;libelle;famille;tva;prix;vente;achat;x »",
+          "Ligne 2 du fichier « fichier_extraction.csv » : l article ZZ9 n'existe pas"},
          "art_dpa", "12"},
     };
     for (const Case& c : cases) {
