@@ -109,7 +109,8 @@ QString create_demo(const QString& folder) {
         const QString exchange = QDir(paths.program).filePath(QStringLiteral("echanges_bl"));
         QDir().mkpath(exchange);
         QFile f(QDir(paths.program).filePath(QStringLiteral("CHEMIN.BL")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((exchange + QStringLiteral("/\r\n")).toUtf8());
+        // Relative to the installation: a copy of it elsewhere keeps its own exchange folder.
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("echanges_bl/\r\n");
     }
     // Every invoice and credit note printed once, as the staff would have sent them: their
     // totals are written back and the accounting transfer can take them.

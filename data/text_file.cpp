@@ -115,6 +115,34 @@ QString file_line_head(const QString& fileName, int line) {
     return QStringLiteral("Ligne %1 du fichier « %2 » : ").arg(line).arg(QFileInfo(fileName).fileName());
 }
 
+QString semicolon_file_refusal(const QStringList& lines, const QString& fileName) {
+    QString first;
+    bool comma = false, tab = false;
+    for (const QString& line : lines) {
+        if (line.trimmed().isEmpty()) continue;
+        if (line.contains(QLatin1Char(';'))) return {};
+        if (first.isEmpty()) first = line.trimmed();
+        comma = comma || line.contains(QLatin1Char(','));
+        tab = tab || line.contains(QLatin1Char('\t'));
+    }
+    if (!comma && !tab) return {};
+    // The first line is shown as the operator would recognise it, cut if it is long.
+    const qsizetype kShown = 80;
+    QString shown = first;
+    shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral("…");
+    return QStringLiteral("Le fichier « %1 » n'est pas séparé par des « ; » (ses colonnes sont séparées par %2) ; "
+                          "sa première ligne est « %3 »")
+        .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
+             shown);
+}
+
+QString header_line_passed(const QString& fileName, const QString& header) {
+    const QString shown = header.trimmed();
+    return file_line_head(fileName, 1) +
+           QStringLiteral("ligne de titres passée « %1 »").arg(shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown);
+}
+
 QString control_character_name(QChar c) { return QStringLiteral("caractère de contrôle ") + ui::character_code(c); }
 
 }  // namespace kv::data

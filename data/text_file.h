@@ -36,6 +36,16 @@ QString control_character_name(QChar c);
 // read; the file is named without its folder.
 QString file_line_head(const QString& fileName, int line);
 
+// Why a file whose lines are cut at ";" is not such a file, "" when it may be: none of its filled
+// lines holds a ";" while some hold a "," or a tab (a spreadsheet saved with another list
+// separator). Looking the lines up by their first column would find no key and pass them all
+// over; the message names the file, the separator seen and the file's first line instead.
+QString semicolon_file_refusal(const QStringList& lines, const QString& fileName);
+
+// How the end report of a run names the first line of a file it passed over as its header:
+// "Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »".
+QString header_line_passed(const QString& fileName, const QString& header);
+
 // The number of lines of a file that hold something other than blanks, counted without
 // reading the file into memory; nothing when the file cannot be opened.
 std::optional<qint64> count_filled_lines(const QString& path);

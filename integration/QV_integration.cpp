@@ -1,8 +1,11 @@
 #include "integration/QV_integration.h"
 
 #include "data/schema.h"
+#include "data/settings.h"
 #include "integration/file_choice.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pickers.h"
+#include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
 #include <QDir>
@@ -61,11 +64,19 @@ void QV_integration::build_ui() {
     lbl_bdd_name = runFrame.database;
     cmdvalide_integration = runFrame.start;
     v->addWidget(Frame3);
+    cmddossiers = ui::make_button(QStringLiteral("cmddossiers"), QStringLiteral("Choisir les dossiers des sociétés..."), this);
+    cmddossiers->hide();
+    v->addWidget(cmddossiers, 0, Qt::AlignLeft);
     v->addStretch();
     resize(720, 460);
     Frame1->onFile = [this](const QString& name) { trapped([&] { File1_Click(name); }); };
     Frame1->onCancel = [this] { trapped([this] { cmdannule_Click(); }); };
     connect(cmdvalide_integration, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_integration_Click(); }); });
+    connect(cmddossiers, &QPushButton::clicked, this, [this] {
+        trapped([this] {
+            if (chooseFamilyCopyFolders(true)) openFamilyCopyDatabases();
+        });
+    });
 }
 
 void QV_integration::load() {
@@ -79,18 +90,10 @@ void QV_integration::load() {
     const KindInfo* info = find_kind(kind_);
     if (!info) return;
     Label1->setText(info->title);
+    cmddossiers->setVisible(kind_ == QLatin1String("B"));
     if (kind_ == QLatin1String("B")) {
-        const QString target = family_copy_target_folder(g.chemin_app);
-        const QString source = family_copy_source_folder(g.chemin_app);
-        for (const QString& folder : {target, source}) {
-            if (!QFileInfo::exists(QDir(folder).filePath(QStringLiteral("mondrel.mdb")))) {
-                ui::inform(QStringLiteral("La base « %1 » n'existe pas")
-                               .arg(QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("mondrel.mdb")))));
-                return;
-            }
-        }
-        Db1 = db::Database::open(QDir(target).filePath(QStringLiteral("mondrel.mdb")));
-        Db3 = db::Database::open(QDir(source).filePath(QStringLiteral("mondrel.mdb")), db::OpenMode::ReadOnly);
+        if (!chooseFamilyCopyFolders(false)) return;
+        openFamilyCopyDatabases();
     } else {
         Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
         ensure_integration_tables(Db1);
@@ -103,6 +106,66 @@ void QV_integration::load() {
         File1_Click(QString());
         Frame3->show();
     }
+}
+
+namespace {
+
+const QString kMainDatabase = QStringLiteral("mondrel.mdb");
+
+bool holds_main_database(const QString& folder) {
+    return !folder.isEmpty() && QFileInfo(QDir(folder).filePath(kMainDatabase)).isFile();
+}
+
+}  // namespace
+
+bool QV_integration::chooseFamilyCopyFolders(bool always) {
+    const QString program = gv().chemin_app;
+    struct Role {
+        const char* key;
+        QString current, what;
+    };
+    const Role roles[] = {
+        {setting_key::TambrixFolder, family_copy_target_folder(program), QStringLiteral("qui reçoit les articles copiés")},
+        {setting_key::KestranFolder, family_copy_source_folder(program), QStringLiteral("d'où les articles sont copiés")},
+    };
+    for (const Role& r : roles) {
+        if (!always && holds_main_database(r.current)) continue;
+        if (!holds_main_database(r.current))
+            ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
+                                      "société %3.")
+                           .arg(QDir::toNativeSeparators(r.current), kMainDatabase, r.what));
+        QString start = r.current;
+        for (;;) {
+            const QString picked = ui::pick_folder(this, QStringLiteral("Dossier de la société %1").arg(r.what),
+                                                   QFileInfo(start).isDir() ? start : gv().chemin_data);
+            if (picked.isEmpty()) {
+                // Given up: the folders already kept stay usable; a missing one offers no run.
+                if (holds_main_database(r.current)) break;
+                Frame3->hide();
+                return false;
+            }
+            if (holds_main_database(picked)) {
+                data::set_setting(program, QLatin1String(r.key), QDir::toNativeSeparators(QDir(picked).absolutePath() + QLatin1Char('/')));
+                break;
+            }
+            ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
+                                      "société %3.")
+                           .arg(QDir::toNativeSeparators(picked), kMainDatabase, r.what));
+            start = picked;
+        }
+    }
+    return true;
+}
+
+bool QV_integration::openFamilyCopyDatabases() {
+    const QString program = gv().chemin_app;
+    const QString target = family_copy_target_folder(program), source = family_copy_source_folder(program);
+    if (!holds_main_database(target) || !holds_main_database(source)) return false;
+    Db1.close();
+    Db3.close();
+    Db1 = db::Database::open(QDir(target).filePath(kMainDatabase));
+    Db3 = db::Database::open(QDir(source).filePath(kMainDatabase), db::OpenMode::ReadOnly);
+    return true;
 }
 
 void QV_integration::showEvent(QShowEvent* e) {

@@ -49,6 +49,11 @@ private:
     void cmdannule_Click();
     void cmdvalide_integration_Click();
     void run(const QString& kind);
+    // Kind "B": the two company folders, from the settings; a folder without its main database
+    // (or every folder when `always`) is chosen in a folder picker started on it, and the choice
+    // is kept in the settings. False when the operator gave up.
+    bool chooseFamilyCopyFolders(bool always);
+    bool openFamilyCopyDatabases();
 
     db::Database Db1, Db3;  // main database; kind "B": Db1 the target, Db3 the source
     QString kind_;
@@ -59,6 +64,7 @@ private:
     QGroupBox* Frame3 = nullptr;
     QLabel *Label3 = nullptr, *lbl_fic_name = nullptr, *Label4 = nullptr, *lbl_bdd_name = nullptr;
     QPushButton* cmdvalide_integration = nullptr;
+    QPushButton* cmddossiers = nullptr;  // kind "B": another choice of the two company folders
 };
 
 }  // namespace kv::integration

@@ -69,6 +69,10 @@ IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& n
             return out;
         }
     }
+    if (const QString refusal = data::semicolon_file_refusal(lines, name); !refusal.isEmpty()) {
+        out.error = refusal + QStringLiteral(" : rien n'a été intégré");
+        return out;
+    }
     for (int i = 0; i < lines.size(); ++i) {
         if (i == 0 && skipHeader) {
             out.header = trim_spaces(lines.at(0));

@@ -1,6 +1,7 @@
 #include "integration/integration_kinds.h"
 
 #include "data/settings.h"
+#include "data/text_file.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "integration/integration_file.h"
@@ -132,6 +133,8 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         });
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
+        if (info && info->readsFile && !file.header.isEmpty())
+            run.out.headerPassed = data::header_line_passed(c.filePath, file.header);
         for (const auto& t : written.tables())
             if (!t.first.startsWith(QLatin1String("strinteg "))) run.out.written.append(t);
     } catch (const Refusal& r) {
@@ -250,6 +253,7 @@ QString end_message(const QString& kind, int count) {
 void show_result(const RunResult& r, QWidget* owner) {
     ui::RunReport report(r.message);
     for (const auto& [table, rows] : r.written) report.wrote(table, rows);
+    if (r.ok && !r.headerPassed.isEmpty()) report.skip(r.headerPassed);
     for (const QString& n : r.notices) {
         if (r.ok) report.skip(n);
         else report.refuse(n);
@@ -351,15 +355,12 @@ RunResult integ_codes_zone(const RunContext& c) {
     RunResult result = guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
-            if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas de code zone"));
-            QString zone = field(f, 6).trimmed();
-            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
-                zone = QStringLiteral("000");
-            zone = zone.toUpper();
-            if (zone.size() > 3)
-                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
-            if (!data::zone_usable(c.mondrel, zone))
-                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
+            // The client first: a line of a client the company does not have is passed over
+            // whatever its zone holds (a header line among them); a line without ";" names none.
+            if (piece_count(l.text) < 2) {
+                run.out.notices << QStringLiteral("la ligne « %1 » n'a ni client ni code zone").arg(l.text);
+                return;
+            }
             const QString code = pad_code(field(f, 1), 6);
             run.names(QStringLiteral("client"), code);
             db::Recordset r = c.mondrel.openRecordset(
@@ -370,6 +371,14 @@ RunResult integ_codes_zone(const RunContext& c) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
                 return;
             }
+            QString zone = field(f, 6).trimmed();
+            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
+                zone = QStringLiteral("000");
+            zone = zone.toUpper();
+            if (zone.size() > 3)
+                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
+            if (!data::zone_usable(c.mondrel, zone))
+                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
             if (oldZone != zone) {
                 // The client's own units, as on its card: those of its depot, never the main

@@ -58,6 +58,7 @@ struct RunResult {
     bool ok = false;
     int count = 0;
     QStringList notices;  // the line-by-line messages of the kind, in order, shown before the end
+    QString headerPassed; // the file's first line, passed over as its header, as the report names it
     QString message;      // the end message, or the refusal
     QList<QPair<QString, int>> written;  // rows written per table ("strarticle (mondrel.mdb)")
 };
@@ -130,7 +131,8 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
                               const QDate& today);
 
 // The one message a run ends with: its end message or refusal, the rows written per table and
-// the lines the kind named on the way (the first ones and their count), which may be saved.
+// the lines the kind named on the way (the first ones and their count), which may be saved;
+// the header line of a file integrated comes first among the lines passed over.
 void show_result(const RunResult& r, QWidget* owner);
 
 // The end message of a run: "Génération des " + count + the kind's closing text.

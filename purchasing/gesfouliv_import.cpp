@@ -52,7 +52,11 @@ QString delivery_folder(const QString& programFolder) {
     if (f.open(QIODevice::ReadOnly)) {
         const data::TextLines lines = data::decode_text_lines(f.readLine(), chemin);
         const QString first = lines.lines.isEmpty() ? QString() : lines.lines.first().trimmed();
-        if (!first.isEmpty()) folder = QDir::fromNativeSeparators(first);
+        // Written relative to the installation, so that a copied or moved installation reads
+        // its own exchange folder; an absolute path of an older file is read as it is.
+        // The file may come from a Windows workstation: "\" separates its folders as "/" does.
+        if (!first.isEmpty())
+            folder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(QString(first).replace(QLatin1Char('\\'), QLatin1Char('/'))));
     }
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder;

@@ -14,7 +14,8 @@
 namespace kv::purchasing {
 
 // The folder of the delivery files: the first line of "CHEMIN.BL" in the program folder,
-// trimmed, or the program folder itself (always ending with "/").
+// trimmed, or the program folder itself (always ending with "/"). A relative line is a folder
+// of the installation; an absolute one is taken as it is.
 QString delivery_folder(const QString& programFolder);
 
 // A file number typed: digits only, 1 to 6 of them, not all zeros; "000012" for "12".

@@ -355,7 +355,7 @@ void QV_param::writeEntry(const std::optional<QString>& representative) {
         ui::default_pointer();
         if (r.status == p::Status::KeepOpen) {
             ui::inform(r.message);
-            (r.message == p::kLabelRequired ? Txtlib : Txtnum)->setFocus();
+            (r.message == p::kLabelRequired || r.labelRefused ? Txtlib : Txtnum)->setFocus();
             return;
         }
         if (!r.message.isEmpty()) ui::inform(r.message);

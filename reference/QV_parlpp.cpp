@@ -60,6 +60,17 @@ ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry,
     return outcome;
 }
 
+QString lpp_refusal(const db::Database& master, const LppEntry& entry, bool* label) {
+    if (label) *label = false;
+    const bool known = !master.openRecordset(kOneCode, {entry.code}).eof();
+    const QString box = QStringLiteral("Code");
+    if (QString why = known ? text_refusal(box, entry.code) : code_refusal(box, entry.code, kLppCodeForm); !why.isEmpty())
+        return why;
+    const QString why = text_refusal(QStringLiteral("Libellé"), entry.label);
+    if (label) *label = !why.isEmpty();
+    return why;
+}
+
 bool delete_lpp_code(const db::Database& master, const QString& code) {
     db::Recordset rs = master.openRecordset(kOneCode, {code});
     if (rs.eof()) return false;
@@ -372,6 +383,12 @@ void QV_parlpp::cmdValide_Click() {
                 txtttc->setFocus();
                 return;
             }
+        }
+        bool onLabel = false;
+        if (const QString why = lpp_refusal(Db1, entry, &onLabel); !why.isEmpty()) {
+            ui::inform(why);
+            (onLabel ? Txtlib : Txtcod)->setFocus();
+            return;
         }
         const bool adding = gv().aig_ajout_par != 0;
         switch (save_lpp_code(Db1, entry, adding)) {

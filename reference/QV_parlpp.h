@@ -36,6 +36,12 @@ struct LppEntry {
 // otherwise a row is added, or the row found is rewritten (which, when the code was changed while
 // modifying, is the row of the new code). No article is read or changed.
 ValidateOutcome save_lpp_code(const db::Database& master, const LppEntry& entry, bool adding);
+// A reimbursement code is 7 digits.
+inline const CodeForm kLppCodeForm{7, 7, true, false};
+// Why the card cannot be written, "" when it can: a code that has no row yet must take the
+// form of a reimbursement code; neither the code nor the label may hold an invisible or
+// control character. `label`: the refusal is about the label box.
+QString lpp_refusal(const db::Database& master, const LppEntry& entry, bool* label);
 // Deletes the (first stored) row of a code; false when there is none. No article is changed.
 bool delete_lpp_code(const db::Database& master, const QString& code);
 

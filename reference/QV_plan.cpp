@@ -209,6 +209,11 @@ void QV_plan::valider() {
     }
     const PlanAccount account{txtcode->text(), txtlib->text(),
                               optcentral->isChecked() ? QStringLiteral("C") : QStringLiteral("D")};
+    if (const PlanRefusal why = plan_refusal(Db1, account); !why.message.isEmpty()) {
+        ui::inform(why.message);
+        (why.label ? txtlib : txtcode)->setFocus();
+        return;
+    }
     const ValidateOutcome outcome =
         plan_save(Db1, account, kv::gv().aig_ajout != 0, kv::gv().aig_modif != 0);
     if (outcome == ValidateOutcome::Exists) ui::inform(kCodeExists);

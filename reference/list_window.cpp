@@ -1,5 +1,6 @@
 #include "reference/list_window.h"
 
+#include "platform/ui/typed_text.h"
 #include "platform/ui/widgets.h"
 
 #include <QBoxLayout>
@@ -121,6 +122,35 @@ bool list_browse(db::Recordset& cursor, Browse how) {
         break;
     }
     return !cursor.bof() && !cursor.eof();
+}
+
+QString text_refusal(const QString& box, const QString& text) {
+    const int at = ui::hidden_character_at(text);
+    if (at < 0) return {};
+    return QStringLiteral("« %1 » : le caractère invisible %2 n'est pas accepté.").arg(box, ui::character_code(text.at(at)));
+}
+
+QString code_refusal(const QString& box, const QString& code, const CodeForm& form) {
+    if (QString hidden = text_refusal(box, code); !hidden.isEmpty()) return hidden;
+    bool formed = code.size() >= form.minLength && code.size() <= form.maxLength;
+    bool anyFilled = false;
+    for (const QChar c : code) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        // Latin letters only: the code is printed, searched and, for some lists, part of a
+        // file name; letters of other scripts and symbols (emoji among them) are not codes.
+        const bool letter = c.isLetter() && c.unicode() < 0x250;
+        const bool blank = c == QLatin1Char(' ');
+        anyFilled = anyFilled || !blank;
+        if (digit || (letter && !form.digitsOnly) || (blank && form.blanks)) continue;
+        formed = false;
+    }
+    if (formed && anyFilled) return {};
+    const QString length = form.minLength == form.maxLength ? QString::number(form.maxLength)
+                                                            : QStringLiteral("de %1 à %2").arg(form.minLength).arg(form.maxLength);
+    const bool one = form.maxLength == 1;
+    const QString kinds = form.digitsOnly ? (one ? QStringLiteral("chiffre") : QStringLiteral("chiffres"))
+                                          : (one ? QStringLiteral("lettre ou chiffre") : QStringLiteral("lettres ou chiffres"));
+    return QStringLiteral("« %1 » : le code doit comporter %2 %3, sans autre caractère").arg(box, length, kinds);
 }
 
 }  // namespace kv::reference

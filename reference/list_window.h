@@ -76,4 +76,20 @@ inline const QString kCodeRequired = QStringLiteral(" Code obligatoire");
 inline const QString kCodeExists = QStringLiteral("Ce code existe déjà");
 inline const QString kCodeMissing = QStringLiteral("Ce code n'existe pas");
 
+// The form of the codes of a list: how many characters, and which. A code names rows that other
+// tables and file names take up, so it holds only digits or letters and digits (Latin letters,
+// accented ones included), and blanks where the list keeps codes as typed.
+struct CodeForm {
+    int minLength = 1;
+    int maxLength = 3;
+    bool digitsOnly = false;
+    bool blanks = false;  // blanks inside or around the code are part of it
+};
+// Why a code typed in the box captioned `box` is refused ("" when it is not): an invisible or
+// control character (the one check every typed box makes), then a character outside its form
+// or a length outside its bounds. The message names the box.
+QString code_refusal(const QString& box, const QString& code, const CodeForm& form);
+// The same first check for any other text of a card (a label).
+QString text_refusal(const QString& box, const QString& text);
+
 }  // namespace kv::reference

@@ -74,6 +74,15 @@ namespace {
 SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding);
 }
 
+CodeForm code_form(const QString& letter) {
+    // A client depot names where units stand, beside the main stock "001" and the returns "002".
+    if (letter == QLatin1String("D")) return {1, 3, true, false};
+    if (const int n = exact_length(letter)) return {n, n, false, false};
+    // The zones' codes name their database files.
+    if (letter == QLatin1String("Z")) return {1, 3, false, false};
+    return {1, 3, false, true};
+}
+
 // The existence check and the write are one write transaction: two workstations adding the
 // same code at once cannot both find it free.
 SaveResult save_code(const db::Database& db, const CodeEntry& e, bool adding) {
@@ -101,6 +110,14 @@ SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool ad
     if (e.letter == QLatin1String("Z")) r.code = r.code.toUpper();
     if (adding && e.letter == QLatin1String("Z") && !zonePattern.match(r.code).hasMatch())
         return refuse(Status::KeepOpen, kZoneCodeRefused);
+    // A new code takes its list's form; an existing one is looked up as it is stored.
+    if (const QString why = adding ? code_refusal(kCodeBox, r.code, code_form(e.letter)) : text_refusal(kCodeBox, r.code);
+        !why.isEmpty())
+        return refuse(Status::KeepOpen, why);
+    if (const QString why = text_refusal(kLabelBox, e.label); !why.isEmpty()) {
+        r.labelRefused = true;
+        return refuse(Status::KeepOpen, why);
+    }
 
     const bool exists = code_exists(db, e.letter, r.code);
     switch (list_validate(exists, adding, !adding)) {

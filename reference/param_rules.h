@@ -4,6 +4,7 @@
 // window and by the demo company alike.
 
 #include "platform/db/db.h"
+#include "reference/list_window.h"
 
 #include <QString>
 #include <optional>
@@ -36,6 +37,14 @@ inline const QString kZoneCodeRefused = QStringLiteral(
     "Le code d'une zone commerciale doit comporter de 1 à 3 lettres ou chiffres, sans blanc "
     "ni autre caractère");
 QString length_message(int length);  // "le code doit avoir 3 caractères"
+// The captions of the code and label boxes, as the refusals name them.
+inline const QString kCodeBox = QStringLiteral("Code");
+inline const QString kLabelBox = QStringLiteral("Nom");
+
+// The form of a new code of a list: the client depots 1 to 3 digits; lists M and J exactly 3
+// letters or digits, list T one; the zones 1 to 3 letters or digits; the other lists 1 to 3
+// letters, digits or blanks (stored as typed).
+CodeForm code_form(const QString& letter);
 
 // One code to save. A field left empty (std::nullopt) is not written: null on a new row,
 // unchanged on an existing one.
@@ -56,10 +65,12 @@ struct SaveResult {
     Status status = Status::Written;
     QString message;  // empty when written
     QString code;     // the code as stored (trimmed for M, J, T)
+    bool labelRefused = false;  // the refusal is about the label box
 };
 
 // Validates and writes one code (adding or changing), as "&Valider" does: the required code
-// and label, the exact length of M, J and T, a new zone code usable in file names, the existing
+// and label, the exact length of M, J and T, the form of a new code, no invisible or control
+// character in the code or the label, a new zone code usable in file names, the existing
 // or missing row, the shared codes of client and lot-tracking depots. The write is one
 // statement with bound values.
 SaveResult save_code(const db::Database& db, const CodeEntry& entry, bool adding);

@@ -35,6 +35,15 @@ void print_rows(const db::Database& db, print::Printer& p) {
 
 }  // namespace
 
+PlanRefusal plan_refusal(const db::Database& db, const PlanAccount& account) {
+    const bool known = !db.openRecordset(kByNumber, {account.cpt_aff}).eof();
+    const QString box = QStringLiteral("Code");
+    QString why = known ? text_refusal(box, account.cpt_aff) : code_refusal(box, account.cpt_aff, kAccountForm);
+    if (!why.isEmpty()) return {why, false};
+    why = text_refusal(QStringLiteral("Libellé"), account.cpt_lib);
+    return {why, !why.isEmpty()};
+}
+
 ValidateOutcome plan_save(const db::Database& db, const PlanAccount& account, bool adding,
                           bool modifying) {
     db::Recordset rs = db.openRecordset(kByNumber, {account.cpt_aff});

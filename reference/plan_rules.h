@@ -26,6 +26,18 @@ inline const QString kPlanPrintTitle = QStringLiteral("LISTE DU PLAN COMPTABLE "
 // The database file of the chart, in the data folder.
 inline const QString kPlanDatabase = QStringLiteral("compta.mdb");
 
+// An account number is digits, 1 to 9 of them: its first digits are its class, which the
+// other subsystems read.
+inline const CodeForm kAccountForm{1, 9, true, false};
+// Why the card cannot be written, "" when it can: a number that has no row yet must take the
+// form of an account; neither box may hold an invisible or control character. `label`: the
+// refusal is about the label box.
+struct PlanRefusal {
+    QString message;
+    bool label = false;
+};
+PlanRefusal plan_refusal(const db::Database& db, const PlanAccount& account);
+
 // "&Valider" once the code and the label are known not to be empty: looks the typed number up
 // and adds or updates that row by the common rule (list_validate). Nothing is written unless
 // the outcome is Write; a refused value raises the engine's error and writes nothing.

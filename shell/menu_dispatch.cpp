@@ -2,6 +2,7 @@
 
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
+#include "shell/connexion_rules.h"
 #include "shell/menu_tree.h"
 #include "shell/window_registry.h"
 
@@ -45,6 +46,13 @@ void refuse() { ui::msg_box(QString::fromUtf8(kRefusal)); }
 // The profile "COM" is refused the document, order, reservation and shipping entries.
 bool refused_to_sales_rep() {
     if (gv().user_profil != QLatin1String("COM")) return false;
+    refuse();
+    return true;
+}
+
+// The runs that rewrite the company's data are the administrator's.
+bool refused_to_non_administrator() {
+    if (connexion::may_administer(gv().user_profil)) return false;
     refuse();
     return true;
 }
@@ -128,7 +136,7 @@ QHash<QString, Handler> build_handlers() {
         {"mnu_div_ech", "QV_echedt"},          {"mnu_div_com", "QV_comrep"},
         {"mnu_bon_ges", "QV_gesbon"},          {"mnu_out_frs", "QV_visfou"},
         {"mnu_out_clt", "QV_visclt"},          {"mnu_out_liv", "QV_attente"},
-        {"mnu_utiliti", "QV_outils"},          {"mnu_grille", "QV_integration_grille"},
+        {"mnu_utiliti", "QV_outils"},
     };
     for (const auto& [entry, window] : plain) add(entry, [w = window](MenuHost*) { open(w); });
 
@@ -165,10 +173,26 @@ QHash<QString, Handler> build_handlers() {
     for (const char* phase : {"1", "5", "6", "7", "2", "3", "8"}) {
         const QString entry = QStringLiteral("mnu_tambrix_") + QLatin1String(phase);
         add(entry.toLatin1().constData(), [phase](MenuHost*) {
+            if (refused_to_non_administrator()) return;
             gv().typ_int = QString::fromLatin1(phase);
             open("QV_tambrix");
         });
     }
+    // The administrator's integrations and takeovers: each kind's entry sets it, as its
+    // opening command does. The entry refuses the other profiles; the windows check the right
+    // (and the phases their company) again before they write.
+    for (const char* kind : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
+        const QByteArray entry = QByteArray("mnu_integ_") + kind;
+        add(entry.constData(), [k = kind](MenuHost*) {
+            if (refused_to_non_administrator()) return;
+            gv().typ_int = QString::fromLatin1(k);
+            open("QV_integration");
+        });
+    }
+    add("mnu_grille", [](MenuHost*) {
+        if (refused_to_non_administrator()) return;
+        open("QV_integration_grille");
+    });
     add("int_art_kestran_B", [](MenuHost*) {
         gv().typ_int = QStringLiteral("B");
         open("QV_integration");

@@ -1,6 +1,7 @@
 #include "shell/menu_tree.h"
 
 #include "shell/QV_variable.h"
+#include "shell/connexion_rules.h"
 
 #include <QAction>
 #include <QHash>
@@ -23,7 +24,8 @@ struct EntryDef {
 };
 
 // Rows in menu order within each parent; a parent always comes before its entries.
-// Hidden entries stay in the tree with their captions: nothing ever makes them visible.
+// Hidden entries stay in the tree with their captions: nothing makes them visible but the
+// sign-in, for the administrator's submenu of integrations and takeovers.
 const EntryDef kEntries[] = {
     {"mnu1_fic", "&Données", "", Kind::Menu, true, true},
     {"mnu2_stk", "&Stocks", "", Kind::Menu, true, true},
@@ -225,24 +227,45 @@ const EntryDef kEntries[] = {
     {"mnu_zph", "&Récupération ZPH", "mnu_util", Kind::Command, false, false},
     {"mnu_pln", "&depot Plentar à partir client", "mnu_util", Kind::Command, false, false},
     {"mnu_frs", "&maj code fournis", "mnu_util", Kind::Command, false, false},
-    {"mnu_grille", "&Intégration grille tarifaire", "mnu_util", Kind::Command, false, true},
     {"mnu_grille_frs", "&CH-Intégration catalogue frs (PA+PV)", "mnu_util", Kind::Command, false, true},
     {"sauve_garde", "&Sauvegarde sur disque amovible", "mnu_util", Kind::Command, true, false},
-    {"mnu_tambrix_1", "&Tambrix-phase1", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_5", "phase5", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_6", "phase 6", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_7", "phase 7", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_2", "&Tambrix-phase2", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_3", "&Tambrix-phase3", "mnu_util", Kind::Command, false, true},
-    {"mnu_tambrix_8", "phase 8", "mnu_util", Kind::Command, false, true},
     {"int_art_kestran_B", "Intégration Articles ", "mnu_util", Kind::Command, true, true},
     {"mnu_compact", "compactage", "mnu_util", Kind::Command, true, true},
     {"mnu_duq", "integration DUQ", "mnu_util", Kind::Command, true, true},
+    // The file integrations, the price-grid file and the migration phases rewrite the
+    // company's data: one submenu of the administrator's, shown at sign-in to the
+    // administrator profiles only (the phases to the company they are written for).
+    {"mnu_integ", "Intégrations et reprises", "mnu_util", Kind::Menu, false, true},
+    {"mnu_integ_2", "Codification des zones Clients", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_3", "Intégration Stocks KESTRAN", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_4", "zone - clients", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_5", "INTEGRATION ARTICLES KESTRAN", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_0", "INTEGRATION ARTICLES QUIMEL", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_6", "produits Quimel", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_9", "INTEGRATION relation codifications avec Veldrin", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_7", "INTEGRATION ARTICLES VELDRIN", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_8", "Intégration Stocks VELDRIN", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_A", "INTEGRATION ARTICLES KESTRAN_tarif si non lpp", "mnu_integ", Kind::Command, true, true},
+    {"mnu_integ_C", "produits Nuvethal", "mnu_integ", Kind::Command, true, true},
+    {"mnu_grille", "&Intégration grille tarifaire", "mnu_integ", Kind::Command, true, true},
+    {"mnu_tambrix_1", "&Tambrix-phase1", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_5", "phase5", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_6", "phase 6", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_7", "phase 7", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_2", "&Tambrix-phase2", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_3", "&Tambrix-phase3", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_8", "phase 8", "mnu_integ", Kind::Command, false, true},
 };
 
 void set_enabled(QWidget* window, const char* name, bool enabled) {
     if (QAction* a = menu_entry(window, QString::fromLatin1(name))) a->setEnabled(enabled);
 }
+void set_visible(QWidget* window, const char* name, bool visible) {
+    if (QAction* a = menu_entry(window, QString::fromLatin1(name))) a->setVisible(visible);
+}
+
+const char* const kMigrationPhases[] = {"mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6", "mnu_tambrix_7",
+                                        "mnu_tambrix_2", "mnu_tambrix_3", "mnu_tambrix_8"};
 
 // The menus and entries greyed by the window load, in its order; the sign-in enables the same
 // ones but "mnu_vte_fac_rgt", whose enabling depends on the company.
@@ -305,6 +328,12 @@ void active_menus(QWidget* window) {
         set_enabled(window, "mnu_vte_cde", false);
     }
     g.aig_suivi = QStringLiteral("N");
+    // Shown, or hidden again after another operator's sign-in: the handlers check the right
+    // and the company once more when an entry is chosen.
+    const bool admin = connexion::may_administer(g.user_profil);
+    set_visible(window, "mnu_integ", admin);
+    for (const char* phase : kMigrationPhases)
+        set_visible(window, phase, admin && g.nom_ste == QLatin1String("TAMBRIX"));
 }
 
 bool can_choose(QWidget* window, const QString& name) {

@@ -28,7 +28,9 @@ void disable_menus_at_load(QWidget* window);
 // The menu and context steps of the enabling at the end of a successful sign-in: clears
 // cod_ste2 and chemin_ste2, enables the top menus and the backup entry, greys
 // "mnu1_fic_mot" unless the profile is SUPER or ADMIN, applies the rules of company "CH",
-// and sets aig_suivi to "N". The window hides its access frame and company grid itself.
+// sets aig_suivi to "N", and shows the submenu "Intégrations et reprises" to SUPER and ADMIN
+// only (its migration phases only in the company TAMBRIX). The window hides its access frame
+// and company grid itself.
 void active_menus(QWidget* window);
 
 // Whether an entry can be chosen now: it and every menu above it are visible and enabled.

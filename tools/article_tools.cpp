@@ -81,6 +81,10 @@ std::optional<QStringList> read_input_file(const QString& path) {
         ui::inform(text.error + QStringLiteral(" : aucune mise à jour n'a été faite."));
         return std::nullopt;
     }
+    if (const QString refusal = data::semicolon_file_refusal(text.lines, path); !refusal.isEmpty()) {
+        ui::inform(refusal + QStringLiteral(" : aucune mise à jour n'a été faite."));
+        return std::nullopt;
+    }
     return text.lines;
 }
 
@@ -209,14 +213,16 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QString head = data::file_line_head(path, i + 1);
         const QStringList c = semicolon_columns(line, 3);
-        if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(head + reference_named(c.at(0)) + data::control_character_name(*ch));
-            continue;
-        }
+        // The reference first: a line of an unknown one (a header line among them) is passed
+        // over whatever its other columns hold.
         const QVariant row = m.scalar(QStringLiteral("select rowid from strarticle where art_ref = ? order by rowid limit 1"),
                                       {c.at(0).trimmed()});
         if (!row.isValid()) {
             report.skip(head + missing_article(c.at(0)));
+            continue;
+        }
+        if (const std::optional<QChar> ch = data::control_character(line)) {
+            report.refuse(head + reference_named(c.at(0)) + data::control_character_name(*ch));
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
@@ -264,17 +270,16 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     ui::RunReport report(QStringLiteral("maj P Achat ok"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
                                          static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
-    for (int i = 1; i < lines->size(); ++i) {  // the first line holds the column titles
+    // The first line holds the column titles: never integrated, it is named in the report.
+    if (!lines->isEmpty() && !lines->first().trimmed().isEmpty()) report.skip(data::header_line_passed(path, lines->first()));
+    for (int i = 1; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
         const QString head = data::file_line_head(path, i + 1);
         const QStringList c = semicolon_columns(line, 8);
         const QString named = head + reference_named(c.at(0));
-        if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(named + data::control_character_name(*ch));
-            continue;
-        }
+        // The reference first, as for every file read: an unknown one is passed over.
         db::Recordset a = m.openRecordset(
             QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"), {c.at(0).trimmed()});
         if (a.eof())
@@ -282,6 +287,10 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
                                 {c.at(0)});
         if (a.eof()) {
             report.skip(head + missing_article(c.at(0)));
+            continue;
+        }
+        if (const std::optional<QChar> ch = data::control_character(line)) {
+            report.refuse(named + data::control_character_name(*ch));
             continue;
         }
         // The price is the purchase price and, for the articles without tariff, the sale price:

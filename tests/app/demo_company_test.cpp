@@ -521,7 +521,9 @@ TEST_F(DemoCompany, ItsOwnWindowsFindWhatTheyLookFor) {
     ASSERT_TRUE(exchange.open(QIODevice::ReadOnly));
     const QString named = QString::fromUtf8(exchange.readLine()).trimmed();
     EXPECT_TRUE(named.endsWith(QLatin1Char('/'))) << named.toStdString();
-    EXPECT_TRUE(QFileInfo(named).isDir()) << named.toStdString();
+    // Named from the installation, so that a copy of it elsewhere reads its own folder.
+    EXPECT_TRUE(QDir::isRelativePath(named)) << named.toStdString();
+    EXPECT_TRUE(QFileInfo(QDir(folder_).filePath(named)).isDir()) << named.toStdString();
 
     const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
     for (const QString& depot : column(mondrel, QStringLiteral("select clt_dep from strclient where clt_dep not in ('000', '001')")))

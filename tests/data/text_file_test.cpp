@@ -70,4 +70,31 @@ TEST(TextFile, FilledLinesAreCountedWithoutReadingTheFile) {
     EXPECT_FALSE(data::count_filled_lines(dir.filePath("none.csv")));
 }
 
+// A file cut at ";" that holds none, but "," or tabs, was saved with another list separator:
+// said with its separator and first line. Any ";" anywhere, or neither separator (a header
+// alone, blank lines), is no such file.
+TEST(TextFile, AFileWithAnotherSeparatorIsToldApart) {
+    const QString head = QStringLiteral("Le fichier « prix.csv » n'est pas séparé par des « ; » (ses colonnes sont séparées par ");
+    struct Case {
+        QStringList lines;
+        QString said;
+    } cases[] = {
+        {{"ref,prix", "P1,12.5"}, head + "des « , ») ; sa première ligne est « ref,prix »"},
+        {{"", "  ", " ref,prix ", "P1,12"}, head + "des « , ») ; sa première ligne est « ref,prix »"},
+        {{"ref\tprix", "P1\t12"}, head + "des tabulations) ; sa première ligne est « ref prix »"},
+        {{QString(100, 'a') + ",b"}, head + "des « , ») ; sa première ligne est « " + QString(80, 'a') + "… »"},
+        {{"ref,prix", "P1;12,5"}, {}},
+        {{"titres"}, {}},
+        {{"", ""}, {}},
+        {{}, {}},
+        {{"P1;libellé, avec virgule"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.join('|').toStdString());
+        EXPECT_EQ(data::semicolon_file_refusal(c.lines, QStringLiteral("/un/dossier/prix.csv")), c.said);
+    }
+    EXPECT_EQ(data::header_line_passed(QStringLiteral("/d/stock.csv"), QStringLiteral(" ref;lot;qte ")),
+              QStringLiteral("Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »"));
+}
+
 }  // namespace

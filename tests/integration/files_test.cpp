@@ -146,3 +146,65 @@ TEST_F(Files, AFileThatGivesNothingIsRefusedAndNotRecorded) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file saved by a spreadsheet whose list separator is "," (or a tab) holds no ";": every
+// kind that reads a file, and the price grid, refuse it whole, saying so and naming its first
+// line, instead of passing every line over as unknown.
+TEST_F(Files, AFileWithAnotherSeparatorIsSaidAndNothingIsWritten) {
+    const QList<int> before = counts();
+    const QString dumped = dump(mondrelPath());
+    const QString commas = file("virgules.csv", "ref,lib,prix\nPTH-01,tige,10\nNV-9,plaque,20\n");
+    const QString tabs = file("tabulations.csv", "ref\tlib\tprix\nPTH-01\ttige\t10\n");
+    const QString saidCommas = "Le fichier « virgules.csv » n'est pas séparé par des « ; » (ses colonnes sont séparées par "
+                               "des « , ») ; sa première ligne est « ref,lib,prix » : rien n'a été intégré";
+    for (const char* kind : {"1", "2", "3", "5", "0", "9", "6", "A", "C"}) {
+        SCOPED_TRACE(kind);
+        const auto r = run(kind, commas);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.message, saidCommas);
+        const auto t = run(kind, tabs);
+        EXPECT_FALSE(t.ok);
+        EXPECT_NE(t.message.indexOf("séparées par des tabulations) ; sa première ligne est « ref lib prix »"), -1)
+            << t.message.toStdString();
+    }
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(dump(mondrelPath()), dumped);
+    const auto step = integration::grille_step1(grid(), commas, gv().user_profil);
+    EXPECT_FALSE(step.ok);
+    EXPECT_EQ(step.message, saidCommas);
+    EXPECT_EQ(grid().scalar("select count(*) from strtxt").toInt(), 0);
+    // A header line alone, with neither separator, is still a file of no line.
+    const auto empty = run("2", file("entete.csv", "clients\n"));
+    EXPECT_TRUE(empty.ok) << empty.message.toStdString();
+    EXPECT_EQ(empty.count, 0);
+}
+
+// The client zone file: each line is looked up by its client first; a line of a client the
+// company does not have, or a line without ";" that names none, is passed over and named
+// whatever its zone holds, and the others are written. A known client's zone that is not one still refuses the file.
+TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
+    const auto r =
+        run("2", file("zones.csv", "code;nom;a;b;c;zone\n999999;INCONNU;;;;ZONE-X\nsans separateur\n241;CH;;;;KOD\n"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.notices, (QStringList{"le client 999999 n'existe pas INCONNU",
+                                      "la ligne « sans separateur » n'a ni client ni code zone"}));
+    EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier « zones.csv » : ligne de titres passée « code;nom;a;b;c;zone »");
+    // The end message lists the header first among the lines passed over, then the unknown ones.
+    ScriptedMessages shown;
+    shown.answer(ui::Answer::No);
+    integration::show_result(r, nullptr);
+    EXPECT_NE(shown.last().indexOf("Lignes ignorées (3) :\n  Ligne 1 du fichier « zones.csv » : ligne de titres passée « "
+                                   "code;nom;a;b;c;zone »\n  le client 999999 n'existe pas INCONNU\n"),
+              -1)
+        << shown.last().toStdString();
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
+    const auto refused = run("2", file("zones2.csv", "code;nom;a;b;c;zone\n500;POLY;;;;ZONE-X\n241;CH;;;;PEV\n"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.message.indexOf("le code zone « ZONE-X » a plus de 3 caractères"), -1) << refused.message.toStdString();
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
+}
+
+}  // namespace

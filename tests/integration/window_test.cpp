@@ -7,12 +7,15 @@
 #include "integration/QV_integration.h"
 #include "integration/file_choice.h"
 #include "integration/QV_integration_grille.h"
+#include "shell/QV_menu.h"
 #include "shell/menu_dispatch.h"
+#include "shell/menu_tree.h"
 #include "shell/window_registry.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
@@ -73,8 +76,11 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     click_file(w, "stock2.csv");
     click(w, "cmdvalide_integration");
     settle();
+    // The header line is named among the lines passed over: line 1 is never integrated.
     EXPECT_EQ(messages.texts(),
-              QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"});
+              QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"
+                          "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « stock2.csv » : ligne de titres passée « h »\n\n"
+                          "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
     EXPECT_FALSE(w);  // closed
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
 }
@@ -303,24 +309,174 @@ TEST_F(PriceGrid, BothStepsAreRefusedWithoutTheAdministratorRight) {
 
 namespace {
 
-TEST_F(Window, TheToolsMenuOpensThePriceGridAndTheFamilyCopy) {
-    auto& reg = WindowRegistry::instance();
-    reg.add("QV_integration_grille", [] { return new integration::QV_integration_grille; });
-    reg.add("QV_integration", [] { return new integration::QV_integration; });
-    shell::dispatch_menu_entry("mnu_grille", nullptr);
+// The administrator's submenu of the tools menu, chosen through the main window signed in as
+// each account: every kind has its entry, which leaves its code in typ_int and opens the
+// window on it; the price-grid file is there too; the migration phases belong to TAMBRIX only.
+class MenuEntries : public Window {
+protected:
+    MenuEntries() {
+        auto& reg = WindowRegistry::instance();
+        reg.add("QV_integration_grille", [] { return new integration::QV_integration_grille; });
+        reg.add("QV_integration", [] { return new integration::QV_integration; });
+        inst.addProfile("COM", "X", "ONNNNN");
+        inst.addAccount("sophie", "sophie26", "COM", "KOD");
+    }
+    ~MenuEntries() override {
+        WindowRegistry::instance().closeAll();
+        settle();
+    }
+    // The main window of the installation, signed in at its access frame.
+    std::unique_ptr<shell::QV_menu> signedIn(const QString& login, const QString& password) {
+        auto menu = std::make_unique<shell::QV_menu>(inst.program());
+        sign_in_at(menu.get(), login, password);
+        messages.clear();
+        return menu;
+    }
+    static QWidget* loaded(const char* name) { return WindowRegistry::instance().loaded(QString::fromLatin1(name)); }
+};
+
+TEST_F(MenuEntries, TheAdministratorReachesEveryKindAndThePriceGrid) {
+    auto menu = signedIn("admin", "adm2026");
+    ASSERT_TRUE(shell::can_choose(menu.get(), "mnu_integ"));
+    EXPECT_EQ(find<QMenu>(menu.get(), "mnu_integ")->title(), "Intégrations et reprises");
+    EXPECT_EQ(find<QMenu>(menu.get(), "mnu_integ")->parent()->objectName(), "mnu_util");
+    struct Case {
+        const char* kind;
+        QString title;
+        bool file;  // the file choice first, else the confirmation at once
+    } cases[] = {
+        {"0", "INTEGRATION ARTICLES QUIMEL", true},
+        {"2", "Codification des zones Clients", true},
+        {"3", "Intégration Stocks KESTRAN", true},
+        {"4", "zone - clients", false},
+        {"5", "INTEGRATION ARTICLES KESTRAN", true},
+        {"6", "produits Quimel", true},
+        {"7", "INTEGRATION ARTICLES VELDRIN", false},
+        {"8", "Intégration Stocks VELDRIN", false},
+        {"9", "INTEGRATION relation codifications avec Veldrin", true},
+        {"A", "INTEGRATION ARTICLES KESTRAN_tarif si non lpp", true},
+        {"C", "produits Nuvethal", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString entry = QStringLiteral("mnu_integ_") + QString::fromLatin1(c.kind);
+        ASSERT_TRUE(shell::can_choose(menu.get(), entry));
+        EXPECT_EQ(shell::menu_entry(menu.get(), entry)->text(), c.title);
+        trigger(menu.get(), entry);
+        settle();
+        EXPECT_EQ(gv().typ_int, QString::fromLatin1(c.kind));
+        QWidget* w = loaded("QV_integration");
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(find<QLabel>(w, "Label1")->text(), c.title);
+        EXPECT_EQ(find<QGroupBox>(w, "Frame1")->isVisible(), c.file);
+        EXPECT_EQ(find<QGroupBox>(w, "Frame3")->isVisible(), !c.file);
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+        WindowRegistry::instance().closeAll();
+        settle();
+    }
+    trigger(menu.get(), "mnu_grille");
     settle();
-    ASSERT_TRUE(reg.loaded("QV_integration_grille"));
-    EXPECT_TRUE(find<QGroupBox>(reg.loaded("QV_integration_grille"), "Frame2")->isVisible());
-    shell::dispatch_menu_entry("int_art_kestran_B", nullptr);
+    ASSERT_NE(loaded("QV_integration_grille"), nullptr);
+    EXPECT_TRUE(find<QGroupBox>(loaded("QV_integration_grille"), "Frame2")->isVisible());
+    // The phases are written for the company TAMBRIX: this one does not see them.
+    for (const char* phase : {"mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6", "mnu_tambrix_7", "mnu_tambrix_2",
+                              "mnu_tambrix_3", "mnu_tambrix_8"}) {
+        EXPECT_EQ(static_cast<QObject*>(find<QMenu>(menu.get(), "mnu_integ")), shell::menu_entry(menu.get(), phase)->parent())
+            << phase;
+        EXPECT_FALSE(shell::can_choose(menu.get(), phase)) << phase;
+    }
+}
+
+TEST_F(MenuEntries, ARepresentativeNeitherSeesNorRunsThem) {
+    auto menu = signedIn("sophie", "sophie26");
+    ASSERT_EQ(gv().user_profil, "COM");
+    EXPECT_FALSE(shell::can_choose(menu.get(), "mnu_integ"));
+    for (const char* entry : {"mnu_integ_3", "mnu_integ_C", "mnu_grille"}) {
+        SCOPED_TRACE(entry);
+        EXPECT_FALSE(shell::can_choose(menu.get(), entry));
+        gv().typ_int.clear();
+        trigger(menu.get(), entry);  // a hidden entry does nothing
+        settle();
+        EXPECT_EQ(loaded("QV_integration"), nullptr);
+        EXPECT_EQ(loaded("QV_integration_grille"), nullptr);
+        // Reached anyway (a shortcut, another window's call): the handler refuses by right.
+        shell::dispatch_menu_entry(QString::fromLatin1(entry), nullptr);
+        settle();
+        EXPECT_EQ(messages.last(), "vous n'avez d'habilitation pour ce choix...");
+        EXPECT_TRUE(gv().typ_int.isEmpty());
+        EXPECT_EQ(loaded("QV_integration"), nullptr);
+        EXPECT_EQ(loaded("QV_integration_grille"), nullptr);
+    }
+    // The administrator signs in after the representative at the same desk: the submenu is back.
+    menu.reset();
+    auto admin = signedIn("admin", "adm2026");
+    EXPECT_TRUE(shell::can_choose(admin.get(), "mnu_integ_3"));
+}
+
+// On a fresh installation the folders of the family copy are not there: the window says which
+// folder to choose and offers a folder picker started on the kept one; the choice is kept.
+TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
+    Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
+    auto menu = signedIn("admin", "adm2026");
+    ScriptedPickers pickers;
+    pickers.answer(QString());  // given up at first
+    trigger(menu.get(), "int_art_kestran_B");
     settle();
     EXPECT_EQ(gv().typ_int, "B");
-    ASSERT_TRUE(reg.loaded("QV_integration"));
-    EXPECT_EQ(find<QLabel>(reg.loaded("QV_integration"), "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
-    // The installation's default folders are not there: said at once, and no run is offered.
-    EXPECT_NE(messages.last().indexOf("n'existe pas"), -1) << messages.last().toStdString();
-    EXPECT_FALSE(find<QGroupBox>(reg.loaded("QV_integration"), "Frame3")->isVisible());
-    reg.closeAll();
+    QWidget* w = loaded("QV_integration");
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_EQ(messages.last(), "Le dossier « D:/Korvalis/tambrix/ » ne contient pas la base « mondrel.mdb » : "
+                              "choisissez le dossier de la société qui reçoit les articles copiés.");
+    EXPECT_EQ(pickers.asked(), 1);
+    EXPECT_FALSE(find<QGroupBox>(w, "Frame3")->isVisible());
+    WindowRegistry::instance().closeAll();
     settle();
+
+    // Chosen again: a folder without a company first, then the company's own folders.
+    messages.clear();
+    const QString empty = gv().chemin_user + "vide";
+    QDir().mkpath(empty);
+    pickers.answer(empty);
+    pickers.answer(inst.data());
+    pickers.answer(source.data());
+    trigger(menu.get(), "int_art_kestran_B");
+    settle();
+    w = loaded("QV_integration");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(messages.texts().size(), 3) << messages.texts().join('|').toStdString();
+    EXPECT_NE(messages.texts().at(1).indexOf(QDir::toNativeSeparators(empty)), -1);
+    EXPECT_NE(messages.texts().at(2).indexOf("d'où les articles sont copiés"), -1);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    EXPECT_EQ(integration::family_copy_target_folder(gv().chemin_app), inst.data());
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    // Asked to run: the question names both folders chosen.
+    messages.clear();
+    messages.answer(ui::Answer::No);
+    click(w, "cmdvalide_integration");
+    settle();
+    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
+    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    WindowRegistry::instance().closeAll();
+    settle();
+
+    // Kept: the next opening asks nothing, and the button offers another choice started on them.
+    messages.clear();
+    trigger(menu.get(), "int_art_kestran_B");
+    settle();
+    w = loaded("QV_integration");
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(pickers.asked(), 4);
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    pickers.answer(QString());
+    pickers.answer(QString());
+    click(w, "cmddossiers");
+    EXPECT_EQ(pickers.asked(), 6);
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
 }
 
 }  // namespace
@@ -340,7 +496,9 @@ TEST_F(Window, TheFolderListLeadsToAFileOfAnotherFolder) {
     EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf(QDir::toNativeSeparators("arrivages/zones.csv")), -1);
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_EQ(messages.last(), "Génération des 1 clients terminée..  \n\nLignes écrites :\n  strclient (mondrel.mdb) : 1");
+    EXPECT_TRUE(messages.last().startsWith("Génération des 1 clients terminée..  \n\nLignes écrites :\n  strclient (mondrel.mdb) : 1"
+                                           "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « zones.csv » : ligne de titres"))
+        << messages.last().toStdString();
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_FALSE(w);
 }

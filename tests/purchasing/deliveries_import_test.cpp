@@ -5,6 +5,7 @@
 #include "tests/purchasing/delivery_file_fixture.h"
 
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace kv::test::deliveries {
 namespace {
@@ -192,6 +193,72 @@ TEST_F(DeliveryFileTest, TheIntegrationCountsTheRowsOfTheFile) {
     EXPECT_EQ(counts.front(), std::make_pair(0, 2));
     EXPECT_EQ(counts.back(), std::make_pair(2, 2));
     EXPECT_EQ(mondrel.scalar("select count(*) from strproduit where lot_art in ('LOTF', 'LOTG')").toInt(), 2);
+}
+
+}  // namespace
+}  // namespace kv::test::deliveries
+
+namespace kv::test::deliveries {
+namespace {
+
+// "CHEMIN.BL" names its folder from the installation, so that a copied or moved installation
+// reads its own exchange folder; the absolute line of an older file is still read as it is.
+TEST(DeliveryFolder, ARelativeLineIsAFolderOfTheInstallationWhereverItStands) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString first = root.filePath("korvalis"), moved = root.filePath("ailleurs/korvalis");
+    struct Case {
+        const char* line;
+        QString expected;  // for the installation in `first`
+    } cases[] = {
+        {"echange/\r\n", first + "/echange/"},
+        {"echange\r\n", first + "/echange/"},
+        {"echange\\bl\\\r\n", first + "/echange/bl/"},
+        {"  echange/  \r\n", first + "/echange/"},
+        {"\r\n", first + "/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        for (const QString& program : {first, moved}) {
+            QDir().mkpath(program);
+            QFile f(program + "/CHEMIN.BL");
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.line);
+            f.close();
+        }
+        EXPECT_EQ(purchasing::delivery_folder(first), c.expected);
+        QString there = c.expected;
+        there.replace(first, moved);
+        EXPECT_EQ(purchasing::delivery_folder(moved), there);
+    }
+    // An absolute line, as older installations wrote it, names that folder.
+    const QString elsewhere = root.filePath("partage/bl");
+    QFile f(first + "/CHEMIN.BL");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write((QDir::toNativeSeparators(elsewhere) + "\r\n").toUtf8());
+    f.close();
+    EXPECT_EQ(purchasing::delivery_folder(first), elsewhere + "/");
+    // No file: the installation itself.
+    QFile::remove(moved + "/CHEMIN.BL");
+    EXPECT_EQ(purchasing::delivery_folder(moved), moved + "/");
+}
+
+// The operator of a copied installation: its "CHEMIN.BL" says "echange/" and the file is read
+// from the copy's own exchange folder.
+TEST_F(DeliveryFileTest, ARelativeExchangeFolderIsReadFromTheInstallation) {
+    QFile chemin(inst->program() + "/CHEMIN.BL");
+    ASSERT_TRUE(chemin.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    chemin.write("echange/\r\n");
+    chemin.close();
+    order("000602", {{"F200", 1}});
+    const QString path = writeFile("000014", "S1,,F200,L,,,2026/08,,BL,B2,15/03/2024,,,10,H\r\n");
+    readFile("602", "14");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(QDir::cleanPath(ltext("txtfic")), QDir::cleanPath(path));
+    EXPECT_EQ(ltext("txtnumliv"), "B2");
+    integrate();
+    EXPECT_EQ(units("F200"), QStringList{"24030001"});
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 }  // namespace

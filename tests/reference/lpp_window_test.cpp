@@ -266,3 +266,49 @@ TEST(LppFormats, EntryAndPrintPrices) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reimbursement code is 7 digits: "-0" at a price of 0, a sign, a dot, a blank or a short code are
+// refused naming the box; the entry stays open and nothing is written. An invisible character
+// that reaches the label is refused by the one check every box makes.
+TEST_F(LppWindow, ANewCodeIsSevenDigitsAndNoBoxTakesAnInvisibleCharacter) {
+    const QString form = QStringLiteral("« Code » : le code doit comporter 7 chiffres, sans autre caractère");
+    open();
+    for (const char* code : {"-0", "310217", "31021 0", "NaN", "-310217", "3.10217", "1e30000"}) {
+        SCOPED_TRACE(code);
+        messages_->clear();
+        press("CmdAjout");
+        type("Txtcod", QString::fromLatin1(code));
+        type("Txtlib", "HANCHE");
+        type("txtttc", "0");
+        press("cmdValide");
+        EXPECT_EQ(messages_->texts(), QStringList{form});
+        EXPECT_EQ(rows(), 0);
+        EXPECT_TRUE(widget("Frmmaj")->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), widget("Txtcod"));
+        press("cmdAnnule");
+    }
+    bool onLabel = false;
+    r::LppEntry entry;
+    entry.code = kHip;
+    entry.label = QStringLiteral("HANCHE") + QChar(0x202E);
+    EXPECT_EQ(r::lpp_refusal(master_, entry, &onLabel),
+              QStringLiteral("« Libellé » : le caractère invisible U+202E n'est pas accepté."));
+    EXPECT_TRUE(onLabel);
+    entry.code = QStringLiteral("310217") + QChar(0);
+    entry.label = QStringLiteral("HANCHE");
+    EXPECT_EQ(r::lpp_refusal(master_, entry, &onLabel),
+              QStringLiteral("« Code » : le caractère invisible U+0000 n'est pas accepté."));
+    EXPECT_FALSE(onLabel);
+    messages_->clear();
+    press("CmdAjout");
+    type("Txtcod", kHip);
+    type("Txtlib", "HANCHE");
+    type("txtttc", "0");
+    press("cmdValide");
+    EXPECT_EQ(messages_->texts(), QStringList{r::kLppReminder});
+    EXPECT_EQ(rows(), 1);
+}
+
+}  // namespace

@@ -33,6 +33,7 @@ protected:
 
 TEST_F(ParamRules, SaveChecksInTheOrderOfValidation) {
     add(QStringLiteral("K"), QStringLiteral("QUA"));
+    add(QStringLiteral("K"), QStringLiteral("005"));
     add(QStringLiteral("D"), QStringLiteral("002"));
     add(QStringLiteral("R"), QStringLiteral("R01"));
     struct Case {
@@ -55,7 +56,7 @@ TEST_F(ParamRules, SaveChecksInTheOrderOfValidation) {
         {"C", " 5 ", "Famille", true, p::Status::Written, {}, " 5 "},
         {"R", "R01", "Autre", true, p::Status::Refused, kv::reference::kCodeExists, nullptr},
         {"R", "R07", "Autre", false, p::Status::Refused, kv::reference::kCodeMissing, nullptr},
-        {"D", "QUA", "Quarantaine", true, p::Status::Refused, p::kDepotIsLotDepot, nullptr},
+        {"D", "005", "Quarantaine", true, p::Status::Refused, p::kDepotIsLotDepot, nullptr},
         {"K", "002", "Clinique", true, p::Status::Refused, p::kLotDepotIsDepot, nullptr},
         {"C", "QUA", "Même code ailleurs", true, p::Status::Written, {}, "QUA"},
         {"Z", "ly", "Lyon", true, p::Status::Written, {}, "LY"},  // upper-cased as the file names
@@ -241,6 +242,62 @@ TEST(ParamDemo, FillsTheListsThroughTheRulesAndTheZoneDatabases) {
     // A surgeon names his representative by its three-digit code.
     EXPECT_EQ(db.scalar("select fam_dep from strparam where cod_par = 'H' and num_par = 'C01'").toString(), "001");
     EXPECT_TRUE(QFile::exists(inst.data() + "numerotation_fac_KOD.mdb"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new code takes the form of its list: a client depot names where units stand (digits, as
+// "001" and "002" of the main and returned stock); the other lists take letters and digits,
+// blanks where they keep codes as typed; no list takes a sign, a dot, a slash, a symbol or an
+// invisible character. The refusal names the box and the entry stays open; nothing is written.
+TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
+    const QString rlo = QString(QChar(0x202E)), nul = QString(QChar(0)), emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString depotForm = QStringLiteral("« Code » : le code doit comporter de 1 à 3 chiffres, sans autre caractère");
+    const QString listForm =
+        QStringLiteral("« Code » : le code doit comporter de 1 à 3 lettres ou chiffres, sans autre caractère");
+    struct Case {
+        const char* list;
+        QString code, label;
+        QString message;  // empty: written
+    };
+    const Case cases[] = {
+        {"D", "NaN", "Dépôt", depotForm},
+        {"D", "-0", "Dépôt", depotForm},
+        {"D", "../", "Dépôt", depotForm},
+        {"D", "1e3", "Dépôt", depotForm},
+        {"D", " 12", "Dépôt", depotForm},
+        {"D", "12" + rlo, "Dépôt", "« Code » : le caractère invisible U+202E n'est pas accepté."},
+        {"D", "1" + nul, "Dépôt", "« Code » : le caractère invisible U+0000 n'est pas accepté."},
+        {"D", "108", "Dépôt Nord" + rlo, "« Nom » : le caractère invisible U+202E n'est pas accepté."},
+        {"D", "108", "Dépôt Nord", {}},
+        {"D", "7", "Dépôt sept", {}},
+        {"K", "L-B", "Lots", listForm},
+        {"K", "LB2", "Lots", {}},
+        {"R", emoji, "Représentant", listForm},
+        {"R", "R.1", "Représentant", listForm},
+        {"R", "Ré1", "Représentant", {}},
+        {"C", "A 1", "Famille", {}},
+        {"C", "   ", "Famille", listForm},
+        {"J", "T/T", "Titane", QStringLiteral("« Code » : le code doit comporter 3 lettres ou chiffres, sans autre caractère")},
+        {"T", "-", "Vapeur", QStringLiteral("« Code » : le code doit comporter 1 lettre ou chiffre, sans autre caractère")},
+        {"Z", "Ly" + rlo, "Lyon", p::kZoneCodeRefused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.code.toStdString() + "'");
+        const int before = db_.scalar(QStringLiteral("select count(*) from strparam")).toInt();
+        const p::SaveResult r = p::save_code(db_, {QString::fromUtf8(c.list), c.code, c.label, {}, {}, {}}, true);
+        EXPECT_EQ(r.message, c.message);
+        EXPECT_EQ(r.status, c.message.isEmpty() ? p::Status::Written : p::Status::KeepOpen);
+        EXPECT_EQ(r.labelRefused, c.message.startsWith(QStringLiteral("« Nom »")));
+        EXPECT_EQ(db_.scalar(QStringLiteral("select count(*) from strparam")).toInt(), before + (c.message.isEmpty() ? 1 : 0));
+    }
+    // A code stored before the rule is still found and changed as it is.
+    add(QStringLiteral("D"), QStringLiteral("A-1"));
+    const p::SaveResult changed =
+        p::save_code(db_, {QStringLiteral("D"), QStringLiteral("A-1"), QStringLiteral("Ancien"), {}, {}, {}}, false);
+    EXPECT_EQ(changed.status, p::Status::Written) << changed.message.toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -606,6 +607,32 @@ TEST_F(ParamWindow, PanPricesAreChangedInTheGrid) {
     EXPECT_FALSE(visible("cmdpan"));
     grid("DBGrid5")->editCell(0, "pan_pan", 95.5);
     EXPECT_EQ(db_.scalar("select pan_pan from strpan").toDouble(), 95.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The operator types depot codes that name no depot: each is refused naming the box, the entry
+// stays open on the code, and the list keeps only the depots typed right.
+TEST_F(ParamWindow, ADepotCodeIsDigitsAndTheRefusalNamesTheBox) {
+    company("QX");
+    row("K", "LIB", "Lots libérés");
+    open("DEP");
+    for (const char* code : {"NaN", "-0", "../", "1e3"}) {
+        SCOPED_TRACE(code);
+        msgs_.clear();
+        addCode(QString::fromLatin1(code), "Dépôt");
+        EXPECT_EQ(msgs_.texts(),
+                  QStringList{"« Code » : le code doit comporter de 1 à 3 chiffres, sans autre caractère"});
+        EXPECT_TRUE(visible("Frmmaj"));
+        EXPECT_EQ(QApplication::focusWidget(), t::find<QWidget>(w_, "Txtnum"));
+        t::click(w_, "cmdAnnule");
+    }
+    msgs_.clear();
+    addCode("108", "Dépôt Nord");
+    EXPECT_TRUE(msgs_.texts().isEmpty()) << msgs_.texts().join('|').toStdString();
+    EXPECT_EQ(codes("D"), QStringList{"108"});
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "platform/ui/datagrid.h"
+#include "platform/ui/typed_text.h"
 #include "reference/QV_plan.h"
 #include "reference/plan_rules.h"
 #include "shell/QV_variable.h"
 #include "tests/support/support.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,8 +240,15 @@ TEST_F(PlanWindow, NumbersAreBoundValues) {
     type_into(w.get(), QStringLiteral("txtcode"), odd);
     type_into(w.get(), QStringLiteral("txtlib"), QStringLiteral("Essai"));
     click(w.get(), QStringLiteral("cmdValide"));
-    EXPECT_EQ(count(odd), 1);
+    // No account number: refused before any query, nothing written.
+    EXPECT_EQ(msgs.last(), QStringLiteral("« Code » : le code doit comporter de 1 à 9 chiffres, sans autre caractère"));
+    EXPECT_EQ(count(odd), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from strplan")).toInt(), 1);
+    click(w.get(), QStringLiteral("cmdAnnule"));
 
+    // A number stored before that rule is still looked up and deleted as a value.
+    add(odd, QStringLiteral("Essai"));
+    w = open();
     selectRow(w.get(), odd);
     msgs.answer(Answer::Yes);
     click(w.get(), QStringLiteral("CmdSupprime"));
@@ -389,6 +398,58 @@ TEST_F(PlanPrint, AnEmptyChartPrintsNothing) {
     print();
     EXPECT_EQ(rec.recording().documentCount(), 0);
     EXPECT_TRUE(msgs.texts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The operator types account numbers that are no account: each is refused naming the box, the
+// card stays open with the focus on the box, and nothing is written; a label with an invisible
+// character (reached by a paste the box let through, or any other path) is refused by the
+// same check. An account kept from before the rule is still changed as it is.
+TEST_F(PlanWindow, AnAccountNumberIsDigitsAndNoBoxTakesAnInvisibleCharacter) {
+    const QString form = QStringLiteral("« Code » : le code doit comporter de 1 à 9 chiffres, sans autre caractère");
+    auto w = open();
+    for (const QString& number : {QStringLiteral("1e308"), QStringLiteral("-0"), QStringLiteral("NaN"),
+                                  QStringLiteral("411 CL"), QStringLiteral("4,5"), QString::fromUtf8("41\xE2\x82\xAC")}) {
+        SCOPED_TRACE(number.toStdString());
+        msgs.clear();
+        click(w.get(), QStringLiteral("CmdAjout"));
+        type_into(w.get(), QStringLiteral("txtcode"), number);
+        type_into(w.get(), QStringLiteral("txtlib"), QStringLiteral("Compte"));
+        click(w.get(), QStringLiteral("cmdValide"));
+        EXPECT_EQ(msgs.texts(), QStringList{form});
+        EXPECT_TRUE(visible(w.get(), "Frmmaj"));
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w.get(), QStringLiteral("txtcode")));
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from strplan")).toInt(), 0);
+        click(w.get(), QStringLiteral("cmdAnnule"));
+    }
+    // The write rule itself, for the characters no typed box lets in.
+    using kv::reference::plan_refusal;
+    for (const QChar c : {QChar(0x202E), QChar(0), QChar(0x200B)}) {
+        SCOPED_TRACE(static_cast<int>(c.unicode()));
+        const auto code = plan_refusal(db, {QStringLiteral("4110") + c, QStringLiteral("Clients"), QStringLiteral("D")});
+        EXPECT_FALSE(code.label);
+        EXPECT_EQ(code.message, QStringLiteral("« Code » : le caractère invisible %1 n'est pas accepté.")
+                                    .arg(kv::ui::character_code(c)));
+        const auto label = plan_refusal(db, {QStringLiteral("411000"), QStringLiteral("Clients") + c, QStringLiteral("D")});
+        EXPECT_TRUE(label.label);
+        EXPECT_EQ(label.message, QStringLiteral("« Libellé » : le caractère invisible %1 n'est pas accepté.")
+                                     .arg(kv::ui::character_code(c)));
+    }
+    // A symbol no keyboard types one key at a time (an emoji, pasted): no account either.
+    EXPECT_EQ(plan_refusal(db, {QString::fromUtf8("41\xF0\x9F\x98\x80"), QStringLiteral("Clients"), QStringLiteral("D")}).message,
+              form);
+    msgs.clear();
+    click(w.get(), QStringLiteral("CmdAjout"));
+    type_into(w.get(), QStringLiteral("txtcode"), QStringLiteral("411000"));
+    type_into(w.get(), QStringLiteral("txtlib"), QStringLiteral("Clients"));
+    click(w.get(), QStringLiteral("cmdValide"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(label(QStringLiteral("411000")), QStringLiteral("Clients"));
+    add(QStringLiteral("4O1"), QStringLiteral("Ancien"));
+    EXPECT_TRUE(plan_refusal(db, {QStringLiteral("4O1"), QStringLiteral("Ancien compte"), QStringLiteral("D")}).message.isEmpty());
 }
 
 }  // namespace

@@ -453,3 +453,42 @@ TEST_F(InvoiceChooser, AbandonOnlyHidesTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each entry of "Intégrations et reprises" sets the kind as its opening command does; the
+// handlers refuse every profile but the administrators', typ_int left as it was.
+TEST_F(MenuDispatch, IntegrationEntriesSetTheirKindForTheAdministratorOnly) {
+    reg().add(QStringLiteral("QV_integration_grille"), [] { return new QWidget; });
+    reg().add(QStringLiteral("QV_tambrix"), [] { return new QWidget; });
+    for (const char* profile : {"SUPER", "ADMIN"}) {
+        signedAs(profile);
+        for (const char* kind : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
+            SCOPED_TRACE(std::string(profile) + " " + kind);
+            reg().closeAll();
+            reg().clearRequests();
+            dispatch_menu_entry(QStringLiteral("mnu_integ_") + QLatin1String(kind), &host);
+            EXPECT_EQ(gv().typ_int, QString::fromLatin1(kind));
+            EXPECT_EQ(requests(), QStringList{"QV_integration"});
+        }
+        reg().clearRequests();
+        dispatch("mnu_grille");
+        dispatch("mnu_tambrix_5");
+        EXPECT_EQ(gv().typ_int, QStringLiteral("5"));
+        EXPECT_EQ(requests(), (QStringList{"QV_integration_grille", "QV_tambrix"}));
+    }
+    EXPECT_TRUE(messages.texts().isEmpty());
+    for (const char* profile : {"COM", "TBX", "admin"}) {
+        signedAs(profile);
+        gv().typ_int = QStringLiteral("1");
+        reg().closeAll();
+        reg().clearRequests();
+        messages.clear();
+        for (const char* entry : {"mnu_integ_3", "mnu_integ_C", "mnu_grille", "mnu_tambrix_1"}) dispatch(entry);
+        EXPECT_EQ(messages.texts(), QStringList(4, kRefusal)) << profile;
+        EXPECT_TRUE(requests().isEmpty()) << profile;
+        EXPECT_EQ(gv().typ_int, QStringLiteral("1"));
+    }
+}
+
+}  // namespace

@@ -107,7 +107,8 @@ TEST_F(CatalogueTools, ArticleDataFromTheExtractionFile) {
               "INCONNU;A;B;1;2;oui;oui;x\r\n");
     run("10");
     EXPECT_EQ(messages->texts().mid(1),
-              QStringList{"maj P Achat ok\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (1) :\n"
+              QStringList{"maj P Achat ok\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (2) :\n"
+                          "  Ligne 1 du fichier « fichier_extraction.csv » : ligne de titres passée « ref;libelle;fam;tva;prix;vte;ach;x »\n"
                           "  Ligne 5 du fichier « fichier_extraction.csv » : l article INCONNU n'existe pas \n\n"
                           "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
     EXPECT_TRUE(closed());

@@ -182,6 +182,68 @@ TEST_F(FileTools, ARefusedLineNamesItselfAndNothingIsWritten) {
     }
 }
 
+// Each line is looked up by its reference first: a header line and a line of an unknown
+// reference are passed over and listed, whatever their other columns hold (a price that is no
+// number, a control character); the known lines are written. A file saved with "," or a tab
+// between its columns is refused whole, naming its separator and first line.
+TEST_F(FileTools, AHeaderLineAndUnknownReferencesArePassedOverAndAnotherSeparatorIsSaid) {
+    struct Case {
+        const char* tool;
+        const char* key;
+        QByteArray content;
+        QStringList told;  // in the end message
+        QString field, value;  // what the known line wrote in P1
+    };
+    const std::vector<Case> cases = {
+        {"05", tools::setting_key::LabelFile,
+         "reference;libelle 1;libelle 2\r\nZZ9;A\aB;C\r\nP1;NOUVEAU;X\r\n",
+         {"Lignes ignorées (2)", "Ligne 1 du fichier « fichier_libelles.csv » : l article reference n'existe pas",
+          "Ligne 2 du fichier « fichier_libelles.csv » : l article ZZ9 n'existe pas"},
+         "art_li1", "NOUVEAU"},
+        {"10", tools::setting_key::ExtractionFile,
+         "ref;libelle;famille;tva;prix;vente;achat;x\r\nZZ9;B;F;2;abc;oui;oui;x\r\nP1;A;F;1;12;oui;oui;x\r\n",
+         {"Lignes ignorées (2)",
+          "Ligne 1 du fichier « fichier_extraction.csv » : ligne de titres passée « ref;libelle;famille;tva;prix;vente;achat;x »",
+          "Ligne 2 du fichier « fichier_extraction.csv » : l article ZZ9 n'existe pas"},
+         "art_dpa", "12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        inputFile(c.key, c.content);
+        messages->clear();
+        run(QString::fromLatin1(c.tool));
+        ASSERT_FALSE(messages->texts().isEmpty());
+        for (const QString& t : c.told) EXPECT_TRUE(messages->last().contains(t)) << messages->last().toStdString();
+        EXPECT_FALSE(messages->last().contains("refusées")) << messages->last().toStdString();
+        EXPECT_EQ(art("P1", c.field).toString(), c.value);
+        if (window) delete window.data();
+    }
+    // The same files saved by a spreadsheet set to another list separator.
+    const struct {
+        const char* tool;
+        const char* key;
+        QByteArray content;
+        QString told;
+    } separators[] = {
+        {"05", tools::setting_key::LabelFile, "reference,libelle 1,libelle 2\r\nP1,AUTRE,Y\r\n",
+         "Le fichier « fichier_libelles.csv » n'est pas séparé par des « ; » (ses colonnes sont séparées par des « , ») ; "
+         "sa première ligne est « reference,libelle 1,libelle 2 » : aucune mise à jour n'a été faite."},
+        {"10", tools::setting_key::ExtractionFile, "ref\tlibelle\tprix\r\nP1\tA\t12\r\n",
+         "Le fichier « fichier_extraction.csv » n'est pas séparé par des « ; » (ses colonnes sont séparées par des "
+         "tabulations) ; sa première ligne est « ref libelle prix » : aucune mise à jour n'a été faite."},
+    };
+    for (const auto& c : separators) {
+        SCOPED_TRACE(c.tool);
+        inputFile(c.key, c.content);
+        messages->clear();
+        const QStringList before = state();
+        run(QString::fromLatin1(c.tool));
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(messages->last(), c.told);
+        if (window) delete window.data();
+    }
+}
+
 // One message at the end, whatever the number of lines told: the tables written with their
 // counts, the first lines passed over and how many in all; the whole list may be saved.
 TEST_F(FileTools, EachRunEndsWithOneMessageThatMayBeSaved) {
