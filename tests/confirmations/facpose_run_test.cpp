@@ -7,12 +7,14 @@
 #include "confirmations/pose_store.h"
 #include "reference/due_date.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <map>
 
 namespace kv::test::pose {
@@ -285,6 +287,18 @@ TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
 
 // Each invoice's due date shows in the due-date box as it is computed, and is the one its
 // header holds.
+// The window opens with the focus in the day to invoice: the first digits typed go into it.
+TEST_F(FacposeWindow, TheFirstDigitsTypedGoIntoTheDayToInvoice) {
+    QV_facpose* w = openInvoicing();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "mskdatcon");
+    QTest::keyClicks(QApplication::focusWidget(), "16032026");
+    EXPECT_EQ(find<kv::ui::DateEdit>(w, "mskdatcon")->text(), "16/03/2026");
+}
+
 TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
     QV_facpose* w = openInvoicing();
     auto* due = find<QLineEdit>(w, "mskedat");
