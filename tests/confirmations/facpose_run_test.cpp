@@ -621,6 +621,8 @@ TEST_F(FacposeWindow, ACrossZoneUserInvoicesTheZoneChosenFromItsCounter) {
     choose_entry(w, "Combo1", "KOD # ZONE KOD");
     click(w, "cmdzone_ok");
     ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    // The zone chosen, the focus is in the day to invoice, not on the hidden zone frame.
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "mskdatcon"));
     invoiceDay(w, "16/03/2026", "20/03/2026");
     EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
     EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");
