@@ -5,6 +5,7 @@
 #include "accounting/trsfac_print.h"
 #include "data/settings.h"
 #include "platform/print/printer.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/lost_focus.h"
@@ -114,6 +115,8 @@ void QV_trsfac::build() {
     dateRow->addWidget(cmdannule);
     dateRow->addStretch();
     dateFrame->addLayout(dateRow);
+    // Return in the date starts the transfer, as "Ok" is the panel's default button.
+    ui::return_presses(Frame1, Cmdok);
     root->addWidget(Frame1);
 
     Frame4 = new QGroupBox(this);

@@ -205,6 +205,8 @@ void QV_facpose::liste_a_facturer() {
     Frame1->show();
     frame3->show();
     DBGrid1->show();
+    // The day to invoice is the first thing asked: the first digits typed go into it.
+    mskdatcon->setFocus(Qt::OtherFocusReason);
 }
 
 FacposeSelection QV_facpose::currentSelection() const {

@@ -38,6 +38,10 @@ ui::DataGrid* pose_grid(const char* name, const QString& title, std::vector<ui::
 
 void QV_gespose::build() {
     auto* v = new QVBoxLayout(this);
+    // The card, its line and the lines grid fill a laptop's screen below the main menu: the
+    // frames stand close together so that the line's buttons show without scrolling.
+    v->setContentsMargins(4, 2, 4, 2);
+    v->setSpacing(2);
     v->addWidget(buildHeader());
 
     DBGrid1 = pose_grid("DBGrid1", QStringLiteral("LES CONFIRMATIONS DE POSE"),

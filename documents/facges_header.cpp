@@ -191,7 +191,19 @@ void QV_facges::init_entete() {
     if (gv().cod_ste == QLatin1String("ZK")) {
         position_list(Combo4, entry_code(Combo4->itemText(0)));
         position_list(Combo16, entry_code(Combo16->itemText(0)));
+        return;
     }
+    // The representative list shows the new header's own code; "000" (none) has no entry, so
+    // it shows none: passing through it then keeps "000" instead of taking the first entry's
+    // or the last document's representative.
+    const QSignalBlocker block(Combo16);
+    Combo16->setCurrentIndex(-1);
+    for (int i = 0; i < Combo16->count(); ++i)
+        if (entry_code(Combo16->itemText(i)) == Txtrep->text()) {
+            Combo16->setCurrentIndex(i);
+            break;
+        }
+    if (Combo16->currentIndex() < 0) Combo16->setEditText(QString());
 }
 
 void QV_facges::nouveau_document() {

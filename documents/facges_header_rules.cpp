@@ -75,6 +75,11 @@ void init_header(HeaderValues& v, const QString& kind, const QString& companyCod
         v.txttrs = QStringLiteral("TNT");
     }
     if (reload) return;
+    // What the last document's client filled does not stay on a new one before its client is
+    // chosen.
+    v.txtdep.clear();
+    v.txtremc.clear();
+    v.txtfam_clt.clear();
     v.Txtfrn.clear();
     v.mskcdat = ui::empty_date();
     v.mskldat = ui::empty_date();

@@ -24,6 +24,10 @@ QV_Mailevageneration::QV_Mailevageneration(QWidget* parent) : QWidget(parent) {
     Label8->setObjectName(QStringLiteral("Label8"));
     Label8->setAlignment(Qt::AlignCenter);
     layout->addWidget(Label8);
+    // Wide enough for its caption to be read whole in the window manager's title bar, with
+    // room for the title bar's buttons.
+    Label8->setMinimumWidth(fontMetrics().horizontalAdvance(batch_profile().caption) * 5 / 4 +
+                            6 * fontMetrics().height());
     init_feuille(this, batch_profile().caption);
     resize(600, 200);
     show();
@@ -53,7 +57,9 @@ void QV_Mailevageneration::run() {
             ui::inform(QStringLiteral("Aucune facture n'a été imprimée : le fichier %1 n'est pas fait.").arg(batch_file_name()));
             return;
         }
-        Label8->setText(QStringLiteral("Traitement terminé"));
+        // Where the batch went, named from the installation folder as every message names it.
+        Label8->setText(QStringLiteral("Traitement terminé : le fichier %1 est dans le dossier %2")
+                            .arg(batch_file_name(), shown_path(folder)));
     });
 }
 

@@ -91,6 +91,8 @@ private:
     void Cmdint_Click();
 
     void focusTo(QWidget* w);
+    // The first control of the line after the depot and its list button, in reading order.
+    QWidget* afterDepot() const;
     // The window's messages. The window can be destroyed while its box is open (the program
     // ending closes every window); the handler then stops there, touching nothing of it: the
     // box throws Gone, which the handler's wrapper takes.

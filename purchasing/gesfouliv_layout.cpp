@@ -199,6 +199,8 @@ QWidget* QV_gesfouliv::buildLine() {
 
     txtmemo = new QPlainTextEdit(Frame3);
     txtmemo->setObjectName(QStringLiteral("txtmemo"));
+    // Tab goes on to the validation, as in every box of the line.
+    txtmemo->setTabChangesFocus(true);
     g->addWidget(txtmemo, 6, 0, 1, 5);
     txtean = ui::make_edit("txtean", 13, Frame3);
     txtean->hide();

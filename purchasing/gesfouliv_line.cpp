@@ -5,6 +5,7 @@
 
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
@@ -150,7 +151,19 @@ void QV_gesfouliv::txtdepstk_LostFocus() {
         return;
     }
     DBGrid8->hide();
-    focusTo(txtqteliv);
+    // Left by the operator, the depot sends a Tab on to what follows it in the line (the list
+    // button is for a depot not known) and lets a click elsewhere stand; the opening of a line
+    // that fixes the depot puts the operator on the quantity.
+    if (ui::left_by_tab()) focusTo(afterDepot());
+    else if (!ui::lost_focus_running()) focusTo(txtqteliv);
+}
+
+QWidget* QV_gesfouliv::afterDepot() const {
+    for (QWidget* w = cmddepot->nextInFocusChain(); w && w != cmddepot; w = w->nextInFocusChain()) {
+        if (!Frame3->isAncestorOf(w)) continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()) return w;
+    }
+    return txtqteliv;
 }
 
 void QV_gesfouliv::cmddepot_Click() {
@@ -164,7 +177,7 @@ void QV_gesfouliv::DBGrid8_RowActivated(int row) {
     txtdepstk->setText(DBGrid8->valueAt(row, QStringLiteral("num_par")).toString().toUpper());
     lbllibdep->setText(DBGrid8->valueAt(row, QStringLiteral("lib_par")).toString());
     DBGrid8->hide();
-    focusTo(txtqteliv);
+    focusTo(afterDepot());
 }
 
 void QV_gesfouliv::txtlotartstk_LostFocus() {

@@ -329,8 +329,8 @@ void QV_resa::build() {
             if (!Mskdate_int->isEmpty() && !Mskdate_int->isValidDate()) {
                 Mskdate_int->setText(QString());
                 Mskdate_int->setFocus();
-            } else if (Mskdate_int->isValidDate()) {
-                Combo3->setFocus();
+            } else if (Mskdate_int->isValidDate() && ui::left_by_tab()) {
+                Combo3->setFocus(Qt::TabFocusReason);
             }
         });
     });

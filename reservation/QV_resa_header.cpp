@@ -2,6 +2,7 @@
 // the checks of the dates and of the delivery hour when they are left.
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
+#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "reservation/QV_resa.h"
 #include "reservation/resa_store.h"
@@ -217,17 +218,18 @@ void QV_resa::txtliv_lieu_num_LostFocus() {
     }
 }
 
+// Only a typed text that is no date keeps the operator in the box. A box left empty lets the
+// focus go where it was sent (the save asks for the dates it needs); a valid date sends a Tab
+// on to the box that follows it, never over a click made elsewhere, or what is typed next
+// would land in a box the operator did not choose.
 void QV_resa::date_LostFocus(ui::DateEdit* box, QWidget* next) {
-    if (box->isEmpty()) {
-        box->setFocus();
-        return;
-    }
+    if (box->isEmpty()) return;
     if (!box->isValidDate()) {
         box->setText(QString());
         box->setFocus();
         return;
     }
-    next->setFocus();
+    if (ui::left_by_tab()) next->setFocus(Qt::TabFocusReason);
 }
 
 QString QV_resa::hour_text() const {
@@ -254,7 +256,7 @@ bool QV_resa::check_hour() {
 
 void QV_resa::hour_LostFocus() {
     if (hour_text() == QLatin1String(kEmptyHour)) return;
-    if (check_hour()) txtliv_lieu_num->setFocus();
+    if (check_hour() && ui::left_by_tab()) txtliv_lieu_num->setFocus(Qt::TabFocusReason);
 }
 
 }  // namespace kv::reservation

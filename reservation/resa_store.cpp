@@ -23,12 +23,31 @@ QStringList header_fields() {
     return f;
 }
 
+// A box left empty stores nothing: neither its mask nor a sort key made of the mask's blanks.
+QString stored(const QString& shown, const char* emptyMask) {
+    return shown == QLatin1String(emptyMask) ? QString() : shown;
+}
+QString stored_key(const QString& date) {
+    return stored(date, kEmptyDate).isEmpty() ? QString() : date_key(date);
+}
+// Read back, a field stored empty shows as the empty mask, as a new card does.
+QString shown(const QString& stored, const char* emptyMask) {
+    return stored.isEmpty() ? QString::fromLatin1(emptyMask) : stored;
+}
+
 QVariantList header_values(const ResaHeader& h) {
-    QVariantList v = {h.num_clt,          h.nom_clt,  h.nom_emetteur,     h.date,
-                      date_key(h.date),   h.liv_date, date_key(h.liv_date), h.liv_heure,
-                      h.liv_lieu_num,     h.liv_lieu_nom};
+    QVariantList v = {h.num_clt,
+                      h.nom_clt,
+                      h.nom_emetteur,
+                      stored(h.date, kEmptyDate),
+                      stored_key(h.date),
+                      stored(h.liv_date, kEmptyDate),
+                      stored_key(h.liv_date),
+                      stored(h.liv_heure, kEmptyHour),
+                      h.liv_lieu_num,
+                      h.liv_lieu_nom};
     for (const QString& a : h.liv_lieu_ad) v << a;
-    v << h.retour_date << date_key(h.retour_date) << h.retour_lieu_nom;
+    v << stored(h.retour_date, kEmptyDate) << stored_key(h.retour_date) << h.retour_lieu_nom;
     for (const QString& a : h.retour_lieu_ad) v << a;
     return v;
 }
@@ -112,13 +131,13 @@ ResaHeader read_header(const db::Recordset& r) {
     h.num_clt = r.text("resa_num_clt");
     h.nom_clt = r.text("resa_nom_clt");
     h.nom_emetteur = r.text("resa_nom_emetteur");
-    h.date = r.text("resa_date");
-    h.liv_date = r.text("resa_liv_date");
-    h.liv_heure = r.text("resa_liv_heure");
+    h.date = shown(r.text("resa_date"), kEmptyDate);
+    h.liv_date = shown(r.text("resa_liv_date"), kEmptyDate);
+    h.liv_heure = shown(r.text("resa_liv_heure"), kEmptyHour);
     h.liv_lieu_num = r.text("resa_liv_lieu_num");
     h.liv_lieu_nom = r.text("resa_liv_lieu_nom");
     for (int i = 0; i < 5; ++i) h.liv_lieu_ad[i] = r.text(QStringLiteral("resa_liv_lieu_ad%1").arg(i + 1));
-    h.retour_date = r.text("resa_retour_date");
+    h.retour_date = shown(r.text("resa_retour_date"), kEmptyDate);
     h.retour_lieu_nom = r.text("resa_retour_lieu_nom");
     for (int i = 0; i < 5; ++i) h.retour_lieu_ad[i] = r.text(QStringLiteral("resa_retour_lieu_ad%1").arg(i + 1));
     return h;

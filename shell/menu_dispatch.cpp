@@ -44,8 +44,9 @@ bool is_one_of(const QString& value, std::initializer_list<const char*> values) 
 void refuse() { ui::msg_box(QString::fromUtf8(kRefusal)); }
 
 // The profile "COM" is refused the document, order, reservation and shipping entries.
+bool is_sales_rep() { return gv().user_profil == QLatin1String("COM"); }
 bool refused_to_sales_rep() {
-    if (gv().user_profil != QLatin1String("COM")) return false;
+    if (!is_sales_rep()) return false;
     refuse();
     return true;
 }
@@ -56,6 +57,26 @@ bool refused_to_non_administrator() {
     refuse();
     return true;
 }
+
+// The user accounts are kept by the profiles SUPER and ADMIN only.
+bool keeps_accounts() { return is_one_of(gv().user_profil, {"SUPER", "ADMIN"}); }
+
+// The confirmations are invoiced across the zones, or by a profile that does not work by zone.
+bool invoices_confirmations() {
+    const GlobalContext& g = gv();
+    return g.zone_profil == QLatin1String("X") || g.droit_zone != QLatin1String("O");
+}
+
+// Entries refused to the profile COM; the others set the kind, if any, and open.
+const std::tuple<const char*, const char*, const char*> kSalesRepRefused[] = {
+    {"mnu_vte_pro_ges", "DEV", "QV_facges"},   {"mnu_vte_cde_ges", "CDE", "QV_facges"},
+    {"mnu_vte_liv_ges", "LIV", "QV_facges"},   {"mnu_vte_fac_ges", "FAC", "QV_facges"},
+    {"mnu_cde_ges", nullptr, "QV_gesfoucde"},  {"mnu_planning_1", nullptr, "QV_resa"},
+    {"mnu_planning_2", nullptr, "QV_resa_mat"}, {"mnu_expedition_1", nullptr, "QV_expedition"},
+};
+// The delivery-note movement file reads the delivery notes, which the documents menu refuses
+// to the profile COM: so does its entry.
+const char* const kSalesRepRefusedToo = "mnu_out_livdk";
 
 // Only the answer No is tested: any other answer asks for the barcode edition.
 bool barcode_edition_wanted() {
@@ -144,7 +165,7 @@ QHash<QString, Handler> build_handlers() {
     // the others; the handler checks the profile too, so that the right does not rest on the
     // menu state alone.
     add("mnu1_fic_mot", [](MenuHost*) {
-        if (!is_one_of(gv().user_profil, {"SUPER", "ADMIN"})) {
+        if (!keeps_accounts()) {
             refuse();
             return;
         }
@@ -233,14 +254,7 @@ QHash<QString, Handler> build_handlers() {
         });
     }
 
-    // Entries refused to the profile COM; the others set the kind, if any, and open.
-    const std::tuple<const char*, const char*, const char*> guarded[] = {
-        {"mnu_vte_pro_ges", "DEV", "QV_facges"},   {"mnu_vte_cde_ges", "CDE", "QV_facges"},
-        {"mnu_vte_liv_ges", "LIV", "QV_facges"},   {"mnu_vte_fac_ges", "FAC", "QV_facges"},
-        {"mnu_cde_ges", nullptr, "QV_gesfoucde"},  {"mnu_planning_1", nullptr, "QV_resa"},
-        {"mnu_planning_2", nullptr, "QV_resa_mat"}, {"mnu_expedition_1", nullptr, "QV_expedition"},
-    };
-    for (const auto& [entry, kind, window] : guarded) {
+    for (const auto& [entry, kind, window] : kSalesRepRefused) {
         add(entry, [k = kind, w = window](MenuHost*) {
             if (refused_to_sales_rep()) return;
             if (k) gv().typ_doc = QString::fromLatin1(k);
@@ -258,9 +272,7 @@ QHash<QString, Handler> build_handlers() {
         });
     }
 
-    // The delivery-note movement file reads the delivery notes, which the documents menu
-    // refuses to the profile COM: so does its entry.
-    add("mnu_out_livdk", [](MenuHost*) {
+    add(kSalesRepRefusedToo, [](MenuHost*) {
         if (refused_to_sales_rep()) return;
         open("QV_livdk");
     });
@@ -273,8 +285,7 @@ QHash<QString, Handler> build_handlers() {
         open(crossZone ? "QV_affipose" : "QV_gespose");
     });
     add("mnu_fac_con", [](MenuHost*) {
-        const GlobalContext& g = gv();
-        if (g.zone_profil == QLatin1String("X") || g.droit_zone != QLatin1String("O")) {
+        if (invoices_confirmations()) {
             ui::msg_box(QString::fromUtf8(kCloseSales));
             open("QV_facpose");
         } else {
@@ -382,5 +393,16 @@ void invoice_chooser_cancel(MenuHost* host) {
 }
 
 bool sales_rep_refused() { return refused_to_sales_rep(); }
+
+QStringList refused_entries() {
+    QStringList out;
+    if (!keeps_accounts()) out << QStringLiteral("mnu1_fic_mot");
+    if (is_sales_rep()) {
+        for (const auto& guarded : kSalesRepRefused) out << QString::fromLatin1(std::get<0>(guarded));
+        out << QString::fromLatin1(kSalesRepRefusedToo);
+    }
+    if (!invoices_confirmations()) out << QStringLiteral("mnu_fac_con");
+    return out;
+}
 
 }  // namespace kv::shell

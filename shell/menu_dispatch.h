@@ -10,6 +10,7 @@
 // hand-off values it copied at its own load.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -43,6 +44,10 @@ void dispatch_menu_entry(const QString& name, MenuHost* host);
 // The documents menu's refusal of the profile "COM" (delivery, transfer and other notes), for
 // the windows that create such notes on their own: true, after its message, when refused.
 bool sales_rep_refused();
+
+// The entries of the main menu that the signed-in profile is always refused: their handlers
+// refuse them, and the menu greys them at sign-in by the same tests.
+QStringList refused_entries();
 
 // The chooser's buttons: cmdok and cmdnonok.
 void invoice_chooser_ok(MenuHost* host);

@@ -1,5 +1,7 @@
 #include "shell/menu_tree.h"
 
+#include "shell/menu_dispatch.h"
+
 #include "shell/QV_variable.h"
 #include "shell/connexion_rules.h"
 
@@ -320,8 +322,8 @@ void active_menus(QWidget* window) {
     g.cod_ste2.clear();
     g.chemin_ste2.clear();
     for (const char* name : kEnabledAtSignIn) set_enabled(window, name, true);
-    if (g.user_profil != QLatin1String("SUPER") && g.user_profil != QLatin1String("ADMIN"))
-        set_enabled(window, "mnu1_fic_mot", false);
+    // What the profile is always refused is greyed, by the tests its handlers make.
+    for (const QString& refused : refused_entries()) set_enabled(window, refused.toLatin1().constData(), false);
     if (g.cod_ste == QLatin1String("CH")) {
         set_enabled(window, "mnu_vte_fac_cpt", false);
         set_enabled(window, "mnu_vte_fac_rgt", true);

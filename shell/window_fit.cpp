@@ -27,6 +27,8 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QVariant>
+#include <QWindow>
+#include <climits>
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -39,10 +41,44 @@ constexpr int kWidestBoxInCharacters = 40;
 // Codes and numbers are read as capitals and digits: short fields are measured wide.
 constexpr int kShortField = 12;
 
-// Room the window manager's frame and caption take around a window not yet shown.
-QSize frame_allowance(const QWidget* window) {
-    if (window->isVisible()) return window->frameGeometry().size() - window->size();
-    return {16, 40};
+// Least caption a window manager gives a window: a window placed with less room above it
+// would have its caption, and the only handle that moves it, above the screen.
+constexpr int kLeastCaption = 32;
+
+QMargins framed_by(const QWidget* w) {
+    const QWindow* handle = w->windowHandle();
+    return handle && w->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+// The frame and caption the window manager puts around a top-level window, read from the
+// platform: this window's own once it is framed, else that of another window of the program
+// already framed (one window manager frames them all alike). A window manager that has framed
+// nothing yet, and the offscreen screen of the tests, count a caption and thin borders.
+QMargins frame_margins(const QWidget* window) {
+    QMargins m = framed_by(window);
+    if (m.isNull())
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top == window || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip) continue;
+            const QMargins other = framed_by(top);
+            if (other.top() > m.top()) m = other;
+        }
+    if (m.isNull()) return {8, kLeastCaption, 8, 8};
+    m.setTop(std::max(m.top(), kLeastCaption));
+    return m;
+}
+
+// The main window's menu bar stays within reach: the other windows open below it, so that
+// however they are stacked none covers it.
+int below_the_main_menu(const QWidget* window) {
+    int bottom = INT_MIN;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* main = qobject_cast<QMainWindow*>(top);
+        if (!main || main == window || !main->isVisible() || main->isMinimized()) continue;
+        QMenuBar* bar = main->menuBar();
+        if (!bar || !bar->isVisible()) continue;
+        bottom = std::max(bottom, bar->mapToGlobal(QPoint(0, bar->height())).y());
+    }
+    return bottom;
 }
 
 // Internals of Qt's own controls (scroll bars of a grid, the editor of a combo) are not the
@@ -131,8 +167,9 @@ void follow_focus(QScrollArea* area) {
     });
 }
 
-// The size the window's content asks for with the given hidden parts counted as shown.
-QSize content_size_with(QWidget* window, const QList<QWidget*>& shown) {
+// The size the window's content asks for with the given hidden parts counted as shown; with
+// `least`, the least size its layouts can give it (lists and texts at their smallest).
+QSize content_size_with(QWidget* window, const QList<QWidget*>& shown, bool least = false) {
     struct Kept {
         QPointer<QWidget> widget;
         QSizePolicy policy;
@@ -147,7 +184,7 @@ QSize content_size_with(QWidget* window, const QList<QWidget*>& shown) {
     invalidate_layouts(window);
     QWidget* measured = scrolled_content(window) ? scrolled_content(window) : window;
     if (measured != window) invalidate_layouts(measured);
-    QSize size = measured->sizeHint().expandedTo(measured->minimumSizeHint());
+    QSize size = least ? measured->minimumSizeHint() : measured->sizeHint().expandedTo(measured->minimumSizeHint());
     if (measured != window) {
         // Room for the scroll bars, which show when the screen is smaller than the content.
         const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
@@ -173,11 +210,11 @@ bool is_inside(const QWidget* w, const QWidget* ancestor) {
 // once when that fits the screen; otherwise (frames that take each other's place, such as
 // the views of a card) the largest of the frames shown one at a time, each with its own
 // inner frames.
-QSize content_size(QWidget* window, const QSize& room) {
+QSize content_size(QWidget* window, const QSize& room, bool least = false) {
     const QList<QWidget*> hidden = hidden_parts(window);
-    const QSize all = content_size_with(window, hidden);
+    const QSize all = content_size_with(window, hidden, least);
     if (all.width() <= room.width() && all.height() <= room.height()) return all;
-    QSize size = content_size_with(window, {});
+    QSize size = content_size_with(window, {}, least);
     for (QWidget* top : hidden) {
         bool topMost = true;
         for (QWidget* other : hidden)
@@ -186,7 +223,7 @@ QSize content_size(QWidget* window, const QSize& room) {
         QList<QWidget*> shown{top};
         for (QWidget* w : hidden)
             if (is_inside(w, top)) shown << w;
-        size = size.expandedTo(content_size_with(window, shown));
+        size = size.expandedTo(content_size_with(window, shown, least));
     }
     return size;
 }
@@ -333,12 +370,21 @@ void fit_window(QWidget* window) {
     reading_order_tabs(window);
 
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QSize frame = frame_allowance(window);
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QMargins margins = frame_margins(window);
+    const QSize frame(margins.left() + margins.right(), margins.top() + margins.bottom());
+    const bool mainWindow = qobject_cast<QMainWindow*>(window) != nullptr;
+    QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1280, 800);
+    if (!mainWindow) {
+        const int menuBottom = below_the_main_menu(window);
+        if (menuBottom > area.top() && menuBottom < area.bottom() - area.height() / 2) area.setTop(menuBottom + 1);
+    }
     const QSize room = area.size() - frame;
     QSize wanted = content_size(window, room);
-    if ((wanted.width() > room.width() || wanted.height() > room.height()) && window->layout() &&
-        !scrolled_content(window) && !qobject_cast<QMainWindow*>(window)) {
+    const auto exceeds = [&room](const QSize& s) { return s.width() > room.width() || s.height() > room.height(); };
+    // A content a little larger than the room gives up the extra room of its lists and texts
+    // first: the window scrolls only when even their least size does not fit.
+    const bool scrolls = exceeds(wanted) && exceeds(content_size(window, room, true));
+    if (scrolls && window->layout() && !scrolled_content(window) && !qobject_cast<QMainWindow*>(window)) {
         scroll_content(window);
         // Measured before the content moved into the scrolled area: measured again there, the
         // frames the handlers show later no longer count, and the window would open at the
@@ -355,8 +401,11 @@ void fit_window(QWidget* window) {
     if (QLayout* l = window->layout()) l->setSizeConstraint(QLayout::SetNoConstraint);
     window->setMinimumSize(window->minimumSizeHint().boundedTo(size));
     window->resize(size);
-    window->move(area.x() + (area.width() - size.width() - frame.width()) / 2,
-                 area.y() + (area.height() - size.height() - frame.height()) / 2);
+    // Placed by its frame: the caption inside the screen. The main window stands at the top,
+    // its menu bar above the windows it opens; the others are centred in the room left.
+    const int x = area.x() + (area.width() - size.width() - frame.width()) / 2;
+    const int y = mainWindow ? area.y() : area.y() + (area.height() - size.height() - frame.height()) / 2;
+    window->move(x, y);
 }
 
 }  // namespace kv

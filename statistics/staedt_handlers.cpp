@@ -101,8 +101,9 @@ void QV_staedt::cmdval_Click() {
     FrmVisu->show();
     output_ = true;
     sync_steps();
-    ui::inform(QStringLiteral("le fichier des statistiques est la table STATD dans ") + userFolder_ +
-               QStringLiteral("tri.mdb"));
+    // Files are named from the installation folder on, never by the installation's own path.
+    ui::inform(QStringLiteral("le fichier des statistiques est la table STATD dans ") +
+               shown_path(userFolder_ + QStringLiteral("tri.mdb")));
     if (ui::ask_yes_no(QStringLiteral("Voulez-vous générer un fichier EXECL ? "))) {
         genere_csv_stat();
     } else {
@@ -130,7 +131,7 @@ void QV_staedt::genere_csv_stat() {
         ui::msg_box(error, ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
-    ui::inform(QStringLiteral("le fichier des statistiques EXcel est ") + QDir::toNativeSeparators(path));
+    ui::inform(QStringLiteral("le fichier des statistiques EXcel est ") + shown_path(path));
 }
 
 }  // namespace kv::statistics

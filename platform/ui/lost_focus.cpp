@@ -11,6 +11,7 @@ namespace kv::ui {
 namespace {
 
 bool running = false;
+Qt::FocusReason reason_now = Qt::OtherFocusReason;
 
 // A widget loses the focus also while it is destroyed (with its window): that is no loss the
 // rule may act on. Its own class is gone from its destructor on, and a parent deleting its
@@ -37,8 +38,12 @@ public:
         QWidget* next = QApplication::focusWidget();
         if (next && (next == w || w->isAncestorOf(next))) return false;
         running = true;
+        reason_now = reason;
         struct Reset {
-            ~Reset() { running = false; }
+            ~Reset() {
+                running = false;
+                reason_now = Qt::OtherFocusReason;
+            }
         } reset;
         handler_();
         return false;
@@ -58,5 +63,9 @@ void on_lost_focus(QWidget* widget, std::function<void()> handler) {
 }
 
 bool lost_focus_running() { return running; }
+
+Qt::FocusReason lost_focus_reason() { return reason_now; }
+
+bool left_by_tab() { return running && reason_now == Qt::TabFocusReason; }
 
 }  // namespace kv::ui

@@ -9,6 +9,7 @@
 // a loss: the operator comes back to the same box. While one rule runs, the focus moves it
 // makes (setting the focus back on a refused box, for instance) run no other rule.
 
+#include <Qt>
 #include <functional>
 
 class QObject;
@@ -23,5 +24,14 @@ void on_lost_focus(QWidget* widget, std::function<void()> handler);
 
 // True while a lost-focus handler runs.
 bool lost_focus_running();
+
+// How the focus left the box whose handler runs (Tab, Backtab, a click...): a rule that sends
+// the focus on to the next box does so after Tab, not over a click the operator made elsewhere.
+// Qt::OtherFocusReason outside a handler.
+Qt::FocusReason lost_focus_reason();
+
+// True when the focus left the box whose handler runs by Tab, the
+// operator going on in reading order.
+bool left_by_tab();
 
 }  // namespace kv::ui

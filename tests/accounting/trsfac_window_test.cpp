@@ -2,6 +2,8 @@
 // of the export; the journal, the marks, the export files and the printed pages are checked.
 #include "tests/accounting/trsfac_fixture.h"
 
+#include <QTest>
+
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
 #include "accounting/trsfac_transfer.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/progress.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
@@ -141,6 +144,23 @@ TEST_F(TrsfacWindow, TheDateShowsItsMonthNameOutOfTheBox) {
     enter_and_leave(w_, QStringLiteral("Mskdat"));  // nothing typed: formatted again
     EXPECT_EQ(box->shownText(), QStringLiteral("31-mars-2024"));
     click(w_, QStringLiteral("Cmdok"));
+    transfer();
+    expectBalancedPieces();
+}
+
+// Return in the date does what "Ok" does: the selection of the invoices dated up to it.
+TEST_F(TrsfacWindow, ReturnInTheDateStartsTheSelection) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    start();
+    if (!find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible()) click(w_, QStringLiteral("cmdnew"));
+    auto* box = find<kv::ui::DateEdit>(w_, QStringLiteral("Mskdat"));
+    ASSERT_TRUE(box->hasFocus());
+    ASSERT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    QTest::keyClicks(box, QStringLiteral("31032024"));
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
     transfer();
     expectBalancedPieces();
 }

@@ -7,12 +7,14 @@
 #include "confirmations/pose_store.h"
 #include "reference/due_date.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTest>
 #include <map>
 
 namespace kv::test::pose {
@@ -285,6 +287,18 @@ TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
 
 // Each invoice's due date shows in the due-date box as it is computed, and is the one its
 // header holds.
+// The window opens with the focus in the day to invoice: the first digits typed go into it.
+TEST_F(FacposeWindow, TheFirstDigitsTypedGoIntoTheDayToInvoice) {
+    QV_facpose* w = openInvoicing();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    settle();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "mskdatcon");
+    QTest::keyClicks(QApplication::focusWidget(), "16032026");
+    EXPECT_EQ(find<kv::ui::DateEdit>(w, "mskdatcon")->text(), "16/03/2026");
+}
+
 TEST_F(FacposeWindow, TheDueDateBoxShowsEachInvoicesDueDate) {
     QV_facpose* w = openInvoicing();
     auto* due = find<QLineEdit>(w, "mskedat");
@@ -607,6 +621,8 @@ TEST_F(FacposeWindow, ACrossZoneUserInvoicesTheZoneChosenFromItsCounter) {
     choose_entry(w, "Combo1", "KOD # ZONE KOD");
     click(w, "cmdzone_ok");
     ASSERT_FALSE(find<QWidget>(w, "DBGrid1")->isHidden());
+    // The zone chosen, the focus is in the day to invoice, not on the hidden zone frame.
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "mskdatcon"));
     invoiceDay(w, "16/03/2026", "20/03/2026");
     EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 110501 à 110501");
     EXPECT_EQ(kod.scalar("select numero_fac from strcdee where fac_no = '110001'").toString(), "110501");

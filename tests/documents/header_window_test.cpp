@@ -3,6 +3,7 @@
 // that leave the counter and the documents as they were.
 #include "tests/documents/header_fixture.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -700,6 +701,40 @@ TEST_F(HeaderWindow, AZoneCounterAtTheTopOfItsBandRefusesTheNextNumber) {
     EXPECT_EQ(counterValue("LIV", this_year(), "KOD"), "209999");
     EXPECT_EQ(headers("LIV"), 1);
     EXPECT_FALSE(headerField("LIV", "210000", "fac_no").isValid());
+}
+
+// A new document starts from the header's defaults, whatever the document shown before held:
+// its representative list shows the new header's code, none when the code "000" has no entry
+// (passing through the list then keeps "000"), and no family, discount or depot of the last
+// client stays on screen before the client is chosen.
+TEST_F(HeaderWindow, ANewDocumentStartsFromItsDefaultsNotFromTheLastOne) {
+    db.execute("delete from strparam where cod_par = 'R' and num_par = '000'");
+    client("000004", "CLINIQUE CLI", "KOD", "101", {{"clt_rep", "012"}, {"clt_fam", "CLI"}, {"clt_rem", "A"}});
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("4"));
+    auto* reps = find<QComboBox>(w, "Combo16");
+    ASSERT_EQ(text("Txtrep"), "012");
+    ASSERT_TRUE(reps->currentText().startsWith("012")) << reps->currentText().toStdString();
+    ASSERT_EQ(text("txtfam_clt"), "CLI");
+    EXPECT_FALSE(w->close());  // abandoned before the lines: back to the list
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+
+    click(w, QStringLiteral("cmdajout2"));
+    settle();
+    EXPECT_EQ(text("txtcde"), "999999");
+    EXPECT_EQ(text("Txtrep"), "000");
+    EXPECT_EQ(reps->currentText(), "");
+    for (const char* box : {"txtfam_clt", "txtremc", "txtnom", "txtl1"}) EXPECT_EQ(text(box), "") << box;
+    focus_on(reps);
+    leave_focus(reps);
+    EXPECT_EQ(text("Txtrep"), "000");
+    // The client chosen then fills them again.
+    type_into(w, QStringLiteral("txtcde"), QStringLiteral("4"));
+    EXPECT_EQ(text("Txtrep"), "012");
+    EXPECT_TRUE(reps->currentText().startsWith("012"));
+    EXPECT_EQ(text("txtfam_clt"), "CLI");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTextEdit>
 
 namespace kv::test::header {
@@ -163,6 +164,42 @@ TEST_F(LinesWindow, UntrackedLinePricedDiscountedAndTotalled) {
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 209.98);
     EXPECT_EQ(lineField("003", "fac_typ").toString(), "K");
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "174,98");
+}
+
+// The line done at the keyboard: the quantity typed, Tab through the amounts to the last box,
+// Return validates the line as its button would.
+TEST_F(LinesWindow, ReturnInTheLastBoxOfALineValidatesIt) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    for (int tabs = 0; tabs < 12 && QApplication::focusWidget() != find<QWidget>(w, "txtttc"); ++tabs)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtttc"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_FALSE(shown("Frame5"));
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+}
+
+// Return in a box before the line may be validated does nothing: the button is not shown yet.
+TEST_F(LinesWindow, ReturnBeforeTheLineIsCompleteValidatesNothing) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    ASSERT_FALSE(shown("cmdvalide_l"));
+    press_key(find<QWidget>(w, "Txtqtel"), Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_FALSE(lineField("003", "fac_qte").isValid());
 }
 
 TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {

@@ -182,7 +182,11 @@ TEST_F(PostalExport, TheExportedInvoicesMakeOneBatchFileInTheListsOrder) {
     QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
     ASSERT_NE(gen, nullptr);
     EXPECT_EQ(gen->windowTitle(), QString::fromUtf8("Korvalis - Généartion du PDF pour envoi par  Maileva"));
-    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Traitement terminé");
+    // The end says where the batch went, from the installation folder on.
+    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(),
+              "Traitement terminé : le fichier Maileva.pdf est dans le dossier FACTURE");
+    // The window is wide enough for its caption.
+    EXPECT_GT(gen->width(), gen->fontMetrics().horizontalAdvance(gen->windowTitle()));
     const QString batch = QDir(folder).filePath("Maileva.pdf");
     ASSERT_TRUE(QFile::exists(batch));
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath("myfile.pdf")));
@@ -367,7 +371,7 @@ TEST_F(PostalExport, AnEnvelopeOverThirtySheetsIsRefusedUntilAnotherOrderSplitsI
     settle();
     QWidget* gen = WindowRegistry::instance().loaded("QV_Mailevageneration");
     ASSERT_NE(gen, nullptr);
-    EXPECT_EQ(find<QLabel>(gen, "Label8")->text(), "Traitement terminé");
+    EXPECT_TRUE(find<QLabel>(gen, "Label8")->text().startsWith("Traitement terminé : le fichier Maileva.pdf"));
     const QString batch = QDir(folder).filePath("Maileva.pdf");
     EXPECT_EQ(pdf_page_count(batch), sheets);
     const QString text = pdf_text(batch);

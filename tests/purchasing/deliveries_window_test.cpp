@@ -3,6 +3,8 @@
 // closed; and an order balanced.
 #include "tests/purchasing/deliveries_fixture.h"
 
+#include <QTest>
+
 namespace kv::test::deliveries {
 namespace {
 
@@ -298,6 +300,43 @@ TEST_F(DeliveryWindow, TheSwissCompanyStoresThePriceInFrancs) {
     click(lw, "Cmdcrepro");
     EXPECT_DOUBLE_EQ(mondrel.scalar("select pri_stk from strmvtstk").toDouble(), 105.26);
     EXPECT_DOUBLE_EQ(article("U300", "art_dpa").toDouble(), 105.26);
+}
+
+// A line done at the keyboard only: Tab from box to box in reading order, the depot known goes
+// on to the lot (its list button is for a depot not known), Return on "Valider" writes it.
+TEST_F(DeliveryWindow, ALineIsDoneWithTabAndReturnOnly) {
+    order("000506", {{"T100", 5}});
+    openDelivery();
+    chooseAndValidate("506", "BL-6", "15/03/2024");
+    pickLine("T100");
+    ASSERT_TRUE(lshown("Frame3"));
+    const auto here = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    };
+    ASSERT_EQ(here(), "txtdepstk");
+    const auto key = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+    };
+    const auto typed = [](const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); };
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    ASSERT_EQ(here(), "txtqteliv");
+    // What is typed in each box, and where Tab goes from it.
+    const struct {
+        const char* typed;
+        const char* next;
+    } walk[] = {{"2", "Txtpa"},           {"15", "txtdepstk"}, {"001", "txtlotartstk"},
+                {"LOT-K", "txtdperstk"}, {"052030", "txtindste"}, {"", "Cmdcrepro"}};
+    for (const auto& step : walk) {
+        typed(QString::fromLatin1(step.typed));
+        key(Qt::Key_Tab);
+        EXPECT_EQ(here(), step.next) << "after " << step.typed;
+    }
+    EXPECT_EQ(messages->texts(), QStringList{});
+    key(Qt::Key_Return);
+    EXPECT_EQ(units("T100", "lot_art || '|' || dat_per"), (QStringList{"LOT-K|2030/05", "LOT-K|2030/05"}));
+    EXPECT_DOUBLE_EQ(line("000506", "001", "fac_qrel").toDouble(), 3);
 }
 
 }  // namespace

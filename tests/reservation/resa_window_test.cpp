@@ -76,7 +76,7 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     EXPECT_EQ(field("select group_concat(resa_no) from strresa"), "11000001");
     EXPECT_EQ(frame("Frame1")->title(), "Fiche de la réservation -- N° 11000001");
     EXPECT_FALSE(find<QPushButton>(w, "cmdannule")->isVisible());
-    EXPECT_EQ(field("select resa_frs_dispo || resa_liv_heure || resa_retour_date_tri from strresa"), "N14:00________");
+    EXPECT_EQ(field("select resa_frs_dispo || resa_liv_heure || resa_retour_date_tri from strresa"), "N14:00");  // no pick-up date: nothing stored for it
     ASSERT_TRUE(frame("Frame8")->isVisible());
 
     // Three equipment lines; a supplier typed rather than chosen is refused.
@@ -135,7 +135,7 @@ TEST_F(ResaWindow, AZoneUserMakesChangesCopiesAndDeletesAReservation) {
     EXPECT_EQ(grid("DBGrid4")->rowCountShown(), 3);
     EXPECT_EQ(grid("DBGrid3")->rowCountShown(), 0);
     EXPECT_EQ(field("select resa_liv_heure || resa_retour_date from strresa where resa_no = '11000002'"),
-              "__:____/__/____");
+              "");
     EXPECT_EQ(field("select count(*) from strmateriel where mat_resa_num = '11000002' and mat_frs_dispo = 'N'"), "3");
     // Closing is refused while the card shows its lists.
     w->close();
@@ -335,7 +335,7 @@ TEST_F(ResaWindow, TheSaveChecksTheHourAgain) {
     const struct {
         const char* put;
         const char* stored;
-    } cases[] = {{"99:99", "__:__"}, {"24:00", "__:__"}, {"08:3_", "__:__"}, {"08:__", "08:00"}, {"17:45", "17:45"}};
+    } cases[] = {{"99:99", ""}, {"24:00", ""}, {"08:3_", ""}, {"08:__", "08:00"}, {"17:45", "17:45"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.put);
         click(w, "cmdajout1");
@@ -367,6 +367,82 @@ TEST_F(ResaWindow, AClickOnADateColumnSortsByItsKey) {
     EXPECT_EQ(list->valueAt(1, "resa_liv_date").toString(), "02/01/2027");
     click_header(list, 10);  // "Lieu Livraison": the band stays
     EXPECT_EQ(list->rowCountShown(), 2);
+}
+
+// The card typed by an operator with the mouse and the keys, dates left empty on the way: each
+// text lands in the box the operator clicked or tabbed into, and a box left empty stores nothing.
+TEST_F(ResaWindow, TheCardTypedInItsReadingOrderKeepsEachTextInItsBox) {
+    const auto focused = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName() : QString();
+    };
+    const auto clickInto = [&](const char* name) {
+        QWidget* box = find<QWidget>(w, name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        EXPECT_EQ(focused(), name) << "the click did not reach " << name;
+    };
+    const auto typeHere = [&](const QString& keys) { QTest::keyClicks(QApplication::focusWidget(), keys); };
+    const auto tab = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+
+    click(w, "cmdajout1");
+    ASSERT_EQ(focused(), "Mskdate");
+    typeHere("10032027");
+    clickInto("txtcde");  // a valid date does not take the click away
+    typeHere("000042");
+    tab();
+    EXPECT_EQ(find<QLineEdit>(w, "txtcde")->text(), "000042");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom")->text(), "CLINIQUE SANS FACTURE");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom_emet")->text(), "");
+    EXPECT_EQ(focused(), "Combo1");
+
+    clickInto("mskliv_date");
+    clickInto("txtnom_emet");  // the delivery date left empty lets the operator go
+    typeHere("Dr ROUX");
+    tab();
+    EXPECT_EQ(focused(), "mskliv_date");
+    typeHere("1103202");
+    tab();  // a date not finished is refused: emptied, the operator stays in it
+    EXPECT_EQ(focused(), "mskliv_date");
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskliv_date")->text(), "__/__/____");
+    typeHere("11032027");
+    tab();  // a valid date goes on to the hour
+    EXPECT_EQ(focused(), "mskliv_heure");
+    tab();  // the hour left empty
+    EXPECT_EQ(focused(), "txtliv_lieu_num");
+    click(w, "cmdvalide");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->last().toStdString();
+    EXPECT_EQ(field("select resa_num_clt || '|' || resa_nom_emetteur || '|' || resa_date || '|' || resa_liv_date || "
+                    "'|' || resa_liv_heure || '|' || resa_retour_date || '|' || resa_retour_date_tri from strresa"),
+              "000042|Dr ROUX|10/03/2027|11/03/2027|||");
+
+    // Shown again, the boxes stored empty show their masks.
+    click(w, "cmdvalide");  // saved again: back to the list
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 1);
+    double_click_cell(grid("DBGrid2"), 0, 0);
+    EXPECT_EQ(find<ui::DateEdit>(w, "mskretour_date")->text(), "__/__/____");
+    EXPECT_EQ(find<QLineEdit>(w, "mskliv_heure")->displayText(), "__:__");
+}
+
+// The client chosen in its list while the request date is still empty is the one saved.
+TEST_F(ResaWindow, AClientChosenInItsListBeforeTheDateIsTaken) {
+    click(w, "cmdajout");
+    ASSERT_EQ(QApplication::focusWidget()->objectName(), "Mskdate");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // to the client name
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);  // to the client list
+    auto* combo1 = find<QComboBox>(w, "Combo1");
+    ASSERT_EQ(QApplication::focusWidget(), combo1);
+    QTest::keyClick(combo1, Qt::Key_Home);
+    while (combo1->currentText().left(6) != "000042" && combo1->currentIndex() < combo1->count() - 1)
+        QTest::keyClick(combo1, Qt::Key_Down);
+    QTest::keyClick(combo1, Qt::Key_Tab);
+    EXPECT_EQ(find<QLineEdit>(w, "txtcde")->text(), "000042");
+    EXPECT_EQ(find<QLineEdit>(w, "txtnom")->text(), "CLINIQUE SANS FACTURE");
+    EXPECT_EQ(find<QLineEdit>(w, "txtliv_lieu_num")->text(), "000042");
+    type_into(w, "Mskdate", today());
+    type_into(w, "txtnom_emet", "DR MARTIN");
+    type_into(w, "mskliv_date", today(1));
+    click(w, "cmdvalide");
+    EXPECT_EQ(field("select resa_num_clt || ' ' || resa_nom_clt from strresa"), "000042 CLINIQUE SANS FACTURE");
 }
 
 }  // namespace

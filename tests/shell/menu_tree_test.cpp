@@ -141,14 +141,14 @@ TEST_F(MenuTree, SignInEnablesByProfileAndCompany) {
     struct Row {
         const char* profile;
         const char* company;
-        bool accounts, transfer, settlements, orders;
+        bool accounts, transfer, settlements, orders, salesEntries;
     };
     const Row rows[] = {
-        {"ADMIN", "QX", true, true, false, true},
-        {"SUPER", "CH", true, false, true, false},
-        {"COM", "QX", false, true, false, true},
-        {"TBX", "CH", false, false, true, false},
-        {"admin", "ch", false, true, false, true},  // exact comparisons
+        {"ADMIN", "QX", true, true, false, true, true},
+        {"SUPER", "CH", true, false, true, false, true},
+        {"COM", "QX", false, true, false, true, false},  // the representative reprints, never enters
+        {"TBX", "CH", false, false, true, false, true},
+        {"admin", "ch", false, true, false, true, true},  // exact comparisons
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.profile) + "/" + r.company);
@@ -164,15 +164,43 @@ TEST_F(MenuTree, SignInEnablesByProfileAndCompany) {
         EXPECT_EQ(can_choose(&w, "mnu1_fic_mot"), r.accounts);
         EXPECT_EQ(can_choose(&w, "mnu_vte_fac_cpt"), r.transfer);
         EXPECT_EQ(can_choose(&w, "mnu_vte_fac_rgt"), r.settlements);
-        EXPECT_EQ(can_choose(&w, "mnu_vte_cde_ges"), r.orders);
+        EXPECT_EQ(can_choose(&w, "mnu_vte_cde_ges"), r.orders && r.salesEntries);
         EXPECT_EQ(can_choose(&w, "mnu_vte_cde_edt"), r.orders);
-        for (const char* always : {"sauve_garde", "mnu_expedition_1", "mnu1_fic_clt_ges", "mnu_sta_1",
+        // The entries whose handlers refuse the representative's profile are greyed for it.
+        for (const char* sales : {"mnu_vte_pro_ges", "mnu_vte_liv_ges", "mnu_vte_fac_ges", "mnu_cde_ges",
+                                  "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1", "mnu_out_livdk"})
+            EXPECT_EQ(can_choose(&w, sales), r.salesEntries) << sales;
+        for (const char* always : {"sauve_garde", "mnu1_fic_clt_ges", "mnu_sta_1", "mnu_vte_fac_edt",
                                    "mnu_vte_fac_edt_maileva", "mnu_duq", "mnu1_fic_par_pan2"})
             EXPECT_TRUE(can_choose(&w, always)) << always;
         EXPECT_FALSE(can_choose(&w, "mnu_vte_fac_ext"));
         EXPECT_TRUE(kv::gv().cod_ste2.isEmpty());
         EXPECT_TRUE(kv::gv().chemin_ste2.isEmpty());
         EXPECT_EQ(kv::gv().aig_suivi, QStringLiteral("N"));
+    }
+}
+
+// The confirmations are invoiced by a profile across the zones or one that does not work by
+// zone: a zone's own profile finds the entry greyed, as its handler refuses it.
+TEST_F(MenuTree, ConfirmationInvoicingIsGreyedWhereItsHandlerRefusesIt) {
+    struct Row {
+        const char* zone;
+        const char* byZone;
+        bool offered;
+    };
+    const Row rows[] = {{"X", "O", true}, {"X", "N", true}, {"KOD", "N", true}, {"KOD", "O", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.zone) + "/" + r.byZone);
+        QMainWindow w;
+        build_main_menu(w.menuBar());
+        kv::gv().user_profil = QStringLiteral("ADV");
+        kv::gv().cod_ste = QStringLiteral("QX");
+        kv::gv().zone_profil = QString::fromLatin1(r.zone);
+        kv::gv().droit_zone = QString::fromLatin1(r.byZone);
+        disable_menus_at_load(&w);
+        active_menus(&w);
+        EXPECT_EQ(can_choose(&w, "mnu_fac_con"), r.offered);
+        EXPECT_TRUE(can_choose(&w, "mnu_edt_con"));
     }
 }
 

@@ -124,8 +124,11 @@ TEST_F(StatisticsWindow, RebuildSelectAndPageThrough) {
     messages.answer(Answer::Ok);
     messages.answer(Answer::No);
     click(w, "cmdval");
-    EXPECT_EQ(messages.texts(), QStringList({"le fichier des statistiques est la table STATD dans " + gv().chemin_user +
-                                                 "tri.mdb",
+    // The file named from the installation folder on, not by the installation's path.
+    const QString fromInstallation = QDir(gv().chemin_app).relativeFilePath(gv().chemin_user);
+    ASSERT_TRUE(fromInstallation.startsWith("utilisateurs")) << fromInstallation.toStdString();
+    EXPECT_EQ(messages.texts(), QStringList({"le fichier des statistiques est la table STATD dans " + fromInstallation +
+                                                 "/tri.mdb",
                                              "Voulez-vous générer un fichier EXECL ? "}));
     EXPECT_TRUE(w->query().contains("where sta_clt >= ?"));
     EXPECT_TRUE(shown("FrmVisu"));
@@ -219,7 +222,8 @@ TEST_F(StatisticsWindow, CsvThenTheFirstPage) {
     messages.answer(Answer::Yes);
     click(w, "cmdval");
     const QString path = gv().chemin_user + "Statistiques_" + QDate::currentDate().toString("yyyyMMdd") + ".csv";
-    EXPECT_EQ(messages.last(), "le fichier des statistiques EXcel est " + path);
+    EXPECT_EQ(messages.last(), "le fichier des statistiques EXcel est " + QDir(gv().chemin_app).relativeFilePath(path));
+    EXPECT_FALSE(messages.last().contains(gv().chemin_app));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readLine().endsWith("dept;lpp;pv lpp;\r\n"));

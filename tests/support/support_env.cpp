@@ -93,11 +93,12 @@ void type_keys(QWidget* target, const QString& text) {
 
 void focus_on(QWidget* w) {
     make_active(w);
-    // The rule of the box being left may move the focus elsewhere: the operator then clicks
+    // The operator clicks the box: the rule of the box being left may move the focus elsewhere
+    // (a rule that goes on in reading order does so after Tab only), the operator then clicks
     // the box again. A rule that keeps the focus in its own box keeps the operator there.
     QWidget* before = QApplication::focusWidget();
     for (int attempt = 0; attempt < 3; ++attempt) {
-        w->setFocus(Qt::TabFocusReason);
+        w->setFocus(Qt::MouseFocusReason);
         QWidget* now = QApplication::focusWidget();
         if (!now || now == w || w->isAncestorOf(now) || now == before) return;
         before = now;

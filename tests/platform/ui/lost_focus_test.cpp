@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -107,6 +108,27 @@ TEST_F(LostFocus, AWindowDestroyedWithTheFocusInABoxRunsNoRule) {
     ASSERT_EQ(QApplication::focusWidget(), first_);
     delete window_.data();
     EXPECT_EQ(runs_["first"], 0);
+}
+
+// A rule knows how the focus left its box: by Tab the operator goes on in reading order, by a
+// click or Shift+Tab the operator chose another box.
+TEST_F(LostFocus, ARuleKnowsWhetherTheOperatorLeftByTab) {
+    std::vector<std::pair<Qt::FocusReason, bool>> seen;
+    kv::ui::on_lost_focus(second_, [&] { seen.emplace_back(kv::ui::lost_focus_reason(), kv::ui::left_by_tab()); });
+    const Qt::FocusReason reasons[] = {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::BacktabFocusReason,
+                                       Qt::OtherFocusReason};
+    for (const Qt::FocusReason reason : reasons) {
+        second_->setFocus(Qt::MouseFocusReason);
+        button_->setFocus(reason);
+    }
+    ASSERT_EQ(seen.size(), std::size(reasons));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i].first, reasons[i]) << i;
+        EXPECT_EQ(seen[i].second, reasons[i] == Qt::TabFocusReason) << i;
+    }
+    // Outside a rule there is no loss to speak of.
+    EXPECT_FALSE(kv::ui::left_by_tab());
+    EXPECT_EQ(kv::ui::lost_focus_reason(), Qt::OtherFocusReason);
 }
 
 }  // namespace
