@@ -53,6 +53,7 @@ void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.
 void bench_desk_runs(const data::InstallationPaths& paths);  // bench_desk_runs.cpp (companies of their own)
 // bench_scale2.cpp (companies of their own, at two sizes, each signed in as the bench's)
 void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn);
+bool bench_file_tools();  // bench_file_tools.cpp (companies of their own); false when a figure fails
 }  // namespace kv::bench
 
 namespace {
@@ -122,6 +123,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Answering answering;
     kv::ui::set_message_seam(&answering);
+
+    // KV_BENCH_FILETOOLS=1: the file tools at 20,000 and 200,000 lines alone, on companies of
+    // their own; the exit status says whether every figure held.
+    if (qEnvironmentVariableIntValue("KV_BENCH_FILETOOLS") == 1) {
+        const bool held = kv::bench::bench_file_tools();
+        kv::ui::set_message_seam(nullptr);
+        return held ? 0 : 1;
+    }
 
     QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/korvalis");

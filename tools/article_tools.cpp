@@ -507,28 +507,28 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
         if (!rr) continue;
         const bool first = std::exchange(firstData, false);
-        const QString head = data::file_line_head(path, i + 1);
+        const auto head = [&] { return data::file_line_head(path, i + 1); };
         // The line is known by its reference first: an article the company does not carry
         // passes the line over, whatever its other fields hold.
         const QVariantList* a = article(rr->reference);
         if (!a) a = article(QStringLiteral("0") + rr->reference);
         if (!a) {
-            report.skip(head + missing_article(QStringLiteral("0") + rr->reference));
+            report.skip(head() + missing_article(QStringLiteral("0") + rr->reference));
             continue;
         }
-        const QString named = head + reference_named(rr->reference);
+        const auto named = [&] { return head() + reference_named(rr->reference); };
         if (const std::optional<QChar> ch = data::control_character(lines->at(i))) {
-            report.refuse(named + data::control_character_name(*ch));
+            report.refuse(named() + data::control_character_name(*ch));
             continue;
         }
         // A discount is a rate of 0 to 100 %: beyond, the purchase price would be negative.
         const std::optional<double> rate = ui::parse_number(rr->rate.trimmed());
         if (!rate && first && is_column_title(rr->rate)) {
-            report.skip(head + header_line_passed(lines->at(i)));
+            report.skip(head() + header_line_passed(lines->at(i)));
             continue;
         }
         if (!rate || *rate < 0 || *rate > 100) {
-            report.refuse(named + (rate ? QStringLiteral("le taux de remise « %1 » n'est pas compris entre 0 et 100").arg(rr->rate)
+            report.refuse(named() + (rate ? QStringLiteral("le taux de remise « %1 » n'est pas compris entre 0 et 100").arg(rr->rate)
                                         : QStringLiteral("le taux de remise « %1 » n'est pas un nombre").arg(rr->rate)));
             continue;
         }

@@ -351,9 +351,9 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
             report.skip(data::file_line_head(file, i + 1) + QStringLiteral("LPP inconnu : ") + ct->code);
             continue;
         }
-        const QString head = data::file_line_head(file, i + 1) + QStringLiteral("code « %1 » : ").arg(ct->code);
+        const auto head = [&] { return data::file_line_head(file, i + 1) + QStringLiteral("code « %1 » : ").arg(ct->code); };
         if (const std::optional<QChar> ch = data::control_character(text.lines.at(i))) {
-            report.refuse(head + data::control_character_name(*ch));
+            report.refuse(head() + data::control_character_name(*ch));
             continue;
         }
         // The tariff is the field after the code, with either decimal mark ("180,50");
@@ -365,7 +365,7 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
             continue;
         }
         if (!tariff || *tariff < 0) {
-            report.refuse(head + (tariff ? QStringLiteral("le tarif « %1 » est négatif").arg(tariffText)
+            report.refuse(head() + (tariff ? QStringLiteral("le tarif « %1 » est négatif").arg(tariffText)
                                          : QStringLiteral("le tarif « %1 » n'est pas un nombre").arg(tariffText)));
             continue;
         }
