@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -254,6 +255,102 @@ void bench_accounting(const data::InstallationPaths& paths) {
                 run <= limit ? "ok" : "DEPASSE");
     std::printf("  (%d pièces, %d écritures, %d factures marquées, %d lignes dans %s)\n", out.transfer.pieces,
                 out.transfer.entries, out.marked, out.exported.lines, qPrintable(out.exported.path));
+}
+
+}  // namespace kv::bench
+
+namespace kv::bench {
+
+// The transfer of 5,000 invoices beside the same reads and the same writes done alone through
+// Qt Sql: the journal rows the run wrote inserted again, its invoices marked and its lines'
+// accounts set, each by one statement prepared once, in one transaction over both files. The
+// limit is three times that. False when the figure is over it or the run transferred nothing.
+bool bench_transfer_writes(const data::InstallationPaths& paths) {
+    accounting_fill(paths);
+    const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
+    const QString keptVente = vente + QStringLiteral(".kept"), keptCompta = compta + QStringLiteral(".kept");
+    QFile::copy(vente, keptVente);
+    QFile::copy(compta, keptCompta);
+    const auto reset = [&] {
+        QFile::remove(vente);
+        QFile::remove(compta);
+        QFile::copy(keptVente, vente);
+        QFile::copy(keptCompta, compta);
+    };
+    const auto lineAccounts = [&] {
+        QHash<qint64, QVariant> a;
+        const db::Database v = db::Database::open(vente, db::OpenMode::ReadOnly);
+        v.forEachRow(QStringLiteral("select rowid, fac_imp from strfacl"), {},
+                     [&](const QStringList&, const QVariantList& r) { a.insert(r.at(0).toLongLong(), r.at(1)); });
+        return a;
+    };
+    const QHash<qint64, QVariant> accountsBefore = lineAccounts();
+    const accounting::Selection upTo{QStringLiteral("20240331"), false};
+    accounting::RunOutcome out;
+    const double run = best_ms(3, reset, [&] {
+        out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
+    });
+
+    // What the last run wrote: its journal, its marks and its lines' accounts.
+    std::vector<QVariantList> journal, accounts;
+    std::vector<qint64> marked;
+    const QString columns = QStringLiteral("mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, mvt_cod, "
+                                           "mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt");
+    db::Database::open(compta, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select %1 from strecrit order by rowid").arg(columns), {},
+                    [&](const QStringList&, const QVariantList& r) { journal.push_back(r); });
+    db::Database::open(vente, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select rowid from strface where fac_cpt = 'T'"), {},
+                    [&](const QStringList&, const QVariantList& r) { marked.push_back(r.at(0).toLongLong()); });
+    const QHash<qint64, QVariant> accountsAfter = lineAccounts();
+    for (auto it = accountsAfter.cbegin(); it != accountsAfter.cend(); ++it)
+        if (accountsBefore.value(it.key()) != it.value()) accounts.push_back({it.value(), it.key()});
+
+    double plain = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        reset();
+        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + elapsed_ms([&] {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_acc_w"));
+            c.setDatabaseName(compta);
+            c.open();
+            {
+                QSqlQuery q(c);
+                plain_exec(q, QStringLiteral("attach database ? as vte"), {vente});
+                q.exec(QStringLiteral("begin immediate"));
+                q.exec(QStringLiteral("delete from strecrit"));
+                QSqlQuery line(c), entry(c), mark(c);
+                line.prepare(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"));
+                for (const QVariantList& a : accounts) {
+                    line.bindValue(0, a.at(0));
+                    line.bindValue(1, a.at(1));
+                    line.exec();
+                }
+                entry.prepare(QStringLiteral("insert into strecrit (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
+                for (const QVariantList& e : journal) {
+                    for (int k = 0; k < e.size(); ++k) entry.bindValue(k, e.at(k));
+                    entry.exec();
+                }
+                mark.prepare(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"));
+                for (const qint64 r : marked) {
+                    mark.bindValue(0, r);
+                    mark.exec();
+                }
+                q.exec(QStringLiteral("commit"));
+            }
+            c.close();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_w"));
+        }));
+    }
+    reset();
+    QFile::remove(keptVente);
+    QFile::remove(keptCompta);
+    print_figure("Transfert compta : 5 000 factures, écritures", run, plain, 3 * plain);
+    std::printf("  (%d écritures, %d factures marquées, %d comptes de lignes ; Qt Sql seul : les mêmes lectures et "
+                "écritures)\n",
+                static_cast<int>(journal.size()), static_cast<int>(marked.size()), static_cast<int>(accounts.size()));
+    std::fflush(stdout);
+    return !journal.empty() && out.marked > 0 && run <= 3 * plain;
 }
 
 }  // namespace kv::bench
