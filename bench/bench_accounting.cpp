@@ -6,6 +6,7 @@
 #include "accounting/trsfac_run.h"
 #include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
+#include "bench/kept_files.h"
 #include "data/installation.h"
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
@@ -181,6 +182,72 @@ double trsfac_selection_plain(const QString& vente, const accounting::Selection&
     return best;
 }
 
+
+// What a transfer wrote: its journal rows, the invoices it marked and its lines' accounts.
+struct TransferWrites {
+    std::vector<QVariantList> journal, accounts;  // accounts: fac_imp, then the line's rowid
+    std::vector<qint64> marked;
+};
+const QString kJournalColumns = QStringLiteral("mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, "
+                                               "mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt");
+
+QHash<qint64, QVariant> transfer_line_accounts(const QString& vente) {
+    QHash<qint64, QVariant> a;
+    db::Database::open(vente, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select rowid, fac_imp from strfacl"), {},
+                    [&](const QStringList&, const QVariantList& r) { a.insert(r.at(0).toLongLong(), r.at(1)); });
+    return a;
+}
+
+// Read after the run, against the lines' accounts before it.
+TransferWrites transfer_writes_of(const QString& vente, const QString& compta, const QHash<qint64, QVariant>& before) {
+    TransferWrites w;
+    db::Database::open(compta, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select %1 from strecrit order by rowid").arg(kJournalColumns), {},
+                    [&](const QStringList&, const QVariantList& r) { w.journal.push_back(r); });
+    db::Database::open(vente, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select rowid from strface where fac_cpt = 'T'"), {},
+                    [&](const QStringList&, const QVariantList& r) { w.marked.push_back(r.at(0).toLongLong()); });
+    const QHash<qint64, QVariant> after = transfer_line_accounts(vente);
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        if (before.value(it.key()) != it.value()) w.accounts.push_back({it.value(), it.key()});
+    return w;
+}
+
+// The same rows written alone through Qt Sql: each kind by one statement prepared once, in one
+// transaction over both files.
+double transfer_writes_plain(const QString& vente, const QString& compta, const TransferWrites& w) {
+    double ms = 0;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_acc_w"));
+        c.setDatabaseName(compta);
+        c.open();
+        ms = elapsed_ms([&] {
+            QSqlQuery q(c);
+            plain_exec(q, QStringLiteral("attach database ? as vte"), {vente});
+            q.exec(QStringLiteral("begin immediate"));
+            q.exec(QStringLiteral("delete from strecrit"));
+            const auto each = [&](const QString& sql, const std::vector<QVariantList>& rows) {
+                QSqlQuery s(c);
+                s.prepare(sql);
+                for (const QVariantList& r : rows) {
+                    for (int k = 0; k < r.size(); ++k) s.bindValue(k, r.at(k));
+                    s.exec();
+                }
+            };
+            each(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), w.accounts);
+            each(QStringLiteral("insert into strecrit (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kJournalColumns),
+                 w.journal);
+            std::vector<QVariantList> marks;
+            for (const qint64 r : w.marked) marks.push_back({r});
+            each(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), marks);
+            q.exec(QStringLiteral("commit"));
+        });
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_w"));
+    return ms;
+}
 }  // namespace
 
 void bench_accounting_spread(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
@@ -210,15 +277,9 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
 
     // The transfer of the same 5,000 invoices, from the same files at each run.
     const QString compta = paths.data + QStringLiteral("compta.mdb");
-    const QString keptVente = vente + QStringLiteral(".kept"), keptCompta = compta + QStringLiteral(".kept");
-    QFile::copy(vente, keptVente);
-    QFile::copy(compta, keptCompta);
-    const auto reset = [&] {
-        QFile::remove(vente);
-        QFile::remove(compta);
-        QFile::copy(keptVente, vente);
-        QFile::copy(keptCompta, compta);
-    };
+    const KeptFiles kept({vente, compta});
+    const auto reset = [&] { kept.putBack(); };
+    const QHash<qint64, QVariant> accountsBefore = transfer_line_accounts(vente);
     accounting::RunOutcome out;
     const auto transfer = [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
@@ -227,14 +288,20 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     reset();
     // The peak of one run alone, the files put back before it.
     const long peak = run_peak_mb(transfer);
-    reset();
-    QFile::remove(keptVente);
-    QFile::remove(keptCompta);
+    const TransferWrites written = transfer_writes_of(vente, compta, accountsBefore);
+    // The same reads, then the same rows written, alone through Qt Sql.
     double plain = 1e12;
-    for (int i = 0; i < 3; ++i) plain = std::min(plain, accounting_baseline(paths, upTo.datfac));
-    figures.record(QStringLiteral("Transfert compta des mêmes factures"), 5000, size, run, plain, peak,
+    for (int i = 0; i < 3; ++i) {
+        reset();
+        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + transfer_writes_plain(vente, compta, written));
+    }
+    reset();
+    const QString what = QStringLiteral("Transfert compta des mêmes factures");
+    figures.record(what, 5000, size, run, plain, peak,
                    QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
                    1.5);
+    // Within three times the same reads and writes alone, at sixteen times too.
+    if (size == 1) figures.at(what, 5000).limit = std::min(5000.0, 3 * plain);
 }
 
 void bench_accounting(const data::InstallationPaths& paths) {
@@ -260,97 +327,33 @@ void bench_accounting(const data::InstallationPaths& paths) {
 }  // namespace kv::bench
 
 namespace kv::bench {
-
 // The transfer of 5,000 invoices beside the same reads and the same writes done alone through
-// Qt Sql: the journal rows the run wrote inserted again, its invoices marked and its lines'
-// accounts set, each by one statement prepared once, in one transaction over both files. The
-// limit is three times that. False when the figure is over it or the run transferred nothing.
+// Qt Sql (transfer_writes_plain). The limit is three times that. False when the figure is over
+// it or the run transferred nothing.
 bool bench_transfer_writes(const data::InstallationPaths& paths) {
     accounting_fill(paths);
     const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
-    const QString keptVente = vente + QStringLiteral(".kept"), keptCompta = compta + QStringLiteral(".kept");
-    QFile::copy(vente, keptVente);
-    QFile::copy(compta, keptCompta);
-    const auto reset = [&] {
-        QFile::remove(vente);
-        QFile::remove(compta);
-        QFile::copy(keptVente, vente);
-        QFile::copy(keptCompta, compta);
-    };
-    const auto lineAccounts = [&] {
-        QHash<qint64, QVariant> a;
-        const db::Database v = db::Database::open(vente, db::OpenMode::ReadOnly);
-        v.forEachRow(QStringLiteral("select rowid, fac_imp from strfacl"), {},
-                     [&](const QStringList&, const QVariantList& r) { a.insert(r.at(0).toLongLong(), r.at(1)); });
-        return a;
-    };
-    const QHash<qint64, QVariant> accountsBefore = lineAccounts();
+    const KeptFiles kept({vente, compta});
+    const auto reset = [&] { kept.putBack(); };
+    const QHash<qint64, QVariant> before = transfer_line_accounts(vente);
     const accounting::Selection upTo{QStringLiteral("20240331"), false};
     accounting::RunOutcome out;
     const double run = best_ms(3, reset, [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
     });
-
-    // What the last run wrote: its journal, its marks and its lines' accounts.
-    std::vector<QVariantList> journal, accounts;
-    std::vector<qint64> marked;
-    const QString columns = QStringLiteral("mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, mvt_cod, "
-                                           "mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt");
-    db::Database::open(compta, db::OpenMode::ReadOnly)
-        .forEachRow(QStringLiteral("select %1 from strecrit order by rowid").arg(columns), {},
-                    [&](const QStringList&, const QVariantList& r) { journal.push_back(r); });
-    db::Database::open(vente, db::OpenMode::ReadOnly)
-        .forEachRow(QStringLiteral("select rowid from strface where fac_cpt = 'T'"), {},
-                    [&](const QStringList&, const QVariantList& r) { marked.push_back(r.at(0).toLongLong()); });
-    const QHash<qint64, QVariant> accountsAfter = lineAccounts();
-    for (auto it = accountsAfter.cbegin(); it != accountsAfter.cend(); ++it)
-        if (accountsBefore.value(it.key()) != it.value()) accounts.push_back({it.value(), it.key()});
-
+    const TransferWrites w = transfer_writes_of(vente, compta, before);
     double plain = 1e12;
     for (int i = 0; i < 3; ++i) {
         reset();
-        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + elapsed_ms([&] {
-            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_acc_w"));
-            c.setDatabaseName(compta);
-            c.open();
-            {
-                QSqlQuery q(c);
-                plain_exec(q, QStringLiteral("attach database ? as vte"), {vente});
-                q.exec(QStringLiteral("begin immediate"));
-                q.exec(QStringLiteral("delete from strecrit"));
-                QSqlQuery line(c), entry(c), mark(c);
-                line.prepare(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"));
-                for (const QVariantList& a : accounts) {
-                    line.bindValue(0, a.at(0));
-                    line.bindValue(1, a.at(1));
-                    line.exec();
-                }
-                entry.prepare(QStringLiteral("insert into strecrit (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(columns));
-                for (const QVariantList& e : journal) {
-                    for (int k = 0; k < e.size(); ++k) entry.bindValue(k, e.at(k));
-                    entry.exec();
-                }
-                mark.prepare(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"));
-                for (const qint64 r : marked) {
-                    mark.bindValue(0, r);
-                    mark.exec();
-                }
-                q.exec(QStringLiteral("commit"));
-            }
-            c.close();
-            c = QSqlDatabase();
-            QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_w"));
-        }));
+        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + transfer_writes_plain(vente, compta, w));
     }
     reset();
-    QFile::remove(keptVente);
-    QFile::remove(keptCompta);
     print_figure("Transfert compta : 5 000 factures, écritures", run, plain, 3 * plain);
     std::printf("  (%d écritures, %d factures marquées, %d comptes de lignes ; Qt Sql seul : les mêmes lectures et "
                 "écritures)\n",
-                static_cast<int>(journal.size()), static_cast<int>(marked.size()), static_cast<int>(accounts.size()));
+                static_cast<int>(w.journal.size()), static_cast<int>(w.marked.size()), static_cast<int>(w.accounts.size()));
     std::fflush(stdout);
-    return !journal.empty() && out.marked > 0 && run <= 3 * plain;
+    return !w.journal.empty() && out.marked > 0 && run <= 3 * plain;
 }
 
 }  // namespace kv::bench

@@ -5,6 +5,7 @@
 // ones hold beside their data: a header line, unknown keys, decimal commas, keys given twice.
 // The limit is twice the set-based work; a run the program refuses fails.
 #include "bench/bench_support.h"
+#include "bench/kept_files.h"
 #include "data/schema.h"
 #include "platform/db/db.h"
 #include "tools/article_tools.h"
@@ -114,12 +115,9 @@ FileToolFigure discount_figure(int lines) {
         return (article_ref(key) + QLatin1Char(';') + QString::number(n % 30) + (n % 3 ? QStringLiteral(";\r\n") : QStringLiteral(",5;\r\n")))
             .toLatin1();
     });
-    const QString fouach = folder + QStringLiteral("fouach.mdb"), kept = folder + QStringLiteral("fouach.kept");
-    QFile::copy(fouach, kept);
-    const auto reset = [&] {
-        QFile::remove(fouach);
-        QFile::copy(kept, fouach);
-    };
+    const QString fouach = folder + QStringLiteral("fouach.mdb");
+    const KeptFiles kept({fouach});
+    const auto reset = [&] { kept.putBack(); };
     FileToolFigure out;
     const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
     out.value = best_ms(3, reset, [&] { out.refused = out.refused || !tools::purchase_prices_from_file(ctx, file); });
@@ -158,20 +156,17 @@ FileToolFigure lpp_figure(int lines) {
     const int articles = std::min(lines, 100000);
     file_tools_company(folder, articles);
     const QString file = folder + QStringLiteral("lpp201905.csv");
-    const QString mondrel = folder + QStringLiteral("mondrel.mdb"), kept = folder + QStringLiteral("mondrel.kept");
+    const QString mondrel = folder + QStringLiteral("mondrel.mdb");
     const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
     // A first load adds and fills the copy of the former tariffs: the measured runs find it.
     write_lines(file, "code;tarif\r\n", 2, articles, [](int key, int) { return (lpp_code(key) + QStringLiteral(";1\r\n")).toLatin1(); });
     tools::load_lpp_2019(ctx, file);
-    QFile::copy(mondrel, kept);
+    const KeptFiles kept({mondrel});
     write_lines(file, "code;tarif\r\n", lines, articles, [](int key, int n) {
         return (lpp_code(key) + QLatin1Char(';') + QString::number(150 + n % 70) + (n % 3 ? QStringLiteral(".25\r\n") : QStringLiteral(",75\r\n")))
             .toLatin1();
     });
-    const auto reset = [&] {
-        QFile::remove(mondrel);
-        QFile::copy(kept, mondrel);
-    };
+    const auto reset = [&] { kept.putBack(); };
     FileToolFigure out;
     out.value = best_ms(3, reset, [&] { tools::load_lpp_2019(ctx, file); });
     out.refused = db::Database::open(mondrel).scalar(QStringLiteral("select count(*) from strlpp where lpp_ttc >= 150")).toInt() == 0;
