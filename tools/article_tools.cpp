@@ -536,7 +536,9 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         const QString key = db::nocase_key(w.code);
         const auto at = writeOf.constFind(key);
         if (at != writeOf.constEnd()) {
-            writes[at.value()] = w;
+            // The row keeps the reference it was first named by (as a row created by that line would).
+            writes[at.value()].pv = w.pv;
+            writes[at.value()].rate = w.rate;
         } else {
             writeOf.insert(key, writes.size());
             writes.push_back(w);
