@@ -1,9 +1,11 @@
 // The file tools on files of 20,000 and 200,000 lines: the purchase prices from a discount file
-// (tool 20) and the LPP tariff load, each beside the same work done set-based through Qt Sql
-// alone on the same files: the file read into a work table by one prepared insert, then one
-// UPDATE ... FROM and one INSERT ... SELECT of the rows it changes. The files hold what real
-// ones hold beside their data: a header line, unknown keys, decimal commas, keys given twice.
-// The limit is twice the set-based work; a run the program refuses fails.
+// (tool 20), the LPP tariff load, the labels (tool 05) and the article data (tool 10) from their
+// files, each beside the same work done set-based through Qt Sql alone on the same files: the
+// file read into a work table by one prepared insert, then one UPDATE ... FROM (and, for tool
+// 20, one INSERT ... SELECT) of the rows it changes, the last line of each key deciding. The
+// files hold what real ones hold beside their data: a header line, unknown keys, decimal
+// commas, keys given again. The limit is twice the set-based work; a run the program refuses
+// fails.
 #include "bench/bench_support.h"
 #include "bench/kept_files.h"
 #include "data/schema.h"
@@ -22,11 +24,6 @@
 namespace kv::bench {
 namespace {
 
-struct FileToolFigure {
-    double value = 0, baseline = 0;
-    bool refused = false;
-};
-
 QString article_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
 QString supplier_ref(int i) { return QStringLiteral("FR%1").arg(i, 6, 10, QLatin1Char('0')); }
 QString lpp_code(int i) { return QString::number(1000000 + i); }
@@ -41,8 +38,8 @@ void file_tools_company(const QString& folder, int articles) {
     db::in_transaction(m, [&] {
         m.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000041', 'DEPUY FRANCE SAS')"));
         const db::Statement a = m.prepare(QStringLiteral(
-            "insert into strarticle (art_ref, art_rfou, art_cat, art_lpp, art_tva, art_ttc, art_pv1, art_fou) "
-            "values (?, ?, 'L', ?, '2', ?, ?, '000041')"));
+            "insert into strarticle (art_ref, art_rfou, art_li1, art_cat, art_lpp, art_tva, art_ttc, art_pv1, art_fou) "
+            "values (?, ?, 'ARTICLE', 'L', ?, '2', ?, ?, '000041')"));
         const db::Statement t = m.prepare(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc) values (?, 'TARIF', ?)"));
         for (int i = 0; i < articles; ++i) {
             a.execute({article_ref(i), supplier_ref(i), lpp_code(i), 120.0 + i % 40, 100.0 + i % 40});
@@ -57,132 +54,151 @@ void file_tools_company(const QString& folder, int articles) {
     });
 }
 
-// A file of `lines` lines: a header line, then keys of the company in turn (a key comes back
-// when the file is longer than the table), one line in twenty an unknown key, one rate in three
-// with a decimal comma.
-void write_lines(const QString& path, const QByteArray& header, int lines, int articles,
-                 const std::function<QByteArray(int key, int n)>& line) {
-    QByteArray out = header;
-    out.reserve(lines * 24);
-    for (int n = 1; n < lines; ++n) out += n % 20 == 0 ? "INCONNU" + QByteArray::number(n) + ";12;\r\n" : line(n % articles, n);
+// One file tool as measured: its file, what its program run is, and the set-based statements
+// of the baseline over the work table kv_file (k, c1, c2, ...: the fields after the key, as
+// text) whose last line per key is kv_last.
+struct FileToolSpec {
+    const char* what;
+    const char* file;         // in the data folder
+    const char* written;      // the database the run writes, kept and put back before each run
+    QByteArray header;
+    std::function<QByteArray(int key, int n)> line;  // line n of the file, for article `key`
+    int fields;                                     // fields after the key the baseline loads
+    std::function<bool(const tools::ToolContext&, const QString& file)> run;  // false: refused
+    QStringList plain;                              // the baseline's statements after the load
+    // What shows that the run wrote, read after it (for a run that says no refusal itself).
+    std::function<bool(const QString& folder)> applied = {};
+};
+
+// Line n of a file: one in twenty an unknown key, the others keys of the company in turn (a
+// key comes back when the file is longer than the table).
+void write_lines(const QString& path, const FileToolSpec& s, int lines, int articles) {
+    QByteArray out = s.header;
+    out.reserve(lines * 32);
+    for (int n = 1; n < lines; ++n) out += n % 20 == 0 ? "INCONNU" + QByteArray::number(n) + ";12;A;B;C;D;E;F\r\n" : s.line(n % articles, n);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(out);
 }
 
-// Qt Sql alone on the same files: the file read into a work table of (key, value) by one
-// prepared insert in one transaction, as a bulk load does.
-void plain_load(QSqlDatabase& d, const QString& path) {
+// Qt Sql alone: the file read into the work table by one prepared insert in one transaction,
+// as a bulk load does, and the last line of each key.
+void plain_load(QSqlDatabase& d, const QString& path, int fields) {
     QSqlQuery q(d);
-    q.exec(QStringLiteral("create temp table kv_file (k text collate nocase, v real)"));
+    QStringList columns{QStringLiteral("k text collate nocase")}, marks{QStringLiteral("?")};
+    for (int i = 1; i <= fields; ++i) {
+        columns << QStringLiteral("c%1 text").arg(i);
+        marks << QStringLiteral("?");
+    }
+    q.exec(QStringLiteral("create temp table kv_file (%1)").arg(columns.join(QStringLiteral(", "))));
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QList<QByteArray> lines = f.readAll().split('\n');
     q.exec(QStringLiteral("begin"));
-    q.prepare(QStringLiteral("insert into kv_file (k, v) values (?, ?)"));
+    q.prepare(QStringLiteral("insert into kv_file values (%1)").arg(marks.join(QStringLiteral(", "))));
     for (const QByteArray& raw : lines) {
-        const QList<QByteArray> fields = raw.trimmed().split(';');
-        if (fields.size() < 2) continue;
-        q.bindValue(0, QString::fromLatin1(fields.at(0)));
-        q.bindValue(1, QByteArray(fields.at(1)).replace(',', '.').toDouble());
+        const QList<QByteArray> values = raw.trimmed().split(';');
+        if (values.size() < 2) continue;
+        for (int i = 0; i <= fields; ++i) q.bindValue(i, QString::fromLatin1(values.value(i)));
         q.exec();
     }
     q.exec(QStringLiteral("commit"));
-    q.exec(QStringLiteral("create index temp.kv_file_k on kv_file (k)"));
+    q.exec(QStringLiteral("create temp table kv_last as select * from kv_file where rowid in (select max(rowid) from kv_file "
+                          "group by k)"));
 }
 
-QSqlDatabase plain_connection(const QString& path) {
-    QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_file_tools"));
-    d.setDatabaseName(path);
-    d.open();
-    return d;
-}
+struct FileToolFigure {
+    double value = 0, baseline = 0;
+    bool refused = false;
+};
 
-void plain_close(QSqlDatabase& d) {
-    d.close();
-    d = QSqlDatabase();
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_file_tools"));
-}
-
-// Tool 20: the catalogue rows of supplier "000041" from the discount file.
-FileToolFigure discount_figure(int lines) {
+FileToolFigure measure(const FileToolSpec& s, int lines) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
     const int articles = std::min(lines, 100000);
     file_tools_company(folder, articles);
-    const QString file = folder + QStringLiteral("pa.csv");
-    write_lines(file, "reference;remise;\r\n", lines, articles, [](int key, int n) {
-        return (article_ref(key) + QLatin1Char(';') + QString::number(n % 30) + (n % 3 ? QStringLiteral(";\r\n") : QStringLiteral(",5;\r\n")))
-            .toLatin1();
-    });
-    const QString fouach = folder + QStringLiteral("fouach.mdb");
-    const KeptFiles kept({fouach});
-    const auto reset = [&] { kept.putBack(); };
-    FileToolFigure out;
+    const QString file = folder + QString::fromLatin1(s.file), written = folder + QString::fromLatin1(s.written);
     const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
-    out.value = best_ms(3, reset, [&] { out.refused = out.refused || !tools::purchase_prices_from_file(ctx, file); });
-    out.baseline = best_ms(3, reset, [&] {
-        QSqlDatabase d = plain_connection(fouach);
+    // A first run makes what only a first run makes (the LPP load's copy of the former tariffs).
+    write_lines(file, s, 2, articles);
+    s.run(ctx, file);
+    const KeptFiles kept({written});
+    write_lines(file, s, lines, articles);
+    FileToolFigure out;
+    out.value = best_ms(3, [&] { kept.putBack(); }, [&] { out.refused = out.refused || !s.run(ctx, file); });
+    if (s.applied && !s.applied(folder)) out.refused = true;
+    out.baseline = best_ms(3, [&] { kept.putBack(); }, [&] {
         {
+            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_file_tools"));
+            d.setDatabaseName(written);
+            d.open();
             QSqlQuery q(d);
             plain_exec(q, QStringLiteral("attach database ? as m"), {folder + QStringLiteral("mondrel.mdb")});
-            plain_load(d, file);
+            plain_load(d, file, s.fields);
             q.exec(QStringLiteral("begin"));
-            // The last line of each key; the article by its reference, or with a leading "0".
-            plain_exec(q, QStringLiteral(
-                              "create temp table kv_rows as select a.art_rfou as code, round(a.art_pv1, 2) as pv, t.v as rate "
-                              "from kv_file t join m.strarticle a on a.art_ref = t.k "
-                              "where t.rowid in (select max(rowid) from kv_file group by k)"));
-            plain_exec(q, QStringLiteral(
-                              "update strfouach set fouach_pv = r.pv, fouach_taux = r.rate, "
-                              "fouach_pa = round(r.pv - r.pv * r.rate / 100, 2), top_maj = '1' from kv_rows r "
-                              "where strfouach.fouach_fou = '000041' and strfouach.fouach_ref = r.code"));
-            plain_exec(q, QStringLiteral(
-                              "insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, fouach_pv, "
-                              "fouach_taux, fouach_pa, top_maj) select r.code, '000041', 'DEPUY FRANCE SAS', r.code, '', r.pv, "
-                              "r.rate, round(r.pv - r.pv * r.rate / 100, 2), '1' from kv_rows r where not exists (select 1 "
-                              "from strfouach c where c.fouach_fou = '000041' and c.fouach_ref = r.code)"));
+            for (const QString& sql : s.plain) plain_exec(q, sql);
             q.exec(QStringLiteral("commit"));
+            d.close();
         }
-        plain_close(d);
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_file_tools"));
     });
     return out;
 }
 
-// The LPP tariff load: lpp_ttc of each code from the tariff file.
-FileToolFigure lpp_figure(int lines) {
-    QTemporaryDir dir;
-    const QString folder = dir.path() + QLatin1Char('/');
-    const int articles = std::min(lines, 100000);
-    file_tools_company(folder, articles);
-    const QString file = folder + QStringLiteral("lpp201905.csv");
-    const QString mondrel = folder + QStringLiteral("mondrel.mdb");
-    const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
-    // A first load adds and fills the copy of the former tariffs: the measured runs find it.
-    write_lines(file, "code;tarif\r\n", 2, articles, [](int key, int) { return (lpp_code(key) + QStringLiteral(";1\r\n")).toLatin1(); });
-    tools::load_lpp_2019(ctx, file);
-    const KeptFiles kept({mondrel});
-    write_lines(file, "code;tarif\r\n", lines, articles, [](int key, int n) {
-        return (lpp_code(key) + QLatin1Char(';') + QString::number(150 + n % 70) + (n % 3 ? QStringLiteral(".25\r\n") : QStringLiteral(",75\r\n")))
-            .toLatin1();
-    });
-    const auto reset = [&] { kept.putBack(); };
-    FileToolFigure out;
-    out.value = best_ms(3, reset, [&] { tools::load_lpp_2019(ctx, file); });
-    out.refused = db::Database::open(mondrel).scalar(QStringLiteral("select count(*) from strlpp where lpp_ttc >= 150")).toInt() == 0;
-    out.baseline = best_ms(3, reset, [&] {
-        QSqlDatabase d = plain_connection(mondrel);
-        {
-            QSqlQuery q(d);
-            plain_load(d, file);
-            q.exec(QStringLiteral("begin"));
-            plain_exec(q, QStringLiteral("update strlpp set lpp_ttc = t.v from (select k, v from kv_file where rowid in "
-                                         "(select max(rowid) from kv_file group by k)) t where strlpp.lpp_code = t.k"));
-            q.exec(QStringLiteral("commit"));
-        }
-        plain_close(d);
-    });
-    return out;
+const QString kRate = QStringLiteral("cast(replace(c1, ',', '.') as real)");
+
+std::vector<FileToolSpec> specs() {
+    return {
+        {"Outil 20 : remises", "pa.csv", "fouach.mdb", "reference;remise;\r\n",
+         [](int key, int n) {
+             return (article_ref(key) + QLatin1Char(';') + QString::number(n % 30) +
+                     (n % 3 ? QStringLiteral(";\r\n") : QStringLiteral(",5;\r\n")))
+                 .toLatin1();
+         },
+         1, [](const tools::ToolContext& c, const QString& f) { return tools::purchase_prices_from_file(c, f); },
+         {QStringLiteral("create temp table kv_rows as select a.art_rfou as code, round(a.art_pv1, 2) as pv, %1 as rate "
+                         "from kv_last t join m.strarticle a on a.art_ref = t.k")
+              .arg(kRate),
+          QStringLiteral("update strfouach set fouach_pv = r.pv, fouach_taux = r.rate, "
+                         "fouach_pa = round(r.pv - r.pv * r.rate / 100, 2), top_maj = '1' from kv_rows r "
+                         "where strfouach.fouach_fou = '000041' and strfouach.fouach_ref = r.code"),
+          QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, fouach_pv, "
+                         "fouach_taux, fouach_pa, top_maj) select r.code, '000041', 'DEPUY FRANCE SAS', r.code, '', r.pv, "
+                         "r.rate, round(r.pv - r.pv * r.rate / 100, 2), '1' from kv_rows r where not exists (select 1 "
+                         "from strfouach c where c.fouach_fou = '000041' and c.fouach_ref = r.code)")}},
+        {"Tarifs LPP 2019", "lpp201905.csv", "mondrel.mdb", "code;tarif\r\n",
+         [](int key, int n) {
+             return (lpp_code(key) + QLatin1Char(';') + QString::number(150 + n % 70) +
+                     (n % 3 ? QStringLiteral(".25\r\n") : QStringLiteral(",75\r\n")))
+                 .toLatin1();
+         },
+         1,
+         [](const tools::ToolContext& c, const QString& f) {
+             tools::load_lpp_2019(c, f);
+             return true;
+         },
+         {QStringLiteral("update main.strlpp set lpp_ttc = %1 from kv_last t where strlpp.lpp_code = t.k").arg(kRate)},
+         [](const QString& folder) {
+             return db::Database::open(folder + QStringLiteral("mondrel.mdb"))
+                        .scalar(QStringLiteral("select count(*) from strlpp where lpp_ttc >= 150"))
+                        .toInt() > 0;
+         }},
+        {"Outil 05 : libellés", "libelles.csv", "mondrel.mdb", "reference;libelle;libelle 2\r\n",
+         [](int key, int n) {
+             return (article_ref(key) + QStringLiteral(";LIBELLE %1;SECOND %2\r\n").arg(n % 97).arg(n % 13)).toLatin1();
+         },
+         2, [](const tools::ToolContext& c, const QString& f) { return tools::update_labels(c, f); },
+         {QStringLiteral("update main.strarticle set art_li1 = t.c1, art_li2 = t.c2 from kv_last t where strarticle.art_ref = t.k")}},
+        {"Outil 10 : données articles", "extraction.csv", "mondrel.mdb", "ref;libelle;fam;tva;prix;vte;ach;x\r\n",
+         [](int key, int n) {
+             return (article_ref(key) + QStringLiteral(";LIBELLE %1;F%2;2;%3,50;oui;non;x\r\n").arg(n % 97).arg(n % 9).arg(n % 300))
+                 .toLatin1();
+         },
+         6, [](const tools::ToolContext& c, const QString& f) { return tools::update_article_data(c, f); },
+         {QStringLiteral("update main.strarticle set art_li1 = t.c1, art_fam = t.c2, art_dpa = round(cast(replace(t.c4, ',', "
+                         "'.') as real), 2), art_dispo_vte = case t.c5 when 'oui' then 'O' else 'N' end, art_dispo_ach = "
+                         "case t.c6 when 'oui' then 'O' else 'N' end from kv_last t where strarticle.art_ref = t.k")}},
+    };
 }
 
 }  // namespace
@@ -192,13 +208,9 @@ bool bench_file_tools() {
     std::printf("\nOutils sur fichiers : 20 000 et 200 000 lignes, limite 2 fois le traitement ensembliste\n");
     bool ok = true;
     for (const int lines : {20000, 200000}) {
-        const struct {
-            const char* what;
-            FileToolFigure (*measure)(int);
-        } figures[] = {{"Outil 20 : remises", discount_figure}, {"Tarifs LPP 2019", lpp_figure}};
-        for (const auto& f : figures) {
-            const FileToolFigure m = f.measure(lines);
-            const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(f.what)).arg(lines);
+        for (const FileToolSpec& s : specs()) {
+            const FileToolFigure m = measure(s, lines);
+            const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
             print_figure(qPrintable(what), m.value, m.baseline, 2 * m.baseline);
             if (m.refused) std::printf("  (traitement refusé : la mesure ne vaut pas)\n");
             ok = ok && !m.refused && m.value <= 2 * m.baseline;

@@ -225,19 +225,19 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
-        const QString head = data::file_line_head(path, i + 1);
+        const auto head = [&] { return data::file_line_head(path, i + 1); };
         const QStringList c = semicolon_columns(line, 3);
         if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(head + reference_named(c.at(0)) + data::control_character_name(*ch));
+            report.refuse(head() + reference_named(c.at(0)) + data::control_character_name(*ch));
             continue;
         }
         const auto found = articles.constFind(db::nocase_key(c.at(0).trimmed()));
         if (found == articles.constEnd()) {
-            report.skip(head + missing_article(c.at(0)));
+            report.skip(head() + missing_article(c.at(0)));
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
-            report.skip(head + QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
+            report.skip(head() + QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
                         QStringLiteral(" - mise à jour non effectuée"));
             continue;
         }
