@@ -248,6 +248,20 @@ double transfer_writes_plain(const QString& vente, const QString& compta, const 
     QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_w"));
     return ms;
 }
+
+// The best of three: the transfer's reads, then the same rows written, alone through Qt Sql,
+// the files put back before each and after the last.
+double transfer_plain(const data::InstallationPaths& paths, const QString& upTo, const TransferWrites& w,
+                      const std::function<void()>& reset) {
+    const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
+    double plain = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        reset();
+        plain = std::min(plain, accounting_baseline(paths, upTo) + transfer_writes_plain(vente, compta, w));
+    }
+    reset();
+    return plain;
+}
 }  // namespace
 
 void bench_accounting_spread(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
@@ -290,12 +304,7 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     const long peak = run_peak_mb(transfer);
     const TransferWrites written = transfer_writes_of(vente, compta, accountsBefore);
     // The same reads, then the same rows written, alone through Qt Sql.
-    double plain = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        reset();
-        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + transfer_writes_plain(vente, compta, written));
-    }
-    reset();
+    const double plain = transfer_plain(paths, upTo.datfac, written, reset);
     const QString what = QStringLiteral("Transfert compta des mêmes factures");
     figures.record(what, 5000, size, run, plain, peak,
                    QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
@@ -342,16 +351,14 @@ bool bench_transfer_writes(const data::InstallationPaths& paths) {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
     });
     const TransferWrites w = transfer_writes_of(vente, compta, before);
-    double plain = 1e12;
-    for (int i = 0; i < 3; ++i) {
-        reset();
-        plain = std::min(plain, accounting_baseline(paths, upTo.datfac) + transfer_writes_plain(vente, compta, w));
-    }
+    const double plain = transfer_plain(paths, upTo.datfac, w, reset);
+    const double writesAlone = transfer_writes_plain(vente, compta, w);
     reset();
     print_figure("Transfert compta : 5 000 factures, écritures", run, plain, 3 * plain);
     std::printf("  (%d écritures, %d factures marquées, %d comptes de lignes ; Qt Sql seul : les mêmes lectures et "
-                "écritures)\n",
-                static_cast<int>(w.journal.size()), static_cast<int>(w.marked.size()), static_cast<int>(w.accounts.size()));
+                "écritures, dont %.2f ms pour les écritures seules)\n",
+                static_cast<int>(w.journal.size()), static_cast<int>(w.marked.size()), static_cast<int>(w.accounts.size()),
+                writesAlone);
     std::fflush(stdout);
     return !w.journal.empty() && out.marked > 0 && run <= 3 * plain;
 }
