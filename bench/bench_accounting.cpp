@@ -18,7 +18,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -191,26 +190,21 @@ struct TransferWrites {
 const QString kJournalColumns = QStringLiteral("mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, "
                                                "mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt");
 
-QHash<qint64, QVariant> transfer_line_accounts(const QString& vente) {
-    QHash<qint64, QVariant> a;
-    db::Database::open(vente, db::OpenMode::ReadOnly)
-        .forEachRow(QStringLiteral("select rowid, fac_imp from strfacl"), {},
-                    [&](const QStringList&, const QVariantList& r) { a.insert(r.at(0).toLongLong(), r.at(1)); });
-    return a;
-}
-
-// Read after the run, against the lines' accounts before it.
-TransferWrites transfer_writes_of(const QString& vente, const QString& compta, const QHash<qint64, QVariant>& before) {
+// Read after the run, against the invoice file as it was before it (`before`, a copy): the
+// rows the run changed, nothing of the file held in memory while the run is measured.
+TransferWrites transfer_writes_of(const QString& vente, const QString& compta, const QString& before) {
     TransferWrites w;
     db::Database::open(compta, db::OpenMode::ReadOnly)
         .forEachRow(QStringLiteral("select %1 from strecrit order by rowid").arg(kJournalColumns), {},
                     [&](const QStringList&, const QVariantList& r) { w.journal.push_back(r); });
-    db::Database::open(vente, db::OpenMode::ReadOnly)
-        .forEachRow(QStringLiteral("select rowid from strface where fac_cpt = 'T'"), {},
-                    [&](const QStringList&, const QVariantList& r) { w.marked.push_back(r.at(0).toLongLong()); });
-    const QHash<qint64, QVariant> after = transfer_line_accounts(vente);
-    for (auto it = after.cbegin(); it != after.cend(); ++it)
-        if (before.value(it.key()) != it.value()) w.accounts.push_back({it.value(), it.key()});
+    const db::Database v = db::Database::open(vente, db::OpenMode::ReadOnly);
+    const db::Attached kept(v, before, QStringLiteral("kept"));
+    v.forEachRow(QStringLiteral("select n.rowid from strface n join kept.strface o on o.rowid = n.rowid "
+                                "where n.fac_cpt = 'T' and o.fac_cpt is not 'T'"),
+                 {}, [&](const QStringList&, const QVariantList& r) { w.marked.push_back(r.at(0).toLongLong()); });
+    v.forEachRow(QStringLiteral("select n.fac_imp, n.rowid from strfacl n join kept.strfacl o on o.rowid = n.rowid "
+                                "where n.fac_imp is not o.fac_imp"),
+                 {}, [&](const QStringList&, const QVariantList& r) { w.accounts.push_back(r); });
     return w;
 }
 
@@ -293,7 +287,6 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     const QString compta = paths.data + QStringLiteral("compta.mdb");
     const KeptFiles kept({vente, compta});
     const auto reset = [&] { kept.putBack(); };
-    const QHash<qint64, QVariant> accountsBefore = transfer_line_accounts(vente);
     accounting::RunOutcome out;
     const auto transfer = [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
@@ -302,7 +295,7 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     reset();
     // The peak of one run alone, the files put back before it.
     const long peak = run_peak_mb(transfer);
-    const TransferWrites written = transfer_writes_of(vente, compta, accountsBefore);
+    const TransferWrites written = transfer_writes_of(vente, compta, kept.keptPath(vente));
     // The same reads, then the same rows written, alone through Qt Sql.
     const double plain = transfer_plain(paths, upTo.datfac, written, reset);
     const QString what = QStringLiteral("Transfert compta des mêmes factures");
@@ -344,13 +337,12 @@ bool bench_transfer_writes(const data::InstallationPaths& paths) {
     const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
     const KeptFiles kept({vente, compta});
     const auto reset = [&] { kept.putBack(); };
-    const QHash<qint64, QVariant> before = transfer_line_accounts(vente);
     const accounting::Selection upTo{QStringLiteral("20240331"), false};
     accounting::RunOutcome out;
     const double run = best_ms(3, reset, [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
     });
-    const TransferWrites w = transfer_writes_of(vente, compta, before);
+    const TransferWrites w = transfer_writes_of(vente, compta, kept.keptPath(vente));
     const double plain = transfer_plain(paths, upTo.datfac, w, reset);
     const double writesAlone = transfer_writes_plain(vente, compta, w);
     reset();

@@ -18,6 +18,9 @@ public:
     KeptFiles(const KeptFiles&) = delete;
     KeptFiles& operator=(const KeptFiles&) = delete;
 
+    // The copy of a file as it was.
+    QString keptPath(const QString& p) const { return kept(p); }
+
     void putBack() const {
         for (const QString& p : paths_) {
             QFile::remove(p);
