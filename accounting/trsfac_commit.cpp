@@ -234,19 +234,20 @@ CommitResult commit_transfer(const db::Database& vente, const db::Database& comp
     const QString mark = exported ? commit_new_mark() : QString();
     commit_unit(compta, out, mark, [&] {
         compta.execute(QStringLiteral("delete from strecrit"));
-        for (const auto& [row, imp] : plan.lineAccounts)
-            compta.execute(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), {imp, row});
+        // One statement each, prepared once for the thousands of rows a transfer writes.
+        const db::Statement lineAccount = compta.prepare(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"));
+        for (const auto& [row, imp] : plan.lineAccounts) lineAccount.execute({imp, row});
+        const db::Statement entry = compta.prepare(
+            QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, "
+                           "mvt_cpcl, mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, "
+                           "tri_mvt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         for (size_t i = 0; i < plan.journal.size(); ++i) {
             const JournalEntry e = plan.journal.at(i);
-            compta.execute(
-                QStringLiteral("insert into strecrit (mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, "
-                               "mvt_cpcl, mvt_mon, mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, "
-                               "tri_mvt) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
-                 e.dech, e.tri});
+            entry.execute({e.num, e.pie, e.mvt, e.lib, e.licp, e.cpt, e.cpcl, e.mon, e.cod, e.let, e.rel1, e.rel2, e.dte,
+                           e.dech, e.tri});
         }
-        for (const InvoiceKey& k : plan.toMark)
-            out.marked += compta.execute(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), {k.rowid});
+        const db::Statement invoiceMark = compta.prepare(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"));
+        for (const InvoiceKey& k : plan.toMark) out.marked += invoiceMark.execute({k.rowid});
         if (target.package != Package::None) commit_record_run(compta, mark, export_file_name(target.package));
         if (exported) commit_export(compta, target, mark, out);
     });
@@ -264,6 +265,9 @@ CommitResult commit_redo(const db::Database& vente, const db::Database& compta, 
     commit_unit(compta, out, mark, [&] {
         bool any = false;
         QSet<QString> seen;
+        const db::Statement invoiceMark = compta.prepare(
+            QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and fac_no = ? and "
+                           "tri_datf = ?"));
         for_each_journal_batch(compta, JournalOrder::Journal, [&](const std::vector<JournalEntry>& entries) {
             any = true;
             for (const JournalEntry& e : entries) {
@@ -272,10 +276,7 @@ CommitResult commit_redo(const db::Database& vente, const db::Database& compta, 
                 seen.insert(key);
                 const QString number = piece_invoice_number(target.codSte, e.lib);
                 if (number.isEmpty()) continue;
-                out.marked += compta.execute(
-                    QStringLiteral("update vte.strface set fac_cpt = 'T' where fac_lg = 'ENT' and fac_cpt = 'N' and "
-                                   "fac_no = ? and tri_datf = ?"),
-                    {number, e.tri});
+                out.marked += invoiceMark.execute({number, e.tri});
             }
         });
         if (!any) return;

@@ -167,14 +167,14 @@ void append_staging(const db::Database& compta, Package p, const std::vector<Sta
         names << QStringLiteral("c%1").arg(i);
         marks << QStringLiteral("?");
     }
-    const QString insert = QStringLiteral("insert into ") + staging_table(p) + QStringLiteral(" (") +
-                           names.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
-                           marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    const db::Statement insert = compta.prepare(QStringLiteral("insert into ") + staging_table(p) + QStringLiteral(" (") +
+                                                names.join(QStringLiteral(", ")) + QStringLiteral(") values (") +
+                                                marks.join(QStringLiteral(", ")) + QStringLiteral(")"));
     QVariantList values;
     for (const StagingRow& r : rows) {
         values.clear();
         for (int i = 0; i < n; ++i) values << r.value(i);
-        compta.execute(insert, values);
+        insert.execute(values);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "accounting/trsfac_run.h"
 #include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
+#include "bench/kept_files.h"
 #include "data/installation.h"
 #include "platform/db/db.h"
 #include "platform/print/print_dialog.h"
@@ -180,6 +181,81 @@ double trsfac_selection_plain(const QString& vente, const accounting::Selection&
     return best;
 }
 
+
+// What a transfer wrote: its journal rows, the invoices it marked and its lines' accounts.
+struct TransferWrites {
+    std::vector<QVariantList> journal, accounts;  // accounts: fac_imp, then the line's rowid
+    std::vector<qint64> marked;
+};
+const QString kJournalColumns = QStringLiteral("mvt_num, mvt_pie, mvt_mvt, mvt_lib, mvt_licp, mvt_cpt, mvt_cpcl, mvt_mon, "
+                                               "mvt_cod, mvt_let, mvt_rel1, mvt_rel2, dte_mvt, dech_mvt, tri_mvt");
+
+// Read after the run, against the invoice file as it was before it (`before`, a copy): the
+// rows the run changed, nothing of the file held in memory while the run is measured.
+TransferWrites transfer_writes_of(const QString& vente, const QString& compta, const QString& before) {
+    TransferWrites w;
+    db::Database::open(compta, db::OpenMode::ReadOnly)
+        .forEachRow(QStringLiteral("select %1 from strecrit order by rowid").arg(kJournalColumns), {},
+                    [&](const QStringList&, const QVariantList& r) { w.journal.push_back(r); });
+    const db::Database v = db::Database::open(vente, db::OpenMode::ReadOnly);
+    const db::Attached kept(v, before, QStringLiteral("kept"));
+    v.forEachRow(QStringLiteral("select n.rowid from strface n join kept.strface o on o.rowid = n.rowid "
+                                "where n.fac_cpt = 'T' and o.fac_cpt is not 'T'"),
+                 {}, [&](const QStringList&, const QVariantList& r) { w.marked.push_back(r.at(0).toLongLong()); });
+    v.forEachRow(QStringLiteral("select n.fac_imp, n.rowid from strfacl n join kept.strfacl o on o.rowid = n.rowid "
+                                "where n.fac_imp is not o.fac_imp"),
+                 {}, [&](const QStringList&, const QVariantList& r) { w.accounts.push_back(r); });
+    return w;
+}
+
+// The same rows written alone through Qt Sql: each kind by one statement prepared once, in one
+// transaction over both files.
+double transfer_writes_plain(const QString& vente, const QString& compta, const TransferWrites& w) {
+    double ms = 0;
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_acc_w"));
+        c.setDatabaseName(compta);
+        c.open();
+        ms = elapsed_ms([&] {
+            QSqlQuery q(c);
+            plain_exec(q, QStringLiteral("attach database ? as vte"), {vente});
+            q.exec(QStringLiteral("begin immediate"));
+            q.exec(QStringLiteral("delete from strecrit"));
+            const auto each = [&](const QString& sql, const std::vector<QVariantList>& rows) {
+                QSqlQuery s(c);
+                s.prepare(sql);
+                for (const QVariantList& r : rows) {
+                    for (int k = 0; k < r.size(); ++k) s.bindValue(k, r.at(k));
+                    s.exec();
+                }
+            };
+            each(QStringLiteral("update vte.strfacl set fac_imp = ? where rowid = ?"), w.accounts);
+            each(QStringLiteral("insert into strecrit (%1) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)").arg(kJournalColumns),
+                 w.journal);
+            std::vector<QVariantList> marks;
+            for (const qint64 r : w.marked) marks.push_back({r});
+            each(QStringLiteral("update vte.strface set fac_cpt = 'T' where rowid = ?"), marks);
+            q.exec(QStringLiteral("commit"));
+        });
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench_acc_w"));
+    return ms;
+}
+
+// The best of three: the transfer's reads, then the same rows written, alone through Qt Sql,
+// the files put back before each and after the last.
+double transfer_plain(const data::InstallationPaths& paths, const QString& upTo, const TransferWrites& w,
+                      const std::function<void()>& reset) {
+    const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
+    double plain = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        reset();
+        plain = std::min(plain, accounting_baseline(paths, upTo) + transfer_writes_plain(vente, compta, w));
+    }
+    reset();
+    return plain;
+}
 }  // namespace
 
 void bench_accounting_spread(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
@@ -209,15 +285,8 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
 
     // The transfer of the same 5,000 invoices, from the same files at each run.
     const QString compta = paths.data + QStringLiteral("compta.mdb");
-    const QString keptVente = vente + QStringLiteral(".kept"), keptCompta = compta + QStringLiteral(".kept");
-    QFile::copy(vente, keptVente);
-    QFile::copy(compta, keptCompta);
-    const auto reset = [&] {
-        QFile::remove(vente);
-        QFile::remove(compta);
-        QFile::copy(keptVente, vente);
-        QFile::copy(keptCompta, compta);
-    };
+    const KeptFiles kept({vente, compta});
+    const auto reset = [&] { kept.putBack(); };
     accounting::RunOutcome out;
     const auto transfer = [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
@@ -226,14 +295,15 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     reset();
     // The peak of one run alone, the files put back before it.
     const long peak = run_peak_mb(transfer);
-    reset();
-    QFile::remove(keptVente);
-    QFile::remove(keptCompta);
-    double plain = 1e12;
-    for (int i = 0; i < 3; ++i) plain = std::min(plain, accounting_baseline(paths, upTo.datfac));
-    figures.record(QStringLiteral("Transfert compta des mêmes factures"), 5000, size, run, plain, peak,
+    const TransferWrites written = transfer_writes_of(vente, compta, kept.keptPath(vente));
+    // The same reads, then the same rows written, alone through Qt Sql.
+    const double plain = transfer_plain(paths, upTo.datfac, written, reset);
+    const QString what = QStringLiteral("Transfert compta des mêmes factures");
+    figures.record(what, 5000, size, run, plain, peak,
                    QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
                    1.5);
+    // Within three times the same reads and writes alone, at sixteen times too.
+    if (size == 1) figures.at(what, 5000).limit = std::min(5000.0, 3 * plain);
 }
 
 void bench_accounting(const data::InstallationPaths& paths) {
@@ -254,6 +324,35 @@ void bench_accounting(const data::InstallationPaths& paths) {
                 run <= limit ? "ok" : "DEPASSE");
     std::printf("  (%d pièces, %d écritures, %d factures marquées, %d lignes dans %s)\n", out.transfer.pieces,
                 out.transfer.entries, out.marked, out.exported.lines, qPrintable(out.exported.path));
+}
+
+}  // namespace kv::bench
+
+namespace kv::bench {
+// The transfer of 5,000 invoices beside the same reads and the same writes done alone through
+// Qt Sql (transfer_writes_plain). The limit is three times that. False when the figure is over
+// it or the run transferred nothing.
+bool bench_transfer_writes(const data::InstallationPaths& paths) {
+    accounting_fill(paths);
+    const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
+    const KeptFiles kept({vente, compta});
+    const auto reset = [&] { kept.putBack(); };
+    const accounting::Selection upTo{QStringLiteral("20240331"), false};
+    accounting::RunOutcome out;
+    const double run = best_ms(3, reset, [&] {
+        out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
+    });
+    const TransferWrites w = transfer_writes_of(vente, compta, kept.keptPath(vente));
+    const double plain = transfer_plain(paths, upTo.datfac, w, reset);
+    const double writesAlone = transfer_writes_plain(vente, compta, w);
+    reset();
+    print_figure("Transfert compta : 5 000 factures, écritures", run, plain, 3 * plain);
+    std::printf("  (%d écritures, %d factures marquées, %d comptes de lignes ; Qt Sql seul : les mêmes lectures et "
+                "écritures, dont %.2f ms pour les écritures seules)\n",
+                static_cast<int>(w.journal.size()), static_cast<int>(w.marked.size()), static_cast<int>(w.accounts.size()),
+                writesAlone);
+    std::fflush(stdout);
+    return !w.journal.empty() && out.marked > 0 && run <= 3 * plain;
 }
 
 }  // namespace kv::bench

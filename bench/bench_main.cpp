@@ -53,6 +53,8 @@ void bench_inventory(const data::InstallationPaths& paths);  // bench_inventory.
 void bench_desk_runs(const data::InstallationPaths& paths);  // bench_desk_runs.cpp (companies of their own)
 // bench_scale2.cpp (companies of their own, at two sizes, each signed in as the bench's)
 void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn);
+bool bench_file_tools();  // bench_file_tools.cpp (companies of their own); false when a figure fails
+bool bench_transfer_writes(const data::InstallationPaths& paths);  // bench_accounting.cpp; false when over its limit
 }  // namespace kv::bench
 
 namespace {
@@ -123,6 +125,14 @@ int main(int argc, char** argv) {
     Answering answering;
     kv::ui::set_message_seam(&answering);
 
+    // KV_BENCH_FILETOOLS=1: the file tools at 20,000 and 200,000 lines alone, on companies of
+    // their own; the exit status says whether every figure held.
+    if (qEnvironmentVariableIntValue("KV_BENCH_FILETOOLS") == 1) {
+        const bool held = kv::bench::bench_file_tools();
+        kv::ui::set_message_seam(nullptr);
+        return held ? 0 : 1;
+    }
+
     QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/korvalis");
     QElapsedTimer total;
@@ -136,6 +146,13 @@ int main(int argc, char** argv) {
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
+    // KV_BENCH_TRANSFER=1: the accounting transfer of 5,000 invoices beside the same reads and
+    // writes alone; the exit status says whether it held.
+    if (qEnvironmentVariableIntValue("KV_BENCH_TRANSFER") == 1) {
+        const bool held = kv::bench::bench_transfer_writes(paths);
+        kv::ui::set_message_seam(nullptr);
+        return held ? 0 : 1;
+    }
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);
@@ -350,6 +367,8 @@ int main(int argc, char** argv) {
     kv::bench::bench_statistics(paths);  // after it: its 100,000 invoice lines are its own
     print_peak("statistics");
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 on its own 50,000 and 800,000 spread units
+    kv::bench::bench_file_tools();  // tool 20 and the LPP load on files of 20,000 and 200,000 lines
+    print_peak("file tools");
     print_peak("tools");
     kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     print_peak("statements");

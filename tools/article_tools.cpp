@@ -16,8 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv::tools {
@@ -61,6 +63,19 @@ int article_field_size(const char* name) {
     const db::TableDef* t = data::registry().table(QStringLiteral("mondrel.mdb"), QStringLiteral("strarticle"));
     const db::FieldDef* f = t ? t->field(QString::fromLatin1(name)) : nullptr;
     return f ? f->size : 0;
+}
+
+// The articles read once, for a file whose lines each name one: the first row of each
+// reference (in insertion order, as a lookup "where art_ref = ?" finds it), its rowid then the
+// fields asked for, keyed by nocase_key of the reference.
+QHash<QString, QVariantList> articles_by_reference(const db::Database& m, const QString& fields) {
+    QHash<QString, QVariantList> out;
+    m.forEachRow(QStringLiteral("select art_ref, rowid, %1 from strarticle order by rowid").arg(fields), {},
+                 [&](const QStringList&, const QVariantList& v) {
+                     const QString key = db::nocase_key(v.at(0).toString());
+                     if (!out.contains(key)) out.insert(key, v.mid(1));
+                 });
+    return out;
 }
 
 const QString kArticles = QStringLiteral("strarticle (mondrel.mdb)");
@@ -199,11 +214,14 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
     const std::optional<QStringList> lines = read_input_file(path);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
+    const QHash<QString, QVariantList> articles = articles_by_reference(m, QStringLiteral("art_ref"));
     struct Write {
         qint64 rowid;
         QString li1, li2;
     };
+    // One write per article: a label given again by a later line replaces the earlier one.
     std::vector<Write> writes;
+    QHash<qint64, size_t> writeOf;
     ui::RunReport report(QStringLiteral("Ok Termine"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des libellés articles"),
                                          static_cast<int>(lines->size()));
@@ -211,27 +229,34 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
         if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
-        const QString head = data::file_line_head(path, i + 1);
+        const auto head = [&] { return data::file_line_head(path, i + 1); };
         const QStringList c = semicolon_columns(line, 3);
         // The reference first: a line of an unknown one (a header line among them) is passed
         // over whatever its other columns hold.
-        const QVariant row = m.scalar(QStringLiteral("select rowid from strarticle where art_ref = ? order by rowid limit 1"),
-                                      {c.at(0).trimmed()});
-        if (!row.isValid()) {
-            report.skip(head + missing_article(c.at(0)));
+        const auto found = articles.constFind(db::nocase_key(c.at(0).trimmed()));
+        if (found == articles.constEnd()) {
+            report.skip(head() + missing_article(c.at(0)));
             continue;
         }
         if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(head + reference_named(c.at(0)) + data::control_character_name(*ch));
+            report.refuse(head() + reference_named(c.at(0)) + data::control_character_name(*ch));
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
-            report.skip(head + QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
+            report.skip(head() + QStringLiteral("le libellé est trop long -- référence : ") + c.at(0) +
                         QStringLiteral(" - mise à jour non effectuée"));
             continue;
         }
-        if (!c.at(1).trimmed().isEmpty() || !c.at(2).trimmed().isEmpty())
-            writes.push_back({row.toLongLong(), c.at(1).trimmed(), c.at(2).trimmed()});
+        if (c.at(1).trimmed().isEmpty() && c.at(2).trimmed().isEmpty()) continue;
+        const qint64 rowid = found.value().at(0).toLongLong();
+        auto at = writeOf.constFind(rowid);
+        if (at == writeOf.constEnd()) {
+            at = writeOf.insert(rowid, writes.size());
+            writes.push_back({rowid, QString(), QString()});
+        }
+        Write& w = writes[at.value()];
+        if (!c.at(1).trimmed().isEmpty()) w.li1 = c.at(1).trimmed();
+        if (!c.at(2).trimmed().isEmpty()) w.li2 = c.at(2).trimmed();
     }
     progress.reset();
     if (report.anyRefused()) {
@@ -240,11 +265,13 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
         return false;
     }
     db::in_transaction(m, [&] {
+        const db::Statement both = m.prepare(QStringLiteral("update strarticle set art_li1 = ?, art_li2 = ? where rowid = ?"));
+        const db::Statement first = m.prepare(QStringLiteral("update strarticle set art_li1 = ? where rowid = ?"));
+        const db::Statement second = m.prepare(QStringLiteral("update strarticle set art_li2 = ? where rowid = ?"));
         for (const Write& w : writes) {
-            if (!w.li1.isEmpty())
-                m.execute(QStringLiteral("update strarticle set art_li1 = ? where rowid = ?"), {w.li1, w.rowid});
-            if (!w.li2.isEmpty())
-                m.execute(QStringLiteral("update strarticle set art_li2 = ? where rowid = ?"), {w.li2, w.rowid});
+            if (!w.li1.isEmpty() && !w.li2.isEmpty()) both.execute({w.li1, w.li2, w.rowid});
+            else if (!w.li1.isEmpty()) first.execute({w.li1, w.rowid});
+            else second.execute({w.li2, w.rowid});
         }
     });
     report.wrote(kArticles, static_cast<int>(writes.size()));
@@ -259,6 +286,7 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const master::VatRates rates(m);
+    const QHash<QString, QVariantList> articles = articles_by_reference(m, QStringLiteral("art_lpp"));
     const int labelSize = article_field_size("art_li1"), familySize = article_field_size("art_fam");
     struct Write {
         qint64 rowid;
@@ -267,6 +295,7 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
         QVariantList priceValues;
     };
     std::vector<Write> writes;
+    QHash<qint64, size_t> writeOf;  // rowid -> its entry in writes
     ui::RunReport report(QStringLiteral("maj P Achat ok"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
                                          static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
@@ -280,12 +309,9 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
         const QStringList c = semicolon_columns(line, 8);
         const QString named = head + reference_named(c.at(0));
         // The reference first, as for every file read: an unknown one is passed over.
-        db::Recordset a = m.openRecordset(
-            QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"), {c.at(0).trimmed()});
-        if (a.eof())
-            a = m.openRecordset(QStringLiteral("select rowid, art_lpp from strarticle where art_ref = ? order by rowid limit 1"),
-                                {c.at(0)});
-        if (a.eof()) {
+        auto a = articles.constFind(db::nocase_key(c.at(0).trimmed()));
+        if (a == articles.constEnd()) a = articles.constFind(db::nocase_key(c.at(0)));
+        if (a == articles.constEnd()) {
             report.skip(head + missing_article(c.at(0)));
             continue;
         }
@@ -311,13 +337,13 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
             continue;
         }
         const double amount = ui::round_half_away(*price, 2);
-        Write w{a.value("rowid").toLongLong(),
+        Write w{a.value().at(0).toLongLong(),
                 {c.at(1).trimmed(), c.at(2).trimmed(), amount,
                  QString(c.at(5) == QLatin1String("oui") ? QStringLiteral("O") : QStringLiteral("N")),
                  QString(c.at(6) == QLatin1String("oui") ? QStringLiteral("O") : QStringLiteral("N"))},
                 false,
                 {}};
-        if (a.text("art_lpp") == QLatin1String("NSOUMIS")) {
+        if (a.value().at(1).toString() == QLatin1String("NSOUMIS")) {
             // The rate of the company's VAT table, as the article card prices it.
             const QString tva = c.at(3).trimmed();
             const std::optional<double> rate = rates.codeRate(tva);
@@ -329,7 +355,13 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
             w.priceValues = {tva, amount, ui::round_half_away(*price * (100.0 + *rate) / 100.0, 2),
                              ui::round_half_away(*price * (100.0 + *rate) / 100.0, 2)};
         }
-        writes.push_back(std::move(w));
+        // A later line of the same article replaces what an earlier one gave it.
+        if (const auto at = writeOf.constFind(w.rowid); at != writeOf.constEnd()) {
+            writes[at.value()] = std::move(w);
+        } else {
+            writeOf.insert(w.rowid, writes.size());
+            writes.push_back(std::move(w));
+        }
     }
     progress.reset();
     if (report.anyRefused()) {
@@ -338,13 +370,14 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
         return false;
     }
     db::in_transaction(m, [&] {
+        const db::Statement data = m.prepare(QStringLiteral(
+            "update strarticle set art_li1 = ?, art_fam = ?, art_dpa = ?, art_dispo_vte = ?, art_dispo_ach = ? where rowid = ?"));
+        const db::Statement withPrices = m.prepare(QStringLiteral(
+            "update strarticle set art_li1 = ?, art_fam = ?, art_dpa = ?, art_dispo_vte = ?, art_dispo_ach = ?, art_tva = ?, "
+            "art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"));
         for (const Write& w : writes) {
-            m.execute(QStringLiteral("update strarticle set art_li1 = ?, art_fam = ?, art_dpa = ?, art_dispo_vte = ?, "
-                                     "art_dispo_ach = ? where rowid = ?"),
-                      w.values + QVariantList{w.rowid});
-            if (w.prices)
-                m.execute(QStringLiteral("update strarticle set art_tva = ?, art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"),
-                          w.priceValues + QVariantList{w.rowid});
+            if (w.prices) withPrices.execute(w.values + w.priceValues + QVariantList{w.rowid});
+            else data.execute(w.values + QVariantList{w.rowid});
         }
     });
     report.wrote(kArticles, static_cast<int>(writes.size()));
@@ -446,45 +479,79 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
                        .arg(supplier));
         return false;
     }
+    // The articles and the supplier's catalogue rows are read once, each key standing for the
+    // first row that a lookup by it finds, so that a file of any length costs one read of each
+    // table and one write per row it changes.
+    const QHash<QString, QVariantList> articles = articles_by_reference(m, QStringLiteral("art_rfou, art_pv1"));
+    struct Row {
+        qint64 rowid;
+        QVariant pv, rate, pa, mark;
+    };
+    QHash<QString, Row> rows;
+    f.forEachRow(QStringLiteral("select rowid, fouach_ref, fouach_pv, fouach_taux, fouach_pa, top_maj from strfouach "
+                                "where fouach_fou = ? order by rowid"),
+                 {supplier}, [&](const QStringList&, const QVariantList& v) {
+                     const QString key = db::nocase_key(v.at(1).toString());
+                     if (!rows.contains(key)) rows.insert(key, {v.at(0).toLongLong(), v.at(2), v.at(3), v.at(4), v.at(5)});
+                 });
+    auto article = [&articles](const QString& ref) -> const QVariantList* {
+        const auto it = articles.constFind(db::nocase_key(ref.trimmed()));
+        return it == articles.constEnd() ? nullptr : &it.value();
+    };
+    // What each catalogue row receives: the last line of its supplier reference decides, as
+    // when every line was written in turn.
     struct Write {
-        QString code;  // art_rfou
+        QString code;
         QVariant pv;
         double rate;
     };
     std::vector<Write> writes;
+    QHash<QString, size_t> writeOf;  // supplier reference key -> its entry in writes
     ui::RunReport report(QStringLiteral("Ok Termine"));
-    auto article = [&m](const QString& ref) {
-        return m.openRecordset(
-            QStringLiteral("select art_rfou, art_pv1 from strarticle where art_ref = ? order by rowid limit 1"), {ref.trimmed()});
-    };
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des prix d'achat"),
                                          static_cast<int>(lines->size()));
+    bool firstData = true;
     for (int i = 0; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
         if (!rr) continue;
-        const QString head = data::file_line_head(path, i + 1);
-        const QString named = head + reference_named(rr->reference);
+        const bool first = std::exchange(firstData, false);
+        const auto head = [&] { return data::file_line_head(path, i + 1); };
+        // The line is known by its reference first: an article the company does not carry
+        // passes the line over, whatever its other fields hold.
+        const QVariantList* a = article(rr->reference);
+        if (!a) a = article(QStringLiteral("0") + rr->reference);
+        if (!a) {
+            report.skip(head() + missing_article(QStringLiteral("0") + rr->reference));
+            continue;
+        }
+        const auto named = [&] { return head() + reference_named(rr->reference); };
         if (const std::optional<QChar> ch = data::control_character(lines->at(i))) {
-            report.refuse(named + data::control_character_name(*ch));
+            report.refuse(named() + data::control_character_name(*ch));
             continue;
         }
         // A discount is a rate of 0 to 100 %: beyond, the purchase price would be negative.
         const std::optional<double> rate = ui::parse_number(rr->rate.trimmed());
+        if (!rate && first && is_column_title(rr->rate)) {
+            report.skip(head() + header_line_passed(lines->at(i)));
+            continue;
+        }
         if (!rate || *rate < 0 || *rate > 100) {
-            report.refuse(named + (rate ? QStringLiteral("le taux de remise « %1 » n'est pas compris entre 0 et 100").arg(rr->rate)
+            report.refuse(named() + (rate ? QStringLiteral("le taux de remise « %1 » n'est pas compris entre 0 et 100").arg(rr->rate)
                                         : QStringLiteral("le taux de remise « %1 » n'est pas un nombre").arg(rr->rate)));
             continue;
         }
-        db::Recordset a = article(rr->reference);
-        if (a.eof()) {
-            a = article(QStringLiteral("0") + rr->reference);
-            if (a.eof()) {
-                report.skip(head + missing_article(QStringLiteral("0") + rr->reference));
-                continue;
-            }
+        const Write w{a->at(1).toString(), money(a->at(2)), *rate};
+        const QString key = db::nocase_key(w.code);
+        const auto at = writeOf.constFind(key);
+        if (at != writeOf.constEnd()) {
+            // The row keeps the reference it was first named by (as a row created by that line would).
+            writes[at.value()].pv = w.pv;
+            writes[at.value()].rate = w.rate;
+        } else {
+            writeOf.insert(key, writes.size());
+            writes.push_back(w);
         }
-        writes.push_back({a.text("art_rfou"), money(a.value("art_pv1")), *rate});
     }
     progress.reset();
     if (report.anyRefused()) {
@@ -493,23 +560,32 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         return false;
     }
     int updated = 0, created = 0;
+    const auto same = [](const QVariant& stored, const QVariant& value) {
+        if (stored.isNull() || value.isNull()) return stored.isNull() && value.isNull();
+        bool ok = false;
+        const double d = stored.toDouble(&ok);
+        return ok && stored.typeId() != QMetaType::QString && d == value.toDouble();
+    };
     db::in_transaction(f, [&] {
+        const db::Statement update = f.prepare(QStringLiteral(
+            "update strfouach set fouach_pv = ?, fouach_taux = ?, fouach_pa = ?, top_maj = '1' where rowid = ?"));
+        const db::Statement insert = f.prepare(QStringLiteral(
+            "insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, fouach_pv, fouach_taux, "
+            "fouach_pa, top_maj) values (?, ?, ?, ?, '', ?, ?, ?, '1')"));
         for (const Write& w : writes) {
             const QVariant pa = w.pv.isNull() ? QVariant() : QVariant(purchase_price(w.pv.toDouble(), w.rate));
-            const QVariant row = f.scalar(
-                QStringLiteral("select rowid from strfouach where fouach_ref = ? and fouach_fou = ? order by rowid limit 1"),
-                {w.code, supplier});
-            if (row.isValid()) {
-                f.execute(QStringLiteral("update strfouach set fouach_pv = ?, fouach_taux = ?, fouach_pa = ?, top_maj = '1' "
-                                         "where rowid = ?"),
-                          {w.pv, w.rate, pa, row});
-                ++updated;
-            } else {
-                f.execute(QStringLiteral("insert into strfouach (fouach_ref, fouach_fou, fouach_nom, fouach_code, fouach_fam, "
-                                         "fouach_pv, fouach_taux, fouach_pa, top_maj) values (?, ?, ?, ?, '', ?, ?, ?, '1')"),
-                          {w.code, supplier, supplierName, w.code, w.pv, w.rate, pa});
+            const auto row = rows.constFind(db::nocase_key(w.code));
+            if (row == rows.constEnd()) {
+                insert.execute({w.code, supplier, supplierName, w.code, w.pv, w.rate, pa});
                 ++created;
+                continue;
             }
+            // A row that already holds these values is left as it is.
+            const Row& r = row.value();
+            if (same(r.pv, w.pv) && same(r.rate, w.rate) && same(r.pa, pa) && r.mark.toString() == QLatin1String("1"))
+                continue;
+            update.execute({w.pv, w.rate, pa, r.rowid});
+            ++updated;
         }
     });
     report.wrote(QStringLiteral("strfouach (fouach.mdb), lignes mises à jour"), updated);

@@ -51,7 +51,12 @@ CatalogueRebuild rebuild_catalogue(const ToolContext& ctx, bool write);
 QString rebuild_question(const CatalogueRebuild& r);
 
 // Tool 20 (supplier "000041", from the file chosen; false as for tool 05), tool 21 (supplier
-// "000016", from the stored rates).
+// "000016", from the stored rates). Tool 20 looks each line up by its reference first: a
+// reference no article carries (nor with a leading "0") is passed over whatever the line
+// holds, and so is a first line whose rate is a column title (the header line); only a known
+// reference with a rate that is no rate refuses the file. The articles and the supplier's
+// catalogue rows are read once; each catalogue row takes the last line of its supplier
+// reference and is written once, a row that already holds those values not at all.
 bool purchase_prices_from_file(const ToolContext& ctx, const QString& path);
 void purchase_prices_from_sale_prices(const ToolContext& ctx);
 

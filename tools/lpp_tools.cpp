@@ -16,9 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace kv::tools {
 namespace {
@@ -318,36 +320,67 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         ui::inform(text.error + QStringLiteral(" : aucun tarif n'a été modifié."));
         return;
     }
+    if (const QString refusal = data::semicolon_file_refusal(text.lines, file); !refusal.isEmpty()) {
+        ui::inform(refusal + QStringLiteral(" : aucun tarif n'a été modifié."));
+        return;
+    }
     ui::busy_pointer();
+    // The tariff table is read once, each code standing for the first row that a lookup by it
+    // finds; each row the file changes is written once, with the tariff of the code's last line.
+    struct Tariff {
+        qint64 rowid;
+        QVariant value;
+    };
+    QHash<QString, Tariff> tariffs;
+    d.forEachRow(QStringLiteral("select rowid, lpp_code, lpp_ttc from strlpp order by rowid"), {},
+                 [&](const QStringList&, const QVariantList& v) {
+                     const QString key = db::nocase_key(v.at(1).toString());
+                     if (!tariffs.contains(key)) tariffs.insert(key, {v.at(0).toLongLong(), v.at(2)});
+                 });
     std::vector<std::pair<qint64, double>> writes;
+    QHash<qint64, size_t> writeOf;  // rowid -> its entry in writes
     ui::RunReport report(QStringLiteral("Maj de la table des LPP OK,"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Chargement des tarifs LPP"),
                                          static_cast<int>(text.lines.size()));
+    bool firstData = true;
     for (int i = 0; i < text.lines.size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
         if (!ct) continue;
-        const QString head = data::file_line_head(file, i + 1) + QStringLiteral("code « %1 » : ").arg(ct->code);
+        const bool first = std::exchange(firstData, false);
+        // The line is known by its code first: a code the table does not hold passes the line
+        // over, whatever its other fields hold (a header line among them).
+        const auto known = tariffs.constFind(db::nocase_key(ct->code));
+        if (known == tariffs.constEnd()) {
+            report.skip(data::file_line_head(file, i + 1) + QStringLiteral("LPP inconnu : ") + ct->code);
+            continue;
+        }
+        const auto head = [&] { return data::file_line_head(file, i + 1) + QStringLiteral("code « %1 » : ").arg(ct->code); };
         if (const std::optional<QChar> ch = data::control_character(text.lines.at(i))) {
-            report.refuse(head + data::control_character_name(*ch));
+            report.refuse(head() + data::control_character_name(*ch));
             continue;
         }
         // The tariff is the field after the code, with either decimal mark ("180,50");
         // whatever follows it on the line is not read.
         const QString tariffText = ct->rest.section(QLatin1Char(';'), 0, 0).trimmed();
         const std::optional<double> tariff = ui::parse_number(tariffText);
+        if (!tariff && first && is_column_title(tariffText)) {
+            report.skip(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
+            continue;
+        }
         if (!tariff || *tariff < 0) {
-            report.refuse(head + (tariff ? QStringLiteral("le tarif « %1 » est négatif").arg(tariffText)
+            report.refuse(head() + (tariff ? QStringLiteral("le tarif « %1 » est négatif").arg(tariffText)
                                          : QStringLiteral("le tarif « %1 » n'est pas un nombre").arg(tariffText)));
             continue;
         }
-        const QVariant row = d.scalar(QStringLiteral("select rowid from strlpp where lpp_code = ? order by rowid limit 1"),
-                                      {ct->code});
-        if (!row.isValid()) {
-            report.skip(data::file_line_head(file, i + 1) + QStringLiteral("LPP inconnu : ") + ct->code);
-            continue;
+        const qint64 rowid = known.value().rowid;
+        const auto at = writeOf.constFind(rowid);
+        if (at != writeOf.constEnd()) {
+            writes[at.value()].second = *tariff;
+        } else {
+            writeOf.insert(rowid, writes.size());
+            writes.emplace_back(rowid, *tariff);
         }
-        writes.emplace_back(row.toLongLong(), *tariff);
     }
     progress.reset();
     ui::default_pointer();
@@ -357,11 +390,20 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         ui::show_run_report(report);
         return;
     }
+    // A tariff the table already holds is not written again.
+    QHash<qint64, QVariant> stored;
+    for (const Tariff& t : std::as_const(tariffs)) stored.insert(t.rowid, t.value);
+    int written = 0;
     db::in_transaction(d, [&] {
-        for (const auto& [rowid, value] : writes)
-            d.execute(QStringLiteral("update strlpp set lpp_ttc = ? where rowid = ?"), {value, rowid});
+        const db::Statement update = d.prepare(QStringLiteral("update strlpp set lpp_ttc = ? where rowid = ?"));
+        for (const auto& [rowid, value] : writes) {
+            const QVariant before = stored.value(rowid);
+            if (!before.isNull() && before.typeId() != QMetaType::QString && before.toDouble() == value) continue;
+            update.execute({value, rowid});
+            ++written;
+        }
     });
-    report.wrote(QStringLiteral("strlpp (mondrel.mdb)"), static_cast<int>(writes.size()));
+    report.wrote(QStringLiteral("strlpp (mondrel.mdb)"), written);
     ui::show_run_report(report);
 }
 

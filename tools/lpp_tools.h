@@ -54,8 +54,12 @@ bool run_tariff_update(QWidget* owner, const ToolContext& ctx);  // tool 50
 
 // The 2019 tariff load: the field lpp_201905 through the schema upgrade and, on the first load,
 // the copy of the tariffs into it; then the file's tariffs into lpp_ttc, in one transaction.
-// Blank lines and lines without ";" are passed over; an unknown code is listed in the end
-// report; a tariff that is no number or is negative refuses the file (nothing changed).
+// Blank lines and lines without ";" are passed over. Each line is looked up by its code first:
+// a code the table does not hold is passed over whatever the line holds ("LPP inconnu : " and
+// the code, listed in the end report), and so is a first line whose tariff is a column title
+// (the header line). A tariff of a known code that is no number or is negative refuses the
+// file (nothing changed). The table is read once and each row the file changes is written
+// once, with the tariff of its code's last line; a row that already holds it is not written.
 void load_lpp_2019(const ToolContext& ctx, const QString& file);
 
 }  // namespace kv::tools

@@ -31,6 +31,16 @@ std::optional<CodeTariff> code_tariff(const QString& line) {
     return CodeTariff{t.left(first), t.mid(first + 1)};
 }
 
+bool is_column_title(const QString& field) {
+    for (const QChar c : field)
+        if (c.isLetter()) return true;
+    return false;
+}
+
+QString header_line_passed(const QString& line) {
+    return QStringLiteral("ligne des titres de colonnes « %1 », passée").arg(line.trimmed());
+}
+
 QString duplicate_key(const QString& reference) {
     QString k = reference;
     k.remove(QLatin1Char('.'));

@@ -31,6 +31,12 @@ struct CodeTariff {
 };
 std::optional<CodeTariff> code_tariff(const QString& line);
 
+// The first line of a file whose number field holds a column title ("remise", "tarif") rather
+// than a number, an empty field or a sign: it is the file's header line, passed over.
+bool is_column_title(const QString& field);
+// How the end report names the header line passed over (after the line's head).
+QString header_line_passed(const QString& line);
+
 // The duplicate-search key of an article reference: the reference without its ".", " " and
 // "-" (case and every other character kept): "12.345-6 A" -> "123456A".
 QString duplicate_key(const QString& reference);

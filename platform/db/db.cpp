@@ -21,6 +21,7 @@ std::atomic<int> g_busyTimeout{5000};
 std::atomic<bool> g_unsynchronised{false};
 std::atomic<int> g_connectionCount{0};
 std::atomic<qint64> g_filesOpened{0};
+std::atomic<qint64> g_statementsRun{0};
 
 [[noreturn]] void fail_missing(const QString& path) {
     fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(bare_file_name(path))));
@@ -131,6 +132,7 @@ void bind_values(QSqlQuery& q, const QVariantList& values, Doing doing) {
 
 QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
               const QVariantList& params, Doing doing) {
+    ++g_statementsRun;
     // Before the prepare: reading the schema for it may wait too.
     const WaitEnd waitEnd;
     const BoundSql bound = bind_parameters(sql, params);
@@ -144,12 +146,14 @@ QSqlQuery run(const QSqlDatabase& db, const QString& path, const QString& sql,
 
 QSqlQuery& DatabaseImpl::cached(const QString& sql, const QVariantList& values, Doing doing) const {
     const QSqlDatabase& db = connection();
+    ++g_statementsRun;
     std::shared_ptr<QSqlQuery>& slot = statements_[sql];
     // Before the prepare: reading the schema for it may wait too.
     const WaitEnd waitEnd;
     if (!slot) {
         if (statements_.size() > 64) {  // a few dozen texts are in use at a time
             statements_.clear();
+            --g_statementsRun;  // counted once, by the call below
             return cached(sql, values, doing);
         }
         auto q = std::make_shared<QSqlQuery>(db);
@@ -341,6 +345,33 @@ void Database::forEachRow(const QString& sql, const QVariantList& params,
     const QSqlError error = q.lastError();
     q.finish();
     if (error.isValid()) fail_sql(error, d.path(), Doing::Read);
+}
+
+Statement Database::prepare(const QString& sql) const {
+    checked(d_);
+    const int parameters = plain_parameter_count(sql);
+    if (parameters < 0)
+        fail(err::InvalidArgument, QStringLiteral("Une requête préparée n'accepte que des paramètres « ? »."));
+    return Statement(d_, sql, parameters);
+}
+
+int Statement::execute(const QVariantList& values) const {
+    DatabaseImpl& d = checked(d_);
+    if (values.size() != parameters_)
+        fail(err::InvalidArgument, QStringLiteral("La requête attend %1 paramètre(s) et en a reçu %2.")
+                                       .arg(parameters_)
+                                       .arg(values.size()));
+    QSqlQuery& q = d.cached(sql_, values, Doing::Write);
+    const int changed = q.numRowsAffected();
+    q.finish();
+    return changed;
+}
+
+QString nocase_key(const QString& text) {
+    QString out = text;
+    for (QChar& c : out)
+        if (c.unicode() >= 'A' && c.unicode() <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
+    return out;
 }
 
 namespace {
@@ -669,6 +700,7 @@ void compact_database(const QString& source, const QString& target) {
 
 void set_busy_timeout(int ms) { g_busyTimeout = ms < 0 ? 0 : ms; }
 qint64 files_opened() { return g_filesOpened; }
+qint64 statements_run() { return g_statementsRun; }
 
 int busy_timeout() { return g_busyTimeout; }
 

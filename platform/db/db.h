@@ -114,6 +114,7 @@ struct TableDef {
 enum class OpenMode { Shared, Exclusive, ReadOnly };
 
 class Recordset;
+class Statement;
 class DatabaseImpl;
 }  // namespace kv::db
 
@@ -157,6 +158,9 @@ public:
     // walk done once, where a recordset's keys and pages cost more than the walk itself.
     void forEachRow(const QString& sql, const QVariantList& params,
                     const std::function<void(const QStringList& columns, const QVariantList& values)>& row) const;
+    // A statement that returns no row, read once for the many rows one run writes with it
+    // (placeholders "?" only); see Statement.
+    Statement prepare(const QString& sql) const;
 
     // Transactions. The outer one takes the write lock at once (other workstations wait for
     // it up to the busy timeout); nested ones, and those of an exclusive open (itself one
@@ -300,6 +304,29 @@ QVariant row_value(const QStringList& columns, const QVariantList& values, const
 // digits with a decimal point or comma (0 when it is no number).
 double number_value(const QVariant& v);
 
+// A statement prepared once and run for each row a run writes: its text is read when it is
+// made, not at every row, and SQLite keeps it compiled with the connection. Values are bound
+// positionally, as Database::execute binds them; a text with a NUL character is refused.
+class Statement {
+public:
+    Statement() = default;
+    // Returns the number of rows changed.
+    int execute(const QVariantList& values) const;
+
+private:
+    friend class Database;
+    Statement(std::shared_ptr<DatabaseImpl> d, QString sql, int parameters)
+        : d_(std::move(d)), sql_(std::move(sql)), parameters_(parameters) {}
+    std::shared_ptr<DatabaseImpl> d_;
+    QString sql_;
+    int parameters_ = 0;
+};
+
+// A text as a column declared COLLATE NOCASE compares it: the ASCII letters folded to lower
+// case, every other character kept. Rows read once into memory are looked up by this key so
+// that they match the rows a query "where field = ?" finds.
+QString nocase_key(const QString& text);
+
 // A database file attached for the length of a scope (detached when it ends).
 class Attached {
 public:
@@ -387,6 +414,10 @@ bool lock_marker_live(const QString& markerPath);
 // Database::create) and each attachment counted once: what a run opens shows as the difference
 // before and after it.
 qint64 files_opened();
+// The SQL statements this process has run through the layer so far (reads, writes, a
+// recordset's pages each counted once): what a run costs in statements shows as the
+// difference before and after it.
+qint64 statements_run();
 
 // Busy timeout of the connections opened from now on, in milliseconds (how long an open, an
 // exclusive open or a write waits for another workstation). 5000 by default.

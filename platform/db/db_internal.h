@@ -34,6 +34,8 @@ struct BoundSql {
     QVariantList values;
 };
 BoundSql bind_parameters(const QString& sql, const QVariantList& params);
+// How many plain "?" placeholders the text holds; -1 when it names or numbers one.
+int plain_parameter_count(const QString& sql);
 
 // A SELECT over one table that a recordset can write through: the table and the SQL text
 // with the row identifier added as the last column. Empty table when it is not one.

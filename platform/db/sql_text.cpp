@@ -131,6 +131,16 @@ BoundSql bind_parameters(const QString& sql, const QVariantList& params) {
     return out;
 }
 
+int plain_parameter_count(const QString& sql) {
+    int n = 0;
+    for (const Token& t : tokenize(sql)) {
+        if (t.kind != Token::Param) continue;
+        if (!t.text.isEmpty() || t.end - t.start > 1) return -1;
+        ++n;
+    }
+    return n;
+}
+
 SingleTableSelect single_table_select(const QString& sql) {
     static const QSet<QString> aggregates = {
         QStringLiteral("count"), QStringLiteral("sum"), QStringLiteral("avg"), QStringLiteral("min"),

@@ -11,9 +11,41 @@ std::optional<double> parse_number(const QString& text) {
     // A sign, the whole part (plain digits, or groups of three after the first one parted by a
     // blank: ordinary, non-breaking or narrow non-breaking), then a decimal comma or point and
     // its digits. Anything else is refused whole, never read as its leading digits.
+    // The common shape first, read without the pattern (a file of many lines has one number on
+    // each): a sign, ASCII digits and at most one decimal mark.
+    const QString t = text.trimmed();
+    if (t.size() <= 24) {
+        char plain[32];
+        int length = 0, digits = 0, marks = 0;
+        bool simple = true;
+        for (qsizetype i = 0; i < t.size() && simple; ++i) {
+            const char16_t c = t.at(i).unicode();
+            if (c >= u'0' && c <= u'9') {
+                ++digits;
+                plain[length++] = static_cast<char>(c);
+            } else if ((c == u'.' || c == u',') && marks == 0) {
+                ++marks;
+                if (digits == 0) plain[length++] = '0';  // ",5" is 0.5
+                plain[length++] = '.';
+            } else if ((c == u'+' || c == u'-') && i == 0) {
+                plain[length++] = static_cast<char>(c);
+            } else {
+                simple = false;
+            }
+        }
+        if (simple) {
+            if (digits == 0) return std::nullopt;
+            if (plain[length - 1] == '.') plain[length++] = '0';  // "5," is 5
+            plain[length] = '\0';
+            bool ok = false;
+            const double v = QByteArray::fromRawData(plain, length).toDouble(&ok);
+            if (ok && std::isfinite(v)) return v;
+            return std::nullopt;
+        }
+    }
     static const QRegularExpression shape(QStringLiteral(
         "^([+-]?)(\\d{1,3}(?:[ \\x{00A0}\\x{202F}]\\d{3})+|\\d*)(?:[.,](\\d*))?$"));
-    const QRegularExpressionMatch m = shape.match(text.trimmed());
+    const QRegularExpressionMatch m = shape.match(t);
     if (!m.hasMatch()) return std::nullopt;
     QString whole = m.captured(2);
     const QString decimals = m.captured(3);
