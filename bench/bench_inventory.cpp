@@ -300,7 +300,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     print_memory("  mémoire de la fusion", out.mergeMb);
     const double slowest = slowest_write_during(main0, merge_all, &writes);
     std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
-                slowest, writes, slowest <= 1000 ? "ok" : "DEPASSE");
+                slowest, writes, kv::bench::verdict(slowest <= 1000));
 
     const db::Database fou = db::Database::open(fouach);
     const db::Database mondrel = db::Database::open(main0);
@@ -344,7 +344,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const double csvPlain = merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0);
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
     print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
-                 csvPlain, 3 * csvPlain);
+                 csvPlain, 2 * csvPlain);
     print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
@@ -377,13 +377,18 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
             parts[i] = now - before;
             before = now;
         };
-        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params)
+        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params,
+                                                    products::SliceRead::SelectedRowids)
                       .count;
         lap(0);
         const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
+        // The summary and its extraction in one walk, as the window runs them.
+        products::IndexExtraction extracted(extraction);
         std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
-        products::print_index_summary(*p, units, {}, setup);
+        products::print_index_summary(*p, extracted.along(units), {}, setup);
         p->endDoc();
+        QString error;
+        if (!extracted.commit(&error)) std::printf("  (%s)\n", qPrintable(error));
         lap(1);
         tri.execute(QStringLiteral("update tripro set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
                                    "'__/__/____') where (num_cde is null or dat_cde is null) and ") +
@@ -394,22 +399,19 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         products::print_index_detail(*d, units, {}, setup);
         d->endDoc();
         lap(3);
-        QString error;
-        if (!products::write_index_extraction(extraction, units, &error)) std::printf("  (%s)\n", qPrintable(error));
-        lap(4);
     });
-    std::printf("(dernier passage : fusion %.0f ms, récapitulatif %.0f ms, complément %.0f ms, détail %.0f ms, "
-                "extraction %.0f ms)\n",
-                parts[0], parts[1], parts[2], parts[3], parts[4]);
+    std::printf("(dernier passage : fusion %.0f ms, récapitulatif et extraction %.0f ms, complément %.0f ms, "
+                "détail %.0f ms)\n",
+                parts[0], parts[1], parts[2], parts[3]);
     out.indexMb = peak_memory_mb();
     double indexPlain = merge_plain(triPath, folder, indexFields, period);
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
         d.setDatabaseName(triPath);
         d.open();
-        // The same units read for the summary, the detail and the extraction.
+        // The same units read for the summary with its extraction, and for the detail.
         indexPlain += elapsed_ms([&] {
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < 2; ++i)
                 plain_rows(d,
                            QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
                                           "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid"),
@@ -419,9 +421,9 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     std::printf("(indice : %d unités livrées)\n", indexed);
-    // The baseline reads the units and draws nothing: the limit leaves the pages their time.
+    // The baseline reads the units and draws nothing; the run is held within twice its time at 16x.
     print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
-                 indexPlain, 5 * indexPlain);
+                 indexPlain, 2 * indexPlain);
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;

@@ -35,7 +35,8 @@ void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 void bench_validation(const data::InstallationPaths& paths);  // bench_validation.cpp
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
-void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
+// bench_editions.cpp (companies of their own, at two sizes of the sales history)
+void bench_editions(const std::function<void(const data::InstallationPaths&)>& signIn);
 void bench_postal(const data::InstallationPaths& paths);  // bench_postal.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
@@ -140,28 +141,28 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_DOCUMENTS") == 1) {
         kv::bench::bench_documents(paths);
         print_peak("documents");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_MIGRATION=1: the zone product move alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_MIGRATION") == 1) {
         kv::bench::bench_migration();
         print_peak("migration");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_TOOLS=1: the maintenance tools alone (tool 00 at both sizes).
     if (qEnvironmentVariableIntValue("KV_BENCH_TOOLS") == 1) {
         kv::bench::bench_tools(paths);
         print_peak("tools");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_SCALE2=1: the selection, traceability, accounting transfer and statements figures
     // on spread companies at 1x and 16x alone.
@@ -169,13 +170,20 @@ int main(int argc, char** argv) {
         kv::bench::bench_scale2(sign_in);
         print_peak("scale2");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
+    }
+    // KV_BENCH_EDITIONS=1: the invoices printed to a PDF file alone, at both sizes.
+    if (qEnvironmentVariableIntValue("KV_BENCH_EDITIONS") == 1) {
+        kv::bench::bench_editions(sign_in);
+        print_peak("editions");
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
         kv::bench::bench_inventory(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
 
     // The recordset over every unit, beside the same query stepped through Qt Sql.
@@ -276,27 +284,27 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_POSTAL") == 1) {
         kv::bench::bench_postal(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_CONFIRMATIONS=1: the confirmation windows opened and 200 confirmations invoiced
     // alone, at two sizes of the history.
     if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
         kv::bench::bench_confirmations(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_DESKRUNS=1: another desk's invoice saves during the long runs over the product
     // files alone, at both sizes.
     if (qEnvironmentVariableIntValue("KV_BENCH_DESKRUNS") == 1) {
         kv::bench::bench_desk_runs(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_STATISTICS=1: the statistics rebuild and first pages alone, at both sizes.
     if (qEnvironmentVariableIntValue("KV_BENCH_STATISTICS") == 1) {
         kv::bench::bench_statistics(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
@@ -304,7 +312,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_STATEMENTS") == 1) {
         kv::bench::bench_statements(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // The document lines: the available-units table and the commit of a tracked line.
     if (!scaleOnly) kv::bench::bench_lines(paths);
@@ -314,7 +322,7 @@ int main(int argc, char** argv) {
         kv::bench::bench_scale(paths);
         std::printf("\nMémoire maximale du processus : %ld Mo\n", kv::bench::process_peak_mb());
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     print_peak("documents");
     kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
@@ -337,7 +345,7 @@ int main(int argc, char** argv) {
     print_peak("migration");
     kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
     print_peak("inventory");
-    kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
+    kv::bench::bench_editions(sign_in);  // 100 invoices and one of 60 lines to PDF, with pictures, at 1x and 16x
     print_peak("editions");
     kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
     print_peak("postal");
@@ -363,5 +371,5 @@ int main(int argc, char** argv) {
     kv::bench::print_memory("Mémoire maximale du processus", peak);
     std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
     kv::ui::set_message_seam(nullptr);
-    return 0;
+    return kv::bench::bench_exit_code();
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
@@ -376,6 +377,8 @@ public:
             throw unavailable();
         }
         firstSheet_ = true;
+        painterFont_ = -1;
+        penIsText_ = false;
         if (earlier) replay();
         documentStart_ = spool_ ? spool_->size() : 0;
         if (!earlier) firstOrientation_ = orientation_;
@@ -387,7 +390,7 @@ public:
               const QString& t) override {
         Mark m;
         m.kind = Mark::Text;
-        m.font = font;
+        m.width = runFont(font);
         m.color = color;
         m.a = at;
         m.text = t;
@@ -404,9 +407,16 @@ public:
     void picture(Where, const QImage& image, const QString&, QRectF at) override {
         Mark m;
         m.kind = Mark::Picture;
-        m.image = image;
         m.a = at.topLeft();
         m.b = at.bottomRight();
+        if (spool_) {
+            // The run's copy of the picture is drawn, so that every page refers to one picture
+            // of the file, and the spool keeps only its number.
+            m.width = runPicture(image);
+            m.image = pictures_[static_cast<size_t>(m.width)];
+        } else {
+            m.image = image;
+        }
         put(m);
     }
     void end(Where, bool hadOutput, int) override {
@@ -436,12 +446,11 @@ public:
 private:
     struct Mark {
         enum Kind : quint8 { Text, Line, Box, Filled, Picture, Sheet } kind = Text;
-        QFont font;
         QColor color;
         QPointF a, b;
         QString text;
         QImage image;
-        int width = 1;  // Sheet: the orientation
+        int width = 1;  // Sheet: the orientation; Picture, Text: its picture's, its font's number
     };
 
     PrintError unavailable() const {
@@ -475,14 +484,42 @@ private:
         m.width = orientation;
         put(m);
     }
-    // Drawn at once, and kept in the run's spool for the documents after it.
+    // The number of a picture among the run's: the letterheads and footers of a run are the
+    // same few pictures on every page, kept once here (a picture loaded again by a later
+    // document is recognised by its pixels) instead of being encoded into the spool page after
+    // page. Drawing the same picture also lets the PDF file hold it once.
+    int runPicture(const QImage& image) {
+        const auto known = pictureKeys_.constFind(image.cacheKey());
+        if (known != pictureKeys_.constEnd()) return known.value();
+        int number = -1;
+        for (size_t i = 0; i < pictures_.size() && number < 0; ++i)
+            if (pictures_[i] == image) number = static_cast<int>(i);
+        if (number < 0) {
+            number = static_cast<int>(pictures_.size());
+            pictures_.push_back(image);
+        }
+        pictureKeys_.insert(image.cacheKey(), number);
+        return number;
+    }
+    // The number of a font among the run's: a run prints in a few fonts, kept once here with
+    // their ascent on the file's pages, so that neither the spool nor the drawing of a text
+    // works its font out again.
+    int runFont(const QFont& font) {
+        if (lastFont_ >= 0 && fonts_[static_cast<size_t>(lastFont_)] == font) return lastFont_;
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i] == font) return lastFont_ = static_cast<int>(i);
+        fonts_.push_back(font);
+        ascents_.push_back(-1);
+        return lastFont_ = static_cast<int>(fonts_.size() - 1);
+    }
+    // Drawn at once, and kept in the run's spool for the documents after it (a picture and a
+    // font by their numbers among the run's, in `width`).
     void put(const Mark& m) {
         draw(m);
         if (spool_) {
             QDataStream s(spool_.get());
             s << static_cast<quint8>(m.kind) << m.a << m.b << qint32(m.width);
-            if (m.kind == Mark::Text) s << m.font << m.color << m.text;
-            if (m.kind == Mark::Picture) s << m.image;
+            if (m.kind == Mark::Text) s << m.color << m.text;
         }
     }
     // The pages of the documents ended before, drawn again at the start of the work file.
@@ -499,8 +536,14 @@ private:
             s >> kind >> m.a >> m.b >> width;
             m.kind = static_cast<Mark::Kind>(kind);
             m.width = width;
-            if (m.kind == Mark::Text) s >> m.font >> m.color >> m.text;
-            if (m.kind == Mark::Picture) s >> m.image;
+            if (m.kind == Mark::Text) {
+                s >> m.color >> m.text;
+                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size()) throw unavailable();
+            }
+            if (m.kind == Mark::Picture) {
+                if (m.width < 0 || static_cast<size_t>(m.width) >= pictures_.size()) throw unavailable();
+                m.image = pictures_[static_cast<size_t>(m.width)];
+            }
             if (s.status() == QDataStream::Ok) draw(m);
         }
         if (s.status() != QDataStream::Ok) throw unavailable();
@@ -519,11 +562,19 @@ private:
             firstSheet_ = false;
             return;
         case Mark::Text: {
-            painter_.setFont(m.font);
-            painter_.setPen(m.color);
-            const QFontMetricsF fm(m.font, &out);
+            const size_t f = static_cast<size_t>(m.width);
+            if (m.width != painterFont_) {
+                painter_.setFont(fonts_[f]);
+                painterFont_ = m.width;
+            }
+            if (!penIsText_ || painterColor_ != m.color) {
+                painter_.setPen(m.color);
+                painterColor_ = m.color;
+                penIsText_ = true;
+            }
+            if (ascents_[f] < 0) ascents_[f] = QFontMetricsF(fonts_[f], &out).ascent();
             const QPointF p = dev(m.a);
-            painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), m.text);
+            painter_.drawText(QPointF(p.x(), p.y() + ascents_[f]), m.text);
             return;
         }
         case Mark::Picture:
@@ -533,6 +584,7 @@ private:
         }
         const double w = std::max(1, m.width) * out.resolution() / 600.0;
         painter_.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        penIsText_ = false;
         if (m.kind == Mark::Line) {
             painter_.setBrush(Qt::NoBrush);
             painter_.drawLine(dev(m.a), dev(m.b));
@@ -555,6 +607,14 @@ private:
     bool firstSheet_ = true;
     std::unique_ptr<QTemporaryFile> spool_;  // the marks of the run (PdfFile::Run)
     qint64 documentStart_ = 0;               // where the document under way begins in the spool
+    std::vector<QImage> pictures_;           // the run's pictures, each once, by number
+    QHash<qint64, int> pictureKeys_;         // a picture's cache key: its number
+    std::vector<QFont> fonts_;               // the run's fonts, each once, by number
+    std::vector<double> ascents_;            // their ascent on the pages (-1 until drawn)
+    int lastFont_ = -1;                      // the font of the last text given
+    int painterFont_ = -1;                   // the painter's font and pen now
+    QColor painterColor_;
+    bool penIsText_ = false;
 };
 
 }  // namespace
