@@ -167,7 +167,7 @@ void bench_editions_replay(const print::Recording& rec, const Pictures& pictures
 }
 
 struct EditionRun {
-    double ms = 1e12, bare = 1e12;
+    double ms = 1e12, bare = 1e12, recorded = 0;
     int pages = 0, pictures = 0;
     long peakMb = -1;
     bool done = false;
@@ -205,9 +205,11 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
     {
         print::RecordingScope scope;
         dialog.confirm(QStringLiteral("KORVALIS TEST"));
-        editions::EditionEngine again(profile, editions::context_from_globals(profile));
-        again.open();
-        again.lance_edition(nullptr, {});
+        run.recorded = elapsed_ms([&] {
+            editions::EditionEngine again(profile, editions::context_from_globals(profile));
+            again.open();
+            again.lance_edition(nullptr, {});
+        });
         for (const print::PrintOp& op : scope.recording().ops()) {
             if (op.kind == print::OpKind::Picture) ++run.pictures;
         }
@@ -245,20 +247,20 @@ void bench_editions(const std::function<void(const data::InstallationPaths&)>& s
                     factors[size], ledger.invoices, ledger.lines, made.elapsed() / 1000.0);
         std::fflush(stdout);
 
-        const EditionRun hundred = bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1),
-                                                      pictures, dir.path());
-        const QString hundredName = QStringLiteral("Édition de 100 factures vers un PDF");
-        if (run_done(hundred.done, qPrintable(hundredName), QStringLiteral("aucun fichier PDF écrit")))
-            figures.recordRatio(hundredName, 1.5, size, hundred.ms, hundred.bare, hundred.peakMb,
-                                QStringLiteral("%1 pages, %2 images, %3 ms par page")
-                                    .arg(hundred.pages)
-                                    .arg(hundred.pictures)
-                                    .arg(hundred.pages ? hundred.ms / hundred.pages : 0, 0, 'f', 1));
-        const EditionRun one = bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path());
-        const QString oneName = QStringLiteral("Édition d'une facture de 60 lignes vers un PDF");
-        if (run_done(one.done, qPrintable(oneName), QStringLiteral("aucun fichier PDF écrit")))
-            figures.recordRatio(oneName, 1.5, size, one.ms, one.bare, one.peakMb,
-                                QStringLiteral("%1 pages, %2 images").arg(one.pages).arg(one.pictures));
+        // A run that wrote no file measured nothing: it fails the bench.
+        const auto record = [&](const QString& name, const EditionRun& run) {
+            if (!run_done(run.done, qPrintable(name), QStringLiteral("aucun fichier PDF écrit"))) return;
+            figures.recordRatio(name, 1.5, size, run.ms, run.bare, run.peakMb,
+                                QStringLiteral("%1 pages, %2 images, %3 ms par page, sur l'imprimante d'essai %4 ms")
+                                    .arg(run.pages)
+                                    .arg(run.pictures)
+                                    .arg(run.pages ? run.ms / run.pages : 0, 0, 'f', 1)
+                                    .arg(run.recorded, 0, 'f', 0));
+        };
+        record(QStringLiteral("Édition de 100 factures vers un PDF"),
+               bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path()));
+        record(QStringLiteral("Édition d'une facture de 60 lignes vers un PDF"),
+               bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path()));
         bench_client_window(paths, size, figures);
         gv() = signedIn;
     }

@@ -2,6 +2,7 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
+#include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
@@ -37,6 +38,7 @@ void bench_validation(const data::InstallationPaths& paths);  // bench_validatio
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
 // bench_editions.cpp (companies of their own, at two sizes of the sales history)
 void bench_editions(const std::function<void(const data::InstallationPaths&)>& signIn);
+void bench_client_window(const data::InstallationPaths& paths, int size, SizedFigures& figures);  // bench_clients.cpp
 void bench_postal(const data::InstallationPaths& paths);  // bench_postal.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
@@ -169,6 +171,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_SCALE2") == 1) {
         kv::bench::bench_scale2(sign_in);
         print_peak("scale2");
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
+    }
+    // KV_BENCH_CLIENTS=1: the client window's openings alone, on the bench company.
+    if (qEnvironmentVariableIntValue("KV_BENCH_CLIENTS") == 1) {
+        kv::bench::SizedFigures figures;
+        for (int size = 0; size < 2; ++size) kv::bench::bench_client_window(paths, size, figures);
+        figures.print("Fenêtre des clients, deux séries d'ouvertures sur la société du banc");
         kv::ui::set_message_seam(nullptr);
         return kv::bench::bench_exit_code();
     }

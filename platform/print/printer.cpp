@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kv::print {
 
@@ -77,8 +78,14 @@ const QPaintDevice& recording_metrics_device() {
 }
 
 QStringList split_lines(const QString& text) {
+    // Most texts are one line: they are not run through the expression.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
+}
+
+bool same_font(const FontSpec& a, const FontSpec& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.name == b.name;
 }
 
 PrintError invalid(const QString& what) {
@@ -125,6 +132,25 @@ public:
     virtual void end(Where where, bool hadOutput, int pages) = 0;
     virtual void abort(Where where, bool hadOutput) = 0;
     virtual const Recording* recording() const { return nullptr; }
+
+    // The QFont of a printer's font and its metrics on this back end's device, made again only
+    // when the font changes: a run prints thousands of texts in a few fonts.
+    struct Measured {
+        FontSpec spec;
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+    };
+    const Measured& measure(const FontSpec& spec) const {
+        if (!measured_.metrics || !same_font(measured_.spec, spec)) {
+            measured_.spec = spec;
+            measured_.font = make_font(spec);
+            measured_.metrics.emplace(measured_.font, &metricsDevice());
+        }
+        return measured_;
+    }
+
+private:
+    mutable Measured measured_;
 };
 
 namespace {
@@ -755,11 +781,11 @@ void Printer::setForeColor(const QColor& color) {
 void Printer::setFontItalic(bool on) { backend(); font_.italic = on; }
 void Printer::setFontUnderline(bool on) { backend(); font_.underline = on; }
 
-QFont Printer::qfont() const { return make_font(font_); }
+QFont Printer::qfont() const { return backend().measure(font_).font; }
 
 double Printer::textWidth(const QString& text) const {
     const detail::Backend& b = backend();
-    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    const QFontMetricsF& fm = *b.measure(font_).metrics;
     double width = 0;
     for (const QString& line : split_lines(text)) width = std::max(width, fm.horizontalAdvance(line));
     return width * kTwipsPerInch / b.resolution();
@@ -767,7 +793,7 @@ double Printer::textWidth(const QString& text) const {
 
 double Printer::textHeight(const QString& text) const {
     const detail::Backend& b = backend();
-    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    const QFontMetricsF& fm = *b.measure(font_).metrics;
     return split_lines(text).size() * fm.height() * kTwipsPerInch / b.resolution();
 }
 
@@ -788,8 +814,9 @@ void Printer::beginOutput() {
 
 void Printer::emitText(const QString& text, bool inline_) {
     detail::Backend& b = backend();
-    const QFont font = qfont();
-    const QFontMetricsF fm(font, &b.metricsDevice());
+    const detail::Backend::Measured& measured = b.measure(font_);
+    const QFont font = measured.font;
+    const QFontMetricsF fm = *measured.metrics;
     const double toTwips = kTwipsPerInch / b.resolution();
     const double lineHeight = fm.height() * toTwips;
     const QStringList lines = split_lines(text);
