@@ -346,7 +346,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const double csvPlain = merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0);
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
     print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
-                 csvPlain, 2 * csvPlain);
+                 csvPlain, (scale == 1 ? 3 : 2) * csvPlain);
     print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
@@ -430,10 +430,12 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     std::printf("(indice : %d unités livrées)\n", indexed);
+    // Within twice the same reading at 16x; at 1x the run's fixed costs (files opened, the
+    // PDF file made) weigh more beside a baseline of a few hundred milliseconds.
     print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
-                 indexPlain, 2 * indexPlain);
+                 indexPlain, (scale == 1 ? 3 : 2) * indexPlain);
     print_figure(QStringLiteral("Indice livraison détaillé %1").arg(QLatin1String(size)).toUtf8().constData(), out.detail,
-                 detailPlain, 5 * detailPlain);
+                 detailPlain, (scale == 1 ? 10 : 5) * detailPlain);
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;
