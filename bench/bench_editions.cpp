@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -168,6 +169,7 @@ void bench_editions_replay(const print::Recording& rec, const Pictures& pictures
 
 struct EditionRun {
     double ms = 1e12, bare = 1e12, recorded = 0;
+    qint64 bytes = 0, bareBytes = 0;  // of the file and of QPainter's
     int pages = 0, pictures = 0;
     long peakMb = -1;
     bool done = false;
@@ -202,6 +204,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
         print::set_current_printer(before);
     }
     run.done = run.done && QFile::exists(file);
+    run.bytes = QFileInfo(file).size();
     {
         print::RecordingScope scope;
         dialog.confirm(QStringLiteral("KORVALIS TEST"));
@@ -218,6 +221,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
             run.bare = std::min(run.bare, elapsed_ms([&] {
                                     bench_editions_replay(scope.recording(), pictures, QDir(folder).filePath(QStringLiteral("seul.pdf")));
                                 }));
+        run.bareBytes = QFileInfo(QDir(folder).filePath(QStringLiteral("seul.pdf"))).size();
     }
     return run;
 }
@@ -251,11 +255,14 @@ void bench_editions(const std::function<void(const data::InstallationPaths&)>& s
         const auto record = [&](const QString& name, const EditionRun& run) {
             if (!run_done(run.done, qPrintable(name), QStringLiteral("aucun fichier PDF écrit"))) return;
             figures.recordRatio(name, 1.5, size, run.ms, run.bare, run.peakMb,
-                                QStringLiteral("%1 pages, %2 images, %3 ms par page, sur l'imprimante d'essai %4 ms")
+                                QStringLiteral("%1 pages, %2 images, %3 ms par page, sur l'imprimante d'essai %4 ms, "
+                                               "%5 Ko (QPainter seul %6 Ko)")
                                     .arg(run.pages)
                                     .arg(run.pictures)
                                     .arg(run.pages ? run.ms / run.pages : 0, 0, 'f', 1)
-                                    .arg(run.recorded, 0, 'f', 0));
+                                    .arg(run.recorded, 0, 'f', 0)
+                                    .arg(run.bytes / 1024)
+                                    .arg(run.bareBytes / 1024));
         };
         record(QStringLiteral("Édition de 100 factures vers un PDF"),
                bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path()));
