@@ -321,7 +321,7 @@ void bench_accounting(const data::InstallationPaths& paths) {
     const double limit = 5000;
     std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
                 "Transfert en comptabilité et fichier export", run, baseline, baseline > 0 ? run / baseline : 0, limit,
-                run <= limit ? "ok" : "DEPASSE");
+                kv::bench::verdict(run <= limit));
     std::printf("  (%d pièces, %d écritures, %d factures marquées, %d lignes dans %s)\n", out.transfer.pieces,
                 out.transfer.entries, out.marked, out.exported.lines, qPrintable(out.exported.path));
 }

@@ -1,4 +1,5 @@
 #include "bench/bench_desks.h"
+#include "bench/bench_support.h"
 
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
@@ -92,7 +93,7 @@ void print_saves(const char* what, const DeskSaves& s) {
         return;
     }
     std::printf("  (autre poste pendant %s : %d factures enregistrées, %d refusées, la plus lente %.0f ms)  %s\n", what,
-                s.saves, s.refused, s.slowestMs, s.refused == 0 ? "ok" : "DEPASSE");
+                s.saves, s.refused, s.slowestMs, kv::bench::verdict(s.refused == 0));
 }
 
 }  // namespace kv::bench

@@ -18,9 +18,11 @@ namespace kv::bench {
 
 namespace {
 
-void figure(const char* what, double ms, double plainMs, double limit, const QString& note) {
+// A refused run measured nothing: it fails the bench instead of standing as a time.
+void figure(const char* what, double ms, double plainMs, double limit, const QString& note, bool done) {
+    if (!run_done(done, what, note)) return;
     std::printf("%-46s %9.1f ms   Qt Sql seul %8.1f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, ms, plainMs,
-                plainMs > 0 ? ms / plainMs : 0, limit, ms <= limit ? "ok" : "DEPASSE");
+                plainMs > 0 ? ms / plainMs : 0, limit, kv::bench::verdict(ms <= limit));
     std::printf("  (%s)\n", qPrintable(note));
 }
 
@@ -82,6 +84,7 @@ void bench_integration(const data::InstallationPaths& paths) {
     f.close();
     integration::RunResult r;
     const double catalogueMs = elapsed_ms([&] { r = integration::run_integration(QStringLiteral("1"), c); });
+    const bool catalogueDone = r.ok;
 
     // The baseline database: the same layout, empty.
     const QString plainPath = work.filePath(QStringLiteral("plain.mdb"));
@@ -103,12 +106,14 @@ void bench_integration(const data::InstallationPaths& paths) {
         return v;
     });
     figure("Intégration : catalogue de 20 000 lignes", catalogueMs, cataloguePlain, 2000,
-           QStringLiteral("%1 ; le même nombre d'articles inséré seul dans une base vide").arg(r.message.trimmed()));
+           QStringLiteral("%1 ; le même nombre d'articles inséré seul dans une base vide").arg(r.message.trimmed()),
+           catalogueDone);
 
     // The stock takeover of 10,000 units: a month's sequence holds 9,999 numbers, so the units
     // come as two files of 5,000 (50 lines of 100), one numbered under "1502" (kind "3"), the
     // other under "1604" (kind "C").
     double stockMs = 0;
+    bool stockDone = true;
     QStringList ends;
     for (const char* kind : {"3", "C"}) {
         QByteArray stock = "ref;dep;x;lot;per;qte;prix\r\n";
@@ -125,6 +130,7 @@ void bench_integration(const data::InstallationPaths& paths) {
         s.write(stock);
         s.close();
         stockMs += elapsed_ms([&] { r = integration::run_integration(QString::fromLatin1(kind), c); });
+        stockDone = stockDone && r.ok;
         ends << r.message.trimmed();
     }
     const QStringList unitColumns = {
@@ -145,7 +151,8 @@ void bench_integration(const data::InstallationPaths& paths) {
         return v;
     });
     figure("Intégration : reprise de stock de 10 000 produits", stockMs, stockPlain, 3000,
-           QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(ends.join(QStringLiteral(" ; "))));
+           QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(ends.join(QStringLiteral(" ; "))),
+           stockDone);
 }
 
 }  // namespace kv::bench

@@ -18,8 +18,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTextStream>
 #include <QVariant>
 
 #include <atomic>
@@ -230,7 +232,7 @@ double slowest_write_during(const QString& mondrel, const std::function<void()>&
 
 // The figures of one size, for the growth printed at the end.
 struct Sized {
-    double merge = 0, recap = 0, csv = 0, index = 0;
+    double merge = 0, recap = 0, csv = 0, index = 0, detail = 0;
     long mergeMb = 0, recapMb = 0, csvMb = 0, indexMb = 0;
 };
 
@@ -300,7 +302,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     print_memory("  mémoire de la fusion", out.mergeMb);
     const double slowest = slowest_write_during(main0, merge_all, &writes);
     std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
-                slowest, writes, slowest <= 1000 ? "ok" : "DEPASSE");
+                slowest, writes, kv::bench::verdict(slowest <= 1000));
 
     const db::Database fou = db::Database::open(fouach);
     const db::Database mondrel = db::Database::open(main0);
@@ -344,7 +346,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const double csvPlain = merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0);
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
     print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
-                 csvPlain, 3 * csvPlain);
+                 csvPlain, (scale == 1 ? 3 : 2) * csvPlain);
     print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
@@ -367,61 +369,73 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const QString extraction = QDir(paths.users).filePath(QStringLiteral("bench_indice.csv"));
     int indexed = 0;
     reset_peak_memory();
-    double parts[5] = {};
+    double parts[2] = {};
+    const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
+    // The window's summary run: the merge of the year's deliveries, then the summary and its
+    // extraction in one walk.
     out.index = best_ms(runs, {}, [&] {
         QElapsedTimer t;
         t.start();
-        double before = 0;
-        const auto lap = [&](int i) {
-            const double now = t.nsecsElapsed() / 1e6;
-            parts[i] = now - before;
-            before = now;
-        };
-        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params)
+        indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params,
+                                                    products::SliceRead::SelectedRowids)
                       .count;
-        lap(0);
-        const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
+        parts[0] = t.nsecsElapsed() / 1e6;
+        products::IndexExtraction extracted(extraction);
         std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
-        products::print_index_summary(*p, units, {}, setup);
+        products::print_index_summary(*p, extracted.along(units), {}, setup);
         p->endDoc();
-        lap(1);
+        QString error;
+        if (!extracted.commit(&error)) std::printf("  (%s)\n", qPrintable(error));
+        parts[1] = t.nsecsElapsed() / 1e6 - parts[0];
+    });
+    out.indexMb = peak_memory_mb();
+    std::printf("(dernier passage : fusion %.0f ms, récapitulatif et extraction %.0f ms)\n", parts[0], parts[1]);
+    // The detailed print of the same units (after its fill pass), a page per supplier and a
+    // line per order: its pages take their time beside a baseline that draws nothing.
+    out.detail = best_ms(runs, {}, [&] {
         tri.execute(QStringLiteral("update tripro set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
                                    "'__/__/____') where (num_cde is null or dat_cde is null) and ") +
                         period.where,
                     period.params);
-        lap(2);
         std::unique_ptr<print::Printer> d = print::Printer::makePdf(pdf);
         products::print_index_detail(*d, units, {}, setup);
         d->endDoc();
-        lap(3);
-        QString error;
-        if (!products::write_index_extraction(extraction, units, &error)) std::printf("  (%s)\n", qPrintable(error));
-        lap(4);
     });
-    std::printf("(dernier passage : fusion %.0f ms, récapitulatif %.0f ms, complément %.0f ms, détail %.0f ms, "
-                "extraction %.0f ms)\n",
-                parts[0], parts[1], parts[2], parts[3], parts[4]);
-    out.indexMb = peak_memory_mb();
-    double indexPlain = merge_plain(triPath, folder, indexFields, period);
+    const QString walk = QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
+                                        "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid");
+    double indexPlain = merge_plain(triPath, folder, indexFields, period), detailPlain = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
         d.setDatabaseName(triPath);
         d.open();
-        // The same units read for the summary, the detail and the extraction.
+        // The same units read once in the print's order, counted by supplier and written to a
+        // CSV file line by line, with Qt alone.
         indexPlain += elapsed_ms([&] {
-            for (int i = 0; i < 3; ++i)
-                plain_rows(d,
-                           QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
-                                          "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid"),
-                           period.params, -1);
+            QFile csv(extraction + QStringLiteral(".plain"));
+            csv.open(QIODevice::WriteOnly);
+            QTextStream out(&csv);
+            QSqlQuery q(d);
+            q.setForwardOnly(true);
+            plain_exec(q, walk, period.params);
+            QHash<QString, int> bySupplier;
+            while (q.next()) {
+                ++bySupplier[q.value(0).toString()];
+                out << q.value(6).toString() << ';' << q.value(0).toString() << ';' << q.value(1).toString() << ';'
+                    << q.value(2).toString() << ';' << q.value(3).toString() << ';' << q.value(5).toString() << "\r\n";
+            }
         });
+        QFile::remove(extraction + QStringLiteral(".plain"));
+        detailPlain = elapsed_ms([&] { plain_rows(d, walk, period.params, -1); });
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     std::printf("(indice : %d unités livrées)\n", indexed);
-    // The baseline reads the units and draws nothing: the limit leaves the pages their time.
+    // Within twice the same reading at 16x; at 1x the run's fixed costs (files opened, the
+    // PDF file made) weigh more beside a baseline of a few hundred milliseconds.
     print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
-                 indexPlain, 5 * indexPlain);
+                 indexPlain, (scale == 1 ? 3 : 2) * indexPlain);
+    print_figure(QStringLiteral("Indice livraison détaillé %1").arg(QLatin1String(size)).toUtf8().constData(), out.detail,
+                 detailPlain, (scale == 1 ? 10 : 5) * detailPlain);
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;
@@ -451,6 +465,7 @@ void bench_inventory(const data::InstallationPaths& paths) {
     growth("récapitulatif", small.recap, large.recap, small.recapMb, large.recapMb);
     growth("inventaire en CSV", small.csv, large.csv, small.csvMb, large.csvMb);
     growth("indice livraison", small.index, large.index, small.indexMb, large.indexMb);
+    growth("indice livraison détaillé", small.detail, large.detail, small.indexMb, large.indexMb);
 
     const QString folder = QDir(paths.users).filePath(QStringLiteral("bench_inventory_1"));
     const auto [fields, select] = unit_copy();

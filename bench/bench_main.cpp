@@ -2,6 +2,7 @@
 // program beside the same work done alone through Qt Sql on the same file, so that the ratio
 // shows. Run by scripts/bench (never by the tests).
 
+#include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "bench/generate.h"
 #include "master/QV_artges.h"
@@ -35,7 +36,9 @@ void bench_numbering(const data::InstallationPaths& paths);  // bench_numbering.
 void bench_accounting(const data::InstallationPaths& paths);  // bench_accounting.cpp
 void bench_validation(const data::InstallationPaths& paths);  // bench_validation.cpp
 void bench_deliveries(const data::InstallationPaths& paths);  // bench_deliveries.cpp
-void bench_editions(const data::InstallationPaths& paths);  // bench_editions.cpp
+// bench_editions.cpp (companies of their own, at two sizes of the sales history)
+void bench_editions(const std::function<void(const data::InstallationPaths&)>& signIn);
+void bench_client_window(const data::InstallationPaths& paths, int size, SizedFigures& figures);  // bench_clients.cpp
 void bench_postal(const data::InstallationPaths& paths);  // bench_postal.cpp
 void bench_statistics(const data::InstallationPaths& paths);  // bench_statistics.cpp
 void bench_confirmations(const data::InstallationPaths& paths);  // bench_confirmations.cpp
@@ -157,28 +160,28 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_DOCUMENTS") == 1) {
         kv::bench::bench_documents(paths);
         print_peak("documents");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_MIGRATION=1: the zone product move alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_MIGRATION") == 1) {
         kv::bench::bench_migration();
         print_peak("migration");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_TOOLS=1: the maintenance tools alone (tool 00 at both sizes).
     if (qEnvironmentVariableIntValue("KV_BENCH_TOOLS") == 1) {
         kv::bench::bench_tools(paths);
         print_peak("tools");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_SCALE2=1: the selection, traceability, accounting transfer and statements figures
     // on spread companies at 1x and 16x alone.
@@ -186,13 +189,28 @@ int main(int argc, char** argv) {
         kv::bench::bench_scale2(sign_in);
         print_peak("scale2");
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
+    }
+    // KV_BENCH_CLIENTS=1: the client window's openings alone, on the bench company.
+    if (qEnvironmentVariableIntValue("KV_BENCH_CLIENTS") == 1) {
+        kv::bench::SizedFigures figures;
+        for (int size = 0; size < 2; ++size) kv::bench::bench_client_window(paths, size, figures);
+        figures.print("Fenêtre des clients, deux séries d'ouvertures sur la société du banc");
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
+    }
+    // KV_BENCH_EDITIONS=1: the invoices printed to a PDF file alone, at both sizes.
+    if (qEnvironmentVariableIntValue("KV_BENCH_EDITIONS") == 1) {
+        kv::bench::bench_editions(sign_in);
+        print_peak("editions");
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
         kv::bench::bench_inventory(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
 
     // The recordset over every unit, beside the same query stepped through Qt Sql.
@@ -293,27 +311,27 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_POSTAL") == 1) {
         kv::bench::bench_postal(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_CONFIRMATIONS=1: the confirmation windows opened and 200 confirmations invoiced
     // alone, at two sizes of the history.
     if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
         kv::bench::bench_confirmations(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_DESKRUNS=1: another desk's invoice saves during the long runs over the product
     // files alone, at both sizes.
     if (qEnvironmentVariableIntValue("KV_BENCH_DESKRUNS") == 1) {
         kv::bench::bench_desk_runs(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_STATISTICS=1: the statistics rebuild and first pages alone, at both sizes.
     if (qEnvironmentVariableIntValue("KV_BENCH_STATISTICS") == 1) {
         kv::bench::bench_statistics(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
@@ -321,7 +339,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIntValue("KV_BENCH_STATEMENTS") == 1) {
         kv::bench::bench_statements(paths);
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     // The document lines: the available-units table and the commit of a tracked line.
     if (!scaleOnly) kv::bench::bench_lines(paths);
@@ -331,7 +349,7 @@ int main(int argc, char** argv) {
         kv::bench::bench_scale(paths);
         std::printf("\nMémoire maximale du processus : %ld Mo\n", kv::bench::process_peak_mb());
         kv::ui::set_message_seam(nullptr);
-        return 0;
+        return kv::bench::bench_exit_code();
     }
     print_peak("documents");
     kv::bench::bench_followup(paths);  // open order lines of 25,000 orders
@@ -354,7 +372,7 @@ int main(int argc, char** argv) {
     print_peak("migration");
     kv::bench::bench_inventory(paths);  // the inventory merge and recap, the purchase statistics
     print_peak("inventory");
-    kv::bench::bench_editions(paths);  // 100 invoices of 10 lines printed to one PDF
+    kv::bench::bench_editions(sign_in);  // 100 invoices and one of 60 lines to PDF, with pictures, at 1x and 16x
     print_peak("editions");
     kv::bench::bench_postal(paths);  // the postal batch file and 100 per-invoice files
     print_peak("postal");
@@ -382,5 +400,5 @@ int main(int argc, char** argv) {
     kv::bench::print_memory("Mémoire maximale du processus", peak);
     std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
     kv::ui::set_message_seam(nullptr);
-    return 0;
+    return kv::bench::bench_exit_code();
 }

@@ -2,6 +2,7 @@
 // write, close), beside the same read-increment-write done alone through Qt Sql on the same
 // file.
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "data/numbering.h"
 
@@ -85,7 +86,7 @@ void bench_numbering(const data::InstallationPaths& paths) {
     constexpr double kLimit = 10;
     std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
                 "Numérotation : prise d'un numéro", taken.best, plain.best,
-                plain.best > 0 ? taken.best / plain.best : 0, kLimit, taken.best <= kLimit ? "ok" : "DEPASSE");
+                plain.best > 0 ? taken.best / plain.best : 0, kLimit, kv::bench::verdict(taken.best <= kLimit));
     std::printf("  (moyenne sur %d prises : %.2f ms, Qt Sql seul %.2f ms ; dernier numéro pris %s)\n", kRuns,
                 taken.mean, plain.mean, qPrintable(last));
 }

@@ -4,6 +4,7 @@
 // alone into QPdfWriter (the operations of the run recorded once and replayed: texts, rules,
 // boxes and bars).
 
+#include "bench/bench_support.h"
 #include "data/installation.h"
 #include "editions/edition_engine.h"
 #include "platform/db/db.h"
@@ -124,7 +125,7 @@ double bench_postal_best(int runs, const std::function<void()>& reset, const std
 
 void bench_postal_line(const char* what, double run, double alone, double limit) {
     std::printf("%-46s %9.2f ms   QPainter seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, run, alone,
-                alone > 0 ? run / alone : 0, limit, run <= limit ? "ok" : "DEPASSE");
+                alone > 0 ? run / alone : 0, limit, kv::bench::verdict(run <= limit));
 }
 
 }  // namespace

@@ -546,7 +546,7 @@ void bench_scale(const data::InstallationPaths& paths) {
         const double ratio = f.baseN > 0 ? f.atN / f.baseN : 0;
         const bool ok = f.atN <= f.limit && growth <= 1.5;
         std::printf("%-52s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %5.0f ms  %s\n", f.what, f.at1, f.base1, f.atN, f.baseN,
-                    ratio, growth, f.limit, ok ? "ok" : "DEPASSE");
+                    ratio, growth, f.limit, kv::bench::verdict(ok));
     }
 }
 

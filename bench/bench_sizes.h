@@ -21,6 +21,8 @@ struct SizedFigure {
     double value[2] = {0, 0}, base[2] = {0, 0};
     long peakMb[2] = {-1, -1};
     QString note[2];         // what the run read (units, invoices), printed under the table
+    double ratioLimit = 0;   // value / baseline at each size; 0 when the limit is in ms at 16x
+    bool limitAtBothSizes = false;  // the limit in ms holds at 1x too
 };
 
 class SizedFigures {
@@ -29,8 +31,16 @@ public:
     SizedFigure& at(const QString& what, double limit, double growthLimit = 0) {
         for (SizedFigure& f : figures_)
             if (f.what == what) return f;
-        figures_.push_back({what, limit, growthLimit, {0, 0}, {0, 0}, {-1, -1}, {}});
+        figures_.push_back({what, limit, growthLimit, {0, 0}, {0, 0}, {-1, -1}, {}, 0, false});
         return figures_.back();
+    }
+
+    // A figure whose limit is its ratio to its baseline at both sizes (the same work done
+    // set-based, or drawn by QPainter alone) rather than a time.
+    void recordRatio(const QString& what, double ratioLimit, int size, double value, double base, long peakMb,
+                     const QString& note = {}) {
+        record(what, 0, size, value, base, peakMb, note);
+        at(what, 0).ratioLimit = ratioLimit;
     }
 
     // One figure measured at one size (0 the first, 1 sixteen times): its best time, its
@@ -46,7 +56,8 @@ public:
 
     // The table: a figure holds when it was measured at both sizes, its 16x value is within its
     // limit, its growth within its own when it has one, and its peak memory at 16x within
-    // kPeakLimitMb. A figure not measured (its window or control not found) is said so.
+    // kPeakLimitMb (a figure limited by its ratio holds it at both sizes). A figure not measured
+    // (its window or control not found) is said so; a figure that misses fails the bench.
     void print(const char* title) const {
         std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %9s %8s\n", title, "", "1x ms", "Qt Sql", "16x ms", "Qt Sql",
                     "rapport", "crois.", "Mo 1x/16x", "limite");
@@ -54,13 +65,19 @@ public:
             const double growth = f.value[0] > 0 ? f.value[1] / f.value[0] : 0;
             const double ratio = f.base[1] > 0 ? f.value[1] / f.base[1] : 0;
             const bool measured = f.value[0] > 0 && f.value[1] > 0 && f.peakMb[1] >= 0;
-            const bool ok = measured && f.value[1] <= f.limit && (f.growthLimit <= 0 || growth <= f.growthLimit) &&
-                            f.peakMb[1] <= kPeakLimitMb;
-            const QString limit = f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
-                                                    : QStringLiteral("%1 ms").arg(f.limit);
+            const bool withinRatio = f.ratioLimit <= 0 || (f.base[0] > 0 && f.base[1] > 0 &&
+                                                           f.value[0] <= f.ratioLimit * f.base[0] &&
+                                                           f.value[1] <= f.ratioLimit * f.base[1]);
+            const bool withinLimit = f.ratioLimit > 0 || (f.value[1] <= f.limit && (!f.limitAtBothSizes || f.value[0] <= f.limit));
+            const bool ok = measured && withinLimit && withinRatio &&
+                            (f.growthLimit <= 0 || growth <= f.growthLimit) && f.peakMb[1] <= kPeakLimitMb;
+            const QString limit = f.ratioLimit > 0    ? QStringLiteral("rapp. %1").arg(f.ratioLimit)
+                                  : f.limitAtBothSizes ? QStringLiteral("%1 ms 1x/16x").arg(f.limit)
+                                  : f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
+                                                      : QStringLiteral("%1 ms").arg(f.limit);
             std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.2f %4ld/%4ld %8s  %s\n", qPrintable(f.what), f.value[0],
                         f.base[0], f.value[1], f.base[1], ratio, growth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
-                        ok ? "ok" : measured ? "DEPASSE" : "NON MESURE");
+                        ok ? "ok" : (++failed_figures(), measured ? "DEPASSE" : "NON MESURE"));
             if (!f.note[0].isEmpty() || !f.note[1].isEmpty())
                 std::printf("  (%s ; %s)\n", qPrintable(QStringLiteral("1x : ") + f.note[0]),
                             qPrintable(QStringLiteral("16x : ") + f.note[1]));

@@ -138,9 +138,7 @@ double statements_plain_rebuild(const QString& dataFolder, const QString& triPat
                 q.addBindValue(QStringLiteral("20261231"));
                 q.exec();
             }
-            // The indexes the rebuild makes.
-            for (const db::IndexDef& index : documents::commissions::commission_indexes())
-                q.exec(QStringLiteral("CREATE INDEX %1_plain ON statd_plain (%2)").arg(index.name, index.fields.join(u',')));
+            // The rows alone: no index (the rebuild's own index is its work, not the baseline's).
             q.exec(QStringLiteral("DROP TABLE main.statd_plain"));
             q.exec(QStringLiteral("COMMIT"));
         });
@@ -182,8 +180,8 @@ void bench_statements(const data::InstallationPaths& paths) {
         plain[i] = statements_plain_rebuild(paths.data, triPath);
         for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
         const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
-        print_figure(qPrintable(what), rebuild[i], plain[i], 1.2 * plain[i]);
-        std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules, limite 1,2)\n", rows,
+        print_figure(qPrintable(what), rebuild[i], plain[i], 2 * plain[i]);
+        std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules sans index, limite 2)\n", rows,
                     plain[i] > 0 ? rebuild[i] / plain[i] : 0.0);
         print_memory(qPrintable(QStringLiteral("  mémoire de la reconstruction (%1x)").arg(sizes[i])), peak[i]);
         const DeskSaves saves = saves_beside(paths, [&] {

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QString>
 #include <QVariantList>
 
 #include <QFile>
@@ -82,11 +83,47 @@ inline void leave_box(QWidget* w) {
     QApplication::sendEvent(w, &out);
 }
 
+// The figures that missed their limit or whose run was refused: any one makes kv_bench end
+// with a failure, so that scripts/bench says a miss by its exit status, not only in its lines.
+inline int& failed_figures() {
+    static int failed = 0;
+    return failed;
+}
+
+// The word that ends a figure's line: "ok", or "DEPASSE" counted as a failure. Every line that
+// compares a figure with its limit takes its word from here.
+inline const char* verdict(bool ok) {
+    if (!ok) ++failed_figures();
+    return ok ? "ok" : "DEPASSE";
+}
+
+// A run that was refused (its end message says nothing was done, or the bench found its work
+// missing) measured nothing: it is said and fails the bench, whatever its time. Returns ok.
+inline bool run_done(bool ok, const char* what, const QString& why) {
+    if (!ok) {
+        ++failed_figures();
+        std::printf("%-46s REFUSE : %s\n", what, qPrintable(why.simplified()));
+    }
+    return ok;
+}
+
+// The end of kv_bench: the count of figures missed or refused, and the exit status.
+inline int bench_exit_code() {
+    if (failed_figures() > 0) {
+        std::printf("\n%d chiffre(s) hors limite ou refusé(s)\n", failed_figures());
+        std::fflush(stdout);
+        return 1;
+    }
+    std::printf("\nTous les chiffres dans leurs limites\n");
+    std::fflush(stdout);
+    return 0;
+}
+
 // One figure beside the same work done alone through Qt Sql, with the ratio and the limit.
 inline void print_figure(const char* what, double value, double baseline, double limit) {
     const double ratio = baseline > 0 ? value / baseline : 0;
     std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, value <= limit ? "ok" : "DEPASSE");
+                baseline, ratio, limit, verdict(value <= limit));
 }
 
 // The peak memory every run and the whole process must stay within, in Mo.
@@ -128,7 +165,7 @@ inline long run_peak_mb(const std::function<void()>& work) {
 }
 
 inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
-    std::printf("%-46s %9ld Mo   limite %5ld Mo  %s\n", what, mb, limit, mb >= 0 && mb <= limit ? "ok" : "DEPASSE");
+    std::printf("%-46s %9ld Mo   limite %5ld Mo  %s\n", what, mb, limit, verdict(mb >= 0 && mb <= limit));
 }
 
 }  // namespace kv::bench

@@ -56,7 +56,9 @@ db::TableDef product_table(const QString& suffix) {
              {idx("depot"), {"num_dep"}, false},
              {idx("patient"), {"reg_pat"}, false},
              {idx("bl"), {"num_liv"}, false},
-             {idx("per"), {"dat_per"}, false}}};
+             {idx("per"), {"dat_per"}, false},
+             // The period of the supplier delivery index, read in every product file.
+             {idx("liv"), {"tri_liv"}, false}}};
 }
 
 }  // namespace

@@ -18,12 +18,20 @@ QString entry_code(const QString& entry) {
     return hash < 1 ? QString() : entry.left(hash - 1);
 }
 
-QStringList param_entries(const db::Database& d, const QString& letter) {
+QString entry_text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// "code # label" of each row of a two-column query, read once forward: the lists are read
+// whole at every opening of the window.
+QStringList entries_of(const db::Database& d, const QString& sql, const QVariantList& params = {}) {
     QStringList out;
-    db::Recordset rs = d.openRecordset(
-        QStringLiteral("select num_par, lib_par from strparam where cod_par = ? order by num_par"), {letter});
-    for (; !rs.eof(); rs.moveNext()) out << rs.text("num_par") + QStringLiteral(" # ") + rs.text("lib_par");
+    d.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+        out << entry_text(v[0]) + QStringLiteral(" # ") + entry_text(v[1]);
+    });
     return out;
+}
+
+QStringList param_entries(const db::Database& d, const QString& letter) {
+    return entries_of(d, QStringLiteral("select num_par, lib_par from strparam where cod_par = ? order by num_par"), {letter});
 }
 
 QString discount_text(const QVariant& v) {
@@ -40,38 +48,28 @@ bool param_known(const db::Database& d, const QString& letter, const QString& co
 void QV_cltges::fill(Picker& p, const QStringList& entries, double& counter) {
     p.combo->clear();
     counter = 0;
-    if (p.none) {
-        p.combo->addItem(kNone);
-        ++counter;
-    }
-    for (const QString& e : entries) {
-        p.combo->addItem(e);
-        ++counter;
-    }
-    if (!p.unknown.isEmpty()) {
-        p.combo->addItem(p.unknown);
-        ++counter;
-    }
+    QStringList items;
+    if (p.none) items << kNone;
+    items << entries;
+    if (!p.unknown.isEmpty()) items << p.unknown;
+    p.combo->addItems(items);
+    counter = items.size();
     p.combo->setCurrentIndex(p.combo->count() > 0 ? 0 : -1);
 }
 
 void QV_cltges::remplit_rglt() {
-    QStringList entries;
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select cde_rglt, lib_rglt from strparrgt order by cde_rglt"));
-    for (; !rs.eof(); rs.moveNext()) entries << rs.text("cde_rglt") + QStringLiteral(" # ") + rs.text("lib_rglt");
-    fill(pRglt_, entries, nbre_combo2);
+    fill(pRglt_, entries_of(Db1, QStringLiteral("select cde_rglt, lib_rglt from strparrgt order by cde_rglt")), nbre_combo2);
 }
 void QV_cltges::remplit_fam() { fill(pFam_, param_entries(Db1, QStringLiteral("C")), nbre_combo3); }
 void QV_cltges::remplit_dep() { fill(pDep_, param_entries(Db1, QStringLiteral("D")), nbre_combo4); }
 void QV_cltges::remplit_rep() { fill(pRep_, param_entries(Db1, QStringLiteral("R")), nbre_combo5); }
 void QV_cltges::remplit_rem() {
     QStringList entries;
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select rem_clt, rem_art, rem_rem from strparrem order by rem_clt, rowid"));
-    for (; !rs.eof(); rs.moveNext())
-        entries << rs.text("rem_clt") + QStringLiteral(" # ") + rs.text("rem_art") + QStringLiteral(" # ") +
-                       discount_text(rs.value(QStringLiteral("rem_rem")));
+    Db1.forEachRow(QStringLiteral("select rem_clt, rem_art, rem_rem from strparrem order by rem_clt, rowid"), {},
+                   [&](const QStringList&, const QVariantList& v) {
+                       entries << entry_text(v[0]) + QStringLiteral(" # ") + entry_text(v[1]) + QStringLiteral(" # ") +
+                                      discount_text(v[2]);
+                   });
     fill(pRem_, entries, nbre_combo6);
 }
 void QV_cltges::remplit_zone() { fill(pZone_, param_entries(Db1, QStringLiteral("Z")), nbre_combo7); }

@@ -10,6 +10,11 @@
 
 namespace kv::master {
 
+namespace {
+// A value of the lists read forward, as a recordset's text() gives it.
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+}  // namespace
+
 void QV_cltges::showList(const QString& sql, const QVariantList& params) {
     Rs1 = Db1.openRecordset(sql, params);
     DBGrid1->bind(Rs1);
@@ -18,17 +23,17 @@ void QV_cltges::showList(const QString& sql, const QVariantList& params) {
 // The code lists only: the client list itself is filled once, by the selection that the load
 // runs after every list is ready.
 void QV_cltges::remplit_sel_codes() {
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select clt_cod, clt_nom, clt_l5 from strclient order by clt_cod"));
     for (QComboBox* c : {Combo10, Combo11}) {
         c->clear();
         c->addItem(QStringLiteral("999999 # Tous les clients"));
     }
-    // The entries are added to each list at once (one by one is slow at thousands of clients).
+    // The clients read once forward (a recordset's keys and pages cost more than this walk at
+    // thousands of clients), and added to each list at once (one by one is slow too).
     QStringList entries;
-    for (; !rs.eof(); rs.moveNext())
-        entries << rs.text("clt_cod") + QStringLiteral(" # ") + rs.text("clt_nom") + QStringLiteral(" - ") +
-                       rs.text("clt_l5");
+    Db1.forEachRow(QStringLiteral("select clt_cod, clt_nom, clt_l5 from strclient order by clt_cod"), {},
+                   [&](const QStringList&, const QVariantList& v) {
+                       entries << text(v[0]) + QStringLiteral(" # ") + text(v[1]) + QStringLiteral(" - ") + text(v[2]);
+                   });
     Combo10->addItems(entries);
     Combo11->addItems(entries);
     Combo10->setCurrentIndex(0);
@@ -37,24 +42,24 @@ void QV_cltges::remplit_sel_codes() {
 
 void QV_cltges::remplit_sel_list(QComboBox* combo, const QString& first, const QString& letter) {
     combo->clear();
-    combo->addItem(first);
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select num_par, lib_par from strparam where cod_par = ? order by num_par"), {letter});
-    for (; !rs.eof(); rs.moveNext()) combo->addItem(rs.text("num_par") + QStringLiteral(" # ") + rs.text("lib_par"));
+    QStringList items{first};
+    Db1.forEachRow(QStringLiteral("select num_par, lib_par from strparam where cod_par = ? order by num_par"), {letter},
+                   [&](const QStringList&, const QVariantList& v) { items << text(v[0]) + QStringLiteral(" # ") + text(v[1]); });
+    combo->addItems(items);
     combo->setCurrentIndex(0);
 }
 
 void QV_cltges::remplit_sel_rem() {
     Combo60->clear();
-    Combo60->addItem(QStringLiteral("999 # Toutes les codes"));
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select rem_clt, rem_art, rem_rem from strparrem order by rem_clt, rowid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        const QVariant rem = rs.value(QStringLiteral("rem_rem"));
-        Combo60->addItem(rs.text("rem_clt") + QStringLiteral(" # ") + rs.text("rem_art") + QStringLiteral(" # ") +
-                         (rem.isNull() ? QString()
-                                       : QString::number(rem.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','))));
-    }
+    QStringList items{QStringLiteral("999 # Toutes les codes")};
+    Db1.forEachRow(QStringLiteral("select rem_clt, rem_art, rem_rem from strparrem order by rem_clt, rowid"), {},
+                   [&](const QStringList&, const QVariantList& v) {
+                       const QVariant& rem = v[2];
+                       items << text(v[0]) + QStringLiteral(" # ") + text(v[1]) + QStringLiteral(" # ") +
+                                    (rem.isNull() ? QString()
+                                                  : QString::number(rem.toDouble(), 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+                   });
+    Combo60->addItems(items);
     Combo60->setCurrentIndex(0);
 }
 

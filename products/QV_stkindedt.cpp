@@ -132,12 +132,12 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         return;
     }
     const QString start = period_key(Mskdeb->text()), end = period_key(Mskfin->text());
-    const QString period = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
+    const QString period = index_period();
     missing_.clear();
     if (v_.gather) {
         kv::ui::busy_pointer();
         missing_ = merge_product_databases(Db2, g.chemin_data, all_zone_product_files(Db1, g.chemin_data), index_copy_fields(),
-                                           period, {start, end})
+                                           period, {start, end}, SliceRead::SelectedRowids)
                        .missing;
         kv::ui::default_pointer();
     }
@@ -160,16 +160,18 @@ void DeliveryIndexWindow::cmdvalide_Click() {
         return Rs2.eof() ? QString() : Rs2.text(QStringLiteral("fou_nom"));
     };
     print::Printer* started = nullptr;
-    // The units of the period, read once for the print and the extraction: the file lists the
-    // units printed, whatever another desk enters meanwhile.
-    UnitWalk<IndexUnit> walk;
+    // The units of the period, read once for the print and the extraction: the extraction is
+    // filled by the walk that prints, so that the file lists the units printed, whatever
+    // another desk enters meanwhile, and appears only if asked for.
+    const QString path = extraction_csv_path(g.chemin_user, QDate::currentDate());
+    std::unique_ptr<IndexExtraction> extraction;
     try {
         if (!choose_report_printer(this)) return;
         print::Printer& p = print::current_printer();
         started = &p;
+        extraction = std::make_unique<IndexExtraction>(path);
         if (Option1_0->isChecked()) {
-            walk = units(start, end);
-            print_index_summary(p, walk, weights(), setup);
+            print_index_summary(p, extraction->along(units(start, end)), weights(), setup);
         } else {
             kv::ui::busy_pointer();
             // The fill pass: every selected unit gets an order number and an order date.
@@ -178,8 +180,7 @@ void DeliveryIndexWindow::cmdvalide_Click() {
                                .arg(table) +
                            period,
                        {start, end});
-            walk = units(start, end);
-            print_index_detail(p, walk, weights(), setup);
+            print_index_detail(p, extraction->along(units(start, end)), weights(), setup);
         }
         p.endDoc();
         p.setOrientation(1);
@@ -198,9 +199,8 @@ void DeliveryIndexWindow::cmdvalide_Click() {
     }
     try {
         kv::ui::busy_pointer();
-        const QString path = extraction_csv_path(g.chemin_user, QDate::currentDate());
         QString error;
-        const bool written = write_index_extraction(path, walk, &error);
+        const bool written = extraction->commit(&error);
         end_extraction(written, path, error);
     } catch (const std::exception& e) {
         kv::ui::default_pointer();

@@ -183,15 +183,16 @@ bool copy_keeps_checks(const db::Database& tri, const db::TableDef& target, cons
 // selects, its values bound, copied into `target` with the `columns` of both, in the source's
 // rowid order, a slice of rowids per statement. Returns the units copied.
 int copy_units_between(const db::Database& db, const QString& source, const QString& target, const QStringList& columns,
-                       const QString& where, const QVariantList& params) {
+                       const QString& where, const QVariantList& params, SliceRead read) {
     // The names are the callers' own schema, table and field names.
     const QString fields = columns.join(QStringLiteral(", "));
     return copy_units_in_slices(db, QStringLiteral("insert into %1 (%2) select %2 from %3").arg(target, fields, source),
-                                rowid_span(db, source), where, params, SliceRead::Planned);
+                                rowid_span(db, source), where, params, read);
 }
 }  // namespace
 
-QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params) {
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params,
+                       SliceRead read) {
     const QString name = QStringLiteral("temp.kv_units");
     // The fields keep their kind and their comparison without regard to case, so that the walk's
     // order over the copy is the order over the file.
@@ -204,12 +205,13 @@ QString snapshot_units(const db::Database& db, const QStringList& fields, const 
     }
     db.execute(QStringLiteral("DROP TABLE IF EXISTS ") + name);
     db.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns.join(QStringLiteral(", "))));
-    copy_units_between(db, QStringLiteral("main.strproduit"), name, fields, where, params);
+    copy_units_between(db, QStringLiteral("main.strproduit"), name, fields, where, params, read);
     return name;
 }
 
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
-                                    const QStringList& fields, const QString& where, const QVariantList& params) {
+                                    const QStringList& fields, const QString& where, const QVariantList& params,
+                                    SliceRead read) {
     const db::RunLabel runLabel(QStringLiteral("la fusion des bases produits"));
     MergeResult r;
     const db::TableDef work = tri.tableDef(QStringLiteral("tripro"));
@@ -260,7 +262,7 @@ MergeResult merge_product_databases(const db::Database& tri, const QString& data
             if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = ON"));
             try {
                 r.count += copy_units_between(tri, s.schema + QStringLiteral(".strproduit"), QStringLiteral("main.") + kMergeTable,
-                                              s.fields, where, params);
+                                              s.fields, where, params, read);
             } catch (...) {
                 if (checked) tri.execute(QStringLiteral("PRAGMA ignore_check_constraints = OFF"));
                 throw;

@@ -6,6 +6,7 @@
 
 #include "platform/db/db.h"
 #include "platform/print/printer.h"
+#include "products/unit_slices.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -13,8 +14,13 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+namespace kv::data::csv {
+class FileWriter;
+}
 
 namespace kv::products {
 
@@ -43,7 +49,8 @@ QString missing_files_note(const QStringList& missing);
 // rowids (copy_units_in_slices) into a table of the connection's own (`temp.kv_units`, made again at each call; its rowids
 // follow the file's), with the `fields` given: a long walk over them then holds no lock on the
 // file. Returns the copy's name.
-QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params);
+QString snapshot_units(const db::Database& db, const QStringList& fields, const QString& where, const QVariantList& params,
+                       SliceRead read = SliceRead::Planned);
 
 // ---- Inventory -----------------------------------------------------------------------
 
@@ -84,7 +91,8 @@ struct MergeResult {
 // order within each source (the readers order the work copy themselves). Shows its progress:
 // one count per database copied, one for the work table replaced.
 MergeResult merge_product_databases(const db::Database& tri, const QString& dataFolder, const QStringList& files,
-                                    const QStringList& fields, const QString& where, const QVariantList& params);
+                                    const QStringList& fields, const QString& where, const QVariantList& params,
+                                    SliceRead read = SliceRead::Planned);
 
 // One unit as the inventory prints it.
 struct InventoryUnit {
@@ -183,6 +191,9 @@ struct IndexPrintSetup {
 };
 // The fields of a unit that the gathering of every product database copies for the index.
 QStringList index_copy_fields();
+// The period condition of the index over a product file or its copy (delivery keys bound as
+// the first and the last day), served by the delivery-key index of every product file.
+QString index_period();
 // The units of the period (delivery keys "yyyymmdd") of a table, in print order (supplier,
 // order date, order, insertion), read each time the walk runs; those of a product file
 // ("strproduit") from a copy made at the call (see snapshot_units).
@@ -194,6 +205,20 @@ void print_index_detail(print::Printer& p, const UnitWalk<IndexUnit>& units, con
 // "Extraction_Produits_Livraison_<yyyymmdd>.csv" in the folder.
 QString extraction_csv_path(const QString& userFolder, const QDate& day);
 bool write_index_extraction(const QString& path, const UnitWalk<IndexUnit>& units, QString* error);
+// The extraction filled during the walk that prints the index, so that the units are read
+// once: the file appears only at commit, and nothing is left when it is never committed.
+class IndexExtraction {
+public:
+    explicit IndexExtraction(const QString& path);
+    ~IndexExtraction();
+    void put(const IndexUnit& u);
+    // The walk that gives each unit to `each` and puts it in the extraction.
+    UnitWalk<IndexUnit> along(const UnitWalk<IndexUnit>& units);
+    bool commit(QString* error);
+
+private:
+    std::unique_ptr<data::csv::FileWriter> file_;
+};
 // "yyyy/mm/dd" of a stored "dd/mm/yyyy" through the mask "0000/00/00"; eight "_" for none.
 QString extraction_date(const QVariant& stored);
 

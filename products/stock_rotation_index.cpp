@@ -238,16 +238,19 @@ QStringList index_copy_fields() {
             QStringLiteral("ref_art")};
 }
 
+QString index_period() { return QStringLiteral("tri_liv >= ? and tri_liv <= ?"); }
+
 UnitWalk<IndexUnit> index_units(const db::Database& db, const QString& table, const QString& start, const QString& end) {
     const QString fields = QStringLiteral("fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art");
-    const QString period = QStringLiteral("tri_liv >= ? and tri_liv <= ?");
+    const QString period = index_period();
     // `table` is one of the two the windows read.
     QString sql = QStringLiteral("select %1 from %2 where %3 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, table, period);
     QVariantList params{start, end};
     if (table.compare(QStringLiteral("strproduit"), Qt::CaseInsensitive) == 0) {
         // The main database, which other desks write: read in slices into a copy of the
         // connection's own.
-        const QString copy = snapshot_units(db, fields.split(QStringLiteral(", ")) << QStringLiteral("tri_cde"), period, params);
+        const QString copy = snapshot_units(db, fields.split(QStringLiteral(", ")) << QStringLiteral("tri_cde"), period, params,
+                                            SliceRead::SelectedRowids);
         sql = QStringLiteral("select %1 from %2 order by fou_cde, tri_cde, num_cde, rowid").arg(fields, copy);
         params.clear();
     }
@@ -414,15 +417,36 @@ QString extraction_date(const QVariant& stored) {
     return key.left(4) + QLatin1Char('/') + key.mid(4, 2) + QLatin1Char('/') + key.mid(6, 2);
 }
 
-bool write_index_extraction(const QString& path, const UnitWalk<IndexUnit>& units, QString* error) {
+IndexExtraction::IndexExtraction(const QString& path) {
     using data::csv::Cell;
-    data::csv::FileWriter file(path, {Cell("Reference"), Cell("N° Fournisseur"), Cell("N° Cde"), Cell("Date Cde"),
-                                      Cell("Livraison Prevue"), Cell("Date Livraison")});
+    file_ = std::make_unique<data::csv::FileWriter>(
+        path, data::csv::Row{Cell("Reference"), Cell("N° Fournisseur"), Cell("N° Cde"), Cell("Date Cde"),
+                             Cell("Livraison Prevue"), Cell("Date Livraison")});
+}
+
+IndexExtraction::~IndexExtraction() = default;
+
+void IndexExtraction::put(const IndexUnit& u) {
+    using data::csv::Cell;
     const auto date = [](const QString& d) { return extraction_date(d.isNull() ? QVariant() : QVariant(d)); };
-    units([&](const IndexUnit& u) {
-        file.put({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order), Cell(date(u.orderDate)),
-                  Cell(date(u.planned)), Cell(date(u.delivered))});
-    });
+    file_->put({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order), Cell(date(u.orderDate)),
+                Cell(date(u.planned)), Cell(date(u.delivered))});
+}
+
+UnitWalk<IndexUnit> IndexExtraction::along(const UnitWalk<IndexUnit>& units) {
+    return [this, units](const std::function<void(const IndexUnit&)>& each) {
+        units([&](const IndexUnit& u) {
+            each(u);
+            put(u);
+        });
+    };
+}
+
+bool IndexExtraction::commit(QString* error) { return file_->commit(error); }
+
+bool write_index_extraction(const QString& path, const UnitWalk<IndexUnit>& units, QString* error) {
+    IndexExtraction file(path);
+    units([&](const IndexUnit& u) { file.put(u); });
     return file.commit(error);
 }
 

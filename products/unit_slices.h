@@ -29,6 +29,9 @@ enum class SliceRead {
     Planned,     // by the way the planner finds for the range and the condition
     RowidRange,  // over the range of rowids alone ("not indexed"), for a condition whose index
                  // would be walked again for every slice
+    SelectedRowids,  // a condition that an index of every product file serves and that selects
+                     // a part of the file (a period): the rowids it selects are read first from
+                     // that index alone, in one statement, and each slice reads only those rows
 };
 
 // Runs `insertSelect` ("insert into <target> (<columns>) select <expressions> from <table>",
@@ -36,6 +39,8 @@ enum class SliceRead {
 // statement closed by "where rowid >= ? and rowid < ? and (<where>) order by rowid": the
 // slice's bounds, then the values of `where` are bound. `sliceDone` runs after each slice.
 // Returns the rows written.
+// With SliceRead::SelectedRowids, `table` is the table the statement reads (with its schema)
+// and `insertSelect` names it without an alias.
 int copy_units_in_slices(const db::Database& db, const QString& insertSelect, const RowidSpan& span, const QString& where,
                          const QVariantList& params, SliceRead read, qint64 rows = kUnitSlice,
                          const std::function<void()>& sliceDone = {});

@@ -266,11 +266,13 @@ db::Database open_work_database(const QString& userFolder) {
     if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
     db::Database d = db::Database::open(path);
     if (!d.hasTable(QStringLiteral("statd"))) data::create_missing_tables(d, *schema);
-    ensure_statd_indexes(d);
+    ensure_statd_indexes(d, {statd_opening_index()});
     return d;
 }
 
-int ensure_statd_indexes(const db::Database& tri) {
+QString statd_opening_index() { return QStringLiteral("idx_statd_datf"); }
+
+int ensure_statd_indexes(const db::Database& tri, const QStringList& names) {
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
     // By name, with the fields it has: an index an older version made on other fields is made
     // again as declared.
@@ -284,6 +286,7 @@ int ensure_statd_indexes(const db::Database& tri) {
     std::vector<db::IndexDef> missing;
     std::vector<QString> outdated;
     for (const db::IndexDef& index : statd->indexes) {
+        if (!names.isEmpty() && !names.contains(index.name, Qt::CaseInsensitive)) continue;
         const auto it = present.constFind(index.name.toLower());
         if (it == present.constEnd()) {
             missing.push_back(index);
@@ -293,9 +296,14 @@ int ensure_statd_indexes(const db::Database& tri) {
         }
     }
     if (missing.empty()) return 0;
+    // An index over the rows of a large period takes a moment: it is counted like the rebuild.
+    ui::Progress progress(QStringLiteral("Préparation des statistiques"), static_cast<int>(missing.size()));
     db::in_transaction(tri, [&] {
         for (const QString& name : outdated) tri.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));  // a declared name
-        for (const db::IndexDef& index : missing) tri.createIndex(QStringLiteral("statd"), index);
+        for (const db::IndexDef& index : missing) {
+            tri.createIndex(QStringLiteral("statd"), index);
+            progress.step();
+        }
     });
     return static_cast<int>(missing.size());
 }
@@ -431,10 +439,13 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     for (const Read& read : reads)
         built += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
                             progress);
+    // Only the index the window opens on comes with the rows: each kind makes its own at its
+    // first read, and the totals of its field with it (the old totals are another statd's).
     build.replace([&] { reads.clear(); },
                   [&] {
-                      for (const db::IndexDef& index : statd->indexes) tri.createIndex(QStringLiteral("statd"), index);
-                      make_group_totals(tri);
+                      for (const db::IndexDef& index : statd->indexes)
+                          if (index.name == statd_opening_index()) tri.createIndex(QStringLiteral("statd"), index);
+                      tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
                   });
     progress.step();
     return built;

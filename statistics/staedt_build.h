@@ -73,8 +73,12 @@ int regenerate(const db::Database& tri, const BuildRequest& request);
 // Opens the user's "tri.mdb" (created when missing) with its statistics table and its indexes.
 db::Database open_work_database(const QString& userFolder);
 
-// Makes the indexes of statd that the table lacks: a rebuild of the commissions leaves only
-// the one its print reads by. Returns the number made.
-int ensure_statd_indexes(const db::Database& tri);
+// Makes the indexes of statd named (every declared one when none is named) that the table
+// lacks or holds on other fields than declared, one step of a progress window each: a rebuild
+// leaves only the index the window opens on (the commissions the one their print reads by).
+// Returns the number made.
+int ensure_statd_indexes(const db::Database& tri, const QStringList& names = {});
+// The index of statd by invoice date, which the statistics window opens on.
+QString statd_opening_index();
 
 }  // namespace kv::statistics

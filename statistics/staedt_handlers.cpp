@@ -65,8 +65,9 @@ void QV_staedt::cmdval_Click() {
     b.frs = txtselfrs->text();
     b.regf = txtselregf->text();
     const SelectionQuery q = selection_query(b, kind_, company_);
-    // The commissions may have rebuilt statd since the window opened.
-    ensure_statd_indexes(Db2);
+    // The kind's indexes, made at its first read since statd was rebuilt (by the statistics or
+    // the commissions, maybe since the window opened).
+    ensure_kind_indexes(Db2, kind_);
     req_sql = q.sql;
     params_ = q.params;
     if (Rs3.isOpen()) Rs3.close();

@@ -1,9 +1,13 @@
 #include "statistics/staedt_pages.h"
 
+#include "statistics/staedt_build.h"
+
 #include "statistics/staedt_kinds.h"
 #include "statistics/staedt_select.h"
 
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 
 namespace kv::statistics {
 
@@ -395,14 +399,10 @@ OneLevelGroups one_level_groups(const db::Database& tri, const QString& kind, co
     OneLevelGroups out;
     out.tri = tri;
     out.field = QString::fromLatin1(key.field);
-    // The whole table: the totals of the rebuild when they are this statd's.
-    if (where.isEmpty() && tri.hasTable(QStringLiteral("statd_groups")))
-        for (const auto& f : staedt_total_fields())
-            if (f.first == out.field) {
-                const QVariant made = tri.scalar(
-                    QStringLiteral("SELECT sgr_value FROM statd_groups WHERE sgr_field = '#' LIMIT 1"));
-                out.fromTotals = made.isValid() && !made.isNull() && made.toString() == statd_stamp(tri);
-            }
+    // The kind's index, made at its first read after a rebuild; over the whole table, the
+    // field's totals, made once for this statd.
+    ensure_kind_indexes(tri, kind);
+    if (where.isEmpty()) out.fromTotals = make_group_totals(tri, out.field);
     out.notNull = kind == QLatin1String("13") || kind == QLatin1String("15");
     out.prefix = key.prefix;
     out.name = kind == QLatin1String("2") ? QStringLiteral("sta_li1") : QStringLiteral("sta_nom");
@@ -537,6 +537,7 @@ bool TwoLevelGroups::atEnd() {
 
 TwoLevelGroups two_level_groups(const db::Database& tri, const QString& kind, const QString& where,
                                 const QVariantList& params) {
+    ensure_kind_indexes(tri, kind);
     const StaedtTwoLevel k = staedt_two_level(kind);
     const StaedtKeyField group = staedt_key_field(k.group), line = staedt_key_field(k.line);
     TwoLevelGroups out;
@@ -603,15 +604,56 @@ QString statd_stamp(const db::Database& tri) {
     return QStringLiteral("%1:%2:%3").arg(root.toString(), last.toString(), rows.toString());
 }
 
-void make_group_totals(const db::Database& tri) {
-    tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
-    for (const auto& [field, index] : staedt_total_fields())
+namespace {
+// The row of field "#" that records for which statd the totals of a field were made.
+QString staedt_totals_mark(const QString& field, const QString& stamp) { return field + QLatin1Char('=') + stamp; }
+}  // namespace
+
+bool make_group_totals(const db::Database& tri, const QString& field) {
+    const auto it = std::find_if(staedt_total_fields().begin(), staedt_total_fields().end(),
+                                 [&](const auto& f) { return f.first == field; });
+    if (it == staedt_total_fields().end() || !tri.hasTable(QStringLiteral("statd_groups"))) return false;
+    const QString stamp = statd_stamp(tri);
+    if (tri.scalar(QStringLiteral("SELECT 1 FROM statd_groups WHERE sgr_field = '#' AND sgr_value = ? LIMIT 1"),
+                   {staedt_totals_mark(field, stamp)})
+            .isValid())
+        return true;
+    ensure_statd_indexes(tri, {it->second});
+    // The field and the index are names of the fixed list above.
+    db::in_transaction(tri, [&] {
+        tri.execute(QStringLiteral("DELETE FROM main.statd_groups WHERE sgr_field = ? OR (sgr_field = '#' AND "
+                                   "substr(sgr_value, 1, ?) = ?)"),
+                    {field, field.size() + 1, field + QLatin1Char('=')});
         tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value, sgr_first, sgr_net, sgr_qte) "
                                    "SELECT '%1', %1, min(rowid), total(sta_net), total(sta_qte) FROM main.statd "
                                    "INDEXED BY %2 GROUP BY %1")
-                        .arg(field, index));
-    tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value) VALUES ('#', ?)"), {statd_stamp(tri)});
+                        .arg(field, it->second));
+        tri.execute(QStringLiteral("INSERT INTO main.statd_groups (sgr_field, sgr_value) VALUES ('#', ?)"),
+                    {staedt_totals_mark(field, stamp)});
+    });
+    return true;
 }
+
+QStringList kind_indexes(const QString& kind) {
+    // Each kind's groups in the order of one index: the one-level kinds over their field with
+    // the two sums, the two-level kinds over their group's field then their line's, kind "52"
+    // over the client's lines in the order of its pages.
+    static const QHash<QString, QString> indexes = {
+        {"1", "idx_statd_clt_ref"},   {"2", "idx_statd_ref_clt"},  {"3", "idx_statd_fam_ref"},
+        {"4", "idx_statd_cdf_clt"},   {"9", "idx_statd_rep_clt"},  {"13", "idx_statd_chr_ref"},
+        {"15", "idx_statd_cp_ref"},   {"97", "idx_statd_fou_ref"}, {"98", "idx_statd_imp_tva"},
+        {"99", "idx_statd_datf"},     {"5", "idx_statd_clt_ref"},  {"51", "idx_statd_clt_fam"},
+        {"52", "idx_statd_clt_fam"},  {"6", "idx_statd_ref_clt"},  {"7", "idx_statd_fam_ref"},
+        {"8", "idx_statd_cdf_clt"},   {"10", "idx_statd_rep_clt"}, {"11", "idx_statd_cdf_ref"},
+        {"12", "idx_statd_fam_clt"},  {"14", "idx_statd_chr_ref"}, {"16", "idx_statd_cp_ref"},
+        {"17", "idx_statd_cp_clt"},   {"96", "idx_statd_fou_ref"}};
+    QStringList out{statd_opening_index()};
+    const QString own = indexes.value(kind);
+    if (!own.isEmpty() && own != out.front()) out << own;
+    return out;
+}
+
+int ensure_kind_indexes(const db::Database& tri, const QString& kind) { return ensure_statd_indexes(tri, kind_indexes(kind)); }
 
 void ClientPages::restart() {
     if (rows.isOpen()) rows.close();
@@ -659,6 +701,7 @@ bool ClientPages::atEnd() {
 }
 
 ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params) {
+    ensure_kind_indexes(tri, QStringLiteral("52"));
     ClientPages p;
     p.tri = tri;
     p.where = where;

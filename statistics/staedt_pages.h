@@ -89,10 +89,18 @@ struct ClientPages {
 ClientPages client_pages(const db::Database& tri, const QString& where, const QVariantList& params);
 bool draw_next_page(ClientPages& p, ScreenTotals& totals, const PageFrame& frame, Labels& labels, ScreenPage& page);
 
-// The totals of statd_groups made again from statd (by the rebuild, once statd has its
-// indexes), and what statd is now, as they record it.
-void make_group_totals(const db::Database& tri);
+// The totals of statd_groups of one field that keys a one-level kind of few, large groups,
+// made from statd through the field's index (made first when missing) unless they are already
+// this statd's; what statd is now, as they record it. False for a field without totals.
+bool make_group_totals(const db::Database& tri, const QString& field);
 QString statd_stamp(const db::Database& tri);
+
+// The indexes of statd that a kind's pages, walk and print read by: the dates the window opens
+// on, and the kind's own order. A rebuild makes only the first; each kind makes the others
+// when it is first read (ensure_kind_indexes, under a progress window), so that a rebuild
+// costs the rows it writes and a kind never read costs nothing.
+QStringList kind_indexes(const QString& kind);
+int ensure_kind_indexes(const db::Database& tri, const QString& kind);
 
 // The groups of a one-level kind over the selection (its condition and parameters). Without a
 // condition, a kind of few, large groups reads them from statd_groups while those are statd's.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImageReader>
 #include <QPageLayout>
 #include <QPageSize>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kv::print {
 
@@ -76,8 +78,14 @@ const QPaintDevice& recording_metrics_device() {
 }
 
 QStringList split_lines(const QString& text) {
+    // Most texts are one line: they are not run through the expression.
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
     return text.split(breaks);
+}
+
+bool same_font(const FontSpec& a, const FontSpec& b) {
+    return a.size == b.size && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.name == b.name;
 }
 
 PrintError invalid(const QString& what) {
@@ -124,6 +132,25 @@ public:
     virtual void end(Where where, bool hadOutput, int pages) = 0;
     virtual void abort(Where where, bool hadOutput) = 0;
     virtual const Recording* recording() const { return nullptr; }
+
+    // The QFont of a printer's font and its metrics on this back end's device, made again only
+    // when the font changes: a run prints thousands of texts in a few fonts.
+    struct Measured {
+        FontSpec spec;
+        QFont font;
+        std::optional<QFontMetricsF> metrics;
+    };
+    const Measured& measure(const FontSpec& spec) const {
+        if (!measured_.metrics || !same_font(measured_.spec, spec)) {
+            measured_.spec = spec;
+            measured_.font = make_font(spec);
+            measured_.metrics.emplace(measured_.font, &metricsDevice());
+        }
+        return measured_;
+    }
+
+private:
+    mutable Measured measured_;
 };
 
 namespace {
@@ -376,6 +403,8 @@ public:
             throw unavailable();
         }
         firstSheet_ = true;
+        painterFont_ = -1;
+        penIsText_ = false;
         if (earlier) replay();
         documentStart_ = spool_ ? spool_->size() : 0;
         if (!earlier) firstOrientation_ = orientation_;
@@ -387,7 +416,7 @@ public:
               const QString& t) override {
         Mark m;
         m.kind = Mark::Text;
-        m.font = font;
+        m.width = runFont(font);
         m.color = color;
         m.a = at;
         m.text = t;
@@ -404,9 +433,16 @@ public:
     void picture(Where, const QImage& image, const QString&, QRectF at) override {
         Mark m;
         m.kind = Mark::Picture;
-        m.image = image;
         m.a = at.topLeft();
         m.b = at.bottomRight();
+        if (spool_) {
+            // The run's copy of the picture is drawn, so that every page refers to one picture
+            // of the file, and the spool keeps only its number.
+            m.width = runPicture(image);
+            m.image = pictures_[static_cast<size_t>(m.width)];
+        } else {
+            m.image = image;
+        }
         put(m);
     }
     void end(Where, bool hadOutput, int) override {
@@ -436,12 +472,11 @@ public:
 private:
     struct Mark {
         enum Kind : quint8 { Text, Line, Box, Filled, Picture, Sheet } kind = Text;
-        QFont font;
         QColor color;
         QPointF a, b;
         QString text;
         QImage image;
-        int width = 1;  // Sheet: the orientation
+        int width = 1;  // Sheet: the orientation; Picture, Text: its picture's, its font's number
     };
 
     PrintError unavailable() const {
@@ -475,14 +510,42 @@ private:
         m.width = orientation;
         put(m);
     }
-    // Drawn at once, and kept in the run's spool for the documents after it.
+    // The number of a picture among the run's: the letterheads and footers of a run are the
+    // same few pictures on every page, kept once here (a picture loaded again by a later
+    // document is recognised by its pixels) instead of being encoded into the spool page after
+    // page. Drawing the same picture also lets the PDF file hold it once.
+    int runPicture(const QImage& image) {
+        const auto known = pictureKeys_.constFind(image.cacheKey());
+        if (known != pictureKeys_.constEnd()) return known.value();
+        int number = -1;
+        for (size_t i = 0; i < pictures_.size() && number < 0; ++i)
+            if (pictures_[i] == image) number = static_cast<int>(i);
+        if (number < 0) {
+            number = static_cast<int>(pictures_.size());
+            pictures_.push_back(image);
+        }
+        pictureKeys_.insert(image.cacheKey(), number);
+        return number;
+    }
+    // The number of a font among the run's: a run prints in a few fonts, kept once here with
+    // their ascent on the file's pages, so that neither the spool nor the drawing of a text
+    // works its font out again.
+    int runFont(const QFont& font) {
+        if (lastFont_ >= 0 && fonts_[static_cast<size_t>(lastFont_)] == font) return lastFont_;
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i] == font) return lastFont_ = static_cast<int>(i);
+        fonts_.push_back(font);
+        ascents_.push_back(-1);
+        return lastFont_ = static_cast<int>(fonts_.size() - 1);
+    }
+    // Drawn at once, and kept in the run's spool for the documents after it (a picture and a
+    // font by their numbers among the run's, in `width`).
     void put(const Mark& m) {
         draw(m);
         if (spool_) {
             QDataStream s(spool_.get());
             s << static_cast<quint8>(m.kind) << m.a << m.b << qint32(m.width);
-            if (m.kind == Mark::Text) s << m.font << m.color << m.text;
-            if (m.kind == Mark::Picture) s << m.image;
+            if (m.kind == Mark::Text) s << m.color << m.text;
         }
     }
     // The pages of the documents ended before, drawn again at the start of the work file.
@@ -499,8 +562,14 @@ private:
             s >> kind >> m.a >> m.b >> width;
             m.kind = static_cast<Mark::Kind>(kind);
             m.width = width;
-            if (m.kind == Mark::Text) s >> m.font >> m.color >> m.text;
-            if (m.kind == Mark::Picture) s >> m.image;
+            if (m.kind == Mark::Text) {
+                s >> m.color >> m.text;
+                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size()) throw unavailable();
+            }
+            if (m.kind == Mark::Picture) {
+                if (m.width < 0 || static_cast<size_t>(m.width) >= pictures_.size()) throw unavailable();
+                m.image = pictures_[static_cast<size_t>(m.width)];
+            }
             if (s.status() == QDataStream::Ok) draw(m);
         }
         if (s.status() != QDataStream::Ok) throw unavailable();
@@ -519,11 +588,19 @@ private:
             firstSheet_ = false;
             return;
         case Mark::Text: {
-            painter_.setFont(m.font);
-            painter_.setPen(m.color);
-            const QFontMetricsF fm(m.font, &out);
+            const size_t f = static_cast<size_t>(m.width);
+            if (m.width != painterFont_) {
+                painter_.setFont(fonts_[f]);
+                painterFont_ = m.width;
+            }
+            if (!penIsText_ || painterColor_ != m.color) {
+                painter_.setPen(m.color);
+                painterColor_ = m.color;
+                penIsText_ = true;
+            }
+            if (ascents_[f] < 0) ascents_[f] = QFontMetricsF(fonts_[f], &out).ascent();
             const QPointF p = dev(m.a);
-            painter_.drawText(QPointF(p.x(), p.y() + fm.ascent()), m.text);
+            painter_.drawText(QPointF(p.x(), p.y() + ascents_[f]), m.text);
             return;
         }
         case Mark::Picture:
@@ -533,6 +610,7 @@ private:
         }
         const double w = std::max(1, m.width) * out.resolution() / 600.0;
         painter_.setPen(QPen(Qt::black, w, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        penIsText_ = false;
         if (m.kind == Mark::Line) {
             painter_.setBrush(Qt::NoBrush);
             painter_.drawLine(dev(m.a), dev(m.b));
@@ -555,6 +633,14 @@ private:
     bool firstSheet_ = true;
     std::unique_ptr<QTemporaryFile> spool_;  // the marks of the run (PdfFile::Run)
     qint64 documentStart_ = 0;               // where the document under way begins in the spool
+    std::vector<QImage> pictures_;           // the run's pictures, each once, by number
+    QHash<qint64, int> pictureKeys_;         // a picture's cache key: its number
+    std::vector<QFont> fonts_;               // the run's fonts, each once, by number
+    std::vector<double> ascents_;            // their ascent on the pages (-1 until drawn)
+    int lastFont_ = -1;                      // the font of the last text given
+    int painterFont_ = -1;                   // the painter's font and pen now
+    QColor painterColor_;
+    bool penIsText_ = false;
 };
 
 }  // namespace
@@ -695,11 +781,11 @@ void Printer::setForeColor(const QColor& color) {
 void Printer::setFontItalic(bool on) { backend(); font_.italic = on; }
 void Printer::setFontUnderline(bool on) { backend(); font_.underline = on; }
 
-QFont Printer::qfont() const { return make_font(font_); }
+QFont Printer::qfont() const { return backend().measure(font_).font; }
 
 double Printer::textWidth(const QString& text) const {
     const detail::Backend& b = backend();
-    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    const QFontMetricsF& fm = *b.measure(font_).metrics;
     double width = 0;
     for (const QString& line : split_lines(text)) width = std::max(width, fm.horizontalAdvance(line));
     return width * kTwipsPerInch / b.resolution();
@@ -707,7 +793,7 @@ double Printer::textWidth(const QString& text) const {
 
 double Printer::textHeight(const QString& text) const {
     const detail::Backend& b = backend();
-    const QFontMetricsF fm(qfont(), &b.metricsDevice());
+    const QFontMetricsF& fm = *b.measure(font_).metrics;
     return split_lines(text).size() * fm.height() * kTwipsPerInch / b.resolution();
 }
 
@@ -728,8 +814,9 @@ void Printer::beginOutput() {
 
 void Printer::emitText(const QString& text, bool inline_) {
     detail::Backend& b = backend();
-    const QFont font = qfont();
-    const QFontMetricsF fm(font, &b.metricsDevice());
+    const detail::Backend::Measured& measured = b.measure(font_);
+    const QFont font = measured.font;
+    const QFontMetricsF fm = *measured.metrics;
     const double toTwips = kTwipsPerInch / b.resolution();
     const double lineHeight = fm.height() * toTwips;
     const QStringList lines = split_lines(text);

@@ -349,13 +349,13 @@ TEST_F(Upgrade, ListIndexesReachAnOlderCompany) {
     EXPECT_EQ(checksum(data + "vente.mdb"), upgraded);
 }
 
-// The indexes of the product selection and of the accounting transfer reach an older company
-// at its next opening: in the main product database, in each zone's and in the archive, and
-// in the invoices' database. A zone file is found through the list of the zones.
+// The indexes of the product selection, of the delivery index and of the accounting transfer
+// reach an older company at its next opening: in the main product database, in each zone's
+// and in the archive, and in the invoices' database. A zone file is found through the list of the zones.
 TEST_F(Upgrade, SearchIndexesReachTheProductFilesAndTheInvoicesOfAnOlderCompany) {
     for (const char* file : {"mondrel.mdb", "droits_users.mdb", "historic.mdb", "vente.mdb"}) createCurrent(file);
     data::create_database(data + "produit_KOD.mdb", *data::registry().database("produit_zone.mdb")).close();
-    const QStringList units = {"lotno", "depot", "patient", "bl", "per"};
+    const QStringList units = {"lotno", "depot", "patient", "bl", "per", "liv"};
     const auto indexes = [&](const QString& file, const QString& table) {
         QStringList names;
         for (const db::IndexDef& i : open(file).tableDef(table).indexes) names << i.name;

@@ -4,6 +4,8 @@
 #include "products/QV_stkindedt.h"
 #include "products/stock_reports.h"
 #include "tests/products/stock_reports_fixture.h"
+#include "tests/support/query_plan.h"
+#include "data/schema.h"
 
 #include <QFile>
 #include <map>
@@ -326,6 +328,38 @@ TEST(DeliveryIndexPrint, UnitsWithoutSupplierAreGroupedUnderInconnu) {
     EXPECT_EQ(name->y, 1400);
     // N 2, W 1.5 (printed 2), (1 - 1.5/2) x 100 = 25.
     EXPECT_NE(scope.recording().findText("25"), nullptr);
+}
+
+// The period of the index is searched by its index in every product file, the main one, a
+// zone's and the archive, for the read that finds the units and for the copy of them: the
+// copy reads only the rows of the period, and the same rows in the same order as a plain read.
+TEST(DeliveryIndexPlan, ThePeriodIsSearchedByItsIndexInEveryProductFile) {
+    QTemporaryDir dir;
+    const QVariantList period{QStringLiteral("20160101"), QStringLiteral("20161231")};
+    for (const char* file : {"mondrel.mdb", "produit_zone.mdb", "historic.mdb"}) {
+        SCOPED_TRACE(file);
+        const kv::db::Database d = kv::data::create_database(QDir(dir.path()).filePath(QString::fromLatin1(file)),
+                                                             *kv::data::registry().database(QString::fromLatin1(file)));
+        // Deliveries over eight years, the years mixed along the rowids.
+        d.execute("with recursive n(i) as (select 1 union all select i + 1 from n where i < 4000) "
+                  "insert into strproduit (pro_ann, imm_art, ref_art, fou_cde, tri_liv) select '16', printf('1601%04d', i), "
+                  "printf('REF%02d', i % 40), printf('%06d', i % 7), printf('%d%02d%02d', 2012 + i * 37 % 8, 1 + i % 12, "
+                  "1 + i % 28) from n");
+        const QStringList plan =
+            kv::test::query_plan(d, "select rowid from strproduit where " + products::index_period(), period);
+        EXPECT_FALSE(kv::test::scans(plan, "strproduit")) << plan.join(" | ").toStdString();
+        EXPECT_TRUE(plan.join(" ").contains("idx_strproduit_liv")) << plan.join(" | ").toStdString();
+        const QString copy = products::snapshot_units(d, {"imm_art", "tri_liv"}, products::index_period(), period,
+                                                      products::SliceRead::SelectedRowids);
+        const QString copied = d.scalar("select group_concat(imm_art) from (select imm_art from " + copy + " order by rowid)")
+                                   .toString();
+        const QString plain = d.scalar("select group_concat(imm_art) from (select imm_art from strproduit where " +
+                                           products::index_period() + " order by rowid)",
+                                       period)
+                                  .toString();
+        EXPECT_EQ(copied, plain);
+        EXPECT_EQ(copied.count(QLatin1Char(',')) + 1, 500);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "platform/db/db.h"
 #include "shell/QV_variable.h"
 #include "statistics/staedt_build.h"
+#include "statistics/staedt_pages.h"
+#include "tests/support/progress_record.h"
 #include "tests/statistics/stat_fixture.h"
 #include "tests/support/support.h"
 
@@ -172,27 +174,34 @@ TEST_F(StatisticsBuild, RowsOfTheWorkedCompanyReadOneInvoiceAtATime) {
     EXPECT_EQ(texts("sta_regf"), QStringList({"ORT", "ORT", "", "", "ORT", "ORT"}));
 }
 
-// A statd left with fewer indexes (the commissions rebuild only the one their print reads by)
-// gets the others back when the statistics open it, and the rows as they were.
-TEST_F(StatisticsBuild, OpeningTheWorkDatabaseMakesTheMissingIndexesOfStatd) {
+// A rebuild makes only the index the window opens on; the others (and those a commissions
+// rebuild leaves out) are made on demand, each as declared, and the rows stay as they were.
+TEST_F(StatisticsBuild, TheMissingIndexesOfStatdAreMadeOnDemand) {
     company("JX");
     build();
     const QVariantList before = column("sta_no");
-    const auto count = [&] {
-        return tri.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'statd'").toInt();
+    const auto names = [&] {
+        QStringList out;
+        for (const kv::db::IndexDef& i : tri.tableDef("statd").indexes) out << i.name;
+        return out;
     };
     const int all = static_cast<int>(kv::data::registry().table("tri.mdb", "statd")->indexes.size());
-    EXPECT_EQ(count(), all);
-    for (const kv::db::IndexDef& i : kv::data::registry().table("tri.mdb", "statd")->indexes)
-        if (i.name != QLatin1String("idx_statd_rep_clt")) tri.execute("DROP INDEX " + i.name);
-    EXPECT_EQ(count(), 1);
-    EXPECT_EQ(st::ensure_statd_indexes(tri), all - 1);
-    EXPECT_EQ(count(), all);
+    EXPECT_EQ(names(), QStringList{st::statd_opening_index()}) << "the rebuild makes only the opening index";
+    {
+        kv::test::ProgressRecord progress;
+        EXPECT_EQ(st::ensure_statd_indexes(tri), all - 1);
+        // Each index made is counted, so that the window never stands still at its end.
+        const auto counts = progress.of(QStringLiteral("Préparation des statistiques"));
+        ASSERT_FALSE(counts.empty());
+        EXPECT_EQ(counts.back(), std::make_pair(all - 1, all - 1));
+    }
+    EXPECT_EQ(names().size(), all);
     EXPECT_EQ(st::ensure_statd_indexes(tri), 0);
     // An index of a declared name on other fields (an older version's) is made again as declared.
     tri.execute("DROP INDEX idx_statd_datf");
     tri.execute("CREATE INDEX idx_statd_datf ON statd (sta_datf)");
-    EXPECT_EQ(st::ensure_statd_indexes(tri), 1);
+    EXPECT_EQ(st::ensure_statd_indexes(tri, {"idx_statd_clt_ref"}), 0) << "only the named ones";
+    EXPECT_EQ(st::ensure_statd_indexes(tri, {"idx_statd_datf"}), 1);
     const auto fields = [](const std::vector<kv::db::IndexDef>& indexes) {
         for (const kv::db::IndexDef& i : indexes)
             if (i.name.compare("idx_statd_datf", Qt::CaseInsensitive) == 0) return i.fields.join(',').toLower();
@@ -200,12 +209,59 @@ TEST_F(StatisticsBuild, OpeningTheWorkDatabaseMakesTheMissingIndexesOfStatd) {
     };
     EXPECT_EQ(fields(tri.tableDef("statd").indexes), "sta_datf,sta_net,sta_qte");
     EXPECT_EQ(fields(kv::data::registry().table("tri.mdb", "statd")->indexes), "sta_datf,sta_net,sta_qte");
-    EXPECT_EQ(count(), all);
+    // The opening of the work database makes the index the window opens on, and no other.
     tri.execute("DROP INDEX idx_statd_datf");
+    tri.execute("DROP INDEX idx_statd_fam_ref");
     tri.close();
     tri = st::open_work_database(gv().chemin_user);
-    EXPECT_EQ(count(), all);
+    EXPECT_TRUE(names().contains("idx_statd_datf"));
+    EXPECT_FALSE(names().contains("idx_statd_fam_ref"));
     EXPECT_EQ(column("sta_no"), before);
+}
+
+// The first read of a kind after a rebuild makes the index its pages read by (and, over the
+// whole table, the totals of its field once for this statd); the groups are those of a plain
+// GROUP BY, and a kind never read costs no index.
+TEST_F(StatisticsBuild, AKindMakesItsIndexAndItsTotalsAtItsFirstRead) {
+    company("JX");
+    build();
+    const auto has = [&](const QString& name) {
+        return tri.scalar("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}).isValid();
+    };
+    const auto plain = [&](const QString& field) {
+        QStringList out;
+        for (kv::db::Recordset r = tri.openRecordset(QStringLiteral("SELECT coalesce(%1, ''), total(sta_net) FROM statd "
+                                                                    "GROUP BY 1 ORDER BY 1").arg(field));
+             !r.eof(); r.moveNext())
+            out << r.value(0).toString() + "=" + QString::number(r.value(1).toDouble(), 'f', 2);
+        return out;
+    };
+    const auto groups = [](st::OneLevelGroups g) {
+        QStringList out;
+        while (!g.atEnd()) {
+            const st::OneLevelGroup& x = g.groups[g.next++];
+            out << x.key + "=" + QString::number(x.net, 'f', 2);
+        }
+        return out;
+    };
+    EXPECT_FALSE(has("idx_statd_fam_ref"));
+    const st::OneLevelGroups fam = st::one_level_groups(tri, "3", {}, {});
+    EXPECT_TRUE(has("idx_statd_fam_ref"));
+    EXPECT_TRUE(fam.fromTotals);
+    EXPECT_EQ(groups(fam), plain("sta_fam"));
+    EXPECT_GT(groups(fam).size(), 1);
+    EXPECT_TRUE(tri.scalar("SELECT 1 FROM statd_groups WHERE sgr_field = 'sta_fam' LIMIT 1").isValid());
+    EXPECT_FALSE(tri.scalar("SELECT 1 FROM statd_groups WHERE sgr_field = 'sta_rep' LIMIT 1").isValid());
+    EXPECT_FALSE(has("idx_statd_rep_clt")) << "a kind not read has no index made";
+    st::two_level_groups(tri, "10", {}, {});
+    EXPECT_TRUE(has("idx_statd_rep_clt"));
+    // Rebuilt: the totals of the old statd are not read, and the next read makes them again.
+    build();
+    EXPECT_FALSE(has("idx_statd_fam_ref"));
+    EXPECT_FALSE(tri.scalar("SELECT 1 FROM statd_groups LIMIT 1").isValid());
+    const st::OneLevelGroups again = st::one_level_groups(tri, "3", {}, {});
+    EXPECT_TRUE(again.fromTotals);
+    EXPECT_EQ(groups(again), plain("sta_fam"));
 }
 
 TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
@@ -215,6 +271,14 @@ TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
     EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
     // An archive whose lines cannot be read fails once the current invoices are built: the
     // table is as it was, with its indexes, and the half-built one is gone.
+    st::ensure_kind_indexes(tri, "5");
+    const auto indexes = [&] {
+        return tri.scalar("SELECT group_concat(name) FROM (SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                          "tbl_name = 'statd' ORDER BY name)")
+            .toString();
+    };
+    const QString before = indexes();
+    EXPECT_EQ(before, "idx_statd_clt_ref,idx_statd_datf");
     {
         kv::db::Database h = inst->open("histofac.mdb");
         h.execute("DROP TABLE strfacl");
@@ -222,8 +286,7 @@ TEST_F(StatisticsBuild, RegenerationReplacesTheRowsAndKeepsThemOnError) {
     EXPECT_THROW(build(), kv::db::DbError);
     EXPECT_EQ(texts("sta_no"), QStringList({"000001", "000001"}));
     EXPECT_FALSE(tri.hasTable("statd_build"));
-    EXPECT_EQ(tri.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'statd'").toInt(),
-              static_cast<int>(kv::data::registry().table("tri.mdb", "statd")->indexes.size()));
+    EXPECT_EQ(indexes(), before);
     // An archive that cannot be found: the same.
     QFile::remove(gv().chemin_data + "histofac.mdb");
     EXPECT_THROW(build(), kv::db::DbError);

@@ -359,9 +359,9 @@ TEST_F(StatisticsPages, TwoLevelRowsAllPassedOverShowTheFrameAndTheTotal) {
 
 namespace {
 
-// The first pages of the kinds of few, large groups over the whole table read the totals the
-// rebuild made, and show what the walk over the rows shows; once statd is written otherwise
-// the totals are no longer its own and the groups are summed from statd again.
+// The first pages of the kinds of few, large groups over the whole table read the totals made
+// at their first read, and show what the walk over the rows shows; once statd is written
+// otherwise the totals are no longer its own: the next read makes them again from statd.
 TEST_F(StatisticsPages, OneLevelPagesFromTheTotalsOfTheRebuildEqualTheWalk) {
     build();
     for (const char* k : {"3", "4", "9", "13", "15", "97", "98", "99"}) {
@@ -369,7 +369,8 @@ TEST_F(StatisticsPages, OneLevelPagesFromTheTotalsOfTheRebuildEqualTheWalk) {
         expectGroupedPagesEqualTheWalk(k);
     }
     fx::insert(tri, "statd", {{"sta_fam", "ZZZ"}, {"sta_net", 4.0}, {"sta_qte", 1.0}});
-    EXPECT_FALSE(st::one_level_groups(tri, "3", {}, {}).fromTotals);
+    EXPECT_TRUE(st::one_level_groups(tri, "3", {}, {}).fromTotals);
+    EXPECT_TRUE(tri.scalar("SELECT 1 FROM statd_groups WHERE sgr_field = 'sta_fam' AND sgr_value = 'ZZZ'").isValid());
     expectGroupedPagesEqualTheWalk("3");
     // A selection sums its own rows.
     st::SelectionBoxes b;

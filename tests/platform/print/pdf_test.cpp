@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -207,6 +209,56 @@ TEST_F(PdfJob, PicturesAreDrawnAndEachDocumentOfARunFollowsTheEarlierOnes) {
     own->endDoc();
     EXPECT_EQ(pdf_pages(file("own.pdf")), 1);
     EXPECT_TRUE(pdf_text(file("own.pdf"), 1).contains("dernier"));
+}
+
+// The pictures of a run are the same few on every page (letterheads, footers): each is one
+// picture of the file, however many pages and documents of the run show it, also when a later
+// document loads it again from its file, and the pages drawn again for a later document still
+// show it where it was placed.
+TEST_F(PdfJob, APictureOfTheRunIsOnePictureOfTheFileOnEveryPageThatShowsIt) {
+    const QString picture = file("ent_QX.png");
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(picture));
+    QImage footer(40, 10, QImage::Format_RGB32);
+    footer.fill(Qt::red);
+
+    auto p = Printer::makePdf(file("run.pdf"));
+    for (int document = 0; document < 3; ++document) {
+        for (int page = 0; page < 2; ++page) {
+            if (page > 0) p->newPage();
+            p->paintPicture(picture, 0, 0);  // read from its file on every page
+            p->paintPicture(footer, 0, 14000);
+            p->setFontName(page ? "Arial" : "Courier New");
+            p->print(QStringLiteral("document %1 page %2").arg(document + 1).arg(page + 1));
+        }
+        p->endDoc();
+    }
+    ASSERT_EQ(pdf_pages(file("run.pdf")), 6);
+    // One row per picture shown; its object is the same on every page.
+    QMap<QString, QSet<QString>> objects;  // by size
+    int shown = 0;
+    for (const QString& line : run("pdfimages", {"-list", file("run.pdf")}).split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() < 12 || f[2] != "image") continue;
+        ++shown;
+        objects[f[3] + "x" + f[4]].insert(f[10]);
+    }
+    EXPECT_EQ(shown, 12);
+    ASSERT_EQ(objects.size(), 2);
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it)
+        EXPECT_EQ(it.value().size(), 1) << it.key().toStdString();
+    for (int page = 1; page <= 6; ++page)
+        EXPECT_TRUE(pdf_text(file("run.pdf"), page)
+                        .contains(QStringLiteral("document %1 page %2").arg((page + 1) / 2).arg(2 - page % 2)))
+            << page;
+    // The first page, drawn again for each later document, shows the picture at its place.
+    run("pdftoppm", {"-f", "1", "-l", "1", "-r", "72", "-png", file("run.pdf"), file("page")});
+    const QImage shownPage(file("page-1.png"));
+    ASSERT_FALSE(shownPage.isNull());
+    const QColor inside = shownPage.pixelColor(15, 15);
+    EXPECT_GT(inside.blue(), 200) << inside.name().toStdString();
+    EXPECT_LT(inside.red(), 60) << inside.name().toStdString();
 }
 
 // A long document is drawn as it comes into a work file that takes the file's place when the
