@@ -66,6 +66,10 @@ void bench_integration(const data::InstallationPaths& paths) {
     c.user = QStringLiteral("ADM");
     c.profile = QStringLiteral("ADMIN");
 
+    // The catalogue is the one of supplier "000041": the company must know it, or the run is
+    // refused before it reads a line and measures nothing.
+    c.mondrel.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) select '000041', 'DEPUY FRANCE SAS' "
+                                     "where not exists (select 1 from strfournis where fou_cod = '000041')"));
     // The catalogue: 20,000 new references, a quarter of them with an LPP code of the table.
     constexpr int kLines = 20000;
     const QString lpp = c.mondrel.scalar(QStringLiteral("select lpp_code from strlpp order by rowid limit 1")).toString();

@@ -279,6 +279,21 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     EXPECT_DOUBLE_EQ(row("1111111").first.toDouble(), 120);
 }
 
+// A tariff file written with "," between its columns is refused whole, the separator and its
+// first line named, instead of reporting every code as unknown.
+TEST_F(LppTools, ACommaSeparatedTariffFileIsNamedAndChangesNothing) {
+    inputFile(tools::setting_key::LppTariffFile, "code,tarif\r\n1111111,120.5\r\n2222222,13\r\n");
+    messages->answer(Answer::Yes);
+    tools::mnu_util_lpp(nullptr);
+    ASSERT_FALSE(messages->texts().isEmpty());
+    const QString said = messages->texts().last();
+    EXPECT_TRUE(said.contains(QStringLiteral("n'est pas séparé par des « ; »"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("« code,tarif »"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("aucun tarif n'a été modifié"))) << said.toStdString();
+    db::Recordset r = mondrel().openRecordset("select lpp_ttc from strlpp where lpp_code = ?", {QStringLiteral("1111111")});
+    EXPECT_DOUBLE_EQ(r.value("lpp_ttc").toDouble(), 105.5);
+}
+
 // The check counts the LPP articles (A1 to A7, then M1 to M4), once for the report and once
 // again after the answer Yes; the update counts the four articles it writes. The tariff file
 // load counts its ten lines, the window closed for each unknown code it tells.
