@@ -17,6 +17,7 @@
 
 #include "documents/doc_kinds.h"
 #include "platform/db/db.h"
+#include "shell/window_registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -73,7 +74,7 @@ enum class HeaderCheck {
     Failed,       // a database failure, reported; the entry stays on the header tab
 };
 
-class QV_facges : public QWidget {
+class QV_facges : public QWidget, public ReopenedWindow {
     Q_OBJECT
 public:
     // The load: opens the databases, fills the pick lists, shows the list of the kind in
@@ -86,6 +87,9 @@ public:
 
     // --- facges_list.cpp: the one way back to the list.
     void charge_liste_doc();
+    // A menu entry opening the window again: it shows the list of the kind in gv().typ_doc,
+    // or refuses (told, the kind left as it was) while a document of another kind is in hand.
+    bool reopen() override;
 
     // --- facges_open.cpp
     void DBGrid3_Click();        // a single click on a row: num_doc, num_deb, num_fin
@@ -271,6 +275,11 @@ public:
     // lines): closed without a line, it is not kept. Set by the header write, reset by a new
     // document, the opening of a stored one and the list.
     bool document_cree = false;
+    // A new document is being entered (started by nouveau_document, until its header is written
+    // or the entry ends): the window's own, so that the shared entry flags of the global
+    // context, which other windows and the line entry set, never turn its header write into
+    // the rewrite of a document that does not exist.
+    bool nouveau_en_cours = false;
 
     // The kind of the window: gv().typ_doc read at the load, changed by the kind switch.
     QString xtypdoc;

@@ -135,6 +135,7 @@ bool QV_facges::charge_document() {
     g.aig_modif = -1;
     g.aig_ajout = 0;
     entete_ecrit = false;
+    nouveau_en_cours = false;
     // 5, 6: the header frame and its defaults in modify mode.
     Frame1->show();
     Label27->hide();

@@ -1,6 +1,7 @@
 // The header of a client document through the window: new documents of every kind, their
 // client, checks and numbers, across a year change and for a zone user; refusals and failures
 // that leave the counter and the documents as they were.
+#include "reference/QV_plan.h"
 #include "tests/documents/header_fixture.h"
 
 #include <QGroupBox>
@@ -153,6 +154,57 @@ TEST_F(HeaderWindow, AcrossAYearChangeEachYearHasItsCounter) {
     EXPECT_EQ(counterValue("FAC", last), "000042");
     EXPECT_EQ(counterValue("FAC", this_year()), "000043");
     EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+// A December invoice typed after January's first: it takes the next number after January's,
+// not the next of December's counter, which January already holds; January goes on after it.
+TEST_F(HeaderWindow, ADecemberInvoiceTypedAfterJanuarysFirstTakesTheNextFreeNumber) {
+    const int y = QDate::currentDate().year();
+    const QString december = QString::number(y), january = QString::number(y + 1);
+    counter("FAC", december, QString(), "000011");
+    counter("FAC", january);
+    ScriptedMessages msgs;
+    const struct {
+        QString date;
+        const char* number;
+    } invoices[] = {
+        {QStringLiteral("02/01/") + january, "000012"},
+        {QStringLiteral("31/12/") + december, "000013"},
+        {QStringLiteral("03/01/") + january, "000014"},
+    };
+    for (const auto& i : invoices) {
+        SCOPED_TRACE(i.date.toStdString());
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        type_into(w, QStringLiteral("Mskfdat"), i.date);
+        toLines();
+        EXPECT_EQ(text("txtno"), i.number);
+        EXPECT_EQ(headerField("FAC", QLatin1String(i.number), "fac_aa").toString(), i.date.right(4));
+        delete w.data();
+    }
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(counterValue("FAC", december), "000013");
+    EXPECT_EQ(counterValue("FAC", january), "000014");
+    EXPECT_EQ(headers("FAC"), 3);
+}
+
+// The entry flags of the global context are shared with other windows (the chart of accounts
+// resets them as it opens): a new document's header is numbered and written all the same.
+TEST_F(HeaderWindow, ANewHeaderIsWrittenWhateverAnotherWindowLeftInTheSharedFlags) {
+    counter("FAC", this_year(), QString(), "000011");
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    {
+        reference::QV_plan chart;
+        chart.show();
+        settle();
+    }
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "000012");
+    EXPECT_EQ(headerField("FAC", "000012", "fac_clt").toString(), "000001");
 }
 
 TEST_F(HeaderWindow, ANumberAlreadyStoredIsRefusedAndConsumed) {
