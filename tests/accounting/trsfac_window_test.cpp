@@ -9,6 +9,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/progress.h"
+#include "shell/window_registry.h"
 
 #include <QPointer>
 #include <QFileInfo>
@@ -801,6 +802,37 @@ TEST_F(TrsfacWindow, AWaitingFileNotHandedOverRefusesTheNextTransferUntilItsRedo
     transfer();
     EXPECT_TRUE(co_->userFile(QStringLiteral("sam.TXT")).contains("FACTURE N\xb0 000103"));
     EXPECT_FALSE(messages_.texts().contains(refusal));
+}
+
+// The window opened again from the menu while its run waits on a question is refused, told:
+// the run keeps its files and ends as it would have.
+TEST_F(TrsfacWindow, ReopeningTheWindowWhileItsRunAsksIsRefused) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add(QStringLiteral("QV_trsfac"), [] { return new acc::QV_trsfac; });
+    struct ReopenOnQuestion : AnswersByText {
+        QPointer<QWidget> reopened;
+        kv::ui::Answer show(const kv::ui::Message& message) override {
+            if (message.text == kAskJournal)
+                reopened = kv::WindowRegistry::instance().open(QStringLiteral("QV_trsfac"));
+            return AnswersByText::show(message);
+        }
+    } asking;
+    w_ = qobject_cast<acc::QV_trsfac*>(registry.open(QStringLiteral("QV_trsfac")));
+    ASSERT_FALSE(w_.isNull());
+    settle();
+    select();
+    transfer();
+    EXPECT_EQ(asking.reopened.data(), nullptr);
+    EXPECT_TRUE(asking.texts().contains(QStringLiteral("Un transfert est en cours dans cette fenêtre : répondez à sa "
+                                                       "question et laissez-le finir avant de rouvrir le transfert.")))
+        << asking.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asking.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
+    EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), expected_file(QStringLiteral("sam_QX.txt")));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    registry.closeAll();
+    registry.clearFactories();
 }
 
 // A client whose accounting code does not fit the account column of the company's export file
