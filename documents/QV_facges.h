@@ -50,6 +50,7 @@ namespace kv::documents {
 
 struct HeaderValues;
 struct HeaderWrite;
+struct DiscardedDocument;
 enum class ClientRefusal;
 
 // A data control: a record source on a database, refreshed into its recordset and shown by
@@ -96,6 +97,7 @@ public:
     void DBGrid3_activated();    // the row activation: print, delete or open
     bool charge_document();      // the document of the current list row into the window;
                                  // false when there is none (told)
+    void open_current_document();  // the opening of the current list row's document, on its header
     // --- facges_print.cpp
     void cmdedit_Click();        // the print hand-off of the current list row
     // --- facges_delete.cpp
@@ -335,6 +337,17 @@ private:
     // The close of a new document in which no line was entered: it is removed (told), the
     // window shows its list; false when there is no such document in hand.
     bool discard_document_without_lines();
+    // The removal of a document without a line, an invoice's number given back to its counter
+    // while it is still the last; attached tells whether the counter was reached.
+    DiscardedDocument remove_document_without_lines(const QString& number, const QString& source, bool* attached);
+    // A new invoice in entry is recorded for the user from its header write to the end of its
+    // entry (the list shown again, the window closed). An entry that stopped (the program or
+    // the machine stopped on its lines) leaves the record: the next opening of the invoices
+    // names the invoice when it still has no line, offers to complete it, and otherwise removes
+    // it, its number given back while it is still the counter's last.
+    void record_entry(const QString& number);
+    void offer_stopped_invoice();
+    QString recorded_entry_;  // the invoice this window recorded, empty when none
 
     // --- facges_list.cpp
     void Selfac_LostFocus();

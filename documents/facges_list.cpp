@@ -69,6 +69,7 @@ void QV_facges::charge_liste_doc() {
     Frame200->show();
     entete_ecrit = false;
     document_cree = false;
+    record_entry(QString());
     nouveau_en_cours = false;
 
     // 7 to 9: the kind's database and the list query.
@@ -217,6 +218,7 @@ bool QV_facges::reopen() {
             Combo10->setCurrentIndex(next->entry);
         }
         charge_liste_doc();
+        offer_stopped_invoice();
     } catch (const std::exception& e) {
         aff_erreur(e);
     }

@@ -83,7 +83,10 @@ void QV_facges::DBGrid3_activated() {
             return;
         }
     }
-    // The opening.
+    open_current_document();
+}
+
+void QV_facges::open_current_document() {
     document_cree = false;
     Option100_[0]->setChecked(true);
     Option100_Click();

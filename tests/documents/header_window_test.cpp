@@ -207,6 +207,65 @@ TEST_F(HeaderWindow, ANewHeaderIsWrittenWhateverAnotherWindowLeftInTheSharedFlag
     EXPECT_EQ(headerField("FAC", "000012", "fac_clt").toString(), "000001");
 }
 
+// An entry that stops on the lines of a new invoice (the program or the machine stopped; here
+// the window is left without its end) leaves an empty invoice: the next opening of the invoices
+// names it and offers to complete it. Declined, it goes and its number is given back while it
+// is still the counter's last; accepted, it is opened. An invoice given a line is not asked
+// about, nor is one whose window ended.
+TEST_F(HeaderWindow, AnInvoiceWhoseEntryStoppedBeforeItsFirstLineIsNamedAtTheNextOpening) {
+    counter("FAC", this_year(), QString(), "000011");
+    const QString asked = QStringLiteral("La saisie de la facture 000012 s'est arrêtée avant sa première ligne : la "
+                                         "facture est vide. Voulez-vous la compléter ?");
+    ScriptedMessages msgs;
+    std::vector<std::unique_ptr<QV_facges>> stopped;
+    const auto stopOnTheLines = [&] {
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        toLines();
+        EXPECT_EQ(text("txtno"), "000012");
+        stopped.emplace_back(w.data());
+        w = nullptr;
+    };
+
+    stopOnTheLines();
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    open(QStringLiteral("FAC"));
+    EXPECT_EQ(msgs.texts(), (QStringList{asked, "La facture vide 000012 a été supprimée : son numéro sera repris par la "
+                                                "prochaine facture."}));
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(counterValue("FAC", this_year()), "000011");
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("FAC"));  // said once
+    EXPECT_EQ(msgs.texts(), QStringList());
+    delete w.data();
+
+    stopOnTheLines();
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    open(QStringLiteral("FAC"));
+    // Opened as a stored document is, with its own question on the client.
+    EXPECT_EQ(msgs.texts(), (QStringList{asked, "Voulez-vous modifier le client ?"}));
+    EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame100"))->isVisible());
+    EXPECT_EQ(text("txtno"), "000012");
+    EXPECT_EQ(headers("FAC"), 1);
+    delete w.data();
+    kindDb(QStringLiteral("FAC")).execute(QStringLiteral("delete from strface"));
+    kindDb(QStringLiteral("FAC")).execute(QStringLiteral("delete from strfacl"));
+    counter("FAC", this_year(), QString(), "000011");
+
+    // Ended windows leave nothing to ask.
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("FAC"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(headers("FAC"), 1);
+}
+
 TEST_F(HeaderWindow, ANumberAlreadyStoredIsRefusedAndConsumed) {
     counter("DEV", this_year(), QString(), "000006");
     ScriptedMessages msgs;
