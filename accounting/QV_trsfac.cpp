@@ -222,15 +222,55 @@ void QV_trsfac::load() {
     // cannot be, its redo is asked before anything else.
     const Package package = package_of(codSte_);
     const PendingFile pending = finish_pending_file(Db3, {package, userFolder_, nomSte_, codSte_});
-    if (!pending.problem.isEmpty())
+    if (!pending.problem.isEmpty()) {
         ui::msg_box(pending.problem, ui::Buttons::Ok, ui::Icon::Warning);
-    else if (pending.placed)
-        ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
-                                  "transmettez-le à la comptabilité avant un nouveau transfert.")
-                       .arg(export_file_name(package)));
+        return;
+    }
+    const TransferRun run = last_transfer_run(Db3);
+    if (package == Package::None || run.mark.isEmpty() || !run.placed || run.handedOver ||
+        run.file != export_file_name(package))
+        return;
+    // A file put in place after its run (now, or at an opening whose hand-over was declined)
+    // has not reached the accounting yet: its hand-over is offered at once, as the run's own end
+    // offers it, and a new transfer waits for it.
+    ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
+                              "transmettez-le à la comptabilité avant un nouveau transfert.")
+                   .arg(export_file_name(package)));
+    running_ = true;
+    const bool handedOver = package == Package::Ciel || copie_fichier_compta(package);
+    running_ = false;
+    open_databases();
+    if (handedOver) record_hand_over(Db3, run.mark);
+}
+
+void QV_trsfac::open_databases() {
+    if (!Db1.isOpen()) Db1 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("vente.mdb")));
+    if (!Db2.isOpen()) Db2 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("mondrel.mdb")));
+    if (!Db3.isOpen()) Db3 = db::Database::open(QDir(dataFolder_).filePath(QStringLiteral("compta.mdb")));
+}
+
+// The file of the last run, put in place but not handed over: no new transfer replaces it.
+bool QV_trsfac::refuse_unhanded_file() {
+    const Package package = package_of(codSte_);
+    if (package == Package::None) return false;
+    const TransferRun run = last_transfer_run(Db3);
+    if (run.mark.isEmpty() || !run.placed || run.handedOver) return false;
+    ui::msg_box(QStringLiteral("Le fichier %1 du dernier transfert n'a pas été transmis à la comptabilité : refaites le "
+                               "fichier à partir du dernier transfert existant avant un nouveau transfert.")
+                    .arg(run.file),
+                ui::Buttons::Ok, ui::Icon::Warning);
+    return true;
+}
+
+bool QV_trsfac::reopen() {
+    if (!running_) return true;
+    ui::inform(QStringLiteral("Un transfert est en cours dans cette fenêtre : répondez à sa question et laissez-le "
+                              "finir avant de rouvrir le transfert."));
+    return false;
 }
 
 void QV_trsfac::nouveau() {
+    if (refuse_unhanded_file()) return;
     Frame3->hide();
     Frame1->show();
     if (codSte_ == QLatin1String("ZK")) Label5->show();
@@ -342,6 +382,13 @@ void QV_trsfac::selection() {
 
 void QV_trsfac::transfert() {
     cmdvalide->hide();  // one transfer per selection
+    if (refuse_unhanded_file()) return;
+    // The run holds the accounting files until its last question is answered.
+    running_ = true;
+    struct RunEnds {
+        bool& flag;
+        ~RunEnds() { flag = false; }
+    } ends{running_};
     const JournalContext ctx{codSte_, monCpt_, accounts_};
     const Package package = package_of(codSte_);
     std::vector<InvoiceKey> left;
@@ -397,6 +444,11 @@ void QV_trsfac::transfert() {
 
 void QV_trsfac::rebuild(Package p) {
     Frame3->hide();
+    running_ = true;
+    struct RunEnds {
+        bool& flag;
+        ~RunEnds() { flag = false; }
+    } ends{running_};
     CommitResult committed;
     {
         TrsfacBusy busy;
@@ -464,16 +516,19 @@ bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
         }
     });
     end_print_job();
+    // The run's hand-over is this offer (Ciel's file is read where it is written), whatever the
+    // answer: the operator has had it.
+    record_hand_over(Db3, last_transfer_run(Db3).mark);
     if (p != Package::Ciel) copie_fichier_compta(p);
     close();
     return true;
 }
 
-void QV_trsfac::copie_fichier_compta(Package p) {
+bool QV_trsfac::copie_fichier_compta(Package p) {
     const bool sam = p == Package::Sam;
     if (!ui::ask_yes_no(sam ? QStringLiteral("Voulez-vous exporté le fichier généré ? ")
                             : QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? ")))
-        return;
+        return false;
     DBGrid1->clear();
     Db1.close();
     Db2.close();
@@ -488,14 +543,14 @@ void QV_trsfac::copie_fichier_compta(Package p) {
         folder = ui::pick_folder(this, QStringLiteral("Choisir le disque amovible"), last);
         if (folder.isEmpty()) {
             ui::inform(QStringLiteral("Le fichier n'a pas été copié."));
-            return;
+            return false;
         }
         data::set_setting(programFolder_, QLatin1String(kRemovableDiskSetting), folder);
     } else {
         folder = accounting_folder(programFolder_, &problem);
         if (folder.isEmpty()) {
             ui::msg_box(problem + QStringLiteral("\nLe fichier n'a pas été copié."), ui::Buttons::Ok, ui::Icon::Warning);
-            return;
+            return false;
         }
         ui::inform(QStringLiteral("Nous copier SAM.TXT sous ") + kv::shown_path(folder) +
                    QStringLiteral(" pour la comptabilité"));
@@ -507,9 +562,10 @@ void QV_trsfac::copie_fichier_compta(Package p) {
     }
     if (!copied) {
         ui::msg_box(problem, ui::Buttons::Ok, ui::Icon::Warning);
-        return;
+        return false;
     }
     ui::inform(QStringLiteral("Copie terminée"));
+    return true;
 }
 
 }  // namespace kv::accounting

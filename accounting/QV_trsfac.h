@@ -9,6 +9,7 @@
 #include "accounting/trsfac_export.h"
 #include "accounting/trsfac_transfer.h"
 #include "platform/db/db.h"
+#include "shell/window_registry.h"
 
 #include <QWidget>
 #include <functional>
@@ -33,11 +34,15 @@ namespace kv::accounting {
 // "&Ok" and cmdannule "&Abandon"; Frame4 with Label6; DBGrid1 (the invoices, read-only);
 // Frame2 "TOTAUX DU TRANSFERT :" with Label3 and Label4; cmdabandon "&Abandon" and cmdvalide
 // "&Transfert".
-class QV_trsfac : public QWidget {
+class QV_trsfac : public QWidget, public ReopenedWindow {
     Q_OBJECT
 public:
     explicit QV_trsfac(QWidget* parent = nullptr);
     ~QV_trsfac() override;
+
+    // Opened again from the menu while a run waits on one of its questions: refused (told), so
+    // that the run keeps the files it works on.
+    bool reopen() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -57,7 +62,10 @@ private:
     bool finish_export(Package p, const CommitResult& committed);
     // Prints on the job begun at the load, when there is one.
     void on_printer(const std::function<void(print::Printer&)>& work);
-    void copie_fichier_compta(Package p);
+    // The copy of the file for the accounting, offered; true when it was copied.
+    bool copie_fichier_compta(Package p);
+    void open_databases();  // those the copy closed
+    bool refuse_unhanded_file();  // true (told) while the last run's file waits for its hand-over
     void end_print_job();
     void showInvoices(const QString& sql, const QVariantList& params);
     void showInvoices(const std::vector<InvoiceKey>& keys);
@@ -75,6 +83,7 @@ private:
     double Y = 500;
     bool jobOpen_ = false;
     bool printing_ = false;  // a printer took the job begun at the load
+    bool running_ = false;   // a run (or the hand-over of the opening) waits on a question
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -37,20 +38,33 @@ QString commit_new_mark() {
            QString::number(QRandomGenerator::global()->bounded(1000, 10000));
 }
 
-// Companies made before runs were recorded get the table at their first transfer.
+// Companies made before runs were recorded get the table at their first transfer, and those
+// made before the hand-over was kept get its field.
 void commit_runs_table(const db::Database& compta) {
-    if (compta.hasTable(kRuns)) return;
-    if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("compta.mdb")))
+    const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("compta.mdb"));
+    if (!schema) return;
+    if (!compta.hasTable(kRuns)) {
         data::create_missing_tables(compta, *schema);
+        return;
+    }
+    const db::TableDef* declared = schema->table(kRuns);
+    if (!declared) return;
+    const db::TableDef present = compta.tableDef(kRuns);
+    for (const db::FieldDef& f : declared->fields) {
+        const bool there = std::any_of(present.fields.begin(), present.fields.end(), [&](const db::FieldDef& p) {
+            return p.name.compare(f.name, Qt::CaseInsensitive) == 0;
+        });
+        if (!there) compta.appendField(kRuns, f);
+    }
 }
 
-// The run of this unit of work replaces the last one, its file not in place yet.
+// The run of this unit of work comes after the others, its file neither in place nor handed
+// over yet; the rows of the runs before it stay.
 void commit_record_run(const db::Database& compta, const QString& mark, const QString& file) {
-    if (!compta.hasTable(kRuns)) return;
-    compta.execute(QStringLiteral("delete from strtransfert"));
-    if (!mark.isEmpty())
-        compta.execute(QStringLiteral("insert into strtransfert (trs_run, trs_fichier, trs_place) values (?, ?, 'N')"),
-                       {mark, file});
+    if (!compta.hasTable(kRuns) || mark.isEmpty()) return;
+    compta.execute(QStringLiteral("insert into strtransfert (trs_run, trs_fichier, trs_place, trs_remis) "
+                                  "values (?, ?, 'N', 'N')"),
+                   {mark, file});
 }
 
 // Told once the file took its name. A failure here leaves the run waiting: the next opening
@@ -164,13 +178,19 @@ QString pending_file_path(const QString& path, const QString& mark) {
 TransferRun last_transfer_run(const db::Database& compta) {
     TransferRun run;
     if (!compta.hasTable(kRuns)) return run;
-    db::Recordset rs = compta.openRecordset(
-        QStringLiteral("select trs_run, trs_fichier, trs_place from strtransfert order by rowid desc limit 1"));
+    db::Recordset rs = compta.openRecordset(QStringLiteral("select * from strtransfert order by rowid desc limit 1"));
     if (rs.eof()) return run;
     run.mark = rs.text(QStringLiteral("trs_run"));
     run.file = rs.text(QStringLiteral("trs_fichier"));
     run.placed = rs.text(QStringLiteral("trs_place")) == QLatin1String("O");
+    run.handedOver = rs.fieldIndex(QStringLiteral("trs_remis")) < 0 || rs.text(QStringLiteral("trs_remis")) != QLatin1String("N");
     return run;
+}
+
+void record_hand_over(const db::Database& compta, const QString& mark) {
+    if (mark.isEmpty() || !compta.hasTable(kRuns)) return;
+    commit_runs_table(compta);
+    compta.execute(QStringLiteral("update strtransfert set trs_remis = 'O' where trs_run = ?"), {mark});
 }
 
 PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& t) {

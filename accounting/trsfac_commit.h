@@ -13,7 +13,10 @@
 // package, a folder in the way, a stop) waits under its work name: every opening of the
 // transfer window and every run tries again to put it in place, and no new transfer starts
 // while the file of the last one is not in place (its redo from the journal is asked
-// instead), so that every invoice marked "T" is in exactly one file put in place.
+// instead), so that every invoice marked "T" is in exactly one file put in place. A file put in
+// place is then handed over (its copy for the accounting offered): until the last run's file
+// has been, a new transfer is refused too, so that the next run never replaces a file the
+// accountant has not had. Every run keeps its row.
 
 #include "accounting/trsfac_export.h"
 #include "accounting/trsfac_transfer.h"
@@ -53,8 +56,14 @@ struct TransferRun {
     QString mark;         // empty: no run recorded
     QString file;         // the export file's name
     bool placed = false;  // the file took its name
+    // Its hand-over for the accounting was offered (a run recorded before runs kept it counts
+    // as handed over).
+    bool handedOver = true;
 };
 TransferRun last_transfer_run(const db::Database& compta);
+
+// Records that the file of the run of that mark has been handed over for the accounting.
+void record_hand_over(const db::Database& compta, const QString& mark);
 
 // The work name of an export file while it is written by the run of that mark.
 QString pending_file_path(const QString& path, const QString& mark);

@@ -139,6 +139,31 @@ QVariant numbering_row(const db::Database& d, const QString& table, const QStrin
                     {kind, request.year});
 }
 
+// The band a request's numbers must stay in: the caller's own, or the zone's band of the kind.
+std::optional<NumberBand> numbering_band(const QString& kind, const NumberRequest& request) {
+    if (request.ownBand) return request.band;
+    if (!request.zone.isEmpty()) return kind_zone_band(kind, request.zone);
+    return std::nullopt;
+}
+
+// The highest number the rows of a kind have given, every year together (rows whose year is
+// not four digits are left aside); in a zone file, only the numbers inside the zone's band
+// count, so that a row set out of the band does not carry the zone's numbers outside it.
+qint64 numbering_highest(const db::Database& d, const QString& table, const QString& kind,
+                         const std::optional<NumberBand>& band) {
+    const qint64 ceiling = band && !band->below.isEmpty() ? numbering_value(band->below) : 0;
+    qint64 highest = 0;
+    for (db::Recordset r = d.openRecordset(
+             QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa glob '[0-9][0-9][0-9][0-9]'").arg(table),
+             {kind});
+         !r.eof(); r.moveNext()) {
+        const qint64 v = numbering_value(r.text(QStringLiteral("doc_num")));
+        if (ceiling > 0 && v >= ceiling) continue;
+        highest = std::max(highest, v);
+    }
+    return highest;
+}
+
 // Reads the counter row, adds one and writes it back, in the transaction the caller holds on
 // the counter (`table` is "strnumero" or "<schema>.strnumero", a name of this file's making).
 QString numbering_next(const db::Database& d, const QString& table, const QString& kind,
@@ -149,24 +174,13 @@ QString numbering_next(const db::Database& d, const QString& table, const QStrin
                              request.missingCounterText.isEmpty() ? missing_counter_text(kind, request.year)
                                                                   : request.missingCounterText);
     const QVariant stored = d.scalar(QStringLiteral("select doc_num from %1 where rowid = ?").arg(table), {row});
+    const std::optional<NumberBand> band = numbering_band(kind, request);
+    // A number names one document whatever its year: the next one follows the highest number
+    // any year's row of the kind has given in this file and band, so that neither the first
+    // document of a new year nor a December one typed after January's first meets a number
+    // already in use.
     qint64 last = numbering_value(stored.toString());
-    // A number names one document whatever its year: a year's counter still at its start value
-    // (the row made ahead for a new year) continues from the numbers of the years before, so
-    // the first document of the year does not meet a number already in use.
-    std::optional<NumberBand> band;
-    if (request.ownBand)
-        band = request.band;
-    else if (!request.zone.isEmpty())
-        band = kind_zone_band(kind, request.zone);
-    const qint64 start = band ? numbering_value(band->above) : 0;
-    if (!request.yearless && last <= start)
-        for (db::Recordset earlier = d.openRecordset(
-                 QStringLiteral("select doc_num from %1 where doc_typ = ? and doc_aa < ? and "
-                                "doc_aa glob '[0-9][0-9][0-9][0-9]'")
-                     .arg(table),
-                 {kind, request.year});
-             !earlier.eof(); earlier.moveNext())
-            last = std::max(last, numbering_value(earlier.text(QStringLiteral("doc_num"))));
+    if (!request.yearless) last = std::max(last, numbering_highest(d, table, kind, band));
     const qint64 next = last + 1;
     const QString number = QStringLiteral("%1").arg(next, 6, 10, QLatin1Char('0'));
     if (request.ownBand || !request.zone.isEmpty()) numbering_in_band(kind, request.zone, number, band);
@@ -241,6 +255,11 @@ bool AttachedCounter::give_back(const QString& number) const {
                                 .toString());
         const qint64 given = numbering_value(number);
         if (given <= 0 || held != given) return false;
+        // Given back only while it is the last number of the kind: another year's row may have
+        // given a later one since, which the next number must still follow.
+        if (!request_.yearless) {
+            if (numbering_highest(writer_, table, kind_, numbering_band(kind_, request_)) > given) return false;
+        }
         writer_.execute(QStringLiteral("update %1 set doc_num = ? where rowid = ?").arg(table),
                         {QStringLiteral("%1").arg(given - 1, 6, 10, QLatin1Char('0')), row});
         return true;

@@ -16,9 +16,11 @@
 // that would fall outside it (a counter at the top of its band, or one never set to its band)
 // is refused and the counter keeps its value, so that no document leaves its zone's list.
 //
-// A number names one document whatever its year: a year's row that still holds its start value
-// ("000000", or the lower bound of the zone's band) continues from the highest number of the
-// years before, so the first document of a year never meets a number already in use.
+// A number names one document whatever its year: every number is taken after the highest
+// number any year's row of the kind has given in that file (inside the zone's band for a zone
+// file), and the year's row records the number it gave. So the first document of a year never
+// meets a number already in use, and neither does a December document typed after January's
+// first. A number given back goes back only while it is still the last of the kind.
 //
 // Taking a number opens the counter database exclusively (other workstations wait for it up
 // to the engine's busy timeout, then are refused), reads the row, adds one, writes the new
@@ -126,7 +128,8 @@ public:
     // Gives back `number`, taken by this counter for a document that is then abandoned, inside
     // the writer's transaction that removes the document: the counter goes back one when it
     // still holds that number. False, and nothing changed, when the counter has moved past it
-    // (another workstation took the next number): the number then stays used.
+    // (another workstation took the next number, or another year's row gave a later one): the
+    // number then stays used.
     bool give_back(const QString& number) const;
     // The schema name of the counter on the writer's connection.
     const QString& schema() const { return schema_; }

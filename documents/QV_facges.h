@@ -17,6 +17,7 @@
 
 #include "documents/doc_kinds.h"
 #include "platform/db/db.h"
+#include "shell/window_registry.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,7 @@ namespace kv::documents {
 
 struct HeaderValues;
 struct HeaderWrite;
+struct DiscardedDocument;
 enum class ClientRefusal;
 
 // A data control: a record source on a database, refreshed into its recordset and shown by
@@ -73,7 +75,7 @@ enum class HeaderCheck {
     Failed,       // a database failure, reported; the entry stays on the header tab
 };
 
-class QV_facges : public QWidget {
+class QV_facges : public QWidget, public ReopenedWindow {
     Q_OBJECT
 public:
     // The load: opens the databases, fills the pick lists, shows the list of the kind in
@@ -86,12 +88,16 @@ public:
 
     // --- facges_list.cpp: the one way back to the list.
     void charge_liste_doc();
+    // A menu entry opening the window again: it shows the list of the kind in gv().typ_doc,
+    // or refuses (told, the kind left as it was) while a document of another kind is in hand.
+    bool reopen() override;
 
     // --- facges_open.cpp
     void DBGrid3_Click();        // a single click on a row: num_doc, num_deb, num_fin
     void DBGrid3_activated();    // the row activation: print, delete or open
     bool charge_document();      // the document of the current list row into the window;
                                  // false when there is none (told)
+    void open_current_document();  // the opening of the current list row's document, on its header
     // --- facges_print.cpp
     void cmdedit_Click();        // the print hand-off of the current list row
     // --- facges_delete.cpp
@@ -271,6 +277,11 @@ public:
     // lines): closed without a line, it is not kept. Set by the header write, reset by a new
     // document, the opening of a stored one and the list.
     bool document_cree = false;
+    // A new document is being entered (started by nouveau_document, until its header is written
+    // or the entry ends): the window's own, so that the shared entry flags of the global
+    // context, which other windows and the line entry set, never turn its header write into
+    // the rewrite of a document that does not exist.
+    bool nouveau_en_cours = false;
 
     // The kind of the window: gv().typ_doc read at the load, changed by the kind switch.
     QString xtypdoc;
@@ -326,6 +337,17 @@ private:
     // The close of a new document in which no line was entered: it is removed (told), the
     // window shows its list; false when there is no such document in hand.
     bool discard_document_without_lines();
+    // The removal of a document without a line, an invoice's number given back to its counter
+    // while it is still the last; attached tells whether the counter was reached.
+    DiscardedDocument remove_document_without_lines(const QString& number, const QString& source, bool* attached);
+    // A new invoice in entry is recorded for the user from its header write to the end of its
+    // entry (the list shown again, the window closed). An entry that stopped (the program or
+    // the machine stopped on its lines) leaves the record: the next opening of the invoices
+    // names the invoice when it still has no line, offers to complete it, and otherwise removes
+    // it, its number given back while it is still the counter's last.
+    void record_entry(const QString& number);
+    void offer_stopped_invoice();
+    QString recorded_entry_;  // the invoice this window recorded, empty when none
 
     // --- facges_list.cpp
     void Selfac_LostFocus();

@@ -226,6 +226,7 @@ void QV_facges::nouveau_document() {
         g.aig_ajout = -1;
         entete_ecrit = false;
         document_cree = false;
+        nouveau_en_cours = true;
         Combo10->setEnabled(false);
         init_entete();
 

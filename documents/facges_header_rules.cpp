@@ -526,23 +526,34 @@ NewHeader add_numbered_document_header(const db::Database& kindDb, const db::Dat
     return write_new_header(kindDb, mondrel, v, w, sourceTransfer, &counter);
 }
 
+namespace {
+// The automatic text line of a new document; a line taken over from a note carries that note's
+// number.
+const QString kAutomaticLine = QStringLiteral("fac_lg = '001' and fac_ref = 'TX' and coalesce(fac_nbl, '') = ''");
+}  // namespace
+
+bool document_without_lines(const db::Database& kindDb, const QString& number, const QString& headerTable,
+                            const QString& lineTable) {
+    // Any line but the placeholder and the automatic text line, and any sub-header of an
+    // invoiced note, make it a document with lines.
+    const int entered =
+        kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> '000' and not (%2)")
+                          .arg(lineTable, kAutomaticLine),
+                      {number})
+            .toInt() +
+        kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> 'ENT'").arg(headerTable),
+                      {number})
+            .toInt();
+    return entered == 0;
+}
+
 DiscardedDocument discard_document_without_lines(const db::Database& kindDb, const QString& number,
                                                  const QString& headerTable, const QString& lineTable,
                                                  const QString& sourceTransfer, const data::AttachedCounter* counter) {
     DiscardedDocument out;
     db::in_transaction(kindDb, [&] {
-        // Any line but the placeholder and the automatic text line (a line taken over from a
-        // note carries that note's number), and any sub-header of an invoiced note, keep it.
-        const QString automatic = QStringLiteral("fac_lg = '001' and fac_ref = 'TX' and coalesce(fac_nbl, '') = ''");
-        const int entered =
-            kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> '000' and not (%2)")
-                              .arg(lineTable, automatic),
-                          {number})
-                .toInt() +
-            kindDb.scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg <> 'ENT'").arg(headerTable),
-                          {number})
-                .toInt();
-        if (entered > 0) return;
+        if (!document_without_lines(kindDb, number, headerTable, lineTable)) return;
+        const QString& automatic = kAutomaticLine;
         kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and (fac_lg = '000' or (%2))").arg(lineTable, automatic),
                        {number});
         kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and fac_lg = 'ENT'").arg(headerTable), {number});

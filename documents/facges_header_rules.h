@@ -209,6 +209,9 @@ DiscardedDocument discard_document_without_lines(const db::Database& kindDb, con
                                                  const QString& headerTable, const QString& lineTable,
                                                  const QString& sourceTransfer = QString(),
                                                  const data::AttachedCounter* counter = nullptr);
+// Whether a stored document holds no line in that sense (nor a sub-header of an invoiced note).
+bool document_without_lines(const db::Database& kindDb, const QString& number, const QString& headerTable,
+                            const QString& lineTable);
 
 // The same for a document numbered as it is written: its number is taken from the counter
 // inside the transaction (v.txtno is not used), so that a write refused or broken off gives

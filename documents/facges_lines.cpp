@@ -398,6 +398,18 @@ bool FacgesLines::by_expiry() const {
 }
 
 void FacgesLines::line_error(const std::exception& e) {
+    // A file held by another workstation is no fault to report: said once, in French, with the
+    // file the engine found held; the line stays on screen to be validated again.
+    if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {
+        const int n = d->number();
+        if (n == db::err::Locked || n == db::err::CannotLock || n == db::err::FileInUse) {
+            db::clear_engine_errors();
+            ui::default_pointer();
+            ui::inform(d->text() + QStringLiteral(" La ligne n'a pas été enregistrée : validez-la de nouveau dans un "
+                                                  "instant."));
+            return;
+        }
+    }
     w_->header_error(QStringLiteral("err:"), e);
 }
 

@@ -279,6 +279,17 @@ void FacgesLines::cmdvalide_l_Click() {
                 return;
             }
         }
+        // A new line of no quantity is no line: refused for every article, as for a tracked one
+        // (a text line has none).
+        const bool textLine =
+            txtaig->text() == QLatin1String("T") || txtref->text().compare(QLatin1String("TX"), Qt::CaseInsensitive) == 0;
+        if (gv().aig_ajout == -1 && !textLine && box_number(Txtqtel->text()) == 0) {
+            ui::default_pointer();
+            ui::inform(QStringLiteral("La quantité d'une ligne ne peut pas être nulle : saisissez le nombre d'articles "
+                                      "(négatif pour un retour)."));
+            Txtqtel->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const QString refusal = confirmation_refusal(w_->Db2, w_->current_document_number(), txtref->text(),
                                                      Txtlg->text(), gv().aig_ajout == -1);
         if (!refusal.isEmpty()) {

@@ -69,6 +69,8 @@ void QV_facges::charge_liste_doc() {
     Frame200->show();
     entete_ecrit = false;
     document_cree = false;
+    record_entry(QString());
+    nouveau_en_cours = false;
 
     // 7 to 9: the kind's database and the list query.
     const bool ready = open_kind_database();
@@ -169,6 +171,58 @@ void QV_facges::Combo10_chosen() {
             gv().typ_doc = k->code;
         }
     charge_liste_doc();
+}
+
+namespace {
+
+// The document in hand as the refusal of another kind names it: "facture 000012".
+QString document_in_hand(const DocKind* k, const QString& number) {
+    QString noun = QStringLiteral("document");
+    if (k) {
+        if (k->code == QLatin1String("AVO")) noun = QStringLiteral("avoir");
+        else if (k->is("FAC")) noun = QStringLiteral("facture");
+        else if (k->is("LIV")) noun = QStringLiteral("bon de livraison");
+        else if (k->is("BTR")) noun = QStringLiteral("bon de transfert");
+        else if (k->is("DEV")) noun = QStringLiteral("proforma");
+        else if (k->is("CDE")) noun = QStringLiteral("commande client");
+        else if (k->is("CSG")) noun = QStringLiteral("bon de consignation");
+    }
+    return number.trimmed().isEmpty() ? noun + QStringLiteral(" en cours de création")
+                                      : noun + QLatin1Char(' ') + number.trimmed();
+}
+
+}  // namespace
+
+bool QV_facges::reopen() {
+    auto& g = gv();
+    const QString wanted = g.typ_doc;
+    if (wanted == xtypdoc) return true;
+    try {
+        const DocKind* next = doc_kind(wanted);
+        // An entry in hand (a new document, or a stored one opened) keeps the window on its
+        // kind until it is ended; a document only shown read-only is left for the list.
+        const bool entering = !Frame100->isHidden() && aig_affi != QLatin1String("O");
+        if (entering) {
+            ui::inform(QStringLiteral("Saisie en cours : %1. Terminez ou abandonnez ce document avant d'ouvrir "
+                                      "« %2 ».")
+                           .arg(document_in_hand(kind(), txtno->text()),
+                                next ? next->caption : wanted));
+            g.typ_doc = xtypdoc;
+            return false;
+        }
+        aig_affi = QStringLiteral("N");
+        Frame100->hide();
+        xtypdoc = wanted;
+        if (next && next->entry >= 0) {
+            const QSignalBlocker b(Combo10);
+            Combo10->setCurrentIndex(next->entry);
+        }
+        charge_liste_doc();
+        offer_stopped_invoice();
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+    }
+    return true;
 }
 
 // The name search: Combo1 shows the first client whose name begins with the typed text; when

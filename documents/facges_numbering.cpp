@@ -77,7 +77,7 @@ HeaderCheck QV_facges::controle_entete() {
             }
         }
 
-        const bool creating = g.aig_ajout == -1 && !entete_ecrit;
+        const bool creating = nouveau_en_cours && !entete_ecrit;
         // The number of a new document is taken in the transaction that writes its header, so
         // that a refused or broken write gives it back; its counter is attached beforehand.
         std::optional<data::AttachedCounter> counter;
@@ -153,7 +153,9 @@ HeaderCheck QV_facges::controle_entete() {
                 }
                 if (!source.isEmpty()) bt_txtno = source;
                 entete_ecrit = true;
+                nouveau_en_cours = false;
                 document_cree = true;
+                if (kind()->code == QLatin1String("FAC")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.

@@ -83,7 +83,10 @@ void QV_facges::DBGrid3_activated() {
             return;
         }
     }
-    // The opening.
+    open_current_document();
+}
+
+void QV_facges::open_current_document() {
     document_cree = false;
     Option100_[0]->setChecked(true);
     Option100_Click();
@@ -135,6 +138,7 @@ bool QV_facges::charge_document() {
     g.aig_modif = -1;
     g.aig_ajout = 0;
     entete_ecrit = false;
+    nouveau_en_cours = false;
     // 5, 6: the header frame and its defaults in modify mode.
     Frame1->show();
     Label27->hide();

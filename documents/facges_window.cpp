@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -155,6 +156,7 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
         Combo10->setEnabled(g.user_profil != QLatin1String("COM"));
         pointeur_cmdtransfert = QStringLiteral("N");
         charge_liste_doc();
+        if (g.cre_auto.isEmpty() && g.num_orig.isEmpty()) offer_stopped_invoice();
 
         // 20: the hand-offs.
         take_hand_off();
@@ -165,6 +167,11 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
 
 QV_facges::~QV_facges() {
     for (db::Recordset* r : {&Rs1, &Rs3, &Rs4, &Rs7, &rs19, &rs20}) r->close();
+    // The window ends: its entry did not stop.
+    try {
+        record_entry(QString());
+    } catch (const std::exception&) {
+    }
 }
 
 // The pick lists of the load, each emptied first; every entry is its fields joined by " # ".
@@ -463,31 +470,11 @@ bool QV_facges::close_request() {
 
 bool QV_facges::discard_document_without_lines() {
     if (!document_cree || !kind() || !Db2.isOpen() || txtno->text().isEmpty()) return false;
-    auto& g = gv();
     const QString number = txtno->text();
     const QString source = kind()->is("BTR") ? bt_txtno : QString();
-    // Invoices and credit notes are one unbroken sequence: the number of an invoice abandoned
-    // empty goes back to its counter with the removal, unless another workstation has taken
-    // the next one since.
-    std::optional<data::AttachedCounter> counter;
     const bool invoice = kind()->numbering == QLatin1String("FAC");
-    if (invoice) {
-        const QString year =
-            Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
-                           .arg(kind()->header_table),
-                       {number})
-                .toString();
-        try {
-            counter.emplace(Db2, data::NumberRequest{g.chemin_data, kind()->numbering, year,
-                                                     g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
-        } catch (const data::NumberingError&) {
-            // The counter cannot be reached: the document goes all the same, its number stays used.
-        }
-    }
-    const bool attached = counter.has_value();
-    const DiscardedDocument discarded = documents::discard_document_without_lines(
-        Db2, number, kind()->header_table, kind()->line_table, source, counter ? &*counter : nullptr);
-    counter.reset();
+    bool attached = false;
+    const DiscardedDocument discarded = remove_document_without_lines(number, source, &attached);
     if (!discarded.removed) return false;
     ui::inform(QStringLiteral("Création non effectuée"));
     if (invoice && !discarded.numberBack)
@@ -501,6 +488,83 @@ bool QV_facges::discard_document_without_lines() {
     bl_txtexo = 0;
     back_to_list();
     return true;
+}
+
+DiscardedDocument QV_facges::remove_document_without_lines(const QString& number, const QString& source,
+                                                           bool* attached) {
+    auto& g = gv();
+    // Invoices and credit notes are one unbroken sequence: the number of an invoice abandoned
+    // empty goes back to its counter with the removal, unless a later number has been taken
+    // since.
+    std::optional<data::AttachedCounter> counter;
+    if (kind()->numbering == QLatin1String("FAC")) {
+        const QString year =
+            Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
+                           .arg(kind()->header_table),
+                       {number})
+                .toString();
+        try {
+            counter.emplace(Db2, data::NumberRequest{g.chemin_data, kind()->numbering, year,
+                                                     g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
+        } catch (const data::NumberingError&) {
+            // The counter cannot be reached: the document goes all the same, its number stays used.
+        }
+    }
+    *attached = counter.has_value();
+    const DiscardedDocument discarded = documents::discard_document_without_lines(
+        Db2, number, kind()->header_table, kind()->line_table, source, counter ? &*counter : nullptr);
+    counter.reset();
+    return discarded;
+}
+
+namespace {
+// The record of a user's invoice in entry, among the installation's settings: one per user
+// folder, so that each workstation's user finds his own.
+QString facges_entry_key() {
+    return QStringLiteral("saisie_en_cours/") + QDir(gv().chemin_user).dirName();
+}
+}  // namespace
+
+void QV_facges::record_entry(const QString& number) {
+    if (number == recorded_entry_) return;
+    data::set_setting(gv().chemin_app, facges_entry_key(), number);
+    recorded_entry_ = number;
+}
+
+void QV_facges::offer_stopped_invoice() {
+    const DocKind* k = kind();
+    if (!k || k->code != QLatin1String("FAC") || !Db2.isOpen() || !Frame100->isHidden()) return;
+    const QString number = data::setting(gv().chemin_app, facges_entry_key()).toString().trimmed();
+    if (number.isEmpty()) return;
+    // Said once: the record goes whatever the answer.
+    data::set_setting(gv().chemin_app, facges_entry_key(), QString());
+    if (!document_exists(Db2, number, k->header_table) ||
+        !document_without_lines(Db2, number, k->header_table, k->line_table))
+        return;
+    if (ui::ask_yes_no(QStringLiteral("La saisie de la facture %1 s'est arrêtée avant sa première ligne : la facture "
+                                      "est vide. Voulez-vous la compléter ?")
+                           .arg(number))) {
+        for (int row = 0; row < DBGrid3->rowCountShown(); ++row)
+            if (DBGrid3->valueAt(row, QStringLiteral("fac_no")).toString() == number) {
+                DBGrid3->setCurrentRecord(row);
+                open_current_document();
+                return;
+            }
+        return;
+    }
+    bool attached = false;
+    const DiscardedDocument discarded = remove_document_without_lines(number, QString(), &attached);
+    if (!discarded.removed) return;
+    if (discarded.numberBack)
+        ui::inform(QStringLiteral("La facture vide %1 a été supprimée : son numéro sera repris par la prochaine "
+                                  "facture.")
+                       .arg(number));
+    else
+        ui::inform(QStringLiteral("La facture vide %1 a été supprimée. Son numéro ne peut pas être rendu à la "
+                                  "numérotation : %2. Il manquera dans la suite des factures.")
+                       .arg(number, attached ? QStringLiteral("une facture suivante a déjà été numérotée")
+                                             : QStringLiteral("la base de numérotation est inaccessible")));
+    charge_liste_doc();
 }
 
 // --- hand-offs

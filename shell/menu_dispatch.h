@@ -7,7 +7,9 @@
 // frame of the main window.
 //
 // The menu keeps no state: a window that is already open is only shown again, and keeps the
-// hand-off values it copied at its own load.
+// hand-off values it copied at its own load; a window that serves several kinds (the
+// client-documents window) takes the entry's kind first, or refuses while a document of
+// another kind is in hand (shell/window_registry.h).
 
 #include <QString>
 #include <QStringList>

@@ -68,7 +68,10 @@ QWidget* WindowRegistry::load(const QString& name) {
 }
 
 QWidget* WindowRegistry::open(const QString& name) {
+    const bool wasLoaded = loaded(name) != nullptr;
     QWidget* w = load(name);
+    if (w && wasLoaded)
+        if (auto* several = dynamic_cast<ReopenedWindow*>(w); several && !several->reopen()) return w;
     if (w) {
         w->show();
         w->raise();

@@ -2,7 +2,9 @@
 
 #include "platform/ui/dates.h"
 #include "platform/ui/lost_focus.h"
+#include "platform/ui/messages.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -60,6 +62,29 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 void DateEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     start_when_empty(this, isEmpty());
+}
+
+void DateEdit::keyPressEvent(QKeyEvent* event) {
+    if (isEmpty()) separatorTyped_ = false;
+    const QString key = event->text();
+    if (key == QLatin1String("-") || key == QLatin1String(".") || key == QLatin1String("/")) {
+        int before = 0, all = 0;
+        const QString shown = displayText();
+        for (int i = 0; i < shown.size(); ++i)
+            if (shown.at(i).isDigit()) {
+                ++all;
+                if (i < cursorPosition()) ++before;
+            }
+        if (!separatorTyped_ && before == 4 && all == 4) {
+            QLineEdit::setText(QString());
+            setCursorPosition(0);
+            event->accept();
+            inform(QStringLiteral("Date invalide : une date se saisit jour, mois puis année (jj/mm/aaaa)."));
+            return;
+        }
+        separatorTyped_ = true;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 void DateEdit::showFormatted() {

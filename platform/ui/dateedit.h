@@ -38,6 +38,10 @@ protected:
     // beyond the mask, the window's first focus): what is typed fills the mask from its start.
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A date typed year first ("2026-12"): the mask would read it as another date ("20/26/12"),
+    // so the first separator typed after four digits empties the box and says how a date is
+    // typed. Day-first typing with any separator ("05.12.2026", "05-12-2026") is unchanged.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showFormatted();
@@ -47,6 +51,7 @@ private:
     QString typed_;           // the typed form while the formatted date is shown
     bool formatted_ = false;  // the formatted date is shown (no mask then)
     bool formatHooked_ = false;
+    bool separatorTyped_ = false;  // a separator was typed since the box was last empty
 };
 
 // Masked month entry "mm/yyyy": "__/____" until digits are typed over it. Read and written

@@ -2,6 +2,10 @@
 
 #include "platform/ui/messages.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -13,6 +17,58 @@ bool hidden(QChar c) {
     return (cat == QChar::Other_Control && c != QLatin1Char('\t')) || cat == QChar::Other_Format ||
            cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph;
 }
+QString caption_text(const QLabel* label) {
+    QString t = label->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    while (t.endsWith(QLatin1Char(':'))) t.chop(1);
+    return t.trimmed();
+}
+
+const QLabel* label_in(QLayoutItem* item) {
+    return item && item->widget() ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+}
+
+// The label placed before the box in its layout: its form row's, the grid cell on its left,
+// or the item before it in a row.
+const QLabel* label_beside(const QWidget* box) {
+    const QWidget* parent = box->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    QList<QLayout*> layouts;
+    if (layout) layouts << layout;
+    while (!layouts.isEmpty()) {
+        QLayout* l = layouts.takeFirst();
+        const int at = l->indexOf(const_cast<QWidget*>(box));
+        if (at >= 0) {
+            if (auto* form = qobject_cast<QFormLayout*>(l))
+                return qobject_cast<const QLabel*>(form->labelForField(const_cast<QWidget*>(box)));
+            if (auto* grid = qobject_cast<QGridLayout*>(l)) {
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(at, &row, &column, &rows, &columns);
+                return column > 0 ? label_in(grid->itemAtPosition(row, column - 1)) : nullptr;
+            }
+            return at > 0 ? label_in(l->itemAt(at - 1)) : nullptr;
+        }
+        for (int i = 0; i < l->count(); ++i)
+            if (QLayout* inner = l->itemAt(i)->layout()) layouts << inner;
+    }
+    return nullptr;
+}
+
+// How the operator knows the box: its caption, else its tip or placeholder, else its name.
+QString box_caption(const QLineEdit* box) {
+    if (const QWidget* window = box->window()) {
+        for (const QLabel* l : window->findChildren<QLabel*>())
+            if (l->buddy() == box && !caption_text(l).isEmpty()) return caption_text(l);
+        if (const auto* l = window->findChild<QLabel*>(QStringLiteral("Label_") + box->objectName()))
+            if (!box->objectName().isEmpty() && !caption_text(l).isEmpty()) return caption_text(l);
+    }
+    if (const QLabel* l = label_beside(box); l && !caption_text(l).isEmpty()) return caption_text(l);
+    for (const QString& t : {box->accessibleName(), box->toolTip(), box->placeholderText()})
+        if (!t.trimmed().isEmpty()) return t.trimmed();
+    return box->objectName();
+}
+
 }  // namespace
 
 int hidden_character_at(const QString& text) {
@@ -40,7 +96,11 @@ void refuse_hidden_characters(QLineEdit* box) {
         }
         box->setText(kept);
         box->setCursorPosition(std::max(0, cursor));
-        inform(QStringLiteral("Le caractère invisible %1 n'est pas accepté.").arg(character_code(first)));
+        const QString caption = box_caption(box);
+        inform(caption.isEmpty()
+                   ? QStringLiteral("Le caractère invisible %1 n'est pas accepté.").arg(character_code(first))
+                   : QStringLiteral("Le caractère invisible %1 n'est pas accepté dans « %2 ».")
+                         .arg(character_code(first), caption));
     });
 }
 

@@ -16,7 +16,8 @@ int hidden_character_at(const QString& text);
 QString character_code(QChar c);
 
 // Keeps them out of a box: typed or pasted, they are taken out again and the operator is told
-// ("Le caractère invisible U+202E n'est pas accepté."); the rest of what was typed stays.
+// with the box named by its caption ("Le caractère invisible U+202E n'est pas accepté dans
+// « Référence »."); the rest of what was typed stays.
 // A box is watched once however often it is handed here.
 void refuse_hidden_characters(QLineEdit* box);
 

@@ -11,6 +11,7 @@
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/progress.h"
+#include "shell/window_registry.h"
 
 #include <QPointer>
 #include <QTest>
@@ -692,11 +693,20 @@ TEST_F(TrsfacWindow, AnExportFileThatCannotBeWrittenKeepsNothingThenRedoAndNextT
 // A file that cannot be put in place (a folder in the way) waits under its work name, the
 // pieces and marks kept: each opening of the window tries again and says so while it fails, a
 // new transfer is refused meanwhile and changes nothing; once the way is clear the opening puts
-// the file in place, and the next transfer exports the invoices that waited, alone.
+// the file in place and offers its copy for the accounting at once, and the next transfer
+// exports the invoices that waited, alone: every invoice reaches the accounting folder.
 TEST_F(TrsfacWindow, AFileThatCannotBePutInPlaceIsNeverReplacedByTheNextTransfer) {
     open(QStringLiteral("QX"));
     co_->fillStandard();
     const QString folder = kv::gv().chemin_user;
+    QTemporaryDir accounting;
+    {
+        QFile f(QDir(kv::gv().chemin_app).filePath(QStringLiteral("chemin_compta.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(accounting.path().toUtf8() + "\r\n");
+    }
+    const QString handedOver = QDir(accounting.path()).filePath(QStringLiteral("sam.TXT"));
+    const QString askCopy = QStringLiteral("Voulez-vous exporté le fichier généré ? ");
     const QString file = QDir(folder).filePath(QStringLiteral("sam.TXT"));
     ASSERT_TRUE(QDir().mkpath(file));
     start();
@@ -734,17 +744,115 @@ TEST_F(TrsfacWindow, AFileThatCannotBePutInPlaceIsNeverReplacedByTheNextTransfer
 
     ASSERT_TRUE(QDir(file).removeRecursively());
     messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
     start();
-    EXPECT_EQ(messages_.texts(), QStringList{"Le fichier sam.TXT du dernier transfert, resté en attente, est maintenant "
-                                             "en place : transmettez-le à la comptabilité avant un nouveau transfert."});
+    ASSERT_GE(messages_.texts().size(), 2);
+    EXPECT_EQ(messages_.texts().mid(0, 2),
+              (QStringList{"Le fichier sam.TXT du dernier transfert, resté en attente, est maintenant en place : "
+                           "transmettez-le à la comptabilité avant un nouveau transfert.",
+                           askCopy}));
+    EXPECT_EQ(messages_.last(), "Copie terminée");
     EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
     EXPECT_EQ(pending_files(folder), QStringList());
+    // The waiting run's file reached the accounting folder before anything else could replace it.
+    {
+        QFile copy(handedOver);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        const QByteArray reached = copy.readAll();
+        EXPECT_EQ(reached, first);
+        EXPECT_TRUE(reached.contains("FACTURE N\xb0 000101"));
+    }
+    messages_.on(askCopy, kv::ui::Answer::Yes);
     select();
     transfer();
     const QByteArray second = co_->userFile(QStringLiteral("sam.TXT"));
     EXPECT_FALSE(second.contains("000101"));
     EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
+    {
+        QFile copy(handedOver);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), second);
+    }
     for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    // Each run keeps its row: the one refused meanwhile wrote none.
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select group_concat(trs_place || trs_remis, ',') from "
+                                                "(select * from strtransfert order by rowid)"))
+                  .toString(),
+              "OO,OO");
+}
+
+// The waiting file put in place at an opening whose copy is declined has still not reached the
+// accounting: a new transfer is refused, not run over it, until the redo hands it over.
+TEST_F(TrsfacWindow, AWaitingFileNotHandedOverRefusesTheNextTransferUntilItsRedo) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    const QString folder = kv::gv().chemin_user;
+    const QString file = QDir(folder).filePath(QStringLiteral("sam.TXT"));
+    ASSERT_TRUE(QDir().mkpath(file));
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    if (w_) w_->close();
+    settle();
+    ASSERT_TRUE(QDir(file).removeRecursively());
+    start();  // put in place, the copy declined
+    const QByteArray first = co_->userFile(QStringLiteral("sam.TXT"));
+    ASSERT_TRUE(first.contains("FACTURE N\xb0 000101"));
+    const QString refusal = QStringLiteral("Le fichier sam.TXT du dernier transfert n'a pas été transmis à la "
+                                           "comptabilité : refaites le fichier à partir du dernier transfert "
+                                           "existant avant un nouveau transfert.");
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        messages_.clear();
+        click(w_, QStringLiteral("cmdnew"));
+        EXPECT_EQ(messages_.texts(), QStringList{refusal});
+        EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible());
+        EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
+        EXPECT_EQ(co_->mark(QStringLiteral("000103")), "N");
+        w_->close();
+        settle();
+        start();  // the next opening offers the copy again
+    }
+    messages_.clear();
+    click(w_, QStringLiteral("cmdsam"));
+    settle();
+    EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), first);
+    start();
+    select();
+    transfer();
+    EXPECT_TRUE(co_->userFile(QStringLiteral("sam.TXT")).contains("FACTURE N\xb0 000103"));
+    EXPECT_FALSE(messages_.texts().contains(refusal));
+}
+
+// The window opened again from the menu while its run waits on a question is refused, told:
+// the run keeps its files and ends as it would have.
+TEST_F(TrsfacWindow, ReopeningTheWindowWhileItsRunAsksIsRefused) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    auto& registry = kv::WindowRegistry::instance();
+    registry.add(QStringLiteral("QV_trsfac"), [] { return new acc::QV_trsfac; });
+    struct ReopenOnQuestion : AnswersByText {
+        QPointer<QWidget> reopened;
+        kv::ui::Answer show(const kv::ui::Message& message) override {
+            if (message.text == kAskJournal)
+                reopened = kv::WindowRegistry::instance().open(QStringLiteral("QV_trsfac"));
+            return AnswersByText::show(message);
+        }
+    } asking;
+    w_ = qobject_cast<acc::QV_trsfac*>(registry.open(QStringLiteral("QV_trsfac")));
+    ASSERT_FALSE(w_.isNull());
+    settle();
+    select();
+    transfer();
+    EXPECT_EQ(asking.reopened.data(), nullptr);
+    EXPECT_TRUE(asking.texts().contains(QStringLiteral("Un transfert est en cours dans cette fenêtre : répondez à sa "
+                                                       "question et laissez-le finir avant de rouvrir le transfert.")))
+        << asking.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(asking.texts().contains(QStringLiteral("FICHIER sage TERMINE")));
+    EXPECT_EQ(co_->userFile(QStringLiteral("sam.TXT")), expected_file(QStringLiteral("sam_QX.txt")));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+    registry.closeAll();
+    registry.clearFactories();
 }
 
 // A client whose accounting code does not fit the account column of the company's export file

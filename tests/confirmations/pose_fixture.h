@@ -60,8 +60,10 @@ protected:
         addUnits(mondrel, "26010001", "IMP100", "L1", "2027/05", "101", 3);
         addUnits(mondrel, "26010004", "IMP100", "L2", "2028/01", "101", 2);
         addUnits(mondrel, "26010006", "IMP100", "L9", "2028/01", "001", 1);
+        // The year before gave the numbers up to 000008: a number names one confirmation whatever
+        // its year, so this year's go on after the higher of the two.
         counters("numerotation_cdp.mdb", "2026", "000010");
-        counters("numerotation_cdp.mdb", "2025", "000500");
+        counters("numerotation_cdp.mdb", "2025", "000008");
     }
 
     void TearDown() override {

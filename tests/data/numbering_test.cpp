@@ -105,16 +105,82 @@ TEST_F(Numbering, NextNumberHasAtLeastSixDigits) {
     expectReleased("numerotation_fac.mdb");
 }
 
-// Each kind and year has its own row; the row of the kind and year is the only one touched.
-TEST_F(Numbering, TheRowOfTheKindAndYearIsCounted) {
-    counters("numerotation_liv.mdb", {{"LIV", "2025", "000480"}, {"LIV", "2026", "000007"}, {"FAC", "2026", "000900"}});
-    EXPECT_EQ(data::take_number(request("LIV", "2026")), "000008");
-    EXPECT_EQ(data::take_number(request("liv", "2025")), "000481");
-    EXPECT_EQ(rows("numerotation_liv.mdb"), "LIV/2025/000481,LIV/2026/000008,FAC/2026/000900");
-    // Two rows of one kind and year: the first one counts, as it always did.
-    counters("numerotation_btr.mdb", {{"BTR", "2026", "000010"}, {"BTR", "2026", "000500"}});
-    EXPECT_EQ(data::take_number(request("BTR", "2026")), "000011");
-    EXPECT_EQ(rows("numerotation_btr.mdb"), "BTR/2026/000011,BTR/2026/000500");
+// Each kind and year has its own row, and the year's row records the number it gave; the
+// number follows the highest any year's row of the kind has given, so that a number names one
+// document whatever its year (a December document typed after January's first included).
+TEST_F(Numbering, EveryNumberFollowsTheHighestOfEveryYearOfTheKind) {
+    struct Case {
+        const char* label;
+        QList<QStringList> stored;
+        const char* year;
+        const char* given;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"the year in hand is the highest", {{"LIV", "2025", "000480"}, {"LIV", "2026", "000497"}}, "2026", "000498",
+         "LIV/2025/000480,LIV/2026/000498"},
+        {"a new year's row at its start", {{"LIV", "2025", "000480"}, {"LIV", "2026", "000000"}}, "2026", "000481",
+         "LIV/2025/000480,LIV/2026/000481"},
+        {"December after January's first", {{"LIV", "2025", "000011"}, {"LIV", "2026", "000012"}}, "2025", "000013",
+         "LIV/2025/000013,LIV/2026/000012"},
+        {"a later year ahead of the one in hand", {{"LIV", "2026", "000007"}, {"LIV", "2027", "000020"}}, "2026",
+         "000021", "LIV/2026/000021,LIV/2027/000020"},
+        {"another kind of the file is not counted", {{"LIV", "2026", "000007"}, {"FAC", "2026", "000900"}}, "2026",
+         "000008", "LIV/2026/000008,FAC/2026/000900"},
+        {"a row without a year is not counted", {{"LIV", "2026", "000007"}, {"LIV", "", "000900"}}, "2026", "000008",
+         "LIV/2026/000008,LIV//000900"},
+        {"two rows of the year: the first records it", {{"LIV", "2026", "000010"}, {"LIV", "2026", "000500"}}, "2026",
+         "000501", "LIV/2026/000501,LIV/2026/000500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        counters("numerotation_liv.mdb", c.stored);
+        EXPECT_EQ(data::take_number(request("LIV", c.year)), c.given);
+        EXPECT_EQ(rows("numerotation_liv.mdb"), c.after);
+    }
+    // In the writer's transaction alike, and then the other year goes on after it.
+    counters("numerotation_liv.mdb", {{"LIV", "2025", "000011"}, {"LIV", "2026", "000012"}});
+    Database bonliv = inst.open("bonliv.mdb");
+    const auto header = [&](const QString& number) {
+        bonliv.execute("insert into strface (fac_aa, fac_no, fac_lg) values ('2025', ?, 'ENT')", {number});
+    };
+    EXPECT_EQ(data::take_number_and_write(bonliv, request("LIV", "2025"), header), "000013");
+    EXPECT_EQ(data::take_number(request("LIV", "2026")), "000014");
+    EXPECT_EQ(rows("numerotation_liv.mdb"), "LIV/2025/000013,LIV/2026/000014");
+    expectReleased("numerotation_liv.mdb");
+}
+
+// A zone file counts the numbers of its band only: a row set above the band does not carry
+// the zone's numbers out of it, one inside it is followed whatever its year.
+TEST_F(Numbering, AZoneFileFollowsTheHighestNumberOfItsBand) {
+    addZone("KOD");
+    counters("numerotation_fac_KOD.mdb",
+             {{"FAC", "2025", "110040"}, {"FAC", "2026", "110000"}, {"FAC", "2024", "999999"}});
+    EXPECT_EQ(data::take_number(request("FAC", "2026", "KOD")), "110041");
+    EXPECT_EQ(data::take_number(request("FAC", "2025", "KOD")), "110042");
+    EXPECT_EQ(rows("numerotation_fac_KOD.mdb"), "FAC/2025/110042,FAC/2026/110041,FAC/2024/999999");
+}
+
+// A number given back goes back only while it is the last of the kind: once another year's
+// row has given a later one, it stays used, and the next number follows the later one.
+TEST_F(Numbering, ANumberIsGivenBackOnlyWhileItIsTheLastOfTheKind) {
+    counters("numerotation_fac.mdb", {{"FAC", "2026", "000011"}, {"FAC", "2027", "000000"}});
+    Database vente = inst.open("vente.mdb");
+    const auto givenBack = [&](const QString& number, QString* taken) {
+        data::AttachedCounter january(vente, request("FAC", "2027"));
+        return db::in_transaction(vente, [&] {
+            if (taken) *taken = january.take();
+            return january.give_back(number.isEmpty() ? *taken : number);
+        });
+    };
+    QString first;
+    EXPECT_TRUE(givenBack(QString(), &first));
+    EXPECT_EQ(first, "000012");
+    EXPECT_EQ(data::take_number(request("FAC", "2027")), "000012");
+    EXPECT_EQ(data::take_number(request("FAC", "2026")), "000013");  // December, typed after
+    EXPECT_FALSE(givenBack("000012", nullptr));
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2026/000013,FAC/2027/000012");
+    EXPECT_EQ(data::take_number(request("FAC", "2027")), "000014");
 }
 
 // A new year without its counter row is refused with the window's message; no row is made.
@@ -278,7 +344,7 @@ TEST_F(Numbering, TwoWorkstationsTakeEveryNumberOnce) {
 
 // The number is committed with the document, and a write that fails after it gives it back.
 TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
-    counters("numerotation_fac.mdb", {{"FAC", "2025", "000900"}, {"FAC", "2026", "000041"}});
+    counters("numerotation_fac.mdb", {{"FAC", "2025", "000030"}, {"FAC", "2026", "000041"}});
     Database vente = inst.open("vente.mdb");
     const auto header = [&](const QString& number) {
         vente.execute("insert into strface (fac_aa, fac_no, fac_lg) values ('2026', ?, 'ENT')", {number});
@@ -288,7 +354,7 @@ TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
     };
 
     EXPECT_EQ(data::take_number_and_write(vente, request("FAC", "2026"), header), "000042");
-    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000030,FAC/2026/000042");
     EXPECT_TRUE(vente.attachedNames().isEmpty());  // detached after the write
 
     // The header write refused after the number was taken (a value too long for its field),
@@ -306,7 +372,7 @@ TEST_F(Numbering, ANumberTakenInTheWritersTransactionGoesWithTheDocument) {
                                                  throw std::runtime_error("stopped");
                                              }),
                  std::runtime_error);
-    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000900,FAC/2026/000042");
+    EXPECT_EQ(rows("numerotation_fac.mdb"), "FAC/2025/000030,FAC/2026/000042");
     EXPECT_EQ(headers(), "000042");
     expectReleased("numerotation_fac.mdb");
 

@@ -8,10 +8,13 @@
 #include "platform/ui/datagrid.h"
 #include "tests/documents/entered_units.h"
 #include "shell/QV_variable.h"
+#include "shell/menu_dispatch.h"
 #include "shell/window_registry.h"
+#include "tests/support/db_holder.h"
 #include "tests/support/support.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
@@ -75,6 +78,64 @@ protected:
             out << cells.join('|');
         }
         return out;
+    }
+    // Order 000003 of client 000001 with two units set apart for it, delivered from this window:
+    // the documents window's note on its lines, the order's line proposed and its lot chosen,
+    // ready to be validated. The edition of a print hand-off hides the documents window while
+    // it runs and shows it again as it closes, as the editions do.
+    QPointer<QWidget> deliveryReadyToValidate() {
+        auto& registry = kv::WindowRegistry::instance();
+        registry.add("QV_facges", [] {
+            return kv::documents::with_validation(kv::documents::with_line_entry(kv::documents::create_facges()));
+        });
+        for (const char* edition : {"QV_docedtKstr", "QV_docbarreKstr"})
+            registry.add(QString::fromLatin1(edition), [] {
+                QPointer<QWidget> documents = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_facges"));
+                if (documents) documents->hide();
+                auto* e = new QWidget;
+                e->setObjectName(QStringLiteral("edition"));
+                QObject::connect(e, &QObject::destroyed, [documents] {
+                    if (documents) documents->show();
+                });
+                return e;
+            });
+        const auto m = inst->open("mondrel.mdb");
+        m.execute("insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep, clt_fac) values "
+                  "('000001', 'CLINIQUE DU PARC', '000', '001', 'O')");
+        m.execute("insert into strclient (clt_cod, clt_nom, clt_zone, clt_dep, clt_fac) values "
+                  "('000005', 'CENTRE ORTHO NORD', '000', '001', 'O')");
+        kv::documents::DocumentHeader h;
+        h.kind = "CDE";
+        h.docNo = "000003";
+        h.docDate = "01/03/2024";
+        h.client = "000001";
+        h.depot = "001";
+        kv::documents::LineEntry e;
+        e.ref = "CUP-52";
+        e.aig = "O";
+        e.qtel = "2";
+        kv::documents::add_untracked_line(inst->open("commande.mdb"), h, 1, e);
+        setApart("000003", 2, "001", "L1", "S1");
+
+        open();
+        messages->answer(Answer::Yes);
+        click(w, "cmdtransfert2");
+        flush();
+        QPointer<QWidget> note = registry.loaded("QV_facges");
+        if (note.isNull()) return note;
+        kv::test::settle();
+        click(note, "Option100_1");
+        kv::test::settle();
+        kv::test::enter_and_leave(note, "Txtqtel");
+        auto* groups = find<kv::ui::DataGrid>(note, "DBGrid7");
+        EXPECT_EQ(groups->rowCountShown(), 1) << messages->texts().join("|").toStdString();
+        groups->setCurrentRecord(0);
+        groups->activateRow(0);
+        kv::test::settle();
+        click(note, "cmdval_sel");
+        kv::test::settle();
+        kv::test::enter_and_leave(note, "Txtpx");
+        return note;
     }
     static void flush() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -279,6 +340,103 @@ TEST_F(Attente, TheDocumentsWindowPreparesTheDeliveryOfThePendingOrder) {
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(note, "txtref"));
     EXPECT_EQ(find<QLineEdit>(note, "txtref")->text(), "");
     EXPECT_EQ(find<QLineEdit>(note, "txttarif")->text(), "");
+}
+
+// A delivery note made from a pending order and committed (its print hand-off answered) leaves
+// nothing of the hand-off behind: the next invoice and the next delivery note are new
+// documents numbered by their counters, in the window reopened and in the one still loaded.
+TEST_F(Attente, ACommittedDeliveryHandOffLeavesTheWindowReadyForTheNextDocument) {
+    auto& registry = kv::WindowRegistry::instance();
+    QPointer<QWidget> note = deliveryReadyToValidate();
+    ASSERT_FALSE(note.isNull());
+    click(note, "cmdvalide_l");
+    kv::test::settle();
+    const QString delivery = find<QLineEdit>(note, "txtno")->text();
+    ASSERT_FALSE(delivery.isEmpty());
+    // The footer, then the commit as the window is closed; the barcode question answered No.
+    click(note, "Option100_2");
+    kv::test::settle();
+    messages->clear();
+    note->close();
+    kv::test::settle();
+    ASSERT_FALSE(note.isNull());
+    QPointer<QWidget> edition = registry.loaded("QV_docedtKstr");
+    ASSERT_FALSE(edition.isNull()) << messages->texts().join("|").toStdString();
+    EXPECT_FALSE(note->isVisible());
+    edition->close();
+    flush();
+    kv::test::settle();
+    ASSERT_FALSE(note.isNull());
+    EXPECT_TRUE(note->isVisible());
+    const auto bonliv = inst->open("bonliv.mdb");
+    ASSERT_EQ(bonliv.scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery}).toInt(), 1);
+
+    const auto newDocument = [&](const char* entry, const char* client) {
+        kv::shell::dispatch_menu_entry(QString::fromLatin1(entry), nullptr);
+        kv::test::settle();
+        QWidget* win = registry.loaded("QV_facges");
+        if (!win) return QString();
+        messages->clear();
+        click(win, "cmdajout2");
+        kv::test::settle();
+        kv::test::type_into(win, "txtcde", QString::fromLatin1(client));
+        click(win, "Option100_1");
+        kv::test::settle();
+        EXPECT_EQ(messages->texts(), QStringList()) << entry;
+        return find<QLineEdit>(win, "txtno")->text();
+    };
+    // In the window still loaded: a delivery note of the operator's own, then an invoice.
+    const QString own = newDocument("mnu_vte_liv_ges", "000005");
+    EXPECT_FALSE(own.isEmpty());
+    EXPECT_NE(own, delivery);
+    EXPECT_EQ(bonliv.scalar("select fac_clt from strface where fac_no = ? and fac_lg = 'ENT'", {own}), "000005");
+    registry.loaded("QV_facges")->close();  // left without a line: given up
+    kv::test::settle();
+    const QString invoice = newDocument("mnu_vte_fac_ges", "000005");
+    EXPECT_EQ(invoice, "000001");
+    EXPECT_EQ(inst->open("vente.mdb").scalar("select fac_clt from strface where fac_no = ? and fac_lg = 'ENT'", {invoice}),
+              "000005");
+    // The invoice left without a line; then a delivery note in the window loaded again.
+    QWidget* win = registry.loaded("QV_facges");
+    ASSERT_NE(win, nullptr);
+    win->close();
+    flush();
+    kv::test::settle();
+    if (registry.loaded("QV_facges")) registry.loaded("QV_facges")->close();
+    flush();
+    kv::test::settle();
+    const QString next = newDocument("mnu_vte_liv_ges", "000005");
+    EXPECT_FALSE(next.isEmpty());
+    EXPECT_NE(next, delivery);
+    EXPECT_EQ(bonliv.scalar("select fac_clt from strface where fac_no = ? and fac_lg = 'ENT'", {next}), "000005");
+    EXPECT_EQ(gv().cre_auto, "");
+}
+
+// The order file held by another workstation while the delivery line of a pending order is
+// validated: one French message names the order file, and nothing of the line is written.
+TEST_F(Attente, ALockedOrderFileIsNamedAndTheDeliveryLineNotWritten) {
+    kv::test::BusyTimeout shortly(200);  // the window's files open with a short wait
+    QPointer<QWidget> note = deliveryReadyToValidate();
+    ASSERT_FALSE(note.isNull());
+    const QString delivery = find<QLineEdit>(note, "txtno")->text();
+    kv::test::DbHolder other;
+    ASSERT_TRUE(other.hold(QDir(inst->data()).filePath("commande.mdb"), "write", 3000));
+    messages->clear();
+    click(note, "cmdvalide_l");
+    kv::test::settle();
+    EXPECT_EQ(other.finish(), 0);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+    const QString said = messages->texts().front();
+    EXPECT_TRUE(said.contains(QStringLiteral("« commande.mdb »"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("bonliv"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("SQLite"))) << said.toStdString();
+    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
+                  .toInt(),
+              0);
+    EXPECT_EQ(inst->open("mondrel.mdb").scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(
+        inst->open("commande.mdb").scalar("select fac_ral from strfacl where fac_no = '000003' and fac_ref = 'CUP-52'").toDouble(),
+        2);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The header of a client document through the window: new documents of every kind, their
 // client, checks and numbers, across a year change and for a zone user; refusals and failures
 // that leave the counter and the documents as they were.
+#include "reference/QV_plan.h"
 #include "tests/documents/header_fixture.h"
 
 #include <QComboBox>
@@ -154,6 +155,116 @@ TEST_F(HeaderWindow, AcrossAYearChangeEachYearHasItsCounter) {
     EXPECT_EQ(counterValue("FAC", last), "000042");
     EXPECT_EQ(counterValue("FAC", this_year()), "000043");
     EXPECT_EQ(msgs.texts(), QStringList());
+}
+
+// A December invoice typed after January's first: it takes the next number after January's,
+// not the next of December's counter, which January already holds; January goes on after it.
+TEST_F(HeaderWindow, ADecemberInvoiceTypedAfterJanuarysFirstTakesTheNextFreeNumber) {
+    const int y = QDate::currentDate().year();
+    const QString december = QString::number(y), january = QString::number(y + 1);
+    counter("FAC", december, QString(), "000011");
+    counter("FAC", january);
+    ScriptedMessages msgs;
+    const struct {
+        QString date;
+        const char* number;
+    } invoices[] = {
+        {QStringLiteral("02/01/") + january, "000012"},
+        {QStringLiteral("31/12/") + december, "000013"},
+        {QStringLiteral("03/01/") + january, "000014"},
+    };
+    for (const auto& i : invoices) {
+        SCOPED_TRACE(i.date.toStdString());
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        type_into(w, QStringLiteral("Mskfdat"), i.date);
+        toLines();
+        EXPECT_EQ(text("txtno"), i.number);
+        EXPECT_EQ(headerField("FAC", QLatin1String(i.number), "fac_aa").toString(), i.date.right(4));
+        delete w.data();
+    }
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(counterValue("FAC", december), "000013");
+    EXPECT_EQ(counterValue("FAC", january), "000014");
+    EXPECT_EQ(headers("FAC"), 3);
+}
+
+// The entry flags of the global context are shared with other windows (the chart of accounts
+// resets them as it opens): a new document's header is numbered and written all the same.
+TEST_F(HeaderWindow, ANewHeaderIsWrittenWhateverAnotherWindowLeftInTheSharedFlags) {
+    counter("FAC", this_year(), QString(), "000011");
+    ScriptedMessages msgs;
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    {
+        reference::QV_plan chart;
+        chart.show();
+        settle();
+    }
+    msgs.clear();
+    toLines();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(text("txtno"), "000012");
+    EXPECT_EQ(headerField("FAC", "000012", "fac_clt").toString(), "000001");
+}
+
+// An entry that stops on the lines of a new invoice (the program or the machine stopped; here
+// the window is left without its end) leaves an empty invoice: the next opening of the invoices
+// names it and offers to complete it. Declined, it goes and its number is given back while it
+// is still the counter's last; accepted, it is opened. An invoice given a line is not asked
+// about, nor is one whose window ended.
+TEST_F(HeaderWindow, AnInvoiceWhoseEntryStoppedBeforeItsFirstLineIsNamedAtTheNextOpening) {
+    counter("FAC", this_year(), QString(), "000011");
+    const QString asked = QStringLiteral("La saisie de la facture 000012 s'est arrêtée avant sa première ligne : la "
+                                         "facture est vide. Voulez-vous la compléter ?");
+    ScriptedMessages msgs;
+    std::vector<std::unique_ptr<QV_facges>> stopped;
+    const auto stopOnTheLines = [&] {
+        open(QStringLiteral("FAC"));
+        startDocument(QStringLiteral("1"));
+        toLines();
+        EXPECT_EQ(text("txtno"), "000012");
+        stopped.emplace_back(w.data());
+        w = nullptr;
+    };
+
+    stopOnTheLines();
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    open(QStringLiteral("FAC"));
+    EXPECT_EQ(msgs.texts(), (QStringList{asked, "La facture vide 000012 a été supprimée : son numéro sera repris par la "
+                                                "prochaine facture."}));
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(counterValue("FAC", this_year()), "000011");
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("FAC"));  // said once
+    EXPECT_EQ(msgs.texts(), QStringList());
+    delete w.data();
+
+    stopOnTheLines();
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    open(QStringLiteral("FAC"));
+    // Opened as a stored document is, with its own question on the client.
+    EXPECT_EQ(msgs.texts(), (QStringList{asked, "Voulez-vous modifier le client ?"}));
+    EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame100"))->isVisible());
+    EXPECT_EQ(text("txtno"), "000012");
+    EXPECT_EQ(headers("FAC"), 1);
+    delete w.data();
+    kindDb(QStringLiteral("FAC")).execute(QStringLiteral("delete from strface"));
+    kindDb(QStringLiteral("FAC")).execute(QStringLiteral("delete from strfacl"));
+    counter("FAC", this_year(), QString(), "000011");
+
+    // Ended windows leave nothing to ask.
+    open(QStringLiteral("FAC"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    delete w.data();
+    msgs.clear();
+    open(QStringLiteral("FAC"));
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(headers("FAC"), 1);
 }
 
 TEST_F(HeaderWindow, ANumberAlreadyStoredIsRefusedAndConsumed) {

@@ -76,5 +76,33 @@ TEST(InvoiceNumbers, TwoDesksStartingTheNewYearGoOnFromThisYear) {
     EXPECT_EQ(counterOf(year + 1), QStringLiteral("%1").arg(kept.size() + 2, 6, 10, QLatin1Char('0')));
 }
 
+// Two workstations at the year's turn, one still dating its invoices 31 December, the other
+// already 1 January: every number is taken after the highest either year has given, so no
+// invoice is refused as existing, none is numbered twice, and the sequence has no gap.
+TEST(InvoiceNumbers, TwoDesksOnEitherSideOfTheYearsTurnShareOneSequence) {
+    Installation inst;
+    const int year = QDate::currentDate().year();
+    const int each = 30;
+    const std::vector<QStringList> printed = run_side_by_side(
+        QStringLiteral("kv_invoice_desk"),
+        {{inst.data(), QStringLiteral("31/12/%1").arg(year), QString::number(each)},
+         {inst.data(), QStringLiteral("01/01/%1").arg(year + 1), QString::number(each)}},
+        1500, 300000);
+    ASSERT_EQ(printed.size(), 2u);
+    const int keptEach = each - each / 3;
+    EXPECT_EQ(printed[0].size(), keptEach);  // none refused as "existe déjà"
+    EXPECT_EQ(printed[1].size(), keptEach);
+    const QStringList kept = printed[0] + printed[1];
+    const QSet<QString> numbers(kept.begin(), kept.end());
+    EXPECT_EQ(numbers.size(), kept.size());
+    for (int i = 1; i <= kept.size(); ++i)
+        EXPECT_TRUE(numbers.contains(QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')))) << i;
+    db::Database vente = inst.open(QStringLiteral("vente.mdb"));
+    EXPECT_EQ(vente.scalar(QStringLiteral("select count(distinct fac_no) from strface where fac_lg = 'ENT'")).toInt(),
+              kept.size());
+    for (const QStringList& desk : printed)
+        for (int i = 1; i < desk.size(); ++i) EXPECT_LT(desk.at(i - 1), desk.at(i));
+}
+
 }  // namespace
 }  // namespace kv::test

@@ -202,6 +202,32 @@ TEST_F(LinesWindow, ReturnBeforeTheLineIsCompleteValidatesNothing) {
     EXPECT_FALSE(lineField("003", "fac_qte").isValid());
 }
 
+// An untracked line of no quantity is refused as a tracked one is, with nothing written; the
+// quantity typed, the same line is kept.
+TEST_F(LinesWindow, AnUntrackedLineOfNoQuantityIsRefused) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    type_into(w, "txtref", "anc-gui-01");
+    type_into(w, "Txtqtel", "0");
+    enter_and_leave(w, "Txtpx");
+    ASSERT_TRUE(shown("cmdvalide_l"));
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"La quantité d'une ligne ne peut pas être nulle : saisissez le nombre "
+                                        "d'articles (négatif pour un retour)."});
+    EXPECT_TRUE(shown("Frame5"));
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg = '003'").toInt(), 0);
+    msgs.clear();
+    type_into(w, "Txtqtel", "1");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 1);
+}
+
 TEST_F(LinesWindow, FreeTextLineAndEmptyReference) {
     ScriptedMessages msgs;
     openInvoice();

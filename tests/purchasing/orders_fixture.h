@@ -63,7 +63,7 @@ protected:
                        "('A100', '000001', 12.5, 'EUR'), ('B300', '000002', 90, 'EUR'), ('B300', '000002', 95, 'CHF')");
         counters = inst->open(QStringLiteral("numerotation_frs.mdb"));
         counters.execute("insert into strnumero (doc_typ, doc_aa, doc_num) values "
-                         "('FRS', '2024', '000100'), ('FRS', '2025', '000200')");
+                         "('FRS', '2024', '000100'), ('FRS', '2025', '000000')");
         counters.close();
     }
 

@@ -7,6 +7,8 @@ namespace {
 
 using OrderNumbers = OrderCompany;
 
+// Each year's row records the numbers it gives; a number names one order whatever its year, so
+// the new year goes on after the year before, and a year without its row is refused.
 TEST_F(OrderNumbers, EachYearHasItsCounterAndAYearWithoutOneIsRefused) {
     open();
     typeHeader("30/12/2024", "000001");
@@ -16,10 +18,10 @@ TEST_F(OrderNumbers, EachYearHasItsCounterAndAYearWithoutOneIsRefused) {
     click(w, "Cmdvalpied");
     typeHeader("02/01/2025", "000001");
     click(w, "cmdvalide");
-    EXPECT_EQ(text("txtno"), "000201");
-    EXPECT_EQ(header("000201", "fac_aa"), "2025");
+    EXPECT_EQ(text("txtno"), "000102");
+    EXPECT_EQ(header("000102", "fac_aa"), "2025");
     EXPECT_EQ(counter("2024"), "000101");
-    EXPECT_EQ(counter("2025"), "000201");
+    EXPECT_EQ(counter("2025"), "000102");
     addLine("A100", "1");
     click(w, "Cmdquitlig");
     click(w, "Cmdvalpied");
@@ -30,23 +32,24 @@ TEST_F(OrderNumbers, EachYearHasItsCounterAndAYearWithoutOneIsRefused) {
     EXPECT_EQ(messages->texts(), (QStringList{"la numérotation de ces documents : FRS pour l'année '2023' n'est pas paramétrée",
                                               "Opération abandonnée"}));
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 2);
-    EXPECT_EQ(text("txtno"), "000201");
+    EXPECT_EQ(text("txtno"), "000102");
     EXPECT_TRUE(shown("Frmopt"));
     EXPECT_EQ(kv::gv().aig_ajout_doc, 0);
 }
 
 TEST_F(OrderNumbers, ANumberAlreadyUsedInAnotherYearIsRefusedAndTheCounterMovesOn) {
-    storedOrder("000201", "2024");
+    // An order stored beyond what the counters hold (a restored file): its number is used up.
+    storedOrder("000101", "2024");
     open();
     typeHeader("02/01/2025", "000001");
     click(w, "cmdvalide");
     EXPECT_EQ(messages->texts(), (QStringList{"cette commande existe déjà", "Opération abandonnée"}));
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 1);
-    EXPECT_EQ(counter("2025"), "000201");
+    EXPECT_EQ(counter("2025"), "000101");
     messages->clear();
     typeHeader("02/01/2025", "000001");
     click(w, "cmdvalide");
-    EXPECT_EQ(text("txtno"), "000202");
+    EXPECT_EQ(text("txtno"), "000102");
 }
 
 class ZoneUser : public OrderCompany {
@@ -157,7 +160,7 @@ TEST_F(OrderNumbers, AHeaderWriteThatFailsGivesItsNumberBack) {
     typeHeader("02/01/2025", "000001");
     click(w, "cmdvalide");
     EXPECT_TRUE(messages->texts().join('|').contains("ecriture refusee")) << messages->texts().join('|').toStdString();
-    EXPECT_EQ(counter("2025"), "000200");
+    EXPECT_EQ(counter("2025"), "000000");
     EXPECT_EQ(cdefou.scalar("select count(*) from strcdee").toInt(), 0);
     delete w.data();
     cdefou.execute("drop trigger refuse_orders");
@@ -165,9 +168,9 @@ TEST_F(OrderNumbers, AHeaderWriteThatFailsGivesItsNumberBack) {
     open();
     typeHeader("02/01/2025", "000001");
     click(w, "cmdvalide");
-    EXPECT_EQ(text("txtno"), "000201");
-    EXPECT_EQ(header("000201", "fac_clt"), "000001");
-    EXPECT_EQ(counter("2025"), "000201");
+    EXPECT_EQ(text("txtno"), "000101");
+    EXPECT_EQ(header("000101", "fac_clt"), "000001");
+    EXPECT_EQ(counter("2025"), "000101");
 }
 
 TEST_F(OrderNumbers, AnUnrestrictedUserSeesEveryOrderInNumberOrder) {

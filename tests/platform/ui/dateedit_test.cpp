@@ -85,6 +85,32 @@ TEST(DateEdit, DigitsTypedFillTheMask) {
     EXPECT_EQ(e.text(), "28/02/2025");
 }
 
+// A date typed year first is refused at its first separator instead of being read as another
+// date ("2026-12" would read "20/26/12"); day first, any separator reads as the slashes.
+TEST(DateEdit, ADateTypedYearFirstIsRefused) {
+    kv::test::ScriptedMessages msgs;
+    const struct {
+        const char* keys;
+        const char* reads;
+        int said;
+    } cases[] = {
+        {"2026-12", "12/__/____", 1},    {"2026.12.05", "12/05/____", 1}, {"2026/12", "12/__/____", 1},
+        {"05.12.2026", "05/12/2026", 0}, {"05-12-2026", "05/12/2026", 0}, {"05122026", "05/12/2026", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        msgs.clear();
+        DateEdit e;
+        e.setFocus();
+        e.setCursorPosition(0);
+        type_keys(&e, c.keys);
+        EXPECT_EQ(e.text(), QString::fromLatin1(c.reads));
+        EXPECT_EQ(msgs.texts().size(), c.said);
+        if (c.said)
+            EXPECT_EQ(msgs.texts().front(), "Date invalide : une date se saisit jour, mois puis année (jj/mm/aaaa).");
+    }
+}
+
 // Entering an empty box, however the focus comes, puts the cursor at its first position: the
 // digits typed next fill the date instead of falling off the end of the mask. A box holding a
 // date keeps where the click put the cursor.
