@@ -419,6 +419,14 @@ struct Wait {
 };
 inline constexpr int kWaitSaidAfterMs = 1000;
 void set_wait_observer(std::function<void(const Wait&)> observer);
+// The last wait of this thread that passed its busy timeout and was refused: its line (which
+// file, held by what at which workstation), as the wait would have said it, and the timeout it
+// passed; an empty line when the last wait begun was not refused.
+struct RefusedWait {
+    QString line;
+    int timeoutMs = 0;
+};
+RefusedWait refused_wait();
 
 // A long run that holds files other workstations write names itself for the waits it causes:
 // while the label lives, this process's line in the lock marker of every file it has open, or
