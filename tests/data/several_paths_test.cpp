@@ -235,4 +235,66 @@ TEST_F(SeveralPaths, AWorkstationWithTheFilesOpenByAnotherPathRollsTheStoppedCom
     }
 }
 
+// The same, when the master journal can be neither found nor ruled out (the path recorded
+// cannot be looked at, and it is in none of the company's folders): the open workstation's
+// statement is refused with the message naming the files, every file stays as the stop left
+// it; once the master journal is back in the data folder, its next read rolls the whole commit
+// back.
+TEST_F(SeveralPaths, AnOpenWorkstationMeetingAMasterJournalNeitherFoundNorRuledOutIsRefused) {
+    QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
+    move("posteB");
+    db::set_company_folders({folder()});
+    Database unitsHere, unitsThere;
+    bool stopped = false;
+    for (int run = 0; run < 40 && !stopped; ++run) {
+        if (side != "posteB") move("posteB");
+        unitsHere = Database::open(path(from));
+        unitsThere = Database::open(path(to));
+        ASSERT_EQ(unitsHere.scalar("select count(*) from strproduit").toInt(), kUnits);
+        move("posteA");
+        stopped = killMidCommit(from, to);
+        move("posteB");
+        if (stopped) break;
+        unitsHere.close();
+        unitsThere.close();
+        if (Database::open(path(from)).scalar("select count(*) from strproduit").toInt() == 0) std::swap(from, to);
+    }
+    if (!stopped) GTEST_SKIP() << "no stop fell inside a commit over both files";
+    const QString master = QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).value(0);
+    // The path recorded now leads through a link to itself, and the master journal is elsewhere.
+    ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("ailleurs"));
+    ASSERT_TRUE(QFile::rename(path(master), root.path() + "/ailleurs/" + master));
+    const auto bytes = [&] {
+        QByteArray all;
+        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    };
+    const QByteArray before = bytes();
+    // The file of the commit whose journal names the master journal.
+    const Database& named = db::master_journal_of(path(from) + "-journal").isEmpty() ? unitsThere : unitsHere;
+    try {
+        named.scalar("select count(*) from strproduit");
+        ADD_FAILURE() << "read";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::CannotOpen);
+        EXPECT_TRUE(e.text().contains(QFileInfo(named.path()).fileName())) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(master)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
+    }
+    EXPECT_EQ(bytes(), before);  // every file as the stop left it
+
+    ASSERT_TRUE(QFile::rename(root.path() + "/ailleurs/" + master, path(master)));
+    const int here = unitsHere.scalar("select count(*) from strproduit").toInt();
+    const int there = unitsThere.scalar("select count(*) from strproduit").toInt();
+    EXPECT_TRUE((here == kUnits && there == 0) || (here == 0 && there == kUnits)) << here << " + " << there;
+    unitsHere.close();
+    unitsThere.close();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+    expectAllOrNothing(from, to);
+}
+
 }  // namespace
