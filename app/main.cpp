@@ -3,6 +3,7 @@
 #include "app/windows.h"
 #include "data/installation.h"
 #include "data/settings.h"
+#include "platform/db/db.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/desktop.h"
 #include "platform/secret/password.h"
@@ -35,6 +36,8 @@ bool making_demo(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before any database is opened: a connection keeps the file layer it was opened with.
+    kv::db::install_company_vfs();
     std::unique_ptr<QCoreApplication> application;
     if (making_demo(argc, argv)) {
         // The demo draws its letterhead pictures and writes through the windows' own paths: it

@@ -5,6 +5,7 @@
 #include "documents/facges_header_rules.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/waiting.h"
 #include "shell/QV_variable.h"
 
 #include <QButtonGroup>
@@ -159,6 +160,13 @@ void QV_facges::rebuild_client_chooser() {
 // ---- the error report of the header routines ------------------------------------------------------
 
 void QV_facges::header_error(const QString& tag, const std::exception& e) {
+    // Another workstation held a file past the wait: one message that says so; the typed
+    // document stays as it is, to be saved again.
+    if (const QString refused = ui::refused_save_message(e); !refused.isEmpty()) {
+        ui::default_pointer();
+        ui::inform(refused);
+        return;
+    }
     int number = err_program::Unknown;
     QString text = QString::fromUtf8(e.what());
     if (const auto* d = dynamic_cast<const db::DbError*>(&e)) {

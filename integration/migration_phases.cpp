@@ -381,6 +381,21 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
             ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
             return out;
         }
+        if (phase == QLatin1String("1")) {
+            // Phase 1 rewrites the units of mondrel.mdb and reads its clients in one transaction, longer
+            // on a large company than a save at another workstation waits: the others close first.
+            QStringList hosts;
+            for (const db::MarkerHolder& h : db::marker_holders(d.path()))
+                if (!hosts.contains(h.host)) hosts << h.host;
+            if (!hosts.isEmpty()) {
+                out.error = QStringLiteral("Migration %1, phase 1 : tous les postes doivent être fermés. La société est "
+                                           "encore ouverte au poste %2 : fermez-la sur ce poste, puis recommencez. Rien "
+                                           "n'a été modifié.")
+                                .arg(kMigrationCompany, shown_list(hosts));
+                ui::msg_box(out.error, ui::Buttons::Ok, ui::Icon::Warning);
+                return out;
+            }
+        }
         const PhaseFiles files = files_of(phase);
         const QString exchangePath = exchange_database_path(request.context);
         const QString pevPath = files.pev ? zone_path(request, QStringLiteral("PEV")) : QString();

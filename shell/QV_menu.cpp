@@ -168,6 +168,12 @@ void QV_menu::load() {
     g.chemin_data = as_folder(*dataLine);
     g.chemin_user = as_folder(*userLine);
     g.racine_user = g.chemin_user;
+    // The program folder holds databases every workstation writes: checked before any is read.
+    const QString lockless = db::lockless_share_refusal(programFolder_, db::SharedFolder::Program);
+    if (!lockless.isEmpty()) {
+        fail(lockless);
+        return;
+    }
     // Where a commit over several files may have left its master journal.
     db::set_company_folders({programFolder_, g.chemin_data, g.racine_user});
 

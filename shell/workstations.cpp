@@ -7,28 +7,76 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace kv::shell {
 
 namespace {
 
 constexpr auto kFile = "postes.txt";
+// A few hundred workstations' lines: a file grown past it (damaged, or written by something
+// else) is read no further, and written back no larger.
+constexpr qint64 kMaxBytes = 256 * 1024;
+constexpr int kMaxLines = 1000;
+// Workstations and paths named in one warning.
+constexpr int kNamed = 3;
 
 struct Line {
     QString host, path, told;  // told: the other paths the host was warned about, "|"-joined
 };
 
+bool well_formed_host(const QString& host) {
+    if (host.isEmpty() || host.size() > 64) return false;
+    for (const QChar c : host)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c == QLatin1Char('|')) return false;
+    return true;
+}
+
+bool well_formed_path(const QString& path) {
+    static const QRegularExpression absolute(QStringLiteral("^(/|\\\\\\\\|[A-Za-z]:[\\\\/])"));
+    if (path.size() > 1024 || !absolute.match(path).hasMatch()) return false;
+    for (const QChar c : path)
+        if (c.category() == QChar::Other_Control || c == QLatin1Char('|')) return false;
+    return true;
+}
+
+// The well-formed lines, one per workstation (its last), the others passed over.
 QList<Line> read_lines(const QString& file) {
     QList<Line> lines;
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return lines;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QStringList fields = QString::fromUtf8(raw).trimmed().split(QLatin1Char('\t'));
-        if (fields.size() < 2 || fields[0].isEmpty()) continue;
-        lines.push_back({fields[0], fields[1], fields.value(2)});
+    QList<QByteArray> raw = f.read(kMaxBytes).split('\n');
+    if (!f.atEnd() && !raw.isEmpty()) raw.removeLast();  // cut off in the middle
+    for (const QByteArray& r : raw) {
+        const QStringList fields = QString::fromUtf8(r).trimmed().split(QLatin1Char('\t'));
+        if (fields.size() < 2 || fields.size() > 3 || !well_formed_host(fields[0]) || !well_formed_path(fields[1]))
+            continue;
+        QStringList told;
+        for (const QString& p : fields.value(2).split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            if (well_formed_path(p) && !told.contains(p) && told.size() < kMaxLines) told << p;
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const Line& l) { return l.host.compare(fields[0], Qt::CaseInsensitive) == 0; }),
+                    lines.end());
+        lines.push_back({fields[0], fields[1], told.join(QLatin1Char('|'))});
     }
+    if (lines.size() > kMaxLines) lines = lines.mid(0, kMaxLines);  // the workstations recorded first
     return lines;
+}
+
+QStringList quoted_all(const QStringList& items) {
+    QStringList q;
+    for (const QString& i : items) q << QStringLiteral("« %1 »").arg(i);
+    return q;
+}
+
+// The first few of a list, and how many more.
+QString first_few(const QStringList& items, const QString& separator, const QString& moreWord) {
+    QString text = items.mid(0, kNamed).join(separator);
+    if (items.size() > kNamed) text += QStringLiteral(" et %1 %2").arg(items.size() - kNamed).arg(moreWord);
+    return text;
 }
 
 }  // namespace
@@ -61,6 +109,8 @@ QString record_workstation_path(const QString& dataFolder, const QString& host) 
             found = true;
         }
     if (!found) lines.push_back({host, path, told});
+    // Full: this workstation takes the place of the last one recorded.
+    while (lines.size() > kMaxLines) lines.removeAt(lines.size() - 2);
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return {};
@@ -73,12 +123,13 @@ QString record_workstation_path(const QString& dataFolder, const QString& host) 
     for (const QString& o : others) news = news || !before.contains(o);
     if (!news) return {};
     return QStringLiteral("Ce poste (%1) atteint le dossier des données par « %2 », d'autres postes (%3) par "
-                          "« %4 ».\r\nSi un poste s'arrête au milieu d'un enregistrement sur plusieurs fichiers "
+                          "%4.\r\nSi un poste s'arrête au milieu d'un enregistrement sur plusieurs fichiers "
                           "(une facture et ses avoirs, un transfert en comptabilité, un déplacement de produits), "
                           "un poste qui a déjà la société ouverte par un autre chemin ne retrouve pas le journal de "
                           "cet enregistrement et peut n'en garder que la moitié : une base abîmée ou des produits "
                           "en double. Faites régler le même chemin d'accès aux données sur tous les postes.")
-        .arg(host, path, otherHosts.join(QStringLiteral(", ")), others.join(QStringLiteral("», « ")));
+        .arg(host, path, first_few(otherHosts, QStringLiteral(", "), QStringLiteral("autres")),
+             first_few(quoted_all(others), QStringLiteral(", "), QStringLiteral("autres chemins")));
 }
 
 QString who_must_reopen(const QString& dataFolder) {

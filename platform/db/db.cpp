@@ -188,6 +188,7 @@ QStringList table_columns(const DatabaseImpl& d, const QString& table) {
 // ---- connection -------------------------------------------------------------------------
 
 DatabaseImpl::DatabaseImpl(const QString& path, OpenMode mode) : path_(path), mode_(mode) {
+    install_company_vfs();  // before the first connection: every one must use it
     connectionName_ = QStringLiteral("kv_db_%1").arg(++g_connectionCount);
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db_.setDatabaseName(path);

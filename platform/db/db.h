@@ -390,6 +390,15 @@ void set_company_folders(const QStringList& folders);
 void settle_interrupted_commit(const QString& databasePath);
 // The master journal a journal records, as recorded; empty for a journal of one file alone.
 QString master_journal_of(const QString& journalPath);
+// A connection already open finds another workstation's stopped commit inside any statement,
+// where no check before an open can come. The engine's file layer of this program (made the
+// default before any database is opened: at start-up, and at the latest by the first open)
+// passes everything to the system's, except that a master journal missing at the path a hot
+// journal records is looked for by its name in the company's folders, and the other journals
+// of that commit by the same change of path: the engine's own rollback then undoes every file
+// of it. One that can be neither found nor ruled out makes the statement fail (DbError
+// CannotOpen naming the files), the journals left as they were. Safe to call again.
+void install_company_vfs();
 
 // File systems that keep no byte-range locks between workstations (FUSE shares such as
 // sshfs, NFS mounted without its lock service, SMB mounted without byte-range locks): two
@@ -400,7 +409,10 @@ struct FileSystemKind {
     QString type;      // file-system type of the mount ("fuse.sshfs", "nfs4", "cifs", ...)
     QString options;   // its mount options, comma-separated
 };
-QString lockless_share_refusal(const QString& folder);
+// The program folder is shared the same way (the users, the postal batch and the cross-zone
+// confirmations are written there) and is refused the same way, in its own words.
+enum class SharedFolder { Data, Program };
+QString lockless_share_refusal(const QString& folder, SharedFolder which = SharedFolder::Data);
 // Tests only: the probe of a folder's file system (an empty function restores the real one).
 void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> probe);
 
@@ -438,6 +450,14 @@ struct Wait {
 };
 inline constexpr int kWaitSaidAfterMs = 1000;
 void set_wait_observer(std::function<void(const Wait&)> observer);
+// The last wait of this thread that passed its busy timeout and was refused: its line (which
+// file, held by what at which workstation), as the wait would have said it, and the timeout it
+// passed; an empty line when the last wait begun was not refused.
+struct RefusedWait {
+    QString line;
+    int timeoutMs = 0;
+};
+RefusedWait refused_wait();
 
 // A long run that holds files other workstations write names itself for the waits it causes:
 // while the label lives, this process's line in the lock marker of every file it has open, or

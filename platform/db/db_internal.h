@@ -179,3 +179,26 @@ void marker_release(const QString& key);
 int marker_local_opens(const QString& databasePath);
 
 }  // namespace kv::db
+
+namespace kv::db {
+
+// ---- commits over several files stopped half-way ----------------------------------------
+
+// A master-journal name as the engine gives them ("…-mj" and hexadecimal digits).
+bool engine_master_name(const QString& name);
+// The first file of the recorded file's name in the given folders or the company's (each with
+// its direct subfolders), for a journal or master journal missing at its recorded path; empty
+// when it is nowhere. Folders and files that could be neither read nor ruled out are added to
+// `unreadable`.
+QString find_file_elsewhere(const QString& recorded, const QStringList& ownFolders, QStringList* unreadable);
+// The file system says the path is not there (a path that cannot be looked at is not absent).
+bool path_absent(const QString& path);
+// The company's folders, by their canonical paths (those that exist).
+QStringList canonical_company_folders();
+// The refusal of a file whose stopped commit's master journal can be neither found nor ruled out.
+QString interrupted_commit_refusal(const QString& database, const QString& recorded, const QStringList& files);
+// The refusal that the engine's file layer met on this thread while a statement rolled back a
+// stopped commit (taken once: empty afterwards).
+QString take_company_vfs_refusal();
+
+}  // namespace kv::db

@@ -130,6 +130,9 @@ void fail_sql(const QSqlError& error, const QString& path, Doing doing) {
         fail(err::Generic,
              QStringLiteral("Le disque qui contient %1 est plein.").arg(quoted(file)), error);
     case kSqliteIoErr:
+        // A stopped commit of another workstation that this statement could not roll back.
+        if (const QString refusal = take_company_vfs_refusal(); !refusal.isEmpty())
+            fail(err::CannotOpen, refusal, error);
         fail(err::Generic,
              QStringLiteral("Erreur de lecture ou d'écriture du fichier %1.").arg(quoted(file)),
              error);

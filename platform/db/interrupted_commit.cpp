@@ -244,14 +244,7 @@ QStringList unaccounted(const Commit& c, const QString& recordedFolder, const QS
 }
 
 [[noreturn]] void refuse(const QString& database, const QString& recorded, const QStringList& files) {
-    fail(err::CannotOpen,
-         QStringLiteral("La base %1 garde l'écriture interrompue d'un poste qui s'est arrêté au milieu d'un "
-                        "enregistrement sur plusieurs fichiers. Son journal principal %2 ne peut être ni trouvé ni "
-                        "écarté : %3 ne peut pas être lu. Rien n'est ouvert, pour ne pas garder la moitié de cet "
-                        "enregistrement : rouvrez la société depuis le poste qui s'est arrêté (ou rendez ce dossier "
-                        "lisible), puis recommencez ici.")
-             .arg(quoted(QDir::toNativeSeparators(database)), quoted(QDir::toNativeSeparators(recorded)),
-                  files.join(QStringLiteral(", "))));
+    fail(err::CannotOpen, interrupted_commit_refusal(database, recorded, files));
 }
 
 // An exclusive lock of the open file description (not dropped when the engine closes its own
@@ -301,6 +294,43 @@ void set_company_folders(const QStringList& folders) {
     g_companyFolders = folders;
 }
 
+QString interrupted_commit_refusal(const QString& database, const QString& recorded, const QStringList& files) {
+    return QStringLiteral("La base %1 garde l'écriture interrompue d'un poste qui s'est arrêté au milieu d'un "
+                          "enregistrement sur plusieurs fichiers. Son journal principal %2 ne peut être ni trouvé ni "
+                          "écarté : %3 ne peut pas être lu. Rien n'est ouvert, pour ne pas garder la moitié de cet "
+                          "enregistrement : rouvrez la société depuis le poste qui s'est arrêté (ou rendez ce dossier "
+                          "lisible), puis recommencez ici.")
+        .arg(quoted(QDir::toNativeSeparators(database)), quoted(QDir::toNativeSeparators(recorded)),
+             files.join(QStringLiteral(", ")));
+}
+
+bool engine_master_name(const QString& name) {
+    static const QRegularExpression engineName(QStringLiteral("-mj[0-9A-F]{8,9}$"));
+    return engineName.match(name).hasMatch();
+}
+
+QString find_file_elsewhere(const QString& recorded, const QStringList& ownFolders, QStringList* unreadable) {
+    const QString name = QFileInfo(recorded).fileName();
+    for (const QString& f : search_folders(ownFolders, unreadable)) {
+        const QString candidate = QDir(f).filePath(name);
+        const Presence p = presence(candidate);
+        if (p == Presence::Here) return candidate;
+        if (p == Presence::Unknown) *unreadable << QDir::toNativeSeparators(candidate);
+    }
+    return {};
+}
+
+bool path_absent(const QString& path) { return presence(path) == Presence::Absent; }
+
+QStringList canonical_company_folders() {
+    QStringList folders;
+    for (const QString& f : company_folders()) {
+        const QString c = QFileInfo(f).canonicalFilePath();
+        if (!c.isEmpty() && !folders.contains(c)) folders << c;
+    }
+    return folders;
+}
+
 QString master_journal_of(const QString& journal) {
     const auto p = read_pointer(journal);
     return p ? QString::fromUtf8(p->name) : QString();
@@ -315,8 +345,7 @@ void settle_interrupted_commit(const QString& databasePath) {
     const QString name = QFileInfo(recorded).fileName();
     // Only a name the engine gives its master journals is looked for: a journal made up to
     // name another file never gets that file written.
-    static const QRegularExpression engineName(QStringLiteral("-mj[0-9A-F]{8,9}$"));
-    if (!engineName.match(name).hasMatch()) return;
+    if (!engine_master_name(name)) return;
 
     QStringList unreadable;
     const QStringList folders = search_folders({QFileInfo(databasePath).absolutePath()}, &unreadable);
@@ -325,15 +354,10 @@ void settle_interrupted_commit(const QString& databasePath) {
     if (atRecorded == Presence::Here) {
         master = recorded;
     } else {
-        for (const QString& f : folders) {
-            const QString candidate = QDir(f).filePath(name);
-            const Presence p = presence(candidate);
-            if (p == Presence::Here) {
-                master = candidate;
-                break;
-            }
-            if (p == Presence::Unknown) unreadable << QDir::toNativeSeparators(candidate);
-        }
+        QStringList notRuledOut;  // the folders themselves were named by the search above
+        master = find_file_elsewhere(recorded, {QFileInfo(databasePath).absolutePath()}, &notRuledOut);
+        for (const QString& u : notRuledOut)
+            if (!unreadable.contains(u)) unreadable << u;
         if (master.isEmpty()) {
             // Nowhere: the commit had deleted it, which is its end; the engine finishes the journal.
             if (atRecorded == Presence::Absent && unreadable.isEmpty()) return;

@@ -72,7 +72,7 @@ void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> 
     g_probe = std::move(probe);
 }
 
-QString lockless_share_refusal(const QString& folder) {
+QString lockless_share_refusal(const QString& folder, SharedFolder which) {
     std::function<FileSystemKind(const QString&)> probe;
     {
         QMutexLocker lock(&g_probeMutex);
@@ -94,6 +94,13 @@ QString lockless_share_refusal(const QString& folder) {
         why = QStringLiteral("ce partage SMB est monté sans verrous de plages d'octets (nobrl)");
     }
     if (why.isEmpty()) return {};
+    if (which == SharedFolder::Program)
+        return QStringLiteral("Le dossier du programme %1 ne peut pas servir à plusieurs postes : %2. Les postes y "
+                              "écrivent chaque jour les utilisateurs, les envois postaux et les confirmations entre "
+                              "zones : deux postes pourraient y écrire une base en même temps et l'abîmer. Le "
+                              "programme ne démarre pas. Placez le dossier du programme sur un partage SMB avec "
+                              "verrous de plages d'octets ou sur un partage NFS avec son service de verrous.")
+            .arg(quoted(QDir::toNativeSeparators(folder)), why);
     return QStringLiteral("Le dossier des données %1 ne peut pas servir à plusieurs postes : %2. Deux postes "
                           "pourraient y écrire une base en même temps, l'abîmer ou donner deux fois le même "
                           "numéro. La société n'est pas ouverte. Placez les données sur un partage SMB avec "

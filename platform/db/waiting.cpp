@@ -46,6 +46,8 @@ struct WaitState {
     QString file;           // the file found held (path), once looked for
 };
 thread_local WaitState t_wait;
+// What the last refused wait of this thread waited for (its line), for the refusal's message.
+thread_local RefusedWait t_refused;
 
 struct Hold {
     QString path;
@@ -150,12 +152,15 @@ constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
 int on_busy(void* arg, int count) {
     const auto* d = static_cast<const DatabaseImpl*>(arg);
     WaitState& w = t_wait;
-    if (count == 0) w.attempt.start();
+    if (count == 0) {
+        w.attempt.start();
+        t_refused = RefusedWait();
+    }
     const qint64 waited = w.attempt.isValid() ? w.attempt.elapsed() : 0;
     const int timeout = d->busyTimeout();
     if (waited >= timeout) {
         // Refused: the refusal names the file held, found now when the wait was short.
-        if (w.file.isEmpty()) find_what_is_waited_for(*d, w.file);
+        t_refused = RefusedWait{find_what_is_waited_for(*d, w.file), timeout};
         return 0;
     }
     if (!w.active) {
@@ -187,6 +192,8 @@ sqlite3* sqlite_handle(const QSqlDatabase& connection) {
 void watch_waits(const QSqlDatabase& connection, const DatabaseImpl* d) {
     if (sqlite3* h = sqlite_handle(connection)) sqlite3_busy_handler(h, &on_busy, const_cast<DatabaseImpl*>(d));
 }
+
+RefusedWait refused_wait() { return t_refused; }
 
 QString refused_wait_file(const QString& path) {
     return t_wait.file.isEmpty() ? path : t_wait.file;

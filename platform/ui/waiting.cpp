@@ -93,4 +93,33 @@ QString waiting_line() { return g_waitLine; }
 
 void set_waiting_observer(std::function<void(const QString&)> observer) { g_waitObserver = std::move(observer); }
 
+QString refused_save_message(const std::exception& e) {
+    const auto* d = dynamic_cast<const db::DbError*>(&e);
+    if (!d || (d->number() != db::err::Locked && d->number() != db::err::CannotLock && d->number() != db::err::FileInUse))
+        return {};
+    // The wait's own line says what held the file, when it names the file the refusal names
+    // (another connection of this process does not show to the wait); else the refusal's words.
+    const db::RefusedWait refused = db::refused_wait();
+    QString why = refused.line;
+    static const QString prefix = QStringLiteral("Attente : ");
+    if (why.startsWith(prefix)) why = why.mid(prefix.size());
+    if (why.endsWith(QChar(0x2026))) why.chop(1);
+    const qsizetype close = why.indexOf(QStringLiteral(" »"));
+    if (close < 0 || !d->text().contains(why.left(close + 2))) {
+        why = d->text();
+        static const QString refusal = QStringLiteral("Mise à jour impossible : ");
+        if (why.startsWith(refusal)) why = why.mid(refusal.size());
+        if (!why.isEmpty()) why[0] = why[0].toLower();
+        if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+    }
+    const int timeout = refused.timeoutMs > 0 ? refused.timeoutMs : 0;
+    const QString waited =
+        timeout > 0 ? QStringLiteral(", et l'attente a dépassé %1 s")
+                          .arg(QString::number(timeout / 1000.0, 'g', 3).replace(QLatin1Char('.'), QLatin1Char(',')))
+                    : QString();
+    return QStringLiteral("L'enregistrement n'a pas été fait : %1%2. Rien n'a été écrit ; le document reste à "
+                          "l'écran : enregistrez-le de nouveau dans un moment.")
+        .arg(why, waited);
+}
+
 }  // namespace kv::ui

@@ -7,6 +7,7 @@
 // the refusal's own message.
 
 #include <QString>
+#include <exception>
 #include <functional>
 
 namespace kv::ui {
@@ -16,6 +17,12 @@ void show_waits();
 
 // The waiting line shown now, empty when none.
 QString waiting_line();
+// A save refused because another workstation held one of its files past the wait's bound: one
+// message, in French, that says the save was not made, which file was held by what and at which
+// workstation, and that the document stays on screen to be saved again. Empty for any other
+// error (the window reports those as it does).
+QString refused_save_message(const std::exception& e);
+
 // Tests: every change of the line is told (the line, or empty when it goes; an empty function
 // removes it).
 void set_waiting_observer(std::function<void(const QString& line)> observer);

@@ -68,10 +68,12 @@ protected:
     // names the master journal, a random moment later. Returns whether the stop left a commit
     // over both files half done (its master journal and a journal naming it); false when the
     // run ended first.
-    bool killMidCommit(const QString& from, const QString& to) {
+    bool killMidCommit(const QString& from, const QString& to, QString connection = {}) {
+        if (connection.isEmpty()) connection = path("mondrel.mdb");
+        const QFileInfo beside(connection);
         QProcess p;
         p.start(QCoreApplication::applicationDirPath() + "/kv_unit_mover",
-                {path("mondrel.mdb"), path(from), path(to), "000001", "101"});
+                {connection, path(from), path(to), "000001", "101"});
         EXPECT_TRUE(p.waitForStarted());
         const qint64 delay = QRandomGenerator::global()->bounded(3000);  // microseconds
         while (!p.waitForFinished(0)) {
@@ -83,7 +85,7 @@ protected:
                 p.kill();  // SIGKILL
                 p.waitForFinished();
                 return p.exitStatus() == QProcess::CrashExit && masterPointers() &&
-                       !QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).isEmpty();
+                       !beside.dir().entryList({beside.fileName() + "-mj*"}, QDir::Files).isEmpty();
             }
         }
         p.waitForFinished();
@@ -179,6 +181,119 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
     data::roll_back_interrupted_writes(folder());
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     EXPECT_FALSE(QFileInfo::exists(root.path() + "/utilisateurs/jean/" + master));
+    expectAllOrNothing(from, to);
+}
+
+// A workstation that already has both files open, by another path, when the one that moves the
+// units stops mid-commit: the engine meets the stopped commit inside its next statement, where
+// no check before an open can come. Its read sees the move all done or not done at all, its save
+// is kept, and nothing of the commit is left behind. The master journal is written beside the
+// moving connection's own file: in the data folder, or in the user's private folder.
+TEST_F(SeveralPaths, AWorkstationWithTheFilesOpenByAnotherPathRollsTheStoppedCommitBackWhole) {
+    ASSERT_TRUE(QDir(root.path()).mkpath("posteA/utilisateurs/jean"));
+    Database::create(root.path() + "/posteA/utilisateurs/jean/travail.mdb").close();
+    struct Case {
+        const char* where;
+        QString connection;  // under the side's folder
+    };
+    for (const Case& c : {Case{"data folder", "donnees/mondrel.mdb"}, Case{"user's folder", "utilisateurs/jean/travail.mdb"}}) {
+        SCOPED_TRACE(c.where);
+        QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
+        int halfDone = 0;
+        for (int run = 0; run < 16 && halfDone < 2; ++run) {
+            SCOPED_TRACE(run);
+            if (side != "posteB") move("posteB");
+            // Desk B: the company open, the two files read.
+            db::set_company_folders({folder(), root.path() + "/posteB/utilisateurs"});
+            Database unitsHere = Database::open(path(from));
+            Database unitsThere = Database::open(path(to));
+            ASSERT_EQ(unitsHere.scalar("select count(*) from strproduit").toInt(), kUnits);
+            ASSERT_EQ(unitsThere.scalar("select count(*) from strproduit").toInt(), 0);
+            // Desk A, by the other path, stopped mid-commit.
+            move("posteA");
+            const bool stopped = killMidCommit(from, to, root.path() + "/posteA/" + c.connection);
+            halfDone += stopped ? 1 : 0;
+            move("posteB");
+            // Desk B reads through its open connections, then saves.
+            const int here = unitsHere.scalar("select count(*) from strproduit").toInt();
+            const int there = unitsThere.scalar("select count(*) from strproduit").toInt();
+            EXPECT_TRUE((here == kUnits && there == 0) || (here == 0 && there == kUnits)) << here << " + " << there;
+            const Database& holder = here > 0 ? unitsHere : unitsThere;
+            EXPECT_EQ(holder.execute("update strproduit set lot_art = 'VU-B' where imm_art = '16030007'"), 1);
+            EXPECT_EQ(holder.scalar("select lot_art from strproduit where imm_art = '16030007'").toString(), "VU-B");
+            unitsHere.close();
+            unitsThere.close();
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+            EXPECT_TRUE(QDir(root.path() + "/posteB/utilisateurs/jean").entryList({"*-mj*"}, QDir::Files).isEmpty());
+            expectAllOrNothing(from, to);
+            if (Database::open(path(from)).scalar("select count(*) from strproduit").toInt() == 0) std::swap(from, to);
+            EXPECT_EQ(Database::open(path(from)).scalar("select lot_art from strproduit where imm_art = '16030007'").toString(),
+                      "VU-B");
+            if (HasFailure()) return;
+        }
+        EXPECT_GT(halfDone, 0) << "no stop fell inside a commit over both files";
+    }
+}
+
+// The same, when the master journal can be neither found nor ruled out (the path recorded
+// cannot be looked at, and it is in none of the company's folders): the open workstation's
+// statement is refused with the message naming the files, every file stays as the stop left
+// it; once the master journal is back in the data folder, its next read rolls the whole commit
+// back.
+TEST_F(SeveralPaths, AnOpenWorkstationMeetingAMasterJournalNeitherFoundNorRuledOutIsRefused) {
+    QString from = "produit_KOD.mdb", to = "produit_PEV.mdb";
+    move("posteB");
+    db::set_company_folders({folder()});
+    Database unitsHere, unitsThere;
+    bool stopped = false;
+    for (int run = 0; run < 40 && !stopped; ++run) {
+        if (side != "posteB") move("posteB");
+        unitsHere = Database::open(path(from));
+        unitsThere = Database::open(path(to));
+        ASSERT_EQ(unitsHere.scalar("select count(*) from strproduit").toInt(), kUnits);
+        move("posteA");
+        stopped = killMidCommit(from, to);
+        move("posteB");
+        if (stopped) break;
+        unitsHere.close();
+        unitsThere.close();
+        if (Database::open(path(from)).scalar("select count(*) from strproduit").toInt() == 0) std::swap(from, to);
+    }
+    if (!stopped) GTEST_SKIP() << "no stop fell inside a commit over both files";
+    const QString master = QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).value(0);
+    // The path recorded now leads through a link to itself, and the master journal is elsewhere.
+    ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("ailleurs"));
+    ASSERT_TRUE(QFile::rename(path(master), root.path() + "/ailleurs/" + master));
+    const auto bytes = [&] {
+        QByteArray all;
+        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    };
+    const QByteArray before = bytes();
+    // The file of the commit whose journal names the master journal.
+    const Database& named = db::master_journal_of(path(from) + "-journal").isEmpty() ? unitsThere : unitsHere;
+    try {
+        named.scalar("select count(*) from strproduit");
+        ADD_FAILURE() << "read";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::CannotOpen);
+        EXPECT_TRUE(e.text().contains(QFileInfo(named.path()).fileName())) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains(master)) << e.text().toStdString();
+        EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
+    }
+    EXPECT_EQ(bytes(), before);  // every file as the stop left it
+
+    ASSERT_TRUE(QFile::rename(root.path() + "/ailleurs/" + master, path(master)));
+    const int here = unitsHere.scalar("select count(*) from strproduit").toInt();
+    const int there = unitsThere.scalar("select count(*) from strproduit").toInt();
+    EXPECT_TRUE((here == kUnits && there == 0) || (here == 0 && there == kUnits)) << here << " + " << there;
+    unitsHere.close();
+    unitsThere.close();
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     expectAllOrNothing(from, to);
 }
 

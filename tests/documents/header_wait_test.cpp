@@ -1,7 +1,6 @@
 // An invoice saved while a long run at another workstation reads the invoice file: the save
 // waits with the busy pointer, says after a second which run of which workstation holds which
-// file, and goes through; a wait past the busy timeout is refused naming the file alone, and
-// nothing of the invoice is written.
+// file, and goes through.
 #include "tests/documents/header_fixture.h"
 #include "tests/support/db_holder.h"
 
@@ -43,31 +42,52 @@ TEST_F(HeaderWait, AnInvoiceSavedDuringARunAtAnotherDeskWaitsAndSaysWhatFor) {
     EXPECT_EQ(other.finish(), 0);
 }
 
-TEST_F(HeaderWait, AWaitPastTheTimeoutIsRefusedNamingTheFileAloneAndNothingIsWritten) {
-    ScriptedMessages msgs;
-    {
-        const BusyTimeout shortWait(400);  // the window's connections take it at their open
-        open(QStringLiteral("FAC"));
+// A save that meets another workstation's long read or write: the waiting line while it waits,
+// then, past the busy timeout, one message that says the save was not made and why; nothing of
+// the invoice is written, its number goes back, and the typed document stays on screen.
+class HeaderRefused : public HeaderWait {
+protected:
+    void refusedDuring(const char* how, const QString& run, const QString& doing) {
+        ScriptedMessages msgs;
+        {
+            const BusyTimeout shortWait(1500);  // the window's connections take it at their open
+            open(QStringLiteral("FAC"));
+        }
+        startDocument(QStringLiteral("1"));
+        msgs.clear();
+        ASSERT_TRUE(other.hold(dataPath("vente.mdb"), how, 4000, run));
+        const SeenWaits waits(w.data());
+        toLines();
+        const auto& seen = waits.seen;
+        const QString held = QStringLiteral("« vente.mdb » est %1 par %2 au poste %3")
+                                 .arg(doing, run, QSysInfo::machineHostName());
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].line, QStringLiteral("Attente : ") + held + QChar(0x2026));
+        EXPECT_TRUE(seen[0].noteShown);
+        EXPECT_EQ(seen[1].line, QString());
+        ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join(" | ").toStdString();
+        EXPECT_EQ(msgs.texts().front(), QStringLiteral("L'enregistrement n'a pas été fait : ") + held +
+                                            QStringLiteral(", et l'attente a dépassé 1,5 s. Rien n'a été écrit ; le "
+                                                           "document reste à l'écran : enregistrez-le de nouveau "
+                                                           "dans un moment."));
+        EXPECT_FALSE(msgs.texts().front().contains(inst.data())) << msgs.texts().front().toStdString();
+        EXPECT_EQ(other.finish(), 0);
+        EXPECT_EQ(headers("FAC"), 0);
+        EXPECT_EQ(kindDb("FAC").scalar("select count(*) from strfacl").toInt(), 0);
+        EXPECT_EQ(counterValue("FAC", this_year()), "000000");  // the number went back
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("lblattente")), nullptr);
+        // The typed document is still there, to be saved again.
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(text("txtcde"), "000001");  // the client typed, as the box shows it
     }
-    startDocument(QStringLiteral("1"));
-    msgs.clear();
-    ASSERT_TRUE(other.hold(dataPath("vente.mdb"), "read", 2000, QStringLiteral("la régénération des statistiques")));
-    const SeenWaits waits(w.data());
-    toLines();
-    const auto& seen = waits.seen;
-    ASSERT_FALSE(msgs.texts().isEmpty());
-    const QString refusal = msgs.texts().front();
-    // The header's commit refused, under its tag.
-    EXPECT_TRUE(refusal.startsWith("err_valid:3260/")) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(
-        "Mise à jour impossible : la base de données « vente.mdb » est verrouillée par un autre poste ou une autre fenêtre."))
-        << refusal.toStdString();
-    EXPECT_FALSE(refusal.contains(inst.data())) << refusal.toStdString();
-    EXPECT_TRUE(seen.empty());  // refused before a second: no waiting line
-    EXPECT_EQ(other.finish(), 0);
-    EXPECT_EQ(headers("FAC"), 0);
-    EXPECT_EQ(kindDb("FAC").scalar("select count(*) from strfacl").toInt(), 0);
-    EXPECT_EQ(counterValue("FAC", this_year()), "000000");  // the number went back
+};
+
+TEST_F(HeaderRefused, ASaveDuringAnotherDesksLongWriteIsRefusedInOneMessageAndTheDocumentKept) {
+    refusedDuring("write", QStringLiteral("le transfert en comptabilité"), QStringLiteral("en cours d'écriture"));
+}
+
+TEST_F(HeaderRefused, ASaveDuringAnotherDesksLongReadIsRefusedInOneMessageAndTheDocumentKept) {
+    refusedDuring("read", QStringLiteral("la régénération des statistiques"), QStringLiteral("en cours de lecture"));
 }
 
 }  // namespace

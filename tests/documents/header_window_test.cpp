@@ -341,8 +341,12 @@ TEST_F(HeaderWindow, ACounterHeldByAnotherWorkstationIsReportedAndNothingIsWritt
     msgs.clear();
     toLines();
     db::set_busy_timeout(5000);
-    ASSERT_FALSE(msgs.texts().isEmpty());
-    EXPECT_TRUE(msgs.texts().front().startsWith("err_1:"));
+    // One message that says the save was not made and that the document stays.
+    ASSERT_EQ(msgs.texts().size(), 1) << msgs.texts().join(" | ").toStdString();
+    const QString refusal = msgs.texts().front();
+    EXPECT_TRUE(refusal.startsWith("L'enregistrement n'a pas été fait : ")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains("le document reste à l'écran")) << refusal.toStdString();
+    EXPECT_FALSE(refusal.contains(inst.data())) << refusal.toStdString();
     EXPECT_EQ(headers("FAC"), 0);
     held.close();
     EXPECT_EQ(counterValue("FAC", this_year()), "000000");

@@ -5,10 +5,12 @@
 #include "integration/QV_tambrix.h"
 #include "integration/migration_phases.h"
 #include "tests/integration/migration_fixture.h"
+#include "tests/support/db_holder.h"
 
 #include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 namespace kv::test::migration {
 namespace {
@@ -204,6 +206,34 @@ TEST_F(Migration, RefusedWithoutTheRightForAnotherCompanyOrUnconfirmed) {
     EXPECT_EQ(phase("9"), QStringList{"fin"});  // no phase of that number: the closing alone
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(exchange()));
+}
+
+// Phase 1 rewrites mondrel.mdb in one transaction, longer on a large company than a save at
+// another workstation waits: it runs only once the other workstations have closed the company.
+TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
+    const QStringList before = snapshot();
+    DbHolder otherDesk;
+    ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
+    messages_->clear();
+    gv().typ_int = QStringLiteral("1");
+    auto* w = new integration::QV_tambrix;
+    const integration::MigrationOutcome refused = w->outcome();
+    w->close();
+    settle();
+    EXPECT_FALSE(refused.ran);
+    const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. La société "
+                                            "est encore ouverte au poste %1 : fermez-la sur ce poste, puis recommencez. "
+                                            "Rien n'a été modifié.")
+                                 .arg(QSysInfo::machineHostName());
+    EXPECT_EQ(refused.error, expected);
+    ASSERT_FALSE(messages_->texts().isEmpty());
+    EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
+    EXPECT_EQ(otherDesk.finish(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+    // Closed there, the phase runs.
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
 }
 
 class OtherCompany : public Migration {

@@ -44,6 +44,27 @@ TEST_F(SharedFolder, AFolderOnAFileSystemWithoutLocksIsRefusedAtTheOpening) {
     EXPECT_TRUE(gv().nom_ste.isEmpty());  // nothing of the company was read
 }
 
+// The program folder, where the users, the postal batch and the cross-zone confirmations are
+// written every day, is refused the same way at the start, whatever the data folder stands on.
+TEST_F(SharedFolder, AProgramFolderOnAFileSystemWithoutLocksIsRefusedAtTheStart) {
+    const QString program = QDir(inst.program()).canonicalPath();
+    QStringList asked;
+    kv::db::set_file_system_probe([&](const QString& f) {
+        asked << f;
+        if (QDir(f).canonicalPath() == program) return kv::db::FileSystemKind{0x65735546, "fuse.sshfs", "rw,relatime"};
+        return kv::db::FileSystemKind{0xEF53, "ext4", "rw,relatime"};
+    });
+    QV_menu menu(inst.program());
+    kv::db::set_file_system_probe({});
+    EXPECT_TRUE(menu.ended());
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().contains("Le dossier du programme")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("ne peut pas servir à plusieurs postes")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("fuse.sshfs")) << messages.last().toStdString();
+    EXPECT_TRUE(gv().nom_ste.isEmpty());  // nothing of the company was read
+    EXPECT_FALSE(asked.isEmpty());
+}
+
 // Another workstation reached the folder by another path (recorded while the folder stood
 // elsewhere); this one is told at its first sign-in, once.
 TEST_F(SharedFolder, EachWorkstationsPathIsRecordedAndAnotherPathIsToldOnce) {
@@ -80,6 +101,52 @@ TEST_F(SharedFolder, EachWorkstationsPathIsRecordedAndAnotherPathIsToldOnce) {
     EXPECT_TRUE(kv::shell::record_workstation_path(elsewhere, "poste-serveur").isEmpty());
     ASSERT_TRUE(QDir().rename(elsewhere, folder()));
     EXPECT_EQ(recorded().size(), 2);
+}
+
+// A damaged record: two workstations recorded by their sign-ins, then a thousand lines of
+// garbage and a thousand lines of workstations that each reach the folder elsewhere. The
+// sign-in keeps the well-formed lines, names only a few other workstations, and writes the
+// record back no larger than it found it.
+TEST_F(SharedFolder, ADamagedRecordOfWorkstationsIsReadDefensively) {
+    const QString elsewhere = folder() + "_serveur";
+    ASSERT_TRUE(QDir().rename(folder(), elsewhere));
+    EXPECT_TRUE(kv::shell::record_workstation_path(elsewhere, "poste-serveur").isEmpty());
+    ASSERT_TRUE(QDir().rename(elsewhere, folder()));
+    {
+        QFile f(inst.data() + "postes.txt");
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        for (int i = 0; i < 1000; ++i) {
+            switch (i % 4) {
+            case 0: f.write(QByteArray(300, char('A' + i % 26)) + "\n"); break;           // no field at all
+            case 1: f.write("poste\t\x01\x02garbage\t\n"); break;                           // no path
+            case 2: f.write("\tposte-sans-nom\t/srv/x\n"); break;                            // no host
+            default: f.write("a\tb\tc\td\te\n"); break;                                      // too many fields
+            }
+            f.write(QStringLiteral("intrus-%1\t/mnt/ailleurs-%1\t\n").arg(i).toUtf8());
+        }
+    }
+    const qint64 before = QFileInfo(inst.data() + "postes.txt").size();
+
+    QV_menu menu(inst.program());
+    sign_in_at(&menu, "admin", "adm2026");
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").left(2000).toStdString();
+    const QString told = messages.last();
+    EXPECT_LT(told.size(), 2000) << told.left(3000).toStdString();
+    EXPECT_EQ(told.count("intrus-") + told.count("poste-serveur"), 3) << told.toStdString();
+    EXPECT_TRUE(told.contains(" et ")) << told.toStdString();
+    EXPECT_TRUE(told.contains("même chemin")) << told.toStdString();
+
+    const QStringList lines = recorded();
+    EXPECT_LT(QFileInfo(inst.data() + "postes.txt").size(), before);
+    EXPECT_LE(lines.size(), 1000);
+    EXPECT_TRUE(lines.first().startsWith("poste-serveur\t" + elsewhere + "\t")) << lines.first().toStdString();
+    for (const QString& l : lines) {
+        const QStringList fields = l.split('\t');
+        ASSERT_EQ(fields.size(), 3) << l.toStdString();
+        EXPECT_TRUE(fields[1].startsWith('/')) << l.toStdString();
+    }
+    // This workstation's own line is there, the latest.
+    EXPECT_TRUE(lines.last().startsWith(QSysInfo::machineHostName() + "\t" + folder() + "\t")) << lines.last().toStdString();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 namespace kv::test {
 
 void init_test_environment() {
+    db::install_company_vfs();  // as the program does first at start-up
     secret::use_fast_hashing_for_tests();
     db::use_unsynchronised_writes_for_tests();
     qputenv("KORVALIS_NO_SPREADSHEET", "1");
