@@ -36,7 +36,10 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     out.setFontBold(true);
     double s = profile_.footerTextSize;
     out.setFontSize(s);
-    const double page = out.scaleWidth();
+    // Within 12 mm of the paper's edges (the printable area starts 1/8 inch inside them), out
+    // of the margin a printer cannot print.
+    const double margin = 510;
+    const double page = out.scaleWidth() - margin;
     QStringList rows = ctx_.piedSte.split(QLatin1Char('\n'));
     auto widest = [&] {
         double w = 0;
@@ -52,11 +55,11 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     }
     // Otherwise moved to the left as far as it needs; smaller only when the width of the
     // page does not hold it.
-    while (widest() > page && s > 5) {
+    while (widest() > page - margin && s > 5) {
         s -= 0.5;
         out.setFontSize(s);
     }
-    const double left = std::max(0.0, std::min(x, page - widest()));
+    const double left = std::max(margin, std::min(x, page - widest()));
     // Above the footer picture, never under it: rows that would reach the picture go up, the
     // last of them a row (200) above its top as the rows of the page stand one under another.
     if (const auto picture = footerPictureRect()) {

@@ -308,10 +308,11 @@ void EditionEngine::sous_entete(const QString& nbl) {
 QString EditionEngine::shippingText(const EditionRow& row) const {
     QString s;
     if (row.hasText(QStringLiteral("fac_trs"))) {
-        s = QStringLiteral("Mode Expédition : ");
+        // The heading only with its value: a code without its label in list "E" prints nothing.
         db::Recordset e = Db2.openRecordset(
             QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ?"), {row.text(QStringLiteral("fac_trs"))});
-        if (!e.eof()) s += QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
+        if (!e.eof() && !e.text(QStringLiteral("lib_par")).trimmed().isEmpty())
+            s = QStringLiteral("Mode Expédition : ") + QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
     }
     if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
     return s;

@@ -85,6 +85,8 @@ protected:
         std::vector<int> every;
         for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
         EXPECT_EQ(pdf_pages_with(pages, kLongFooter), every);
+        // The company line within 12 mm (34 points) of the paper's edges.
+        EXPECT_EQ(pdf_row_near_edges(pages, "FR12812345678", 34.0), QStringList());
     }
     // The company's documents: every amount of the VAT box (base + 1), 40 lines (base + 2),
     // a mixed invoice that stays an invoice (base + 3).
@@ -332,7 +334,7 @@ TEST_F(Sheets, TwoSidedRunStartsEachDocumentOnAFront) {
 TEST_F(Sheets, EmptyValuesPrintNoLabel) {
     mondrel.execute("update strclient set clt_nic = '' where clt_cod = '000001'");
     for (const SheetEdition& e : kStandardFamily) {
-        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}}),
+        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}, {"fac_trs", "ZZZ"}, {"fac_btr", ""}}),
                  {edition_line("000801", 1, "A", 1, 10.0)});
         clearRecording();
         print("FAC", "000801", "000801", {}, e.profile());
@@ -340,6 +342,8 @@ TEST_F(Sheets, EmptyValuesPrintNoLabel) {
         EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        // A shipping code without its label: no heading without a value.
+        EXPECT_FALSE(rec().findTextContaining("Mode Expédition", 0)) << e.name;
         inst.open("vente.mdb").execute("delete from strface");
         inst.open("vente.mdb").execute("delete from strfacl");
     }

@@ -148,6 +148,25 @@ inline QStringList pdf_outside(const std::vector<PdfPage>& pages) {
     return found;
 }
 
+// The words of the rows that hold the word anchor which stand nearer than margin points to
+// the paper's left or right edge: a company line printed out of a printer's reach.
+inline QStringList pdf_row_near_edges(const std::vector<PdfPage>& pages, const QString& anchor, double margin) {
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PdfWord& a : pages[p].words) {
+            if (a.text != anchor) continue;
+            for (const PdfWord& w : pages[p].words)
+                if (std::abs(w.box.top() - a.box.top()) < 1 &&
+                    (w.box.left() < margin || w.box.right() > pages[p].width - margin))
+                    found << QStringLiteral("page %1: « %2 » (%3-%4)")
+                                 .arg(p + 1)
+                                 .arg(w.text)
+                                 .arg(w.box.left(), 0, 'f', 1)
+                                 .arg(w.box.right(), 0, 'f', 1);
+        }
+    return found;
+}
+
 // The pages (from 1) on which a text appears whole: its words in order, on one row or
 // wrapped onto the rows just under it.
 inline std::vector<int> pdf_pages_with(const std::vector<PdfPage>& pages, const QString& text) {
