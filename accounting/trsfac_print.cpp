@@ -50,7 +50,8 @@ void entete_journal(print::Printer& p, double& y, const QString& nomSte, const Q
 // The column heads of the detailed journal, between the two rules of the page header.
 void journal_heads(print::Printer& p) {
     p.setFontBold(true);
-    const std::pair<double, const char*> heads[] = {{20, "Pièce"},    {500, "Date"},    {1600, "Libellé"},
+    // "Pièce" in bold runs past 500: "Date" stands clear of it, inside its column (400 to 1500).
+    const std::pair<double, const char*> heads[] = {{20, "Pièce"},    {620, "Date"},    {1600, "Libellé"},
                                                     {7000, "Compte"}, {8100, "Débit"}, {9700, "Crédit"}};
     for (const auto& [x, t] : heads) jp_at(p, x, 650, QString::fromUtf8(t));
     p.setFontBold(false);

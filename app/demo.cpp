@@ -81,20 +81,19 @@ QString create_demo(const QString& folder) {
     reservation::fill_demo_reservations(paths);     // two reservations with interventions and equipment
 
     // Letterhead pictures of its own and the web address of its terms of sale, for the editions.
-    editions::make_demo_letterheads(
-        paths.program, {company.code, company.name, QStringLiteral("Dispositifs médicaux - Orthopédie - Implants"),
-                        QStringLiteral("12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 00 - contact@mediortho-diffusion.fr"),
-                        QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")});
+    // The standard edition of a company of code QX prints the "Kestran" letterhead ("KSTR") unless
+    // another is chosen: the demo's is its own, so that its invoices show the company on paper
+    // as on its postal pages.
+    editions::DemoLetterhead own{company.code, company.name, QStringLiteral("Dispositifs médicaux - Orthopédie - Implants"),
+                                 QStringLiteral("12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 00 - contact@mediortho-diffusion.fr"),
+                                 QStringLiteral("SAS au capital de 150 000 EUR - RCS Lyon 812 345 678 - TVA FR12812345678")};
+    editions::make_demo_letterheads(paths.program, own);
     data::set_setting(paths.program, QLatin1String(editions::kWebAddressSetting),
                       QStringLiteral("www.mediortho-diffusion.fr"));
     editions::set_demo_factoring_settings(paths.program);
-    // The letterhead of its implant brand, chosen as the first letterhead option of the
-    // editions, and the back pages the barcode editions print behind invoices and delivery notes.
-    editions::make_demo_letterheads(
-        paths.program, {QStringLiteral("KSTR"), QStringLiteral("MEDIORTHO IMPLANTS"),
-                        QStringLiteral("Une marque de MEDIORTHO DIFFUSION - Implants orthopédiques"),
-                        QStringLiteral("12 rue des Tanneurs 69007 LYON - Tél. 04 78 00 00 01 - implants@mediortho-diffusion.fr"),
-                        QStringLiteral("MEDIORTHO DIFFUSION - SAS au capital de 150 000 EUR - RCS Lyon 812 345 678")});
+    own.code = QStringLiteral("KSTR");
+    editions::make_demo_letterheads(paths.program, own);
+    // The back pages the barcode editions print behind invoices and delivery notes.
     editions::make_demo_back_pages(paths.program, company.code, company.name);
     // The accounting package's folder, where the transfer copies its export file.
     {

@@ -172,8 +172,15 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
             if (!rs.value(QStringLiteral("fac_pat")).isNull()) at(2000, y, rs.text(QStringLiteral("fac_pat")));
             out.setFontSize(8);
             if (!rs.value(QStringLiteral("fac_nom")).isNull()) at(4500, y, rs.text(QStringLiteral("fac_nom")));
-            if (!rs.value(QStringLiteral("fac_chr_nom")).isNull())
-                at(7000, y, rs.text(QStringLiteral("fac_chr_nom")).left(12));
+            if (!rs.value(QStringLiteral("fac_chr_nom")).isNull()) {
+                // The surgeon's name whole inside its column (6900 to 8300): smaller when it is
+                // long, cut only when even the smallest size does not hold it.
+                QString name = rs.text(QStringLiteral("fac_chr_nom"));
+                const double room = 8300 - 7000 - 50;
+                for (double s = 8; s > 6 && out.textWidth(name) > room; s -= 0.5) out.setFontSize(s - 0.5);
+                while (name.size() > 1 && out.textWidth(name) > room) name.chop(1);
+                at(7000, y, name);
+            }
             out.setFontSize(10);
         }
         right(8700, y, cahier_number(rs.number(QStringLiteral("fac_qte"))));

@@ -155,10 +155,12 @@ void EditionEngine::pied_barre_ancien() {
     Y = std::max(top + 1200, lastRow + 250);
     if (!kindIs({"LIV"})) text(0, Y, paymentTerms(h));
     const QString ship = shippingText(h);
-    Y += 300;
-    if (!ship.isEmpty()) text(7000, Y, ship);
-    // The company footer text at its row, or under the box when the box stands over that row.
-    footerText(std::max(14000.0, (14000.0 < top + 1200 ? Y : 0.0) + 250));
+    if (!ship.isEmpty()) {
+        Y += 300;
+        text(7000, Y, ship);
+    }
+    // The company footer text at its row, or under the rows above when they reach it.
+    footerText(std::max(14000.0, Y + 250));
     footerPicture();
 
     writeBackTotals(QStringLiteral("strface"), h, in, t);

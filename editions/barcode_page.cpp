@@ -331,8 +331,10 @@ void EditionEngine::pied_barre() {
     double payY = terms ? std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200) : boxBottom;
     bool shipBeside = false;
     auto footerRow = [&] {
-        const double last = payY + 200 * static_cast<double>(mentions.size());
-        return std::max(14000.0, (shipBeside ? last : last + 300) + 250);
+        // The last row under the terms: the mentions, then the bank references of their client.
+        const double last = payY + 200 * static_cast<double>(mentions.size()) + (bank ? 200 : 0);
+        // The shipping line takes a row of its own only when there is one to print.
+        return std::max(14000.0, (shipBeside || ship.isEmpty() ? last : last + 300) + 250);
     };
     auto meets = [&] { return picture && footerRow() + lineHeight > picture->top(); };
     if (terms && meets()) payY = std::min(payY, boxBottom + 100);
@@ -342,11 +344,8 @@ void EditionEngine::pied_barre() {
         // number, and the company line keeps its row above the picture on both pages.
         footerText(14000);
         footerPicture();
-        p().newPage();
-        ++xpage;
-        fontSize(9);
-        text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
-        payY = 1400;
+        termsPage();
+        payY = 1600;
         shipBeside = false;
     }
     if (terms) {

@@ -148,6 +148,7 @@ EditionProfile make_company_barcode_profile() {
     g.unvaluedShippingX = 1800;
     g.linesRiseWithPage = true;
     p.vatCodeX = 700;
+    p.vatCodeColumnEnd = 1100;
     p.legalMentions = false;
     p.letterheadPlacement = [](const PictureContext& c, const QSizeF& own) {
         if (barcode_is(c.company.code, "ZK")) return QRectF(QPointF(0, 0), own);

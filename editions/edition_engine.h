@@ -119,6 +119,10 @@ public:
         documentDone_ = std::move(done);
     }
 
+    // A run that only counts the pages it lays out (on a recording printer) writes no totals
+    // back to the documents.
+    void setWriteBacks(bool on) { writeBacks_ = on; }
+
     // The procedures, public for the tests that drive one of them.
     void edite_document();
     void entete_page();
@@ -188,7 +192,14 @@ private:
     // pied_ste, whole, in the one size of the footer; wrapped left of right when it is given.
     void companyFooter(double x, double y, double right = 0);
     double companyFooterHeight();  // the company line's height in twips
+    double companyFooterRows() const;  // the room its rows take above the footer picture (200 each)
+    // The title of the document in hand with its number and date ("FACTURE N° 000123 du ...").
+    QString documentTitle(const EditionRow& h) const;
+    // A new page for the terms and mentions that do not fit under the totals: its number, and
+    // the document's title, number, date and client at its top. Payment terms start at 1600.
+    void termsPage();
 
+    bool writeBacks_ = true;
     EditionProfile tailored_;  // the profile as tailored to the run's company and site
     const EditionProfile& profile_;
     EditionContext ctx_;

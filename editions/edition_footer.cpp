@@ -36,7 +36,10 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     out.setFontBold(true);
     double s = profile_.footerTextSize;
     out.setFontSize(s);
-    const double page = out.scaleWidth();
+    // Within 12 mm of the paper's edges (the printable area starts 1/8 inch inside them), out
+    // of the margin a printer cannot print.
+    const double margin = 510;
+    const double page = out.scaleWidth() - margin;
     QStringList rows = ctx_.piedSte.split(QLatin1Char('\n'));
     auto widest = [&] {
         double w = 0;
@@ -52,18 +55,19 @@ void EditionEngine::companyFooter(double x, double y, double right) {
     }
     // Otherwise moved to the left as far as it needs; smaller only when the width of the
     // page does not hold it.
-    while (widest() > page && s > 5) {
+    while (widest() > page - margin && s > 5) {
         s -= 0.5;
         out.setFontSize(s);
     }
-    const double left = std::max(0.0, std::min(x, page - widest()));
-    // Above the footer picture, never under it: rows that would reach the picture go up.
+    const double left = std::max(margin, std::min(x, page - widest()));
+    // Above the footer picture, never under it: rows that would reach the picture go up, the
+    // last of them a row (200) above its top as the rows of the page stand one under another.
     if (const auto picture = footerPictureRect()) {
         const double height = 200 * static_cast<double>(rows.size() - 1) + out.textHeight();
         const QRectF band(left, y, widest(), height);
         if (band.bottom() > picture->top() && band.top() < picture->bottom() && band.right() > picture->left() &&
             band.left() < picture->right())
-            y = picture->top() - height;
+            y = picture->top() - 200 * static_cast<double>(rows.size());
     }
     for (int i = 0; i < rows.size(); ++i) text(left, y + 200 * i, rows[i]);
     out.setFontSize(size);
@@ -128,7 +132,11 @@ void EditionEngine::vat_rows(const EditionRow& h, const TotalsInput& in, const T
     if (t.tvap != 0) row(QStringLiteral("PORT:"), in.rate[2], in.port, t.tvap, t.ttcp);
     if (h.text(QStringLiteral("fac_fco")) == QLatin1String("O")) {
         Y += 200;
-        text(profile_.vatCodeX, Y, QStringLiteral("FRANCO"));
+        // In the code column when it holds the word, else in the rate column, which that row
+        // leaves empty: never across the column's rule.
+        const QString franco = QStringLiteral("FRANCO");
+        const bool fits = profile_.vatCodeX + p().textWidth(franco) <= profile_.vatCodeColumnEnd - 40;
+        text(fits ? profile_.vatCodeX : 1300, Y, franco);
     }
 }
 
@@ -178,11 +186,27 @@ void EditionEngine::pied_document() {
     }
     Y -= 100;
     closeMarksToBottom();
-    if (profile_.summaryOverflow > 0 && Y + profile_.closingRuleGap + 200 > profile_.summaryOverflow) {
-        // Lines that ended too low leave no room for the summary: the page is closed as any
-        // full page, its rule and number printed once, and the summary goes to a page of its
-        // own under the head of the next.
+    // The rows of the VAT box: a rate with a base, the carriage, "FRANCO". A box whose last row
+    // must stay clear of what follows it (the terms and the company line of a low box) rises
+    // by the rows it holds past its own four.
+    int boxRows = (t.tvap != 0 ? 1 : 0) + (h.text(QStringLiteral("fac_fco")) == QLatin1String("O") ? 1 : 0);
+    for (size_t k = 0; k < 4; ++k) boxRows += t.base[k] != 0 ? 1 : 0;
+    const auto boxTop = [&](double y) {
+        const double top = profile_.vatBoxTop ? profile_.vatBoxTop(y) : 12000;
+        return profile_.boxLowestRow > 0 ? std::min(top, profile_.boxLowestRow - 500 - 200.0 * boxRows) : top;
+    };
+    const double numberRow = Y + profile_.closingRuleGap + 200;
+    if (profile_.summaryOverflow > 0 &&
+        (numberRow > profile_.summaryOverflow || (profile_.boxLowestRow > 0 && boxTop(numberRow) < numberRow + 200))) {
+        // Lines that ended too low, or a box risen into them, leave no room for the summary:
+        // the page is closed as any full page, its rule and number printed once, and the
+        // summary goes to a page of its own under the head of the next.
         entete_page();
+        // The company line stands on the summary's page as on every page.
+        if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);
+        // The box in the size the lines leave, as on the page where they end: its rules keep
+        // their length and their strokes their place.
+        fontSize(8);
     } else {
         Y += profile_.closingRuleGap;
         rule(Y);
@@ -197,7 +221,7 @@ void EditionEngine::pied_document() {
     }
 
     // VAT summary frame, 12000 on the standard page.
-    const double B = profile_.vatBoxTop ? profile_.vatBoxTop(Y) : 12000;
+    const double B = boxTop(Y);
     const double shift = B - 12000;
     const QString rule117(117, QLatin1Char('_'));
     text(0, B, rule117);
@@ -241,19 +265,16 @@ void EditionEngine::pied_document() {
     if (mentions) lowest = payY + 200 * static_cast<double>(legal_mentions(ctx_.webAddress).size());
     for (const PrintItem& it : addition) lowest = std::max(lowest, payY + it.y);
     if (!terms && profile_.legalMentions && !ship.isEmpty()) lowest = payY + 200;
-    // The rows end above the company line, which stands above the footer picture.
+    // The rows end a row above the company line, which stands above the footer picture.
     double termsBottom = profile_.termsBottom;
     if (const auto picture = footerPictureRect(); picture && profile_.pageFooterText && !ctx_.piedSte.isEmpty() &&
                                                   profile_.footerTextY + companyFooterHeight() > picture->top() &&
                                                   profile_.footerTextY < picture->bottom())
-        termsBottom = std::min(termsBottom, picture->top() - companyFooterHeight() - 200);
+        termsBottom = std::min(termsBottom, picture->top() - companyFooterRows() - 200);
     if ((terms || !ship.isEmpty()) && lowest > termsBottom) {
-        p().newPage();
-        ++xpage;
-        fontSize(9);
-        text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
+        termsPage();
         if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);
-        payY = 1400;
+        payY = 1600;
     }
     if (terms) {
         text(0, payY, paymentTerms(h));
@@ -277,7 +298,7 @@ void EditionEngine::pied_document() {
     writeBackTotals(headerTable_, h, in, t);
     // The typed rate is recorded as every document records its rate: units of the currency
     // for one euro, times 100000, so that a reprint converts the same way.
-    if (profile_.writeEuroRate && choices_.euroRate > 0)
+    if (writeBacks_ && profile_.writeEuroRate && choices_.euroRate > 0)
         Db1.execute(QStringLiteral("update %1 set fac_eur = ? where rowid = ?").arg(headerTable_),
                     {swiss_units_per_euro(choices_.euroRate) * 100000.0, h.rowid});
 }
@@ -307,6 +328,7 @@ void EditionEngine::writeBackTotals(const QString& table, const EditionRow& h, c
     // The totals of the copy go back to the document's header row. A row that already holds
     // them (the copies after the first, a document printed again) is not written again, so
     // that a run of many copies does not commit the same row over and over.
+    if (!writeBacks_) return;  // a run that only lays pages out writes nothing
     const QVariantList values{to_cent(t.tva[1]), to_cent(t.tva[2]), to_cent(t.tva[3]), to_cent(t.tvap),
                               in.esc != 0 ? QVariant(t.escAmount) : QVariant(QMetaType(QMetaType::Double)), t.netHt,
                               to_cent(t.totTtc)};
@@ -344,6 +366,15 @@ void EditionEngine::writePendingTotals() {
                         params);
         }
     });
+}
+
+}  // namespace kv::editions
+
+namespace kv::editions {
+
+double EditionEngine::companyFooterRows() const {
+    if (ctx_.piedSte.isEmpty()) return 0;
+    return 200 * static_cast<double>(ctx_.piedSte.split(QLatin1Char('\n')).size());
 }
 
 }  // namespace kv::editions

@@ -157,18 +157,8 @@ void EditionEngine::entete_page() {
     }
 
     // Title.
-    QString title;
-    const bool credit = credit_;
-    if (kindIs({"DEV"})) title = QStringLiteral("PROFORMA N° ");
-    else if (kindIs({"CDE"})) title = QStringLiteral("COMMANDE N° ");
-    else if (kindIs({"LIV", "LIH"})) title = QStringLiteral("BON DE LIVRAISON N° ");
-    else if (kindIs({"FAC", "FAH"})) title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
-    else if (kindIs({"CSG"}))
-        title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON CONSIGNATION N° ");
-    else if (kindIs({"BTR", "BTH"})) title = QStringLiteral("BON DE TRANSFERT ");
-    if (profile_.title) title = profile_.title(TitleContext{ctx_.kind, h, valued(), credit_});
+    QString title = documentTitle(h);
     if (!title.isEmpty()) {
-        title += h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
         if (kindIs({"LIV", "LIH"}) && ctx_.cdcSte == QLatin1String("O") && h.hasText(QStringLiteral("fac_clm")))
             title += QStringLiteral("  CLM/") + h.text(QStringLiteral("fac_clm"));
         text(profile_.titleX, 5050 + shift, title);
@@ -318,13 +308,50 @@ void EditionEngine::sous_entete(const QString& nbl) {
 QString EditionEngine::shippingText(const EditionRow& row) const {
     QString s;
     if (row.hasText(QStringLiteral("fac_trs"))) {
-        s = QStringLiteral("Mode Expédition : ");
+        // The heading only with its value: a code without its label in list "E" prints nothing.
         db::Recordset e = Db2.openRecordset(
             QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ?"), {row.text(QStringLiteral("fac_trs"))});
-        if (!e.eof()) s += QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
+        if (!e.eof() && !e.text(QStringLiteral("lib_par")).trimmed().isEmpty())
+            s = QStringLiteral("Mode Expédition : ") + QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
     }
     if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
     return s;
+}
+
+}  // namespace kv::editions
+
+namespace kv::editions {
+
+QString EditionEngine::documentTitle(const EditionRow& h) const {
+    QString title;
+    const bool credit = credit_;
+    if (kindIs({"DEV"})) title = QStringLiteral("PROFORMA N° ");
+    else if (kindIs({"CDE"})) title = QStringLiteral("COMMANDE N° ");
+    else if (kindIs({"LIV", "LIH"})) title = QStringLiteral("BON DE LIVRAISON N° ");
+    else if (kindIs({"FAC", "FAH"})) title = credit ? QStringLiteral("AVOIR N° ") : QStringLiteral("FACTURE N° ");
+    else if (kindIs({"CSG"}))
+        title = credit ? QStringLiteral("AVOIR/BON CONSIGNATION N° ") : QStringLiteral("BON CONSIGNATION N° ");
+    else if (kindIs({"BTR", "BTH"})) title = QStringLiteral("BON DE TRANSFERT ");
+    if (profile_.title) title = profile_.title(TitleContext{ctx_.kind, h, valued(), credit_});
+    if (title.isEmpty()) return title;
+    return title + h.text(QStringLiteral("fac_no")) + QStringLiteral(" du ") + h.text(QStringLiteral("fac_datf"));
+}
+
+void EditionEngine::termsPage() {
+    p().newPage();
+    ++xpage;
+    fontSize(9);
+    bold(false);
+    text(10000, 1000, QStringLiteral("Page : ") + QString::number(xpage));
+    // The sheet names the document it ends and its client: it may be read apart from the others.
+    const EditionRow& h = header();
+    QString client = QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt"));
+    const QString name = h.text(profile_.addressUsesFacNom ? QStringLiteral("fac_nom") : QStringLiteral("fac_nom_edt"));
+    if (!name.trimmed().isEmpty()) client += QStringLiteral(" - ") + name.trimmed();
+    bold(true);
+    text(0, 1000, documentTitle(h));
+    bold(false);
+    text(0, 1200, client);
 }
 
 }  // namespace kv::editions

@@ -248,6 +248,8 @@ struct EditionProfile {
     // Totals.
     std::function<double(double y)> vatBoxTop;  // empty: 12000
     std::array<double, 3> boxOffsets{800, 1000, 1100};  // exempt carriage, deposit, net below the top
+    // The lowest row the VAT box may print (0: the box grows down): a box of more rows rises.
+    double boxLowestRow = 0;
     QString netGap = QStringLiteral("  ");      // between the net to pay and the document's currency
     // The net in euros (nullopt: no euro line); empty: by the document's currency and rate.
     std::function<std::optional<double>(double net, const PageContext&)> euroAmount;
@@ -304,6 +306,7 @@ struct EditionProfile {
     // Positions of the barcode editions' pages and lines.
     BarcodeGeometry barcode;
     double vatCodeX = 300;          // the code column of the VAT rows and "FRANCO"
+    double vatCodeColumnEnd = 1000;  // the rule that closes that column on the right
     // The postal invoice: every page header tells a distributor client (client family "001")
     // from the others; a distributor's lines print as text, their reimbursement codes written
     // out, without barcodes (distributor_lines.cpp), under the head "Identification".

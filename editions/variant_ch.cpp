@@ -93,7 +93,8 @@ EditionProfile make_swiss_profile() {
     p.heads = {{QStringLiteral("Immat/Référ."), 100},  {QStringLiteral("Désignation"), 2000},
                {QStringLiteral("Identification"), 6000}, {QStringLiteral("Pérempt"), 8000},
                {QStringLiteral("P.unit."), 8800},        {QStringLiteral("%"), 9600, 9, W::Discount},
-               {QStringLiteral("Prix HT"), 10050},       {QStringLiteral("Qté"), 10650},
+               // Inside its column (9800 to 10500): at 10050 the head ran across the mark at 10500.
+               {QStringLiteral("Prix HT"), 9850},        {QStringLiteral("Qté"), 10650},
                {QStringLiteral("T"), 11000}};
     p.refSize = 8;
     p.lineRemX = 9350;
@@ -122,7 +123,8 @@ EditionProfile make_swiss_profile() {
     p.discountAmountX = 10100;
     p.lowLinesGap = 100;
     p.vatBoxTop = [](double y) { return y < 12900 ? 13200.0 : y + 400; };
-    p.boxOffsets = {500, 700, 900};
+    // Exempt carriage and deposit in the rows of the box, under its heading rule, not on it.
+    p.boxOffsets = {700, 900, 900};
     p.paymentY = 13500;  // 300 below the box
     p.termsBottom = 15300;  // no footer text: the footer picture starts at 15600
     p.netGap = QStringLiteral(" ");

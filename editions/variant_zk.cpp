@@ -172,7 +172,9 @@ EditionProfile make_factoring_profile() {
     p.summaryOverflow = 12900;
     p.discountAmountX = 10100;
     p.vatBoxTop = [](double) { return 13200.0; };
-    p.boxOffsets = {500, 700, 900};
+    // Exempt carriage and deposit in the rows of the box, under its heading rule, not on it.
+    p.boxOffsets = {700, 900, 900};
+    p.boxLowestRow = 14500;  // four rows from 13900: the terms follow at 14700
     p.paymentY = 13500;  // 14700 below the box at 13200
     p.termsBottom = 14800;  // the bank references row ends where the footer text starts
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {

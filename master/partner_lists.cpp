@@ -2,6 +2,8 @@
 
 #include "platform/print/printer.h"
 
+#include <algorithm>
+
 namespace kv::master {
 
 namespace {
@@ -31,6 +33,11 @@ QString printed_on(const QDateTime& when) {
            when.time().toString(QStringLiteral("hh:mm"));
 }
 
+// The right edge of a list's frames: where the layout puts it, but never past the printable
+// width of the landscape page less the 12 mm a printer cannot reach (the frames of 16800 and
+// 16000 ran past the 16480 twips of an A4 sheet in landscape).
+double frame_right(const Printer& p, double right) { return std::min(right, p.scaleWidth() - 500); }
+
 void font(Printer& p, const QString& name, double size, bool bold) {
     p.setFontName(name);
     p.setFontSize(size);
@@ -40,7 +47,7 @@ void font(Printer& p, const QString& name, double size, bool bold) {
 // ---- Phone directory ----
 
 double directory_header(Printer& p, const QString& company, const QDateTime& when) {
-    p.box(100, 100, 16800, 500);
+    p.box(100, 100, frame_right(p, 16800), 500);
     for (const double x : {4900.0, 6900.0, 8900.0, 10900.0, 12900.0, 13900.0}) p.line(x, 500, x, 10500);
     font(p, QStringLiteral("Trebuchet MS"), 13, true);
     at(p, 200, 200, company);
@@ -57,7 +64,7 @@ double directory_header(Printer& p, const QString& company, const QDateTime& whe
 // ---- Client list ----
 
 double client_list_header(Printer& p, const QString& company, const QDateTime& when) {
-    p.box(100, 100, 16000, 500);
+    p.box(100, 100, frame_right(p, 16000), 500);
     font(p, QStringLiteral("Times New Roman"), 13, true);
     at(p, 200, 200, company);
     at(p, 6000, 200, QStringLiteral("LISTE DES CLIENTS"));
@@ -98,7 +105,7 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
     double y = directory_header(printer, companyName, printedAt);
     for (; !clients.eof(); clients.moveNext()) {
         printer.setFontSize(11);
-        printer.box(100, y, 16800, y + 400);
+        printer.box(100, y, frame_right(printer, 16800), y + 400);
         at(printer, 150, y, code_and_name(clients, "clt_cod", "clt_nom"));
         field_at(printer, 5000, y, clients, "clt_tel1");
         field_at(printer, 7000, y, clients, "clt_tel2");
@@ -112,7 +119,7 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
         y += 400;
     }
     // The last page is filled with empty rows down to the foot of the rules.
-    for (; y <= 10400; y += 400) printer.box(100, y, 16800, y + 400);
+    for (; y <= 10400; y += 400) printer.box(100, y, frame_right(printer, 16800), y + 400);
 }
 
 void print_client_list(Printer& printer, db::Recordset& clients, const QString& companyName,
@@ -122,7 +129,7 @@ void print_client_list(Printer& printer, db::Recordset& clients, const QString& 
     double y = client_list_header(printer, companyName, printedAt);
     while (true) {
         printer.setFontSize(8);
-        printer.box(100, y, 16000, y + 400);
+        printer.box(100, y, frame_right(printer, 16000), y + 400);
         at(printer, 300, y, code_and_name(clients, "clt_cod", "clt_nom"));
         field_at(printer, 4000, y, clients, "clt_l1");
         field_at(printer, 7000, y, clients, "clt_l2");

@@ -5,6 +5,7 @@
 #include "platform/ui/places.h"
 #include "postal/batch_list.h"
 #include "postal/postal_files.h"
+#include "postal/postal_runs.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 
@@ -101,7 +102,11 @@ void QV_MailevaPdf::load() {
         ui::busy_pointer();
         const QString program = gv().chemin_app;
         Db1 = db::Database::open(QDir(program).filePath(QStringLiteral("maileva.mdb")));
-        const int n = build_batch_list(Db1, invoice_folder(program));
+        // Each row counts the sheets the batch prints of its invoice (three copies), not those
+        // of the file the export left: an envelope is filled with what is sent.
+        QStringList numbers;
+        for (const InvoiceFile& f : list_invoice_files(invoice_folder(program))) numbers << f.invoice;
+        const int n = build_batch_list(Db1, invoice_folder(program), batch_sheets(numbers));
         ui::default_pointer();
         ui::inform(QStringLiteral("il y a : %1 à expédier").arg(n));
         if (n == 0) {

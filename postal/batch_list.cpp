@@ -21,7 +21,7 @@ int sheets_of(const QString& text) {
     return n > 0 ? static_cast<int>(std::floor(n)) : 0;
 }
 
-int build_batch_list(const db::Database& d, const QString& folder) {
+int build_batch_list(const db::Database& d, const QString& folder, const std::map<QString, int>& printed) {
     const auto files = list_invoice_files(folder);
     return db::in_transaction(d, [&] {
         d.execute(QStringLiteral("delete from strmaileva"));
@@ -32,7 +32,8 @@ int build_batch_list(const db::Database& d, const QString& folder) {
                                      "maileva_page, maileva_cumul, maileva_erreur, maileva_name) "
                                      "values (?, ?, ?, ?, 0, '', ?)"),
                       {QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0')), f.client, f.invoice,
-                       QStringLiteral("%1").arg(f.sheets, 2, 10, QLatin1Char('0')), f.name});
+                       QStringLiteral("%1").arg(printed.count(f.invoice) ? printed.at(f.invoice) : f.sheets, 2, 10, QLatin1Char('0')),
+                       f.name});
         }
         return n;
     });

@@ -6,6 +6,7 @@
 #include "platform/db/db.h"
 
 #include <QString>
+#include <map>
 
 namespace kv::postal {
 
@@ -14,7 +15,9 @@ inline constexpr int kEnvelopeSheets = 30;
 // Empties the list and fills it with the invoice files of the folder (postal_files.h), in one
 // transaction; returns the number of rows. Only files of the invoice pattern are listed: the
 // batch file, a leftover work file and any other file stay out.
-int build_batch_list(const db::Database& d, const QString& folder);
+// The sheets of a row are those that printed names for its invoice (what the batch prints of
+// it); an invoice it does not name counts the sheets its file name gives.
+int build_batch_list(const db::Database& d, const QString& folder, const std::map<QString, int>& printed = {});
 
 // The running count over the rows in the order given ("client" for the load: client, then
 // invoice; "rank" for a recalculation: the operator's "Ordre", then client, then invoice):

@@ -22,7 +22,44 @@ print::Printer& prepare(pdf::PdfDriver& driver, const QString& folder) {
     return driver.writeSettings();
 }
 
+// The choices of the batch: three copies of every invoice, whatever the copies box of another
+// window says, valued, the company letterhead. The factoring box is empty in the batch: no
+// notice, and the answer recorded by the export of each invoice stays as it is.
+editions::EditionChoices batch_choices(int copies) {
+    editions::EditionChoices c;
+    c.nbBl = 0;
+    c.nbFp = 0;
+    c.nbFa = copies;
+    c.option1 = 0;
+    c.txtval = QStringLiteral("O");
+    c.factoring = QString();
+    return c;
+}
+
 }  // namespace
+
+std::map<QString, int> batch_sheets(const QStringList& numbers) {
+    std::map<QString, int> sheets;
+    QStringList wanted;
+    for (const QString& no : numbers)
+        if (plain_number(no, 6)) wanted << no;
+    if (wanted.isEmpty()) return sheets;
+    // One copy of each laid out as the batch lays it out, on a recording printer that prints
+    // nothing, and nothing written back: the pages of a copy times the copies of the batch.
+    const print::RecordingScope recording;
+    gv().typ_doc = QStringLiteral("FAC");
+    editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
+    engine.open();
+    engine.setWriteBacks(false);
+    engine.setDocumentDone([&](const editions::EditionRow& header, int) {
+        print::Printer& out = print::current_printer();
+        out.endDoc();
+        const print::Recording& rec = recording.recording();
+        sheets[header.text(QStringLiteral("fac_no"))] = rec.pageCount(rec.documentCount()) * kBatchCopies;
+    });
+    engine.edition_liste(wanted, batch_choices(1));
+    return sheets;
+}
 
 QStringList export_each_document(editions::EditionEngine& run, const QString& folder, const std::function<void()>& print) {
     // Each document is one job on the PDF printer, written to the work file and renamed once
@@ -75,15 +112,7 @@ bool print_batch(const QStringList& numbers, const QString& folder, QStringList&
     gv().typ_doc = QStringLiteral("FAC");
     editions::EditionEngine engine(batch_profile(), editions::context_from_globals(batch_profile()));
     engine.open();
-    editions::EditionChoices c;
-    c.nbBl = 0;
-    c.nbFp = 0;
-    c.nbFa = 3;  // three copies of every invoice, whatever the copies box of another window says
-    c.option1 = 0;
-    c.txtval = QStringLiteral("O");
-    // The factoring box is empty in the batch: no notice, and the answer recorded by the
-    // export of each invoice stays as it is.
-    c.factoring = QString();
+    const editions::EditionChoices c = batch_choices(kBatchCopies);
     // Only plain invoice numbers are looked up; any other cell is an invoice not found.
     QStringList wanted;
     for (const QString& no : numbers) {

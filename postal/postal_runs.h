@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 namespace kv::editions {
 class EditionEngine;
@@ -18,6 +19,14 @@ namespace kv::postal {
 // folder. The numbers of documents that printed but whose stored codes can name no file are
 // returned (no file is written for them; the run goes on).
 QStringList export_each_document(editions::EditionEngine& run, const QString& folder, const std::function<void()>& print);
+
+// The copies of every invoice in the batch file.
+inline constexpr int kBatchCopies = 3;
+
+// The sheets the batch file gives each invoice of numbers: the pages of one copy as the batch
+// lays it out (laid out apart, nothing printed or written) times kBatchCopies. An invoice the
+// batch would not find has no entry.
+std::map<QString, int> batch_sheets(const QStringList& numbers);
 
 // The batch file: the invoices of numbers, in that order, three copies each, printed into
 // one job renamed "Maileva.pdf" in folder. Numbers that are not plain invoice numbers or have

@@ -1,5 +1,7 @@
 #include "products/proedt_print.h"
 
+#include <QRegularExpression>
+
 namespace kv::products {
 
 namespace {
@@ -148,7 +150,11 @@ private:
 }  // namespace
 
 QString steril_column(const QString& value, bool perDepot) {
-    if (perDepot) return value.right(7);
+    // The stock entry stores the sterilisation as a date "dd/mm/yyyy": both listings print its
+    // month and year, "12/2031". Only a value written year then month ("2021/05") is turned
+    // round; the depot listing prints the end of any other value.
+    static const QRegularExpression date(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
+    if (perDepot || date.match(value).hasMatch()) return value.right(7);
     return value.right(2) + QLatin1Char('/') + value.left(4);
 }
 

@@ -37,6 +37,18 @@ bool read_company_settings(QString* problem) {
     }
 }
 
+namespace {
+
+// The name under which a file of the program folder stands, whatever the case the workstation
+// gave it ("ent_TBX.jpg" for "ent_TBX.JPG"); empty when there is none.
+QString entry_named(const QStringList& entries, const QString& wanted) {
+    for (const QString& n : entries)
+        if (n.compare(wanted, Qt::CaseInsensitive) == 0) return n;
+    return {};
+}
+
+}  // namespace
+
 QString replace_firm_letterheads(const QString& programFolder, const QString& companyName) {
     struct Firm {
         const char* name;
@@ -47,21 +59,26 @@ QString replace_firm_letterheads(const QString& programFolder, const QString& co
     QString shown;
     for (const Firm& firm : firms) {
         if (companyName != QLatin1String(firm.name)) continue;
-        for (const char* name : {"ent_QX.BMP", "ent_QX.JPG", "pied_QX.BMP", "pied_QX.JPG"})
-            if (dir.exists(name)) QFile::remove(dir.filePath(name));
+        // The editions find the pictures without regard to case: so are they found here, and
+        // every company-code picture goes, whatever the case of its name.
+        const QStringList before = dir.entryList(QDir::Files);
+        for (const QString& n : before)
+            for (const char* name : {"ent_QX.BMP", "ent_QX.JPG", "pied_QX.BMP", "pied_QX.JPG"})
+                if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(n));
+        const QStringList entries = dir.entryList(QDir::Files);
         const QString code = QString::fromLatin1(firm.code);
-        const auto copy = [&](const QString& from, const QString& to) {
-            return QFile::copy(dir.filePath(from), dir.filePath(to));
+        // The firm's picture of a role, JPG preferred, copied onto the company-code name.
+        const auto place = [&](const QString& role) {
+            for (const char* ext : {".JPG", ".BMP"}) {
+                const QString from = entry_named(entries, role + code + QLatin1String(ext));
+                if (from.isEmpty()) continue;
+                QFile::copy(dir.filePath(from), dir.filePath(role + QStringLiteral("QX") + QLatin1String(ext)));
+                return dir.filePath(from);
+            }
+            return QString();
         };
-        if (dir.exists("ent_" + code + ".JPG")) {
-            shown = dir.filePath("ent_" + code + ".JPG");
-            copy("ent_" + code + ".JPG", "ent_QX.JPG");
-        } else if (dir.exists("ent_" + code + ".BMP")) {
-            shown = dir.filePath("ent_" + code + ".BMP");
-            copy("ent_" + code + ".BMP", "ent_QX.BMP");
-        }
-        if (dir.exists("pied_" + code + ".JPG")) copy("pied_" + code + ".JPG", "pied_QX.JPG");
-        else if (dir.exists("pied_" + code + ".BMP")) copy("pied_" + code + ".BMP", "pied_QX.BMP");
+        shown = place(QStringLiteral("ent_"));
+        place(QStringLiteral("pied_"));
     }
     return shown;
 }

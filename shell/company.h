@@ -11,7 +11,8 @@ namespace kv::shell {
 bool read_company_settings(QString* problem);
 
 // For the three firms that keep their own images: removes the company-code letterheads
-// "ent_QX"/"pied_QX" (.BMP, .JPG) and copies the firm's images onto them (JPG preferred).
+// "ent_QX"/"pied_QX" (.BMP, .JPG) and copies the firm's images onto them (JPG preferred), every
+// name compared without regard to case, as the editions find them.
 // Returns the path of the firm's top image to show on the main window, or "" for none.
 QString replace_firm_letterheads(const QString& programFolder, const QString& companyName);
 

@@ -27,7 +27,9 @@ namespace {
 
 db::Database lpp_mondrel(const QString& dataFolder) { return db::Database::open(QDir(dataFolder).filePath("mondrel.mdb")); }
 
-QString plain(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'g', 15); }
+// A number of the printed report as the French workstation writes it: "635,33", not "635.33".
+QString shown(double v) { return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')); }
+QString plain(const QVariant& v) { return v.isNull() ? QString() : shown(v.toDouble()); }
 
 // The rates of the company's VAT table (strparfac), as the article card takes them; a code
 // that the table does not hold has no rate.
@@ -169,7 +171,7 @@ LppCheck check_lpp_prices(const QString& dataFolder) {
         const QVariant ttc = multi.value("art_ttc");
         if (noValue || ttc.isNull() || sum == ttc.toDouble()) continue;
         c.multiReport << QStringLiteral("article : ") + ref + QStringLiteral(" - MULTI LPP PV art ") + plain(ttc) +
-                             QStringLiteral(" LPP ") + QString::number(sum, 'g', 15);
+                             QStringLiteral(" LPP ") + shown(sum);
         if (!missing)
             update(multi.value("rowid").toLongLong(), ref, multi.text("art_tva"), sum, c.multiReport, c.multiUpdate);
     }

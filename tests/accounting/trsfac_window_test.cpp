@@ -595,6 +595,15 @@ TEST(TrsfacPrint, TheJournalsColumnsAreHeadedApartAndNumberedFromOne) {
         EXPECT_EQ(rec.findText(QStringLiteral(" 1"))->page, journalPage);
         for (const char* head : {"Pièce", "Date", "Libellé", "Compte", "Débit", "Crédit"})
             EXPECT_NE(rec.findText(QString::fromUtf8(head)), nullptr) << head;
+        // The heads read apart: "Pièce" ends a blank's width before "Date" begins.
+        const print::PrintOp* piece = rec.findText(QString::fromUtf8("Pièce"));
+        const print::PrintOp* date = rec.findText(QStringLiteral("Date"));
+        ASSERT_TRUE(piece && date);
+        p.setFontName(piece->font.name);
+        p.setFontSize(piece->font.size);
+        p.setFontBold(piece->font.bold);
+        EXPECT_LT(piece->x + p.textWidth(piece->text), date->x - p.textWidth(QStringLiteral(" ")));
+        p.setFontBold(false);
         const print::PrintOp* account = rec.findText(QStringLiteral("411000000000010"));
         const print::PrintOp* amount = rec.findText(QStringLiteral("571,20"));
         ASSERT_TRUE(account && amount);

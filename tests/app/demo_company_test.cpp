@@ -225,6 +225,13 @@ TEST_F(DemoCompany, ItsDocumentsReadAsRealOnes) {
     // The letterheads of its editions and the back pages of the barcode editions.
     for (const char* picture : {"ent_QX.jpg", "pied_QX.jpg", "ent_KSTR.jpg", "pied_KSTR.jpg", "cgv_QX.BMP", "dosbl_QX.BMP"})
         EXPECT_TRUE(QFileInfo::exists(QDir(folder_).filePath(QLatin1String(picture)))) << picture;
+    // The standard edition of a QX company prints the "Kestran" letterhead by default: the
+    // demo's shows the company itself, as the postal pages (its company-code letterhead) do.
+    for (const char* role : {"ent_", "pied_"}) {
+        const QImage own = QImage(QDir(folder_).filePath(QLatin1String(role) + QStringLiteral("QX.jpg")));
+        ASSERT_FALSE(own.isNull()) << role;
+        EXPECT_EQ(QImage(QDir(folder_).filePath(QLatin1String(role) + QStringLiteral("KSTR.jpg"))), own) << role;
+    }
 }
 
 // Confirms every print dialog on the recording printer.

@@ -174,6 +174,30 @@ TEST_F(CahierBook, AConfirmationNotInvoicedShowsNoInvoice) {
     EXPECT_EQ(rs.text("fac_no_fac"), "000043");
 }
 
+// A surgeon's name longer than its column prints whole, smaller, inside the column's rules;
+// only a name that no size holds is cut.
+TEST_F(CahierBook, TheSurgeonsNamePrintsWholeInsideItsColumn) {
+    const QString longest = QStringLiteral("Jean-Christophe DE MONTMORENCY");  // the list's 30 characters
+    for (const QString& name : {QStringLiteral("Antoine BERTRAND"), longest}) {
+        SCOPED_TRACE(name.toStdString());
+        mondrel.execute("update strparam set lib_par = ? where cod_par = 'H' and num_par = '005'", {name});
+        db::Database tri = work();
+        build_daily_book(tri, {conf.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"}, "16/03/2026");
+        print::RecordingScope rec;
+        print::Printer& out = print::current_printer();
+        ASSERT_GT(print_daily_book(out, tri, cahier_query(), "16/03/2026"), 0);
+        const print::PrintOp* printed = nullptr;
+        for (const print::PrintOp& op : rec.recording().opsOf(OpKind::Text))
+            if (op.x == 7000 && op.y > 900 && name.startsWith(op.text) && op.text.size() > 5) printed = &op;
+        ASSERT_NE(printed, nullptr);
+        if (name != longest) EXPECT_EQ(printed->text, name);
+        out.setFontName(printed->font.name);
+        out.setFontSize(printed->font.size);
+        EXPECT_LE(printed->x + out.textWidth(printed->text), 8300);
+        out.setOrientation(1);
+    }
+}
+
 TEST_F(CahierBook, PrintsLandscapeWithTheTextsAtTheirPlacesAndToPdf) {
     {
         db::Database tri = work();

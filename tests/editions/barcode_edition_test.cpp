@@ -174,7 +174,7 @@ TEST_F(BarcodeEdition, PageHeaderFrameAndFooterOfTheBarcodeEdition) {
     EXPECT_EQ(at(0, 14100), "Escompte pour paiement anticipé : néant.");
     // The company footer text under the mentions, not over them.
     ASSERT_TRUE(text(gv().pied_ste));
-    EXPECT_EQ(text(gv().pied_ste)->y, 14400 + 250);
+    EXPECT_EQ(text(gv().pied_ste)->y, 14100 + 250);  // no shipping line: no row kept for it
 }
 
 class BarcodeEditionOther : public BarcodeEdition {

@@ -304,7 +304,7 @@ TEST_F(OlderBarcode, FooterOfTheOlderWindow) {
     EXPECT_EQ(rec().findTextContaining("Pénalités", 0), nullptr);
     EXPECT_EQ(rec().findTextContaining("conditions générales", 0), nullptr);
     ASSERT_TRUE(printed(gv().pied_ste));
-    EXPECT_EQ(printed(gv().pied_ste)->x, 100);
+    EXPECT_EQ(printed(gv().pied_ste)->x, 510);  // 12 mm from the paper's edge, not at 100
     EXPECT_EQ(printed(gv().pied_ste)->y, 14950);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000860", "fac_ht").toDouble(), 1000.0);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000860", "fac_ttc").toDouble(), 1171.20);

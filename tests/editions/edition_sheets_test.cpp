@@ -75,24 +75,28 @@ protected:
         render_pages(file, QStringLiteral("%1-%2").arg(QString::fromLatin1(e.name), no));
         return pdf_pages(file);
     }
-    void checkPages(const SheetEdition& e, const std::vector<PdfPage>& pages, int minPages) {
+    void checkPages(const SheetEdition& e, const std::vector<PdfPage>& pages, int count) {
         SCOPED_TRACE(e.name);
-        ASSERT_GE(static_cast<int>(pages.size()), minPages);
+        ASSERT_EQ(static_cast<int>(pages.size()), count);
         EXPECT_EQ(pdf_overlaps(pages), QStringList());
         EXPECT_EQ(pdf_outside(pages), QStringList());
+        EXPECT_EQ(pdf_rule_crossings(pages), QStringList());
         if (!e.footerText) return;
         std::vector<int> every;
         for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
         EXPECT_EQ(pdf_pages_with(pages, kLongFooter), every);
+        // The company line within 12 mm (34 points) of the paper's edges.
+        EXPECT_EQ(pdf_row_near_edges(pages, "FR12812345678", 34.0), QStringList());
     }
-    // The company's documents: every amount of the VAT box (base + 1), three pages (base + 2),
+    // The company's documents: every amount of the VAT box (base + 1), 40 lines (base + 2),
     // a mixed invoice that stays an invoice (base + 3).
-    void printsEveryDocument(const SheetEdition& e, int base) {
+    // fullPages and manyPages: the sheets of the first two, exactly.
+    void printsEveryDocument(const SheetEdition& e, int base, int fullPages, int manyPages) {
         const auto no = [base](int k) { return QStringLiteral("%1").arg(base + k, 6, 10, QChar(u'0')); };
         document("vente.mdb", fullHeader(no(1)), fourCodes(no(1)));
-        checkPages(e, printPdf(e, "FAC", no(1), no(1)), 1);
+        checkPages(e, printPdf(e, "FAC", no(1), no(1)), fullPages);
         document("vente.mdb", fullHeader(no(2)), manyLines(no(2), 40));
-        checkPages(e, printPdf(e, "FAC", no(2), no(2)), 3);
+        checkPages(e, printPdf(e, "FAC", no(2), no(2)), manyPages);
         document("vente.mdb", edition_header(no(3)), {edition_line(no(3), 1, "A", 3, 100.0), edition_line(no(3), 2, "B", -1, 50.0)});
         clearRecording();
         print("FAC", no(3), no(3), {}, e.profile());
@@ -135,7 +139,6 @@ TEST_F(Sheets, ThreePagesEachWithTheWholeFooter) {
     for (const SheetEdition& e : both_families()) {
         const QString no = QStringLiteral("0002%1").arg(++n, 2, 10, QChar(u'0'));
         document("vente.mdb", fullHeader(no), manyLines(no, 40));
-        checkPages(e, printPdf(e, "FAC", no, no), 3);
         // One size on every page, the closed ones and the last.
         clearRecording();
         if (hasDialog(e)) dialog.confirm(QStringLiteral("KORVALIS TEST"));
@@ -147,7 +150,15 @@ TEST_F(Sheets, ThreePagesEachWithTheWholeFooter) {
                 EXPECT_TRUE(op.font.bold) << e.name << " page " << op.page;
                 pagesWithFooter.insert(op.page);
             }
-        EXPECT_EQ(static_cast<int>(pagesWithFooter.size()), rec().pageCount(rec().documentCount())) << e.name;
+        const int pages = rec().pageCount(rec().documentCount());
+        EXPECT_EQ(static_cast<int>(pagesWithFooter.size()), pages) << e.name;
+        // Twelve lines a page in the standard editions: the summary with the last four.
+        if (std::any_of(std::begin(kStandardFamily), std::end(kStandardFamily),
+                        [&](const SheetEdition& s) { return QLatin1String(s.name) == QLatin1String(e.name); }))
+            EXPECT_EQ(pages, 4) << e.name;
+        EXPECT_GE(pages, 3) << e.name;
+        // The file holds the pages the run printed, each checked.
+        checkPages(e, printPdf(e, "FAC", no, no), pages);
     }
 }
 
@@ -174,7 +185,7 @@ protected:
 };
 
 TEST_F(SwissSheets, FullDocumentThreePagesAndMixedInvoice) {
-    printsEveryDocument({"QV_docCH", editions::swiss_profile, false}, 500);
+    printsEveryDocument({"QV_docCH", editions::swiss_profile, false}, 500, 1, 4);
 }
 
 // A reprint converts the net with the rate the document records for its currency (units of
@@ -245,13 +256,14 @@ protected:
 
 TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
     const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
-    printsEveryDocument(zk, 600);
+    // Six rows raise the low box past the lines: the summary takes a page of its own.
+    printsEveryDocument(zk, 600, 2, 5);
     // A mixed invoice records the factoring answer as any invoice.
     EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
     // The bank references of the one client account that pays by them: the terms go to a
     // page of their own rather than over the footer.
     document("vente.mdb", edition_header("000604", {{"fac_clt", "030003"}}), fourCodes("000604"));
-    checkPages(zk, printPdf(zk, "FAC", "000604", "000604"), 1);
+    checkPages(zk, printPdf(zk, "FAC", "000604", "000604"), 2);
 }
 
 // The factor's settings print in the notice; one left empty is said once for the whole run,
@@ -322,7 +334,7 @@ TEST_F(Sheets, TwoSidedRunStartsEachDocumentOnAFront) {
 TEST_F(Sheets, EmptyValuesPrintNoLabel) {
     mondrel.execute("update strclient set clt_nic = '' where clt_cod = '000001'");
     for (const SheetEdition& e : kStandardFamily) {
-        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}}),
+        document("vente.mdb", edition_header("000801", {{"fac_ech", "__/__/____"}, {"fac_datc", "__/__/____"}, {"fac_trs", "ZZZ"}, {"fac_btr", ""}}),
                  {edition_line("000801", 1, "A", 1, 10.0)});
         clearRecording();
         print("FAC", "000801", "000801", {}, e.profile());
@@ -330,6 +342,8 @@ TEST_F(Sheets, EmptyValuesPrintNoLabel) {
         EXPECT_FALSE(rec().findTextContaining("Echéance", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Intracommunautaire", 0)) << e.name;
         EXPECT_FALSE(rec().findTextContaining("Commande", 0)) << e.name;
+        // A shipping code without its label: no heading without a value.
+        EXPECT_FALSE(rec().findTextContaining("Mode Expédition", 0)) << e.name;
         inst.open("vente.mdb").execute("delete from strface");
         inst.open("vente.mdb").execute("delete from strfacl");
     }
@@ -536,16 +550,29 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
         ++n;
         const auto no = [n](int k) { return QStringLiteral("00%1%2").arg(10 + k).arg(n, 2, 10, QChar(u'0')); };
         const QVariantMap carriage{{"fac_port", 25.0}, {"fac_trs", "COL"}, {"fac_btr", "B-77"}, {"fac_refc", "CDE-4471"}};
-        document("vente.mdb", edition_header(no(1), carriage), fourCodes(no(1)));
+        // The fullest footer: four VAT rows, carriage, franco, exempt carriage and a deposit.
+        document("vente.mdb", fullHeader(no(1)), fourCodes(no(1)));
         document("vente.mdb", edition_header(no(2), carriage), manyLines(no(2), 40));
         std::vector<QVariantMap> units;
         for (int i = 1; i <= 9; ++i)
             units.push_back(edition_line(no(3), i, i % 3 ? "PTH" : "VIS", 1, 276.36, "2", 20.0,
                                          {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
         document("vente.mdb", edition_header(no(3), carriage), units);
+        document("vente.mdb", edition_header(no(4)), {edition_line(no(4), 1, "A", 1, 10.0)});
+        // Every document on the sheets its lines need: the summary and the terms stay on the
+        // last page of lines when they fit (12 lines a page), on a page of their own under the
+        // document's number when they do not: TAMBRIX's footer picture and the factoring
+        // edition's low box leave no room for the fullest footer.
+        const bool tambrix = gv().nom_ste == QLatin1String("TAMBRIX");
+        const bool standard = std::any_of(std::begin(kStandardFamily), std::end(kStandardFamily),
+                                          [&](const SheetEdition& s) { return QLatin1String(s.name) == QLatin1String(e.name); });
+        const bool ownTerms = factoring || (tambrix && QLatin1String(e.name) == QLatin1String("QV_docedt"));
+        const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms && !factoring ? 5 : 4, 1, 1};
+        // The barcode editions' units take more room: their page count is only bounded here.
+        const bool exact = standard || factoring;
         const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
                           e.profile().headingQuestionEvery;
-        for (int k = 1; k <= 3; ++k) {
+        for (int k = 1; k <= 4; ++k) {
             SCOPED_TRACE(no(k).toStdString());
             editions::EditionChoices c;
             if (k == 3) c.option3 = 1;  // recap by reference
@@ -561,7 +588,19 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
                 if (op.kind == print::OpKind::Text && op.text == kLongFooter) onPages.insert(op.page);
             EXPECT_EQ(static_cast<int>(onPages.size()), pages);
             if (asks) messages.answer(ui::Answer::Yes);
-            checkPages(e, printPdf(e, "FAC", no(k), no(k), c), k == 2 ? 2 : 1);
+            if (exact)
+                EXPECT_EQ(pages, sheets[k]);
+            else
+                EXPECT_GE(pages, sheets[k]);
+            const std::vector<PdfPage> printed = printPdf(e, "FAC", no(k), no(k), c);
+            checkPages(e, printed, pages);
+            // A page of terms of its own names the document and its client.
+            if (exact && k == 1 && ownTerms && !printed.empty()) {
+                const QString last = printed.back().text();
+                EXPECT_TRUE(last.contains("Mode de Règlement")) << last.toStdString();
+                EXPECT_TRUE(last.contains("FACTURE N° " + no(k) + " du")) << last.toStdString();
+                EXPECT_TRUE(last.contains("CLIENT N° : 000001")) << last.toStdString();
+            }
         }
     }
 }

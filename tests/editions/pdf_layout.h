@@ -73,6 +73,70 @@ inline QStringList pdf_overlaps(const std::vector<PdfPage>& pages) {
     return found;
 }
 
+// The ink of a rule drawn as text, as a segment in points: a run of "_" is a horizontal stroke
+// under its row's baseline, a "|" a vertical stroke from about the capitals' top down into
+// the descent (measured on the rendered pages: the stroke of "_" lies at 93 % of the box).
+struct PdfSegment {
+    QPointF a, b;
+    QString text;
+};
+inline std::vector<PdfSegment> pdf_rule_segments(const PdfPage& page) {
+    std::vector<PdfSegment> out;
+    for (const PdfWord& w : page.words) {
+        if (!pdf_rule(w.text)) continue;
+        const QRectF& r = w.box;
+        const double h = r.height();
+        if (!w.text.contains(u'|')) {
+            const double y = r.top() + 0.93 * h;
+            out.push_back({{r.left(), y}, {r.right(), y}, w.text});
+        } else if (!w.text.contains(u'_')) {
+            const double x = r.center().x();
+            out.push_back({{x, r.top() + 0.2 / 1.117 * h}, {x, r.bottom() - 0.02 * h}, w.text});
+        }
+    }
+    return out;
+}
+
+// The letters of a word: its box less the font's room above the capitals and below the
+// baseline (the top fifth and bottom fifth of the box).
+inline QRectF pdf_letters(const PdfWord& w) {
+    const QRectF& r = w.box;
+    return QRectF(QPointF(r.left(), r.top() + 0.2 * r.height()), QPointF(r.right(), r.bottom() - 0.2 * r.height()));
+}
+
+// The texts that a rule drawn as "_" or "|" runs through: a horizontal stroke across the
+// letters of a word over more than a point, a vertical one through its letters (not at its
+// ends) over more than a point.
+inline QStringList pdf_rule_crossings(const std::vector<PdfPage>& pages) {
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::vector<PdfSegment> rules = pdf_rule_segments(pages[p]);
+        for (const PdfWord& w : pages[p].words) {
+            if (pdf_rule(w.text)) continue;
+            const QRectF l = pdf_letters(w);
+            for (const PdfSegment& s : rules) {
+                bool crossed = false;
+                if (s.a.y() == s.b.y())
+                    crossed = s.a.y() > l.top() && s.a.y() < l.bottom() &&
+                              std::min(s.b.x(), l.right()) - std::max(s.a.x(), l.left()) > 1;
+                else
+                    crossed = s.a.x() > l.left() + 0.5 && s.a.x() < l.right() - 0.5 &&
+                              std::min(s.b.y(), l.bottom()) - std::max(s.a.y(), l.top()) > 1;
+                if (crossed)
+                    found << QStringLiteral("page %1: « %2 » (%3, %4) under « %5 » (%6, %7)")
+                                 .arg(p + 1)
+                                 .arg(w.text)
+                                 .arg(w.box.left(), 0, 'f', 1)
+                                 .arg(w.box.top(), 0, 'f', 1)
+                                 .arg(s.text.left(3))
+                                 .arg(s.a.x(), 0, 'f', 1)
+                                 .arg(s.a.y(), 0, 'f', 1);
+            }
+        }
+    }
+    return found;
+}
+
 // Words past the page's right or bottom edge (less the printable margin of 1/8 inch).
 inline QStringList pdf_outside(const std::vector<PdfPage>& pages) {
     QStringList found;
@@ -81,6 +145,25 @@ inline QStringList pdf_outside(const std::vector<PdfPage>& pages) {
             if (!pdf_rule(w.text) &&
                 (w.box.right() > pages[p].width - 8.5 || w.box.bottom() > pages[p].height - 8.5 || w.box.left() < 8.5))
                 found << QStringLiteral("page %1: « %2 »").arg(p + 1).arg(w.text);
+    return found;
+}
+
+// The words of the rows that hold the word anchor which stand nearer than margin points to
+// the paper's left or right edge: a company line printed out of a printer's reach.
+inline QStringList pdf_row_near_edges(const std::vector<PdfPage>& pages, const QString& anchor, double margin) {
+    QStringList found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (const PdfWord& a : pages[p].words) {
+            if (a.text != anchor) continue;
+            for (const PdfWord& w : pages[p].words)
+                if (std::abs(w.box.top() - a.box.top()) < 1 &&
+                    (w.box.left() < margin || w.box.right() > pages[p].width - margin))
+                    found << QStringLiteral("page %1: « %2 » (%3-%4)")
+                                 .arg(p + 1)
+                                 .arg(w.text)
+                                 .arg(w.box.left(), 0, 'f', 1)
+                                 .arg(w.box.right(), 0, 'f', 1);
+        }
     return found;
 }
 
@@ -190,6 +273,24 @@ inline QStringList recorded_crossings(const print::Recording& rec, int document 
                 const QRectF cut = r.intersected(i.box);
                 if (cut.width() > 20 && cut.height() > 20)
                     say(i, (op.kind == print::OpKind::Picture ? QStringLiteral("the picture ") : QStringLiteral("the bar ")) + at);
+                break;
+            }
+            case print::OpKind::Text: {
+                // A rule drawn as "_" or "|" text is a stroke where its glyphs put their ink.
+                const QString t = op.text.trimmed();
+                if (t.isEmpty() || !pdf_rule(t) || (t.contains(u'_') && t.contains(u'|'))) break;
+                const QFontMetricsF fm(print::make_font(op.font), &device);
+                const double k = 1440.0 / 1200.0;
+                const QRectF ink = fm.tightBoundingRect(op.text);  // from the baseline, device dots
+                const double base = op.y + fm.ascent() * k;
+                const QString what = QStringLiteral("the text rule « %1 » ").arg(t.left(3)) + at;
+                if (t.contains(u'_')) {
+                    const double y = base + ink.center().y() * k;
+                    segment(i, {op.x + ink.left() * k, y}, {op.x + ink.right() * k, y}, what);
+                } else {
+                    const double x = op.x + ink.center().x() * k;
+                    segment(i, {x, base + ink.top() * k}, {x, base + ink.bottom() * k}, what);
+                }
                 break;
             }
             default: break;

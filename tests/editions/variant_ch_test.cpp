@@ -36,7 +36,7 @@ TEST_F(SwissEdition, InvoiceWithSubHeadersHasItsOwnLayout) {
     EXPECT_EQ(at(200, 5050), "FACTURE N° 000400 du 15/03/2026");
     EXPECT_EQ(at(200, 5300), "");  // no order reference nor date: no label alone
     EXPECT_EQ(at(100, 5800), "Immat/Référ.");
-    EXPECT_EQ(at(10050, 5800), "Prix HT");
+    EXPECT_EQ(at(9850, 5800), "Prix HT");  // inside its column, clear of the mark at 10500
     EXPECT_EQ(at(11000, 5800), "T");
     EXPECT_EQ(at(9800, 5650), "|");
     EXPECT_EQ(at(11400, 5650), "");

@@ -79,9 +79,12 @@ TEST_F(FactoringEdition, AnswersOfTheFactoringAndTheBankReferences) {
     EXPECT_EQ(headerField("vente.mdb", "000520", "fac_clm").toString(), "N");
     EXPECT_EQ(rec().findTextContaining("Pour être libératoire", 0), nullptr);
     // The bank references under the payment terms would reach the company footer at 15000:
-    // the terms and the references go to the top of a page of their own.
-    EXPECT_EQ(at(0, 1400, 2), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
-    EXPECT_EQ(at(0, 1600, 2), "Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842 - BIC NORDFRPP");
+    // the terms and the references go to a page of their own, under the document's title and
+    // its client.
+    EXPECT_EQ(at(0, 1000, 2), "FACTURE N° 000520 du 15/03/2026");
+    EXPECT_TRUE(at(0, 1200, 2).startsWith("CLIENT N° : 030003")) << at(0, 1200, 2).toStdString();
+    EXPECT_EQ(at(0, 1600, 2), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    EXPECT_EQ(at(0, 1800, 2), "Références bancaires : IBAN FR76 3000 7999 9900 0123 4567 842 - BIC NORDFRPP");
     EXPECT_EQ(at(10000, 1000, 2), "Page : 2");
     EXPECT_NE(rec().findText(gv().pied_ste, 0), nullptr);
     EXPECT_EQ(at(2400, 15000, 2), gv().pied_ste);

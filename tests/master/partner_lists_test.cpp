@@ -41,6 +41,20 @@ protected:
     print::RecordingScope rec;
 };
 
+// The frames of a list within the landscape page the window prints on, 12 mm clear of the
+// paper's right edge; no text past the printable width.
+void expect_within_landscape(const print::Recording& r, print::Printer& p) {
+    const double width = p.scaleWidth();
+    ASSERT_GT(width, 16000);  // landscape
+    for (const PrintOp& op : r.opsOf(OpKind::Box)) EXPECT_LE(std::max(op.x, op.x2), width - 500) << op.y;
+    for (const PrintOp& op : r.opsOf(OpKind::Text)) {
+        p.setFontName(op.font.name);
+        p.setFontSize(op.font.size);
+        p.setFontBold(op.font.bold);
+        EXPECT_LE(op.x + p.textWidth(op.text), width) << op.text.toStdString();
+    }
+}
+
 TEST_F(Lists, PhoneDirectoryPagesAndBlankRows) {
     struct Case {
         int clients;
@@ -57,6 +71,7 @@ TEST_F(Lists, PhoneDirectoryPagesAndBlankRows) {
         clients(c.clients);
         print::RecordingScope scope;
         db::Recordset rs = all();
+        scope.printer().setOrientation(2);  // as the window prints it
         master::print_phone_directory(scope.printer(), rs, QStringLiteral("SOCIETE TEST"), kWhen);
         scope.printer().endDoc();
         const print::Recording& r = scope.recording();
@@ -66,6 +81,7 @@ TEST_F(Lists, PhoneDirectoryPagesAndBlankRows) {
         EXPECT_TRUE(r.texts(c.pages).contains(QStringLiteral(" %1").arg(c.pages))) << c.clients;
         EXPECT_NE(r.findText(QStringLiteral("Edition du : 09/03/2026 à 14:05")), nullptr);
         EXPECT_EQ(r.findText(QStringLiteral("REPERTOIRE TELEPHONIQUE"))->font.name, QStringLiteral("Trebuchet MS"));
+        expect_within_landscape(r, scope.printer());
         if (c.clients == 26) {  // the second page holds one entry, at 900
             const PrintOp* last = r.findText(QStringLiteral("000026 CLIENT 26"));
             ASSERT_NE(last, nullptr);
@@ -81,6 +97,7 @@ TEST_F(Lists, ClientListTwoLinesAnEntryNullFieldsAndTheirLabelsLeftOut) {
     db.execute(QStringLiteral("update strclient set clt_tel1 = '' where clt_cod = '000001'"));
     db.execute(QStringLiteral("update strclient set clt_tel1 = null, clt_mail = 'a@b.fr' where clt_cod = '000002'"));
     db::Recordset rs = all();
+    rec.printer().setOrientation(2);  // as the window prints it
     master::print_client_list(rec.printer(), rs, QStringLiteral("SOCIETE TEST"), kWhen);
     rec.printer().endDoc();
     const print::Recording& r = rec.recording();
@@ -101,6 +118,7 @@ TEST_F(Lists, ClientListTwoLinesAnEntryNullFieldsAndTheirLabelsLeftOut) {
     ASSERT_NE(mail, nullptr);
     EXPECT_EQ(mail->y, 1100);
     EXPECT_EQ(r.findText(QStringLiteral("LISTE DES CLIENTS"))->font.name, QStringLiteral("Times New Roman"));
+    expect_within_landscape(r, rec.printer());
 }
 
 class SupplierList : public ::testing::Test {

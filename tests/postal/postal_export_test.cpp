@@ -442,6 +442,37 @@ TEST_F(PostalExport, AReprintWithOtherCopiesLeavesOneFileAndOneBatchRow) {
     EXPECT_EQ(pdf_text(batch).count(QString::fromUtf8("FACTURE N° 000700")), 3);
 }
 
+// The list counts the sheets the batch prints, three copies of each invoice, whatever copies
+// the export put in the file: an invoice of several pages exported once is named for one copy,
+// its envelope counts three; the batch file holds exactly the sheets the list counts.
+TEST_F(PostalExport, TheListCountsTheSheetsTheBatchPrints) {
+    invoice("000720", 30);
+    invoice("000721", 1);
+    QWidget* w = open();
+    range(w, "720", "721");
+    type_into(w, "txtexpfa", "1");
+    click(w, "Cmdok");
+    settle();
+    ASSERT_EQ(files().size(), 2) << files().join(", ").toStdString();
+    const auto big = postal::parse_invoice_file_name(files().front());
+    ASSERT_TRUE(big.has_value());
+    ASSERT_EQ(big->invoice, "000720");
+    ASSERT_GE(big->sheets, 2);  // one copy of several pages
+    QWidget* list = openList();
+    auto* grid = find<ui::DataGrid>(list, "DBGrid1");
+    ASSERT_EQ(grid->rowCountShown(), 2);
+    EXPECT_EQ(grid->valueAt(0, "maileva_page").toString(), QStringLiteral("%1").arg(big->sheets * 3, 2, 10, QChar('0')));
+    EXPECT_EQ(grid->valueAt(1, "maileva_page").toString(), "03");
+    const int counted = grid->valueAt(1, "maileva_cumul").toInt();
+    EXPECT_EQ(counted, big->sheets * 3 + 3);
+    messages.clear();
+    click(list, "cmdvalide2");
+    settle();
+    const QString batch = QDir(folder).filePath("Maileva.pdf");
+    ASSERT_TRUE(QFile::exists(batch)) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(pdf_page_count(batch), counted);
+}
+
 // A run stopped between two documents (the program killed) leaves the files made so far, and
 // each of their invoices carries its totals: they are committed as each file is put in place,
 // before the next document is printed (read here from another connection at that moment).

@@ -68,7 +68,8 @@ protected:
 
     // Units of one arrival, through the stock entry.
     QStringList enter(const QString& ref, const QString& label, int quantity, const QString& depot, const QString& lot,
-                      const QString& expiry = QStringLiteral("02/2021"), double price = 412.5) {
+                      const QString& expiry = QStringLiteral("02/2021"), double price = 412.5,
+                      const QString& steril = QStringLiteral("ST9")) {
         products::StockEntry e = stock::sample_entry(quantity, depot);
         e.reference = ref;
         e.label = label;
@@ -80,7 +81,7 @@ protected:
         e.sterilMonth.clear();
         e.expiryMonth.clear();
         if (!expiry.isEmpty()) {
-            e.sterilNumber = QStringLiteral("ST9");
+            e.sterilNumber = steril;
             e.sterilMonth = expiry;
             e.expiryMonth = expiry;
         }

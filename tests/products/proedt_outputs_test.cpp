@@ -175,5 +175,36 @@ TEST_F(ProductSelectionOutputs, ListingToPdfReadsBack) {
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
+// A sterilisation entered as the date "01/12/2031" prints as its month and year in both
+// listings, in the column "Péremption"; a value written year then month is still turned round.
+TEST_F(ProductSelectionOutputs, SterilisationDatePrintsMonthAndYearInBothListings) {
+    enter(QStringLiteral("HAN-CUP-54"), QStringLiteral("COTYLE HA D54"), 1, QStringLiteral("001"), QStringLiteral("L56"),
+          QStringLiteral("12/2031"), 412.5, QStringLiteral("01/12/2031"));
+    enter(QStringLiteral("HAN-CUP-54"), QStringLiteral("COTYLE HA D54"), 1, QStringLiteral("001"), QStringLiteral("L57"),
+          QStringLiteral("05/2021"), 412.5, QStringLiteral("2021/05"));
+    QTemporaryDir out;
+    for (const char* sort : {"Option12_0", "Option12_2"}) {
+        SCOPED_TRACE(sort);
+        const QString pdf = out.filePath(QString::fromLatin1(sort) + ".pdf");
+        kv::print::RecordingScope scope;
+        kv::print::ScriptedPrintDialog dialog;
+        dialog.confirmFile(pdf);
+        open();
+        click(w, "Option2_0");
+        type_into(w, "txtref", "HAN-CUP-54");
+        click(w, sort);
+        click(w, "Cmdvalide");
+        click(w, "cmdimp");
+        ASSERT_TRUE(QFile::exists(pdf));
+        const QString text = kv::test::pdf_text(pdf);
+        EXPECT_TRUE(text.contains("12/2031")) << text.toStdString();
+        EXPECT_FALSE(text.contains("31/01/1")) << text.toStdString();
+        // The depot listing prints the end of a value; the reference listing turns it round.
+        EXPECT_TRUE(text.contains(QString::fromLatin1(sort) == "Option12_0" ? "05/2021" : "2021/05")) << text.toStdString();
+        if (w) w->close();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace kv::test::proedt

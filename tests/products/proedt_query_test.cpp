@@ -221,6 +221,8 @@ TEST(ProductListingPages, CountedAsPrinted) {
     }
     EXPECT_EQ(kv::products::steril_column("2021/05", false), "05/2021");
     EXPECT_EQ(kv::products::steril_column("", false), "/");
+    EXPECT_EQ(kv::products::steril_column("01/12/2031", false), "12/2031");
+    EXPECT_EQ(kv::products::steril_column("01/12/2031", true), "12/2031");
     EXPECT_EQ(kv::products::steril_column("ST-2021/05", true), "2021/05");
 }
 

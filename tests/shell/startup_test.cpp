@@ -2,6 +2,7 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "platform/print/picture_files.h"
 #include "platform/secret/password.h"
 #include "platform/ui/datagrid.h"
 #include "shell/QV_menu.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -380,6 +382,49 @@ TEST(Letterheads, FirmImagesReplaceTheCompanyCodeImages) {
     QFile top(program.filePath("ent_QX.JPG"));
     top.open(QIODevice::ReadOnly);
     EXPECT_EQ(top.readAll(), "jpg-top");
+}
+
+// The pictures are found whatever the case of their names, as the editions find them: the
+// firm's pictures in lower or upper case replace the company-code ones of any case, the logo
+// shows the firm's top picture and the editions then print the firm's letterhead.
+TEST(Letterheads, FirmImagesFoundWhateverTheCaseOfTheirNames) {
+    struct Case {
+        const char* company;
+        const char* top;
+        const char* foot;
+        QStringList old;  // company-code pictures left by the previous firm
+    } cases[] = {
+        {"TAMBRIX", "ent_TBX.jpg", "pied_TBX.jpg", {"ent_QX.jpg", "pied_QX.jpg"}},
+        {"KESTRAN SAM", "ENT_KSTR.JPG", "PIED_KSTR.BMP", {"ent_qx.bmp", "ent_Qx.jpg", "Pied_QX.Jpg"}},
+        {"VELDRIN", "ent_VLD.Jpg", "pied_VLD.bmp", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.company);
+        reset_context();
+        ScriptedMessages messages;
+        Installation inst("QX", c.company);
+        const QDir program(inst.program());
+        auto picture = [&](const QString& name, Qt::GlobalColor colour) {
+            QImage img(40, 20, QImage::Format_RGB32);
+            img.fill(colour);
+            ASSERT_TRUE(img.save(program.filePath(name), name.endsWith("bmp", Qt::CaseInsensitive) ? "BMP" : "JPG"));
+        };
+        for (const QString& old : c.old) picture(old, Qt::blue);
+        picture(QString::fromLatin1(c.top), Qt::red);
+        picture(QString::fromLatin1(c.foot), Qt::green);
+        QV_menu menu(inst.program());
+        EXPECT_FALSE(find<QLabel>(&menu, "Imglogo")->isHidden());
+        const QImage top = kv::print::find_program_picture(inst.program(), "ent_QX", true);
+        const QImage foot = kv::print::find_program_picture(inst.program(), "pied_QX", true);
+        ASSERT_FALSE(top.isNull());
+        ASSERT_FALSE(foot.isNull());
+        EXPECT_GT(qRed(top.pixel(10, 10)), 200);
+        EXPECT_LT(qBlue(top.pixel(10, 10)), 60);
+        EXPECT_GT(qGreen(foot.pixel(10, 10)), 100);
+        EXPECT_LT(qBlue(foot.pixel(10, 10)), 60);
+        // None of the previous firm's pictures is left under another case.
+        for (const QString& old : c.old) EXPECT_FALSE(program.exists(old)) << old.toStdString();
+    }
 }
 
 TEST(Letterheads, OtherNamesLeaveTheImagesAlone) {

@@ -136,17 +136,18 @@ TEST_F(LppTools, CheckPrintsTheDifferencesThenUpdatesOnYes) {
     EXPECT_TRUE(closed());
     const print::Recording& rec = printer.recording();
     const QStringList report = rec.texts(0, 1);
-    EXPECT_EQ(report, (QStringList{"article : A1 - LPP : 1111111 PV art 100 LPP 105.5",
+    // Amounts with the decimal comma of every other print.
+    EXPECT_EQ(report, (QStringList{"article : A1 - LPP : 1111111 PV art 100 LPP 105,5",
                                    "article : A2 - LPP : 2222222 PV art 9 LPP 10",
-                                   "article : A3 - LPP : 3333333 PV art 9.5 LPP 10",
+                                   "article : A3 - LPP : 3333333 PV art 9,5 LPP 10",
                                    "article : A4 - LPP : 2222222 PV art 12 LPP 10",
                                    "article : A4 - code TVA « 7 » inconnu dans la table des TVA : prix non modifié",
                                    "article : A5 - LPP : 9999999 inconnu dans la table",
-                                   "article : M1 - MULTI LPP PV art 100 LPP 115.5",
+                                   "article : M1 - MULTI LPP PV art 100 LPP 115,5",
                                    "article multi LPP : M2 n'a pas de codification d'enregistrée",
                                    "article multi LPP : M3 n'a pas de codification d'enregistrée",
                                    "article : M4 - LPP : 8888888 inconnu dans la table",
-                                   "article : M4 - MULTI LPP PV art 50 LPP 105.5",
+                                   "article : M4 - MULTI LPP PV art 50 LPP 105,5",
                                    "Edition terminée"}));
     // The multi-code part starts a page; the lines stand 300 twips apart from 500.
     EXPECT_EQ(rec.pageCount(1), 2);
@@ -352,7 +353,7 @@ TEST_F(LppTools, ReportPrintedToAPdfFile) {
     settle();
     const QString text = pdf_text(pdf);
     ASSERT_FALSE(text.isNull());
-    EXPECT_TRUE(text.contains("article : A1 - LPP : 1111111 PV art 100 LPP 105.5"));
+    EXPECT_TRUE(text.contains("article : A1 - LPP : 1111111 PV art 100 LPP 105,5"));
     EXPECT_TRUE(text.contains("Edition terminée"));
     if (qEnvironmentVariableIsSet("KV_SCREENSHOTS")) QFile::copy(pdf, QDir(qEnvironmentVariable("KV_SCREENSHOTS")).filePath("rapport_lpp.pdf"));
 }
