@@ -237,6 +237,18 @@ DatabaseImpl::~DatabaseImpl() {
 
 QStringList DatabaseImpl::files() const {
     QStringList paths{path_};
+    // Asked of the engine rather than of `attached`: a file whose attach is still reading it
+    // (and waiting for it) is one of them too, and is the one a wait at that moment is for.
+    if (sqlite3* h = open_ ? sqlite_handle(db_) : nullptr) {
+        for (int i = 1; const char* schema = sqlite3_db_name(h, i); ++i) {
+            if (qstrcmp(schema, "temp") == 0) continue;
+            const char* file = sqlite3_db_filename(h, schema);
+            if (!file || !*file) continue;
+            const QString canonical = QFileInfo(QString::fromUtf8(file)).canonicalFilePath();
+            if (!canonical.isEmpty() && !paths.contains(canonical)) paths << canonical;
+        }
+        return paths;
+    }
     for (auto it = attached.cbegin(); it != attached.cend(); ++it) paths << it.value();
     return paths;
 }

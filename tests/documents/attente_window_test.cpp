@@ -439,4 +439,32 @@ TEST_F(Attente, ALockedOrderFileIsNamedAndTheDeliveryLineNotWritten) {
         2);
 }
 
+// The order file held by another workstation in the middle of its commit (which keeps the
+// readers out, unlike a write transaction) while the delivery line is validated: the line's
+// reading of the order file is refused, and the message names that file, not the window's own.
+TEST_F(Attente, AnOrderFileHeldByACommitIsNamedAndTheDeliveryLineNotWritten) {
+    kv::test::BusyTimeout shortly(200);  // the window's files open with a short wait
+    QPointer<QWidget> note = deliveryReadyToValidate();
+    ASSERT_FALSE(note.isNull());
+    const QString delivery = find<QLineEdit>(note, "txtno")->text();
+    kv::test::DbHolder other;
+    ASSERT_TRUE(other.hold(QDir(inst->data()).filePath("commande.mdb"), "commit", 3000));
+    messages->clear();
+    click(note, "cmdvalide_l");
+    kv::test::settle();
+    EXPECT_EQ(other.finish(), 0);
+    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+    const QString said = messages->texts().front();
+    EXPECT_TRUE(said.contains(QStringLiteral("« commande.mdb »"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("bonliv"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("SQLite"))) << said.toStdString();
+    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
+                  .toInt(),
+              0);
+    EXPECT_EQ(inst->open("mondrel.mdb").scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 2);
+    EXPECT_DOUBLE_EQ(
+        inst->open("commande.mdb").scalar("select fac_ral from strfacl where fac_no = '000003' and fac_ref = 'CUP-52'").toDouble(),
+        2);
+}
+
 }  // namespace

@@ -147,6 +147,22 @@ TEST_F(Waits, ARefusalNamingTheAttachedFileHeldIsToldOnceWithTheEngineWords) {
     EXPECT_EQ(rows("mondrel.mdb"), 0);
 }
 
+// An attach that finds its file in the middle of another workstation's commit (which keeps
+// the readers out) waits while reading it: the refusal names the attached file, not the
+// connection's own, and the file is left unattached.
+TEST_F(Waits, AnAttachRefusedByACommitElsewhereNamesTheAttachedFile) {
+    const BusyTimeout shortWait(300);
+    kv::test::DbHolder other;
+    ASSERT_TRUE(other.hold(file("vente.mdb"), QStringLiteral("commit"), 1500));
+    Database d = Database::open(file("mondrel.mdb"));
+    QString text;
+    EXPECT_EQ(error_of([&] { d.attach(file("vente.mdb"), QStringLiteral("v")); }, &text), err::CannotLock);
+    EXPECT_EQ(text, "La base de données « vente.mdb » est verrouillée par un autre poste ou une autre fenêtre.");
+    EXPECT_EQ(other.finish(), 0);
+    d.attach(file("vente.mdb"), QStringLiteral("v"));  // not left half attached
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM v.t")).toInt(), 0);
+}
+
 // Another window of this program holds the file: no other process shows, the line says so
 // plainly.
 TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {

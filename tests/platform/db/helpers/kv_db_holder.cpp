@@ -1,8 +1,9 @@
 // A long run at another workstation, for the tests of the waits: opens a database under a run
 // label and holds it for a while, either reading it (a statement left in the middle of its
-// rows) or writing it (a write transaction begun and left open), prints "pret" once it holds
-// it, then lets it go.
-// Usage: kv_db_holder <database> <read|write> <milliseconds> [run label]
+// rows), writing it (a write transaction begun and left open, which readers still pass) or
+// committing it (the exclusive lock of a commit, which keeps the readers out too), prints
+// "pret" once it holds it, then lets it go.
+// Usage: kv_db_holder <database> <read|write|commit> <milliseconds> [run label]
 
 #include "platform/db/db.h"
 
@@ -14,8 +15,9 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 4 || (args.at(2) != QLatin1String("read") && args.at(2) != QLatin1String("write"))) {
-        std::fprintf(stderr, "usage: kv_db_holder <database> <read|write> <milliseconds> [run label]\n");
+    const QString how = args.size() > 2 ? args.at(2) : QString();
+    if (args.size() < 4 || (how != QLatin1String("read") && how != QLatin1String("write") && how != QLatin1String("commit"))) {
+        std::fprintf(stderr, "usage: kv_db_holder <database> <read|write|commit> <milliseconds> [run label]\n");
         return 2;
     }
     namespace db = kv::db;
@@ -29,7 +31,7 @@ int main(int argc, char** argv) {
         std::optional<db::RunLabel> label;
         if (args.size() > 4) label.emplace(args.at(4));
         db::Database d = db::Database::open(args.at(1));
-        if (args.at(2) == QLatin1String("read")) {
+        if (how == QLatin1String("read")) {
             bool first = true;
             d.forEachRow(QStringLiteral("SELECT name FROM sqlite_master"), {}, [&](const QStringList&, const QVariantList&) {
                 if (!first) return;
@@ -38,6 +40,11 @@ int main(int argc, char** argv) {
                 QThread::msleep(ms);
             });
             if (first) return 3;  // nothing to read: no lock was held
+        } else if (how == QLatin1String("commit")) {
+            d.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+            held();
+            QThread::msleep(ms);
+            d.execute(QStringLiteral("ROLLBACK"));
         } else {
             d.beginTrans();
             held();
