@@ -235,11 +235,13 @@ DatabaseImpl::~DatabaseImpl() {
     }
 }
 
+sqlite3* DatabaseImpl::handle() const { return sqlite_handle(db_); }
+
 QStringList DatabaseImpl::files() const {
     QStringList paths{path_};
     // Asked of the engine rather than of `attached`: a file whose attach is still reading it
     // (and waiting for it) is one of them too, and is the one a wait at that moment is for.
-    if (sqlite3* h = open_ ? sqlite_handle(db_) : nullptr) {
+    if (sqlite3* h = handle()) {
         for (int i = 1; const char* schema = sqlite3_db_name(h, i); ++i) {
             if (qstrcmp(schema, "temp") == 0) continue;
             const char* file = sqlite3_db_filename(h, schema);
@@ -387,60 +389,16 @@ QString nocase_key(const QString& text) {
     return out;
 }
 
-namespace {
-// The files of a connection (its own and those attached) whose write lock a connection of
-// their own cannot take at once: those that another workstation or window holds.
-QStringList files_locked_elsewhere(const DatabaseImpl& d) {
-    QStringList paths;
-    {
-        QSqlQuery list(d.connection());
-        if (list.exec(QStringLiteral("PRAGMA database_list")))
-            while (list.next())
-                if (!list.value(2).toString().isEmpty()) paths << list.value(2).toString();
-    }
-    QStringList locked;
-    for (const QString& path : paths) {
-        const QString name = QStringLiteral("kv_probe_%1").arg(++g_connectionCount);
-        {
-            QSqlDatabase probe = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            probe.setDatabaseName(path);
-            probe.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-            if (probe.open()) {
-                QSqlQuery q(probe);
-                if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) locked << path;
-                else q.exec(QStringLiteral("ROLLBACK"));
-            }
-            probe.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    }
-    return locked;
-}
-}  // namespace
-
 // Transactions: the outer one takes the write lock at once (BEGIN IMMEDIATE), so that two
 // workstations writing at the same time wait for each other instead of failing half-way;
 // inner ones, and every one of an exclusive open, are savepoints.
 void Database::beginTrans() const {
     DatabaseImpl& d = checked(d_);
     if (d.transactionDepth == 0 && d.mode() != OpenMode::Exclusive) {
-        try {
-            d.run(d.mode() == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
-                  Doing::Write);
-        } catch (const DbError& e) {
-            // The write lock is taken on every attached file too: the refusal names the one that
-            // is held elsewhere, not the connection's own file. The wait found it when another
-            // process holds it; the locks of another connection of this process do not show to
-            // the wait, so the files are asked one by one.
-            if ((e.number() != err::Locked && e.number() != err::CannotLock) || d.attached.isEmpty()) throw;
-            const QString own = QFileInfo(d.path()).fileName();
-            if (!e.text().contains(quoted(own))) throw;
-            const QStringList locked = files_locked_elsewhere(d);
-            if (locked.size() != 1 || QFileInfo(locked.front()).fileName() == own) throw;
-            QString text = e.text();
-            text.replace(quoted(own), quoted(QFileInfo(locked.front()).fileName()));
-            fail(e.number(), text);
-        }
+        // The write lock is taken on every attached file too: a refusal names the one held (the
+        // wait finds it).
+        d.run(d.mode() == OpenMode::ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), {},
+              Doing::Write);
     } else {
         d.run(QStringLiteral("SAVEPOINT kv_%1").arg(d.transactionDepth), {}, Doing::Write);
     }

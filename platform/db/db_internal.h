@@ -98,6 +98,8 @@ public:
 
     // The files of the connection: its own, then those attached (by their canonical paths).
     QStringList files() const;
+    // The engine's handle under the connection, also while it opens (nullptr before).
+    sqlite3* handle() const;
     // How long a statement waits for a file held elsewhere (the busy timeout at the open).
     int busyTimeout() const { return busyTimeout_; }
 

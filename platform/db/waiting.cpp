@@ -122,9 +122,32 @@ const MarkerHolder* holder_of(const std::vector<MarkerHolder>& holders, qint64 p
     return holders.size() == 1 ? &holders.front() : nullptr;
 }
 
+// The one file of the connection whose write lock a connection of its own cannot take at once
+// (empty when none or several): the locks of another connection of this process, or of a share
+// that does not tell, show no process, but they keep that connection out as they keep the
+// waiting one. A file the waiting connection writes itself is not asked: its own lock answers.
+QString file_refusing_its_lock(const DatabaseImpl& d) {
+    sqlite3* h = d.handle();
+    if (!h) return {};
+    QStringList refused;
+    for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
+        const char* path = sqlite3_db_filename(h, schema);
+        if (qstrcmp(schema, "temp") == 0 || !path || !*path || sqlite3_txn_state(h, schema) == SQLITE_TXN_WRITE) continue;
+        sqlite3* probe = nullptr;
+        if (sqlite3_open_v2(path, &probe, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            const int rc = sqlite3_exec(probe, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) refused << QString::fromUtf8(path);
+            else if (rc == SQLITE_OK) sqlite3_exec(probe, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(probe);
+    }
+    return refused.size() == 1 ? refused.front() : QString();
+}
+
 // What the wait is for: the first file of the connection that another process holds; when none
-// shows (another connection of this process, a share that does not tell), the first file whose
-// marker names a run, else the connection's own file.
+// shows (another connection of this process, a share that does not tell), the one file whose
+// lock cannot be taken, else the first file whose marker names a run, else the connection's own
+// file.
 QString find_what_is_waited_for(const DatabaseImpl& d, QString& file) {
     const QStringList files = d.files();
     for (const QString& path : files) {
@@ -133,6 +156,11 @@ QString find_what_is_waited_for(const DatabaseImpl& d, QString& file) {
         file = path;
         const auto holders = marker_holders(path);
         return wait_line(hold, holder_of(holders, hold.pid));
+    }
+    if (const QString refusing = file_refusing_its_lock(d); !refusing.isEmpty()) {
+        file = refusing;
+        const auto holders = marker_holders(refusing);
+        return wait_line(Hold{refusing}, holder_of(holders, 0));
     }
     for (const QString& path : files) {
         const auto holders = marker_holders(path);

@@ -163,6 +163,21 @@ TEST_F(Waits, AnAttachRefusedByACommitElsewhereNamesTheAttachedFile) {
     EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM v.t")).toInt(), 0);
 }
 
+// Another window of this program in the middle of a commit of an attached file: no other
+// process shows a lock, yet the refused reading names the attached file, not the connection's.
+TEST_F(Waits, AReadingRefusedByAnotherWindowsCommitNamesTheAttachedFile) {
+    const BusyTimeout shortWait(300);
+    Database d = Database::open(file("mondrel.mdb"));
+    d.attach(file("vente.mdb"), QStringLiteral("v"));
+    Database window = Database::open(file("vente.mdb"));
+    window.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    QString text;
+    EXPECT_EQ(error_of([&] { d.scalar(QStringLiteral("SELECT count(*) FROM v.t")); }, &text), err::CannotLock);
+    EXPECT_EQ(text, "La base de données « vente.mdb » est verrouillée par un autre poste ou une autre fenêtre.");
+    window.execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(d.scalar(QStringLiteral("SELECT count(*) FROM v.t")).toInt(), 0);
+}
+
 // Another window of this program holds the file: no other process shows, the line says so
 // plainly.
 TEST_F(Waits, AFileHeldByAnotherWindowIsSaidWithoutAWorkstation) {
