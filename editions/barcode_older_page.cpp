@@ -46,6 +46,14 @@ QRectF older_letterhead(const EditionContext& c, const QSizeF& own, const QSizeF
 }
 }  // namespace
 
+std::optional<QRectF> EditionEngine::olderFooterRect(bool closing) const {
+    if (xpied_ != QLatin1String("O") || imgpied_.isNull()) return std::nullopt;
+    const QSizeF own = print::Printer::pictureSize(imgpied_);
+    const QRectF r = closing ? older_closing_footer(ctx_, own) : older_last_footer(ctx_, own);
+    if (r.isEmpty()) return std::nullopt;
+    return r;
+}
+
 void EditionEngine::olderPicture(const QImage& img, const QRectF& at) {
     if (img.isNull() || at.isNull()) return;
     p().paintPicture(img, at.x(), at.y(), at.width(), at.height());
@@ -59,9 +67,10 @@ void EditionEngine::entete_barre_ancien() {
 
     if (xpage != 0) {
         // Closing the full page: its number, the amount carried forward, the company footer.
+        closingOlderPage_ = true;
         closeBarcodePage(current().text(QStringLiteral("fac_mon")), 100);
-        if (xpied_ == QLatin1String("O") && !imgpied_.isNull())
-            olderPicture(imgpied_, older_closing_footer(ctx_, print::Printer::pictureSize(imgpied_)));
+        closingOlderPage_ = false;
+        if (const auto r = olderFooterRect(true)) olderPicture(imgpied_, *r);
         out.newPage();
     }
     // Every document after the first of the range starts on a sheet of its own. Asked for
@@ -122,8 +131,7 @@ void EditionEngine::pied_barre_ancien() {
     const bool shortPage = barcode_short_page(ctx_.codSte);
     auto footerText = [&](double y) { barcodeFooterText(100, y); };
     auto footerPicture = [&] {
-        if (xpied_ == QLatin1String("O") && !imgpied_.isNull())
-            olderPicture(imgpied_, older_last_footer(ctx_, print::Printer::pictureSize(imgpied_)));
+        if (const auto r = olderFooterRect(false)) olderPicture(imgpied_, *r);
     };
 
     if (txtval_ == QLatin1String("N")) {
@@ -153,10 +161,15 @@ void EditionEngine::pied_barre_ancien() {
 
     // The payment line at the foot of the box, below its last row when the rows reach it.
     Y = std::max(top + 1200, lastRow + 250);
-    if (!kindIs({"LIV"})) text(0, Y, paymentTerms(h));
+    const QString pay = kindIs({"LIV"}) ? QString() : paymentTerms(h);
+    if (!pay.isEmpty()) text(0, Y, pay);
     const QString ship = shippingText(h);
     if (!ship.isEmpty()) {
-        Y += 300;
+        // On a row of its own, unless that row would leave the company line no room above the
+        // footer picture: it then takes the free end of the payment row.
+        const auto picture = footerPictureRect();
+        const bool low = picture && Y + 300 + 200 > picture->top() - companyFooterRows();
+        if (!low || p().textWidth(pay) >= 6900) Y += 300;
         text(7000, Y, ship);
     }
     // The company footer text at its row, or under the rows above when they reach it.

@@ -22,6 +22,9 @@ constexpr double kFooterRowY = 14000;  // the company line of every page
 }  // namespace
 
 std::optional<QRectF> EditionEngine::footerPictureRect() const {
+    // The older edition places its picture by its own rules: the company line keeps clear of
+    // the picture that is printed.
+    if (profile_.olderBarcodePage) return olderFooterRect(closingOlderPage_);
     if (xpied_ != QLatin1String("O") || imgpied_.isNull() || !profile_.footerPlacement) return std::nullopt;
     const QSizeF own = print::Printer::pictureSize(imgpied_);
     const PictureContext pc{Company{ctx_.codSte, ctx_.nomSte}, option1_, cod1_, own};
@@ -330,13 +333,19 @@ void EditionEngine::pied_barre() {
     const double lineHeight = companyFooterHeight();
     double payY = terms ? std::max(g.paymentMinY, boxBottom + g.paymentBelowTop - 1200) : boxBottom;
     bool shipBeside = false;
-    auto footerRow = [&] {
+    auto lowestRow = [&] {
         // The last row under the terms: the mentions, then the bank references of their client.
         const double last = payY + 200 * static_cast<double>(mentions.size()) + (bank ? 200 : 0);
         // The shipping line takes a row of its own only when there is one to print.
-        return std::max(14000.0, (shipBeside || ship.isEmpty() ? last : last + 300) + 250);
+        return shipBeside || ship.isEmpty() ? last : last + 300;
     };
-    auto meets = [&] { return picture && footerRow() + lineHeight > picture->top(); };
+    auto footerRow = [&] { return std::max(14000.0, lowestRow() + 250); };
+    // A company line that would reach the picture stands a row above it (companyFooter): the
+    // rows fit when that still leaves it a row under the lowest of them.
+    auto meets = [&] {
+        return picture && footerRow() + lineHeight > picture->top() &&
+               lowestRow() + 200 > picture->top() - companyFooterRows();
+    };
     if (terms && meets()) payY = std::min(payY, boxBottom + 100);
     if (terms && meets() && !ship.isEmpty() && g.paymentX + p().textWidth(pay) < 6900) shipBeside = true;
     if (terms && meets()) {

@@ -273,6 +273,9 @@ private:
     PageContext pageContext(double y) const;
     std::optional<int> duplexBefore_;  // the printer's mode before a run printed two-sided
     void olderPicture(const QImage& img, const QRectF& at);
+    // The older edition's footer picture: on a page the header closes, or on a document's last.
+    std::optional<QRectF> olderFooterRect(bool closing) const;
+    bool closingOlderPage_ = false;  // the header is closing a full page of the older edition
     // The factoring answer of the run written to the invoice's fac_clm (factoring_notice.h).
     void record_factoring_answer(const EditionRow& h);
     // Once a run, the factoring settings that a printed notice or bank references leave empty.

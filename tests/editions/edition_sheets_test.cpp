@@ -526,12 +526,16 @@ protected:
         ASSERT_TRUE(editions::make_demo_letterheads(
             inst.program(), {gv().cod_ste, gv().nom_ste, QStringLiteral("Dispositifs médicaux"),
                              QStringLiteral("12 rue des Tanneurs 69007 LYON"), QStringLiteral("SAS - RCS Lyon 812 345 678")}));
-        if (!tambrix) return;
-        for (const auto& [name, height] : {std::pair{QStringLiteral("ent_%1.jpg"), 140}, {QStringLiteral("pied_%1.jpg"), 44}}) {
+        for (const auto& [name, height] : {std::pair{QStringLiteral("ent_%1"), 140}, {QStringLiteral("pied_%1"), 44}}) {
             const QString file = inst.program() + "/" + name.arg(gv().cod_ste);
-            QImage image(file);
+            QImage image(file + ".jpg");
             ASSERT_FALSE(image.isNull());
-            ASSERT_TRUE(image.scaledToHeight(height).save(file, "JPG"));
+            if (tambrix) {
+                image = image.scaledToHeight(height);
+                ASSERT_TRUE(image.save(file + ".jpg", "JPG"));
+            }
+            // The older barcode edition takes the same pictures as BMP files.
+            ASSERT_TRUE(image.save(file + ".bmp", "BMP"));
         }
     }
 };
@@ -558,18 +562,21 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
             units.push_back(edition_line(no(3), i, i % 3 ? "PTH" : "VIS", 1, 276.36, "2", 20.0,
                                          {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}}));
         document("vente.mdb", edition_header(no(3), carriage), units);
-        document("vente.mdb", edition_header(no(4)), {edition_line(no(4), 1, "A", 1, 10.0)});
+        // A one-line invoice with its payment terms and shipping line, as a company sends most.
+        document("vente.mdb", edition_header(no(4), {{"fac_trs", "COL"}}), {edition_line(no(4), 1, "A", 1, 10.0)});
         // Every document on the sheets its lines need: the summary and the terms stay on the
         // last page of lines when they fit (12 lines a page), on a page of their own under the
         // document's number when they do not: TAMBRIX's footer picture and the factoring
-        // edition's low box leave no room for the fullest footer.
+        // edition's low box leave no room for the fullest footer, nor does the barcode edition's
+        // box of five or six rows for its terms and their three mentions. The barcode editions'
+        // units, with their symbols, need a second page for nine.
         const bool tambrix = gv().nom_ste == QLatin1String("TAMBRIX");
         const bool standard = std::any_of(std::begin(kStandardFamily), std::end(kStandardFamily),
                                           [&](const SheetEdition& s) { return QLatin1String(s.name) == QLatin1String(e.name); });
-        const bool ownTerms = factoring || (tambrix && QLatin1String(e.name) == QLatin1String("QV_docedt"));
-        const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms && !factoring ? 5 : 4, 1, 1};
-        // The barcode editions' units take more room: their page count is only bounded here.
-        const bool exact = standard || factoring;
+        const bool ownTerms = factoring || (tambrix && QLatin1String(e.name) == QLatin1String("QV_docedt")) ||
+                              QLatin1String(e.name) == QLatin1String("QV_docbarre");
+        const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms && !factoring ? 5 : 4, standard || factoring ? 1 : 2, 1};
+
         const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
                           e.profile().headingQuestionEvery;
         for (int k = 1; k <= 4; ++k) {
@@ -588,14 +595,11 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
                 if (op.kind == print::OpKind::Text && op.text == kLongFooter) onPages.insert(op.page);
             EXPECT_EQ(static_cast<int>(onPages.size()), pages);
             if (asks) messages.answer(ui::Answer::Yes);
-            if (exact)
-                EXPECT_EQ(pages, sheets[k]);
-            else
-                EXPECT_GE(pages, sheets[k]);
+            EXPECT_EQ(pages, sheets[k]);
             const std::vector<PdfPage> printed = printPdf(e, "FAC", no(k), no(k), c);
             checkPages(e, printed, pages);
             // A page of terms of its own names the document and its client.
-            if (exact && k == 1 && ownTerms && !printed.empty()) {
+            if (k == 1 && ownTerms && !printed.empty()) {
                 const QString last = printed.back().text();
                 EXPECT_TRUE(last.contains("Mode de Règlement")) << last.toStdString();
                 EXPECT_TRUE(last.contains("FACTURE N° " + no(k) + " du")) << last.toStdString();
