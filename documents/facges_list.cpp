@@ -110,16 +110,15 @@ void QV_facges::charge_liste_doc() {
     Frame9->hide();
     DBGrid3->show();
     DBGrid4->hide();
-    for (QWidget* w : std::initializer_list<QWidget*>{cmdtransfert1, cmdtransfert2, CmdSupprime}) w->hide();
-    if (k && k->is("BTR")) {
-        cmdtransfert1->show();
-        cmdtransfert2->show();
-        cmdtransfert2->setText(QStringLiteral("Transfert Dépôt"));
-    } else if (k && k->is("CDE")) {
-        cmdtransfert1->show();
-        cmdtransfert2->show();
-        cmdtransfert2->setText(QStringLiteral("Création Cde Fournis"));
-    }
+    // Each button set once to what the kind shows, never hidden and shown again: this runs as
+    // a click leaves a search box, and a button hidden under the pressed mouse, even for an
+    // instant, loses the focus and the release of that click.
+    const bool transfers = k && (k->is("BTR") || k->is("CDE"));
+    cmdtransfert1->setVisible(transfers);
+    cmdtransfert2->setVisible(transfers);
+    CmdSupprime->hide();
+    if (k && k->is("BTR")) cmdtransfert2->setText(QStringLiteral("Transfert Dépôt"));
+    else if (k && k->is("CDE")) cmdtransfert2->setText(QStringLiteral("Création Cde Fournis"));
 
     // 12, 13: the list state's flags, the caption and colour of the kind.
     g.aig_ajout = 0;

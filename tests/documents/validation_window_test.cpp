@@ -6,6 +6,7 @@
 #include "tests/documents/validation_fixture.h"
 
 #include <QHeaderView>
+#include <QTest>
 
 namespace kv::test::validation {
 namespace {
@@ -338,6 +339,55 @@ TEST_F(ValidationWindow, SupplierOrdersFromAClientOrder) {
     EXPECT_TRUE(requested("QV_gesfoucde"));
     EXPECT_TRUE(!w || !w->isVisible());
     gv().num_orig.clear();
+}
+
+// The list back after an order, the operator in one of its search boxes clicks "Création Cde
+// Fournis": the click leaves the box, whose rule fills the list again under the pressed mouse.
+// The button must come through that with the focus the press gave it and still pressed (on a
+// workstation's display a button hidden there for an instant loses the release, and the click
+// with it), and its supplier orders start from that first click.
+TEST_F(ValidationWindow, SupplierOrdersStartFromTheFirstClickAfterTheListComesBack) {
+    ScriptedMessages msgs;
+    const auto cde = kindDb("CDE");
+    cde.execute("INSERT INTO strface (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_cpt) VALUES (?, '000003', 'ENT', "
+                "'000001', 'CLINIQUE DU PARC', 'N')",
+                {this_year()});
+    cde.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_cpt) VALUES (?, '000003', '000', '', 'N')",
+                {this_year()});
+    cde.execute("INSERT INTO strfacl (fac_aa, fac_no, fac_lg, fac_ref, fac_cpt, fac_ste) VALUES (?, '000003', '003', "
+                "'ANC-GUI-01', 'N', '000001')",
+                {this_year()});
+    for (const char* box : {"Selfac", "selmontht", "selmontttc", "Combo10"}) {
+        SCOPED_TRACE(box);
+        WindowRegistry::instance().clearRequests();
+        msgs.clear();
+        openWindow("CDE");
+        auto* list = grid("DBGrid3");
+        // The order opened from the list and left unchanged: the list comes back.
+        focus_on(list);
+        msgs.answer(Answer::No);  // Voulez-vous imprimer ce document ?
+        msgs.answer(Answer::No);  // Voulez-vous supprimer ce document ?
+        list->setCurrentRecord(rowOf(list, "fac_no", "000003"));
+        list->activateRow(rowOf(list, "fac_no", "000003"));
+        settle();
+        ASSERT_TRUE(shown("Frame100"));
+        closeWindow();
+        ASSERT_TRUE(shown("Frame200"));
+        ASSERT_EQ(msgs.texts().last(), "Modification non effectuée");
+
+        focus_on(find<QWidget>(w, QString::fromLatin1(box)));
+        auto* button = find<QPushButton>(w, "cmdtransfert2");
+        ASSERT_EQ(button->text(), "Création Cde Fournis");
+        QTest::mousePress(button, Qt::LeftButton);
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused ? focused->objectName() : QString(), "cmdtransfert2");
+        EXPECT_TRUE(button->isVisible() && button->isDown());
+        QTest::mouseRelease(button, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(gv().num_orig, "000003");
+        EXPECT_TRUE(requested("QV_gesfoucde"));
+        gv().num_orig.clear();
+    }
 }
 
 }  // namespace
