@@ -146,6 +146,13 @@ void QV_parlpp::build() {
                          {QStringLiteral("lpp_ttc"), QStringLiteral("P.TTC"), 80}});
     DBGrid2->setEditable(true);
     DBGrid2->setAllowAddNew(false);
+    // A code changed in its cell takes the form of a reimbursement code, as on the card.
+    DBGrid2->setCellCheck([](const QString& field, const QVariant& value) {
+        if (field == QLatin1String("lpp_code")) return code_refusal(QStringLiteral("LPP"), value.toString(), kLppCodeForm);
+        if (field == QLatin1String("lpp_ttc")) return QString();
+        return text_refusal(field == QLatin1String("lpp_lib") ? QStringLiteral("Libellé") : field == QLatin1String("lpp_ancien") ? QStringLiteral("Ancien LPP") : QStringLiteral("TIPS"),
+                            value.toString());
+    });
     kv::bind_grid(DBGrid2, QStringLiteral("strlpp"));  // cells take at most their fields' sizes
     box2->addWidget(DBGrid2);
     root->addWidget(gridBox2_, 1);

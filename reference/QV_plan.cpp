@@ -58,6 +58,12 @@ void QV_plan::build() {
                          {QStringLiteral("cpt_edt"), QStringLiteral("G/D"), 0, true}});
     DBGrid1->setEditable(true);
     DBGrid1->setAllowAddNew(false);
+    // A number changed in its cell takes the form of an account number, as on the card.
+    DBGrid1->setCellCheck([](const QString& field, const QVariant& value) {
+        if (field == kNumber) return code_refusal(QStringLiteral("N° Compte"), value.toString(), kAccountForm);
+        return text_refusal(field == QLatin1String("cpt_lib") ? QStringLiteral("Intitulé du Compte") : QStringLiteral("G/D"),
+                            value.toString());
+    });
     kv::bind_grid(DBGrid1, QStringLiteral("strplan"));  // cells take at most their fields' sizes
     root->addWidget(DBGrid1);
 

@@ -406,6 +406,13 @@ bool RecordsetModel::stage(int row, int column, const QVariant& typed, QString* 
     if (same_value(before, v) || (shown_text(before).isEmpty() && shown_text(v).isEmpty())) {
         return true;  // nothing changed
     }
+    // A value the window's rule refuses is not taken: a cell is one more way of typing a code.
+    if (cellCheck) {
+        if (const QString why = cellCheck(fields_[fi], v); !why.isEmpty()) {
+            if (error) *error = why;
+            return false;
+        }
+    }
     // A row is written back when it is left; one left without that (a programmatic move)
     // is written now, before another row takes the typed values. One refused keeps them.
     if (pendingRow_ >= 0 && pendingRow_ != row) {
@@ -713,6 +720,8 @@ void DataGrid::activateRow(int row) {
 }
 
 void DataGrid::clickHeader(int column) { emit horizontalHeader()->sectionClicked(column); }
+
+void DataGrid::setCellCheck(CellCheck check) { model_->cellCheck = std::move(check); }
 
 void DataGrid::editCell(int row, const QString& field, const QVariant& value) {
     const int column = model_->columnOf(field);

@@ -88,6 +88,11 @@ public:
     // is shown in a message box.
     using WriteFailureReport = std::function<void(const QString& message, int number)>;
     static void setWriteFailureReport(WriteFailureReport report);
+    // A window's rule for a value typed into a cell: the refusal's text ("" takes it). Only a
+    // changed value is checked, so a row stored before the rule can still be edited elsewhere.
+    // A refused value is reported as a refused write-back and nothing is written.
+    using CellCheck = std::function<QString(const QString& field, const QVariant& value)>;
+    void setCellCheck(CellCheck check);
     using QTableView::edit;  // the editing of a cell by its index stays reachable
 
 signals:

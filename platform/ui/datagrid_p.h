@@ -58,6 +58,7 @@ public:
     void discard();
 
     bool syncing = false;  // the grid is showing the recordset's row: nothing to write back
+    DataGrid::CellCheck cellCheck;  // the window's own rule for a changed value, if any
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

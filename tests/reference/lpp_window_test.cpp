@@ -237,6 +237,22 @@ TEST_F(LppWindow, InPlaceEditsAndHeaderSorts) {
     EXPECT_EQ(box("Txtcod")->text(), kKnee);
 }
 
+// A code changed in its cell takes the form of a reimbursement code, as on the card: "-0" or
+// "NaN" typed over a code is refused naming the column, the row keeps its code.
+TEST_F(LppWindow, ACodeChangedInItsCellTakesTheFormOfACode) {
+    add(kHip, "HANCHE", 635.33);
+    open();
+    for (const char* typed : {"-0", "NaN", "12345678", "31O5"}) {
+        SCOPED_TRACE(typed);
+        messages_->clear();
+        grid()->editCell(0, "lpp_code", QString::fromLatin1(typed));
+        EXPECT_TRUE(messages_->texts().join('|').contains(QStringLiteral("« LPP » : le code doit comporter")))
+            << messages_->texts().join('|').toStdString();
+        EXPECT_EQ(grid()->valueAt(0, "lpp_code").toString(), kHip);
+        EXPECT_EQ(stored(kHip, "lpp_lib").toString(), "HANCHE");
+    }
+}
+
 TEST_F(LppWindow, QuittingClosesTheWindow) {
     open();
     press("CmdQuitte");

@@ -298,6 +298,38 @@ TEST_F(PlanWindow, InPlaceEditsAreWrittenBackAndQuitCloses) {
     EXPECT_FALSE(w->isVisible());
 }
 
+// A number or a label changed in its cell takes the card's rules: the refusal names the column,
+// nothing is written, and a well-formed number is taken.
+TEST_F(PlanWindow, ACellOfTheGridTakesTheRulesOfTheCard) {
+    add(QStringLiteral("411000"), QStringLiteral("Clients"));
+    auto w = open();
+    auto* grid = find<DataGrid>(w.get(), QStringLiteral("DBGrid1"));
+    const struct {
+        const char* field;
+        QString typed;
+        QString said;
+    } refused[] = {
+        {"cpt_aff", QStringLiteral("NaN"), QStringLiteral("« N° Compte » : le code doit comporter de 1 à 9 chiffres, sans autre caractère")},
+        {"cpt_aff", QStringLiteral("1e308"), QStringLiteral("« N° Compte » : le code doit comporter de 1 à 9 chiffres, sans autre caractère")},
+        {"cpt_aff", QStringLiteral("-0"), QStringLiteral("« N° Compte » : le code doit comporter de 1 à 9 chiffres, sans autre caractère")},
+        {"cpt_lib", QStringLiteral("Clients") + QChar(0x202E),
+         QStringLiteral("« Intitulé du Compte » : le caractère invisible %1 n'est pas accepté.").arg(kv::ui::character_code(QChar(0x202E)))},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed.toStdString());
+        msgs.clear();
+        grid->editCell(0, QString::fromLatin1(c.field), c.typed);
+        ASSERT_FALSE(msgs.texts().isEmpty());
+        EXPECT_TRUE(msgs.texts().join('|').contains(c.said)) << msgs.texts().join('|').toStdString();
+        EXPECT_EQ(label(QStringLiteral("411000")), QStringLiteral("Clients"));
+        EXPECT_EQ(db.scalar(QStringLiteral("select count(*) from strplan")).toInt(), 1);
+    }
+    msgs.clear();
+    grid->editCell(0, QStringLiteral("cpt_aff"), QStringLiteral("411100"));
+    EXPECT_TRUE(msgs.texts().isEmpty()) << msgs.texts().join('|').toStdString();
+    EXPECT_EQ(label(QStringLiteral("411100")), QStringLiteral("Clients"));
+}
+
 // ---- The printed chart ----------------------------------------------------------------
 
 class PlanPrint : public PlanWindow {
