@@ -43,7 +43,7 @@ void fit_to_widest(QComboBox* combo, const QStringList& entries) {
                       [](const auto& a, const auto& b) { return a.first > b.first; });
     int widest = 0;
     for (std::size_t k = 0; k < n; ++k)
-        widest = std::max({widest, fm.horizontalAdvance(entries[ranked[k].second]), ranked[k].first});
+        widest = std::max(widest, fm.horizontalAdvance(entries[ranked[k].second]));
     const int unit = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(std::max(combo->minimumContentsLength(), (widest + unit - 1) / unit));
