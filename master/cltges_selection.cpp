@@ -5,14 +5,49 @@
 #include "shell/QV_variable.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QHash>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <algorithm>
+#include <vector>
 
 namespace kv::master {
 
 namespace {
 // A value of the lists read forward, as a recordset's text() gives it.
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// A list as wide as its widest entry, as a list sized to its contents is, without measuring
+// every one of thousands of entries at each opening (that measure was most of the window's
+// opening time): entries are ranked by the sum of their characters' widths, the widest few
+// measured exactly, and the width given in the list's own character unit, rounded up so that
+// no entry is cut.
+void fit_to_widest(QComboBox* combo, const QStringList& entries) {
+    const QFontMetrics fm = combo->fontMetrics();
+    QHash<QChar, int> advance;
+    std::vector<std::pair<int, int>> ranked;  // estimated width, entry
+    ranked.reserve(static_cast<std::size_t>(entries.size()));
+    for (int i = 0; i < entries.size(); ++i) {
+        int w = 0;
+        for (const QChar ch : entries[i]) {
+            auto it = advance.find(ch);
+            if (it == advance.end()) it = advance.insert(ch, fm.horizontalAdvance(ch));
+            w += it.value();
+        }
+        ranked.emplace_back(w, i);
+    }
+    constexpr std::size_t kMeasured = 32;
+    const std::size_t n = std::min(kMeasured, ranked.size());
+    std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(n), ranked.end(),
+                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    int widest = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        widest = std::max(widest, fm.horizontalAdvance(entries[ranked[k].second]));
+    const int unit = std::max(1, fm.horizontalAdvance(QLatin1Char('X')));
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(std::max(combo->minimumContentsLength(), (widest + unit - 1) / unit));
+}
 }  // namespace
 
 void QV_cltges::showList(const QString& sql, const QVariantList& params) {
@@ -34,6 +69,8 @@ void QV_cltges::remplit_sel_codes() {
                    [&](const QStringList&, const QVariantList& v) {
                        entries << text(v[0]) + QStringLiteral(" # ") + text(v[1]) + QStringLiteral(" - ") + text(v[2]);
                    });
+    fit_to_widest(Combo10, entries);
+    fit_to_widest(Combo11, entries);
     Combo10->addItems(entries);
     Combo11->addItems(entries);
     Combo10->setCurrentIndex(0);
