@@ -105,6 +105,21 @@ protected:
 
     QTemporaryDir root;
     QString side = "posteA";
+    // Makes the master journal's recorded folder a link to itself and moves the journal to a
+    // folder the company does not know: it can be neither reached nor ruled out.
+    bool hideMasterJournal(const QString& master) const {
+        return QFile::link(root.path() + "/posteA", root.path() + "/posteA") && QDir(root.path()).mkpath("ailleurs") &&
+               QFile::rename(path(master), root.path() + "/ailleurs/" + master);
+    }
+    // The bytes of both zone files and their journals, to show they were left as they were.
+    QByteArray zoneFileBytes() const {
+        QByteArray all;
+        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
+            QFile f(path(name));
+            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+        }
+        return all;
+    }
 };
 
 TEST_F(SeveralPaths, ACommitKilledThroughOnePathIsRolledBackWholeThroughTheOther) {
@@ -145,18 +160,8 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
     shell::record_workstation_path(folder(), "poste-A");  // its sign-in
     move("posteB");
     // The path recorded now leads through a link to itself, and the master journal is elsewhere.
-    ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
-    ASSERT_TRUE(QDir(root.path()).mkpath("ailleurs"));
-    ASSERT_TRUE(QFile::rename(path(master), root.path() + "/ailleurs/" + master));
-    const auto bytes = [&] {
-        QByteArray all;
-        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
-            QFile f(path(name));
-            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
-        }
-        return all;
-    };
-    const QByteArray before = bytes();
+    ASSERT_TRUE(hideMasterJournal(master));
+    const QByteArray before = zoneFileBytes();
     // The first file of the commit the opening comes to.
     const QString named = db::master_journal_of(path("produit_KOD.mdb-journal")).isEmpty() ? "produit_PEV.mdb"
                                                                                               : "produit_KOD.mdb";
@@ -169,7 +174,7 @@ TEST_F(SeveralPaths, AMasterJournalNeitherFoundNorRuledOutStopsTheOpening) {
         EXPECT_TRUE(e.text().contains(master)) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
     }
-    EXPECT_EQ(bytes(), before);  // every file as the stop left it
+    EXPECT_EQ(zoneFileBytes(), before);  // every file as the stop left it
     // The workstation that reached the folder by the path recorded, for the message.
     EXPECT_EQ(shell::who_must_reopen(folder()),
               "Rouvrez d'abord la société depuis le poste « poste-A », par « " + pathA + " ».");
@@ -262,18 +267,8 @@ TEST_F(SeveralPaths, AnOpenWorkstationMeetingAMasterJournalNeitherFoundNorRuledO
     if (!stopped) GTEST_SKIP() << "no stop fell inside a commit over both files";
     const QString master = QDir(folder()).entryList({"mondrel.mdb-mj*"}, QDir::Files).value(0);
     // The path recorded now leads through a link to itself, and the master journal is elsewhere.
-    ASSERT_TRUE(QFile::link(root.path() + "/posteA", root.path() + "/posteA"));
-    ASSERT_TRUE(QDir(root.path()).mkpath("ailleurs"));
-    ASSERT_TRUE(QFile::rename(path(master), root.path() + "/ailleurs/" + master));
-    const auto bytes = [&] {
-        QByteArray all;
-        for (const char* name : {"produit_KOD.mdb", "produit_PEV.mdb", "produit_KOD.mdb-journal", "produit_PEV.mdb-journal"}) {
-            QFile f(path(name));
-            if (f.open(QIODevice::ReadOnly)) all += f.readAll();
-        }
-        return all;
-    };
-    const QByteArray before = bytes();
+    ASSERT_TRUE(hideMasterJournal(master));
+    const QByteArray before = zoneFileBytes();
     // The file of the commit whose journal names the master journal.
     const Database& named = db::master_journal_of(path(from) + "-journal").isEmpty() ? unitsThere : unitsHere;
     try {
@@ -285,7 +280,7 @@ TEST_F(SeveralPaths, AnOpenWorkstationMeetingAMasterJournalNeitherFoundNorRuledO
         EXPECT_TRUE(e.text().contains(master)) << e.text().toStdString();
         EXPECT_TRUE(e.text().contains("ne peut être ni trouvé ni écarté")) << e.text().toStdString();
     }
-    EXPECT_EQ(bytes(), before);  // every file as the stop left it
+    EXPECT_EQ(zoneFileBytes(), before);  // every file as the stop left it
 
     ASSERT_TRUE(QFile::rename(root.path() + "/ailleurs/" + master, path(master)));
     const int here = unitsHere.scalar("select count(*) from strproduit").toInt();

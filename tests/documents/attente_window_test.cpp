@@ -142,6 +142,35 @@ protected:
     std::unique_ptr<kv::test::Installation> inst;
     std::unique_ptr<kv::test::ScriptedMessages> messages;
     QPointer<QWidget> w;
+    // The order file held by another workstation (`hold`: how it holds it) while the delivery
+    // line of a pending order is validated: one French message names the order file, not the
+    // window's own, and nothing of the line is written.
+    void expectHeldOrderFileNamed(const char* hold) {
+        kv::test::BusyTimeout shortly(200);  // the window's files open with a short wait
+        QPointer<QWidget> note = deliveryReadyToValidate();
+        ASSERT_FALSE(note.isNull());
+        const QString delivery = find<QLineEdit>(note, "txtno")->text();
+        kv::test::DbHolder other;
+        ASSERT_TRUE(other.hold(QDir(inst->data()).filePath("commande.mdb"), hold, 3000));
+        messages->clear();
+        click(note, "cmdvalide_l");
+        kv::test::settle();
+        EXPECT_EQ(other.finish(), 0);
+        ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
+        const QString said = messages->texts().front();
+        EXPECT_TRUE(said.contains(QStringLiteral("« commande.mdb »"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("bonliv"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("SQLite"))) << said.toStdString();
+        EXPECT_EQ(inst->open("bonliv.mdb")
+                      .scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(inst->open("mondrel.mdb").scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 2);
+        EXPECT_DOUBLE_EQ(inst->open("commande.mdb")
+                             .scalar("select fac_ral from strfacl where fac_no = '000003' and fac_ref = 'CUP-52'")
+                             .toDouble(),
+                         2);
+    }
 };
 
 TEST_F(Attente, UnitsGroupedByOrderReferenceDepotLotAndSterilisation) {
@@ -412,59 +441,12 @@ TEST_F(Attente, ACommittedDeliveryHandOffLeavesTheWindowReadyForTheNextDocument)
     EXPECT_EQ(gv().cre_auto, "");
 }
 
-// The order file held by another workstation while the delivery line of a pending order is
-// validated: one French message names the order file, and nothing of the line is written.
-TEST_F(Attente, ALockedOrderFileIsNamedAndTheDeliveryLineNotWritten) {
-    kv::test::BusyTimeout shortly(200);  // the window's files open with a short wait
-    QPointer<QWidget> note = deliveryReadyToValidate();
-    ASSERT_FALSE(note.isNull());
-    const QString delivery = find<QLineEdit>(note, "txtno")->text();
-    kv::test::DbHolder other;
-    ASSERT_TRUE(other.hold(QDir(inst->data()).filePath("commande.mdb"), "write", 3000));
-    messages->clear();
-    click(note, "cmdvalide_l");
-    kv::test::settle();
-    EXPECT_EQ(other.finish(), 0);
-    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
-    const QString said = messages->texts().front();
-    EXPECT_TRUE(said.contains(QStringLiteral("« commande.mdb »"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("bonliv"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("SQLite"))) << said.toStdString();
-    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
-                  .toInt(),
-              0);
-    EXPECT_EQ(inst->open("mondrel.mdb").scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 2);
-    EXPECT_DOUBLE_EQ(
-        inst->open("commande.mdb").scalar("select fac_ral from strfacl where fac_no = '000003' and fac_ref = 'CUP-52'").toDouble(),
-        2);
-}
+// The order file held by another workstation in a write transaction while the delivery line of
+// a pending order is validated.
+TEST_F(Attente, ALockedOrderFileIsNamedAndTheDeliveryLineNotWritten) { expectHeldOrderFileNamed("write"); }
 
-// The order file held by another workstation in the middle of its commit (which keeps the
-// readers out, unlike a write transaction) while the delivery line is validated: the line's
-// reading of the order file is refused, and the message names that file, not the window's own.
-TEST_F(Attente, AnOrderFileHeldByACommitIsNamedAndTheDeliveryLineNotWritten) {
-    kv::test::BusyTimeout shortly(200);  // the window's files open with a short wait
-    QPointer<QWidget> note = deliveryReadyToValidate();
-    ASSERT_FALSE(note.isNull());
-    const QString delivery = find<QLineEdit>(note, "txtno")->text();
-    kv::test::DbHolder other;
-    ASSERT_TRUE(other.hold(QDir(inst->data()).filePath("commande.mdb"), "commit", 3000));
-    messages->clear();
-    click(note, "cmdvalide_l");
-    kv::test::settle();
-    EXPECT_EQ(other.finish(), 0);
-    ASSERT_EQ(messages->texts().size(), 1) << messages->texts().join("|").toStdString();
-    const QString said = messages->texts().front();
-    EXPECT_TRUE(said.contains(QStringLiteral("« commande.mdb »"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("bonliv"))) << said.toStdString();
-    EXPECT_FALSE(said.contains(QStringLiteral("SQLite"))) << said.toStdString();
-    EXPECT_EQ(inst->open("bonliv.mdb").scalar("select count(*) from strfacl where fac_no = ? and fac_ref = 'CUP-52'", {delivery})
-                  .toInt(),
-              0);
-    EXPECT_EQ(inst->open("mondrel.mdb").scalar("select count(*) from strproduit where tes_vte = 'A'").toInt(), 2);
-    EXPECT_DOUBLE_EQ(
-        inst->open("commande.mdb").scalar("select fac_ral from strfacl where fac_no = '000003' and fac_ref = 'CUP-52'").toDouble(),
-        2);
-}
+// The same file held in the middle of its commit, which keeps the readers out too: the line's
+// reading of the order file is refused, and the message still names that file.
+TEST_F(Attente, AnOrderFileHeldByACommitIsNamedAndTheDeliveryLineNotWritten) { expectHeldOrderFileNamed("commit"); }
 
 }  // namespace

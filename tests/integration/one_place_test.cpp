@@ -50,6 +50,23 @@ protected:
                                         .arg(depot))
             .value(0);
     }
+    // The zone-code file the operator chose, and the run of kind "2" as its window starts it.
+    QString zoneCodeFile(const QByteArray& text) const {
+        const QString path = QDir(data()).filePath(QStringLiteral("zones.csv"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+        return path;
+    }
+    static integration::RunContext zoneCodeRun(const db::Database& mondrel) {
+        integration::RunContext c;
+        c.mondrel = mondrel;
+        c.dataFolder = gv().chemin_data;
+        c.programFolder = gv().chemin_app;
+        c.user = gv().user_abr;
+        c.profile = gv().user_profil;
+        return c;
+    }
 };
 
 // A sold unit whose unsold copy the zone held keeps its sale; a copy that disagrees (its lot
@@ -189,27 +206,15 @@ TEST_F(OnePlace, ZoneCodesMoveTheClientsUnitsAndRefuseAZoneOutsideTheList) {
     ASSERT_EQ(before.doubled(), QStringList());
     const int inPev = count("select count(*) from z_PEV.strproduit where num_dep = '104'");
     ASSERT_GT(inPev, 0);
-    const auto file = [&](const QByteArray& text) {
-        const QString path = QDir(data()).filePath(QStringLiteral("zones.csv"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        return path;
-    };
-    integration::RunContext c;
-    c.mondrel = mondrel();
-    c.dataFolder = gv().chemin_data;
-    c.programFolder = gv().chemin_app;
-    c.user = gv().user_abr;
-    c.profile = gv().user_profil;
-    c.filePath = file("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n13;CLINIQUE;;;;XYZ\n");
+    integration::RunContext c = zoneCodeRun(mondrel());
+    c.filePath = zoneCodeFile("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n13;CLINIQUE;;;;XYZ\n");
     const integration::RunResult refused = integration::run_integration(QStringLiteral("2"), c);
     EXPECT_FALSE(refused.ok);
     EXPECT_NE(refused.message.indexOf("« XYZ » n'est pas une zone de la liste des zones"), -1) << refused.message.toStdString();
     EXPECT_EQ(count("select count(*) from z_PEV.strproduit where num_dep = '104'"), inPev);
     EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000014'").value(0), "PEV");
 
-    c.filePath = file("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n");
+    c.filePath = zoneCodeFile("code;nom;3;4;5;zone\n14;CLINIQUE;;;;KOD\n");
     const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(sqlite_lines(data(), "select clt_zone from strclient where clt_cod = '000014'").value(0), "KOD");
@@ -251,20 +256,8 @@ TEST_F(OnePlace, ZoneCodesMoveOnlyTheClientsOwnUnitsAndCountThemPerFile) {
     QMap<QString, QString> keyOf;
     for (const QString& n : soldTo21 + of22) keyOf.insert(n, key(n));
     const UnitCensus before = unit_census(data());
-    const auto file = [&](const QByteArray& text) {
-        const QString path = QDir(data()).filePath(QStringLiteral("zones.csv"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(text);
-        return path;
-    };
-    integration::RunContext c;
-    c.mondrel = m;
-    c.dataFolder = gv().chemin_data;
-    c.programFolder = gv().chemin_app;
-    c.user = gv().user_abr;
-    c.profile = gv().user_profil;
-    c.filePath = file("code;nom;3;4;5;zone\n20;CLINIQUE;;;;TIR\n22;CLINIQUE;;;;TIR\n");
+    integration::RunContext c = zoneCodeRun(m);
+    c.filePath = zoneCodeFile("code;nom;3;4;5;zone\n20;CLINIQUE;;;;TIR\n22;CLINIQUE;;;;TIR\n");
     const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 2);
