@@ -151,6 +151,9 @@ QWidget* QV_gespose::buildHeader() {
                   {"Client :", 6, 0}, {Txtclt, 6, 1}, {Cmdclt, 6, 2}, {txtnom_aff, 6, 3, 1, 3}, {txtnom, 6, 6, 1, 2},
                   {addresses, 7, 1, 5, 7},
                   {cmdaclt, 12, 1}, {Cmdlclt, 12, 2}});
+    // Rows close together, as the line's below: both stand above the line's buttons on a
+    // laptop's screen.
+    g->setVerticalSpacing(2);
     return Frame1;
 }
 
@@ -224,6 +227,7 @@ QWidget* QV_gespose::buildLine() {
                   {Label9, 2, 2}, {txtlot, 2, 3}, {Label13, 2, 4}, {txtqte, 2, 5},
                   {Cmdfou, 3, 2}, {txtfou, 3, 3}, {txtnfou, 3, 4, 1, 2},
                   {renewalCaption, 4, 2}, {renewal, 4, 3}, {Frame3, 4, 4, 1, 2}});
+    g->setVerticalSpacing(2);
     // Values the line save reads, not shown.
     txtrnv = ui::make_edit("txtrnv", 1, Frame2);
     txtabr = ui::make_edit("txtabr", 0, Frame2);

@@ -168,6 +168,9 @@ void QV_resa::build() {
     // delivery frame beside it keeps its boxes where they were typed. The rows of both frames
     // keep their heights; the room left stays below them.
     ui::keep_place(Frame4);
+    // The address lines stand close together: with a material's card open beside the
+    // interventions, the card's own buttons still show on a laptop's screen.
+    for (QGridLayout* l : {f3, f4}) l->setVerticalSpacing(2);
     f3->setRowStretch(10, 1);
     f4->setRowStretch(8, 1);
     places->addWidget(Frame4);
