@@ -134,7 +134,9 @@ void after_reset(DataGrid* grid, RecordsetModel* model) {
     const auto& cols = model->columns();
     for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
         if (cols[i].width > 0) grid->setColumnWidth(i, cols[i].width);
-        else grid->resizeColumnToContents(i);  // an automatic column fits its texts
+        // An automatic column fits its texts; a hidden one (a sort key the window reads) is
+        // never measured: that measure reads every loaded row at each refresh of the list.
+        else if (!grid->isColumnHidden(i)) grid->resizeColumnToContents(i);
     }
     const db::Recordset rs = model->recordset();
     int row = -1;
