@@ -156,6 +156,12 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return held ? 0 : 1;
     }
+    // KV_BENCH_INTEGRATION=1: the catalogue and the stock takeover alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_INTEGRATION") == 1) {
+        kv::bench::bench_integration(paths);
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
+    }
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
         kv::bench::bench_reservation(paths);

@@ -144,6 +144,12 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
                         {{QStringLiteral("cod_par"), QStringLiteral("'Z'")},
                          {QStringLiteral("num_par"), zone_case(QStringLiteral("i"))},
                          {QStringLiteral("lib_par"), QStringLiteral("'ZONE ' || ") + zone_case(QStringLiteral("i"))}});
+        } else {
+            // Every company holds its own stock in depot 001, which the stock files name.
+            insert_rows(d, file, QStringLiteral("strparam"), 1,
+                        {{QStringLiteral("cod_par"), QStringLiteral("'D'")},
+                         {QStringLiteral("num_par"), QStringLiteral("'001'")},
+                         {QStringLiteral("lib_par"), QStringLiteral("'STOCK PRINCIPAL'")}});
         }
         insert_rows(d, file, QStringLiteral("strclient"), size.clients, clients);
         insert_rows(d, file, QStringLiteral("strsuivilot"), size.lots,
