@@ -2,14 +2,17 @@
 // depot, each placing one unit, invoiced in one run (each invoice one transaction over the
 // invoice database, the confirmations, the units and the invoice counter, the files opened
 // once for the run), beside the same reads and writes done alone through Qt Sql on the same
-// files, one transaction per invoice as well. The confirmation window and the invoicing
-// window are opened before the run, beside their own queries run alone through Qt Sql.
+// files, one transaction per invoice as well. The syncs each invoice asks of the disk are
+// counted beside the baseline's: the commits are the same, so the program may not make more.
+// The confirmation window and the invoicing window are opened before the run, beside their own
+// queries run alone through Qt Sql.
 //
 // Both are measured at two sizes of the company's history, each in a copy of the data folder
 // (the other measurements keep the company as it was): 20,000 invoices of five lines, 5,000
 // confirmations invoiced and 50,000 units in the main database, then sixteen times as many.
 
 #include "bench/bench_support.h"
+#include "bench/bench_syncs.h"
 #include "bench/generate.h"
 #include "confirmations/QV_facpose.h"
 #include "confirmations/QV_gespose.h"
@@ -28,6 +31,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QUrl>
 #include <cstdio>
 
 namespace {
@@ -43,7 +47,11 @@ void bench_pose_read(QSqlQuery& q, const QString& sql, const QVariantList& value
         for (int c = 0; c < columns; ++c) q.value(c);
 }
 
-QString bench_pose_quoted(const QString& path) { return QString(path).replace('\'', QStringLiteral("''")); }
+// A file of the baseline named for the system's own file layer ("unix"), not the program's: the
+// baseline's syncs are the engine's alone.
+QString bench_pose_system_file(const QString& path) {
+    return QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?vfs=unix");
+}
 
 // The confirmations to invoice, made through the entry's own writes: a header numbered from
 // the counter, one line placing one unit of the depot. Returns the confirmations made.
@@ -93,12 +101,18 @@ int bench_pose_make(const kv::db::Database& mondrel, const QString& dataFolder, 
 // unit, client, article and payment mode, then in one transaction over the attached files take
 // the next counter value and write the header and lines the program wrote for that confirmation
 // (the same fields and values), the confirmation's mark and the unit's sale fields. The rows it
-// writes carry numbers of their own, removed after.
-double bench_pose_plain(const QString& dataFolder, const QString& year, const QString& date) {
+// writes carry numbers of their own, removed after. Every one of the four files takes part in
+// each commit, as in the program's: a commit of three files (a write that leaves its row as it
+// was) costs four syncs less. The files are opened through the system's file layer, the engine
+// at its defaults (rollback journal deleted at the commit, full syncs). `syncs` gets the syncs
+// per commit of the timed loop, -1 when they could not be counted.
+double bench_pose_plain(const QString& dataFolder, const QString& year, const QString& date, double& syncs) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_pose"));
-    d.setDatabaseName(dataFolder + QStringLiteral("vente.mdb"));
+    d.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    d.setDatabaseName(bench_pose_system_file(dataFolder + QStringLiteral("vente.mdb")));
     d.open();
     double ms = 0;
+    syncs = -1;
     {
         QSqlQuery q(d);
         kv::bench::plain_exec(q, QStringLiteral("PRAGMA journal_mode=DELETE"));
@@ -106,8 +120,8 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                                                              {"mondrel.mdb", "prod"},
                                                              {"numerotation_fac.mdb", "counter"}};
         for (const auto& [file, schema] : files)
-            kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE '%1' AS %2")
-                                   .arg(bench_pose_quoted(dataFolder + QLatin1String(file)), QLatin1String(schema)));
+            kv::bench::plain_exec(q, QStringLiteral("ATTACH DATABASE ? AS %1").arg(QLatin1String(schema)),
+                                  {bench_pose_system_file(dataFolder + QLatin1String(file))});
         struct Pose {
             QString aa, no, invoice;
         };
@@ -165,6 +179,7 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
         const QVariant counterWas = q.next() ? q.value(0) : QVariant();
         q.finish();
         std::vector<QVariant> soldUnits;
+        const long syncsBefore = kv::bench::syncs_made();
         ms = kv::bench::elapsed_ms([&] {
             int n = 0;
             for (const Pose& p : poses) {
@@ -206,6 +221,8 @@ double bench_pose_plain(const QString& dataFolder, const QString& year, const QS
                 kv::bench::plain_exec(w, QStringLiteral("COMMIT"));
             }
         });
+        if (syncsBefore >= 0 && !poses.empty())
+            syncs = static_cast<double>(kv::bench::syncs_made() - syncsBefore) / static_cast<double>(poses.size());
         std::printf("  (Qt Sql seul : %d en-têtes et %d lignes écrits pour %d confirmations)\n", headersWritten,
                     linesWritten, static_cast<int>(poses.size()));
         kv::bench::plain_exec(q, QStringLiteral("BEGIN"));
@@ -493,7 +510,19 @@ double bench_facpose_window_plain(const QString& dataFolder) {
 struct PoseFigures {
     double run = 0, runPlain = 0, gespose = 0, gesposePlain = 0, facpose = 0, facposePlain = 0;
     long runPeak = 0, gesposePeak = 0, facposePeak = 0;
+    // Syncs per invoice of the first run and of its baseline; -1 when not counted.
+    double runSyncs = -1, plainSyncs = -1;
 };
+
+// The syncs per invoice of the run beside its baseline's, the baseline's count the limit (the
+// same commits cannot cost fewer without less durability). A count that could not be made
+// measured nothing and fails the bench.
+void bench_pose_print_syncs(const QString& what, double run, double plain) {
+    if (!kv::bench::run_done(run > 0 && plain > 0, qPrintable(what), QStringLiteral("syncs non comptés")))
+        return;
+    std::printf("%-46s %9.1f      Qt Sql seul %8.1f      limite %5.1f  %s\n", qPrintable(what), run, plain, plain,
+                kv::bench::verdict(run <= plain));
+}
 
 PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor) {
     PoseFigures f;
@@ -556,6 +585,7 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
         if (i > 0) bench_pose_restore(data, year, kept, result);
         said = 0;
         if (i == 0) kv::bench::reset_peak_memory();
+        const long syncsBefore = kv::bench::syncs_made();
         try {
             f.run = std::min(f.run, kv::bench::elapsed_ms([&] {
                 kv::confirmations::generate_invoices(run, [&](const QString&) { ++said; }, result);
@@ -563,8 +593,14 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
         } catch (const std::exception& e) {
             std::printf("  (facturation : %s)\n", e.what());
         }
-        if (i == 0) f.runPeak = kv::bench::peak_memory_mb();
-        f.runPlain = std::min(f.runPlain, bench_pose_plain(data, year, date));
+        if (i == 0) {
+            f.runPeak = kv::bench::peak_memory_mb();
+            if (syncsBefore >= 0 && result.invoiced > 0)
+                f.runSyncs = static_cast<double>(kv::bench::syncs_made() - syncsBefore) / result.invoiced;
+        }
+        double plainSyncs = -1;
+        f.runPlain = std::min(f.runPlain, bench_pose_plain(data, year, date, plainSyncs));
+        if (i == 0) f.plainSyncs = plainSyncs;
     }
 
     const QString size = QStringLiteral(" (%1x)").arg(factor);
@@ -575,10 +611,13 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
     std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
     kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), f.run, f.runPlain, 1.5 * f.runPlain);
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de la facturation") + size), f.runPeak);
-    std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms, %.2f fois, limite 1,5 ; une validation sur quatre "
+    std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms, rapport %.2f, limite 1,5 ; une validation sur quatre "
                 "fichiers attachés)\n",
                 result.invoiced > 0 ? f.run / result.invoiced : 0, result.invoiced > 0 ? f.runPlain / result.invoiced : 0,
                 f.runPlain > 0 ? f.run / f.runPlain : 0);
+    bench_pose_print_syncs(QStringLiteral("Confirmations : syncs par facture") + size, f.runSyncs, f.plainSyncs);
+    std::printf("  (quatre fichiers par validation, journal supprimé, synchronisation complète : 4 par fichier, "
+                "2 pour le journal maître, 1 pour son dossier après lui)\n");
     std::printf("  (%d confirmations faites, %d facturées, factures %s à %s, %d messages)\n", made, result.invoiced,
                 qPrintable(result.first), qPrintable(result.last), said);
     std::fflush(stdout);

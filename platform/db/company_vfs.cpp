@@ -12,6 +12,7 @@
 // master journal goes with the last of them.
 
 #include "platform/db/db_internal.h"
+#include "platform/db/vfs_layer.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,25 +205,6 @@ int shim_access(sqlite3_vfs*, const char* name, int flags, int* res) {
     return rc;
 }
 
-// Everything else is the system's, called with the system's own structure.
-int shim_full_pathname(sqlite3_vfs*, const char* name, int n, char* out) {
-    return g_system->xFullPathname(g_system, name, n, out);
-}
-void* shim_dl_open(sqlite3_vfs*, const char* name) { return g_system->xDlOpen(g_system, name); }
-void shim_dl_error(sqlite3_vfs*, int n, char* out) { g_system->xDlError(g_system, n, out); }
-void (*shim_dl_sym(sqlite3_vfs*, void* h, const char* sym))(void) { return g_system->xDlSym(g_system, h, sym); }
-void shim_dl_close(sqlite3_vfs*, void* h) { g_system->xDlClose(g_system, h); }
-int shim_randomness(sqlite3_vfs*, int n, char* out) { return g_system->xRandomness(g_system, n, out); }
-int shim_sleep(sqlite3_vfs*, int us) { return g_system->xSleep(g_system, us); }
-int shim_current_time(sqlite3_vfs*, double* t) { return g_system->xCurrentTime(g_system, t); }
-int shim_last_error(sqlite3_vfs*, int n, char* out) { return g_system->xGetLastError(g_system, n, out); }
-int shim_current_time64(sqlite3_vfs*, sqlite3_int64* t) { return g_system->xCurrentTimeInt64(g_system, t); }
-int shim_set_call(sqlite3_vfs*, const char* name, sqlite3_syscall_ptr p) {
-    return g_system->xSetSystemCall(g_system, name, p);
-}
-sqlite3_syscall_ptr shim_get_call(sqlite3_vfs*, const char* name) { return g_system->xGetSystemCall(g_system, name); }
-const char* shim_next_call(sqlite3_vfs*, const char* name) { return g_system->xNextSystemCall(g_system, name); }
-
 }  // namespace
 
 void install_company_vfs() {
@@ -231,27 +213,11 @@ void install_company_vfs() {
         sqlite3_vfs* system = sqlite3_vfs_find(nullptr);
         if (!system || std::strcmp(system->zName, kVfsName) == 0) return;
         g_system = system;
-        g_vfs = *system;
-        g_vfs.pNext = nullptr;
-        g_vfs.zName = kVfsName;
+        // Everything else is the system's, called with the system's own structure.
+        g_vfs = layer_above(system, kVfsName);
         g_vfs.xOpen = shim_open;
         g_vfs.xDelete = shim_delete;
         g_vfs.xAccess = shim_access;
-        g_vfs.xFullPathname = shim_full_pathname;
-        g_vfs.xDlOpen = system->xDlOpen ? shim_dl_open : nullptr;
-        g_vfs.xDlError = system->xDlError ? shim_dl_error : nullptr;
-        g_vfs.xDlSym = system->xDlSym ? shim_dl_sym : nullptr;
-        g_vfs.xDlClose = system->xDlClose ? shim_dl_close : nullptr;
-        g_vfs.xRandomness = shim_randomness;
-        g_vfs.xSleep = shim_sleep;
-        g_vfs.xCurrentTime = shim_current_time;
-        g_vfs.xGetLastError = shim_last_error;
-        if (system->iVersion >= 2) g_vfs.xCurrentTimeInt64 = system->xCurrentTimeInt64 ? shim_current_time64 : nullptr;
-        if (system->iVersion >= 3) {
-            g_vfs.xSetSystemCall = system->xSetSystemCall ? shim_set_call : nullptr;
-            g_vfs.xGetSystemCall = system->xGetSystemCall ? shim_get_call : nullptr;
-            g_vfs.xNextSystemCall = system->xNextSystemCall ? shim_next_call : nullptr;
-        }
         sqlite3_vfs_register(&g_vfs, 1);
     });
 }

@@ -675,7 +675,7 @@ qint64 statements_run() { return g_statementsRun; }
 
 int busy_timeout() { return g_busyTimeout; }
 
-void use_unsynchronised_writes_for_tests() { g_unsynchronised = true; }
+void use_unsynchronised_writes_for_tests(bool unsynchronised) { g_unsynchronised = unsynchronised; }
 
 QString like_escape(const QString& text) {
     QString out;

@@ -485,7 +485,8 @@ struct MarkerHolder {
 std::vector<MarkerHolder> marker_holders(const QString& databasePath);
 
 // Test runs only: connections opened from now on do not wait for the disk at each commit
-// (synchronous=OFF). A killed process still loses nothing; only a power cut could.
-void use_unsynchronised_writes_for_tests();
+// (synchronous=OFF). A killed process still loses nothing; only a power cut could. Called with
+// false, the connections opened from then on wait for it again, as the program's do.
+void use_unsynchronised_writes_for_tests(bool unsynchronised = true);
 
 }  // namespace kv::db

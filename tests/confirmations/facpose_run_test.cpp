@@ -6,6 +6,7 @@
 #include "confirmations/facpose_rules.h"
 #include "confirmations/pose_store.h"
 #include "reference/due_date.h"
+#include "tests/support/commit_watch.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -467,6 +468,42 @@ TEST_F(FacposeWindow, ARunOpensItsFilesOnceWhateverTheNumberOfItsInvoices) {
     EXPECT_EQ(counterValue(), "000048");
     EXPECT_EQ(confField("2026", "000035", "numero_fac"), "000048");
     EXPECT_EQ(units(mondrel, "nbl_dep in ('000030', '000035') and tes_vte = 'O' and num_vte in ('000043', '000048')"), 2);
+}
+
+// Each invoice is one commit over its four files (the invoices, the confirmations, the units
+// and the counter), made durable as the engine makes a commit of several files: no commit of
+// its own for the number, none per statement, none into another file; each journal synced
+// twice (its pages, then its header) before the database files, the master journal synced, and
+// every journal deleted at the commit's end.
+TEST_F(FacposeWindow, EachInvoiceIsOneDurableCommitOverItsFourFiles) {
+    confirmations::InvoicingResult result;
+    CommitWatch::Seen seen;
+    {
+        // The run's files opened as the program opens them: waiting for the disk at each commit.
+        struct SyncedWrites {
+            SyncedWrites() { db::use_unsynchronised_writes_for_tests(false); }
+            ~SyncedWrites() { db::use_unsynchronised_writes_for_tests(); }
+        } const synced;
+        const CommitWatch watch;
+        confirmations::generate_invoices(company_run("16/03/2026"), [](const QString&) {}, result);
+        seen = watch.seen();
+    }
+    ASSERT_EQ(result.invoiced, 2);
+    const QStringList four = {"cdekstr.mdb", "mondrel.mdb", "numerotation_fac.mdb", "vente.mdb"};
+    ASSERT_EQ(seen.commits.size(), 2) << seen.journalsCreated.join(' ').toStdString();
+    for (const CommitWatch::Commit& c : seen.commits) {
+        EXPECT_EQ(c.files, four);
+        EXPECT_EQ(c.masterJournals, 1);
+    }
+    EXPECT_EQ(seen.journalsCreated.size(), 8);
+    EXPECT_EQ(seen.masterJournalsCreated, 2);
+    EXPECT_EQ(seen.masterJournalSyncs, 2);
+    EXPECT_EQ(seen.journalSyncs, 2 * 8);
+    EXPECT_EQ(seen.databaseSyncs, 8);
+    EXPECT_EQ(seen.journalsDeleted, 8);
+    EXPECT_EQ(seen.masterJournalsDeleted, 2);
+    EXPECT_EQ(counterValue(), "000043");
+    EXPECT_EQ(confField("2026", "000021", "numero_fac"), "000043");
 }
 
 TEST_F(FacposeWindow, SelectionRefusalsAndAMissingCounter) {
