@@ -16,17 +16,19 @@ namespace kv::bench {
 void bench_client_window(const data::InstallationPaths& paths, int size, SizedFigures& figures) {
     double first = 0, worst = 0;
     constexpr int kOpenings = 4;
-    for (int i = 0; i < kOpenings; ++i) {
-        master::QV_cltges* w = nullptr;
-        const double ms = elapsed_shown_ms([&] {
-            w = new master::QV_cltges;
-            w->show();
-        });
-        if (i == 0) first = ms;
-        worst = std::max(worst, ms);
-        w->close();
-        QApplication::processEvents();
-    }
+    const long peak = run_peak_mb([&] {
+        for (int i = 0; i < kOpenings; ++i) {
+            master::QV_cltges* w = nullptr;
+            const double ms = elapsed_shown_ms([&] {
+                w = new master::QV_cltges;
+                w->show();
+            });
+            if (i == 0) first = ms;
+            worst = std::max(worst, ms);
+            w->close();
+            QApplication::processEvents();
+        }
+    });
     double base = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_clients"));
@@ -40,7 +42,7 @@ void bench_client_window(const data::InstallationPaths& paths, int size, SizedFi
         d.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_clients"));
-    figures.record(QStringLiteral("Gestion des Clients : chaque ouverture"), 100, size, worst, base, process_peak_mb(),
+    figures.record(QStringLiteral("Gestion des Clients : chaque ouverture"), 100, size, worst, base, peak,
                    QStringLiteral("première %1 ms, la plus lente de %2").arg(first, 0, 'f', 1).arg(kOpenings));
     figures.at(QStringLiteral("Gestion des Clients : chaque ouverture"), 100).limitAtBothSizes = true;
 }

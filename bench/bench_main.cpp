@@ -106,7 +106,14 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-// The process's peak so far, after each group, so that the group that raises it shows.
+// The highest peak of a group of figures, which the bench holds to the memory limit.
+long& highest_group_peak() {
+    static long peak = 0;
+    return peak;
+}
+
+// The group's own peak and the process's so far, after each group, so that the group that
+// raises either shows.
 void print_peak(const char* group) {
     // The resident memory now, split between the heap and the mapped files (libraries, fonts).
     QString now;
@@ -116,7 +123,11 @@ void print_peak(const char* group) {
             if (line.startsWith("RssAnon:") || line.startsWith("RssFile:"))
                 now += QStringLiteral(" ; ") + QString::fromLatin1(line.simplified());
     }
-    std::printf("  (mémoire maximale après %s : %ld Mo%s)\n", group, kv::bench::process_peak_mb(), qPrintable(now));
+    const long process = kv::bench::process_peak_mb();
+    const long own = kv::bench::take_group_peak();
+    highest_group_peak() = std::max(highest_group_peak(), own);
+    std::printf("  (mémoire maximale de %s : %ld Mo ; du processus jusqu'ici : %ld Mo%s)\n", group, own, process,
+                qPrintable(now));
 }
 
 }  // namespace
@@ -401,9 +412,10 @@ int main(int argc, char** argv) {
     kv::bench::bench_documents_again(paths);
     kv::bench::bench_scale(paths);
 
-    const long peak = kv::bench::process_peak_mb();
     std::printf("\n");
-    kv::bench::print_memory("Mémoire maximale du processus", peak);
+    kv::bench::print_memory("Mémoire maximale d'un groupe", highest_group_peak());
+    std::printf("  (mémoire maximale du processus, tous les groupes enchaînés : %ld Mo)\n",
+                kv::bench::process_peak_mb());
     std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
     kv::ui::set_message_seam(nullptr);
     return kv::bench::bench_exit_code();

@@ -148,13 +148,30 @@ inline long& peak_before_resets() {
 // The peak of the whole process so far, whatever runs reset their own.
 inline long process_peak_mb() { return std::max(peak_before_resets(), peak_memory_mb()); }
 
+// The highest mark of the group of figures under way, whatever runs reset their own.
+inline long& group_peak_before_resets() {
+    static long peak = 0;
+    return peak;
+}
+
 // The mark reset before a run whose own peak is measured ("5" written to /proc/self/clear_refs):
 // the heap earlier work freed is given back first, so that the peak is the run's.
 inline void reset_peak_memory() {
     peak_before_resets() = process_peak_mb();
+    group_peak_before_resets() = std::max(group_peak_before_resets(), peak_memory_mb());
     malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// The peak of the group of figures just ended, its generated company included, then the mark
+// reset for the next group: each group is the work of one desk's session, not the sum of the
+// heap every earlier group left behind.
+inline long take_group_peak() {
+    const long peak = std::max(group_peak_before_resets(), peak_memory_mb());
+    reset_peak_memory();
+    group_peak_before_resets() = 0;
+    return peak;
 }
 
 // The peak resident memory of one piece of work, in Mo.
