@@ -1,7 +1,6 @@
 #include "platform/print/printer.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -381,7 +380,7 @@ public:
 
     void begin(const JobSettings& s, Where) override {
         orient(s.orientation);
-        if (spool_) spool_->flush();
+        flushSpool();
         const bool earlier = mode_ == PdfFile::Run && spool_ && spool_->size() > 0;
         // A file that cannot be written is said before anything is drawn.
         if (!earlier) {
@@ -449,7 +448,7 @@ public:
         if (!hadOutput || !painter_.isActive()) return;
         painter_.end();
         out_.reset();
-        if (spool_) spool_->flush();
+        flushSpool();
         // The complete file takes the place of the one written before (or of the probe).
         QFile::remove(path_);
         if (!QFile::rename(workPath(), path_)) {
@@ -461,6 +460,7 @@ public:
         if (!hadOutput) return;
         // The abandoned document's pages go; the documents ended before it stay as written.
         dropWork();
+        pending_.clear();
         if (spool_) {
             spool_->flush();
             spool_->resize(documentStart_);
@@ -478,6 +478,16 @@ private:
         QImage image;
         int width = 1;  // Sheet: the orientation; Picture, Text: its picture's, its font's number
     };
+    // A mark as the spool keeps it, followed by the text's UTF-16 code units: written and read
+    // back as it is in memory, the spool being read by the process that wrote it.
+    struct Record {
+        double ax, ay, bx, by;
+        qint32 width;
+        qint32 color;  // Text: the colour's number among the run's
+        qint32 chars;  // Text: the length of its text
+        quint8 kind;
+    };
+    static constexpr qsizetype kSpoolBlock = 256 * 1024;  // marks kept in memory before a write
 
     PrintError unavailable() const {
         return PrintError(err::PdfUnavailable,
@@ -538,41 +548,72 @@ private:
         ascents_.push_back(-1);
         return lastFont_ = static_cast<int>(fonts_.size() - 1);
     }
-    // Drawn at once, and kept in the run's spool for the documents after it (a picture and a
-    // font by their numbers among the run's, in `width`).
+    // The number of a text colour among the run's (nearly always the first, black).
+    int runColor(const QColor& color) {
+        if (lastColor_ >= 0 && colors_[static_cast<size_t>(lastColor_)] == color) return lastColor_;
+        for (size_t i = 0; i < colors_.size(); ++i)
+            if (colors_[i] == color) return lastColor_ = static_cast<int>(i);
+        colors_.push_back(color);
+        return lastColor_ = static_cast<int>(colors_.size() - 1);
+    }
+    // Drawn at once, and kept in the run's spool for the documents after it (a picture, a font
+    // and a colour by their numbers among the run's). The records gather in memory and go to
+    // the spool file a block at a time.
     void put(const Mark& m) {
         draw(m);
-        if (spool_) {
-            QDataStream s(spool_.get());
-            s << static_cast<quint8>(m.kind) << m.a << m.b << qint32(m.width);
-            if (m.kind == Mark::Text) s << m.color << m.text;
+        if (!spool_) return;
+        Record r{};
+        r.ax = m.a.x();
+        r.ay = m.a.y();
+        r.bx = m.b.x();
+        r.by = m.b.y();
+        r.width = m.width;
+        r.kind = static_cast<quint8>(m.kind);
+        if (m.kind == Mark::Text) {
+            r.color = runColor(m.color);
+            r.chars = static_cast<qint32>(m.text.size());
         }
+        pending_.append(reinterpret_cast<const char*>(&r), sizeof r);
+        if (r.chars > 0)
+            pending_.append(reinterpret_cast<const char*>(m.text.constData()), m.text.size() * qsizetype(sizeof(QChar)));
+        if (pending_.size() >= kSpoolBlock) flushSpool();
+    }
+    void flushSpool() {
+        if (!spool_ || pending_.isEmpty()) return;
+        const bool written = spool_->write(pending_) == pending_.size();
+        pending_.clear();
+        if (!written) throw unavailable();
     }
     // The pages of the documents ended before, drawn again at the start of the work file.
     void replay() {
+        flushSpool();
         spool_->flush();
         QFile in(spool_->fileName());
         if (!in.open(QIODevice::ReadOnly)) throw unavailable();
-        QDataStream s(&in);
         const qint64 end = spool_->size();
-        while (in.pos() < end && s.status() == QDataStream::Ok) {
+        while (in.pos() < end) {
+            Record r;
+            if (in.read(reinterpret_cast<char*>(&r), sizeof r) != qint64(sizeof r)) throw unavailable();
             Mark m;
-            quint8 kind = 0;
-            qint32 width = 1;
-            s >> kind >> m.a >> m.b >> width;
-            m.kind = static_cast<Mark::Kind>(kind);
-            m.width = width;
+            m.kind = static_cast<Mark::Kind>(r.kind);
+            m.a = QPointF(r.ax, r.ay);
+            m.b = QPointF(r.bx, r.by);
+            m.width = r.width;
             if (m.kind == Mark::Text) {
-                s >> m.color >> m.text;
-                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size()) throw unavailable();
+                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size() || r.color < 0 ||
+                    static_cast<size_t>(r.color) >= colors_.size() || r.chars < 0)
+                    throw unavailable();
+                m.color = colors_[static_cast<size_t>(r.color)];
+                m.text.resize(r.chars);
+                const qint64 bytes = qint64(r.chars) * qint64(sizeof(QChar));
+                if (in.read(reinterpret_cast<char*>(m.text.data()), bytes) != bytes) throw unavailable();
             }
             if (m.kind == Mark::Picture) {
                 if (m.width < 0 || static_cast<size_t>(m.width) >= pictures_.size()) throw unavailable();
                 m.image = pictures_[static_cast<size_t>(m.width)];
             }
-            if (s.status() == QDataStream::Ok) draw(m);
+            draw(m);
         }
-        if (s.status() != QDataStream::Ok) throw unavailable();
     }
 
     void draw(const Mark& m) {
@@ -637,6 +678,9 @@ private:
     QHash<qint64, int> pictureKeys_;         // a picture's cache key: its number
     std::vector<QFont> fonts_;               // the run's fonts, each once, by number
     std::vector<double> ascents_;            // their ascent on the pages (-1 until drawn)
+    std::vector<QColor> colors_;             // the run's text colours, each once, by number
+    int lastColor_ = -1;                     // the colour of the last text spooled
+    QByteArray pending_;                     // records not yet written to the spool
     int lastFont_ = -1;                      // the font of the last text given
     int painterFont_ = -1;                   // the painter's font and pen now
     QColor painterColor_;

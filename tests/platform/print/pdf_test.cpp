@@ -340,6 +340,73 @@ TEST_F(PdfJob, TextIsPaintedInItsForeColourAndTheNextInBlackAgain) {
     EXPECT_TRUE(pdf_text(file("colour.pdf"), 1).contains("TEXTE ROUGE"));
 }
 
+// The words of some pages with their boxes, as pdftotext places them.
+QStringList pdf_words(const QString& file, int first, int last) {
+    QStringList words;
+    for (const QString& line : run("pdftotext", {"-bbox", "-f", QString::number(first), "-l", QString::number(last), file, "-"})
+                                   .split('\n'))
+        if (line.trimmed().startsWith("<word")) words << line.trimmed();
+    return words;
+}
+
+// The pages of the documents ended before are drawn again at the start of the file when a
+// later document of the run ends: the same words at the same places, in the same colours and
+// the same fonts, with the rules and boxes, also for a document whose marks are many more than
+// the run keeps in memory before writing them to its spool.
+TEST_F(PdfJob, TheEarlierDocumentsOfARunAreDrawnAgainAsTheyWereDrawnFirst) {
+    auto p = Printer::makePdf(file("run.pdf"));
+    p->setFontName("Arial");
+    p->setFontSize(14);
+    p->setCurrentX(100);
+    p->setCurrentY(1000);
+    p->print("TEXTE NOIR");
+    p->setForeColor(QColor(255, 0, 0));
+    p->setFontBold(true);
+    p->setCurrentX(100);
+    p->setCurrentY(2000);
+    p->print(QStringLiteral("Été ROUGE œuvre"));
+    p->setForeColor(QColor(0, 0, 255));
+    p->setFontName("Courier New");
+    p->setCurrentX(6000);
+    p->setCurrentY(2000);
+    p->print(QStringLiteral("BLEU"));
+    p->setForeColor(Qt::black);
+    p->setFontBold(false);
+    p->setDrawWidth(4);
+    p->line(0, 2600, 4000, 2600);
+    p->box(5000, 3000, 8000, 4000);
+    p->filledBox(9000, 3000, 9500, 3500);
+    p->setFontName("Arial Narrow");
+    p->setFontSize(6);
+    for (int page = 1; page <= 4; ++page) {
+        p->newPage();
+        for (int line = 0; line < 70; ++line)
+            for (int column = 0; column < 17; ++column) {
+                p->setCurrentX(column * 640);
+                p->setCurrentY(line * 200);
+                p->print(QStringLiteral("p%1l%2c%3").arg(page).arg(line).arg(column));
+            }
+    }
+    p->endDoc();
+    ASSERT_TRUE(QFile::copy(file("run.pdf"), file("first.pdf")));
+    p->setFontSize(10);
+    p->print("document suivant");
+    p->endDoc();
+
+    ASSERT_EQ(pdf_pages(file("run.pdf")), 6);
+    const QStringList first = pdf_words(file("first.pdf"), 1, 5);
+    EXPECT_EQ(first.size(), 6 + 4 * 70 * 17);
+    EXPECT_EQ(pdf_words(file("run.pdf"), 1, 5), first);
+    EXPECT_TRUE(pdf_text(file("run.pdf"), 6).contains("document suivant"));
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("run")})
+        run("pdftoppm", {"-f", "1", "-l", "1", "-r", "100", "-png", "-singlefile", file(name + ".pdf"), file(name)});
+    const QImage before(file("first.png")), again(file("run.png"));
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(again, before);
+    EXPECT_GT(ink_in(again, QRectF(0, 2000, 4000, 400)).red, 50);
+    EXPECT_GT(ink_in(again, QRectF(0, 2550, 4000, 100)).black, 20);
+}
+
 TEST_F(PdfJob, KillDocLeavesNoFileAndAnEmptyJobWritesNone) {
     auto p = Printer::makePdf(file("killed.pdf"));
     p->print("abandon");
