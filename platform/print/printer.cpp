@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImageReader>
 #include <QPageLayout>
@@ -15,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -616,6 +618,53 @@ private:
         }
     }
 
+    // The glyphs of a text the run prints again and again in one font (the column marks, the
+    // rules, the headings of every page), shaped once: shaping is most of the cost of drawing a
+    // text. A text is shaped here at its second drawing, one printed once being drawn as it
+    // comes. Only a text that is one run of glyphs of the font itself on one baseline is kept,
+    // with its glyphs placed from the start of that baseline, so that it is drawn exactly as
+    // drawText() draws it; any other (a character taken from another font, an underline, a
+    // tab) is drawn by drawText() each time.
+    const QGlyphRun* shaped(int font, const QString& text) {
+        const std::pair<int, QString> key{font, text};
+        auto known = shapes_.find(key);
+        if (known == shapes_.end()) {
+            if (shapes_.size() >= kShapesKept) shapes_.clear();
+            shapes_.insert(key, std::nullopt);  // seen once
+            return nullptr;
+        }
+        if (known->has_value()) return known->value().glyphIndexes().isEmpty() ? nullptr : &known->value();
+        QGlyphRun run;  // none: drawn by drawText()
+        const QFont& f = painter_.font();
+        if (!f.underline() && !f.strikeOut() && !f.overline() && !text.contains(QLatin1Char('\t'))) {
+            QTextLayout layout(text, f, out_.get());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTextDirection(Qt::LeftToRight);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid()) line.setLineWidth(1e9);
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.size() == 1 && !runs.front().positions().isEmpty() && line.isValid() && line.x() == 0) {
+                QList<QPointF> positions = runs.front().positions();
+                const double y = positions.front().y();
+                bool flat = true;
+                for (QPointF& at : positions) {
+                    flat = flat && at.y() == y;
+                    at.ry() -= y;
+                }
+                if (flat) {
+                    run = runs.front();
+                    run.setPositions(positions);
+                }
+            }
+        }
+        known.value() = run;
+        return run.glyphIndexes().isEmpty() ? nullptr : &known.value().value();
+    }
+
     void draw(const Mark& m) {
         QPrinter& out = *out_;
         const double k = out.resolution() / kTwipsPerInch;
@@ -641,7 +690,11 @@ private:
             }
             if (ascents_[f] < 0) ascents_[f] = QFontMetricsF(fonts_[f], &out).ascent();
             const QPointF p = dev(m.a);
-            painter_.drawText(QPointF(p.x(), p.y() + ascents_[f]), m.text);
+            const QPointF baseline(p.x(), p.y() + ascents_[f]);
+            if (const QGlyphRun* run = shaped(m.width, m.text))
+                painter_.drawGlyphRun(baseline, *run);
+            else
+                painter_.drawText(baseline, m.text);
             return;
         }
         case Mark::Picture:
@@ -681,6 +734,9 @@ private:
     std::vector<QColor> colors_;             // the run's text colours, each once, by number
     int lastColor_ = -1;                     // the colour of the last text spooled
     QByteArray pending_;                     // records not yet written to the spool
+    static constexpr qsizetype kShapesKept = 4096;
+    // Texts by font and text: seen once (no value), or shaped (no glyphs: not to be shaped).
+    QHash<std::pair<int, QString>, std::optional<QGlyphRun>> shapes_;
     int lastFont_ = -1;                      // the font of the last text given
     int painterFont_ = -1;                   // the painter's font and pen now
     QColor painterColor_;

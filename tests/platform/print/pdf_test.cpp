@@ -407,6 +407,53 @@ TEST_F(PdfJob, TheEarlierDocumentsOfARunAreDrawnAgainAsTheyWereDrawnFirst) {
     EXPECT_GT(ink_in(again, QRectF(0, 2550, 4000, 100)).black, 20);
 }
 
+// A text printed again and again in a font is drawn the same each time: at its first
+// drawing, at its second and after, whatever it holds (accents, a ligature, a long rule,
+// spaces, a tab, a character that the font lacks) and whatever its font (bold, underlined).
+TEST_F(PdfJob, ATextPrintedAgainIsDrawnAsAtItsFirstDrawing) {
+    struct Case {
+        const char* font;
+        double size;
+        bool bold, underline;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Arial", 10, false, false, QStringLiteral("|")},
+        {"Arial Narrow", 8, false, false, QString(153, QLatin1Char('_'))},
+        {"Arial Narrow", 9, true, false, QStringLiteral("Désignation  Référence œuvre")},
+        {"Times New Roman", 12, false, false, QStringLiteral("fichier officiel affiné")},
+        {"Courier New", 9, false, false, QStringLiteral("  12,50 EUR  ")},
+        {"Arial", 11, false, true, QStringLiteral("CLIENT N° : 000001")},
+        {"Arial", 10, false, false, QStringLiteral("avant\taprès")},
+        {"Arial", 10, false, false, QStringLiteral("prix \u2192 \u6F22\u5B57 fin")},
+    };
+    auto p = Printer::makePdf(file("again.pdf"));
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) p->newPage();
+        double y = 500;
+        for (const Case& c : cases) {
+            p->setFontName(c.font);
+            p->setFontSize(c.size);
+            p->setFontBold(c.bold);
+            p->setFontUnderline(c.underline);
+            p->setCurrentX(300.5);
+            p->setCurrentY(y);
+            p->print(c.text);
+            y += 600.25;
+        }
+    }
+    p->endDoc();
+    ASSERT_EQ(pdf_pages(file("again.pdf")), 3);
+    const QStringList first = pdf_words(file("again.pdf"), 1, 1);
+    EXPECT_GE(first.size(), 15);
+    for (int page = 2; page <= 3; ++page) EXPECT_EQ(pdf_words(file("again.pdf"), page, page), first) << page;
+    run("pdftoppm", {"-r", "150", "-png", file("again.pdf"), file("again")});
+    const QImage one(file("again-1.png"));
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(QImage(file("again-2.png")), one);
+    EXPECT_EQ(QImage(file("again-3.png")), one);
+}
+
 TEST_F(PdfJob, KillDocLeavesNoFileAndAnEmptyJobWritesNone) {
     auto p = Printer::makePdf(file("killed.pdf"));
     p->print("abandon");
