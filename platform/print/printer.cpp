@@ -382,17 +382,12 @@ public:
 
     void begin(const JobSettings& s, Where) override {
         orient(s.orientation);
-        flushSpool();
-        const bool earlier = mode_ == PdfFile::Run && spool_ && spool_->size() > 0;
+        const bool earlier = mode_ == PdfFile::Run && spooled() > 0;
         // A file that cannot be written is said before anything is drawn.
         if (!earlier) {
             QFile probe(path_);
             if (!probe.open(QIODevice::WriteOnly)) throw unavailable();
             probe.close();
-        }
-        if (mode_ == PdfFile::Run && !spool_) {
-            spool_ = std::make_unique<QTemporaryFile>();
-            if (!spool_->open()) throw unavailable();
         }
         out_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         out_->setOutputFormat(QPrinter::PdfFormat);
@@ -407,7 +402,7 @@ public:
         painterFont_ = -1;
         penIsText_ = false;
         if (earlier) replay();
-        documentStart_ = spool_ ? spool_->size() : 0;
+        documentStart_ = spooled();
         if (!earlier) firstOrientation_ = orientation_;
         startSheet(orientation_);
     }
@@ -436,7 +431,7 @@ public:
         m.kind = Mark::Picture;
         m.a = at.topLeft();
         m.b = at.bottomRight();
-        if (spool_) {
+        if (mode_ == PdfFile::Run) {
             // The run's copy of the picture is drawn, so that every page refers to one picture
             // of the file, and the spool keeps only its number.
             m.width = runPicture(image);
@@ -450,7 +445,6 @@ public:
         if (!hadOutput || !painter_.isActive()) return;
         painter_.end();
         out_.reset();
-        flushSpool();
         // The complete file takes the place of the one written before (or of the probe).
         QFile::remove(path_);
         if (!QFile::rename(workPath(), path_)) {
@@ -462,13 +456,17 @@ public:
         if (!hadOutput) return;
         // The abandoned document's pages go; the documents ended before it stay as written.
         dropWork();
-        pending_.clear();
-        if (spool_) {
-            spool_->flush();
-            spool_->resize(documentStart_);
-            spool_->seek(documentStart_);
+        if (mode_ == PdfFile::Run) {
+            const qint64 written = spool_ ? spool_->size() : 0;
+            if (documentStart_ >= written) {
+                pending_.truncate(documentStart_ - written);
+            } else {
+                pending_.clear();
+                spool_->resize(documentStart_);
+                spool_->seek(documentStart_);
+            }
         }
-        if (!spool_ || spool_->size() == 0) QFile::remove(path_);
+        if (spooled() == 0) QFile::remove(path_);
     }
 
 private:
@@ -560,10 +558,10 @@ private:
     }
     // Drawn at once, and kept in the run's spool for the documents after it (a picture, a font
     // and a colour by their numbers among the run's). The records gather in memory and go to
-    // the spool file a block at a time.
+    // the spool file a block at a time, the file made with the first block.
     void put(const Mark& m) {
         draw(m);
-        if (!spool_) return;
+        if (mode_ != PdfFile::Run) return;
         Record r{};
         r.ax = m.a.x();
         r.ay = m.a.y();
@@ -580,8 +578,15 @@ private:
             pending_.append(reinterpret_cast<const char*>(m.text.constData()), m.text.size() * qsizetype(sizeof(QChar)));
         if (pending_.size() >= kSpoolBlock) flushSpool();
     }
+    // The marks spooled so far, in bytes, written or still in memory (a run of a few pages never
+    // needs its spool file).
+    qint64 spooled() const { return (spool_ ? spool_->size() : 0) + pending_.size(); }
     void flushSpool() {
-        if (!spool_ || pending_.isEmpty()) return;
+        if (pending_.isEmpty()) return;
+        if (!spool_) {
+            spool_ = std::make_unique<QTemporaryFile>();
+            if (!spool_->open()) throw unavailable();
+        }
         const bool written = spool_->write(pending_) == pending_.size();
         pending_.clear();
         if (!written) throw unavailable();
@@ -589,6 +594,7 @@ private:
     // The pages of the documents ended before, drawn again at the start of the work file.
     void replay() {
         flushSpool();
+        if (!spool_) return;
         spool_->flush();
         QFile in(spool_->fileName());
         if (!in.open(QIODevice::ReadOnly)) throw unavailable();

@@ -352,7 +352,7 @@ QStringList pdf_words(const QString& file, int first, int last) {
 // The pages of the documents ended before are drawn again at the start of the file when a
 // later document of the run ends: the same words at the same places, in the same colours and
 // the same fonts, with the rules and boxes, also for a document whose marks are many more than
-// the run keeps in memory before writing them to its spool.
+// the run keeps in memory before writing them to its spool, and after documents abandoned.
 TEST_F(PdfJob, TheEarlierDocumentsOfARunAreDrawnAgainAsTheyWereDrawnFirst) {
     auto p = Printer::makePdf(file("run.pdf"));
     p->setFontName("Arial");
@@ -389,6 +389,17 @@ TEST_F(PdfJob, TheEarlierDocumentsOfARunAreDrawnAgainAsTheyWereDrawnFirst) {
     }
     p->endDoc();
     ASSERT_TRUE(QFile::copy(file("run.pdf"), file("first.pdf")));
+    // Two documents abandoned, one short and one of more marks than the run keeps in memory:
+    // the next document follows the first as if they had never been.
+    for (int lines : {1, 6000}) {
+        for (int line = 0; line < lines; ++line) {
+            if (line % 70 == 0 && line > 0) p->newPage();
+            p->setCurrentX(0);
+            p->setCurrentY(line % 70 * 200);
+            p->print(QStringLiteral("abandon %1").arg(line));
+        }
+        p->killDoc();
+    }
     p->setFontSize(10);
     p->print("document suivant");
     p->endDoc();
