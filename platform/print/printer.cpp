@@ -627,10 +627,10 @@ private:
     // The glyphs of a text the run prints again and again in one font (the column marks, the
     // rules, the headings of every page), shaped once: shaping is most of the cost of drawing a
     // text. A text is shaped here at its second drawing, one printed once being drawn as it
-    // comes. Only a text that is one run of glyphs of the font itself on one baseline is kept,
-    // with its glyphs placed from the start of that baseline, so that it is drawn exactly as
-    // drawText() draws it; any other (a character taken from another font, an underline, a
-    // tab) is drawn by drawText() each time.
+    // comes. Only a text that is one run of glyphs of one font on one baseline is kept, with its
+    // glyphs placed from the start of that baseline, so that it is drawn exactly as drawText()
+    // draws it; any other (some of its characters taken from another font, an underlined font,
+    // a tab) is drawn by drawText() each time.
     const QGlyphRun* shaped(int font, const QString& text) {
         const std::pair<int, QString> key{font, text};
         auto known = shapes_.find(key);
