@@ -186,10 +186,7 @@ void EditionEngine::codes_lpp(const QString& tip) {
         if (k > 0) Y += 200;
         const QString& code = codes[k];
         // The label of the first row of strlpp holding the code; a code without a row has none.
-        db::Recordset rs10 = Db2.openRecordset(
-            QStringLiteral("select lpp_lib from strlpp where lpp_code = ? order by rowid"), {code});
-        xlib = rs10.eof() ? QString() : rs10.text(QStringLiteral("lpp_lib"));
-        rs10.close();
+        xlib = lookup(QStringLiteral("select lpp_lib from strlpp where lpp_code = ? order by rowid"), code).toString();
         // A complete symbol that scans, where the code's readable text stood; the code in
         // plain characters under its bars.
         barcode::draw_code128(p(), 5800, Y, code, {15, 300, true, 6});

@@ -120,10 +120,10 @@ void EditionEngine::barcodeClientLine(const EditionRow& h, double x, double gap)
     Y += gap;
     text(x, Y, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
     if (profile_.barcode.vatNumberEveryCompany || ctx_.nomSte != QLatin1String("TAMBRIX")) {
-        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
-                                            {h.text(QStringLiteral("fac_clt"))});
-        if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
-            text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+        const QString nic = lookup(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
+                                   h.text(QStringLiteral("fac_clt")))
+                                .toString();
+        if (!nic.trimmed().isEmpty()) text(6500, Y, QStringLiteral(" N° Intracommunautaire : ") + nic);
     }
 }
 
@@ -244,9 +244,9 @@ void EditionEngine::entete_barre() {
     barcodeClientLine(h, g.blockX, kj ? 1200 : 400);
     if (profile_.distributorLines) {
         // Told again on every page, from the client of the document.
-        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_fam from strclient where clt_cod = ? order by rowid"),
-                                            {h.text(QStringLiteral("fac_clt"))});
-        xdistri_ = !c.eof() && c.text(QStringLiteral("clt_fam")) == QLatin1String("001");
+        xdistri_ = lookup(QStringLiteral("select clt_fam from strclient where clt_cod = ? order by rowid"),
+                          h.text(QStringLiteral("fac_clt")))
+                       .toString() == QLatin1String("001");
     }
 
     // Title: a credit note when the document's total excluding tax is negative.

@@ -172,6 +172,7 @@ int EditionEngine::lance_edition(QWidget* owner, const EditionChoices& choices) 
 
 bool EditionEngine::startRun(const EditionChoices& choices) {
     printer_ = &print::current_printer();
+    lookups_.clear();  // the lists as they are now, not as an earlier run read them
     choices_ = choices;
     option1_ = choices.option1;
     option3_ = choices.option3;
@@ -199,15 +200,15 @@ bool EditionEngine::startRun(const EditionChoices& choices) {
     return twoSided;
 }
 
-std::vector<EditionRow> EditionEngine::readRows(db::Recordset& rs) const {
-    const QStringList names = rs.fieldNames();
+std::vector<EditionRow> EditionEngine::readRows(const QString& sql, const QVariantList& params) const {
     std::vector<EditionRow> rows;
-    for (; !rs.eof(); rs.moveNext()) {
+    Db1.forEachRow(sql, params, [&rows](const QStringList& columns, const QVariantList& values) {
         EditionRow row;
-        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
+        row.values.reserve(columns.size());
+        for (qsizetype i = 0; i < columns.size(); ++i) row.values.insert(columns[i], values[i]);
         row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
         rows.push_back(std::move(row));
-    }
+    });
     return rows;
 }
 
@@ -216,19 +217,16 @@ int EditionEngine::edition_plage(const EditionChoices& choices) {
 
     // The header rows of the range, each document's main row first and its sub-header rows in
     // the order of the take-overs.
-    db::Recordset rs = Db1.openRecordset(
-        QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no >= ? and fac_no <= ? "
-                       "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
-            .arg(headerTable_),
-        {ctx_.numDeb, ctx_.numFin});
     std::vector<std::vector<EditionRow>> documents;
-    for (EditionRow& row : readRows(rs)) {
+    for (EditionRow& row : readRows(QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no >= ? and fac_no <= ? "
+                                                   "order by fac_no, case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
+                                        .arg(headerTable_),
+                                    {ctx_.numDeb, ctx_.numFin})) {
         const QString no = row.text(QStringLiteral("fac_no"));
         if (documents.empty() || documents.back().front().text(QStringLiteral("fac_no")) != no)
             documents.emplace_back();
         documents.back().push_back(std::move(row));
     }
-    rs.close();
     if (documents.empty() || documents.front().front().text(QStringLiteral("fac_no")) != ctx_.numDeb) return 0;
     printDocuments(documents, choices, twoSided);
     return copies_;
@@ -238,13 +236,10 @@ int EditionEngine::edition_liste(const QStringList& numbers, const EditionChoice
     const bool twoSided = startRun(choices);
     std::vector<std::vector<EditionRow>> documents;
     for (const QString& no : numbers) {
-        db::Recordset rs = Db1.openRecordset(
-            QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no = ? "
-                           "order by case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
-                .arg(headerTable_),
-            {no});
-        std::vector<EditionRow> rows = readRows(rs);
-        rs.close();
+        std::vector<EditionRow> rows = readRows(QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no = ? "
+                                                               "order by case when fac_lg = 'ENT' then 0 else 1 end, fac_lg, rowid")
+                                                    .arg(headerTable_),
+                                                {no});
         if (rows.empty() || rows.front().text(QStringLiteral("fac_lg")) != QLatin1String("ENT")) {
             if (missing) *missing << no;
             continue;
@@ -324,18 +319,10 @@ void EditionEngine::loadDocument(const QString& number) {
     num_doc = number;
     gv().num_doc = number;
     const bool byRef = profile_.sortByReference && profile_.sortByReference(option3_);
-    db::Recordset rs = Db1.openRecordset(
+    lines_ = readRows(
         QStringLiteral("select rowid as kv_rowid, * from %1 where fac_no = ? and fac_lg <> '000' order by ").arg(lineTable_) +
             (byRef ? profile_.referenceOrder : QStringLiteral("fac_no, fac_lg, rowid")),
         {number});
-    const QStringList names = rs.fieldNames();
-    lines_.clear();
-    for (; !rs.eof(); rs.moveNext()) {
-        EditionRow row;
-        for (int i = 0; i < names.size(); ++i) row.values.insert(names[i], rs.value(i));
-        row.rowid = row.values.value(QStringLiteral("kv_rowid")).toLongLong();
-        lines_.push_back(std::move(row));
-    }
     // A credit note is a document whose total excluding tax is negative: a mixed invoice with
     // one negative line and a positive total stays an invoice. The total is that of the lines
     // the totals count, as the footer prints it and writes it back.

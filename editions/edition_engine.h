@@ -186,7 +186,10 @@ private:
     void amountWithTax(double value);  // company ZJ's amount including tax, 6 pt
     bool silentCode(const QString& tip) const;
     QString shippingText(const EditionRow& row) const;
-    QString lookupLabel(const QString& sql, const QVariant& code) const;
+    // The first value a query of the company's lists gives for a code (a client's intra-EU
+    // number, a label, a rate; invalid when no row has it), read once per run: a run prints the
+    // same few codes on page after page. The values read are forgotten when a run starts.
+    QVariant lookup(const QString& sql, const QString& code) const;
     double vatRate(int code, const QString& date) const;
     void pageBottom();                // closing rule, page number, footer text
     // pied_ste, whole, in the one size of the footer; wrapped left of right when it is given.
@@ -254,7 +257,9 @@ private:
     void printDocuments(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices, bool twoSided);
     void printEach(std::vector<std::vector<EditionRow>>& documents, const EditionChoices& choices, bool twoSided,
                    ui::Progress& progress, bool transfer);
-    std::vector<EditionRow> readRows(db::Recordset& rs) const;
+    // The rows of a query of the kind's database read once, forward, in its order.
+    std::vector<EditionRow> readRows(const QString& sql, const QVariantList& params) const;
+    mutable QHash<std::pair<QString, QString>, QVariant> lookups_;  // by query and code
     // The bottom of the barcode and distributor lines; a text of several rows printed for a
     // distributor lowers it for the rest of the run.
     double lineLimit() const;

@@ -91,7 +91,7 @@ double EditionEngine::vatRate(int code, const QString& date) const {
     if (code == 0) return 0;
     const QString c = QString::number(code);
     if (code == 2 && profile_.vatCode2Before2014 && master::document_year(date) < 2014) return 19.6;
-    const QVariant v = Db2.scalar(QStringLiteral("select par1_tx from strparfac where par1_cde = ? order by rowid"), {c});
+    const QVariant v = lookup(QStringLiteral("select par1_tx from strparfac where par1_cde = ? order by rowid"), c);
     // A code without its row takes the legal rate of the document's year, as the lines did.
     const std::optional<double> row = v.isValid() ? std::optional<double>(v.isNull() ? 0.0 : v.toDouble()) : std::nullopt;
     return master::line_vat_rate(row, date, ctx_.codSte);
@@ -306,8 +306,8 @@ void EditionEngine::pied_document() {
 QString EditionEngine::paymentTerms(const EditionRow& h) const {
     QString pay = QStringLiteral("Mode de Règlement : ");
     if (h.hasText(QStringLiteral("fac_rglt"))) {
-        const QVariant lib = Db2.scalar(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
-                                        {h.text(QStringLiteral("fac_rglt"))});
+        const QVariant lib = lookup(QStringLiteral("select lib_rglt from strparrgt where cde_rglt = ? order by rowid"),
+                                    h.text(QStringLiteral("fac_rglt")));
         if (!lib.isNull()) pay += lib.toString();
     }
     const QString ech = h.text(QStringLiteral("fac_ech"));

@@ -67,9 +67,13 @@ void EditionEngine::fin_de_page() {
     trace_colonnes();
 }
 
-QString EditionEngine::lookupLabel(const QString& sql, const QVariant& code) const {
-    const QVariant v = Db2.scalar(sql, {code});
-    return v.isNull() ? QString() : v.toString();
+QVariant EditionEngine::lookup(const QString& sql, const QString& code) const {
+    const std::pair<QString, QString> key{sql, code};
+    const auto known = lookups_.constFind(key);
+    if (known != lookups_.constEnd()) return known.value();
+    const QVariant value = Db2.scalar(sql, {code});
+    lookups_.insert(key, value);
+    return value;
 }
 
 void EditionEngine::entete_page() {
@@ -150,10 +154,10 @@ void EditionEngine::entete_page() {
     fontSize(11);
     text(profile_.clientX, cy, QStringLiteral("CLIENT N° : ") + h.text(QStringLiteral("fac_clt")));
     if (profile_.intraEuNumber && ctx_.nomSte != QLatin1String("TAMBRIX")) {
-        db::Recordset c = Db2.openRecordset(QStringLiteral("select clt_nic from strclient where clt_cod = ?"),
-                                            {h.text(QStringLiteral("fac_clt"))});
-        if (!c.eof() && !c.text(QStringLiteral("clt_nic")).trimmed().isEmpty())
-            text(6500, cy, QStringLiteral(" N° Intracommunautaire : ") + c.text(QStringLiteral("clt_nic")));
+        const QString nic = lookup(QStringLiteral("select clt_nic from strclient where clt_cod = ? order by rowid"),
+                                   h.text(QStringLiteral("fac_clt")))
+                                .toString();
+        if (!nic.trimmed().isEmpty()) text(6500, cy, QStringLiteral(" N° Intracommunautaire : ") + nic);
     }
 
     // Title.
@@ -177,9 +181,10 @@ void EditionEngine::entete_page() {
         if (depot == QLatin1String("001")) {
             s += QStringLiteral("(Renouvellement de dépot)");
         } else {
-            db::Recordset d = Db2.openRecordset(
-                QStringLiteral("select lib_par from strparam where cod_par = 'D' and num_par = ?"), {depot});
-            if (!d.eof()) s += QLatin1Char(' ') + d.text(QStringLiteral("lib_par"));
+            const QVariant label =
+                lookup(QStringLiteral("select ifnull(lib_par, '') from strparam where cod_par = 'D' and num_par = ? order by rowid"),
+                       depot);
+            if (label.isValid()) s += QLatin1Char(' ') + label.toString();
         }
         text(profile_.titleX, 5300 + shift, s);
     }
@@ -309,10 +314,10 @@ QString EditionEngine::shippingText(const EditionRow& row) const {
     QString s;
     if (row.hasText(QStringLiteral("fac_trs"))) {
         // The heading only with its value: a code without its label in list "E" prints nothing.
-        db::Recordset e = Db2.openRecordset(
-            QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ?"), {row.text(QStringLiteral("fac_trs"))});
-        if (!e.eof() && !e.text(QStringLiteral("lib_par")).trimmed().isEmpty())
-            s = QStringLiteral("Mode Expédition : ") + QLatin1Char(' ') + e.text(QStringLiteral("lib_par"));
+        const QString label = lookup(QStringLiteral("select lib_par from strparam where cod_par = 'E' and num_par = ? order by rowid"),
+                                     row.text(QStringLiteral("fac_trs")))
+                                  .toString();
+        if (!label.trimmed().isEmpty()) s = QStringLiteral("Mode Expédition : ") + QLatin1Char(' ') + label;
     }
     if (row.hasText(QStringLiteral("fac_btr"))) s += QStringLiteral("     N° Bon : ") + row.text(QStringLiteral("fac_btr"));
     return s;

@@ -1,11 +1,11 @@
 #include "platform/print/printer.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImageReader>
 #include <QPageLayout>
@@ -16,6 +16,7 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -381,17 +382,12 @@ public:
 
     void begin(const JobSettings& s, Where) override {
         orient(s.orientation);
-        if (spool_) spool_->flush();
-        const bool earlier = mode_ == PdfFile::Run && spool_ && spool_->size() > 0;
+        const bool earlier = mode_ == PdfFile::Run && spooled() > 0;
         // A file that cannot be written is said before anything is drawn.
         if (!earlier) {
             QFile probe(path_);
             if (!probe.open(QIODevice::WriteOnly)) throw unavailable();
             probe.close();
-        }
-        if (mode_ == PdfFile::Run && !spool_) {
-            spool_ = std::make_unique<QTemporaryFile>();
-            if (!spool_->open()) throw unavailable();
         }
         out_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
         out_->setOutputFormat(QPrinter::PdfFormat);
@@ -406,7 +402,7 @@ public:
         painterFont_ = -1;
         penIsText_ = false;
         if (earlier) replay();
-        documentStart_ = spool_ ? spool_->size() : 0;
+        documentStart_ = spooled();
         if (!earlier) firstOrientation_ = orientation_;
         startSheet(orientation_);
     }
@@ -435,7 +431,7 @@ public:
         m.kind = Mark::Picture;
         m.a = at.topLeft();
         m.b = at.bottomRight();
-        if (spool_) {
+        if (mode_ == PdfFile::Run) {
             // The run's copy of the picture is drawn, so that every page refers to one picture
             // of the file, and the spool keeps only its number.
             m.width = runPicture(image);
@@ -449,7 +445,6 @@ public:
         if (!hadOutput || !painter_.isActive()) return;
         painter_.end();
         out_.reset();
-        if (spool_) spool_->flush();
         // The complete file takes the place of the one written before (or of the probe).
         QFile::remove(path_);
         if (!QFile::rename(workPath(), path_)) {
@@ -461,12 +456,17 @@ public:
         if (!hadOutput) return;
         // The abandoned document's pages go; the documents ended before it stay as written.
         dropWork();
-        if (spool_) {
-            spool_->flush();
-            spool_->resize(documentStart_);
-            spool_->seek(documentStart_);
+        if (mode_ == PdfFile::Run) {
+            const qint64 written = spool_ ? spool_->size() : 0;
+            if (documentStart_ >= written) {
+                pending_.truncate(documentStart_ - written);
+            } else {
+                pending_.clear();
+                spool_->resize(documentStart_);
+                spool_->seek(documentStart_);
+            }
         }
-        if (!spool_ || spool_->size() == 0) QFile::remove(path_);
+        if (spooled() == 0) QFile::remove(path_);
     }
 
 private:
@@ -478,6 +478,16 @@ private:
         QImage image;
         int width = 1;  // Sheet: the orientation; Picture, Text: its picture's, its font's number
     };
+    // A mark as the spool keeps it, followed by the text's UTF-16 code units: written and read
+    // back as it is in memory, the spool being read by the process that wrote it.
+    struct Record {
+        double ax, ay, bx, by;
+        qint32 width;
+        qint32 color;  // Text: the colour's number among the run's
+        qint32 chars;  // Text: the length of its text
+        quint8 kind;
+    };
+    static constexpr qsizetype kSpoolBlock = 256 * 1024;  // marks kept in memory before a write
 
     PrintError unavailable() const {
         return PrintError(err::PdfUnavailable,
@@ -538,41 +548,127 @@ private:
         ascents_.push_back(-1);
         return lastFont_ = static_cast<int>(fonts_.size() - 1);
     }
-    // Drawn at once, and kept in the run's spool for the documents after it (a picture and a
-    // font by their numbers among the run's, in `width`).
+    // The number of a text colour among the run's (nearly always the first, black).
+    int runColor(const QColor& color) {
+        if (lastColor_ >= 0 && colors_[static_cast<size_t>(lastColor_)] == color) return lastColor_;
+        for (size_t i = 0; i < colors_.size(); ++i)
+            if (colors_[i] == color) return lastColor_ = static_cast<int>(i);
+        colors_.push_back(color);
+        return lastColor_ = static_cast<int>(colors_.size() - 1);
+    }
+    // Drawn at once, and kept in the run's spool for the documents after it (a picture, a font
+    // and a colour by their numbers among the run's). The records gather in memory and go to
+    // the spool file a block at a time, the file made with the first block.
     void put(const Mark& m) {
         draw(m);
-        if (spool_) {
-            QDataStream s(spool_.get());
-            s << static_cast<quint8>(m.kind) << m.a << m.b << qint32(m.width);
-            if (m.kind == Mark::Text) s << m.color << m.text;
+        if (mode_ != PdfFile::Run) return;
+        Record r{};
+        r.ax = m.a.x();
+        r.ay = m.a.y();
+        r.bx = m.b.x();
+        r.by = m.b.y();
+        r.width = m.width;
+        r.kind = static_cast<quint8>(m.kind);
+        if (m.kind == Mark::Text) {
+            r.color = runColor(m.color);
+            r.chars = static_cast<qint32>(m.text.size());
         }
+        pending_.append(reinterpret_cast<const char*>(&r), sizeof r);
+        if (r.chars > 0)
+            pending_.append(reinterpret_cast<const char*>(m.text.constData()), m.text.size() * qsizetype(sizeof(QChar)));
+        if (pending_.size() >= kSpoolBlock) flushSpool();
+    }
+    // The marks spooled so far, in bytes, written or still in memory (a run of a few pages never
+    // needs its spool file).
+    qint64 spooled() const { return (spool_ ? spool_->size() : 0) + pending_.size(); }
+    void flushSpool() {
+        if (pending_.isEmpty()) return;
+        if (!spool_) {
+            spool_ = std::make_unique<QTemporaryFile>();
+            if (!spool_->open()) throw unavailable();
+        }
+        const bool written = spool_->write(pending_) == pending_.size();
+        pending_.clear();
+        if (!written) throw unavailable();
     }
     // The pages of the documents ended before, drawn again at the start of the work file.
     void replay() {
+        flushSpool();
+        if (!spool_) return;
         spool_->flush();
         QFile in(spool_->fileName());
         if (!in.open(QIODevice::ReadOnly)) throw unavailable();
-        QDataStream s(&in);
         const qint64 end = spool_->size();
-        while (in.pos() < end && s.status() == QDataStream::Ok) {
+        while (in.pos() < end) {
+            Record r;
+            if (in.read(reinterpret_cast<char*>(&r), sizeof r) != qint64(sizeof r)) throw unavailable();
             Mark m;
-            quint8 kind = 0;
-            qint32 width = 1;
-            s >> kind >> m.a >> m.b >> width;
-            m.kind = static_cast<Mark::Kind>(kind);
-            m.width = width;
+            m.kind = static_cast<Mark::Kind>(r.kind);
+            m.a = QPointF(r.ax, r.ay);
+            m.b = QPointF(r.bx, r.by);
+            m.width = r.width;
             if (m.kind == Mark::Text) {
-                s >> m.color >> m.text;
-                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size()) throw unavailable();
+                if (m.width < 0 || static_cast<size_t>(m.width) >= fonts_.size() || r.color < 0 ||
+                    static_cast<size_t>(r.color) >= colors_.size() || r.chars < 0)
+                    throw unavailable();
+                m.color = colors_[static_cast<size_t>(r.color)];
+                m.text.resize(r.chars);
+                const qint64 bytes = qint64(r.chars) * qint64(sizeof(QChar));
+                if (in.read(reinterpret_cast<char*>(m.text.data()), bytes) != bytes) throw unavailable();
             }
             if (m.kind == Mark::Picture) {
                 if (m.width < 0 || static_cast<size_t>(m.width) >= pictures_.size()) throw unavailable();
                 m.image = pictures_[static_cast<size_t>(m.width)];
             }
-            if (s.status() == QDataStream::Ok) draw(m);
+            draw(m);
         }
-        if (s.status() != QDataStream::Ok) throw unavailable();
+    }
+
+    // The glyphs of a text the run prints again and again in one font (the column marks, the
+    // rules, the headings of every page), shaped once: shaping is most of the cost of drawing a
+    // text. A text is shaped here at its second drawing, one printed once being drawn as it
+    // comes. Only a text that is one run of glyphs of one font on one baseline is kept, with its
+    // glyphs placed from the start of that baseline, so that it is drawn exactly as drawText()
+    // draws it; any other (some of its characters taken from another font, an underlined font,
+    // a tab) is drawn by drawText() each time.
+    const QGlyphRun* shaped(int font, const QString& text) {
+        const std::pair<int, QString> key{font, text};
+        auto known = shapes_.find(key);
+        if (known == shapes_.end()) {
+            if (shapes_.size() >= kShapesKept) shapes_.clear();
+            shapes_.insert(key, std::nullopt);  // seen once
+            return nullptr;
+        }
+        if (known->has_value()) return known->value().glyphIndexes().isEmpty() ? nullptr : &known->value();
+        QGlyphRun run;  // none: drawn by drawText()
+        const QFont& f = painter_.font();
+        if (!f.underline() && !f.strikeOut() && !f.overline() && !text.contains(QLatin1Char('\t'))) {
+            QTextLayout layout(text, f, out_.get());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setTextDirection(Qt::LeftToRight);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            if (line.isValid()) line.setLineWidth(1e9);
+            layout.endLayout();
+            const QList<QGlyphRun> runs = layout.glyphRuns();
+            if (runs.size() == 1 && !runs.front().positions().isEmpty() && line.isValid() && line.x() == 0) {
+                QList<QPointF> positions = runs.front().positions();
+                const double y = positions.front().y();
+                bool flat = true;
+                for (QPointF& at : positions) {
+                    flat = flat && at.y() == y;
+                    at.ry() -= y;
+                }
+                if (flat) {
+                    run = runs.front();
+                    run.setPositions(positions);
+                }
+            }
+        }
+        known.value() = run;
+        return run.glyphIndexes().isEmpty() ? nullptr : &known.value().value();
     }
 
     void draw(const Mark& m) {
@@ -600,7 +696,11 @@ private:
             }
             if (ascents_[f] < 0) ascents_[f] = QFontMetricsF(fonts_[f], &out).ascent();
             const QPointF p = dev(m.a);
-            painter_.drawText(QPointF(p.x(), p.y() + ascents_[f]), m.text);
+            const QPointF baseline(p.x(), p.y() + ascents_[f]);
+            if (const QGlyphRun* run = shaped(m.width, m.text))
+                painter_.drawGlyphRun(baseline, *run);
+            else
+                painter_.drawText(baseline, m.text);
             return;
         }
         case Mark::Picture:
@@ -637,6 +737,12 @@ private:
     QHash<qint64, int> pictureKeys_;         // a picture's cache key: its number
     std::vector<QFont> fonts_;               // the run's fonts, each once, by number
     std::vector<double> ascents_;            // their ascent on the pages (-1 until drawn)
+    std::vector<QColor> colors_;             // the run's text colours, each once, by number
+    int lastColor_ = -1;                     // the colour of the last text spooled
+    QByteArray pending_;                     // records not yet written to the spool
+    static constexpr qsizetype kShapesKept = 4096;
+    // Texts by font and text: seen once (no value), or shaped (no glyphs: not to be shaped).
+    QHash<std::pair<int, QString>, std::optional<QGlyphRun>> shapes_;
     int lastFont_ = -1;                      // the font of the last text given
     int painterFont_ = -1;                   // the painter's font and pen now
     QColor painterColor_;

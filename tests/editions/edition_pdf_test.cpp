@@ -1,6 +1,7 @@
 // End to end: an invoice of 40 lines printed to a PDF file through the PDF printer, read back
 // with pdfinfo and pdftotext.
 #include "edition_fixture.h"
+#include "master/cltges_records.h"
 #include "platform/pdf/pdf_driver.h"
 
 #include <QProcess>
@@ -50,6 +51,50 @@ TEST_F(EditionPdf, FortyLineInvoiceReadsBackFromThePdf) {
     EXPECT_FALSE(pages[0].contains("NET A PAYER"));
     // Kept for a look at the pages when asked for.
     keep_pdf(file, "KORVALIS_KEEP_EDITION_PDF");
+}
+
+// The values a run reads from the company's lists are those of the clients it prints, each
+// its own in a run of several, and those of the moment it starts: a client's intra-EU number
+// changed on its card between two runs of the same edition (the edition window keeps its
+// engine from one print to the next) prints in the second.
+TEST_F(EditionPdf, EachRunPrintsTheClientsNumbersAsTheyAreWhenItStarts) {
+    const QStringList clients{"000001", "000002", "000001"};
+    for (int d = 0; d < clients.size(); ++d) {
+        const QString no = QStringLiteral("00030%1").arg(d);
+        document("vente.mdb", edition_header(no, {{"fac_clt", clients[d]}}), {edition_line(no, 1, "A", 1, 10.0)});
+    }
+    gv().cod_ste = QStringLiteral("AB");  // no printer dialog: the PDF printer stays current
+    pdf::PdfDriver driver;
+    auto e = engine("FAC", "000300", "000302");
+    const auto printed = [&](const QString& name) {
+        driver.setValue("Output", inst.program() + "/" + name);
+        driver.writeSettings();
+        EXPECT_GT(e->lance_edition(nullptr, {}), 0);
+        return pdf_text(inst.program() + "/" + name).split(u'\f');
+    };
+    const QStringList first = printed("avant.pdf");
+    ASSERT_GE(first.size(), 3);
+    EXPECT_TRUE(first[0].contains("FR40123456789"));
+    EXPECT_FALSE(first[1].contains("Intracommunautaire"));
+    EXPECT_TRUE(first[2].contains("FR40123456789"));
+
+    // The card's write path: every field as read, the number changed.
+    master::ClientRow row;
+    mondrel.forEachRow("select * from strclient where clt_cod = '000001'", {},
+                       [&](const QStringList& columns, const QVariantList& values) {
+                           for (const QString& f : master::client_fields())
+                               row[f] = db::row_value(columns, values, f).toString();
+                       });
+    row["clt_nic"] = "FR99888777666";
+    master::update_client(mondrel, row);
+
+    const QStringList second = printed("apres.pdf");
+    ASSERT_GE(second.size(), 3);
+    for (int page : {0, 2}) {
+        EXPECT_TRUE(second[page].contains("FR99888777666")) << page;
+        EXPECT_FALSE(second[page].contains("FR40123456789")) << page;
+    }
+    EXPECT_FALSE(second[1].contains("Intracommunautaire"));
 }
 
 }  // namespace

@@ -340,6 +340,131 @@ TEST_F(PdfJob, TextIsPaintedInItsForeColourAndTheNextInBlackAgain) {
     EXPECT_TRUE(pdf_text(file("colour.pdf"), 1).contains("TEXTE ROUGE"));
 }
 
+// The words of some pages with their boxes, as pdftotext places them.
+QStringList pdf_words(const QString& file, int first, int last) {
+    QStringList words;
+    for (const QString& line : run("pdftotext", {"-bbox", "-f", QString::number(first), "-l", QString::number(last), file, "-"})
+                                   .split('\n'))
+        if (line.trimmed().startsWith("<word")) words << line.trimmed();
+    return words;
+}
+
+// The pages of the documents ended before are drawn again at the start of the file when a
+// later document of the run ends: the same words at the same places, in the same colours and
+// the same fonts, with the rules and boxes, also for a document whose marks are many more than
+// the run keeps in memory before writing them to its spool, and after documents abandoned.
+TEST_F(PdfJob, TheEarlierDocumentsOfARunAreDrawnAgainAsTheyWereDrawnFirst) {
+    auto p = Printer::makePdf(file("run.pdf"));
+    p->setFontName("Arial");
+    p->setFontSize(14);
+    p->setCurrentX(100);
+    p->setCurrentY(1000);
+    p->print("TEXTE NOIR");
+    p->setForeColor(QColor(255, 0, 0));
+    p->setFontBold(true);
+    p->setCurrentX(100);
+    p->setCurrentY(2000);
+    p->print(QStringLiteral("Été ROUGE œuvre"));
+    p->setForeColor(QColor(0, 0, 255));
+    p->setFontName("Courier New");
+    p->setCurrentX(6000);
+    p->setCurrentY(2000);
+    p->print(QStringLiteral("BLEU"));
+    p->setForeColor(Qt::black);
+    p->setFontBold(false);
+    p->setDrawWidth(4);
+    p->line(0, 2600, 4000, 2600);
+    p->box(5000, 3000, 8000, 4000);
+    p->filledBox(9000, 3000, 9500, 3500);
+    p->setFontName("Arial Narrow");
+    p->setFontSize(6);
+    for (int page = 1; page <= 4; ++page) {
+        p->newPage();
+        for (int line = 0; line < 70; ++line)
+            for (int column = 0; column < 17; ++column) {
+                p->setCurrentX(column * 640);
+                p->setCurrentY(line * 200);
+                p->print(QStringLiteral("p%1l%2c%3").arg(page).arg(line).arg(column));
+            }
+    }
+    p->endDoc();
+    ASSERT_TRUE(QFile::copy(file("run.pdf"), file("first.pdf")));
+    // Two documents abandoned, one short and one of more marks than the run keeps in memory:
+    // the next document follows the first as if they had never been.
+    for (int lines : {1, 6000}) {
+        for (int line = 0; line < lines; ++line) {
+            if (line % 70 == 0 && line > 0) p->newPage();
+            p->setCurrentX(0);
+            p->setCurrentY(line % 70 * 200);
+            p->print(QStringLiteral("abandon %1").arg(line));
+        }
+        p->killDoc();
+    }
+    p->setFontSize(10);
+    p->print("document suivant");
+    p->endDoc();
+
+    ASSERT_EQ(pdf_pages(file("run.pdf")), 6);
+    const QStringList first = pdf_words(file("first.pdf"), 1, 5);
+    EXPECT_EQ(first.size(), 6 + 4 * 70 * 17);
+    EXPECT_EQ(pdf_words(file("run.pdf"), 1, 5), first);
+    EXPECT_TRUE(pdf_text(file("run.pdf"), 6).contains("document suivant"));
+    for (const QString& name : {QStringLiteral("first"), QStringLiteral("run")})
+        run("pdftoppm", {"-f", "1", "-l", "1", "-r", "100", "-png", "-singlefile", file(name + ".pdf"), file(name)});
+    const QImage before(file("first.png")), again(file("run.png"));
+    ASSERT_FALSE(before.isNull());
+    EXPECT_EQ(again, before);
+    EXPECT_GT(ink_in(again, QRectF(0, 2000, 4000, 400)).red, 50);
+    EXPECT_GT(ink_in(again, QRectF(0, 2550, 4000, 100)).black, 20);
+}
+
+// A text printed again and again in a font is drawn the same each time: at its first
+// drawing, at its second and after, whatever it holds (accents, a ligature, a long rule,
+// spaces, a tab, a character that the font lacks) and whatever its font (bold, underlined).
+TEST_F(PdfJob, ATextPrintedAgainIsDrawnAsAtItsFirstDrawing) {
+    struct Case {
+        const char* font;
+        double size;
+        bool bold, underline;
+        QString text;
+    };
+    const Case cases[] = {
+        {"Arial", 10, false, false, QStringLiteral("|")},
+        {"Arial Narrow", 8, false, false, QString(153, QLatin1Char('_'))},
+        {"Arial Narrow", 9, true, false, QStringLiteral("Désignation  Référence œuvre")},
+        {"Times New Roman", 12, false, false, QStringLiteral("fichier officiel affiné")},
+        {"Courier New", 9, false, false, QStringLiteral("  12,50 EUR  ")},
+        {"Arial", 11, false, true, QStringLiteral("CLIENT N° : 000001")},
+        {"Arial", 10, false, false, QStringLiteral("avant\taprès")},
+        {"Arial", 10, false, false, QStringLiteral("prix \u2192 \u6F22\u5B57 fin")},
+    };
+    auto p = Printer::makePdf(file("again.pdf"));
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) p->newPage();
+        double y = 500;
+        for (const Case& c : cases) {
+            p->setFontName(c.font);
+            p->setFontSize(c.size);
+            p->setFontBold(c.bold);
+            p->setFontUnderline(c.underline);
+            p->setCurrentX(300.5);
+            p->setCurrentY(y);
+            p->print(c.text);
+            y += 600.25;
+        }
+    }
+    p->endDoc();
+    ASSERT_EQ(pdf_pages(file("again.pdf")), 3);
+    const QStringList first = pdf_words(file("again.pdf"), 1, 1);
+    EXPECT_GE(first.size(), 15);
+    for (int page = 2; page <= 3; ++page) EXPECT_EQ(pdf_words(file("again.pdf"), page, page), first) << page;
+    run("pdftoppm", {"-r", "150", "-png", file("again.pdf"), file("again")});
+    const QImage one(file("again-1.png"));
+    ASSERT_FALSE(one.isNull());
+    EXPECT_EQ(QImage(file("again-2.png")), one);
+    EXPECT_EQ(QImage(file("again-3.png")), one);
+}
+
 TEST_F(PdfJob, KillDocLeavesNoFileAndAnEmptyJobWritesNone) {
     auto p = Printer::makePdf(file("killed.pdf"));
     p->print("abandon");
