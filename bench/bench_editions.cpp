@@ -175,9 +175,11 @@ struct EditionRun {
     bool done = false;
 };
 
-// The invoices numbered `from` to `to` printed to a PDF file chosen in the dialog (best of two,
-// the first also loads the fonts), then recorded and drawn by QPainter alone (best of two).
-EditionRun bench_editions_run(const QString& from, const QString& to, const Pictures& pictures, const QString& folder) {
+// The invoices numbered `from` to `to` printed to a PDF file chosen in the dialog (best of
+// `runs`, the first also loads the fonts), then recorded and drawn by QPainter alone (best of as
+// many): a short run takes more of them, a passing load weighing more on a few milliseconds.
+EditionRun bench_editions_run(const QString& from, const QString& to, const Pictures& pictures, const QString& folder,
+                              int runs) {
     GlobalContext& g = gv();
     g.typ_doc = QStringLiteral("FAC");
     g.mode_edt = QStringLiteral("RED");
@@ -188,7 +190,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
     const editions::EditionProfile& profile = editions::standard_profile();
     EditionRun run;
     const std::shared_ptr<print::Printer> before = print::current_printer_handle();
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i <= runs; ++i) {
         QFile::remove(file);
         dialog.confirmFile(file);
         auto once = [&] {
@@ -196,7 +198,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
             engine.open();
             run.done = engine.lance_edition(nullptr, {}) > 0;
         };
-        if (i < 2) {
+        if (i < runs) {
             run.ms = std::min(run.ms, elapsed_ms(once));
         } else {
             run.peakMb = run_peak_mb(once);
@@ -217,7 +219,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
             if (op.kind == print::OpKind::Picture) ++run.pictures;
         }
         for (int d = 1; d <= scope.recording().documentCount(); ++d) run.pages += scope.recording().pageCount(d);
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < runs; ++i)
             run.bare = std::min(run.bare, elapsed_ms([&] {
                                     bench_editions_replay(scope.recording(), pictures, QDir(folder).filePath(QStringLiteral("seul.pdf")));
                                 }));
@@ -265,9 +267,9 @@ void bench_editions(const std::function<void(const data::InstallationPaths&)>& s
                                     .arg(run.bareBytes / 1024));
         };
         record(QStringLiteral("Édition de 100 factures vers un PDF"),
-               bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path()));
+               bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path(), 2));
         record(QStringLiteral("Édition d'une facture de 60 lignes vers un PDF"),
-               bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path()));
+               bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path(), 5));
         bench_client_window(paths, size, figures);
         gv() = signedIn;
     }
