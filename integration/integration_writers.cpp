@@ -46,18 +46,40 @@ int execute_counted(const db::Database& db, const QString& table, const QString&
     return n;
 }
 
-void insert_row(const db::Database& db, const QString& table, const Row& row) {
-    QStringList names, marks;
+void insert_row(const db::Database& db, const QString& table, const Row& row) { RowInserter(db, table).add(row); }
+
+void RowInserter::add(const Row& row) {
+    QStringList names;
     QVariantList values;
     for (const auto& p : row) {
         names << p.first;
-        marks << QStringLiteral("?");
         values << p.second;
     }
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               values);
-    WriteCount::add(db, table, 1);
+    const QString fields = names.join(QStringLiteral(", "));
+    auto it = statements_.find(fields);
+    if (it == statements_.end()) {
+        QStringList marks;
+        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+        it = statements_.insert(
+            fields, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table_, fields, marks.join(QStringLiteral(", ")))));
+    }
+    it->execute(values);
+    WriteCount::add(db_, table_, 1);
+}
+
+int CountedWrite::execute(const QVariantList& values) const {
+    const int n = statement_.execute(values);
+    WriteCount::add(db_, table_, n);
+    return n;
+}
+
+QHash<QString, QVariantList> first_rows(const db::Database& db, const QString& sql, const QVariantList& params) {
+    QHash<QString, QVariantList> out;
+    db.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+        const QString key = db::nocase_key(v.value(0).toString());
+        if (!out.contains(key)) out.insert(key, v.mid(1));
+    });
+    return out;
 }
 
 Accounts takeover_accounts() {
@@ -100,17 +122,6 @@ void set_designation(Row& row, const QString& text, int keep) {
     const QString d = text.toUpper().left(keep);
     set(row, QStringLiteral("art_li1"), d.left(40));
     set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40) : QString());
-}
-
-bool article_exists(const db::Database& db, const QString& reference, const QString& table) {
-    return db.scalar(QStringLiteral("select count(*) from %1 where art_ref = ?").arg(table), {reference}).toInt() > 0;
-}
-
-void add_article(const db::Database& db, const Row& row, const QString& table) { insert_row(db, table, row); }
-
-bool family_listed(const db::Database& db, const QString& family) {
-    return db.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'A' and num_par = ?"), {family})
-               .toInt() > 0;
 }
 
 void add_family_rows(const db::Database& db, const QString& family, const QString& label) {
@@ -164,8 +175,6 @@ void set_unit_defaults(Row& row) {
     set(row, QStringLiteral("fac_datlp_tri"), QStringLiteral("________"));
     set(row, QStringLiteral("num_cde_clt"), QString());
 }
-
-void add_unit(const db::Database& db, const Row& row) { insert_row(db, QStringLiteral("strproduit"), row); }
 
 QString creator(const QString& user) { return user.left(3); }
 
