@@ -404,7 +404,7 @@ RunResult integ_codes_zone(const RunContext& c) {
                                      clients.insert(key, {v.at(1).toLongLong(), v.at(2).toString(), v.at(3).toString()});
                              });
         QStringList named;  // the clients' keys, in the order the file first names them
-        QHash<QString, bool> usable;
+        const QStringList zoneCodes = data::zone_codes(c.mondrel);
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
@@ -427,9 +427,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             zone = zone.toUpper();
             if (zone.size() > 3)
                 run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
-            auto known = usable.constFind(zone);
-            if (known == usable.constEnd()) known = usable.insert(zone, data::zone_usable(c.mondrel, zone));
-            if (!known.value())
+            if (!data::zone_usable(zoneCodes, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
             // The client's own units, as on its card: those of its depot, never the main or
