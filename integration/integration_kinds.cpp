@@ -20,6 +20,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMap>
 #include <QSet>
 #include <QRegularExpression>
@@ -214,17 +216,23 @@ qlonglong allocate_or_refuse(const Run& run, const QString& prefix, int count) {
     return first->toLongLong();
 }
 
-// What a new unit takes from its article, the articles read once for the run (keyed by
-// db::nocase_key of the reference, the first row of each as a lookup by reference finds it).
+// What a new unit takes from its article.
 struct UnitArticle {
     QString li1, tip, lpp, nho, typ, tar, supplier;
     QVariant cost, price;  // art_dpa, art_pv1
 };
-QHash<QString, UnitArticle> unit_articles(const db::Database& db) {
+// The articles of the references given, read in one statement (the references bound as one
+// list), keyed by db::nocase_key of the reference, the first row of each as a lookup by
+// reference finds it.
+QHash<QString, UnitArticle> unit_articles(const db::Database& db, const QSet<QString>& references) {
+    QJsonArray list;
+    for (const QString& r : references) list.append(r);
     QHash<QString, UnitArticle> out;
+    out.reserve(references.size());
     db.forEachRow(QStringLiteral("select art_ref, art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_dpa, "
-                                 "art_pv1 from strarticle order by rowid"),
-                  {}, [&](const QStringList&, const QVariantList& v) {
+                                 "art_pv1 from strarticle where art_ref in (select value from json_each(?)) order by rowid"),
+                  {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
+                  [&](const QStringList&, const QVariantList& v) {
                       const QString key = db::nocase_key(v.at(0).toString());
                       if (out.contains(key)) return;
                       out.insert(key, {v.at(1).toString(), v.at(2).toString(), v.at(3).toString(), v.at(4).toString(),
@@ -326,7 +334,10 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             first_rows(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
         const QHash<QString, QVariantList> tipsOf =
             first_rows(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
-        RowInserter added(c.mondrel, QStringLiteral("strarticle"));
+        Row fixed = new_article_defaults(takeover_accounts());
+        set(fixed, QStringLiteral("art_fou"), kCatalogueSupplier);
+        set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
+        RowInserter added(c.mondrel, QStringLiteral("strarticle"), fixed);
         each_line(run, file, 7, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line carries no article
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
@@ -508,16 +519,32 @@ QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Ch
 
 // The making pass of every stock takeover: one block of registration numbers for all the units
 // (refused whole when it cannot be had), then the units in their order, each counted.
-void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned,
-                const QHash<QString, UnitArticle>& articles) {
+void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned) {
     int total = 0;
-    for (const PlannedUnits& u : planned) total += u.units;
+    QSet<QString> references;
+    for (const PlannedUnits& u : planned) {
+        total += u.units;
+        if (u.units > 0) references.insert(u.ref);
+    }
     if (total == 0) return;
+    const QHash<QString, UnitArticle> articles = unit_articles(run.c.mondrel, references);
     qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), total);
     // The checks give way to the count of the units made.
     ui::Progress& made = run.count(kUnitsProgress, total);
-    RowInserter units(run.c.mondrel, QStringLiteral("strproduit"));
     const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
+    // What every unit of the takeover carries alike, and the empty fields most of them have.
+    Row fixed;
+    for (const char* f : {"num_cde", "num_liv"}) set(fixed, QString::fromLatin1(f), t.order);
+    for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(fixed, QString::fromLatin1(f), t.date);
+    for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(fixed, QString::fromLatin1(f), t.key());
+    set_unit_defaults(fixed);
+    set(fixed, QStringLiteral("dat_cre"), day);
+    set(fixed, QStringLiteral("pie_art"), 0);
+    for (const char* f : {"ino_cer", "pee_cer", "reg_art", "clt_dep", "nom_dep", "nbl_dep", "num_vte", "clt_vte", "ref_vte",
+                          "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat", "fam_dep", "dat_vte", "tri_vte", "imm_sam",
+                          "fou_sam", "ann_sam"})
+        set(fixed, QString::fromLatin1(f), QString());
+    RowInserter units(run.c.mondrel, QStringLiteral("strproduit"), fixed);
     for (const PlannedUnits& u : planned) {
         run.at(u.line);
         run.names(QStringLiteral("référence"), u.ref);
@@ -692,7 +719,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         QVector<PlannedUnits> planned;
         QSet<QString> depots_known, clients_checked;
         bool unknown = false;
-        const QHash<QString, UnitArticle> articles = unit_articles(c.mondrel);
+        const QSet<QString> articles = reference_keys(c.mondrel, QStringLiteral("select art_ref from strarticle"));
         each_line(run, file, p.fields, 7, [&](const FileLine& l, const QStringList& f) {
             const QString ref = stock_reference(p, field(f, 1));
             run.names(QStringLiteral("référence"), ref);
@@ -722,8 +749,10 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                              QStringLiteral("le client du dépôt %1,").arg(depot));
                 clients_checked.insert(depot);
             }
+            const int units = unit_count(*quantity);
+            if (units == 0) return;  // a line of no unit is checked and makes nothing
             const QString lot = field(f, 4).toUpper();
-            planned.push_back({l.number, ref, unit_count(*quantity),
+            planned.push_back({l.number, ref, units,
                                [&p, &depots, depot, lot, e, price](Row& row, const UnitArticle&) {
                                    set_stock_fields(row, p, depots, depot, lot, e, price);
                                },
@@ -732,7 +761,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         run.line = 0;
         if (unknown)
             throw Refusal{QStringLiteral("intégration du stock impossible, des références sont inconnues"), true};
-        make_units(run, p.takeover, p.fixedCreator ? QStringLiteral("HOV") : creator(c.user), planned, articles);
+        make_units(run, p.takeover, p.fixedCreator ? QStringLiteral("HOV") : creator(c.user), planned);
     });
 }
 
@@ -900,7 +929,12 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
         QSet<QString> codeLists = reference_keys(c.mondrel, QStringLiteral("select lpp_ref from strartlpp"));
         const LppTable lpp = lpp_table(c.mondrel);
         MakerTables makers(c.mondrel);
-        RowInserter addedArticles(c.mondrel, QStringLiteral("strarticle")), addedCodes(c.mondrel, QStringLiteral("strartlpp"));
+        Row fixed = new_article_defaults(takeover_accounts());
+        set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
+        set(fixed, QStringLiteral("art_dat_creation"), c.today.toString(QStringLiteral("yyyyMMdd")));
+        set(fixed, QStringLiteral("art_dat_maj"), c.today.toString(QStringLiteral("yyyyMMdd")));
+        RowInserter addedArticles(c.mondrel, QStringLiteral("strarticle"), fixed),
+            addedCodes(c.mondrel, QStringLiteral("strartlpp"));
         const CountedWrite codesUpdate(c.mondrel, QStringLiteral("strartlpp"),
                                        QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
                                                       "lpp_5 = '' where lpp_ref = ?"));
@@ -1286,8 +1320,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
                              },
                              [&c, source] { mark_taken_over(c.mondrel, source); }});
         }
-        make_units(run, {QStringLiteral("INVVLD"), QStringLiteral("01/02/2015")}, creator(c.user), taken,
-                   unit_articles(c.mondrel));
+        make_units(run, {QStringLiteral("INVVLD"), QStringLiteral("01/02/2015")}, creator(c.user), taken);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "integration/integration_writers.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -48,20 +49,63 @@ int execute_counted(const db::Database& db, const QString& table, const QString&
 
 void insert_row(const db::Database& db, const QString& table, const Row& row) { RowInserter(db, table).add(row); }
 
-void RowInserter::add(const Row& row) {
-    QStringList names;
-    QVariantList values;
-    for (const auto& p : row) {
-        names << p.first;
-        values << p.second;
+namespace {
+// A value of the program's own as SQL text: a text quoted, a finite number as SQLite reads it
+// back (a real keeps its point, so that a text column stores it as a bound real would be).
+// Empty for anything else, which stays bound.
+QString sql_literal(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (t.contains(QChar(0))) return {};
+        return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
-    const QString fields = names.join(QStringLiteral(", "));
-    auto it = statements_.find(fields);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return {};
+        QString n = QString::number(d, 'g', 17);
+        if (!n.contains(QLatin1Char('.')) && !n.contains(QLatin1Char('e'))) n += QStringLiteral(".0");
+        return n;
+    }
+    default:
+        return {};
+    }
+}
+}  // namespace
+
+RowInserter::RowInserter(const db::Database& db, const QString& table, const Row& fixed) : db_(db), table_(table) {
+    for (const auto& [field, value] : fixed) {
+        const QString text = sql_literal(value);
+        if (text.isEmpty()) continue;
+        fixed_.insert(field, text);
+        fixedValue_.insert(field, value);
+    }
+}
+
+void RowInserter::add(const Row& row) {
+    QString key;
+    QVariantList values;
+    QList<bool> literal;
+    literal.reserve(row.size());
+    for (const auto& [field, value] : row) {
+        const auto f = fixedValue_.constFind(field);
+        const bool isFixed = f != fixedValue_.constEnd() && f->typeId() == value.typeId() && *f == value;
+        literal << isFixed;
+        key += field + (isFixed ? QLatin1Char('=') : QLatin1Char(','));
+        if (!isFixed) values << value;
+    }
+    auto it = statements_.find(key);
     if (it == statements_.end()) {
-        QStringList marks;
-        for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
-        it = statements_.insert(
-            fields, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)").arg(table_, fields, marks.join(QStringLiteral(", ")))));
+        QStringList names, marks;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            names << row.at(i).first;
+            marks << (literal.at(i) ? fixed_.value(row.at(i).first) : QStringLiteral("?"));
+        }
+        it = statements_.insert(key, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                                                     .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
     }
     it->execute(values);
     WriteCount::add(db_, table_, 1);
@@ -107,6 +151,12 @@ Row new_article(const QString& reference, const Accounts& a) {
           {QStringLiteral("art_li3a"), empty},           {QStringLiteral("art_fab"), QStringLiteral("000")},
           {QStringLiteral("art_datexpce"), QStringLiteral("__/__/____")}, {QStringLiteral("art_noce"), empty},
           {QStringLiteral("art_distri"), QStringLiteral("000000")}};
+    return r;
+}
+
+Row new_article_defaults(const Accounts& accounts) {
+    Row r = new_article(QString(), accounts);
+    r.removeIf([](const auto& p) { return p.first == QLatin1String("art_ref") || p.first == QLatin1String("art_rfou"); });
     return r;
 }
 

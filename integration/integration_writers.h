@@ -48,15 +48,23 @@ void insert_row(const db::Database& db, const QString& table, const Row& row);
 
 // The rows a run adds to one table, each through an insert prepared once for the fields it
 // names (rows naming the same fields share one), counted as insert_row counts them.
+//
+// `fixed` holds values of the program's own that most rows of the run give a field (the
+// defaults a new row starts with, a code fixed in the kind): a row giving a field exactly its
+// fixed value (same type, same value) has it written once into the statement's text instead of
+// bound at every row. Only texts and numbers are fixed so; every other value, and every value
+// of a row that differs, is bound.
 class RowInserter {
 public:
-    RowInserter(const db::Database& db, const QString& table) : db_(db), table_(table) {}
+    RowInserter(const db::Database& db, const QString& table, const Row& fixed = {});
     void add(const Row& row);
 
 private:
     db::Database db_;
     QString table_;
-    QHash<QString, db::Statement> statements_;  // by the fields' list
+    QHash<QString, QString> fixed_;              // field -> its value as SQL text
+    QHash<QString, QVariant> fixedValue_;        // field -> its value
+    QHash<QString, db::Statement> statements_;   // by the fields' list and which of them are fixed
 };
 
 // An update or a delete prepared once for the rows of a run, counted as execute_counted counts.
@@ -92,6 +100,8 @@ Accounts takeover_accounts();
 // fixed values of an article taken over (traded, CE-marked, sterile, priced before tax, zero
 // stock and prices, the newer descriptive fields at their defaults). The kind sets the rest.
 Row new_article(const QString& reference, const Accounts& accounts);
+// The same fields without the reference: what every new article of a run starts with.
+Row new_article_defaults(const Accounts& accounts);
 // The creation and update stamps: the user and today.
 void stamp_article(Row& row, const QString& user, const QDate& today);
 // The designation in capitals, cut to `keep` characters, as two lines of 40.
