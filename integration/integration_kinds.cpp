@@ -1062,9 +1062,11 @@ RunResult integ_codification(const RunContext& c) {
         // stored are read once, and each one the file gives is written once, in the order of
         // the lines that give it.
         const auto key = [](const QString& list, const QString& code) { return db::nocase_key(list) + QChar(0x1f) + code; };
-        QSet<QString> stored;
-        c.mondrel.forEachRow(QStringLiteral("select cod_par, num_par from strcodification"), {},
-                             [&](const QStringList&, const QVariantList& v) { stored.insert(key(v.at(0).toString(), v.at(1).toString())); });
+        QHash<QString, QList<qint64>> stored;  // key -> the rows that hold it
+        c.mondrel.forEachRow(QStringLiteral("select cod_par, num_par, rowid from strcodification order by rowid"), {},
+                             [&](const QStringList&, const QVariantList& v) {
+                                 stored[key(v.at(0).toString(), v.at(1).toString())] << v.at(2).toLongLong();
+                             });
         QHash<QString, int> lastLine;  // key -> its last line
         struct Relation {
             QString named;  // the list and code as the line gives them
@@ -1088,14 +1090,14 @@ RunResult integ_codification(const RunContext& c) {
             ++run.out.count;
         });
         const CountedWrite replaced(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
-                                    QStringLiteral("delete from strcodification where cod_par = ? and num_par = ? collate binary"));
+                                    QStringLiteral("delete from strcodification where rowid = ?"));
         RowInserter added(c.mondrel, QStringLiteral("strcodification"));
         for (auto it = relations.cbegin(); it != relations.cend(); ++it) {
             const Row& row = it.value().row;
             run.at(it.key());
             run.names(QStringLiteral("code"), it.value().named);
             const QString list = get(row, QStringLiteral("cod_par")).toString(), code = get(row, QStringLiteral("num_par")).toString();
-            if (stored.contains(key(list, code))) replaced.execute({list, code});
+            for (const qint64 rowid : stored.value(key(list, code))) replaced.execute({rowid});
             added.add(row);
         }
     });
