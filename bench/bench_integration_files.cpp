@@ -135,6 +135,40 @@ QStringList takeover_plain(const QString& ref, const QString& maker, const QStri
     };
 }
 
+// A stock takeover's own values, as SQL of the baseline: its order, date (and as a key), the
+// prefix of its registration numbers, who makes the units, the expiry fields from the work
+// table's c4, and its delivery and sale notes.
+struct StockTakeover {
+    const char *order, *date, *key, *prefix, *madeBy, *sterile, *expiry, *note;
+};
+
+// A stock file of 5,000 units whatever its length (a month's numbers hold 9,999): the other
+// lines give none. The units set-based: one INSERT ... SELECT numbered in the file's order.
+KindSpec stock_spec(const char* what, const char* kind, const QString& expiry, const StockTakeover& t) {
+    return {what, kind, "ref;dep;x;lot;per;qte;prix\r\n",
+            [expiry](int n, int key, int lines) {
+                const int units = n % (lines / 5000) == 0 ? 1 : 0;
+                return QStringLiteral("%1;001;x;lot%2;%3;%4;%5\r\n")
+                    .arg(article_ref(key), QString::number(n % 300), expiry, QString::number(units), amount(n, 12))
+                    .toLatin1();
+            },
+            6,
+            {QStringLiteral(
+                 "insert into strproduit (imm_art, ref_art, num_cde, num_liv, dat_cde, dat_liv, dat_dlv, tri_cde, tri_liv, "
+                 "tri_dlv, pro_ann, tes_vte, pro_mon, etat_chrono, etat_num, fac_datl, fac_datl_tri, fac_datlp, fac_datlp_tri, "
+                 "num_cde_clt, fou_cde, pro_li1, pro_tip, pro_lpp, pro_nho, pro_typ, pro_tar, pro_vte, dat_cre, mot_pas, "
+                 "ino_cer, pee_cer, reg_art, pie_art, lot_art, num_ste, dat_ste, dat_per, num_dep, clt_dep, nom_dep, nbl_dep, "
+                 "num_vte, clt_vte, ref_vte, reg_clt, reg_dat, fou_imm, fou_ref, reg_pat, pro_pac) select '%1' || "
+                 "substr('0000' || row_number() over (order by f.rowid), -4), f.k, '%2', '%2', '%3', '%3', '%3', '%4', '%4', '%4', '20', 'N', "
+                 "'EUR', '00', '00', '__/__/____', '________', '__/__/____', '________', '', a.art_fou, a.art_li1, "
+                 "a.art_tip, a.art_lpp, a.art_nho, a.art_typ, a.art_tar, a.art_pv1, '20261219', '%5', '', '', '', 0, "
+                 "upper(f.c3), %6, %7, %7, f.c1, '', '', %8, %8, '', '', '', '', '', '', '', round(cast(replace(f.c6, ',', "
+                 "'.') as real), 2) from kv_file f join strarticle a on a.rowid = (select min(rowid) from strarticle where "
+                 "art_ref = f.k) where f.rowid > 1 and cast(f.c5 as real) > 0")
+                 .arg(QLatin1String(t.prefix), QLatin1String(t.order), QLatin1String(t.date), QLatin1String(t.key),
+                      QLatin1String(t.madeBy), QLatin1String(t.sterile), QLatin1String(t.expiry), QLatin1String(t.note))}};
+}
+
 std::vector<KindSpec> specs() {
     return {
         {"Intégration 1 : catalogue fabricant", "1", "reference;designation;lpp;ht;tva;ttc;famille\r\n",
@@ -166,28 +200,15 @@ std::vector<KindSpec> specs() {
          5,
          {QStringLiteral("update strclient set clt_zone = case when trim(t.c5) = '' or upper(trim(t.c5)) = 'COMMUN' then '000' "
                          "else upper(trim(t.c5)) end from kv_last t where strclient.clt_cod = t.k")}},
-        {"Intégration 3 : reprise de stock", "3", "ref;dep;x;lot;per;qte;prix\r\n",
-         // 5,000 units whatever the length (a month's numbers hold 9,999): the other lines give none.
-         [](int n, int key, int lines) {
-             const int units = n % (lines / 5000) == 0 ? 1 : 0;
-             return QStringLiteral("%1;001;x;lot%2;06/2030;%3;%4\r\n")
-                 .arg(article_ref(key), QString::number(n % 300), QString::number(units), amount(n, 12))
-                 .toLatin1();
-         },
-         6,
-         {QStringLiteral(
-             "insert into strproduit (imm_art, ref_art, num_cde, num_liv, dat_cde, dat_liv, dat_dlv, tri_cde, tri_liv, tri_dlv, "
-             "pro_ann, tes_vte, pro_mon, etat_chrono, etat_num, fac_datl, fac_datl_tri, fac_datlp, fac_datlp_tri, num_cde_clt, "
-             "fou_cde, pro_li1, pro_tip, pro_lpp, pro_nho, pro_typ, pro_tar, pro_vte, dat_cre, mot_pas, ino_cer, pee_cer, "
-             "reg_art, pie_art, lot_art, num_ste, dat_ste, dat_per, num_dep, clt_dep, nom_dep, nbl_dep, num_vte, clt_vte, "
-             "ref_vte, reg_clt, reg_dat, fou_imm, fou_ref, reg_pat, pro_pac) select printf('1502%04d', row_number() over "
-             "(order by f.rowid)), f.k, 'INVKSTR', 'INVKSTR', '01/02/2015', '01/02/2015', '01/02/2015', '20150201', "
-             "'20150201', '20150201', '20', 'N', 'EUR', '00', '00', '__/__/____', '________', '__/__/____', '________', '', "
-             "a.art_fou, a.art_li1, a.art_tip, a.art_lpp, a.art_nho, a.art_typ, a.art_tar, a.art_pv1, '20261219', 'MES', "
-             "'', '', '', 0, upper(f.c3), '01/' || f.c4, substr(f.c4, 4, 4) || '/' || substr(f.c4, 1, 2), substr(f.c4, 4, 4) "
-             "|| '/' || substr(f.c4, 1, 2), f.c1, '', '', '', '', '', '', '', '', '', '', '', round(cast(replace(f.c6, ',', "
-             "'.') as real), 2) from kv_file f join strarticle a on a.rowid = (select min(rowid) from strarticle where "
-             "art_ref = f.k) where f.rowid > 1 and cast(f.c5 as real) > 0")}},
+        stock_spec("Intégration 3 : reprise de stock KESTRAN", "3", QStringLiteral("06/2030"),
+                   {"INVKSTR", "01/02/2015", "20150201", "1502", "MES", "'01/' || f.c4",
+                    "substr(f.c4, 4, 4) || '/' || substr(f.c4, 1, 2)", "''"}),
+        stock_spec("Intégration 6 : reprise de stock QUIMEL", "6", QStringLiteral("01/06/2030"),
+                   {"INVQML", "01/02/2015", "20150201", "1502", "MES", "f.c4",
+                    "substr(f.c4, 7, 4) || '/' || substr(f.c4, 4, 2)", "''"}),
+        stock_spec("Intégration C : reprise de stock Nuvethal", "C", QStringLiteral("2030/06"),
+                   {"INVNVT", "01/04/2016", "20160401", "1604", "HOV",
+                    "'01/' || substr(f.c4, 6, 2) || '/' || substr(f.c4, 1, 4)", "f.c4", "'999999'"}),
         {"Intégration 5 : articles KESTRAN", "5",
          "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\r\n",
          // New references, the makers in turn (one in ten a maker the company does not code, one

@@ -8,7 +8,12 @@
 namespace kv::integration {
 
 void set(Row& row, const QString& field, const QVariant& value) {
+    // Rows of fifty fields are filled field by field for every unit a takeover makes: a name
+    // of another length or another last letter is passed over before it is compared whole.
+    const qsizetype n = field.size();
+    const QChar last = n > 0 ? field.at(n - 1) : QChar();
     for (auto& p : row) {
+        if (p.first.size() != n || (n > 0 && p.first.at(n - 1) != last)) continue;
         if (p.first == field) {
             p.second = value;
             return;
