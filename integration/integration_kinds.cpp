@@ -720,6 +720,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         QSet<QString> depots_known, clients_checked;
         bool unknown = false;
         const QSet<QString> articles = reference_keys(c.mondrel, QStringLiteral("select art_ref from strarticle"));
+        QHash<QString, Expiry> expiries;
         each_line(run, file, p.fields, 7, [&](const FileLine& l, const QStringList& f) {
             const QString ref = stock_reference(p, field(f, 1));
             run.names(QStringLiteral("référence"), ref);
@@ -728,7 +729,10 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                 unknown = true;
                 return;
             }
-            const Expiry e = stock_expiry(p, field(f, 5));
+            // A file gives a few expiries over many lines: each text is read once.
+            auto known = expiries.constFind(field(f, 5));
+            if (known == expiries.constEnd()) known = expiries.insert(field(f, 5), stock_expiry(p, field(f, 5)));
+            const Expiry e = known.value();
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
             QVariant price;
             if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(price_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
