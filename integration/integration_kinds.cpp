@@ -1093,15 +1093,28 @@ RunResult integ_codification(const RunContext& c) {
                                          {QStringLiteral("rep_kstr"), field(f, 6)}}});
             ++run.out.count;
         });
-        const CountedWrite replaced(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
-                                    QStringLiteral("delete from strcodification where rowid = ?"));
+        // The one relation stored for a list and code takes the new one in its row; several
+        // stored (an older file's doubles) all give way to it.
+        const QString replacedTable = QStringLiteral("strcodification, relations remplacées");
+        const CountedWrite replaced(c.mondrel, replacedTable, QStringLiteral("delete from strcodification where rowid = ?"));
+        const CountedWrite rewritten(c.mondrel, replacedTable,
+                                     QStringLiteral("update strcodification set cod_par = ?, num_par = ?, lib_par = ?, kstr_val = ?, "
+                                                    "rep_vld = ?, rep_kstr = ? where rowid = ?"));
         RowInserter added(c.mondrel, QStringLiteral("strcodification"));
         for (auto it = relations.cbegin(); it != relations.cend(); ++it) {
             const Row& row = it.value().row;
             run.at(it.key());
             run.names(QStringLiteral("code"), it.value().named);
             const QString list = get(row, QStringLiteral("cod_par")).toString(), code = get(row, QStringLiteral("num_par")).toString();
-            for (const qint64 rowid : stored.value(key(list, code))) replaced.execute({rowid});
+            const QList<qint64> rows = stored.value(key(list, code));
+            if (rows.size() == 1) {
+                QVariantList values;
+                for (const auto& [name, value] : row) values << value;
+                rewritten.execute(values << rows.first());
+                WriteCount::add(c.mondrel, QStringLiteral("strcodification"), 1);
+                continue;
+            }
+            for (const qint64 rowid : rows) replaced.execute({rowid});
             added.add(row);
         }
     });
