@@ -277,7 +277,7 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
     }
     const QString mondrel = folder + QStringLiteral("mondrel.mdb");
     KindFigure out;
-    out.value = best_ms(3, [&] { kept.putBack(); }, [&] {
+    const auto program = [&] {
         integration::RunContext c;
         c.mondrel = db::Database::open(mondrel);
         c.filePath = file;
@@ -289,8 +289,8 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
         const integration::RunResult r = integration::run_integration(QString::fromLatin1(s.kind), c);
         if (!r.ok || r.count == 0) out.refusal = r.message;
         c.mondrel.close();
-    });
-    out.baseline = best_ms(3, [&] { kept.putBack(); }, [&] {
+    };
+    const auto plain = [&] {
         {
             QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_integration_files"));
             d.setDatabaseName(mondrel);
@@ -303,7 +303,14 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
             d.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_integration_files"));
-    });
+    };
+    // The run and its baseline in turn, so that a busy spell of a shared machine weighs on
+    // both; the best of each (five turns for the shorter files).
+    out.value = out.baseline = 1e12;
+    for (int turn = 0; turn < (lines <= 20000 ? 5 : 3); ++turn) {
+        out.value = std::min(out.value, best_ms(1, [&] { kept.putBack(); }, program));
+        out.baseline = std::min(out.baseline, best_ms(1, [&] { kept.putBack(); }, plain));
+    }
     kept.putBack();
     QFile::remove(file);
     return out;
