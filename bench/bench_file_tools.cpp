@@ -8,6 +8,7 @@
 // fails.
 #include "bench/bench_support.h"
 #include "bench/kept_files.h"
+#include "bench/plain_file.h"
 #include "data/schema.h"
 #include "platform/db/db.h"
 #include "tools/article_tools.h"
@@ -79,32 +80,6 @@ void write_lines(const QString& path, const FileToolSpec& s, int lines, int arti
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     f.write(out);
-}
-
-// Qt Sql alone: the file read into the work table by one prepared insert in one transaction,
-// as a bulk load does, and the last line of each key.
-void plain_load(QSqlDatabase& d, const QString& path, int fields) {
-    QSqlQuery q(d);
-    QStringList columns{QStringLiteral("k text collate nocase")}, marks{QStringLiteral("?")};
-    for (int i = 1; i <= fields; ++i) {
-        columns << QStringLiteral("c%1 text").arg(i);
-        marks << QStringLiteral("?");
-    }
-    q.exec(QStringLiteral("create temp table kv_file (%1)").arg(columns.join(QStringLiteral(", "))));
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    q.exec(QStringLiteral("begin"));
-    q.prepare(QStringLiteral("insert into kv_file values (%1)").arg(marks.join(QStringLiteral(", "))));
-    for (const QByteArray& raw : lines) {
-        const QList<QByteArray> values = raw.trimmed().split(';');
-        if (values.size() < 2) continue;
-        for (int i = 0; i <= fields; ++i) q.bindValue(i, QString::fromLatin1(values.value(i)));
-        q.exec();
-    }
-    q.exec(QStringLiteral("commit"));
-    q.exec(QStringLiteral("create temp table kv_last as select * from kv_file where rowid in (select max(rowid) from kv_file "
-                          "group by k)"));
 }
 
 struct FileToolFigure {

@@ -57,6 +57,7 @@ void bench_desk_runs(const data::InstallationPaths& paths);  // bench_desk_runs.
 // bench_scale2.cpp (companies of their own, at two sizes, each signed in as the bench's)
 void bench_scale2(const std::function<void(const data::InstallationPaths&)>& signIn);
 bool bench_file_tools();  // bench_file_tools.cpp (companies of their own); false when a figure fails
+bool bench_integration_files();  // bench_integration_files.cpp (companies of their own); false when a figure fails
 bool bench_transfer_writes(const data::InstallationPaths& paths);  // bench_accounting.cpp; false when over its limit
 }  // namespace kv::bench
 
@@ -143,6 +144,13 @@ int main(int argc, char** argv) {
     // their own; the exit status says whether every figure held.
     if (qEnvironmentVariableIntValue("KV_BENCH_FILETOOLS") == 1) {
         const bool held = kv::bench::bench_file_tools();
+        kv::ui::set_message_seam(nullptr);
+        return held ? 0 : 1;
+    }
+    // KV_BENCH_INTEGRATION=1: the integration kinds that read a file, at 20,000 and 200,000
+    // lines, alone, on companies of their own; the exit status says whether every figure held.
+    if (qEnvironmentVariableIntValue("KV_BENCH_INTEGRATION") == 1) {
+        const bool held = kv::bench::bench_integration_files();
         kv::ui::set_message_seam(nullptr);
         return held ? 0 : 1;
     }
@@ -404,6 +412,8 @@ int main(int argc, char** argv) {
     kv::bench::bench_tools(paths);  // tool 12 over 5,000 articles, tool 00 on its own 50,000 and 800,000 spread units
     kv::bench::bench_file_tools();  // tool 20 and the LPP load on files of 20,000 and 200,000 lines
     print_peak("file tools");
+    kv::bench::bench_integration_files();  // the integration kinds on files of 20,000 and 200,000 lines
+    print_peak("integration files");
     print_peak("tools");
     kv::bench::bench_statements(paths);  // 20,000 invoices of a year, half archived
     print_peak("statements");

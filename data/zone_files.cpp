@@ -26,8 +26,14 @@ QStringList zone_codes(const db::Database& mondrel) {
 bool zone_usable(const db::Database& mondrel, const QString& zone) {
     if (zone == kNoZone) return true;
     if (!zone_code_form_ok(zone)) return false;
+    return zone_usable(zone_codes(mondrel), zone);
+}
+
+bool zone_usable(const QStringList& zoneCodes, const QString& zone) {
+    if (zone == kNoZone) return true;
+    if (!zone_code_form_ok(zone)) return false;
     // The list compares without regard to case; a file name must match exactly.
-    return zone_codes(mondrel).contains(zone, Qt::CaseSensitive);
+    return zoneCodes.contains(zone, Qt::CaseSensitive);
 }
 
 QString zone_database_path(const db::Database& mondrel, const QString& dataFolder, const QString& zone) {

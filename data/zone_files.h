@@ -24,6 +24,8 @@ bool zone_code_form_ok(const QString& zone);
 QStringList zone_codes(const db::Database& mondrel);
 // "000", or a code of list "Z" of the right form (case counts).
 bool zone_usable(const db::Database& mondrel, const QString& zone);
+// The same against the codes of list "Z" already read (a run that checks many zones).
+bool zone_usable(const QStringList& zoneCodes, const QString& zone);
 
 // The product database of a zone inside dataFolder: "mondrel.mdb" for "000", else
 // "produit_<zone>.mdb". Empty when the zone is not usable.

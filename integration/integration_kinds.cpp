@@ -20,6 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMap>
 #include <QSet>
 #include <QRegularExpression>
 #include <cmath>
@@ -156,6 +159,13 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
 
 QString field(const QStringList& f, int n) { return f.value(n - 1); }
 
+// The keys of a query's first column read once, folded as a NOCASE column compares them.
+QSet<QString> reference_keys(const db::Database& db, const QString& sql) {
+    QSet<QString> out;
+    db.forEachRow(sql, {}, [&](const QStringList&, const QVariantList& v) { out.insert(db::nocase_key(v.at(0).toString())); });
+    return out;
+}
+
 // The lines of a file in their order: each one is counted on the progress window, becomes the
 // line under way and is handed over split into its fields (`closing` as split_fields takes it).
 using LineBody = std::function<void(const FileLine&, const QStringList&)>;
@@ -185,9 +195,12 @@ double price_or_refuse(const Run& run, const QString& text, const QString& what)
 
 // A code the run writes as it is fixed in the kind (a supplier, a client of a depot): it must
 // be there before anything is written.
+[[noreturn]] void refuse_missing_code(const Run& run, const QString& code, const QString& what) {
+    run.refuse(QStringLiteral("%1 %2 n'existe pas dans la société : intégration impossible").arg(what, code));
+}
 void require_code(const Run& run, const QString& table, const QString& field, const QString& code, const QString& what) {
     if (run.c.mondrel.scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(table, field), {code}).toInt() == 0)
-        run.refuse(QStringLiteral("%1 %2 n'existe pas dans la société : intégration impossible").arg(what, code));
+        refuse_missing_code(run, code, what);
 }
 
 // The first of `count` registration numbers after the highest of `prefix` in every product
@@ -203,15 +216,40 @@ qlonglong allocate_or_refuse(const Run& run, const QString& prefix, int count) {
     return first->toLongLong();
 }
 
+// What a new unit takes from its article.
+struct UnitArticle {
+    QString li1, tip, lpp, nho, typ, tar, supplier;
+    QVariant cost, price;  // art_dpa, art_pv1
+};
+// The articles of the references given, read in one statement (the references bound as one
+// list), keyed by db::nocase_key of the reference, the first row of each as a lookup by
+// reference finds it.
+QHash<QString, UnitArticle> unit_articles(const db::Database& db, const QSet<QString>& references) {
+    QJsonArray list;
+    for (const QString& r : references) list.append(r);
+    QHash<QString, UnitArticle> out;
+    out.reserve(references.size());
+    db.forEachRow(QStringLiteral("select art_ref, art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_dpa, "
+                                 "art_pv1 from strarticle where art_ref in (select value from json_each(?)) order by rowid"),
+                  {QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))},
+                  [&](const QStringList&, const QVariantList& v) {
+                      const QString key = db::nocase_key(v.at(0).toString());
+                      if (out.contains(key)) return;
+                      out.insert(key, {v.at(1).toString(), v.at(2).toString(), v.at(3).toString(), v.at(4).toString(),
+                                       v.at(5).toString(), v.at(6).toString(), v.at(7).toString(), v.at(8), v.at(9)});
+                  });
+    return out;
+}
+
 // The texts of its article a new unit carries: designation, LPP tips and code, nomenclature,
 // type and tariff.
-void set_article_texts(Row& row, const db::Recordset& a) {
-    set(row, QStringLiteral("pro_li1"), a.text(QStringLiteral("art_li1")));
-    set(row, QStringLiteral("pro_tip"), a.text(QStringLiteral("art_tip")));
-    set(row, QStringLiteral("pro_lpp"), a.text(QStringLiteral("art_lpp")));
-    set(row, QStringLiteral("pro_nho"), a.text(QStringLiteral("art_nho")));
-    set(row, QStringLiteral("pro_typ"), a.text(QStringLiteral("art_typ")));
-    set(row, QStringLiteral("pro_tar"), a.text(QStringLiteral("art_tar")));
+void set_article_texts(Row& row, const UnitArticle& a) {
+    set(row, QStringLiteral("pro_li1"), a.li1);
+    set(row, QStringLiteral("pro_tip"), a.tip);
+    set(row, QStringLiteral("pro_lpp"), a.lpp);
+    set(row, QStringLiteral("pro_nho"), a.nho);
+    set(row, QStringLiteral("pro_typ"), a.typ);
+    set(row, QStringLiteral("pro_tar"), a.tar);
 }
 
 // The table of kinds --------------------------------------------------------------------------
@@ -290,25 +328,32 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
         require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), kCatalogueSupplier,
                      QStringLiteral("Le fournisseur"));
+        // The articles (their designation) and the TIPS of the LPP codes read once; an article
+        // made by a line is known to the lines after it.
+        QHash<QString, QVariantList> articles =
+            first_rows(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
+        const QHash<QString, QVariantList> tipsOf =
+            first_rows(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
+        Row fixed = new_article_defaults(takeover_accounts());
+        set(fixed, QStringLiteral("art_fou"), kCatalogueSupplier);
+        set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
+        RowInserter added(c.mondrel, QStringLiteral("strarticle"), fixed);
         each_line(run, file, 7, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line carries no article
             if (piece_count(l.text) < 2) run.refuse(QStringLiteral("la ligne n'a pas les champs d'un article"));
             const QString ref = field(f, 1);
             run.names(QStringLiteral("référence"), ref);
-            const QVariant existing = c.mondrel.scalar(
-                QStringLiteral("select art_li1 from strarticle where art_ref = ? order by rowid limit 1"), {ref});
-            if (existing.isValid()) {
+            const auto existing = articles.constFind(db::nocase_key(ref));
+            if (existing != articles.constEnd()) {
                 run.out.notices << QStringLiteral("la référence ") + ref + QStringLiteral(" est déjà créée ") +
-                                       existing.toString();
+                                       existing->value(0).toString();
                 return;
             }
             if (ref.isEmpty()) run.refuse(QStringLiteral("la référence est vide"));
             Row row = new_article(ref, takeover_accounts());
             set_designation(row, field(f, 2), 80);
-            const QVariant tips =
-                c.mondrel.scalar(QStringLiteral("select lpp_tips from strlpp where lpp_code = ? order by rowid limit 1"),
-                                 {field(f, 3)});
-            set(row, QStringLiteral("art_tip"), tips.isValid() ? tips.toString() : QString());
+            const auto tips = tipsOf.constFind(db::nocase_key(field(f, 3)));
+            set(row, QStringLiteral("art_tip"), tips != tipsOf.constEnd() ? tips->value(0).toString() : QString());
             set(row, QStringLiteral("art_lpp"), field(f, 3));
             set(row, QStringLiteral("art_fam"), field(f, 7).toUpper());
             set(row, QStringLiteral("art_sfam"), field(f, 7).toUpper());
@@ -320,7 +365,8 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_ttc"), ttc);
             set(row, QStringLiteral("art_res"), ttc);
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
-            add_article(c.mondrel, row);
+            added.add(row);
+            articles.insert(db::nocase_key(ref), {get(row, QStringLiteral("art_li1"))});
             ++run.out.count;
         });
     });
@@ -353,6 +399,23 @@ RunResult integ_codes_zone(const RunContext& c) {
         list.append({file, units});
     };
     RunResult result = guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
+        // The clients read once, each with the zone it stands in as the lines go (a client named
+        // again starts from the zone its earlier line gave it); each client named is written
+        // once at the end, with the zone of its last line.
+        struct Client {
+            qint64 rowid;
+            QString zone, depot;
+            int lastLine = 0;
+        };
+        QHash<QString, Client> clients;
+        c.mondrel.forEachRow(QStringLiteral("select clt_cod, rowid, clt_zone, coalesce(clt_dep, '') from strclient order by rowid"),
+                             {}, [&](const QStringList&, const QVariantList& v) {
+                                 const QString key = db::nocase_key(v.at(0).toString());
+                                 if (!clients.contains(key))
+                                     clients.insert(key, {v.at(1).toLongLong(), v.at(2).toString(), v.at(3).toString()});
+                             });
+        QStringList named;  // the clients' keys, in the order the file first names them
+        const QStringList zoneCodes = data::zone_codes(c.mondrel);
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
@@ -363,27 +426,26 @@ RunResult integ_codes_zone(const RunContext& c) {
             }
             const QString code = pad_code(field(f, 1), 6);
             run.names(QStringLiteral("client"), code);
-            db::Recordset r = c.mondrel.openRecordset(
-                QStringLiteral("select rowid as rid, coalesce(clt_zone, '') as zone, coalesce(clt_dep, '') as depot from "
-                               "strclient where clt_cod = ? order by rowid limit 1"),
-                {code});
-            if (r.eof()) {
+            const auto found = clients.find(db::nocase_key(code));
+            if (found == clients.end()) {
                 run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
                 return;
             }
+            Client& client = found.value();
             QString zone = field(f, 6).trimmed();
             if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
                 zone = QStringLiteral("000");
             zone = zone.toUpper();
             if (zone.size() > 3)
                 run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
-            if (!data::zone_usable(c.mondrel, zone))
+            if (!data::zone_usable(zoneCodes, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
-            const QString oldZone = r.text(QStringLiteral("zone")).isEmpty() ? data::kNoZone : r.text(QStringLiteral("zone"));
-            if (oldZone != zone) {
-                // The client's own units, as on its card: those of its depot, never the main
-                // or the returned stock nor another client's units.
-                const data::UnitFilter units = master::client_units(code, r.text(QStringLiteral("depot")));
+            const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
+            // The client's own units, as on its card: those of its depot, never the main or
+            // the returned stock nor another client's units. A client without a depot of its
+            // own holds none: there is nothing to look for.
+            const data::UnitFilter units = master::client_units(code, client.depot);
+            if (oldZone != zone && units.condition != QLatin1String("0")) {
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);
                 const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
@@ -409,10 +471,18 @@ RunResult integ_codes_zone(const RunContext& c) {
                     }
                 }
             }
-            execute_counted(c.mondrel, QStringLiteral("strclient"), QStringLiteral("update strclient set clt_zone = ? where rowid = ?"),
-                              {zone, r.value(QStringLiteral("rid"))});
+            if (client.lastLine == 0) named << found.key();
+            client.zone = zone;
+            client.lastLine = l.number;
             ++run.out.count;
         });
+        const CountedWrite update(c.mondrel, QStringLiteral("strclient"),
+                                  QStringLiteral("update strclient set clt_zone = ? where rowid = ?"));
+        for (const QString& key : named) {
+            const Client& client = clients[key];
+            run.at(client.lastLine);
+            update.execute({client.zone, client.rowid});
+        }
     });
     if (result.ok) {
         for (const auto& [name, units] : entered)
@@ -441,7 +511,7 @@ struct PlannedUnits {
     int line = 0;
     QString ref;
     int units = 0;
-    std::function<void(Row&, const db::Recordset& article)> fill;
+    std::function<void(Row&, const UnitArticle& article)> fill;
     std::function<void()> added;
 };
 
@@ -451,36 +521,50 @@ QString eight(qlonglong n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Ch
 // (refused whole when it cannot be had), then the units in their order, each counted.
 void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVector<PlannedUnits>& planned) {
     int total = 0;
-    for (const PlannedUnits& u : planned) total += u.units;
+    QSet<QString> references;
+    for (const PlannedUnits& u : planned) {
+        total += u.units;
+        if (u.units > 0) references.insert(u.ref);
+    }
     if (total == 0) return;
+    const QHash<QString, UnitArticle> articles = unit_articles(run.c.mondrel, references);
     qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), total);
     // The checks give way to the count of the units made.
     ui::Progress& made = run.count(kUnitsProgress, total);
     const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
+    // What every unit of the takeover carries alike, and the empty fields most of them have.
+    Row fixed;
+    for (const char* f : {"num_cde", "num_liv"}) set(fixed, QString::fromLatin1(f), t.order);
+    for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(fixed, QString::fromLatin1(f), t.date);
+    for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(fixed, QString::fromLatin1(f), t.key());
+    set_unit_defaults(fixed);
+    set(fixed, QStringLiteral("dat_cre"), day);
+    set(fixed, QStringLiteral("pie_art"), 0);
+    for (const char* f : {"ino_cer", "pee_cer", "reg_art", "clt_dep", "nom_dep", "nbl_dep", "num_vte", "clt_vte", "ref_vte",
+                          "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat", "fam_dep", "dat_vte", "tri_vte", "imm_sam",
+                          "fou_sam", "ann_sam"})
+        set(fixed, QString::fromLatin1(f), QString());
+    RowInserter units(run.c.mondrel, QStringLiteral("strproduit"), fixed);
     for (const PlannedUnits& u : planned) {
         run.at(u.line);
         run.names(QStringLiteral("référence"), u.ref);
         if (u.units == 0) continue;
-        db::Recordset a = run.c.mondrel.openRecordset(
-            QStringLiteral("select art_li1, art_tip, art_lpp, art_nho, art_typ, art_tar, art_fou, art_dpa, art_pv1 "
-                           "from strarticle where art_ref = ? order by rowid limit 1"),
-            {u.ref});
+        const UnitArticle a = articles.value(db::nocase_key(u.ref));
         Row row{{QStringLiteral("imm_art"), QString()}, {QStringLiteral("ref_art"), u.ref}};
         for (const char* f : {"num_cde", "num_liv"}) set(row, QString::fromLatin1(f), t.order);
         for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(row, QString::fromLatin1(f), t.date);
         for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(row, QString::fromLatin1(f), t.key());
         set_unit_defaults(row);
-        set(row, QStringLiteral("fou_cde"), a.text(QStringLiteral("art_fou")));
+        set(row, QStringLiteral("fou_cde"), a.supplier);
         set_article_texts(row, a);
-        set(row, QStringLiteral("pro_vte"), a.value(QStringLiteral("art_pv1")));
+        set(row, QStringLiteral("pro_vte"), a.price);
         set(row, QStringLiteral("dat_cre"), day);
         set(row, QStringLiteral("mot_pas"), madeBy);
         u.fill(row, a);
-        a.close();
         for (int i = 0; i < u.units; ++i) {
             const ui::Progress::Step turn(made);
             row[0].second = eight(number++);
-            add_unit(run.c.mondrel, row);
+            units.add(row);
             if (u.added) u.added();
             ++run.out.count;
             if (run.c.afterUnit) run.c.afterUnit(run.out.count);
@@ -635,15 +719,20 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
         QVector<PlannedUnits> planned;
         QSet<QString> depots_known, clients_checked;
         bool unknown = false;
+        const QSet<QString> articles = reference_keys(c.mondrel, QStringLiteral("select art_ref from strarticle"));
+        QHash<QString, Expiry> expiries;
         each_line(run, file, p.fields, 7, [&](const FileLine& l, const QStringList& f) {
             const QString ref = stock_reference(p, field(f, 1));
             run.names(QStringLiteral("référence"), ref);
-            if (c.mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() == 0) {
+            if (!articles.contains(db::nocase_key(ref))) {
                 run.out.notices << QStringLiteral("référence inconnue ") + ref;
                 unknown = true;
                 return;
             }
-            const Expiry e = stock_expiry(p, field(f, 5));
+            // A file gives a few expiries over many lines: each text is read once.
+            auto known = expiries.constFind(field(f, 5));
+            if (known == expiries.constEnd()) known = expiries.insert(field(f, 5), stock_expiry(p, field(f, 5)));
+            const Expiry e = known.value();
             if (!e.ok) run.refuse(QStringLiteral("la date de péremption « %1 » est illisible").arg(field(f, 5)));
             QVariant price;
             if (!field(f, 7).trimmed().isEmpty()) price = two_decimals(price_or_refuse(run, field(f, 7), QStringLiteral("le prix d'achat")));
@@ -664,9 +753,11 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
                              QStringLiteral("le client du dépôt %1,").arg(depot));
                 clients_checked.insert(depot);
             }
+            const int units = unit_count(*quantity);
+            if (units == 0) return;  // a line of no unit is checked and makes nothing
             const QString lot = field(f, 4).toUpper();
-            planned.push_back({l.number, ref, unit_count(*quantity),
-                               [&p, &depots, depot, lot, e, price](Row& row, const db::Recordset&) {
+            planned.push_back({l.number, ref, units,
+                               [&p, &depots, depot, lot, e, price](Row& row, const UnitArticle&) {
                                    set_stock_fields(row, p, depots, depot, lot, e, price);
                                },
                                {}});
@@ -701,12 +792,16 @@ const QHash<QString, QString>& kestran_manufacturers() {
     return t;
 }
 
-std::optional<double> lpp_tariff(const db::Database& db, const QString& code, QString* tips) {
-    db::Recordset r = db.openRecordset(
-        QStringLiteral("select lpp_tips, lpp_ttc from strlpp where lpp_code = ? order by rowid limit 1"), {code});
-    if (r.eof()) return std::nullopt;
-    if (tips) *tips = r.text(QStringLiteral("lpp_tips"));
-    return r.number(QStringLiteral("lpp_ttc"));
+// The LPP table read once: the TIPS and the tariff of each code.
+using LppTable = QHash<QString, QVariantList>;
+LppTable lpp_table(const db::Database& db) {
+    return first_rows(db, QStringLiteral("select lpp_code, lpp_tips, lpp_ttc from strlpp order by rowid"));
+}
+std::optional<double> lpp_tariff(const LppTable& lpp, const QString& code, QString* tips) {
+    const auto it = lpp.constFind(db::nocase_key(code));
+    if (it == lpp.constEnd()) return std::nullopt;
+    if (tips) *tips = it->at(0).toString();
+    return db::number_value(it->at(1));
 }
 
 void set_prices(Row& row, double tariff, double rate) {
@@ -719,6 +814,31 @@ struct MakerCodes {
     QString family, supplier;
 };
 
+// What the makers' codes are checked against, read once for the run and kept up to date with
+// what the run adds: the families of list "A", the first supplier of each family, the
+// suppliers' codes (all keyed by db::nocase_key).
+struct MakerTables {
+    QSet<QString> families;
+    QHash<QString, QString> supplierOfFamily;
+    QSet<QString> suppliers;
+    explicit MakerTables(const db::Database& db) {
+        db.forEachRow(QStringLiteral("select num_par from strparam where cod_par = 'A'"), {},
+                      [&](const QStringList&, const QVariantList& v) { families.insert(db::nocase_key(v.at(0).toString())); });
+        db.forEachRow(QStringLiteral("select fou_cod, fou_fam from strfournis order by rowid"), {},
+                      [&](const QStringList&, const QVariantList& v) {
+                          suppliers.insert(db::nocase_key(v.at(0).toString()));
+                          const QString family = db::nocase_key(v.at(1).toString());
+                          if (!v.at(1).isNull() && !supplierOfFamily.contains(family))
+                              supplierOfFamily.insert(family, v.at(0).toString());
+                      });
+    }
+    void familyAdded(const QString& family) { families.insert(db::nocase_key(family)); }
+    void supplierAdded(const QString& code, const QString& family) {
+        suppliers.insert(db::nocase_key(code));
+        if (!supplierOfFamily.contains(db::nocase_key(family))) supplierOfFamily.insert(db::nocase_key(family), code);
+    }
+};
+
 // An article file of a takeover: the columns the kind reads (numbered from 1), how it reads the
 // reference, the lines it passes over, and how a maker gives the family and the supplier of its
 // articles (writing what the maker needs first: its list rows, a supplier, or a check).
@@ -728,7 +848,7 @@ struct ArticleFile {
     double nonSubjectRate;  // the VAT rate a price without LPP code is taken at
     QString (*reference)(const QString& read);
     bool (*passedOver)(const QString& maker, const QString& ref);
-    MakerCodes (*maker)(Run& run, const QString& maker);
+    MakerCodes (*maker)(Run& run, MakerTables& tables, const QString& maker);
 };
 
 // The reference and the maker of an article line, the reference named for the refusals;
@@ -756,16 +876,16 @@ const ArticleFile& kestran_articles() {
                 return true;
             return ref.size() > 13;
         },
-        [](Run& run, const QString& maker) {
+        [](Run& run, MakerTables& tables, const QString& maker) {
             MakerCodes m{kestran_manufacturers().value(maker), QStringLiteral("000000")};
             if (m.family.isEmpty()) return m;
-            if (family_listed(run.c.mondrel, m.family)) {
-                const QVariant s = run.c.mondrel.scalar(
-                    QStringLiteral("select fou_cod from strfournis where fou_fam = ? order by rowid limit 1"), {m.family});
-                if (s.isValid()) m.supplier = s.toString();
+            if (tables.families.contains(db::nocase_key(m.family))) {
+                m.supplier = tables.supplierOfFamily.value(db::nocase_key(m.family), m.supplier);
             } else {
                 add_family_rows(run.c.mondrel, m.family, maker);
+                tables.familyAdded(m.family);
                 m.supplier = create_supplier(run.c.mondrel, maker, m.family);
+                tables.supplierAdded(m.supplier, m.family);
             }
             return m;
         }};
@@ -779,7 +899,7 @@ const ArticleFile& quimel_articles() {
         8, 2, 1, 3, 8, false, 5.5,
         [](const QString& read) { return read.startsWith(QLatin1String("B-")) ? QStringLiteral("B") + read.mid(2) : read; },
         [](const QString& maker, const QString&) { return maker == QLatin1String("HALDERWYN"); },
-        [](Run& run, const QString& maker) {
+        [](Run& run, MakerTables& tables, const QString& maker) {
             struct Codes {
                 const char* family;
                 const char* supplier;
@@ -793,9 +913,12 @@ const ArticleFile& quimel_articles() {
             const auto it = makers.constFind(maker);
             if (it == makers.constEnd()) return m;
             m = {QString::fromLatin1(it->family), QString::fromLatin1(it->supplier)};
-            require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), m.supplier,
-                         QStringLiteral("Le fournisseur de %1,").arg(maker));
-            if (!family_listed(run.c.mondrel, m.family)) add_family_rows(run.c.mondrel, m.family, maker);
+            if (!tables.suppliers.contains(db::nocase_key(m.supplier)))
+                refuse_missing_code(run, m.supplier, QStringLiteral("Le fournisseur de %1,").arg(maker));
+            if (!tables.families.contains(db::nocase_key(m.family))) {
+                add_family_rows(run.c.mondrel, m.family, maker);
+                tables.familyAdded(m.family);
+            }
             return m;
         }};
     return p;
@@ -804,6 +927,21 @@ const ArticleFile& quimel_articles() {
 // The article takeover of a file: one new article a line, classed by its LPP codes.
 RunResult article_file(const RunContext& c, const QString& kind, const ArticleFile& p) {
     return guarded(c, kind, false, [&](Run& run, const IntegrationFile& file) {
+        // The tables the lines are looked up in, read once; what a line adds is known to the
+        // lines after it.
+        QSet<QString> articles = reference_keys(c.mondrel, QStringLiteral("select art_ref from strarticle"));
+        QSet<QString> codeLists = reference_keys(c.mondrel, QStringLiteral("select lpp_ref from strartlpp"));
+        const LppTable lpp = lpp_table(c.mondrel);
+        MakerTables makers(c.mondrel);
+        Row fixed = new_article_defaults(takeover_accounts());
+        set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
+        set(fixed, QStringLiteral("art_dat_creation"), c.today.toString(QStringLiteral("yyyyMMdd")));
+        set(fixed, QStringLiteral("art_dat_maj"), c.today.toString(QStringLiteral("yyyyMMdd")));
+        RowInserter addedArticles(c.mondrel, QStringLiteral("strarticle"), fixed),
+            addedCodes(c.mondrel, QStringLiteral("strartlpp"));
+        const CountedWrite codesUpdate(c.mondrel, QStringLiteral("strartlpp"),
+                                       QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
+                                                      "lpp_5 = '' where lpp_ref = ?"));
         each_line(run, file, p.fields, [&](const FileLine& l, const QStringList& f) {
             const std::optional<ArticleLine> line = article_line(run, p, f);
             if (!line) return;
@@ -812,7 +950,7 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
                 if (l.text.isEmpty()) return;  // a blank line carries no article
                 run.refuse(QStringLiteral("la référence de l'article est vide"));
             }
-            if (article_exists(c.mondrel, ref)) return;
+            if (articles.contains(db::nocase_key(ref))) return;
             Row row = new_article(ref, takeover_accounts());
             set_designation(row, field(f, p.designationField), 80);
             const QString l1 = field(f, p.lppField);
@@ -823,18 +961,16 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
                 set(row, QStringLiteral("art_cat"), QStringLiteral("M"));
                 set(row, QStringLiteral("art_tip"), QString());
                 set(row, QStringLiteral("art_lpp"), QStringLiteral("MULTI"));
-                if (c.mondrel.scalar(QStringLiteral("select count(*) from strartlpp where lpp_ref = ?"), {ref}).toInt() > 0) {
-                    execute_counted(c.mondrel, QStringLiteral("strartlpp"), QStringLiteral("update strartlpp set lpp_1 = ?, lpp_2 = ?, lpp_3 = ?, lpp_4 = '', "
-                                                     "lpp_5 = '' where lpp_ref = ?"),
-                                      {l1, l2, l3, ref});
+                if (codeLists.contains(db::nocase_key(ref))) {
+                    codesUpdate.execute({l1, l2, l3, ref});
                 } else {
-                    insert_row(c.mondrel, QStringLiteral("strartlpp"),
-                               {{QStringLiteral("lpp_ref"), ref}, {QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2},
-                                {QStringLiteral("lpp_3"), l3}, {QStringLiteral("lpp_4"), QString()},
-                                {QStringLiteral("lpp_5"), QString()}});
+                    addedCodes.add({{QStringLiteral("lpp_ref"), ref}, {QStringLiteral("lpp_1"), l1}, {QStringLiteral("lpp_2"), l2},
+                                    {QStringLiteral("lpp_3"), l3}, {QStringLiteral("lpp_4"), QString()},
+                                    {QStringLiteral("lpp_5"), QString()}});
+                    codeLists.insert(db::nocase_key(ref));
                 }
                 for (const QString& code : {l1, l2, l3})
-                    if (const auto t = lpp_tariff(c.mondrel, code, nullptr)) tariff += *t;
+                    if (const auto t = lpp_tariff(lpp, code, nullptr)) tariff += *t;
                 // An article of several codes is reimbursed as one of one code.
                 set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
             } else if (l1.isEmpty()) {
@@ -845,21 +981,22 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
                 rate = p.nonSubjectRate;
             } else {
                 QString tips;
-                const auto t = lpp_tariff(c.mondrel, l1, &tips);
+                const auto t = lpp_tariff(lpp, l1, &tips);
                 set(row, QStringLiteral("art_tip"), t ? tips : QString());
                 tariff = t.value_or(0);
                 set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
                 set(row, QStringLiteral("art_lpp"), l1);
                 set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
             }
-            const MakerCodes m = p.maker(run, line->maker);
+            const MakerCodes m = p.maker(run, makers, line->maker);
             if (m.family.isEmpty()) run.out.notices << QStringLiteral("non codifié ") + line->maker;
             set(row, QStringLiteral("art_fam"), m.family);
             set(row, QStringLiteral("art_sfam"), m.family);
             set(row, QStringLiteral("art_fou"), m.supplier);
             set_prices(row, tariff, rate);
             stamp_article(row, c.user, c.today);
-            add_article(c.mondrel, row);
+            addedArticles.add(row);
+            articles.insert(db::nocase_key(ref));
             ++run.out.count;
         });
     });
@@ -875,24 +1012,47 @@ RunResult integ_articles_quimel(const RunContext& c) { return article_file(c, QS
 RunResult integ_tarif_non_lpp(const RunContext& c) {
     return guarded(c, QStringLiteral("A"), false, [&](Run& run, const IntegrationFile& file) {
         const ArticleFile& p = kestran_articles();
-        each_line(run, file, p.fields, [&](const FileLine&, const QStringList& f) {
+        // The articles read once; the last line of an article gives its prices, and each article
+        // whose prices change is written once.
+        const QHash<QString, QVariantList> articles = first_rows(
+            c.mondrel, QStringLiteral("select art_ref, rowid, art_tva, art_pv1, art_ttc, art_res from strarticle order by rowid"));
+        struct Prices {
+            int line;
+            Row values;
+        };
+        QHash<QString, Prices> priced;
+        QStringList order;  // the articles' keys in the order the file first prices them
+        each_line(run, file, p.fields, [&](const FileLine& l, const QStringList& f) {
             const std::optional<ArticleLine> line = article_line(run, p, f);
             if (!line) return;
             if (!(field(f, p.lppField) == QLatin1String("0") || field(f, p.lppField).isEmpty())) return;
             if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) return;
-            db::Recordset a = c.mondrel.openRecordset(
-                QStringLiteral("select rowid as rid, art_tva from strarticle where art_ref = ? order by rowid limit 1"),
-                {line->ref});
-            if (a.eof()) return;
-            const double rate = a.text(QStringLiteral("art_tva")) == QLatin1String("2") ? 20 : 5.5;
+            const QString key = db::nocase_key(line->ref);
+            const auto a = articles.constFind(key);
+            if (a == articles.constEnd()) return;
+            const double rate = a->at(1).toString() == QLatin1String("2") ? 20 : 5.5;
             const double price = price_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
             Row prices;
             set_prices(prices, price, rate);
-            execute_counted(c.mondrel, QStringLiteral("strarticle"), QStringLiteral("update strarticle set art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"),
-                              {get(prices, QStringLiteral("art_pv1")), get(prices, QStringLiteral("art_ttc")),
-                               get(prices, QStringLiteral("art_res")), a.value(QStringLiteral("rid"))});
+            if (!priced.contains(key)) order << key;
+            priced.insert(key, {l.number, prices});
             ++run.out.count;
         });
+        const CountedWrite update(c.mondrel, QStringLiteral("strarticle"),
+                                  QStringLiteral("update strarticle set art_pv1 = ?, art_ttc = ?, art_res = ? where rowid = ?"));
+        // A stored amount holds the value when it is that number (not a text nor empty).
+        const auto holds = [](const QVariant& stored, const QVariant& value) {
+            return !stored.isNull() && stored.typeId() != QMetaType::QString && stored.toDouble() == value.toDouble();
+        };
+        for (const QString& key : order) {
+            const QVariantList& a = articles[key];
+            const Prices& w = priced[key];
+            const QVariant pv = get(w.values, QStringLiteral("art_pv1")), ttc = get(w.values, QStringLiteral("art_ttc")),
+                           res = get(w.values, QStringLiteral("art_res"));
+            if (holds(a.at(2), pv) && holds(a.at(3), ttc) && holds(a.at(4), res)) continue;
+            run.at(w.line);
+            update.execute({pv, ttc, res, a.at(0)});
+        }
     });
 }
 
@@ -900,21 +1060,63 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
 
 RunResult integ_codification(const RunContext& c) {
     return guarded(c, QStringLiteral("9"), true, [&](Run& run, const IntegrationFile& file) {
-        each_line(run, file, 6, [&](const FileLine&, const QStringList& f) {
-            run.names(QStringLiteral("code"), field(f, 1) + QLatin1Char(' ') + field(f, 2));
-            // A corrected relation replaces the one of the same list and code.
-            execute_counted(c.mondrel, QStringLiteral("strcodification, relations remplacées"),
-                            QStringLiteral("delete from strcodification where cod_par = ? and num_par = ? collate binary"),
-                            {field(f, 1), pad_code(field(f, 2), 3)});
-            insert_row(c.mondrel, QStringLiteral("strcodification"),
-                       {{QStringLiteral("cod_par"), field(f, 1)},
-                        {QStringLiteral("num_par"), pad_code(field(f, 2), 3)},
-                        {QStringLiteral("lib_par"), field(f, 3)},
-                        {QStringLiteral("kstr_val"), field(f, 4)},
-                        {QStringLiteral("rep_vld"), field(f, 5)},
-                        {QStringLiteral("rep_kstr"), field(f, 6)}});
+        // A relation is known by its list (compared as its column compares, without regard to
+        // case) and its code (exactly). A corrected relation replaces the one of the same list
+        // and code, and the last line of a list and code gives the relation kept: the relations
+        // stored are read once, and each one the file gives is written once, in the order of
+        // the lines that give it.
+        const auto key = [](const QString& list, const QString& code) { return db::nocase_key(list) + QChar(0x1f) + code; };
+        QHash<QString, QList<qint64>> stored;  // key -> the rows that hold it
+        c.mondrel.forEachRow(QStringLiteral("select cod_par, num_par, rowid from strcodification order by rowid"), {},
+                             [&](const QStringList&, const QVariantList& v) {
+                                 stored[key(v.at(0).toString(), v.at(1).toString())] << v.at(2).toLongLong();
+                             });
+        QHash<QString, int> lastLine;  // key -> its last line
+        struct Relation {
+            QString named;  // the list and code as the line gives them
+            Row row;
+        };
+        QMap<int, Relation> relations;  // line -> the relation it gives, when it is its code's last
+        each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
+            const QString named = field(f, 1) + QLatin1Char(' ') + field(f, 2);
+            run.names(QStringLiteral("code"), named);
+            const QString code = pad_code(field(f, 2), 3);
+            const QString k = key(field(f, 1), code);
+            if (const auto earlier = lastLine.constFind(k); earlier != lastLine.constEnd()) relations.remove(earlier.value());
+            lastLine.insert(k, l.number);
+            relations.insert(l.number, {named,
+                                        {{QStringLiteral("cod_par"), field(f, 1)},
+                                         {QStringLiteral("num_par"), code},
+                                         {QStringLiteral("lib_par"), field(f, 3)},
+                                         {QStringLiteral("kstr_val"), field(f, 4)},
+                                         {QStringLiteral("rep_vld"), field(f, 5)},
+                                         {QStringLiteral("rep_kstr"), field(f, 6)}}});
             ++run.out.count;
         });
+        // The one relation stored for a list and code takes the new one in its row; several
+        // stored (an older file's doubles) all give way to it.
+        const QString replacedTable = QStringLiteral("strcodification, relations remplacées");
+        const CountedWrite replaced(c.mondrel, replacedTable, QStringLiteral("delete from strcodification where rowid = ?"));
+        const CountedWrite rewritten(c.mondrel, replacedTable,
+                                     QStringLiteral("update strcodification set cod_par = ?, num_par = ?, lib_par = ?, kstr_val = ?, "
+                                                    "rep_vld = ?, rep_kstr = ? where rowid = ?"));
+        RowInserter added(c.mondrel, QStringLiteral("strcodification"));
+        for (auto it = relations.cbegin(); it != relations.cend(); ++it) {
+            const Row& row = it.value().row;
+            run.at(it.key());
+            run.names(QStringLiteral("code"), it.value().named);
+            const QString list = get(row, QStringLiteral("cod_par")).toString(), code = get(row, QStringLiteral("num_par")).toString();
+            const QList<qint64> rows = stored.value(key(list, code));
+            if (rows.size() == 1) {
+                QVariantList values;
+                for (const auto& [name, value] : row) values << value;
+                rewritten.execute(values << rows.first());
+                WriteCount::add(c.mondrel, QStringLiteral("strcodification"), 1);
+                continue;
+            }
+            for (const qint64 rowid : rows) replaced.execute({rowid});
+            added.add(row);
+        }
     });
 }
 
@@ -975,10 +1177,13 @@ void copy_articles(Run& run, const ArticleCopy& p) {
         require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), p.fixedSupplier,
                      QStringLiteral("Le fournisseur"));
     ui::Progress& progress = run.count(kArticlesProgress, p.source.scalar(p.count).toInt());
+    // The company's articles read once; those the copy adds are known to the rows after them.
+    QSet<QString> articles = reference_keys(run.c.mondrel, QStringLiteral("select art_ref from strarticle"));
+    RowInserter added(run.c.mondrel, QStringLiteral("strarticle"));
     for (db::Recordset s = p.source.openRecordset(p.select); !s.eof(); s.moveNext()) {
         const ui::Progress::Step turn(progress);
         const QString ref = s.text(QStringLiteral("art_ref"));
-        if (article_exists(run.c.mondrel, ref)) continue;
+        if (articles.contains(db::nocase_key(ref))) continue;
         Row row{{QStringLiteral("art_ref"), ref},          {QStringLiteral("art_cpt"), p.accounts.cpt},
                 {QStringLiteral("art_cpte"), p.accounts.cpte}, {QStringLiteral("art_cpta"), p.accounts.cpta},
                 {QStringLiteral("art_cpts"), p.accounts.cpts}, {QStringLiteral("art_cptm"), p.accounts.cptm}};
@@ -998,7 +1203,8 @@ void copy_articles(Run& run, const ArticleCopy& p) {
         set(row, QStringLiteral("art_datexpce"), QStringLiteral("__/__/____"));
         set(row, QStringLiteral("art_distri"), QStringLiteral("000000"));
         stamp_article(row, run.c.user, run.c.today);
-        add_article(run.c.mondrel, row);
+        added.add(row);
+        articles.insert(db::nocase_key(ref));
         ++run.out.count;
     }
 }
@@ -1050,7 +1256,7 @@ namespace {
 // the depot and client the codification gives, the cost of its article, and the fields of the
 // source unit it keeps; the other placement and sale fields empty.
 void set_codified_unit_fields(Row& row, const db::Database& db, qint64 source, const QString& depot,
-                              const QString& client, const QString& clientName, const db::Recordset& article) {
+                              const QString& client, const QString& clientName, const UnitArticle& article) {
     static const char* copied[] = {"ino_cer", "pee_cer", "reg_art", "pie_art", "ind_ste", "lot_art", "num_ste",
                                    "dat_ste", "dat_per", "num_conf", "fab_cau", "fab_con", "nof_art"};
     set(row, QStringLiteral("num_dep"), depot);
@@ -1059,7 +1265,7 @@ void set_codified_unit_fields(Row& row, const db::Database& db, qint64 source, c
     for (const char* f : {"fam_dep", "nbl_dep", "num_vte", "clt_vte", "dat_vte", "tri_vte", "ref_vte", "reg_clt",
                           "reg_dat", "reg_pat", "fou_imm", "fou_ref", "imm_sam", "fou_sam", "ann_sam"})
         set(row, QString::fromLatin1(f), QString());
-    set(row, QStringLiteral("pro_pac"), article.value(QStringLiteral("art_dpa")));
+    set(row, QStringLiteral("pro_pac"), article.cost);
     db::Recordset u = db.openRecordset(QStringLiteral("select * from strproduitVL where rowid = ?"), {source});
     for (const char* f : copied) set(row, QString::fromLatin1(f), u.value(QString::fromLatin1(f)));
 }
@@ -1128,7 +1334,7 @@ RunResult integ_stocks_codification(const RunContext& c) {
             if (out) continue;
             const qint64 source = s.value(QStringLiteral("rid")).toLongLong();
             taken.push_back({0, ref, 1,
-                             [&c, source, depot, client, clientName](Row& row, const db::Recordset& a) {
+                             [&c, source, depot, client, clientName](Row& row, const UnitArticle& a) {
                                  set_codified_unit_fields(row, c.mondrel, source, depot, client, clientName, a);
                              },
                              [&c, source] { mark_taken_over(c.mondrel, source); }});
@@ -1241,9 +1447,10 @@ RunResult grille_step1(const db::Database& grille, const QString& filePath, cons
     db::in_transaction(grille, [&] {
         ui::Progress progress(kFileProgress, static_cast<int>(file.lines.size()));
         grille.execute(QStringLiteral("delete from strtxt"));
+        RowInserter lines(grille, QStringLiteral("strtxt"));
         for (const FileLine& l : file.lines) {
             const ui::Progress::Step turn(progress);
-            insert_row(grille, QStringLiteral("strtxt"), {{QStringLiteral("x_texte"), l.text}});
+            lines.add({{QStringLiteral("x_texte"), l.text}});
         }
     });
     out.ok = true;
@@ -1287,6 +1494,7 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
             // transaction, so that a document line is priced by the newest grid.
             execute_counted(grille, QStringLiteral("strgrille, lignes de l'ancienne grille supprimées"),
                             QStringLiteral("delete from strgrille where grille_client_cod = ?"), {client});
+            RowInserter rows(grille, QStringLiteral("strgrille"));
             for (const QString& text : lines) {
                 const ui::Progress::Step turn(progress);
                 ++line;
@@ -1317,7 +1525,7 @@ RunResult integ_grille_tarifs(const db::Database& grille, const QString& profile
                 if (*amount) set(row, QStringLiteral("grille_montant"), **amount);
                 if (*rate) set(row, QStringLiteral("grille_taux"), **rate);
                 set(row, QStringLiteral("grille_ref_fin"), QString());
-                insert_row(grille, QStringLiteral("strgrille"), row);
+                rows.add(row);
                 ++out.count;
             }
             if (out.count == 0) throw Refusal{QStringLiteral("Le fichier ne donne aucune ligne de grille") + kNothing};

@@ -1,13 +1,19 @@
 #include "integration/integration_writers.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <QRegularExpression>
 #include <QStringList>
 
 namespace kv::integration {
 
 void set(Row& row, const QString& field, const QVariant& value) {
+    // Rows of fifty fields are filled field by field for every unit a takeover makes: a name
+    // of another length or another last letter is passed over before it is compared whole.
+    const qsizetype n = field.size();
+    const QChar last = n > 0 ? field.at(n - 1) : QChar();
     for (auto& p : row) {
+        if (p.first.size() != n || (n > 0 && p.first.at(n - 1) != last)) continue;
         if (p.first == field) {
             p.second = value;
             return;
@@ -46,18 +52,83 @@ int execute_counted(const db::Database& db, const QString& table, const QString&
     return n;
 }
 
-void insert_row(const db::Database& db, const QString& table, const Row& row) {
-    QStringList names, marks;
-    QVariantList values;
-    for (const auto& p : row) {
-        names << p.first;
-        marks << QStringLiteral("?");
-        values << p.second;
+void insert_row(const db::Database& db, const QString& table, const Row& row) { RowInserter(db, table).add(row); }
+
+namespace {
+// A value of the program's own as SQL text: a text quoted, a finite number as SQLite reads it
+// back (a real keeps its point, so that a text column stores it as a bound real would be).
+// Empty for anything else, which stays bound.
+QString sql_literal(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString t = v.toString();
+        if (t.contains(QChar(0))) return {};
+        return QLatin1Char('\'') + QString(t).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
     }
-    db.execute(QStringLiteral("insert into %1 (%2) values (%3)")
-                   .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-               values);
-    WriteCount::add(db, table, 1);
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(v.toLongLong());
+    case QMetaType::Double: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d)) return {};
+        QString n = QString::number(d, 'g', 17);
+        if (!n.contains(QLatin1Char('.')) && !n.contains(QLatin1Char('e'))) n += QStringLiteral(".0");
+        return n;
+    }
+    default:
+        return {};
+    }
+}
+}  // namespace
+
+RowInserter::RowInserter(const db::Database& db, const QString& table, const Row& fixed) : db_(db), table_(table) {
+    for (const auto& [field, value] : fixed) {
+        const QString text = sql_literal(value);
+        if (text.isEmpty()) continue;
+        fixed_.insert(field, text);
+        fixedValue_.insert(field, value);
+    }
+}
+
+void RowInserter::add(const Row& row) {
+    QString key;
+    QVariantList values;
+    QList<bool> literal;
+    literal.reserve(row.size());
+    for (const auto& [field, value] : row) {
+        const auto f = fixedValue_.constFind(field);
+        const bool isFixed = f != fixedValue_.constEnd() && f->typeId() == value.typeId() && *f == value;
+        literal << isFixed;
+        key += field + (isFixed ? QLatin1Char('=') : QLatin1Char(','));
+        if (!isFixed) values << value;
+    }
+    auto it = statements_.find(key);
+    if (it == statements_.end()) {
+        QStringList names, marks;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            names << row.at(i).first;
+            marks << (literal.at(i) ? fixed_.value(row.at(i).first) : QStringLiteral("?"));
+        }
+        it = statements_.insert(key, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                                                     .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
+    }
+    it->execute(values);
+    WriteCount::add(db_, table_, 1);
+}
+
+int CountedWrite::execute(const QVariantList& values) const {
+    const int n = statement_.execute(values);
+    WriteCount::add(db_, table_, n);
+    return n;
+}
+
+QHash<QString, QVariantList> first_rows(const db::Database& db, const QString& sql, const QVariantList& params) {
+    QHash<QString, QVariantList> out;
+    db.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
+        const QString key = db::nocase_key(v.value(0).toString());
+        if (!out.contains(key)) out.insert(key, v.mid(1));
+    });
+    return out;
 }
 
 Accounts takeover_accounts() {
@@ -88,6 +159,12 @@ Row new_article(const QString& reference, const Accounts& a) {
     return r;
 }
 
+Row new_article_defaults(const Accounts& accounts) {
+    Row r = new_article(QString(), accounts);
+    r.removeIf([](const auto& p) { return p.first == QLatin1String("art_ref") || p.first == QLatin1String("art_rfou"); });
+    return r;
+}
+
 void stamp_article(Row& row, const QString& user, const QDate& today) {
     const QString day = today.toString(QStringLiteral("yyyyMMdd"));
     set(row, QStringLiteral("art_creation"), creator(user));
@@ -100,17 +177,6 @@ void set_designation(Row& row, const QString& text, int keep) {
     const QString d = text.toUpper().left(keep);
     set(row, QStringLiteral("art_li1"), d.left(40));
     set(row, QStringLiteral("art_li2"), d.size() > 40 ? d.mid(40, 40) : QString());
-}
-
-bool article_exists(const db::Database& db, const QString& reference, const QString& table) {
-    return db.scalar(QStringLiteral("select count(*) from %1 where art_ref = ?").arg(table), {reference}).toInt() > 0;
-}
-
-void add_article(const db::Database& db, const Row& row, const QString& table) { insert_row(db, table, row); }
-
-bool family_listed(const db::Database& db, const QString& family) {
-    return db.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'A' and num_par = ?"), {family})
-               .toInt() > 0;
 }
 
 void add_family_rows(const db::Database& db, const QString& family, const QString& label) {
@@ -164,8 +230,6 @@ void set_unit_defaults(Row& row) {
     set(row, QStringLiteral("fac_datlp_tri"), QStringLiteral("________"));
     set(row, QStringLiteral("num_cde_clt"), QString());
 }
-
-void add_unit(const db::Database& db, const Row& row) { insert_row(db, QStringLiteral("strproduit"), row); }
 
 QString creator(const QString& user) { return user.left(3); }
 

@@ -7,6 +7,7 @@
 #include "platform/db/db.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -45,6 +46,46 @@ int execute_counted(const db::Database& db, const QString& table, const QString&
 // Adds a row to a table ("main.strarticle" and the like are accepted).
 void insert_row(const db::Database& db, const QString& table, const Row& row);
 
+// The rows a run adds to one table, each through an insert prepared once for the fields it
+// names (rows naming the same fields share one), counted as insert_row counts them.
+//
+// `fixed` holds values of the program's own that most rows of the run give a field (the
+// defaults a new row starts with, a code fixed in the kind): a row giving a field exactly its
+// fixed value (same type, same value) has it written once into the statement's text instead of
+// bound at every row. Only texts and numbers are fixed so; every other value, and every value
+// of a row that differs, is bound.
+class RowInserter {
+public:
+    RowInserter(const db::Database& db, const QString& table, const Row& fixed = {});
+    void add(const Row& row);
+
+private:
+    db::Database db_;
+    QString table_;
+    QHash<QString, QString> fixed_;              // field -> its value as SQL text
+    QHash<QString, QVariant> fixedValue_;        // field -> its value
+    QHash<QString, db::Statement> statements_;   // by the fields' list and which of them are fixed
+};
+
+// An update or a delete prepared once for the rows of a run, counted as execute_counted counts.
+class CountedWrite {
+public:
+    CountedWrite(const db::Database& db, const QString& table, const QString& sql)
+        : db_(db), table_(table), statement_(db.prepare(sql)) {}
+    int execute(const QVariantList& values) const;
+
+private:
+    db::Database db_;
+    QString table_;
+    db::Statement statement_;
+};
+
+// A table read once for the lookups of a long run: the query's first column is the key, folded
+// as a NOCASE column compares it (db::nocase_key), and each key stands for the first row of the
+// query's order with it (what "where key = ? order by rowid limit 1" finds when the query is in
+// rowid order); the value is the row's other columns.
+QHash<QString, QVariantList> first_rows(const db::Database& db, const QString& sql, const QVariantList& params = {});
+
 // Articles --------------------------------------------------------------------------------
 
 // The five accounting accounts of a new article, in the order art_cpt, art_cpte, art_cpta,
@@ -59,17 +100,15 @@ Accounts takeover_accounts();
 // fixed values of an article taken over (traded, CE-marked, sterile, priced before tax, zero
 // stock and prices, the newer descriptive fields at their defaults). The kind sets the rest.
 Row new_article(const QString& reference, const Accounts& accounts);
+// The same fields without the reference: what every new article of a run starts with.
+Row new_article_defaults(const Accounts& accounts);
 // The creation and update stamps: the user and today.
 void stamp_article(Row& row, const QString& user, const QDate& today);
 // The designation in capitals, cut to `keep` characters, as two lines of 40.
 void set_designation(Row& row, const QString& text, int keep);
 
-bool article_exists(const db::Database& db, const QString& reference, const QString& table = QStringLiteral("strarticle"));
-void add_article(const db::Database& db, const Row& row, const QString& table = QStringLiteral("strarticle"));
-
 // Coded lists and suppliers ----------------------------------------------------------------------
 
-bool family_listed(const db::Database& db, const QString& family);
 // The rows of a new family: list "A" (families) and list "W" (sub-families, also the list of
 // manufacturers), both with the code and the label. Nothing is added for an empty code.
 void add_family_rows(const db::Database& db, const QString& family, const QString& label);
@@ -85,7 +124,6 @@ QString create_supplier(const db::Database& db, const QString& name, const QStri
 
 // The empty dates of a unit's invoicing fields and the fixed values every new unit carries.
 void set_unit_defaults(Row& row);
-void add_unit(const db::Database& db, const Row& row);
 
 // The signed-in user as stored in the creator fields (three characters at most).
 QString creator(const QString& user);

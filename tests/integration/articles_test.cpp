@@ -71,6 +71,21 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
     (void)before;
 }
 
+// An article of the company is known by its reference whatever its fields hold: one without a
+// designation is passed over as already created, never made a second time.
+TEST_F(Articles, AnArticleWithoutDesignationIsKnownToTheCatalogue) {
+    db.execute("insert into strarticle (art_ref, art_rfou, art_fou) values ('DP-NUL', 'DP-NUL', '000041')");
+    const auto r = run("1", file("catalogue.csv", "ref;designation;lpp;ht;tva;ttc;famille\r\n"
+                                                  "dp-nul;nouvelle;;10;5.50;12;h2\r\n"
+                                                  "DP-200;vis;;10;5.50;12;h2\r\n"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 1);
+    EXPECT_EQ(r.notices, QStringList{"la référence dp-nul est déjà créée "});
+    EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'DP-NUL'"), 1);
+    EXPECT_TRUE(article("DP-NUL").value("art_li1").isNull());
+    EXPECT_EQ(article("DP-200").value("art_li1").toString(), "VIS");
+}
+
 TEST_F(Articles, KestranTakeoverCodesFamiliesSuppliersAndSeveralLppCodes) {
     const QString path = file("kestran.csv",
                               "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\n"
