@@ -175,8 +175,8 @@ int main(int argc, char** argv) {
         kv::ui::set_message_seam(nullptr);
         return held ? 0 : 1;
     }
-    // KV_BENCH_INTEGRATION=1: the catalogue and the stock takeover alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_INTEGRATION") == 1) {
+    // KV_BENCH_TAKEOVER=1: the bench company's catalogue and stock takeover alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_TAKEOVER") == 1) {
         kv::bench::bench_integration(paths);
         kv::ui::set_message_seam(nullptr);
         return kv::bench::bench_exit_code();
