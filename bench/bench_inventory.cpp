@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -203,6 +205,75 @@ double statistics_plain(const QString& triPath, const QString& master, const QSt
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_stat"));
     return elapsed;
+}
+
+// An order line of the detailed delivery index: its supplier, order, dates and units.
+struct OrderLine {
+    QString supplier, order, orderDate, planned, delivered;
+    int units = 0;
+};
+
+// The detailed index's pages drawn by QPainter alone into a PDF file: a page per supplier with
+// its heading, a line per order (a new page when one is full), the frame; in milliseconds.
+double detail_pages_plain(const std::vector<OrderLine>& lines, const QString& file, int* pages) {
+    return elapsed_ms([&] {
+        QPdfWriter w(file);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(1200);
+        QPainter p(&w);
+        const double k = 1200.0 / print::kTwipsPerInch;
+        QFont font(QStringLiteral("Arial Narrow"));
+        font.setPointSizeF(10);
+        const auto at = [&](double x, double y, const QString& t) { p.drawText(QPointF(x * k, y * k), t); };
+        const auto frame = [&](double bottom) {
+            p.drawRect(QRectF(QPointF(50 * k, 500 * k), QPointF(11000 * k, bottom * k)));
+            for (int x : {6900, 8900, 10100}) p.drawLine(QPointF(x * k, 500 * k), QPointF(x * k, bottom * k));
+        };
+        const auto heading = [&](const QString& supplier) {
+            font.setBold(true);
+            p.setFont(font);
+            at(0, 150, QString(85, QLatin1Char('_')) + QStringLiteral("BENCH"));
+            at(1000, 150, QStringLiteral("Indice calculé du 01/01/2016 au 31/12/2016"));
+            at(100, 750, QStringLiteral("Fournisseurs"));
+            at(7000, 750, QStringLiteral("Nbre de Produits Livrés"));
+            at(9500, 750, QStringLiteral("Ecarts"));
+            at(10300, 750, QStringLiteral("Indice"));
+            font.setBold(false);
+            p.setFont(font);
+            at(1500, 750, supplier);
+        };
+        *pages = 0;
+        double y = 0;
+        QString supplier;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const OrderLine& l = lines[i];
+            if (i == 0 || l.supplier != supplier) {
+                if (i > 0) {
+                    frame(y + 800);
+                    w.newPage();
+                }
+                supplier = l.supplier;
+                heading(supplier);
+                ++*pages;
+                y = 1000;
+            }
+            y += 300;
+            if (y > 14000) {
+                frame(y + 400);
+                w.newPage();
+                heading(supplier);
+                ++*pages;
+                y = 1300;
+            }
+            at(200, y, QStringLiteral("Commande N° ") + l.order + QStringLiteral(" du ") + l.orderDate);
+            at(3700, y, QStringLiteral("Prévu :  ") + l.planned + QStringLiteral(" Livré :  ") + l.delivered);
+            at(8000, y, QString::number(l.units));
+            at(9500, y, QStringLiteral("0,00"));
+            at(10300, y, QStringLiteral("100"));
+            at(10700, y, QStringLiteral("%"));
+        }
+        if (!lines.empty()) frame(y + 800);
+    });
 }
 
 // Another desk's write to the main database of the folder (a transaction of one row, as a
@@ -441,6 +512,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const QString walk = QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
                                         "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid");
     double indexPlain = 1e12, detailPlain = 1e12;
+    std::vector<OrderLine> orderLines;
     for (int run = 0; run < runs; ++run) {
         const double merged = merge_plain(triPath, folder, indexFields, period);
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
@@ -454,14 +526,15 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
             q.setForwardOnly(true);
             plain_exec(q, walk, period.params);
             QHash<QString, int> bySupplier;
-            QString order;
-            int orders = 0;
+            orderLines.clear();
             while (q.next()) {
                 ++bySupplier[q.value(0).toString()];
-                if (q.value(1).toString() != order) {
-                    order = q.value(1).toString();
-                    ++orders;
-                }
+                const QString supplier = q.value(0).toString(), order = q.value(1).toString(),
+                              orderDate = q.value(2).toString(), delivered = q.value(5).toString();
+                if (orderLines.empty() || orderLines.back().supplier != supplier || orderLines.back().order != order ||
+                    orderLines.back().orderDate != orderDate || orderLines.back().delivered != delivered)
+                    orderLines.push_back({supplier, order, orderDate, q.value(3).toString(), delivered});
+                ++orderLines.back().units;
                 out << q.value(6).toString() << ';' << q.value(0).toString() << ';' << q.value(1).toString() << ';'
                     << q.value(2).toString() << ';' << q.value(3).toString() << ';' << q.value(5).toString() << "\r\n";
             }
@@ -478,11 +551,22 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     }
     std::printf("(indice : %d unités livrées, extraction de %lld octets)\n", indexed, static_cast<long long>(extracted));
+    // The detail draws a page per supplier and a line per order, as many at 1x as at 16x: at 1x,
+    // where they outweigh the reading, its limit is three times the reading and the same pages
+    // drawn by QPainter alone (best of as many runs); at 16x twice the reading.
+    int detailPages = 0;
+    double pagesPlain = 1e12;
+    const QString barePdf = pdf + QStringLiteral(".plain");
+    for (int run = 0; run < runs; ++run) pagesPlain = std::min(pagesPlain, detail_pages_plain(orderLines, barePdf, &detailPages));
+    QFile::remove(barePdf);
+    std::printf("(détail : %zu lignes de commande sur %d pages, dessinées par QPainter seul en %.0f ms)\n",
+                orderLines.size(), detailPages, pagesPlain);
     if (run_done(indexDone && indexed > 0, indexName.toUtf8().constData(),
                  indexed > 0 ? indexError : QStringLiteral("aucune unité livrée fusionnée")))
         print_figure(indexName.toUtf8().constData(), out.index, indexPlain, slack * indexPlain);
     if (run_done(detailDone && extracted > 0, detailName.toUtf8().constData(), detailError))
-        print_figure(detailName.toUtf8().constData(), out.detail, detailPlain, slack * detailPlain);
+        print_figure(detailName.toUtf8().constData(), out.detail, detailPlain,
+                     slack * (scale == 1 ? detailPlain + pagesPlain : detailPlain));
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;

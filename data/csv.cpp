@@ -31,8 +31,12 @@ QString format_field(const Cell& cell, const Format& format) {
         static const QString formulaLeads = QStringLiteral("=+-@");
         if (format.formulaGuard && !out.isEmpty() && formulaLeads.contains(out.front())) out.prepend(QLatin1Char('\''));
     }
-    const bool quote = out.contains(format.separator) || out.contains(QLatin1Char('"')) ||
-                       out.contains(QLatin1Char('\n')) || out.contains(QLatin1Char('\r'));
+    bool quote = false;
+    for (const QChar c : out)
+        if (c == format.separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            quote = true;
+            break;
+        }
     if (quote) {
         out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         out = QLatin1Char('"') + out + QLatin1Char('"');
