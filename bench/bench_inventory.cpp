@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -114,8 +116,9 @@ double merge_plain(const QString& triPath, const QString& folder, const QStringL
 }
 
 // The recap's reads through Qt Sql alone: the units in depot order, one catalogue price per
-// reference and supplier, one label per depot.
-double recap_plain(const QString& triPath, const QString& fouach, const QString& master) {
+// reference and supplier, one label per depot; with `csvPath`, each unit also written to that
+// file as a line of its fields and price.
+double recap_plain(const QString& triPath, const QString& fouach, const QString& master, const QString& csvPath = {}) {
     double elapsed = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_recap"));
@@ -125,6 +128,9 @@ double recap_plain(const QString& triPath, const QString& fouach, const QString&
         a.exec(QStringLiteral("ATTACH DATABASE '%1' AS f").arg(fouach));
         a.exec(QStringLiteral("ATTACH DATABASE '%1' AS m").arg(master));
         elapsed = elapsed_ms([&] {
+            QFile csv(csvPath);
+            QTextStream out(&csv);
+            if (!csvPath.isEmpty()) csv.open(QIODevice::WriteOnly);
             QSqlQuery q(d);
             q.setForwardOnly(true);
             q.exec(QStringLiteral("select num_dep, ref_art, pro_li1, lot_art, dat_per, fou_cde, tes_vte, pro_pac from "
@@ -137,12 +143,17 @@ double recap_plain(const QString& triPath, const QString& fouach, const QString&
             QHash<QString, double> seen;
             while (q.next()) {
                 const QString key = q.value(1).toString() + QChar(0) + q.value(5).toString();
-                if (!seen.contains(key)) {
+                auto known = seen.constFind(key);
+                if (known == seen.constEnd()) {
                     price.addBindValue(q.value(1));
                     price.addBindValue(q.value(5));
                     price.exec();
-                    seen.insert(key, price.next() ? price.value(0).toDouble() : 0);
+                    known = seen.insert(key, price.next() ? price.value(0).toDouble() : 0);
                 }
+                if (!csvPath.isEmpty())
+                    out << q.value(1).toString() << ',' << q.value(2).toString() << ',' << q.value(3).toString() << ','
+                        << q.value(4).toString() << ',' << q.value(0).toString() << ',' << *known << ','
+                        << q.value(6).toString() << "\r\n";
                 if (q.value(0).toString() != depot) {
                     depot = q.value(0).toString();
                     label.addBindValue(depot);
@@ -194,6 +205,75 @@ double statistics_plain(const QString& triPath, const QString& master, const QSt
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_stat"));
     return elapsed;
+}
+
+// An order line of the detailed delivery index: its supplier, order, dates and units.
+struct OrderLine {
+    QString supplier, order, orderDate, planned, delivered;
+    int units = 0;
+};
+
+// The detailed index's pages drawn by QPainter alone into a PDF file: a page per supplier with
+// its heading, a line per order (a new page when one is full), the frame; in milliseconds.
+double detail_pages_plain(const std::vector<OrderLine>& lines, const QString& file, int* pages) {
+    return elapsed_ms([&] {
+        QPdfWriter w(file);
+        w.setPageSize(QPageSize(QPageSize::A4));
+        w.setResolution(1200);
+        QPainter p(&w);
+        const double k = 1200.0 / print::kTwipsPerInch;
+        QFont font(QStringLiteral("Arial Narrow"));
+        font.setPointSizeF(10);
+        const auto at = [&](double x, double y, const QString& t) { p.drawText(QPointF(x * k, y * k), t); };
+        const auto frame = [&](double bottom) {
+            p.drawRect(QRectF(QPointF(50 * k, 500 * k), QPointF(11000 * k, bottom * k)));
+            for (int x : {6900, 8900, 10100}) p.drawLine(QPointF(x * k, 500 * k), QPointF(x * k, bottom * k));
+        };
+        const auto heading = [&](const QString& supplier) {
+            font.setBold(true);
+            p.setFont(font);
+            at(0, 150, QString(85, QLatin1Char('_')) + QStringLiteral("BENCH"));
+            at(1000, 150, QStringLiteral("Indice calculé du 01/01/2016 au 31/12/2016"));
+            at(100, 750, QStringLiteral("Fournisseurs"));
+            at(7000, 750, QStringLiteral("Nbre de Produits Livrés"));
+            at(9500, 750, QStringLiteral("Ecarts"));
+            at(10300, 750, QStringLiteral("Indice"));
+            font.setBold(false);
+            p.setFont(font);
+            at(1500, 750, supplier);
+        };
+        *pages = 0;
+        double y = 0;
+        QString supplier;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const OrderLine& l = lines[i];
+            if (i == 0 || l.supplier != supplier) {
+                if (i > 0) {
+                    frame(y + 800);
+                    w.newPage();
+                }
+                supplier = l.supplier;
+                heading(supplier);
+                ++*pages;
+                y = 1000;
+            }
+            y += 300;
+            if (y > 14000) {
+                frame(y + 400);
+                w.newPage();
+                heading(supplier);
+                ++*pages;
+                y = 1300;
+            }
+            at(200, y, QStringLiteral("Commande N° ") + l.order + QStringLiteral(" du ") + l.orderDate);
+            at(3700, y, QStringLiteral("Prévu :  ") + l.planned + QStringLiteral(" Livré :  ") + l.delivered);
+            at(8000, y, QString::number(l.units));
+            at(9500, y, QStringLiteral("0,00"));
+            at(10300, y, QStringLiteral("100"));
+            at(10700, y, QStringLiteral("%"));
+        }
+        if (!lines.empty()) frame(y + 800);
+    });
 }
 
 // Another desk's write to the main database of the folder (a transaction of one row, as a
@@ -295,10 +375,20 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     reset_peak_memory();
     out.merge = best_ms(runs, {}, merge_all);
     out.mergeMb = peak_memory_mb();
-    const double mergePlain = merge_plain(triPath, folder, copyFields, s);
+    // Each baseline is the best of as many runs as its figure.
+    const auto best_plain = [&](const std::function<double()>& plain) {
+        double best = 1e12;
+        for (int i = 0; i < runs; ++i) best = std::min(best, plain());
+        return best;
+    };
+    // Within twice the same work through Qt Sql at 16x; at 1x, where the baselines take a few
+    // hundred milliseconds, the run's fixed costs (files opened and attached, the PDF or CSV file
+    // made) weigh more: within three times.
+    const double slack = scale == 1 ? 3 : 2;
+    const double mergePlain = best_plain([&] { return merge_plain(triPath, folder, copyFields, s); });
     std::printf("(fusion : %d unités en stock sur 7 bases, la 8e absente)\n", merged);
     print_figure(QStringLiteral("Inventaire : fusion des bases produits %1").arg(QLatin1String(size)).toUtf8().constData(),
-                 out.merge, mergePlain, 1000.0 * scale);
+                 out.merge, mergePlain, slack * mergePlain);
     print_memory("  mémoire de la fusion", out.mergeMb);
     const double slowest = slowest_write_during(main0, merge_all, &writes);
     std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
@@ -326,27 +416,34 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         p->endDoc();
     });
     out.recapMb = peak_memory_mb();
-    const double recapPlain = recap_plain(triPath, fouach, main0);
+    const double recapPlain = best_plain([&] { return recap_plain(triPath, fouach, main0); });
     std::printf("(récapitulatif : %d pages)\n", pages);
     print_figure(QStringLiteral("Inventaire : récapitulatif par dépôt en PDF %1").arg(QLatin1String(size)).toUtf8().constData(),
-                 out.recap, recapPlain, 2000.0 * scale);
+                 out.recap, recapPlain, slack * recapPlain);
     print_memory("  mémoire du récapitulatif", out.recapMb);
 
     // The all-zone inventory to its CSV file, as the window runs it: the merge, then the file.
     const QString csv = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.csv"));
+    const QString csvName = QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size));
+    bool csvDone = true;
+    QString csvError;
     reset_peak_memory();
     out.csv = best_ms(runs, {}, [&] {
         merge_all();
-        QString error;
-        if (!products::write_inventory_csv(csv, products::inventory_units(tri, QStringLiteral("tripro"), s), false,
-                                           products::catalogue_prices(fou), &error))
-            std::printf("  (%s)\n", qPrintable(error));
+        csvDone = products::write_inventory_csv(csv, products::inventory_units(tri, QStringLiteral("tripro"), s), false,
+                                                products::catalogue_prices(fou), &csvError) &&
+                  csvDone;
     });
     out.csvMb = peak_memory_mb();
-    const double csvPlain = merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0);
+    // The same merge, then the same units read with their catalogue price and written a line each.
+    const QString csvPlainPath = csv + QStringLiteral(".plain");
+    const double csvPlain = best_plain(
+        [&] { return merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0, csvPlainPath); });
+    QFile::remove(csvPlainPath);
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
-    print_figure(QStringLiteral("Inventaire toutes zones en CSV %1").arg(QLatin1String(size)).toUtf8().constData(), out.csv,
-                 csvPlain, (scale == 1 ? 3 : 2) * csvPlain);
+    if (run_done(csvDone && merged > 0, csvName.toUtf8().constData(),
+                 merged > 0 ? csvError : QStringLiteral("aucune unité en stock fusionnée")))
+        print_figure(csvName.toUtf8().constData(), out.csv, csvPlain, slack * csvPlain);
     print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
@@ -367,7 +464,15 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
             .toString();
     };
     const QString extraction = QDir(paths.users).filePath(QStringLiteral("bench_indice.csv"));
+    const QString indexName = QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size));
+    const QString detailName = QStringLiteral("Indice livraison détaillé %1").arg(QLatin1String(size));
+    // The fill pass of the detailed print: every unit of the period gets an order number and date.
+    const QString fill = QStringLiteral("update tripro set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
+                                        "'__/__/____') where (num_cde is null or dat_cde is null) and ") +
+                         period.where;
     int indexed = 0;
+    bool indexDone = true, detailDone = true;
+    QString indexError, detailError;
     reset_peak_memory();
     double parts[2] = {};
     const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
@@ -384,33 +489,36 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
         products::print_index_summary(*p, extracted.along(units), {}, setup);
         p->endDoc();
-        QString error;
-        if (!extracted.commit(&error)) std::printf("  (%s)\n", qPrintable(error));
+        indexDone = extracted.commit(&indexError) && indexDone;
         parts[1] = t.nsecsElapsed() / 1e6 - parts[0];
     });
     out.indexMb = peak_memory_mb();
     std::printf("(dernier passage : fusion %.0f ms, récapitulatif et extraction %.0f ms)\n", parts[0], parts[1]);
-    // The detailed print of the same units (after its fill pass), a page per supplier and a
-    // line per order: its pages take their time beside a baseline that draws nothing.
+    // The window's detailed run over the same units: the fill pass, then the page per supplier
+    // and the line per order with the extraction, in one walk.
     out.detail = best_ms(runs, {}, [&] {
-        tri.execute(QStringLiteral("update tripro set num_cde = coalesce(num_cde, '0'), dat_cde = coalesce(dat_cde, "
-                                   "'__/__/____') where (num_cde is null or dat_cde is null) and ") +
-                        period.where,
-                    period.params);
+        tri.execute(fill, period.params);
+        products::IndexExtraction extracted(extraction);
         std::unique_ptr<print::Printer> d = print::Printer::makePdf(pdf);
-        products::print_index_detail(*d, units, {}, setup);
+        products::print_index_detail(*d, extracted.along(units), {}, setup);
         d->endDoc();
+        detailDone = extracted.commit(&detailError) && detailDone;
     });
+    const qint64 extracted = QFileInfo(extraction).size();
+    // The baselines do the same reading with Qt alone, the best of as many runs: the merge
+    // statements (the summary's) or the fill statement (the detail's), then the units read
+    // once in the print's order, counted by supplier and order and written to a CSV file line
+    // by line.
     const QString walk = QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
                                         "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid");
-    double indexPlain = merge_plain(triPath, folder, indexFields, period), detailPlain = 0;
-    {
+    double indexPlain = 1e12, detailPlain = 1e12;
+    std::vector<OrderLine> orderLines;
+    for (int run = 0; run < runs; ++run) {
+        const double merged = merge_plain(triPath, folder, indexFields, period);
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
         d.setDatabaseName(triPath);
         d.open();
-        // The same units read once in the print's order, counted by supplier and written to a
-        // CSV file line by line, with Qt alone.
-        indexPlain += elapsed_ms([&] {
+        const auto read_and_write = [&] {
             QFile csv(extraction + QStringLiteral(".plain"));
             csv.open(QIODevice::WriteOnly);
             QTextStream out(&csv);
@@ -418,24 +526,47 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
             q.setForwardOnly(true);
             plain_exec(q, walk, period.params);
             QHash<QString, int> bySupplier;
+            orderLines.clear();
             while (q.next()) {
                 ++bySupplier[q.value(0).toString()];
+                const QString supplier = q.value(0).toString(), order = q.value(1).toString(),
+                              orderDate = q.value(2).toString(), delivered = q.value(5).toString();
+                if (orderLines.empty() || orderLines.back().supplier != supplier || orderLines.back().order != order ||
+                    orderLines.back().orderDate != orderDate || orderLines.back().delivered != delivered)
+                    orderLines.push_back({supplier, order, orderDate, q.value(3).toString(), delivered});
+                ++orderLines.back().units;
                 out << q.value(6).toString() << ';' << q.value(0).toString() << ';' << q.value(1).toString() << ';'
                     << q.value(2).toString() << ';' << q.value(3).toString() << ';' << q.value(5).toString() << "\r\n";
             }
-        });
+        };
+        indexPlain = std::min(indexPlain, merged + elapsed_ms(read_and_write));
+        detailPlain = std::min(detailPlain, elapsed_ms([&] {
+                                   QSqlQuery q(d);
+                                   plain_exec(q, fill, period.params);
+                                   read_and_write();
+                               }));
         QFile::remove(extraction + QStringLiteral(".plain"));
-        detailPlain = elapsed_ms([&] { plain_rows(d, walk, period.params, -1); });
         d.close();
+        d = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
-    std::printf("(indice : %d unités livrées)\n", indexed);
-    // Within twice the same reading at 16x; at 1x the run's fixed costs (files opened, the
-    // PDF file made) weigh more beside a baseline of a few hundred milliseconds.
-    print_figure(QStringLiteral("Indice livraison toutes zones %1").arg(QLatin1String(size)).toUtf8().constData(), out.index,
-                 indexPlain, (scale == 1 ? 3 : 2) * indexPlain);
-    print_figure(QStringLiteral("Indice livraison détaillé %1").arg(QLatin1String(size)).toUtf8().constData(), out.detail,
-                 detailPlain, (scale == 1 ? 10 : 5) * detailPlain);
+    std::printf("(indice : %d unités livrées, extraction de %lld octets)\n", indexed, static_cast<long long>(extracted));
+    // The detail draws a page per supplier and a line per order, as many at 1x as at 16x: at 1x,
+    // where they outweigh the reading, its limit is three times the reading and the same pages
+    // drawn by QPainter alone (best of as many runs); at 16x twice the reading.
+    int detailPages = 0;
+    double pagesPlain = 1e12;
+    const QString barePdf = pdf + QStringLiteral(".plain");
+    for (int run = 0; run < runs; ++run) pagesPlain = std::min(pagesPlain, detail_pages_plain(orderLines, barePdf, &detailPages));
+    QFile::remove(barePdf);
+    std::printf("(détail : %zu lignes de commande sur %d pages, dessinées par QPainter seul en %.0f ms)\n",
+                orderLines.size(), detailPages, pagesPlain);
+    if (run_done(indexDone && indexed > 0, indexName.toUtf8().constData(),
+                 indexed > 0 ? indexError : QStringLiteral("aucune unité livrée fusionnée")))
+        print_figure(indexName.toUtf8().constData(), out.index, indexPlain, slack * indexPlain);
+    if (run_done(detailDone && extracted > 0, detailName.toUtf8().constData(), detailError))
+        print_figure(detailName.toUtf8().constData(), out.detail, detailPlain,
+                     slack * (scale == 1 ? detailPlain + pagesPlain : detailPlain));
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;

@@ -31,8 +31,12 @@ QString format_field(const Cell& cell, const Format& format) {
         static const QString formulaLeads = QStringLiteral("=+-@");
         if (format.formulaGuard && !out.isEmpty() && formulaLeads.contains(out.front())) out.prepend(QLatin1Char('\''));
     }
-    const bool quote = out.contains(format.separator) || out.contains(QLatin1Char('"')) ||
-                       out.contains(QLatin1Char('\n')) || out.contains(QLatin1Char('\r'));
+    bool quote = false;
+    for (const QChar c : out)
+        if (c == format.separator || c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            quote = true;
+            break;
+        }
     if (quote) {
         out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         out = QLatin1Char('"') + out + QLatin1Char('"');
@@ -47,9 +51,10 @@ QString format_line(const Row& cells, const Format& format) {
     return parts.join(format.separator);
 }
 
-QByteArray encode_windows1252(const QString& text) {
-    QByteArray out;
-    out.reserve(text.size());
+namespace {
+
+// The Windows-1252 bytes of `text` added to `out`.
+void append_windows1252(QByteArray& out, QStringView text) {
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
@@ -61,6 +66,17 @@ QByteArray encode_windows1252(const QString& text) {
             if (windows1252_char(static_cast<unsigned char>(i)) == QChar(u)) byte = static_cast<char>(i);
         out.append(byte);
     }
+}
+
+// The bytes a writer holds before it hands them to its file.
+constexpr qsizetype kWriteBlock = 1 << 16;
+
+}  // namespace
+
+QByteArray encode_windows1252(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    append_windows1252(out, text);
     return out;
 }
 
@@ -75,10 +91,26 @@ FileWriter::~FileWriter() {
 }
 
 void FileWriter::put(const Row& row) {
-    if (opened_) file_->write(encode_windows1252(format_line(row, format_) + QStringLiteral("\r\n")));
+    if (!opened_) return;
+    // An export writes hundreds of thousands of rows: each is formed in the writer's own line
+    // and block, handed to the file a block at a time.
+    line_.resize(0);  // its room kept for the next row
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) line_ += format_.separator;
+        line_ += format_field(row[i], format_);
+    }
+    line_ += QLatin1String("\r\n");
+    append_windows1252(block_, line_);
+    if (block_.size() >= kWriteBlock) flush();
+}
+
+void FileWriter::flush() {
+    if (!block_.isEmpty()) file_->write(block_);
+    block_.resize(0);
 }
 
 bool FileWriter::commit(QString* error) {
+    if (opened_) flush();
     if (!opened_) {
         if (error) *error = QStringLiteral("Impossible de créer le fichier %1 : %2").arg(path_, file_->errorString());
         return false;

@@ -72,10 +72,14 @@ public:
     bool commit(QString* error = nullptr);
 
 private:
+    void flush();
+
     std::unique_ptr<QSaveFile> file_;
     QString path_;
     Format format_;
     bool opened_ = false;
+    QString line_;      // the row being formed
+    QByteArray block_;  // the rows formed, not yet handed to the file
 };
 
 }  // namespace kv::data::csv

@@ -14,7 +14,25 @@ namespace {
 
 const QString kReportFont = QStringLiteral("Arial Narrow");
 
+// The two-digit or four-digit number of ASCII digits at `at` in `text`, or -1.
+int ascii_number(const QString& text, int at, int digits) {
+    int n = 0;
+    for (int i = at; i < at + digits; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c - u'0');
+    }
+    return n;
+}
+
 QDate read_date(const QString& text) {
+    // A report reads two dates of every unit: the stored form "dd/mm/yyyy" is read directly,
+    // anything else (blanks around it, other digits) by Qt's reader, which gives the same
+    // date for the stored form.
+    if (text.size() == 10 && text[2] == QLatin1Char('/') && text[5] == QLatin1Char('/')) {
+        const int d = ascii_number(text, 0, 2), m = ascii_number(text, 3, 2), y = ascii_number(text, 6, 4);
+        if (d >= 0 && m >= 0 && y >= 0) return QDate(y, m, d);  // invalid for 31/02 or a zero, as Qt's reader
+    }
     return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
@@ -200,14 +218,19 @@ std::optional<int> unit_delay(const IndexUnit& u) {
     return static_cast<int>(planned.daysTo(delivered));
 }
 
-double unit_weight(const IndexUnit& u, const IndexWeights& w) {
-    const std::optional<int> d = unit_delay(u);
+namespace {
+
+double delay_weight(const std::optional<int>& d, const IndexWeights& w) {
     if (!d || *d <= 0) return 0;
     if (*d < 5) return w.w1to4;
     if (*d < 8) return w.w5to7;
     if (*d < 20) return w.w8to19;
     return w.w20plus;
 }
+
+}  // namespace
+
+double unit_weight(const IndexUnit& u, const IndexWeights& w) { return delay_weight(unit_delay(u), w); }
 
 double delivery_index(double weights, int units) { return units > 0 ? (1.0 - weights / units) * 100.0 : 0.0; }
 
@@ -394,7 +417,7 @@ void print_index_detail(print::Printer& p, const UnitWalk<IndexUnit>& units, con
             planned = u.planned;
             delivered = u.delivered;
             delay = *d;
-            wsum += unit_weight(u, w);
+            wsum += delay_weight(d, w);
         }
     });
     if (open) {
@@ -408,13 +431,30 @@ QString extraction_csv_path(const QString& userFolder, const QDate& day) {
                                      day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"));
 }
 
-QString extraction_date(const QVariant& stored) {
-    const QString d = stored.isNull() ? ui::empty_date() : stored.toString();
+namespace {
+
+// The date of the extraction of a stored text (not null).
+QString extraction_text(const QString& d) {
+    if (d.size() == 10) {
+        // The stored form, every unit's: its key's characters taken in place.
+        bool digits = true;
+        for (int i : {6, 7, 8, 9, 3, 4, 0, 1}) digits = digits && d[i].isDigit();
+        if (digits) {
+            const QChar out[] = {d[6], d[7], d[8], d[9], QLatin1Char('/'), d[3], d[4], QLatin1Char('/'), d[0], d[1]};
+            return QString(out, 10);
+        }
+    }
     const QString key = period_key(d);
     bool digits = key.size() == 8;
     for (QChar c : key) digits = digits && c.isDigit();
     if (!digits) return key;  // the mask passes anything else through as it is
     return key.left(4) + QLatin1Char('/') + key.mid(4, 2) + QLatin1Char('/') + key.mid(6, 2);
+}
+
+}  // namespace
+
+QString extraction_date(const QVariant& stored) {
+    return extraction_text(stored.isNull() ? ui::empty_date() : stored.toString());
 }
 
 IndexExtraction::IndexExtraction(const QString& path) {
@@ -428,7 +468,7 @@ IndexExtraction::~IndexExtraction() = default;
 
 void IndexExtraction::put(const IndexUnit& u) {
     using data::csv::Cell;
-    const auto date = [](const QString& d) { return extraction_date(d.isNull() ? QVariant() : QVariant(d)); };
+    const auto date = [](const QString& d) { return extraction_text(d.isNull() ? ui::empty_date() : d); };
     file_->put({Cell(u.reference), Cell(u.supplierNull ? QString() : u.supplier), Cell(u.order), Cell(date(u.orderDate)),
                 Cell(date(u.planned)), Cell(date(u.delivered))});
 }

@@ -70,6 +70,37 @@ TEST(CsvFile, WritesHeaderRowsBytesAndReplaces) {
     EXPECT_EQ(f.readAll(), QByteArray("code,libelle\r\n001,\"D\xE9p\xF4t, Lyon\"\r\n002,\r\n"));
 }
 
+// An export of many rows: every row in order, its bytes those of its line, the file there only
+// once committed; a writer given up after writing leaves the file it would replace as it was.
+TEST(CsvFile, ManyRowsAreWrittenWholeAndOnlyAtCommit) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    const csv::Row header{QStringLiteral("code"), QStringLiteral("libellé")};
+    QByteArray expected = "code,libell\xE9\r\n";
+    std::vector<csv::Row> rows;
+    for (int i = 0; i < 20000; ++i) {
+        rows.push_back({QString::number(i), QStringLiteral("Plaque n° %1, 12 €").arg(i), csv::Cell::number(i / 4.0, 2)});
+        expected += csv::encode_windows1252(csv::format_line(rows.back())) + "\r\n";
+    }
+    {
+        csv::FileWriter file(path, header);
+        for (const csv::Row& r : rows) file.put(r);
+        EXPECT_FALSE(QFile::exists(path));
+        QString error;
+        ASSERT_TRUE(file.commit(&error)) << error.toStdString();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+    f.close();
+    {
+        csv::FileWriter abandoned(path, {QStringLiteral("autre")});
+        for (const csv::Row& r : rows) abandoned.put(r);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), expected);
+}
+
 TEST(CsvFile, UnwritableFolderIsReportedAndLeavesNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("absent/out.csv"));

@@ -287,6 +287,27 @@ TEST_F(DeliveryIndex, WeightsAndDelays) {
     }
     u.delivered = "3x/03/2016";  // unreadable: undated, weighs nothing
     EXPECT_EQ(products::unit_weight(u, {}), 0);
+    // A delivery date is a calendar day written dd/mm/yyyy (blanks around it read too); any
+    // other text, or a day the calendar lacks, leaves the unit undated.
+    const std::pair<const char*, std::optional<int>> delays[] = {
+        {"10/03/2016", 9},         {" 10/03/2016 ", 9},      {"29/02/2016", -1},     {"01/03/2017", 365},
+        {"29/02/2015", std::nullopt}, {"31/04/2016", std::nullopt}, {"00/03/2016", std::nullopt},
+        {"10/00/2016", std::nullopt}, {"10/13/2016", std::nullopt}, {"10/03/0000", std::nullopt},
+        {"1/03/2016", std::nullopt},  {"10-03-2016", std::nullopt}, {"__/__/____", std::nullopt}};
+    for (const auto& [delivered, delay] : delays) {
+        u.delivered = delivered;
+        EXPECT_EQ(products::unit_delay(u), delay) << delivered;
+    }
+    u.delivered = "10/03/2016";
+    u.planned = "30/02/2016";
+    EXPECT_EQ(products::unit_delay(u), std::nullopt);
+    // The extraction's dates: year first; the empty mask, or none, as eight blanks to fill.
+    const std::pair<QVariant, const char*> extracted[] = {{QStringLiteral("05/03/2024"), "2024/03/05"},
+                                                          {QStringLiteral("29/02/2016"), "2016/02/29"},
+                                                          {QStringLiteral("__/__/____"), "________"},
+                                                          {QVariant(), "________"},
+                                                          {QStringLiteral(""), ""}};
+    for (const auto& [stored, shown] : extracted) EXPECT_EQ(products::extraction_date(stored), shown) << stored.toString().toStdString();
     EXPECT_DOUBLE_EQ(products::delivery_index(3, 10), 70);
 
     // The weight boxes show two decimals that read back as the same number.
