@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <vector>
 
 namespace kv::master::catedt {
 
@@ -29,30 +30,42 @@ int recompute_discounts(const db::Database& fouach, const db::Database& mondrel,
         QVariant sale, family;
     };
     QHash<QString, Article> articles;
-    for (db::Recordset a = mondrel.openRecordset(QStringLiteral("select art_ref, art_pv1, art_fam from strarticle"));
-         !a.eof(); a.moveNext())
-        articles.insert(a.text("art_ref").toUpper(), {a.value("art_pv1"), a.value("art_fam")});
+    mondrel.forEachRow(QStringLiteral("select art_ref, art_pv1, art_fam from strarticle"), {},
+                       [&](const QStringList&, const QVariantList& v) {
+                           articles.insert(v.value(0).toString().toUpper(), {v.value(1), v.value(2)});
+                       });
     return db::in_transaction(fouach, [&] {
-        db::Recordset rows = select_rows(fouach, s);
-        int n = 0;
-        for (; !rows.eof(); rows.moveNext()) {
+        // The rows read once forward, then each rewritten through one statement: the order of
+        // the rewrites changes nothing.
+        struct Row {
+            qint64 id;
+            QString reference;
+            QVariant purchase;
+        };
+        std::vector<Row> rows;
+        const QString where = s.supplier.isNull() ? QString() : QStringLiteral(" where fouach_fou = ?");
+        const QVariantList params = s.supplier.isNull() ? QVariantList() : QVariantList{s.supplier};
+        fouach.forEachRow(QStringLiteral("select rowid, fouach_ref, fouach_pa from strfouach") + where, params,
+                          [&](const QStringList&, const QVariantList& v) {
+                              rows.push_back({v.value(0).toLongLong(), v.value(1).toString(), v.value(2)});
+                          });
+        const db::Statement update =
+            fouach.prepare(QStringLiteral("update strfouach set fouach_taux = ?, fouach_pv = ?, fouach_fam = ? where rowid = ?"));
+        for (const Row& r : rows) {
             double rate = 0, sale = 0;
             QString family = QStringLiteral("INC");
-            const auto it = articles.constFind(rows.text("fouach_ref").toUpper());
+            const auto it = articles.constFind(r.reference.toUpper());
             if (it != articles.cend()) {
                 // An article without a family is counted with the references of no article.
                 if (!it->family.isNull() && !it->family.toString().isEmpty()) family = it->family.toString();
-                const QVariant pa = rows.value("fouach_pa");
-                if (!pa.isNull() && !it->sale.isNull() && it->sale.toDouble() != 0) {
+                if (!r.purchase.isNull() && !it->sale.isNull() && it->sale.toDouble() != 0) {
                     sale = it->sale.toDouble();
-                    rate = discount_rate(pa.toDouble(), sale);
+                    rate = discount_rate(r.purchase.toDouble(), sale);
                 }
             }
-            fouach.execute(QStringLiteral("update strfouach set fouach_taux = ?, fouach_pv = ?, fouach_fam = ? where rowid = ?"),
-                           {rate, sale, family.toUpper(), rows.rowId()});
-            ++n;
+            update.execute({rate, sale, family.toUpper(), r.id});
         }
-        return n;
+        return static_cast<int>(rows.size());
     });
 }
 
