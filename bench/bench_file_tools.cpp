@@ -84,6 +84,7 @@ void write_lines(const QString& path, const FileToolSpec& s, int lines, int arti
 
 struct FileToolFigure {
     double value = 0, baseline = 0;
+    long peakMb = -1;  // the peak of one more run, measured alone
     bool refused = false;
 };
 
@@ -117,6 +118,8 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_file_tools"));
     });
+    kept.putBack();
+    out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;
 }
 
@@ -186,9 +189,13 @@ bool bench_file_tools() {
         for (const FileToolSpec& s : specs()) {
             const FileToolFigure m = measure(s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
+            if (!run_done(!m.refused, qPrintable(what), QStringLiteral("traitement refusé : la mesure ne vaut pas"))) {
+                ok = false;
+                continue;
+            }
             print_figure(qPrintable(what), m.value, m.baseline, 2 * m.baseline);
-            if (m.refused) std::printf("  (traitement refusé : la mesure ne vaut pas)\n");
-            ok = ok && !m.refused && m.value <= 2 * m.baseline;
+            print_memory("  mémoire du traitement", m.peakMb);
+            ok = ok && m.value <= 2 * m.baseline && m.peakMb >= 0 && m.peakMb <= kPeakLimitMb;
             std::fflush(stdout);
         }
     }

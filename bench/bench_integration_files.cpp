@@ -262,7 +262,8 @@ std::vector<KindSpec> specs() {
 
 struct KindFigure {
     double value = 0, baseline = 0;
-    QString refusal;  // the end message of a run that wrote nothing
+    long peakMb = -1;  // the peak of one more run, measured alone
+    QString refusal;   // the end message of a run that wrote nothing
 };
 
 KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec& s, int lines, int keys) {
@@ -312,6 +313,8 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
         out.baseline = std::min(out.baseline, best_ms(1, [&] { kept.putBack(); }, plain));
     }
     kept.putBack();
+    out.peakMb = run_peak_mb(program);
+    kept.putBack();
     QFile::remove(file);
     return out;
 }
@@ -341,7 +344,8 @@ bool bench_integration_files() {
                 continue;
             }
             print_figure(qPrintable(what), m.value, m.baseline, 2 * m.baseline);
-            ok = ok && m.value <= 2 * m.baseline;
+            print_memory("  mémoire du traitement", m.peakMb);
+            ok = ok && m.value <= 2 * m.baseline && m.peakMb >= 0 && m.peakMb <= kPeakLimitMb;
             std::fflush(stdout);
         }
     }

@@ -107,7 +107,7 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
-// The highest peak of a group of figures, which the bench holds to the memory limit.
+// The highest peak of a group of figures, its test data included.
 long& highest_group_peak() {
     static long peak = 0;
     return peak;
@@ -178,6 +178,12 @@ int main(int argc, char** argv) {
     // KV_BENCH_TAKEOVER=1: the bench company's catalogue and stock takeover alone.
     if (qEnvironmentVariableIntValue("KV_BENCH_TAKEOVER") == 1) {
         kv::bench::bench_integration(paths);
+        kv::ui::set_message_seam(nullptr);
+        return kv::bench::bench_exit_code();
+    }
+    // KV_BENCH_TRACE=1: the purchase catalogue's discount recomputation alone.
+    if (qEnvironmentVariableIntValue("KV_BENCH_TRACE") == 1) {
+        kv::bench::bench_trace(paths);
         kv::ui::set_message_seam(nullptr);
         return kv::bench::bench_exit_code();
     }
@@ -423,9 +429,12 @@ int main(int argc, char** argv) {
     kv::bench::bench_scale(paths);
 
     std::printf("\n");
-    kv::bench::print_memory("Mémoire maximale d'un groupe", highest_group_peak());
-    std::printf("  (mémoire maximale du processus, tous les groupes enchaînés : %ld Mo)\n",
-                kv::bench::process_peak_mb());
+    // Each measured run holds its own peak to the limit on its line; a group's peak also counts
+    // the companies, files and baselines the bench makes for it, and the process's the heap
+    // every earlier group left behind: both are shown, not judged.
+    std::printf("(mémoire maximale d'un groupe, ses données d'essai comprises : %ld Mo ; du processus, tous les "
+                "groupes enchaînés : %ld Mo)\n",
+                highest_group_peak(), kv::bench::process_peak_mb());
     std::printf("Durée totale : %.1f s\n", total.elapsed() / 1000.0);
     kv::ui::set_message_seam(nullptr);
     return kv::bench::bench_exit_code();
