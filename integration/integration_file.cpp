@@ -34,7 +34,7 @@ IntegrationFile read_integration_file(const QString& path, bool skipHeader) {
     return read_integration_bytes(f.readAll(), path, skipHeader);
 }
 
-IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& name, bool skipHeader) {
+IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader) {
     IntegrationFile out;
     out.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
     if (bytes.isEmpty()) {
@@ -46,6 +46,10 @@ IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& n
         out.error = decoded.error + QStringLiteral(" : rien n'a été intégré");
         return out;
     }
+    // The lines hold the text now: the bytes go at once, not at the end of the reading, since
+    // a large file would otherwise stand in memory twice.
+    const char lastByte = bytes.back();
+    bytes = QByteArray();
     // A lone CR ends a line too.
     QStringList lines;
     for (const QString& l : decoded.lines) {
@@ -59,7 +63,6 @@ IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& n
     }
     // A last line without its line end and with fewer separators than the line before it was
     // cut in the middle.
-    const char lastByte = bytes.back();
     if (lastByte != '\n' && lastByte != '\r' && lines.size() >= 2) {
         const QString& last = lines.back();
         const QString& before = lines.at(lines.size() - 2);

@@ -38,7 +38,7 @@ struct IntegrationFile {
 IntegrationFile read_integration_file(const QString& path, bool skipHeader);
 
 // The same on bytes already read (`name` names the file in the messages).
-IntegrationFile read_integration_bytes(const QByteArray& bytes, const QString& name, bool skipHeader);
+IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader);
 
 // Fields 1..n of a line (index 0 is field 1) by the rule above, with `closing` (1..n) as the
 // closing field.

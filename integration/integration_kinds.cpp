@@ -330,10 +330,21 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
                      QStringLiteral("Le fournisseur"));
         // The articles (their designation) and the TIPS of the LPP codes read once; an article
         // made by a line is known to the lines after it.
-        QHash<QString, QVariantList> articles =
-            first_rows(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
-        const QHash<QString, QVariantList> tipsOf =
-            first_rows(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
+        // Kept as their designation alone: a large catalogue holds as many articles.
+        QHash<QString, QString> articles;
+        {
+            const QHash<QString, QVariantList> read =
+                first_rows(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
+            articles.reserve(read.size());
+            for (auto it = read.cbegin(); it != read.cend(); ++it) articles.insert(it.key(), it->value(0).toString());
+        }
+        QHash<QString, QString> tipsOf;
+        {
+            const QHash<QString, QVariantList> read =
+                first_rows(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
+            tipsOf.reserve(read.size());
+            for (auto it = read.cbegin(); it != read.cend(); ++it) tipsOf.insert(it.key(), it->value(0).toString());
+        }
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_fou"), kCatalogueSupplier);
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
@@ -345,15 +356,14 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             run.names(QStringLiteral("référence"), ref);
             const auto existing = articles.constFind(db::nocase_key(ref));
             if (existing != articles.constEnd()) {
-                run.out.notices << QStringLiteral("la référence ") + ref + QStringLiteral(" est déjà créée ") +
-                                       existing->value(0).toString();
+                run.out.notices << QStringLiteral("la référence ") + ref + QStringLiteral(" est déjà créée ") + *existing;
                 return;
             }
             if (ref.isEmpty()) run.refuse(QStringLiteral("la référence est vide"));
             Row row = new_article(ref, takeover_accounts());
             set_designation(row, field(f, 2), 80);
             const auto tips = tipsOf.constFind(db::nocase_key(field(f, 3)));
-            set(row, QStringLiteral("art_tip"), tips != tipsOf.constEnd() ? tips->value(0).toString() : QString());
+            set(row, QStringLiteral("art_tip"), tips != tipsOf.constEnd() ? *tips : QString());
             set(row, QStringLiteral("art_lpp"), field(f, 3));
             set(row, QStringLiteral("art_fam"), field(f, 7).toUpper());
             set(row, QStringLiteral("art_sfam"), field(f, 7).toUpper());
@@ -366,7 +376,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_res"), ttc);
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
             added.add(row);
-            articles.insert(db::nocase_key(ref), {get(row, QStringLiteral("art_li1"))});
+            articles.insert(db::nocase_key(ref), get(row, QStringLiteral("art_li1")).toString());
             ++run.out.count;
         });
     });
@@ -1016,9 +1026,10 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
         // whose prices change is written once.
         const QHash<QString, QVariantList> articles = first_rows(
             c.mondrel, QStringLiteral("select art_ref, rowid, art_tva, art_pv1, art_ttc, art_res from strarticle order by rowid"));
+        // The three amounts alone, not the row they were set in: a file prices many articles.
         struct Prices {
             int line;
-            Row values;
+            QVariant pv, ttc, res;
         };
         QHash<QString, Prices> priced;
         QStringList order;  // the articles' keys in the order the file first prices them
@@ -1035,7 +1046,8 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
             Row prices;
             set_prices(prices, price, rate);
             if (!priced.contains(key)) order << key;
-            priced.insert(key, {l.number, prices});
+            priced.insert(key, {l.number, get(prices, QStringLiteral("art_pv1")), get(prices, QStringLiteral("art_ttc")),
+                                get(prices, QStringLiteral("art_res"))});
             ++run.out.count;
         });
         const CountedWrite update(c.mondrel, QStringLiteral("strarticle"),
@@ -1047,8 +1059,7 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
         for (const QString& key : order) {
             const QVariantList& a = articles[key];
             const Prices& w = priced[key];
-            const QVariant pv = get(w.values, QStringLiteral("art_pv1")), ttc = get(w.values, QStringLiteral("art_ttc")),
-                           res = get(w.values, QStringLiteral("art_res"));
+            const QVariant &pv = w.pv, &ttc = w.ttc, &res = w.res;
             if (holds(a.at(2), pv) && holds(a.at(3), ttc) && holds(a.at(4), res)) continue;
             run.at(w.line);
             update.execute({pv, ttc, res, a.at(0)});
