@@ -189,14 +189,8 @@ bool bench_file_tools() {
         for (const FileToolSpec& s : specs()) {
             const FileToolFigure m = measure(s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
-            if (!run_done(!m.refused, qPrintable(what), QStringLiteral("traitement refusé : la mesure ne vaut pas"))) {
-                ok = false;
-                continue;
-            }
-            print_figure(qPrintable(what), m.value, m.baseline, 2 * m.baseline);
-            print_memory("  mémoire du traitement", m.peakMb);
-            ok = ok && m.value <= 2 * m.baseline && m.peakMb >= 0 && m.peakMb <= kPeakLimitMb;
-            std::fflush(stdout);
+            const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas") : QString();
+            ok = file_run_figure(what, refusal, m.value, m.baseline, m.peakMb) && ok;
         }
     }
     return ok;

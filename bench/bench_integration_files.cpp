@@ -339,14 +339,7 @@ bool bench_integration_files() {
             if (!only.isEmpty() && only != QLatin1String(s.kind)) continue;
             const KindFigure m = integration_files::measure(folder, kept, s, lines, keys);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
-            if (!run_done(m.refusal.isEmpty(), qPrintable(what), m.refusal)) {
-                ok = false;
-                continue;
-            }
-            print_figure(qPrintable(what), m.value, m.baseline, 2 * m.baseline);
-            print_memory("  mémoire du traitement", m.peakMb);
-            ok = ok && m.value <= 2 * m.baseline && m.peakMb >= 0 && m.peakMb <= kPeakLimitMb;
-            std::fflush(stdout);
+            ok = file_run_figure(what, m.refusal, m.value, m.baseline, m.peakMb) && ok;
         }
     }
     return ok;

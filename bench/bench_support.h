@@ -185,4 +185,14 @@ inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
     std::printf("%-46s %9ld Mo   limite %5ld Mo  %s\n", what, mb, limit, verdict(mb >= 0 && mb <= limit));
 }
 
+// A run on a file beside the same work set-based: refused (it measured nothing), or its time
+// within twice the baseline's and its own peak memory within the limit; false when any misses.
+inline bool file_run_figure(const QString& what, const QString& refusal, double value, double baseline, long peakMb) {
+    if (!run_done(refusal.isEmpty(), qPrintable(what), refusal)) return false;
+    print_figure(qPrintable(what), value, baseline, 2 * baseline);
+    print_memory("  mémoire du traitement", peakMb);
+    std::fflush(stdout);
+    return value <= 2 * baseline && peakMb >= 0 && peakMb <= kPeakLimitMb;
+}
+
 }  // namespace kv::bench
