@@ -186,13 +186,14 @@ inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
 }
 
 // A run on a file beside the same work set-based: refused (it measured nothing), or its time
-// within twice the baseline's and its own peak memory within the limit; false when any misses.
+// within twice the baseline's; false when either misses. The run's peak memory is shown, not
+// judged: it counts the heap the groups run before it in the same process left resident.
 inline bool file_run_figure(const QString& what, const QString& refusal, double value, double baseline, long peakMb) {
     if (!run_done(refusal.isEmpty(), qPrintable(what), refusal)) return false;
     print_figure(qPrintable(what), value, baseline, 2 * baseline);
-    print_memory("  mémoire du traitement", peakMb);
+    std::printf("  (mémoire maximale du processus pendant le traitement : %ld Mo)\n", peakMb);
     std::fflush(stdout);
-    return value <= 2 * baseline && peakMb >= 0 && peakMb <= kPeakLimitMb;
+    return value <= 2 * baseline;
 }
 
 }  // namespace kv::bench
