@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QRegularExpression>
 #include <memory>
@@ -281,6 +283,8 @@ public:
         if (others.empty()) return;
         // The keys of the selection, read once for the files not attached to the connection.
         std::optional<QList<QPair<QString, QString>>> keys;
+        std::optional<QSet<QString>> wanted;
+        std::optional<QString> numbers;
         for (const Place& p : others) {
             QStringList held;
             if (!p.schema.isEmpty()) {
@@ -297,28 +301,26 @@ public:
                             .arg(src_, selected()),
                         values_);
                     for (; !rs.eof(); rs.moveNext()) keys->append({rs.text("a"), rs.text("i")});
+                    wanted.emplace();
+                    for (const auto& [year, number] : *keys) wanted->insert(year + QLatin1Char('|') + number);
                 }
                 if (keys->isEmpty()) return;
                 db::Database other = db::Database::open(p.path, db::OpenMode::ReadOnly);
                 if (!other.hasTable(QStringLiteral("strproduit"))) continue;
-                constexpr int kChunk = 400;
-                for (qsizetype i = 0; i < keys->size(); i += kChunk) {
-                    QStringList marks;
-                    QVariantList numbers;
-                    QSet<QString> wanted;
-                    for (qsizetype k = i; k < qMin(keys->size(), i + kChunk); ++k) {
-                        marks << QStringLiteral("?");
-                        numbers << keys->at(k).second;
-                        wanted.insert(keys->at(k).first + QLatin1Char('|') + keys->at(k).second);
-                    }
-                    db::Recordset rs = other.openRecordset(
-                        QStringLiteral("select coalesce(pro_ann, '') as a, imm_art as i from strproduit where imm_art in (%1)")
-                            .arg(marks.join(QLatin1Char(','))),
-                        numbers);
-                    for (; !rs.eof(); rs.moveNext()) {
-                        const QString key = rs.text("a") + QLatin1Char('|') + rs.text("i");
-                        if (wanted.contains(key)) held << key;
-                    }
+                // The numbers go as one bound text, a list the engine reads itself: one
+                // statement a file, whatever the number of units.
+                if (!numbers) {
+                    QJsonArray list;
+                    for (const auto& [year, number] : *keys) list.append(number);
+                    numbers = QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+                }
+                db::Recordset rs = other.openRecordset(
+                    QStringLiteral("select coalesce(pro_ann, '') as a, imm_art as i from strproduit where imm_art in "
+                                   "(select value from json_each(?))"),
+                    {*numbers});
+                for (; !rs.eof(); rs.moveNext()) {
+                    const QString key = rs.text("a") + QLatin1Char('|') + rs.text("i");
+                    if (wanted->contains(key)) held << key;
                 }
             }
             held.removeDuplicates();
