@@ -37,12 +37,21 @@ WriteCount::~WriteCount() { g_count = previous_; }
 
 void WriteCount::add(const db::Database& db, const QString& table, int rows) {
     if (!g_count || rows <= 0) return;
+    // The name of the table last counted is kept: a run counts its rows one at a time.
+    if (g_count->lastTable_ == table && g_count->lastPath_ == db.path() && g_count->last_ >= 0) {
+        g_count->tables_[g_count->last_].second += rows;
+        return;
+    }
     const QString name = QStringLiteral("%1 (%2)").arg(table.section(QLatin1Char('.'), -1), QFileInfo(db.path()).fileName());
-    for (auto& t : g_count->tables_)
-        if (t.first == name) {
-            t.second += rows;
+    g_count->lastTable_ = table;
+    g_count->lastPath_ = db.path();
+    for (qsizetype i = 0; i < g_count->tables_.size(); ++i)
+        if (g_count->tables_.at(i).first == name) {
+            g_count->last_ = i;
+            g_count->tables_[i].second += rows;
             return;
         }
+    g_count->last_ = g_count->tables_.size();
     g_count->tables_.append({name, rows});
 }
 
@@ -91,28 +100,45 @@ RowInserter::RowInserter(const db::Database& db, const QString& table, const Row
 }
 
 void RowInserter::add(const Row& row) {
-    QString key;
+    // A run writes thousands of rows of one shape: the fields of the row before, with their
+    // fixed values found once, serve again while the names come in the same order.
+    bool sameNames = row.size() == shape_.size();
+    for (qsizetype i = 0; sameNames && i < row.size(); ++i) sameNames = row.at(i).first == shape_.at(i).name;
+    if (!sameNames) {
+        shape_.clear();
+        shape_.reserve(row.size());
+        for (const auto& [field, value] : row) {
+            const auto f = fixedValue_.constFind(field);
+            shape_.push_back({field, f == fixedValue_.constEnd() ? nullptr : &f.value()});
+        }
+    }
     QVariantList values;
-    QList<bool> literal;
-    literal.reserve(row.size());
-    for (const auto& [field, value] : row) {
-        const auto f = fixedValue_.constFind(field);
-        const bool isFixed = f != fixedValue_.constEnd() && f->typeId() == value.typeId() && *f == value;
-        literal << isFixed;
-        key += field + (isFixed ? QLatin1Char('=') : QLatin1Char(','));
+    values.reserve(row.size());
+    QByteArray literal(row.size(), '\0');
+    for (qsizetype i = 0; i < row.size(); ++i) {
+        const QVariant& value = row.at(i).second;
+        const QVariant* f = shape_.at(i).fixed;
+        const bool isFixed = f && f->typeId() == value.typeId() && *f == value;
+        literal[i] = isFixed ? '=' : ',';
         if (!isFixed) values << value;
     }
-    auto it = statements_.find(key);
-    if (it == statements_.end()) {
-        QStringList names, marks;
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            names << row.at(i).first;
-            marks << (literal.at(i) ? fixed_.value(row.at(i).first) : QStringLiteral("?"));
+    if (!sameNames || literal != lastLiteral_ || !last_) {
+        QString key;
+        for (qsizetype i = 0; i < row.size(); ++i) key += row.at(i).first + QLatin1Char(literal.at(i));
+        auto it = statements_.find(key);
+        if (it == statements_.end()) {
+            QStringList names, marks;
+            for (qsizetype i = 0; i < row.size(); ++i) {
+                names << row.at(i).first;
+                marks << (literal.at(i) == '=' ? fixed_.value(row.at(i).first) : QStringLiteral("?"));
+            }
+            it = statements_.insert(key, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
+                                                         .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
         }
-        it = statements_.insert(key, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                                                     .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
+        last_ = &it.value();
+        lastLiteral_ = literal;
     }
-    it->execute(values);
+    last_->execute(values);
     WriteCount::add(db_, table_, 1);
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace kv::integration {
 
@@ -38,6 +39,8 @@ public:
 private:
     QList<QPair<QString, int>> tables_;
     WriteCount* previous_ = nullptr;
+    QString lastTable_, lastPath_;  // the table counted last and its file
+    qsizetype last_ = -1;           // its entry in tables_
 };
 
 // An update or a delete through the database, counted (returns the rows changed).
@@ -57,6 +60,8 @@ void insert_row(const db::Database& db, const QString& table, const Row& row);
 class RowInserter {
 public:
     RowInserter(const db::Database& db, const QString& table, const Row& fixed = {});
+    RowInserter(const RowInserter&) = delete;  // it keeps pointers into its own tables
+    RowInserter& operator=(const RowInserter&) = delete;
     void add(const Row& row);
 
 private:
@@ -65,6 +70,13 @@ private:
     QHash<QString, QString> fixed_;              // field -> its value as SQL text
     QHash<QString, QVariant> fixedValue_;        // field -> its value
     QHash<QString, db::Statement> statements_;   // by the fields' list and which of them are fixed
+    struct Field {
+        QString name;
+        const QVariant* fixed;  // its value in fixedValue_, if it has one
+    };
+    std::vector<Field> shape_;                   // the fields of the row before
+    QByteArray lastLiteral_;                     // which of them it gave their fixed value
+    const db::Statement* last_ = nullptr;        // the statement it went through
 };
 
 // An update or a delete prepared once for the rows of a run, counted as execute_counted counts.

@@ -3,6 +3,7 @@
 // know, blank lines and a key given on many lines cost no statement of their own.
 #include "integration_fixture.h"
 
+#include "integration/integration_writers.h"
 #include "platform/db/db.h"
 
 #include <functional>
@@ -131,6 +132,48 @@ TEST_F(Statements, ARunCostsOneStatementPerRowWrittenNotPerLine) {
         EXPECT_EQ(statements(kind, c.header + lines(6, 23, 13)) - three, 20);
         EXPECT_EQ(c.stored(28).toString(), c.holding(13));
     }
+}
+
+
+// One inserter takes the rows of a run whatever their shape: a row giving a field its fixed
+// value, another value, a value of another type, its fields in another order or one field
+// fewer each lands as given, the fixed values written where the row gave them, and every row
+// is counted.
+TEST_F(Statements, AnInserterWritesEachRowAsGivenWhateverTheShapeOfTheRowBefore) {
+    using integration::Row;
+    db.execute("create table kv_probe (a text, b text, c)");
+    const Row fixed{{"a", QStringLiteral("A")}, {"b", QStringLiteral("B")}, {"c", 7}};
+    struct Case {
+        Row row;
+        QVariantList stored;  // a, b, c as read back
+    };
+    const std::vector<Case> cases = {
+        {{{"a", QStringLiteral("A")}, {"b", QStringLiteral("B")}, {"c", 7}}, {"A", "B", 7}},
+        {{{"a", QStringLiteral("A")}, {"b", QStringLiteral("x")}, {"c", 7}}, {"A", "x", 7}},
+        {{{"a", QStringLiteral("A")}, {"b", QStringLiteral("B")}, {"c", QStringLiteral("7")}}, {"A", "B", "7"}},
+        {{{"a", QStringLiteral("A")}, {"b", QStringLiteral("B")}, {"c", 7}}, {"A", "B", 7}},
+        {{{"c", 8}, {"b", QStringLiteral("B")}, {"a", QStringLiteral("y")}}, {"y", "B", 8}},
+        {{{"c", 7}, {"a", QStringLiteral("A")}}, {"A", QVariant(), 7}},
+        {{{"a", QStringLiteral("z")}, {"b", QStringLiteral("B")}, {"c", 7}}, {"z", "B", 7}},
+    };
+    integration::WriteCount count;
+    {
+        integration::RowInserter rows(db, QStringLiteral("kv_probe"), fixed);
+        for (const Case& c : cases) rows.add(c.row);
+    }
+    db::Recordset r = db.openRecordset("select a, b, c, typeof(c) as t from kv_probe order by rowid");
+    for (size_t i = 0; i < cases.size(); ++i, r.moveNext()) {
+        ASSERT_FALSE(r.eof()) << "row " << i;
+        const QVariantList& want = cases[i].stored;
+        EXPECT_EQ(r.value("a"), want.at(0)) << "row " << i;
+        EXPECT_EQ(r.value("b").isNull(), want.at(1).isNull()) << "row " << i;
+        if (!want.at(1).isNull()) EXPECT_EQ(r.text("b"), want.at(1).toString()) << "row " << i;
+        EXPECT_EQ(r.text("t"), want.at(2).typeId() == QMetaType::QString ? QString("text") : QString("integer")) << "row " << i;
+        EXPECT_EQ(r.text("c"), want.at(2).toString()) << "row " << i;
+    }
+    EXPECT_TRUE(r.eof());
+    ASSERT_EQ(count.tables().size(), 1);
+    EXPECT_EQ(count.tables().at(0).second, static_cast<int>(cases.size()));
 }
 
 }  // namespace
