@@ -103,21 +103,8 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
     FileToolFigure out;
     out.value = best_ms(3, [&] { kept.putBack(); }, [&] { out.refused = out.refused || !s.run(ctx, file); });
     if (s.applied && !s.applied(folder)) out.refused = true;
-    out.baseline = best_ms(3, [&] { kept.putBack(); }, [&] {
-        {
-            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_file_tools"));
-            d.setDatabaseName(written);
-            d.open();
-            QSqlQuery q(d);
-            plain_exec(q, QStringLiteral("attach database ? as m"), {folder + QStringLiteral("mondrel.mdb")});
-            plain_load(d, file, s.fields);
-            q.exec(QStringLiteral("begin"));
-            for (const QString& sql : s.plain) plain_exec(q, sql);
-            q.exec(QStringLiteral("commit"));
-            d.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_file_tools"));
-    });
+    out.baseline = best_ms(3, [&] { kept.putBack(); },
+                           [&] { plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain); });
     kept.putBack();
     out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;

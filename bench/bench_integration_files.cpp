@@ -291,20 +291,7 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
         if (!r.ok || r.count == 0) out.refusal = r.message;
         c.mondrel.close();
     };
-    const auto plain = [&] {
-        {
-            QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_integration_files"));
-            d.setDatabaseName(mondrel);
-            d.open();
-            QSqlQuery q(d);
-            plain_load(d, file, s.fields);
-            q.exec(QStringLiteral("begin"));
-            for (const QString& sql : s.plain) plain_exec(q, sql);
-            q.exec(QStringLiteral("commit"));
-            d.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_integration_files"));
-    };
+    const auto plain = [&] { plain_file_run(mondrel, QString(), file, s.fields, s.plain); };
     // The run and its baseline in turn, so that a busy spell of a shared machine weighs on
     // both; the best of each (five turns for the shorter files).
     out.value = out.baseline = 1e12;

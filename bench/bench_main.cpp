@@ -28,6 +28,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace kv::bench {
 void bench_lines(const data::InstallationPaths& paths);  // bench_lines.cpp
@@ -131,6 +132,22 @@ void print_peak(const char* group) {
                 qPrintable(now));
 }
 
+// A group run alone when its variable is 1, the message seam let go after it: the bench's exit
+// status, or with alone_held the group's own (whether every figure held). Nothing when the
+// variable is not set.
+std::optional<int> alone(const char* variable, const std::function<void()>& group) {
+    if (qEnvironmentVariableIntValue(variable) != 1) return std::nullopt;
+    group();
+    kv::ui::set_message_seam(nullptr);
+    return kv::bench::bench_exit_code();
+}
+std::optional<int> alone_held(const char* variable, const std::function<bool()>& group) {
+    if (qEnvironmentVariableIntValue(variable) != 1) return std::nullopt;
+    const bool held = group();
+    kv::ui::set_message_seam(nullptr);
+    return held ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,18 +159,12 @@ int main(int argc, char** argv) {
 
     // KV_BENCH_FILETOOLS=1: the file tools at 20,000 and 200,000 lines alone, on companies of
     // their own; the exit status says whether every figure held.
-    if (qEnvironmentVariableIntValue("KV_BENCH_FILETOOLS") == 1) {
-        const bool held = kv::bench::bench_file_tools();
-        kv::ui::set_message_seam(nullptr);
-        return held ? 0 : 1;
-    }
+    if (const auto status = alone_held("KV_BENCH_FILETOOLS", [&] { return kv::bench::bench_file_tools(); }))
+        return *status;
     // KV_BENCH_INTEGRATION=1: the integration kinds that read a file, at 20,000 and 200,000
     // lines, alone, on companies of their own; the exit status says whether every figure held.
-    if (qEnvironmentVariableIntValue("KV_BENCH_INTEGRATION") == 1) {
-        const bool held = kv::bench::bench_integration_files();
-        kv::ui::set_message_seam(nullptr);
-        return held ? 0 : 1;
-    }
+    if (const auto status = alone_held("KV_BENCH_INTEGRATION", [&] { return kv::bench::bench_integration_files(); }))
+        return *status;
 
     QTemporaryDir dir;
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path() + QStringLiteral("/korvalis");
@@ -170,79 +181,54 @@ int main(int argc, char** argv) {
     sign_in(paths);
     // KV_BENCH_TRANSFER=1: the accounting transfer of 5,000 invoices beside the same reads and
     // writes alone; the exit status says whether it held.
-    if (qEnvironmentVariableIntValue("KV_BENCH_TRANSFER") == 1) {
-        const bool held = kv::bench::bench_transfer_writes(paths);
-        kv::ui::set_message_seam(nullptr);
-        return held ? 0 : 1;
-    }
+    if (const auto status = alone_held("KV_BENCH_TRANSFER", [&] { return kv::bench::bench_transfer_writes(paths); }))
+        return *status;
     // KV_BENCH_TAKEOVER=1: the bench company's catalogue and stock takeover alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_TAKEOVER") == 1) {
-        kv::bench::bench_integration(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_TAKEOVER", [&] { kv::bench::bench_integration(paths); })) return *status;
     // KV_BENCH_TRACE=1: the purchase catalogue's discount recomputation alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_TRACE") == 1) {
-        kv::bench::bench_trace(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_TRACE", [&] { kv::bench::bench_trace(paths); })) return *status;
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_RESERVATION") == 1) {
-        kv::bench::bench_reservation(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_RESERVATION", [&] { kv::bench::bench_reservation(paths); })) return *status;
     // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_DOCUMENTS") == 1) {
-        kv::bench::bench_documents(paths);
-        print_peak("documents");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_DOCUMENTS", [&] {
+            kv::bench::bench_documents(paths);
+            print_peak("documents");
+        }))
+        return *status;
     // KV_BENCH_MIGRATION=1: the zone product move alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_MIGRATION") == 1) {
-        kv::bench::bench_migration();
-        print_peak("migration");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_MIGRATION", [&] {
+            kv::bench::bench_migration();
+            print_peak("migration");
+        }))
+        return *status;
     // KV_BENCH_TOOLS=1: the maintenance tools alone (tool 00 at both sizes).
-    if (qEnvironmentVariableIntValue("KV_BENCH_TOOLS") == 1) {
-        kv::bench::bench_tools(paths);
-        print_peak("tools");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_TOOLS", [&] {
+            kv::bench::bench_tools(paths);
+            print_peak("tools");
+        }))
+        return *status;
     // KV_BENCH_SCALE2=1: the selection, traceability, accounting transfer and statements figures
     // on spread companies at 1x and 16x alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_SCALE2") == 1) {
-        kv::bench::bench_scale2(sign_in);
-        print_peak("scale2");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_SCALE2", [&] {
+            kv::bench::bench_scale2(sign_in);
+            print_peak("scale2");
+        }))
+        return *status;
     // KV_BENCH_CLIENTS=1: the client window's openings alone, on the bench company.
-    if (qEnvironmentVariableIntValue("KV_BENCH_CLIENTS") == 1) {
-        kv::bench::SizedFigures figures;
-        for (int size = 0; size < 2; ++size) kv::bench::bench_client_window(paths, size, figures);
-        figures.print("Fenêtre des clients, deux séries d'ouvertures sur la société du banc");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_CLIENTS", [&] {
+            kv::bench::SizedFigures figures;
+            for (int size = 0; size < 2; ++size) kv::bench::bench_client_window(paths, size, figures);
+            figures.print("Fenêtre des clients, deux séries d'ouvertures sur la société du banc");
+        }))
+        return *status;
     // KV_BENCH_EDITIONS=1: the invoices printed to a PDF file alone, at both sizes.
-    if (qEnvironmentVariableIntValue("KV_BENCH_EDITIONS") == 1) {
-        kv::bench::bench_editions(sign_in);
-        print_peak("editions");
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_EDITIONS", [&] {
+            kv::bench::bench_editions(sign_in);
+            print_peak("editions");
+        }))
+        return *status;
     // KV_BENCH_INVENTORY=1: the stock reports' figures alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_INVENTORY") == 1) {
-        kv::bench::bench_inventory(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_INVENTORY", [&] { kv::bench::bench_inventory(paths); })) return *status;
 
     // The recordset over every unit, beside the same query stepped through Qt Sql.
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
@@ -339,39 +325,19 @@ int main(int argc, char** argv) {
     }
 
     // KV_BENCH_POSTAL=1: the postal sending alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_POSTAL") == 1) {
-        kv::bench::bench_postal(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_POSTAL", [&] { kv::bench::bench_postal(paths); })) return *status;
     // KV_BENCH_CONFIRMATIONS=1: the confirmation windows opened and 200 confirmations invoiced
     // alone, at two sizes of the history.
-    if (qEnvironmentVariableIntValue("KV_BENCH_CONFIRMATIONS") == 1) {
-        kv::bench::bench_confirmations(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_CONFIRMATIONS", [&] { kv::bench::bench_confirmations(paths); })) return *status;
     // KV_BENCH_DESKRUNS=1: another desk's invoice saves during the long runs over the product
     // files alone, at both sizes.
-    if (qEnvironmentVariableIntValue("KV_BENCH_DESKRUNS") == 1) {
-        kv::bench::bench_desk_runs(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_DESKRUNS", [&] { kv::bench::bench_desk_runs(paths); })) return *status;
     // KV_BENCH_STATISTICS=1: the statistics rebuild and first pages alone, at both sizes.
-    if (qEnvironmentVariableIntValue("KV_BENCH_STATISTICS") == 1) {
-        kv::bench::bench_statistics(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_STATISTICS", [&] { kv::bench::bench_statistics(paths); })) return *status;
     // KV_BENCH_SCALE=1: the documents and their growth alone (the other figures are left out).
     const bool scaleOnly = qEnvironmentVariableIntValue("KV_BENCH_SCALE") == 1;
     // KV_BENCH_STATEMENTS=1: the statements and commissions alone.
-    if (qEnvironmentVariableIntValue("KV_BENCH_STATEMENTS") == 1) {
-        kv::bench::bench_statements(paths);
-        kv::ui::set_message_seam(nullptr);
-        return kv::bench::bench_exit_code();
-    }
+    if (const auto status = alone("KV_BENCH_STATEMENTS", [&] { kv::bench::bench_statements(paths); })) return *status;
     // The document lines: the available-units table and the commit of a tracked line.
     if (!scaleOnly) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.

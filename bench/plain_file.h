@@ -2,6 +2,8 @@
 // The set-based baselines of the runs that read a file: the file read into a work table through
 // Qt Sql alone, as a bulk load does, for the statements of the baseline to work on.
 
+#include "bench/bench_support.h"
+
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -34,6 +36,27 @@ inline void plain_load(QSqlDatabase& d, const QString& path, int fields) {
     q.exec(QStringLiteral("commit"));
     q.exec(QStringLiteral("create temp table kv_last as select * from kv_file where rowid in (select max(rowid) from kv_file "
                           "group by k)"));
+}
+
+// A file run's baseline: on a connection of its own to `database` (with `attached` under the
+// schema "m" when given), the file loaded as plain_load loads it, then the statements in one
+// transaction.
+inline void plain_file_run(const QString& database, const QString& attached, const QString& file, int fields,
+                           const QStringList& statements) {
+    const QString name = QStringLiteral("bench_plain_file_run");
+    {
+        QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        d.setDatabaseName(database);
+        d.open();
+        QSqlQuery q(d);
+        if (!attached.isEmpty()) plain_exec(q, QStringLiteral("attach database ? as m"), {attached});
+        plain_load(d, file, fields);
+        q.exec(QStringLiteral("begin"));
+        for (const QString& sql : statements) plain_exec(q, sql);
+        q.exec(QStringLiteral("commit"));
+        d.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 }  // namespace kv::bench

@@ -44,11 +44,22 @@ QString format_field(const Cell& cell, const Format& format) {
     return out;
 }
 
+namespace {
+
+// The cells of a row, formatted and separated, added to `out`.
+void append_line(QString& out, const Row& cells, const Format& format) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += format.separator;
+        out += format_field(cells[i], format);
+    }
+}
+
+}  // namespace
+
 QString format_line(const Row& cells, const Format& format) {
-    QStringList parts;
-    parts.reserve(static_cast<qsizetype>(cells.size()));
-    for (const Cell& c : cells) parts << format_field(c, format);
-    return parts.join(format.separator);
+    QString out;
+    append_line(out, cells, format);
+    return out;
 }
 
 namespace {
@@ -95,10 +106,7 @@ void FileWriter::put(const Row& row) {
     // An export writes hundreds of thousands of rows: each is formed in the writer's own line
     // and block, handed to the file a block at a time.
     line_.resize(0);  // its room kept for the next row
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i > 0) line_ += format_.separator;
-        line_ += format_field(row[i], format_);
-    }
+    append_line(line_, row, format_);
     line_ += QLatin1String("\r\n");
     append_windows1252(block_, line_);
     if (block_.size() >= kWriteBlock) flush();

@@ -24,8 +24,8 @@ QStringList zone_codes(const db::Database& mondrel) {
 }
 
 bool zone_usable(const db::Database& mondrel, const QString& zone) {
-    if (zone == kNoZone) return true;
-    if (!zone_code_form_ok(zone)) return false;
+    // The list is read only for a code that could stand in it.
+    if (zone == kNoZone || !zone_code_form_ok(zone)) return zone == kNoZone;
     return zone_usable(zone_codes(mondrel), zone);
 }
 

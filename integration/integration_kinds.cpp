@@ -328,23 +328,12 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
     return guarded(c, QStringLiteral("1"), false, [&](Run& run, const IntegrationFile& file) {
         require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), kCatalogueSupplier,
                      QStringLiteral("Le fournisseur"));
-        // The articles (their designation) and the TIPS of the LPP codes read once; an article
-        // made by a line is known to the lines after it.
-        // Kept as their designation alone: a large catalogue holds as many articles.
-        QHash<QString, QString> articles;
-        {
-            const QHash<QString, QVariantList> read =
-                first_rows(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
-            articles.reserve(read.size());
-            for (auto it = read.cbegin(); it != read.cend(); ++it) articles.insert(it.key(), it->value(0).toString());
-        }
-        QHash<QString, QString> tipsOf;
-        {
-            const QHash<QString, QVariantList> read =
-                first_rows(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
-            tipsOf.reserve(read.size());
-            for (auto it = read.cbegin(); it != read.cend(); ++it) tipsOf.insert(it.key(), it->value(0).toString());
-        }
+        // The articles (their designation alone: a large catalogue holds as many) and the TIPS
+        // of the LPP codes read once; an article made by a line is known to the lines after it.
+        QHash<QString, QString> articles =
+            first_texts(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
+        const QHash<QString, QString> tipsOf =
+            first_texts(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_fou"), kCatalogueSupplier);
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
@@ -542,13 +531,15 @@ void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVecto
     // The checks give way to the count of the units made.
     ui::Progress& made = run.count(kUnitsProgress, total);
     const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
-    // What every unit of the takeover carries alike, and the empty fields most of them have.
-    Row fixed;
-    for (const char* f : {"num_cde", "num_liv"}) set(fixed, QString::fromLatin1(f), t.order);
-    for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(fixed, QString::fromLatin1(f), t.date);
-    for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(fixed, QString::fromLatin1(f), t.key());
-    set_unit_defaults(fixed);
-    set(fixed, QStringLiteral("dat_cre"), day);
+    // What every unit of the takeover carries alike: each unit's row starts from it, and the
+    // insert writes it once, with the empty fields most units have.
+    Row common;
+    for (const char* f : {"num_cde", "num_liv"}) set(common, QString::fromLatin1(f), t.order);
+    for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(common, QString::fromLatin1(f), t.date);
+    for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(common, QString::fromLatin1(f), t.key());
+    set_unit_defaults(common);
+    set(common, QStringLiteral("dat_cre"), day);
+    Row fixed = common;
     set(fixed, QStringLiteral("pie_art"), 0);
     for (const char* f : {"ino_cer", "pee_cer", "reg_art", "clt_dep", "nom_dep", "nbl_dep", "num_vte", "clt_vte", "ref_vte",
                           "reg_clt", "reg_dat", "fou_imm", "fou_ref", "reg_pat", "fam_dep", "dat_vte", "tri_vte", "imm_sam",
@@ -561,14 +552,10 @@ void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVecto
         if (u.units == 0) continue;
         const UnitArticle a = articles.value(db::nocase_key(u.ref));
         Row row{{QStringLiteral("imm_art"), QString()}, {QStringLiteral("ref_art"), u.ref}};
-        for (const char* f : {"num_cde", "num_liv"}) set(row, QString::fromLatin1(f), t.order);
-        for (const char* f : {"dat_cde", "dat_liv", "dat_dlv"}) set(row, QString::fromLatin1(f), t.date);
-        for (const char* f : {"tri_cde", "tri_liv", "tri_dlv"}) set(row, QString::fromLatin1(f), t.key());
-        set_unit_defaults(row);
+        row.append(common);
         set(row, QStringLiteral("fou_cde"), a.supplier);
         set_article_texts(row, a);
         set(row, QStringLiteral("pro_vte"), a.price);
-        set(row, QStringLiteral("dat_cre"), day);
         set(row, QStringLiteral("mot_pas"), madeBy);
         u.fill(row, a);
         for (int i = 0; i < u.units; ++i) {

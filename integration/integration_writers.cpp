@@ -93,9 +93,7 @@ QString sql_literal(const QVariant& v) {
 RowInserter::RowInserter(const db::Database& db, const QString& table, const Row& fixed) : db_(db), table_(table) {
     for (const auto& [field, value] : fixed) {
         const QString text = sql_literal(value);
-        if (text.isEmpty()) continue;
-        fixed_.insert(field, text);
-        fixedValue_.insert(field, value);
+        if (!text.isEmpty()) fixed_.insert(field, {value, text});
     }
 }
 
@@ -108,8 +106,8 @@ void RowInserter::add(const Row& row) {
         shape_.clear();
         shape_.reserve(row.size());
         for (const auto& [field, value] : row) {
-            const auto f = fixedValue_.constFind(field);
-            shape_.push_back({field, f == fixedValue_.constEnd() ? nullptr : &f.value()});
+            const auto f = fixed_.constFind(field);
+            shape_.push_back({field, f == fixed_.constEnd() ? nullptr : &f.value()});
         }
     }
     QVariantList values;
@@ -117,8 +115,8 @@ void RowInserter::add(const Row& row) {
     QByteArray literal(row.size(), '\0');
     for (qsizetype i = 0; i < row.size(); ++i) {
         const QVariant& value = row.at(i).second;
-        const QVariant* f = shape_.at(i).fixed;
-        const bool isFixed = f && f->typeId() == value.typeId() && *f == value;
+        const Fixed* f = shape_.at(i).fixed;
+        const bool isFixed = f && f->value.typeId() == value.typeId() && f->value == value;
         literal[i] = isFixed ? '=' : ',';
         if (!isFixed) values << value;
     }
@@ -130,7 +128,7 @@ void RowInserter::add(const Row& row) {
             QStringList names, marks;
             for (qsizetype i = 0; i < row.size(); ++i) {
                 names << row.at(i).first;
-                marks << (literal.at(i) == '=' ? fixed_.value(row.at(i).first) : QStringLiteral("?"));
+                marks << (literal.at(i) == '=' ? shape_.at(i).fixed->sql : QStringLiteral("?"));
             }
             it = statements_.insert(key, db_.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
                                                          .arg(table_, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))));
@@ -153,6 +151,15 @@ QHash<QString, QVariantList> first_rows(const db::Database& db, const QString& s
     db.forEachRow(sql, params, [&](const QStringList&, const QVariantList& v) {
         const QString key = db::nocase_key(v.value(0).toString());
         if (!out.contains(key)) out.insert(key, v.mid(1));
+    });
+    return out;
+}
+
+QHash<QString, QString> first_texts(const db::Database& db, const QString& sql) {
+    QHash<QString, QString> out;
+    db.forEachRow(sql, {}, [&](const QStringList&, const QVariantList& v) {
+        const QString key = db::nocase_key(v.value(0).toString());
+        if (!out.contains(key)) out.insert(key, v.value(1).toString());
     });
     return out;
 }

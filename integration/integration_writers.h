@@ -67,12 +67,15 @@ public:
 private:
     db::Database db_;
     QString table_;
-    QHash<QString, QString> fixed_;              // field -> its value as SQL text
-    QHash<QString, QVariant> fixedValue_;        // field -> its value
+    struct Fixed {
+        QVariant value;
+        QString sql;  // the value as SQL text
+    };
+    QHash<QString, Fixed> fixed_;                // by field
     QHash<QString, db::Statement> statements_;   // by the fields' list and which of them are fixed
     struct Field {
         QString name;
-        const QVariant* fixed;  // its value in fixedValue_, if it has one
+        const Fixed* fixed;  // its entry in fixed_, if it has one
     };
     std::vector<Field> shape_;                   // the fields of the row before
     QByteArray lastLiteral_;                     // which of them it gave their fixed value
@@ -97,6 +100,9 @@ private:
 // query's order with it (what "where key = ? order by rowid limit 1" finds when the query is in
 // rowid order); the value is the row's other columns.
 QHash<QString, QVariantList> first_rows(const db::Database& db, const QString& sql, const QVariantList& params = {});
+// The same for a query of two columns, each key with the text of its second column alone (a
+// large table kept as its texts).
+QHash<QString, QString> first_texts(const db::Database& db, const QString& sql);
 
 // Articles --------------------------------------------------------------------------------
 

@@ -15,12 +15,24 @@ double discount_rate(double purchase, double sale) {
     return rate == 1.0 ? 0.0 : rate;
 }
 
+namespace {
+
+// The rows of the selection: all of them, or one supplier's.
+struct RowFilter {
+    QString where;
+    QVariantList params;
+};
+RowFilter row_filter(const Selection& s) {
+    if (s.supplier.isNull()) return {};
+    return {QStringLiteral(" where fouach_fou = ?"), {s.supplier}};
+}
+
+}  // namespace
+
 db::Recordset select_rows(const db::Database& fouach, const Selection& s) {
     const QString order = s.byReference ? QStringLiteral("fouach_ref, fouach_fou") : QStringLiteral("fouach_fou, fouach_ref");
-    if (s.supplier.isNull())
-        return fouach.openRecordset(QStringLiteral("select * from strfouach order by %1, rowid").arg(order));
-    return fouach.openRecordset(QStringLiteral("select * from strfouach where fouach_fou = ? order by %1, rowid").arg(order),
-                                {s.supplier});
+    const RowFilter f = row_filter(s);
+    return fouach.openRecordset(QStringLiteral("select * from strfouach%1 order by %2, rowid").arg(f.where, order), f.params);
 }
 
 int recompute_discounts(const db::Database& fouach, const db::Database& mondrel, const Selection& s) {
@@ -43,9 +55,8 @@ int recompute_discounts(const db::Database& fouach, const db::Database& mondrel,
             QVariant purchase;
         };
         std::vector<Row> rows;
-        const QString where = s.supplier.isNull() ? QString() : QStringLiteral(" where fouach_fou = ?");
-        const QVariantList params = s.supplier.isNull() ? QVariantList() : QVariantList{s.supplier};
-        fouach.forEachRow(QStringLiteral("select rowid, fouach_ref, fouach_pa from strfouach") + where, params,
+        const RowFilter f = row_filter(s);
+        fouach.forEachRow(QStringLiteral("select rowid, fouach_ref, fouach_pa from strfouach") + f.where, f.params,
                           [&](const QStringList&, const QVariantList& v) {
                               rows.push_back({v.value(0).toLongLong(), v.value(1).toString(), v.value(2)});
                           });

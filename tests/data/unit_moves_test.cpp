@@ -120,6 +120,34 @@ TEST_F(UnitMoves, TheLaterStateOfAUnitStaysWhicheverFileHoldsIt) {
     EXPECT_EQ(count("produit_PEV.mdb"), 2);
 }
 
+// A third file holding last year's unit of the same number does not hold this one: the move
+// goes on; the same year there, with one unit of the move among many, refuses it, naming that
+// unit alone.
+TEST_F(UnitMoves, AThirdFileHoldsAUnitOnlyUnderItsOwnYear) {
+    data::create_database(path("produit_TIR.mdb"), *data::registry().database("produit_zone.mdb")).close();
+    units("produit_KOD.mdb", 1, 600, "", "101");
+    units("produit_TIR.mdb", 7, 1, "", "101");
+    Database tir = Database::open(path("produit_TIR.mdb"));
+    tir.execute("update strproduit set pro_ann = '19' where imm_art = '16030007'");
+    Database main = Database::open(path("mondrel.mdb"));
+    EXPECT_EQ(data::move_units(main, path("produit_KOD.mdb"), path("produit_PEV.mdb"), {{"num_dep", "101"}}).moved, 600);
+    EXPECT_EQ(count("produit_PEV.mdb"), 600);
+    EXPECT_EQ(tir.scalar("select pro_ann from strproduit where imm_art = '16030007'").toString(), "19");
+
+    tir.execute("update strproduit set pro_ann = '20', imm_art = '16030450' where imm_art = '16030007'");
+    try {
+        data::move_units(main, path("produit_PEV.mdb"), path("produit_KOD.mdb"), {{"num_dep", "101"}});
+        ADD_FAILURE() << "no refusal";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.number(), db::err::DuplicateKey);
+        EXPECT_TRUE(e.text().contains("16030450 (aussi dans produit_TIR.mdb)")) << e.text().toStdString();
+        EXPECT_FALSE(e.text().contains("16030007")) << e.text().toStdString();
+    }
+    EXPECT_EQ(count("produit_PEV.mdb"), 600);
+    EXPECT_EQ(count("produit_KOD.mdb"), 0);
+    EXPECT_EQ(count("produit_TIR.mdb"), 1);
+}
+
 TEST_F(UnitMoves, AttachingChecksItsNameAndFile) {
     Database main = Database::open(path("mondrel.mdb"));
     auto number = [&](const QString& file, const QString& name) {
