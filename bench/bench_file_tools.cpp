@@ -20,6 +20,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 namespace kv::bench {
@@ -101,10 +102,16 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
     const KeptFiles kept({written});
     write_lines(file, s, lines, articles);
     FileToolFigure out;
-    out.value = best_ms(3, [&] { kept.putBack(); }, [&] { out.refused = out.refused || !s.run(ctx, file); });
-    if (s.applied && !s.applied(folder)) out.refused = true;
-    out.baseline = best_ms(3, [&] { kept.putBack(); },
-                           [&] { plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain); });
+    const auto program = [&] { out.refused = out.refused || !s.run(ctx, file); };
+    const auto plain = [&] { plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain); };
+    // The run and its baseline in turn, so that a busy spell of a shared machine weighs on
+    // both; the best of each (five turns for the shorter files).
+    out.value = out.baseline = 1e12;
+    for (int turn = 0; turn < (lines <= 20000 ? 5 : 3); ++turn) {
+        out.value = std::min(out.value, best_ms(1, [&] { kept.putBack(); }, program));
+        if (turn == 0 && s.applied && !s.applied(folder)) out.refused = true;
+        out.baseline = std::min(out.baseline, best_ms(1, [&] { kept.putBack(); }, plain));
+    }
     kept.putBack();
     out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;
