@@ -103,15 +103,14 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
     write_lines(file, s, lines, articles);
     FileToolFigure out;
     const auto program = [&] { out.refused = out.refused || !s.run(ctx, file); };
-    const auto plain = [&] { plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain); };
-    // The run and its baseline in turn, so that a busy spell of a shared machine weighs on
-    // both; the best of each (five turns for the shorter files).
-    out.value = out.baseline = 1e12;
-    for (int turn = 0; turn < (lines <= 20000 ? 5 : 3); ++turn) {
-        out.value = std::min(out.value, best_ms(1, [&] { kept.putBack(); }, program));
-        if (turn == 0 && s.applied && !s.applied(folder)) out.refused = true;
-        out.baseline = std::min(out.baseline, best_ms(1, [&] { kept.putBack(); }, plain));
-    }
+    // A run that changes nothing measures nothing: the first one is checked.
+    program();
+    if (s.applied && !s.applied(folder)) out.refused = true;
+    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, [&] { kept.putBack(); }, program, [&] {
+        plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain);
+    });
+    out.value = m.value;
+    out.baseline = m.baseline;
     kept.putBack();
     out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;

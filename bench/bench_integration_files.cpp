@@ -292,13 +292,10 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
         c.mondrel.close();
     };
     const auto plain = [&] { plain_file_run(mondrel, QString(), file, s.fields, s.plain); };
-    // The run and its baseline in turn, so that a busy spell of a shared machine weighs on
-    // both; the best of each (five turns for the shorter files).
-    out.value = out.baseline = 1e12;
-    for (int turn = 0; turn < (lines <= 20000 ? 5 : 3); ++turn) {
-        out.value = std::min(out.value, best_ms(1, [&] { kept.putBack(); }, program));
-        out.baseline = std::min(out.baseline, best_ms(1, [&] { kept.putBack(); }, plain));
-    }
+    // Five turns for the shorter files.
+    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, [&] { kept.putBack(); }, program, plain);
+    out.value = m.value;
+    out.baseline = m.baseline;
     kept.putBack();
     out.peakMb = run_peak_mb(program);
     kept.putBack();

@@ -234,24 +234,28 @@ int main(int argc, char** argv) {
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
     {
         kv::db::Database d = kv::db::Database::open(mondrel);
-        const double first = kv::bench::best_ms(3, nullptr, [&] {
-            kv::db::Recordset rs = d.openRecordset(all);
-            rs.value(QStringLiteral("imm_art"));
-        });
-        const double firstBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, 1); });
-        kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first, firstBase, 20);
+        const kv::bench::InTurn first = kv::bench::best_in_turn(
+            3, nullptr,
+            [&] {
+                kv::db::Recordset rs = d.openRecordset(all);
+                rs.value(QStringLiteral("imm_art"));
+            },
+            [&] { kv::bench::plain_rows(base, all, {}, 1); });
+        kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first.value, first.baseline, 20);
         int walked = 0;
-        const double walk = kv::bench::best_ms(3, nullptr, [&] {
-            kv::db::Recordset rs = d.openRecordset(all);
-            const int columns = rs.fieldNames().size();
-            walked = 0;
-            for (; !rs.eof(); rs.moveNext(), ++walked)
-                for (int c = 0; c < columns; ++c) rs.value(c);
-        });
-        const double walkBase = kv::bench::best_ms(3, nullptr, [&] { kv::bench::plain_rows(base, all, {}, -1); });
-        kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk, walkBase, 2 * walkBase);
+        const kv::bench::InTurn walk = kv::bench::best_in_turn(
+            3, nullptr,
+            [&] {
+                kv::db::Recordset rs = d.openRecordset(all);
+                const int columns = rs.fieldNames().size();
+                walked = 0;
+                for (; !rs.eof(); rs.moveNext(), ++walked)
+                    for (int c = 0; c < columns; ++c) rs.value(c);
+            },
+            [&] { kv::bench::plain_rows(base, all, {}, -1); });
+        kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk.value, walk.baseline, 2 * walk.baseline);
         std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
-                    walk / walkBase);
+                    walk.value / walk.baseline);
     }
 
     // The unit window: open, search by number, list of all units.

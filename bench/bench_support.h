@@ -48,6 +48,21 @@ inline double best_ms(int runs, const std::function<void()>& reset, const std::f
     return b;
 }
 
+// A run and its baseline measured in turn, `turns` times each, the best of each, so that a busy
+// spell of a shared machine weighs on both; `reset` runs untimed before each.
+struct InTurn {
+    double value = 1e12, baseline = 1e12;
+};
+inline InTurn best_in_turn(int turns, const std::function<void()>& reset, const std::function<void()>& run,
+                           const std::function<void()>& baseline) {
+    InTurn out;
+    for (int turn = 0; turn < turns; ++turn) {
+        out.value = std::min(out.value, best_ms(1, reset, run));
+        out.baseline = std::min(out.baseline, best_ms(1, reset, baseline));
+    }
+    return out;
+}
+
 // The baseline of a figure: the query run alone through Qt Sql and its first rows read (all of
 // them for rows < 0), every column of each. Returns the rows read.
 inline int plain_rows(const QSqlDatabase& d, const QString& sql, const QVariantList& values, int rows) {
