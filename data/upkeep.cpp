@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -123,6 +125,72 @@ QString backup_blocking_marker(const QString& dataFolder) {
         if (db::lock_marker_live(dir.filePath(name))) return name;
     }
     return {};
+}
+
+namespace {
+
+QStringList backup_markers(const QString& dataFolder) {
+    QStringList markers;
+    const QDir dir(dataFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (name != QLatin1String("droits_users.ldb")) markers << dir.filePath(name);
+    return markers;
+}
+
+QString age_text(qint64 seconds) {
+    if (seconds < 60) return QStringLiteral("moins d'une minute");
+    const qint64 minutes = seconds / 60, hours = minutes / 60, days = hours / 24;
+    if (hours == 0) return QStringLiteral("%1 min").arg(minutes);
+    if (days == 0) return QStringLiteral("%1 h %2 min").arg(hours).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 j %2 h").arg(days).arg(hours % 24);
+}
+
+}  // namespace
+
+QString described_holder(const db::MarkerHolder& holder, const QDateTime& now) {
+    QString text = QStringLiteral("« %1 » (processus %2").arg(holder.host).arg(holder.pid);
+    if (!holder.run.isEmpty()) text += QStringLiteral(", ") + holder.run;
+    if (holder.since.isValid()) text += QStringLiteral(", depuis ") + age_text(std::max<qint64>(0, holder.since.secsTo(now)));
+    return text + QLatin1Char(')');
+}
+
+QString described_holders(const std::vector<db::MarkerHolder>& holders) {
+    QStringList shown;
+    for (const db::MarkerHolder& h : holders) shown << described_holder(h);
+    return shown.join(QStringLiteral(", "));
+}
+
+bool offer_to_clear_workstations(const QString& dataFolder, const std::vector<db::MarkerHolder>& holders,
+                                 const std::function<bool(const QString& question)>& ask) {
+    const QString here = QSysInfo::machineHostName();
+    QStringList asked;
+    bool cleared = false;
+    for (const db::MarkerHolder& h : holders) {
+        if (h.host.compare(here, Qt::CaseInsensitive) == 0 || asked.contains(h.host, Qt::CaseInsensitive)) continue;
+        asked << h.host;
+        QStringList lines;
+        for (const db::MarkerHolder& other : holders)
+            if (other.host.compare(h.host, Qt::CaseInsensitive) == 0) lines << described_holder(other);
+        const QString question =
+            QStringLiteral("La société est marquée ouverte au poste %1.\n\nSi ce poste s'est arrêté sans fermer la "
+                           "société, ou s'il a été retiré ou renommé, il ne répondra plus : ses marques d'ouverture "
+                           "peuvent être effacées. S'il travaille encore, fermez-la plutôt sur ce poste.\n\nEffacer "
+                           "les marques d'ouverture du poste « %2 » ?")
+                .arg(lines.join(QStringLiteral(", ")), h.host);
+        if (!ask(question)) continue;
+        const QDir dir(dataFolder);
+        for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden | QDir::System))
+            db::marker_clear_host(dir.filePath(name), h.host);
+        cleared = true;
+    }
+    return cleared;
+}
+
+std::vector<db::MarkerHolder> backup_blocking_holders(const QString& dataFolder) {
+    std::vector<db::MarkerHolder> holders;
+    for (const QString& marker : backup_markers(dataFolder))
+        for (db::MarkerHolder& h : db::marker_file_holders(marker)) holders.push_back(std::move(h));
+    return holders;
 }
 
 QStringList backup_files(const QString& dataFolder) {

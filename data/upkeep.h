@@ -4,7 +4,10 @@
 // of client document, and the edition-name field of the document headers. Plain functions:
 // the main window asks the questions and shows the messages.
 
+#include "platform/db/db.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -52,6 +55,26 @@ QStringList backup_files(const QString& dataFolder);
 // Copies one file of the data folder into the disk's folder, replacing a copy of the same name
 // only once the new one is complete. UpkeepError when it cannot.
 void backup_copy(const QString& dataFolder, const QString& name, const QString& diskFolder);
+
+// ---- workstations that hold the company open --------------------------------------------
+
+// A line of a lock marker as a refusal names it: the workstation, its process, the run it
+// names, and for how long it has stood there: "« POSTE-A » (processus 4242, depuis 2 h 05 min)".
+QString described_holder(const db::MarkerHolder& holder, const QDateTime& now = QDateTime::currentDateTimeUtc());
+// The lines of a database's marker (other processes, stale ones left out), each described,
+// comma-separated; empty when none.
+QString described_holders(const std::vector<db::MarkerHolder>& holders);
+// A workstation that stopped without closing (or was retired or renamed) keeps its lines in
+// the markers and blocks the runs that need every workstation closed, until it opens the
+// company again. For each other workstation among holders, asks the operator, naming it and
+// its age, whether it no longer answers; its lines are then removed from every marker of the
+// data folder. True when one was removed (the caller checks again). The lines of this
+// workstation's own processes that still run are never offered.
+bool offer_to_clear_workstations(const QString& dataFolder, const std::vector<db::MarkerHolder>& holders,
+                                 const std::function<bool(const QString& question)>& ask);
+// The lines of the other processes in the data folder's markers that block a backup (every
+// "*.ldb" but the users database's), in the folder's name order.
+std::vector<db::MarkerHolder> backup_blocking_holders(const QString& dataFolder);
 
 // ---- renumbering --------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "data/schema.h"
 #include "data/unit_moves.h"
+#include "data/upkeep.h"
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/progress.h"
@@ -331,6 +332,18 @@ QString shown_list(const QStringList& items) {
     return text;
 }
 
+// The workstations that still have mondrel.mdb open, each named with its process and how long
+// it has had it; an administrator may first clear one that no longer answers.
+QString still_open_refusal(const db::Database& mondrel, const QString& dataFolder, bool offerToClear) {
+    std::vector<db::MarkerHolder> holders = db::marker_holders(mondrel.path());
+    if (!holders.empty() && offerToClear && data::offer_to_clear_workstations(dataFolder, holders, ui::ask_yes_no))
+        holders = db::marker_holders(mondrel.path());
+    if (holders.empty()) return {};
+    return QStringLiteral("Migration %1, phase 1 : tous les postes doivent être fermés. La société est encore ouverte "
+                          "au poste %2 : fermez-la sur ce poste, puis recommencez. Rien n'a été modifié.")
+        .arg(kMigrationCompany, data::described_holders(holders));
+}
+
 }  // namespace
 
 bool is_migration_phase(const QString& phase) {
@@ -381,17 +394,15 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
             ui::msg_box(refusal, ui::Buttons::Ok, ui::Icon::Warning);
             return out;
         }
+        // Phase 1 rewrites the units of mondrel.mdb and reads its clients in one transaction, longer
+        // on a large company than a save at another workstation waits: the others close first, and
+        // none opens the company while it runs (its line in the marker says so from here on).
+        std::optional<db::RunLabel> alone;
         if (phase == QLatin1String("1")) {
-            // Phase 1 rewrites the units of mondrel.mdb and reads its clients in one transaction, longer
-            // on a large company than a save at another workstation waits: the others close first.
-            QStringList hosts;
-            for (const db::MarkerHolder& h : db::marker_holders(d.path()))
-                if (!hosts.contains(h.host)) hosts << h.host;
-            if (!hosts.isEmpty()) {
-                out.error = QStringLiteral("Migration %1, phase 1 : tous les postes doivent être fermés. La société est "
-                                           "encore ouverte au poste %2 : fermez-la sur ce poste, puis recommencez. Rien "
-                                           "n'a été modifié.")
-                                .arg(kMigrationCompany, shown_list(hosts));
+            alone.emplace(QStringLiteral("la migration %1, phase 1").arg(kMigrationCompany),
+                          db::RunLabel::Others::MustBeClosed);
+            out.error = still_open_refusal(d, request.context.dataFolder, true);
+            if (!out.error.isEmpty()) {
                 ui::msg_box(out.error, ui::Buttons::Ok, ui::Icon::Warning);
                 return out;
             }
@@ -410,6 +421,14 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                                 .arg(kMigrationCompany, phase, migration_phase_summary(phase, request.context),
                                      native(request.context.dataFolder))))
             return out;
+        if (phase == QLatin1String("1")) {
+            // A workstation may have opened the company while the question waited.
+            out.error = still_open_refusal(d, request.context.dataFolder, false);
+            if (!out.error.isEmpty()) {
+                ui::msg_box(out.error, ui::Buttons::Ok, ui::Icon::Warning);
+                return out;
+            }
+        }
         if (phase == QLatin1String("1")) make_exchange(exchangePath);
         std::optional<db::Attached> pev, kod, exchange;
         if (files.pev) pev.emplace(d, pevPath, kPev);

@@ -260,6 +260,22 @@ void QV_menu::ouverture_societe() {
         fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
         return;
     }
+    // A run at another workstation that needs every workstation closed (phase 1 of the staged
+    // migration) refuses this opening while it lasts. This workstation's line in the marker, put
+    // there first and kept until the opening is done, shows it to such a run begun meanwhile.
+    const QString master = g.chemin_data + QStringLiteral("mondrel.mdb");
+    const db::MarkerPresence presence(master);
+    for (const db::MarkerHolder& h : db::marker_holders(master)) {
+        if (!h.everyDeskClosed) continue;
+        ui::default_pointer();
+        fail(QStringLiteral("La société ne peut pas être ouverte maintenant : %1 est en cours au poste « %2 » "
+                            "(processus %3) et demande que tous les autres postes soient fermés. Attendez la fin "
+                            "de ce traitement, puis rouvrez la société. Si ce poste s'est arrêté sans le finir, "
+                            "supprimez le fichier « mondrel.ldb » du dossier des données.")
+                 .arg(h.run, h.host)
+                 .arg(h.pid));
+        return;
+    }
     try {
         data::maj_structure(g.chemin_data, programFolder_);
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/ui/pickers.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
+#include "shell/connexion_rules.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -101,11 +102,20 @@ private:
         ui::inform(QStringLiteral("ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --"));
         ui::busy_pointer();
         const QString data = gv().chemin_data;
-        const QString open = data::backup_blocking_marker(data);
+        QString open = data::backup_blocking_marker(data);
+        // A workstation that no longer answers is cleared by an administrator, after a question
+        // naming it, and the check made again.
+        if (!open.isEmpty() && connexion::may_administer(gv().user_profil)) {
+            ui::default_pointer();
+            if (data::offer_to_clear_workstations(data, data::backup_blocking_holders(data), ui::ask_yes_no))
+                open = data::backup_blocking_marker(data);
+            ui::busy_pointer();
+        }
         if (!open.isEmpty()) {
             ui::default_pointer();
+            const QString who = data::described_holders(db::marker_file_holders(QDir(data).filePath(open)));
             ui::inform(QStringLiteral("veuillez fermer l'application et relancer la sauvegarde, base ") + open +
-                       QStringLiteral(" ouverte"));
+                       QStringLiteral(" ouverte") + (who.isEmpty() ? QString() : QStringLiteral(" au poste ") + who));
             return;
         }
         try {

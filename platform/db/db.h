@@ -8,6 +8,7 @@
 // the declared size, the "no empty text" flag and the "required" flag are enforced by named
 // CHECK constraints, so every write, whatever its path, is refused with a clear error.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -463,26 +464,54 @@ RefusedWait refused_wait();
 // while the label lives, this process's line in the lock marker of every file it has open, or
 // opens, carries the name, and a save waiting at another workstation says it. The name is said
 // after "par", with its article: "la régénération des statistiques". Nested labels: the inner
-// one holds until it goes.
+// one holds until it goes. A run that needs every other workstation closed says so
+// (Others::MustBeClosed): while it lives, the opening of the company at another workstation
+// is refused (marker_holders tells it through everyDeskClosed); a label nested in it keeps it so.
 class RunLabel {
 public:
-    explicit RunLabel(const QString& run);
+    enum class Others { MayWork, MustBeClosed };
+    explicit RunLabel(const QString& run, Others others = Others::MayWork);
     ~RunLabel();
     RunLabel(const RunLabel&) = delete;
     RunLabel& operator=(const RunLabel&) = delete;
 
 private:
     QString previous_;
+    bool previousAlone_ = false;
 };
 
-// The processes a lock marker lists, other than this one and the stale ones: host, process and
-// the run each names (empty when none).
+// The processes a lock marker lists, other than this one and the stale ones: host, process,
+// since when the line stands there (the marker's own time for a line that gives none), the run
+// each names (empty when none) and whether that run needs every other workstation closed.
+// Only well-formed lines are read, at most 64 KB of the marker, and no link is followed.
 struct MarkerHolder {
     QString host;
     qint64 pid = 0;
     QString run;
+    QDateTime since;
+    bool everyDeskClosed = false;
 };
 std::vector<MarkerHolder> marker_holders(const QString& databasePath);
+// The same, of a marker file named by its own path ("vente.ldb").
+std::vector<MarkerHolder> marker_file_holders(const QString& markerPath);
+// Removes from a marker the lines of a workstation that no longer answers (stopped without
+// closing, retired or renamed), after the operator said so: the marker goes when no line is
+// left. The lines of this workstation's processes that still run are kept.
+void marker_clear_host(const QString& markerPath, const QString& host);
+
+// This process's line in the lock marker of a database it has not opened (or not yet): an
+// opening that checks, before it changes anything, that no run needing every workstation
+// closed is going on elsewhere, stays visible to such a run while it lives.
+class MarkerPresence {
+public:
+    explicit MarkerPresence(const QString& databasePath);
+    ~MarkerPresence();
+    MarkerPresence(const MarkerPresence&) = delete;
+    MarkerPresence& operator=(const MarkerPresence&) = delete;
+
+private:
+    QString key_;
+};
 
 // Test runs only: connections opened from now on do not wait for the disk at each commit
 // (synchronous=OFF). A killed process still loses nothing; only a power cut could. Called with

@@ -1,13 +1,21 @@
-// Presence markers: "<name>.ldb" beside an open database lists, one line "host pid" per
-// process, who has it open, so that a backup can refuse to copy a database in use; a process
-// running a labelled long run adds a tab and the run's name, so that a save waiting for the
-// file at another workstation can say what it waits for. The file is
+// Presence markers: "<name>.ldb" beside an open database lists, one line per process, who has
+// it open, so that a backup can refuse to copy a database in use: "host pid since", since the
+// time (seconds since 1970, UTC) the process put its line there; a process running a labelled
+// long run adds a tab and the run's name, so that a save waiting for the file at another
+// workstation can say what it waits for, and a run that needs every other workstation closed
+// adds a further tab and "seul", so that their openings are refused meanwhile. The file is
 // changed under an exclusive flock; a marker unlinked by its last user while another process
 // waited for it is detected (the path no longer names the locked file) and made again.
+//
+// Anyone who can write in the data folder can put anything under a marker's name: a marker is
+// read bounded, its well-formed lines alone are kept (the others are dropped when it is next
+// written), and no link is followed: a link or another kind of file in a marker's place is
+// replaced by a plain marker, never written through.
 
 #include "platform/db/db_internal.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
@@ -15,7 +23,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,15 +41,81 @@ QString this_host() {
 
 namespace {
 
+// A few hundred processes' lines: a marker grown past it (damaged, or written by something
+// else) is read no further, and written back with its well-formed lines alone.
+constexpr qint64 kMaxBytes = 64 * 1024;
+constexpr int kMaxLines = 1000;
+constexpr int kMaxRun = 200;
+constexpr auto kAlone = "seul";
+
 // The run this process names in its marker lines (RunLabel), guarded by opens_mutex().
 QString& run_label() {
     static QString label;
     return label;
 }
+bool& run_alone() {
+    static bool alone = false;
+    return alone;
+}
 
-QString own_line() {
-    const QString line = this_host() + QLatin1Char(' ') + QString::number(::getpid());
-    return run_label().isEmpty() ? line : line + QLatin1Char('\t') + run_label();
+bool well_formed_host(const QString& host) {
+    if (host.isEmpty() || host.size() > 64) return false;
+    for (const QChar c : host)
+        if (c.isSpace() || c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return false;
+    return true;
+}
+
+bool well_formed_run(const QString& run) {
+    if (run.isEmpty() || run.size() > kMaxRun) return false;
+    for (const QChar c : run)
+        if (c.category() == QChar::Other_Control) return false;
+    return true;
+}
+
+// "host pid", "host pid since", each optionally followed by a tab and the run, and then by a
+// tab and "seul"; nothing when the line is not of that form.
+std::optional<MarkerHolder> parse_line(const QString& line) {
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (fields.size() > 3) return std::nullopt;
+    const QStringList head = fields[0].split(QLatin1Char(' '));
+    if (head.size() < 2 || head.size() > 3 || !well_formed_host(head[0])) return std::nullopt;
+    MarkerHolder h;
+    bool ok = false;
+    h.host = head[0];
+    h.pid = head[1].toLongLong(&ok);
+    if (!ok || h.pid <= 0 || h.pid > INT_MAX) return std::nullopt;
+    if (head.size() == 3) {
+        const qint64 since = head[2].toLongLong(&ok);
+        if (!ok || since < 0) return std::nullopt;
+        h.since = QDateTime::fromSecsSinceEpoch(since, Qt::UTC);
+    }
+    if (fields.size() >= 2) {
+        h.run = fields[1];
+        if (!well_formed_run(h.run)) return std::nullopt;
+    }
+    if (fields.size() == 3) {
+        if (fields[2] != QLatin1String(kAlone)) return std::nullopt;
+        h.everyDeskClosed = true;
+    }
+    return h;
+}
+
+QString line_of(const MarkerHolder& h) {
+    QString line = h.host + QLatin1Char(' ') + QString::number(h.pid) + QLatin1Char(' ') +
+                   QString::number(h.since.toSecsSinceEpoch());
+    if (!h.run.isEmpty()) line += QLatin1Char('\t') + h.run;
+    if (!h.run.isEmpty() && h.everyDeskClosed) line += QLatin1Char('\t') + QLatin1String(kAlone);
+    return line;
+}
+
+QString own_line(const QDateTime& since) {
+    MarkerHolder h;
+    h.host = this_host();
+    h.pid = ::getpid();
+    h.since = since;
+    h.run = run_label();
+    h.everyDeskClosed = run_alone();
+    return line_of(h);
 }
 
 bool process_alive(qint64 pid) {
@@ -46,48 +123,65 @@ bool process_alive(qint64 pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-// "host pid" or "host pid<tab>run"; pid 0 when the line is not of that form.
-MarkerHolder parse_line(const QString& line) {
-    MarkerHolder h;
-    const int tab = line.indexOf(QLatin1Char('\t'));
-    const QString head = tab < 0 ? line : line.left(tab);
-    if (tab >= 0) h.run = line.mid(tab + 1).trimmed();
-    const int space = head.lastIndexOf(QLatin1Char(' '));
-    if (space <= 0) return h;
-    bool ok = false;
-    const qint64 pid = head.mid(space + 1).toLongLong(&ok);
-    if (!ok) return h;
-    h.host = head.left(space);
-    h.pid = pid;
-    return h;
-}
+bool own_holder(const MarkerHolder& h) { return h.pid == ::getpid() && h.host == this_host(); }
 
 bool own_marker_line(const QString& line) {
-    const MarkerHolder h = parse_line(line);
-    return h.pid == ::getpid() && h.host == this_host();
+    const auto h = parse_line(line);
+    return h && own_holder(*h);
 }
 
-// A line of a dead process of this host: it no longer holds anything open.
+// A holder of this host whose process is gone: it no longer holds anything open.
+bool stale_holder(const MarkerHolder& h) { return h.host == this_host() && !process_alive(h.pid); }
+
 bool stale(const QString& line) {
-    const MarkerHolder h = parse_line(line);
-    return h.pid > 0 && h.host == this_host() && !process_alive(h.pid);
+    const auto h = parse_line(line);
+    return h && stale_holder(*h);
 }
 
-QStringList read_lines(int fd) {
+// A marker's well-formed lines; malformed when anything else was there (a line of another
+// form, more than the bound) or a line gave no time: it takes the marker's, which it keeps once
+// written back, whoever changes the marker after.
+struct Contents {
+    QStringList lines;
+    bool malformed = false;
+};
+
+Contents read_contents(int fd) {
+    Contents c;
+    struct stat st {};
+    const QDateTime changed = ::fstat(fd, &st) == 0 ? QDateTime::fromSecsSinceEpoch(st.st_mtime, Qt::UTC)
+                                                     : QDateTime::currentDateTimeUtc();
     QByteArray data;
     char buf[4096];
     ::lseek(fd, 0, SEEK_SET);
-    for (;;) {
+    while (data.size() <= kMaxBytes) {
         const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         data.append(buf, n);
     }
-    QStringList lines;
-    for (const QByteArray& l : data.split('\n')) {
-        const QString s = QString::fromUtf8(l).trimmed();
-        if (!s.isEmpty()) lines << s;
+    QList<QByteArray> raw = data.split('\n');
+    if (data.size() > kMaxBytes) {
+        c.malformed = true;
+        raw.removeLast();  // cut off in the middle
     }
-    return lines;
+    for (const QByteArray& l : raw) {
+        const QString s = QString::fromUtf8(l).trimmed();
+        if (s.isEmpty()) continue;
+        auto h = parse_line(s);
+        if (!h || c.lines.size() >= kMaxLines || c.lines.contains(s)) {
+            c.malformed = true;
+            continue;
+        }
+        if (h->since.isValid()) {
+            c.lines << s;
+        } else {
+            h->since = changed;
+            c.lines << line_of(*h);
+            c.malformed = true;
+        }
+    }
+    return c;
 }
 
 void write_lines(int fd, const QStringList& lines) {
@@ -101,18 +195,38 @@ void write_lines(int fd, const QStringList& lines) {
     }
 }
 
-// Opens and locks the marker; -1 when it cannot (read-only folder, or absent and !create).
+// A link, a pipe or a device under the marker's name is put aside by an empty plain file
+// renamed over it (the link's target is left as it was); false when that cannot be done (a
+// folder in the way, a folder that cannot be written).
+bool replace_by_plain_file(const QByteArray& path) {
+    const QByteArray temporary = path + ".tmp" + QByteArray::number(qint64(::getpid()));
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    ::close(fd);
+    if (std::rename(temporary.constData(), path.constData()) == 0) return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// Opens and locks the marker; -1 when it cannot (read-only folder, a folder in its place, or
+// absent and !create).
 int lock_marker(const QByteArray& path, bool create) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-        if (fd < 0) return -1;
+        const int fd = ::open(path.constData(),
+                              O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
+        struct stat locked {}, named {};
+        if (fd < 0 || ::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
+            // Not a plain file (ELOOP: a link): not ours to write through.
+            const bool foreign = fd >= 0 || errno == ELOOP || errno == ENXIO;
+            if (fd >= 0) ::close(fd);
+            if (!create || !foreign || !replace_by_plain_file(path)) return -1;
+            continue;
+        }
         // A share without flock support still gets its marker, unlocked: better a marker
         // written without the lock than none.
         while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
         }
-        struct stat locked {}, named {};
-        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0 &&
-            locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
+        if (::lstat(path.constData(), &named) == 0 && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino)
             return fd;
         ::close(fd);  // removed or replaced meanwhile: take the current one
         if (!create) return -1;
@@ -124,27 +238,48 @@ void add_line(const QString& marker) {
     const QByteArray path = QFile::encodeName(marker);
     const int fd = lock_marker(path, true);
     if (fd < 0) return;  // a read-only folder does not prevent opening the database
-    QStringList lines = read_lines(fd);
-    const QStringList before = lines;
+    const Contents before = read_contents(fd);
+    QStringList lines = before.lines;
     lines.removeIf(stale);
-    // This process's line in its place, with the run it names now.
+    // This process's line in its place, with the run it names now and the time it came.
     const auto at = std::find_if(lines.begin(), lines.end(), own_marker_line);
-    if (at == lines.end()) lines << own_line();
-    else *at = own_line();
-    if (lines != before) write_lines(fd, lines);
+    if (at == lines.end()) {
+        lines << own_line(QDateTime::currentDateTimeUtc());
+    } else {
+        const auto mine = parse_line(*at);
+        *at = own_line(mine->since.isValid() ? mine->since : QDateTime::currentDateTimeUtc());
+    }
+    if (lines != before.lines || before.malformed) write_lines(fd, lines);
     ::close(fd);
 }
 
-void remove_line(const QString& marker) {
+// Removes the lines that drop says go; the marker goes when none is left.
+template <typename Drop>
+void remove_lines(const QString& marker, Drop drop) {
     const QByteArray path = QFile::encodeName(marker);
     const int fd = lock_marker(path, false);
     if (fd < 0) return;
-    QStringList lines = read_lines(fd);
-    lines.removeIf(own_marker_line);
+    const Contents before = read_contents(fd);
+    QStringList lines = before.lines;
+    lines.removeIf(drop);
     lines.removeIf(stale);
     if (lines.isEmpty()) ::unlink(path.constData());  // still locked: no one writes meanwhile
-    else write_lines(fd, lines);
+    else if (lines != before.lines || before.malformed) write_lines(fd, lines);
     ::close(fd);
+}
+
+void remove_line(const QString& marker) { remove_lines(marker, own_marker_line); }
+
+// The well-formed lines of a marker, read without taking its lock, following no link.
+std::vector<MarkerHolder> read_holders(const QString& markerPath) {
+    std::vector<MarkerHolder> holders;
+    const int fd = ::open(QFile::encodeName(markerPath).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return holders;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        for (const QString& line : read_contents(fd).lines) holders.push_back(*parse_line(line));
+    ::close(fd);
+    return holders;
 }
 
 QMutex& opens_mutex() {
@@ -170,13 +305,25 @@ QString lock_marker_path(const QString& databasePath) {
 }
 
 bool lock_marker_live(const QString& markerPath) {
-    QFile f(markerPath);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (!line.isEmpty() && !stale(line)) return true;
-    }
-    return false;
+    const auto holders = read_holders(markerPath);
+    return std::any_of(holders.begin(), holders.end(), [](const MarkerHolder& h) { return !stale_holder(h); });
+}
+
+std::vector<MarkerHolder> marker_file_holders(const QString& markerPath) {
+    std::vector<MarkerHolder> holders = read_holders(markerPath);
+    holders.erase(std::remove_if(holders.begin(), holders.end(),
+                                 [](const MarkerHolder& h) { return own_holder(h) || stale_holder(h); }),
+                  holders.end());
+    return holders;
+}
+
+void marker_clear_host(const QString& markerPath, const QString& host) {
+    // The processes of this workstation answer for themselves: only their stale lines go.
+    if (host.compare(this_host(), Qt::CaseInsensitive) == 0) return remove_lines(markerPath, stale);
+    remove_lines(markerPath, [&](const QString& line) {
+        const auto h = parse_line(line);
+        return h && h->host.compare(host, Qt::CaseInsensitive) == 0;
+    });
 }
 
 QString marker_acquire(const QString& databasePath) {
@@ -197,32 +344,28 @@ void marker_release(const QString& key) {
 }
 
 std::vector<MarkerHolder> marker_holders(const QString& databasePath) {
-    std::vector<MarkerHolder> holders;
-    QFile f(lock_marker_path(databasePath));
-    if (!f.open(QIODevice::ReadOnly)) return holders;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || own_marker_line(line) || stale(line)) continue;
-        MarkerHolder h = parse_line(line);
-        if (h.host.isEmpty()) h.host = line;  // a line of another form still names its workstation
-        holders.push_back(h);
-    }
-    return holders;
+    return marker_file_holders(lock_marker_path(databasePath));
 }
 
-RunLabel::RunLabel(const QString& run) {
-    QString name = run.simplified();  // one line of the marker, whatever the text
+RunLabel::RunLabel(const QString& run, Others others) {
+    const QString name = run.simplified().left(kMaxRun);  // one line of the marker, whatever the text
     QMutexLocker lock(&opens_mutex());
     previous_ = run_label();
+    previousAlone_ = run_alone();
     run_label() = name;
+    run_alone() = others == Others::MustBeClosed || (previousAlone_ && !name.isEmpty());
     for (auto it = opens().cbegin(); it != opens().cend(); ++it) add_line(lock_marker_path(it.key()));
 }
 
 RunLabel::~RunLabel() {
     QMutexLocker lock(&opens_mutex());
     run_label() = previous_;
+    run_alone() = previousAlone_;
     for (auto it = opens().cbegin(); it != opens().cend(); ++it) add_line(lock_marker_path(it.key()));
 }
+
+MarkerPresence::MarkerPresence(const QString& databasePath) : key_(marker_acquire(databasePath)) {}
+MarkerPresence::~MarkerPresence() { marker_release(key_); }
 
 int marker_local_opens(const QString& databasePath) {
     QMutexLocker lock(&opens_mutex());

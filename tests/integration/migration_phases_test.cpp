@@ -8,6 +8,10 @@
 #include "tests/support/db_holder.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -222,9 +226,10 @@ TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
     settle();
     EXPECT_FALSE(refused.ran);
     const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. La société "
-                                            "est encore ouverte au poste %1 : fermez-la sur ce poste, puis recommencez. "
-                                            "Rien n'a été modifié.")
-                                 .arg(QSysInfo::machineHostName());
+                                            "est encore ouverte au poste « %1 » (processus %2, depuis moins d'une minute) "
+                                            ": fermez-la sur ce poste, puis recommencez. Rien n'a été modifié.")
+                                 .arg(QSysInfo::machineHostName())
+                                 .arg(otherDesk.pid());
     EXPECT_EQ(refused.error, expected);
     ASSERT_FALSE(messages_->texts().isEmpty());
     EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
@@ -234,6 +239,120 @@ TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
     // Closed there, the phase runs.
     EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
     EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+}
+
+// Runs a hook when a message whose text begins so is shown, then lets the test's script answer.
+class MessageHook : public ui::MessageSeam {
+public:
+    MessageHook(QString begins, std::function<void()> hook)
+        : begins_(std::move(begins)), hook_(std::move(hook)), previous_(ui::set_message_seam(this)) {}
+    ~MessageHook() override { ui::set_message_seam(previous_); }
+    ui::Answer show(const ui::Message& m) override {
+        if (m.text.startsWith(begins_) && hook_) std::exchange(hook_, {})();
+        return previous_->show(m);
+    }
+
+private:
+    QString begins_;
+    std::function<void()> hook_;
+    ui::MessageSeam* previous_;
+};
+
+// A workstation that stopped without closing the company, or that was retired or renamed,
+// left its line in the marker ("POSTE-A 4242", written before the lines gave their time): it
+// would block phase 1 until it opened the company again. The refusal names it with its age;
+// the administrator clears it after a question naming it, and the phase runs.
+TEST_F(Migration, PhaseOneNamesAWorkstationThatIsGoneWithItsAgeAndTheAdministratorClearsIt) {
+    const QString marker = QDir(data()).filePath(QStringLiteral("mondrel.ldb"));
+    const QString vente = QDir(data()).filePath(QStringLiteral("vente.ldb"));
+    for (const QString& m : {marker, vente}) {
+        QFile f(m);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const qint64 twoDaysAgo = QDateTime::currentSecsSinceEpoch() - (2 * 86400 + 3 * 3600 + 30);
+        f.write("POSTE-A 4242\nPOSTE-B 17 " + QByteArray::number(twoDaysAgo) + "\tla r\xc3\xa9gularisation des stocks\n");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-(3 * 3600 + 5 * 60 + 10)),
+                                  QFileDevice::FileModificationTime));
+    }
+    const QStringList before = snapshot();
+
+    // Not cleared: refused, each line named with its age.
+    messages_->clear();
+    messages_->answer(ui::Answer::No);
+    messages_->answer(ui::Answer::No);
+    gv().typ_int = QStringLiteral("1");
+    auto* w = new integration::QV_tambrix;
+    const integration::MigrationOutcome refused = w->outcome();
+    w->close();
+    settle();
+    EXPECT_FALSE(refused.ran);
+    const QStringList texts = messages_->texts();
+    ASSERT_GE(texts.size(), 3) << texts.join(" | ").toStdString();
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("La société est marquée ouverte au poste « POSTE-A » (processus "
+                                                   "4242, depuis 3 h 05 min)")))
+        << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].endsWith(QStringLiteral("Effacer les marques d'ouverture du poste « POSTE-A » ?"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].contains(QStringLiteral("« POSTE-B » (processus 17, la régularisation des stocks, depuis "))) << texts[1].toStdString();
+    EXPECT_EQ(texts[2], QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. La société est "
+                                       "encore ouverte au poste « POSTE-A » (processus 4242, depuis 3 h 05 min), « POSTE-B » "
+                                       "(processus 17, la régularisation des stocks, depuis 2 j 3 h) : fermez-la sur ce "
+                                       "poste, puis recommencez. Rien n'a été modifié."));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+
+    // Cleared: both workstations after their questions, from every marker of the folder; the
+    // phase then asks its confirmation and runs.
+    messages_->clear();
+    messages_->answer(ui::Answer::Yes);
+    messages_->answer(ui::Answer::Yes);
+    messages_->answer(ui::Answer::Yes);
+    gv().typ_int = QStringLiteral("1");
+    w = new integration::QV_tambrix;
+    last_ = w->outcome();
+    w->close();
+    settle();
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString() << messages_->texts().join(" | ").toStdString();
+    ASSERT_GE(messages_->texts().size(), 3);
+    EXPECT_TRUE(messages_->texts()[2].startsWith(QStringLiteral("Migration TAMBRIX, phase 1 : "))) << messages_->texts()[2].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(vente));
+    EXPECT_TRUE(db::marker_holders(QDir(data()).filePath(QStringLiteral("mondrel.mdb"))).empty());
+}
+
+// A workstation opens the company while the confirmation waits: the check is made again after
+// it, and the phase does not run.
+TEST_F(Migration, PhaseOneChecksAgainAfterItsConfirmation) {
+    const QStringList before = snapshot();
+    DbHolder otherDesk;
+    MessageHook opensMeanwhile(QStringLiteral("Migration TAMBRIX, phase 1 : "), [&] {
+        ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
+    });
+    const QStringList shown = phase("1");
+    EXPECT_FALSE(last_.ran);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. "
+                                                        "La société est encore ouverte au poste « %1 » (processus %2")
+                                             .arg(QSysInfo::machineHostName())
+                                             .arg(otherDesk.pid())))
+        << shown.join(" | ").toStdString();
+    EXPECT_EQ(otherDesk.finish(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+}
+
+// While phase 1 runs, its line in the marker of mondrel.mdb says that it needs every other
+// workstation closed (their openings are refused meanwhile); the line goes with the phase.
+TEST_F(Migration, PhaseOneMarksItselfAsNeedingEveryWorkstationClosed) {
+    QByteArray during;
+    MessageHook look(QStringLiteral("Migration TAMBRIX, phase 1 : "), [&] {
+        QFile f(QDir(data()).filePath(QStringLiteral("mondrel.ldb")));
+        if (f.open(QIODevice::ReadOnly)) during = f.readAll();
+    });
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+    EXPECT_TRUE(during.contains("\tla migration TAMBRIX, phase 1\tseul\n")) << during.toStdString();
+    QFile f(QDir(data()).filePath(QStringLiteral("mondrel.ldb")));
+    if (f.open(QIODevice::ReadOnly)) EXPECT_FALSE(f.readAll().contains("seul"));
 }
 
 class OtherCompany : public Migration {

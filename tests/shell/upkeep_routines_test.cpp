@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,58 @@ TEST_F(Upkeep, BackupRefusedWhileAnotherDatabaseIsOpen) {
                            "veuillez fermer l'application et relancer la sauvegarde, base mondrel.ldb ouverte"}));
     EXPECT_TRUE(QDir(disk.path()).isEmpty());
     EXPECT_FALSE(kv::ui::pointer_busy());
+}
+
+// A workstation that stopped without closing, or was retired or renamed, left its line in a
+// marker: the refusal names it with its age; the administrator clears it after a question
+// naming it, and the backup is made.
+TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
+    QTemporaryDir disk;
+    makeDatabase(data("vente.mdb"));
+    write_file(data("vente.ldb"), "POSTE-A 4242\n");
+    {
+        QFile f(data("vente.ldb"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-(26 * 3600 + 100)), QFileDevice::FileModificationTime));
+    }
+    const auto backup = [&](Answer clear) {
+        messages.clear();
+        messages.answer(Answer::Ok);
+        messages.answer(clear);
+        trigger(w(), "sauve_garde");
+        type_into(w(), "txtdisk", disk.path());
+        click(w(), "cmdoksauv");
+        return messages.texts();
+    };
+    const QStringList kept = backup(Answer::No);
+    ASSERT_EQ(kept.size(), 3) << kept.join(" | ").toStdString();
+    EXPECT_TRUE(kept[1].startsWith("La société est marquée ouverte au poste « POSTE-A » (processus 4242, depuis 1 j 2 h)"))
+        << kept[1].toStdString();
+    EXPECT_EQ(kept[2], "veuillez fermer l'application et relancer la sauvegarde, base vente.ldb ouverte au poste "
+                       "« POSTE-A » (processus 4242, depuis 1 j 2 h)");
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
+
+    const QStringList cleared = backup(Answer::Yes);
+    EXPECT_EQ(cleared.size(), 3) << cleared.join(" | ").toStdString();
+    EXPECT_EQ(cleared.last(), "sauvegarde terminée");
+    EXPECT_FALSE(QFileInfo::exists(data("vente.ldb")));
+    EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
+}
+
+// Without the administrator's right, a workstation that is gone is named, not cleared.
+TEST_F(Upkeep, BackupOffersNoClearingWithoutTheAdministratorsRight) {
+    QTemporaryDir disk;
+    write_file(data("vente.ldb"), "POSTE-A 4242\n");
+    gv().user_profil = "VEND";
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", disk.path());
+    click(w(), "cmdoksauv");
+    ASSERT_EQ(messages.texts().size(), 2) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().startsWith("veuillez fermer l'application et relancer la sauvegarde, base vente.ldb "
+                                           "ouverte au poste « POSTE-A » (processus 4242, depuis "))
+        << messages.last().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(data("vente.ldb")));
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
 }
 
 TEST_F(Upkeep, BackupToADiskThatIsNotThereStopsWithoutSuccess) {

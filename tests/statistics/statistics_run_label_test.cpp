@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,12 @@ QString own_marker_line(const QString& database) {
     QFile f(kv::db::lock_marker_path(database));
     if (!f.open(QIODevice::ReadOnly)) return {};
     const QString own = QSysInfo::machineHostName() + " " + QString::number(QCoreApplication::applicationPid());
-    for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+    // Each line gives the time it came after the process: "host pid since[\trun]".
+    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+"));
+    for (QString line : QString::fromUtf8(f.readAll()).split('\n')) {
+        line.replace(since, QStringLiteral("\\1"));
         if (line == own || line.startsWith(own + "\t")) return line;
+    }
     return {};
 }
 

@@ -21,7 +21,9 @@ namespace kv::test {
 class DbHolder {
 public:
     // Starts the holder and returns once it holds the file (false when it does not come to it).
-    bool hold(const QString& database, const QString& how, int ms, const QString& run = QString()) {
+    // everyDeskClosed: the run needs every other workstation closed (the others' openings wait).
+    bool hold(const QString& database, const QString& how, int ms, const QString& run = QString(),
+              bool everyDeskClosed = false) {
         const QString helper = QCoreApplication::applicationDirPath() + QStringLiteral("/kv_db_holder");
         if (!QFileInfo::exists(helper)) {
             ADD_FAILURE() << "build the kv_db_holder target: " << helper.toStdString();
@@ -29,6 +31,7 @@ public:
         }
         QStringList args{database, how, QString::number(ms)};
         if (!run.isEmpty()) args << run;
+        if (!run.isEmpty() && everyDeskClosed) args << QStringLiteral("seul");
         process_.start(helper, args);
         if (!process_.waitForStarted()) return false;
         QElapsedTimer t;
@@ -37,6 +40,7 @@ public:
             if (!process_.waitForReadyRead(60000)) break;
         return process_.readLine().trimmed() == "pret";
     }
+    qint64 pid() const { return process_.processId(); }
     // Waits for the holder to let go; its exit code (-1 when it did not end).
     int finish() {
         if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(120000)) return -1;

@@ -3,6 +3,7 @@
 
 #include "platform/db/db.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,6 +31,13 @@ inline int error_of(const std::function<void()>& f, QString* text = nullptr) {
         return e.number();
     }
     return 0;
+}
+
+// A marker's text without the time each line gives ("host pid since" read as "host pid"), for
+// the tests that compare lines.
+inline QString without_times(QString marker) {
+    static const QRegularExpression since(QStringLiteral("^(\\S+ \\d+) \\d+"), QRegularExpression::MultilineOption);
+    return marker.replace(since, QStringLiteral("\\1"));
 }
 
 }  // namespace kv::db::test

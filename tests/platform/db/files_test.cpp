@@ -140,7 +140,7 @@ TEST_F(DbTest, PresenceMarkerFollowsTheOpens) {
 
     Database first = Database::open(file("mondrel.mdb"));
     const QString own = QSysInfo::machineHostName() + " " + QString::number(QCoreApplication::applicationPid());
-    EXPECT_EQ(read_text(marker).trimmed(), own);
+    EXPECT_EQ(without_times(read_text(marker)).trimmed(), own);
     EXPECT_TRUE(lock_marker_live(marker));
     Database second = Database::open(file("mondrel.mdb"), OpenMode::ReadOnly);
     first.close();
@@ -164,7 +164,7 @@ TEST_F(DbTest, PresenceMarkerFollowsTheOpens) {
     write_text(marker, "poste-compta 4242\n");
     EXPECT_TRUE(lock_marker_live(marker));
     Database::open(file("mondrel.mdb")).close();
-    EXPECT_EQ(read_text(marker), "poste-compta 4242\n");
+    EXPECT_EQ(without_times(read_text(marker)), "poste-compta 4242\n");
 
     // A marker that cannot be written (here a folder in its place) does not prevent the open.
     make("lecture.mdb").close();

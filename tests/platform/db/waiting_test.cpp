@@ -235,7 +235,7 @@ TEST_F(Waits, ARunLabelIsInTheMarkersOfTheFilesTheProcessHolds) {
     const QString own = host + " " + QString::number(QCoreApplication::applicationPid());
     auto marker = [&](const char* name) {
         QFile f(lock_marker_path(file(QString::fromLatin1(name))));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        return f.open(QIODevice::ReadOnly) ? without_times(QString::fromUtf8(f.readAll())) : QString();
     };
     Database vente = Database::open(file("vente.mdb"));
     {

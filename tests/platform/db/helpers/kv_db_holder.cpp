@@ -3,7 +3,8 @@
 // rows), writing it (a write transaction begun and left open, which readers still pass) or
 // committing it (the exclusive lock of a commit, which keeps the readers out too), prints
 // "pret" once it holds it, then lets it go.
-// Usage: kv_db_holder <database> <read|write|commit> <milliseconds> [run label]
+// Usage: kv_db_holder <database> <read|write|commit> <milliseconds> [run label [seul]]; "seul":
+// the run needs every other workstation closed.
 
 #include "platform/db/db.h"
 
@@ -29,7 +30,10 @@ int main(int argc, char** argv) {
     };
     try {
         std::optional<db::RunLabel> label;
-        if (args.size() > 4) label.emplace(args.at(4));
+        if (args.size() > 4)
+            label.emplace(args.at(4), args.size() > 5 && args.at(5) == QLatin1String("seul")
+                                          ? db::RunLabel::Others::MustBeClosed
+                                          : db::RunLabel::Others::MayWork);
         db::Database d = db::Database::open(args.at(1));
         if (how == QLatin1String("read")) {
             bool first = true;
