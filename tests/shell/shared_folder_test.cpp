@@ -80,6 +80,11 @@ TEST_F(SharedFolder, EachWorkstationsPathIsRecordedAndAnotherPathIsToldOnce) {
         EXPECT_TRUE(messages.last().contains("poste-serveur")) << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("« " + elsewhere + " »")) << messages.last().toStdString();
         EXPECT_TRUE(messages.last().contains("même chemin")) << messages.last().toStdString();
+        // What holds: a commit stopped half-way is undone whole, even by a workstation already
+        // open on another path; only a journal that can be neither found nor ruled out stops it.
+        EXPECT_TRUE(messages.last().contains("annulé en entier")) << messages.last().toStdString();
+        EXPECT_TRUE(messages.last().contains("ni retrouvé ni écarté")) << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains("la moitié")) << messages.last().toStdString();
     }
     const QString host = QSysInfo::machineHostName();
     const QStringList lines = recorded();
