@@ -127,7 +127,18 @@ QString backup_blocking_marker(const QString& dataFolder) {
     return {};
 }
 
+QString backup_blocking_marker_elsewhere(const QString& dataFolder) {
+    const QDir dir(dataFolder);
+    for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name == QLatin1String("droits_users.ldb")) continue;
+        if (!db::marker_file_holders(dir.filePath(name)).empty()) return name;
+    }
+    return {};
+}
+
 namespace {
+
+std::function<void()> g_beforeBackupCopy;
 
 QStringList backup_markers(const QString& dataFolder) {
     QStringList markers;
@@ -204,7 +215,10 @@ QStringList backup_files(const QString& dataFolder) {
     return files;
 }
 
+void testing_set_before_backup_copy(std::function<void()> hook) { g_beforeBackupCopy = std::move(hook); }
+
 void backup_copy(const QString& dataFolder, const QString& name, const QString& diskFolder) {
+    if (g_beforeBackupCopy) g_beforeBackupCopy();
     const QFileInfo disk(diskFolder);
     if (diskFolder.isEmpty() || !disk.isDir())
         throw UpkeepError(QStringLiteral("Le disque amovible %1 est introuvable : la base %2 n'a pas été copiée.")

@@ -49,12 +49,16 @@ void testing_set_before_compaction_swap(std::function<void()> hook);
 // The name of the first live lock marker of the data folder, in the folder's name order, other
 // than the users database's "droits_users.ldb"; empty when none.
 QString backup_blocking_marker(const QString& dataFolder);
+// The same for the other processes' lines alone (this process's own opens left out).
+QString backup_blocking_marker_elsewhere(const QString& dataFolder);
 // The database files of the data folder that a backup copies, in name order: every "*.mdb" in
 // any letter case but "droits_users.mdb" and the names beginning with "tri" or "TRI".
 QStringList backup_files(const QString& dataFolder);
 // Copies one file of the data folder into the disk's folder, replacing a copy of the same name
 // only once the new one is complete. UpkeepError when it cannot.
 void backup_copy(const QString& dataFolder, const QString& name, const QString& diskFolder);
+// Tests only: runs hook before each file of a backup is copied.
+void testing_set_before_backup_copy(std::function<void()> hook);
 
 // ---- workstations that hold the company open --------------------------------------------
 

@@ -113,20 +113,36 @@ private:
         }
         if (!open.isEmpty()) {
             ui::default_pointer();
-            const QString who = data::described_holders(db::marker_file_holders(QDir(data).filePath(open)));
-            ui::inform(QStringLiteral("veuillez fermer l'application et relancer la sauvegarde, base ") + open +
-                       QStringLiteral(" ouverte") + (who.isEmpty() ? QString() : QStringLiteral(" au poste ") + who));
+            ui::inform(refusal(data, open));
             return;
         }
-        try {
-            for (const QString& name : data::backup_files(data)) data::backup_copy(data, name, disk);
-        } catch (const data::UpkeepError& e) {
-            ui::default_pointer();
-            ui::inform(e.text());
-            return;
+        QString failure;
+        {
+            // No other workstation opens the company while the copies are made: this one's line
+            // in the marker of mondrel.mdb says so from here on, and a workstation that opened
+            // since the check is looked for once more.
+            const db::RunLabel alone(QStringLiteral("la sauvegarde"), db::RunLabel::Others::MustBeClosed);
+            const db::MarkerPresence presence(QDir(data).filePath(QStringLiteral("mondrel.mdb")));
+            open = data::backup_blocking_marker_elsewhere(data);
+            if (!open.isEmpty()) {
+                failure = refusal(data, open);
+            } else {
+                try {
+                    for (const QString& name : data::backup_files(data)) data::backup_copy(data, name, disk);
+                } catch (const data::UpkeepError& e) {
+                    failure = e.text();
+                }
+            }
         }
         ui::default_pointer();
-        ui::inform(QStringLiteral("sauvegarde terminée"));
+        ui::inform(failure.isEmpty() ? QStringLiteral("sauvegarde terminée") : failure);
+    }
+
+    // The refusal for a database still open, each line of its marker named with its age.
+    static QString refusal(const QString& data, const QString& marker) {
+        const QString who = data::described_holders(db::marker_file_holders(QDir(data).filePath(marker)));
+        return QStringLiteral("veuillez fermer l'application et relancer la sauvegarde, base ") + marker +
+               QStringLiteral(" ouverte") + (who.isEmpty() ? QString() : QStringLiteral(" au poste ") + who);
     }
 
     QWidget* main_;

@@ -38,6 +38,15 @@ protected:
         if (!t.isEmpty() && t.front().startsWith(QStringLiteral("Migration TAMBRIX, phase"))) t.pop_front();
         return t;
     }
+    // The window opened on a phase as its menu entry opens it, its answers scripted already.
+    integration::MigrationOutcome windowOutcome(const QString& number) {
+        gv().typ_int = number;
+        auto* w = new integration::QV_tambrix;
+        const integration::MigrationOutcome outcome = w->outcome();
+        w->close();
+        settle();
+        return outcome;
+    }
     // Everything a phase may write: units of every database, clients of the main and exchange
     // databases, depots.
     QStringList snapshot() const {
@@ -219,11 +228,7 @@ TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
     DbHolder otherDesk;
     ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
     messages_->clear();
-    gv().typ_int = QStringLiteral("1");
-    auto* w = new integration::QV_tambrix;
-    const integration::MigrationOutcome refused = w->outcome();
-    w->close();
-    settle();
+    const integration::MigrationOutcome refused = windowOutcome(QStringLiteral("1"));
     EXPECT_FALSE(refused.ran);
     const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. La société "
                                             "est encore ouverte au poste « %1 » (processus %2, depuis moins d'une minute) "
@@ -281,12 +286,7 @@ TEST_F(Migration, PhaseOneNamesAWorkstationThatIsGoneWithItsAgeAndTheAdministrat
     messages_->clear();
     messages_->answer(ui::Answer::No);
     messages_->answer(ui::Answer::No);
-    gv().typ_int = QStringLiteral("1");
-    auto* w = new integration::QV_tambrix;
-    const integration::MigrationOutcome refused = w->outcome();
-    w->close();
-    settle();
-    EXPECT_FALSE(refused.ran);
+    EXPECT_FALSE(windowOutcome(QStringLiteral("1")).ran);
     const QStringList texts = messages_->texts();
     ASSERT_GE(texts.size(), 3) << texts.join(" | ").toStdString();
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("La société est marquée ouverte au poste « POSTE-A » (processus "
@@ -304,14 +304,8 @@ TEST_F(Migration, PhaseOneNamesAWorkstationThatIsGoneWithItsAgeAndTheAdministrat
     // Cleared: both workstations after their questions, from every marker of the folder; the
     // phase then asks its confirmation and runs.
     messages_->clear();
-    messages_->answer(ui::Answer::Yes);
-    messages_->answer(ui::Answer::Yes);
-    messages_->answer(ui::Answer::Yes);
-    gv().typ_int = QStringLiteral("1");
-    w = new integration::QV_tambrix;
-    last_ = w->outcome();
-    w->close();
-    settle();
+    for (int i = 0; i < 3; ++i) messages_->answer(ui::Answer::Yes);
+    last_ = windowOutcome(QStringLiteral("1"));
     EXPECT_TRUE(last_.ran) << last_.error.toStdString() << messages_->texts().join(" | ").toStdString();
     ASSERT_GE(messages_->texts().size(), 3);
     EXPECT_TRUE(messages_->texts()[2].startsWith(QStringLiteral("Migration TAMBRIX, phase 1 : "))) << messages_->texts()[2].toStdString();

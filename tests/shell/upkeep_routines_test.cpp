@@ -151,6 +151,25 @@ TEST_F(Upkeep, BackupNamesAWorkstationThatIsGoneAndTheAdministratorClearsIt) {
     EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
 }
 
+// While the copies are made, this workstation's line in the marker of mondrel.mdb says that the
+// backup needs every other workstation closed: their openings are refused meanwhile.
+TEST_F(Upkeep, BackupMarksItselfAsNeedingEveryWorkstationClosedWhileItCopies) {
+    QTemporaryDir disk;
+    QStringList seen;
+    kv::data::testing_set_before_backup_copy([&] {
+        QFile f(data("mondrel.ldb"));
+        seen << (f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString());
+    });
+    trigger(w(), "sauve_garde");
+    type_into(w(), "txtdisk", disk.path());
+    click(w(), "cmdoksauv");
+    kv::data::testing_set_before_backup_copy({});
+    EXPECT_EQ(messages.last(), "sauvegarde terminée");
+    ASSERT_FALSE(seen.isEmpty());
+    for (const QString& marker : seen) EXPECT_TRUE(marker.endsWith("\tla sauvegarde\tseul\n")) << marker.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(data("mondrel.ldb")));
+}
+
 // Without the administrator's right, a workstation that is gone is named, not cleared.
 TEST_F(Upkeep, BackupOffersNoClearingWithoutTheAdministratorsRight) {
     QTemporaryDir disk;
