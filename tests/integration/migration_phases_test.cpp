@@ -4,6 +4,7 @@
 
 #include "integration/QV_tambrix.h"
 #include "integration/migration_phases.h"
+#include "shell/QV_menu.h"
 #include "tests/integration/migration_fixture.h"
 #include "tests/support/db_holder.h"
 
@@ -12,12 +13,19 @@
 #include <utility>
 #include <QDateTime>
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QFileInfo>
 #include <QSysInfo>
 
 namespace kv::test::migration {
 namespace {
+
+QByteArray read_bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 const QStringList kMoved{QStringLiteral("num_dep"), QStringLiteral("clt_dep"), QStringLiteral("tva_art")};
 
@@ -332,6 +340,38 @@ TEST_F(Migration, PhaseOneChecksAgainAfterItsConfirmation) {
     EXPECT_EQ(otherDesk.finish(), 0);
     EXPECT_EQ(snapshot(), before);
     EXPECT_FALSE(QFileInfo::exists(exchange()));
+}
+
+// Phase 1 runs at another workstation (here stopped at its confirmation): this workstation's
+// opening of the company is refused, naming the run and the workstation, and changes nothing;
+// the phase then goes on there.
+TEST_F(Migration, AnotherWorkstationsOpeningIsRefusedWhilePhaseOneRuns) {
+    QProcess otherDesk;
+    otherDesk.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kv_migration_phase"),
+                    {inst_->program(), data(), QStringLiteral("1"), QStringLiteral("4000")});
+    ASSERT_TRUE(otherDesk.waitForStarted());
+    ASSERT_TRUE(otherDesk.waitForReadyRead(60000));
+    ASSERT_EQ(otherDesk.readLine().trimmed(), "pret");
+    const QByteArray mondrel = read_bytes(QDir(data()).filePath(QStringLiteral("mondrel.mdb")));
+    messages_->clear();
+    reset_context();
+    {
+        shell::QV_menu menu(inst_->program());
+        EXPECT_TRUE(menu.ended());
+        ASSERT_EQ(messages_->texts().size(), 1) << messages_->texts().join(" | ").toStdString();
+        EXPECT_EQ(messages_->last(),
+                  QStringLiteral("La société ne peut pas être ouverte maintenant : la migration TAMBRIX, phase 1 est en "
+                                 "cours au poste « %1 » (processus %2) et demande que tous les autres postes soient "
+                                 "fermés. Attendez la fin de ce traitement, puis rouvrez la société. Si ce poste s'est "
+                                 "arrêté sans le finir, supprimez le fichier « mondrel.ldb » du dossier des données.")
+                      .arg(QSysInfo::machineHostName())
+                      .arg(otherDesk.processId()));
+        EXPECT_TRUE(gv().nom_ste.isEmpty());
+    }
+    EXPECT_EQ(read_bytes(QDir(data()).filePath(QStringLiteral("mondrel.mdb"))), mondrel);
+    ASSERT_TRUE(otherDesk.waitForFinished(120000));
+    EXPECT_EQ(otherDesk.exitCode(), 0) << otherDesk.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(exchange()));  // the phase ran there once this opening was refused
 }
 
 // While phase 1 runs, its line in the marker of mondrel.mdb says that it needs every other

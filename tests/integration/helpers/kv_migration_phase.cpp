@@ -1,7 +1,9 @@
 // A workstation for the tests that run a migration phase, or the zone product move, to be
 // stopped with SIGKILL at any moment: the operator is an administrator of TAMBRIX who confirms
 // every question. Usage: kv_migration_phase <program folder> <data folder> <phase "1".."8" | "zone">
-// Prints "ok" when the run ended as it should.
+// [milliseconds]; with milliseconds, the first question is answered only after that pause, once
+// "pret" is printed (another workstation acts meanwhile). Prints "ok" when the run ended as it
+// should.
 
 #include "integration/migration_phases.h"
 #include "integration/zone_product_move.h"
@@ -11,14 +13,23 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThread>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 class Confirming : public kv::ui::MessageSeam {
 public:
+    int pauseMs = 0;
     kv::ui::Answer show(const kv::ui::Message& m) override {
-        return m.buttons == kv::ui::Buttons::YesNo ? kv::ui::Answer::Yes : kv::ui::Answer::Ok;
+        if (m.buttons != kv::ui::Buttons::YesNo) return kv::ui::Answer::Ok;
+        if (pauseMs > 0) {
+            std::printf("pret\n");
+            std::fflush(stdout);
+            QThread::msleep(std::exchange(pauseMs, 0));
+        }
+        return kv::ui::Answer::Yes;
     }
 };
 
@@ -36,13 +47,14 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 4) {
-        std::fprintf(stderr, "usage: kv_migration_phase <program folder> <data folder> <phase|zone>\n");
+    if (args.size() != 4 && args.size() != 5) {
+        std::fprintf(stderr, "usage: kv_migration_phase <program folder> <data folder> <phase|zone> [milliseconds]\n");
         return 2;
     }
     namespace db = kv::db;
     db::set_busy_timeout(60000);
     Confirming seam;
+    if (args.size() == 5) seam.pauseMs = args.at(4).toInt();
     kv::ui::set_message_seam(&seam);
     Cancelling pickers;
     kv::ui::set_picker_seam(&pickers);
