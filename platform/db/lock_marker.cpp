@@ -200,6 +200,7 @@ void write_lines(int fd, const QStringList& lines) {
 // folder in the way, a folder that cannot be written).
 bool replace_by_plain_file(const QByteArray& path) {
     const QByteArray temporary = path + ".tmp" + QByteArray::number(qint64(::getpid()));
+    ::unlink(temporary.constData());  // left by a process of this number that stopped here
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return false;
     ::close(fd);
