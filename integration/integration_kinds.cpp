@@ -444,6 +444,11 @@ RunResult integ_codes_zone(const RunContext& c) {
             // the returned stock nor another client's units. A client without a depot of its
             // own holds none: there is nothing to look for.
             const data::UnitFilter units = master::client_units(code, client.depot);
+            // A client whose card names the main or the returned stock changes zone alone.
+            if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
+                run.out.notices << QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il passe en "
+                                                  "zone %3 sans aucun produit, ceux du dépôt %2 restent où ils sont")
+                                       .arg(code, client.depot.trimmed(), zone);
             if (oldZone != zone && units.condition != QLatin1String("0")) {
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);

@@ -113,7 +113,11 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 db::Attached attached(mondrel, path, kZoneSchema);
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
                     if (data::is_company_depot(c.depot)) {
-                        if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
+                        // Told only for units of its own: those of the company depot that name it.
+                        if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where coalesce(trim(num_dep), '') = ? "
+                                                          "and clt_dep = ?"),
+                                           {c.depot.trimmed(), c.code})
+                                .toInt() > 0)
                             result.skippedDepots << QStringLiteral("%1 (%2)").arg(
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
