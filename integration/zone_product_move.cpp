@@ -1,5 +1,6 @@
 #include "integration/zone_product_move.h"
 
+#include "data/client_units.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
@@ -92,6 +93,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         };
         std::vector<ZoneMove> planned;
         QSet<QString> claimedDepots;
+        const data::ClientDepots clientDepots(mondrel);
         int units = 0;
         std::exception_ptr failure;
         QString failedZone;
@@ -122,10 +124,12 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
                     }
+                    // Each with the units it left in a depot of nobody by an earlier depot change.
                     const data::UnitFilter filter =
                         claimedDepots.contains(c.depot)
-                            ? data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}}
-                            : data::client_units_filter(c.code, c.depot);
+                            ? data::any_of_filters({{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}},
+                                                    clientDepots.leftUnits({c.code})})
+                            : clientDepots.unitsOf(c.code, {c.depot});
                     claimedDepots.insert(c.depot);
                     const int count =
                         data::plan_unit_set_move_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields())

@@ -212,7 +212,7 @@ TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
 TEST_F(Files, AZoneLineOfAClientOfACompanyDepotSaysNoneOfItsUnitsFollow) {
     client("000777", "CLINIQUE DU STOCK", "KOD", "001");
     client("000778", "CLINIQUE DES RETOURS", "KOD", "002");
-    const auto r = run("2", file("zones3.csv", "777;STOCK;;;;PEV\n778;RETOURS;;;;KOD\n241;CH;;;;PEV\n"));
+    const auto r = run("2", file("zones3.csv", "code;nom;a;b;c;zone\n777;STOCK;;;;PEV\n778;RETOURS;;;;KOD\n241;CH;;;;PEV\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 3);
     EXPECT_EQ(r.notices, (QStringList{"le client 000777 a pour dépôt 001, un stock de la société : il passe en zone PEV "

@@ -115,6 +115,26 @@ TEST_F(ZoneMove, ACompanyDepotIsToldOnlyForTheClientsOwnUnits) {
     for (const QString& n : sold) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
+// A client's units are also those it left in a depot of nobody by an earlier depot change
+// (991 is in the depot list and no client's): they go with it. A unit naming it in another
+// client's depot, or in the main stock, stays.
+TEST_F(ZoneMove, TheUnitsAClientLeftInAFormerDepotGoWithIt) {
+    const QStringList left = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 2);
+    const QStringList elsewhere = enter(QStringLiteral("ART-T1"), QStringLiteral("103"), 1);
+    ASSERT_EQ(left.size(), 2);
+    ASSERT_EQ(elsewhere.size(), 1);
+    for (const QString& n : left + elsewhere)
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000013', tes_vte = 'O' where imm_art = ?"), {n});
+    const auto r = run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 42);
+    EXPECT_EQ(shown().at(2), QStringLiteral("LAZ : 12 produits à transférer"));
+    const UnitMap after = all_units(data(), kNoTva);
+    EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
+    for (const QString& n : left) EXPECT_EQ(after[n].front().database, "LAZ") << n.toStdString();
+    for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
+}
+
 TEST_F(ZoneMove, AUnitTheZoneAlreadyHoldsIsNotWrittenTwice) {
     // A copy left in TIR by an earlier run that was stopped between its add and its delete.
     const QString number = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
