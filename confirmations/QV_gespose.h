@@ -66,6 +66,12 @@ private:
     // Databases, opening, navigation, modes, client block (gespose_window.cpp).
     void load();
     bool openDatabases(const QString& zone);
+    // A user who works across the zones enters a confirmation in the zone of its clinic.
+    bool crossZoneEntry() const;
+    // Whether the client of the row can have its confirmation entered in the window's files;
+    // otherwise the operator is told which zone holds the clinic. A cross-zone entry follows
+    // the client's zone while the new confirmation has nothing written yet.
+    bool clientZoneAccepted(const db::Recordset& client);
     void openAll(const QString& order = QString());
     void cmdFirst_Click();
     void CmdPrecede_Click();
@@ -187,6 +193,7 @@ private:
 
     const Kind kind_;
     PoseFiles files_;
+    QString windowZone_;  // the zone whose files the window works in; empty: the main files
     // Databases: the confirmations (Db1), the master data (Db2), the user's work database
     // (Db3), the units (Db5).
     db::Database Db1, Db2, Db3, Db5;

@@ -3,12 +3,14 @@
 // entry, the search of the confirmations of a client or a patient.
 #include "confirmations/QV_gespose.h"
 
+#include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ void QV_gespose::mskliv_LostFocus() {
 // The clients of a list, restricted to the window's zone for a user who works by zone.
 void QV_gespose::openClients(QString sql, QVariantList params, const QString& order) {
     const GlobalContext& g = gv();
-    if (g.droit_zone == QLatin1String("O")) {
+    if (g.droit_zone == QLatin1String("O") && !crossZoneEntry()) {
         sql += QStringLiteral(" and clt_zone = ?");
         params << (entryWindow() ? g.user_abr : g.pose_zone);
     }
@@ -140,7 +142,7 @@ void QV_gespose::charge_client() {
     const GlobalContext& g = gv();
     QString sql = QStringLiteral("select * from strclient where clt_cod = ?");
     QVariantList params = {Txtclt->text()};
-    if (g.droit_zone == QLatin1String("O")) {
+    if (g.droit_zone == QLatin1String("O") && !crossZoneEntry()) {
         sql += QStringLiteral(" and clt_zone = ?");
         params << (entryWindow() ? g.user_abr : g.pose_zone);
     }
@@ -160,6 +162,11 @@ void QV_gespose::charge_client() {
     if (consultation()) {
         rs.close();
         filtre_client();
+        return;
+    }
+    if (!clientZoneAccepted(rs)) {
+        Txtclt->clear();
+        focusTo(Txtclt);
         return;
     }
     auto put = [&rs](QLineEdit* box, const char* field) {
@@ -185,6 +192,33 @@ void QV_gespose::charge_client() {
     put(txtfam, "clt_fam");
     Lbldep->setText(txtdep->text());
     copyFlags();
+}
+
+bool QV_gespose::clientZoneAccepted(const db::Recordset& client) {
+    QString zone = client.text("clt_zone").trimmed().toUpper();
+    if (zone == data::kNoZone) zone.clear();
+    if (zone.compare(windowZone_, Qt::CaseInsensitive) == 0) return true;
+    // The clinic's consigned units stand in the file of its zone: its confirmation consumes
+    // them there, and is invoiced there.
+    if (crossZoneEntry() && modAjout) {
+        if (!openDatabases(zone)) return false;
+        ensure_invoice_number_field(Db1);
+        openAll();
+        return true;
+    }
+    const QString products =
+        zone.isEmpty() ? QStringLiteral("mondrel.mdb")
+                       : QFileInfo(data::zone_database_path(Db2, gv().chemin_data, zone)).fileName();
+    ui::inform(zone.isEmpty()
+                   ? QStringLiteral("Le client %1 (%2) n'a pas de zone commerciale : ses produits en dépôt sont dans %3. Sa "
+                                    "confirmation de pose se saisit sur les fichiers principaux, par un utilisateur qui ne "
+                                    "travaille pas par zone ou un utilisateur de toutes les zones ; rien n'est créé ici.")
+                         .arg(client.text("clt_cod"), client.text("clt_nom"), products)
+                   : QStringLiteral("Le client %1 (%2) est un client de la zone %3 : ses produits en dépôt sont dans %4. "
+                                    "Sa confirmation de pose se saisit dans la zone %3, par un utilisateur de cette zone ou "
+                                    "un utilisateur de toutes les zones ; rien n'est créé ici.")
+                         .arg(client.text("clt_cod"), client.text("clt_nom"), zone, products));
+    return false;
 }
 
 void QV_gespose::liste_distributeurs() {

@@ -72,7 +72,9 @@ void QV_gespose::cmdvalide_Click() {
     ui::busy_pointer();
     if (modAjout) {
         try {
-            create_header(Db1, gv().chemin_data, data::numbering_zone(gv().droit_zone, gv().user_abr), h);
+            // A cross-zone entry numbers in the zone whose files it works in.
+            create_header(Db1, gv().chemin_data,
+                          crossZoneEntry() ? windowZone_ : data::numbering_zone(gv().droit_zone, gv().user_abr), h);
         } catch (const data::NumberingError& e) {
             ui::default_pointer();
             if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;

@@ -56,14 +56,23 @@ QV_gespose::~QV_gespose() = default;
 
 bool QV_gespose::openDatabases(const QString& zone) {
     const GlobalContext& g = gv();
-    files_ = pose_files(Db2, g.chemin_data, zone);
-    if (!files_.refusal.isEmpty()) {
-        ui::inform(files_.refusal);
+    const PoseFiles files = pose_files(Db2, g.chemin_data, zone);
+    if (!files.refusal.isEmpty()) {
+        ui::inform(files.refusal);
         return false;
     }
-    Db1 = db::Database::open(files_.confirmations);
-    Db5 = db::Database::open(files_.products);
+    db::Database confirmations = db::Database::open(files.confirmations);
+    db::Database products = db::Database::open(files.products);
+    files_ = files;
+    Db1 = confirmations;
+    Db5 = products;
+    windowZone_ = zone;
     return true;
+}
+
+bool QV_gespose::crossZoneEntry() const {
+    const GlobalContext& g = gv();
+    return entryWindow() && g.zone_profil == QLatin1String("X") && g.droit_zone == QLatin1String("O");
 }
 
 void QV_gespose::load() {

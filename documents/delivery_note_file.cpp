@@ -3,7 +3,10 @@
 
 #include "data/csv.h"
 #include "data/schema.h"
+#include "data/text_file.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 namespace kv::documents::delivery_note {
@@ -91,6 +94,22 @@ Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, co
                                  params);
     });
     return g;
+}
+
+QString movement_file_holding(const QString& dataFolder, const QString& number) {
+    const QDir folder(dataFolder);
+    for (const QString& name :
+         folder.entryList({QStringLiteral("Mvtbl*.csv")}, QDir::Files | QDir::Readable, QDir::Name)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const data::TextLines text = data::decode_text_lines(f.readAll(), name);
+        // After the header, the document's kind and number are the ninth and tenth fields.
+        for (int i = 1; i < text.lines.size(); ++i) {
+            const QStringList cells = text.lines.at(i).split(QLatin1Char(','));
+            if (cells.size() > 9 && cells.at(8) == QLatin1String("BL") && cells.at(9) == number) return name;
+        }
+    }
+    return {};
 }
 
 QString movement_file_name(const QString& firstNote) {

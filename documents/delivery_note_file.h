@@ -28,6 +28,11 @@ QString note_number(const QString& typed);
 Gathering gather_note(const db::Database& bonliv, const db::Database& tripro, const QString& mondrelPath,
                       const QString& number, const QString& companyCode, bool alreadyGathered);
 
+// The movement file of the data folder ("Mvtbl*.csv") that holds a line of the note already,
+// from an earlier run of the extraction; empty when none does. The work table is emptied at
+// each opening, so only the files tell a note extracted before the program was started again.
+QString movement_file_holding(const QString& dataFolder, const QString& number);
+
 // "Mvtbl" + number + ".csv".
 QString movement_file_name(const QString& firstNote);
 

@@ -112,6 +112,16 @@ void QV_livdk::txtchoix_LostFocus() {
 void QV_livdk::Cmdok_Click() {
     if (!Db3.isOpen()) return;  // the opening stopped on an error
     const QString number = txtchoix->text();
+    // A note written to a movement file by an earlier run would reach the partner twice.
+    if (!gathered_.contains(number)) {
+        if (const QString file = delivery_note::movement_file_holding(gv().chemin_data, number); !file.isEmpty()) {
+            ui::inform(QStringLiteral("Le Bon Livraison %1 est déjà dans le fichier %2 : il n'est pas intégré une "
+                                      "seconde fois")
+                           .arg(number, file));
+            txtchoix->setFocus();
+            return;
+        }
+    }
     ui::busy_pointer();
     const delivery_note::Gathering r = delivery_note::gather_note(Db1, Db3, Db2.path(), number, gv().cod_ste,
                                                                   gathered_.contains(number));

@@ -1,5 +1,6 @@
 #include "integration/integration_kinds.h"
 
+#include "data/client_units.h"
 #include "data/settings.h"
 #include "data/text_file.h"
 #include "data/unit_moves.h"
@@ -415,6 +416,7 @@ RunResult integ_codes_zone(const RunContext& c) {
                              });
         QStringList named;  // the clients' keys, in the order the file first names them
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
+        const data::ClientDepots depots(c.mondrel);
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
@@ -440,10 +442,15 @@ RunResult integ_codes_zone(const RunContext& c) {
             if (!data::zone_usable(zoneCodes, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
-            // The client's own units, as on its card: those of its depot, never the main or
-            // the returned stock nor another client's units. A client without a depot of its
-            // own holds none: there is nothing to look for.
-            const data::UnitFilter units = master::client_units(code, client.depot);
+            // The client's own units, as on its card: those of its depot (and those it left in
+            // a depot of nobody), never the main or the returned stock nor another client's
+            // units. A client without a depot of its own holds none: there is nothing to look for.
+            const data::UnitFilter units = depots.unitsOf(code, {client.depot});
+            // A client whose card names the main or the returned stock changes zone alone.
+            if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
+                run.out.notices << QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il passe en "
+                                                  "zone %3 sans aucun produit, ceux du dépôt %2 restent où ils sont")
+                                       .arg(code, client.depot.trimmed(), zone);
             if (oldZone != zone && units.condition != QLatin1String("0")) {
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);

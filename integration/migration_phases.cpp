@@ -277,6 +277,15 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     }
     out.leftInPlace.removeDuplicates();
     out.refusedUnits.removeDuplicates();
+    // The units of the other depots that produit_KOD.mdb holds stay in mondrel.mdb until phase 8.
+    const data::UnitFilter others{kOutsideOwnDepots, {}};
+    const int outside =
+        d.scalar(QStringLiteral("select count(*) from %1.strproduit where %2").arg(kMain, kOutsideOwnDepots)).toInt();
+    const int waiting = outside - static_cast<int>(data::units_not_held_in(d, kMain, others, {kKod}).size());
+    out.messages << QStringLiteral("Phase 7 : %1 produit(s) retiré(s) de mondrel.mdb ; %2 produit(s) des autres dépôts, "
+                                   "déjà dans produit_KOD.mdb, y restent en attendant la phase 8, qui les retirera.")
+                        .arg(out.unitsRemoved)
+                        .arg(waiting);
 }
 
 // The phases that go through clients or rows count them; those made of one or two statements

@@ -1,5 +1,6 @@
 #include "integration/zone_product_move.h"
 
+#include "data/client_units.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
@@ -92,6 +93,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         };
         std::vector<ZoneMove> planned;
         QSet<QString> claimedDepots;
+        const data::ClientDepots clientDepots(mondrel);
         int units = 0;
         std::exception_ptr failure;
         QString failedZone;
@@ -113,15 +115,21 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 db::Attached attached(mondrel, path, kZoneSchema);
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
                     if (data::is_company_depot(c.depot)) {
-                        if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
+                        // Told only for units of its own: those of the company depot that name it.
+                        if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where coalesce(trim(num_dep), '') = ? "
+                                                          "and clt_dep = ?"),
+                                           {c.depot.trimmed(), c.code})
+                                .toInt() > 0)
                             result.skippedDepots << QStringLiteral("%1 (%2)").arg(
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
                     }
+                    // Each with the units it left in a depot of nobody by an earlier depot change.
                     const data::UnitFilter filter =
                         claimedDepots.contains(c.depot)
-                            ? data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}}
-                            : data::client_units_filter(c.code, c.depot);
+                            ? data::any_of_filters({{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}},
+                                                    clientDepots.leftUnits({c.code})})
+                            : clientDepots.unitsOf(c.code, {c.depot});
                     claimedDepots.insert(c.depot);
                     const int count =
                         data::plan_unit_set_move_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields())

@@ -31,6 +31,11 @@ void QV_cltges::cmdvalide_Click() {
     const GlobalContext& g = gv();
     // Zone codes are upper case: a zone typed in lower case is that zone, for every check.
     txtzone->setText(txtzone->text().toUpper());
+    // A depot is three digits: "1" is the depot "001", never a depot of its own.
+    if (const QString depot = padded_depot(Txtcdsf->text()); depot != Txtcdsf->text()) {
+        Txtcdsf->setText(depot);
+        cherche_dep();
+    }
     if (Txtcod->text().isEmpty()) {
         ui::inform(QStringLiteral(" N° Client obligatoire"));
         Txtcod->setFocus();
@@ -45,18 +50,30 @@ void QV_cltges::cmdvalide_Click() {
         ui::inform(QStringLiteral("la zone commerciale est obligatoire"));
         return;
     }
+    // The depot is a depot of the list, never the main or the returned stock (the company's: a
+    // client's consigned units are never counted nor moved through them). A depot the client
+    // already holds is kept as it is.
+    try {
+        std::optional<QString> storedDepot;
+        if (g.aig_modif_clt == -1) {
+            const QVariant v = Db1.scalar(QStringLiteral("select clt_dep from strclient where clt_cod = ? order by rowid"),
+                                          {Txtcod->text()});
+            if (!v.isNull()) storedDepot = v.toString();
+        }
+        if (const QString refusal = depot_refusal(Db1, Txtcdsf->text(), storedDepot); !refusal.isEmpty()) {
+            ui::inform(refusal);
+            Txtcdsf->setFocus();
+            return;
+        }
+    } catch (const std::exception& e) {
+        aff_erreur(e);
+        return;
+    }
     for (const Picker* p : {&pRglt_, &pFam_, &pDep_, &pRep_, &pRem_, &pZone_}) {
         if (p->combo->currentText().left(7) == QLatin1String("Inconnu")) {
             ui::inform(QStringLiteral("des codes sont inconnus, validation impossible"));
             return;
         }
-    }
-    // The main and the returned stock are the company's: a client's consigned units are never
-    // counted nor moved through them.
-    if (const QString refusal = own_depot_refusal(Txtcdsf->text()); !refusal.isEmpty()) {
-        ui::inform(refusal);
-        Txtcdsf->setFocus();
-        return;
     }
     const bool adding = g.aig_ajout_clt == -1;
     const bool modifying = g.aig_modif_clt == -1;

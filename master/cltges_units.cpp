@@ -1,5 +1,7 @@
 #include "master/cltges_units.h"
 
+#include "data/client_units.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,18 +55,53 @@ data::UnitFilter client_units(const QString& clientCode, const QString& depot) {
 QString own_depot_refusal(const QString& depot) {
     const QString d = depot.trimmed();
     if (d != QLatin1String("001") && d != QLatin1String("002")) return {};
-    return QStringLiteral("Le dépôt %1 est %2 de la société : il ne peut pas être le dépôt d'un client. Choisissez le "
-                          "dépôt du client, ou 000 s'il n'en a pas.")
+    return QStringLiteral("« Dépot » : le dépôt %1 est %2 de la société : il ne peut pas être le dépôt d'un client. "
+                          "Choisissez le dépôt du client, ou 000 s'il n'en a pas.")
         .arg(d, d == QLatin1String("001") ? QStringLiteral("le stock principal") : QStringLiteral("le stock des retours"));
+}
+
+QString padded_depot(const QString& typed) {
+    const QString d = typed.trimmed();
+    if (d.isEmpty()) return QStringLiteral("000");
+    if (d.size() > 3) return d;
+    for (const QChar c : d)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return d;
+    return d.rightJustified(3, QLatin1Char('0'));
+}
+
+QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored) {
+    if (QString refusal = own_depot_refusal(depot); !refusal.isEmpty()) return refusal;
+    if (depot == QLatin1String("000")) return {};
+    // A depot the client already holds stays accepted, so that a card kept from before the list
+    // was checked can still be modified.
+    if (stored && depot == *stored) return {};
+    const bool listed = mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"),
+                                       {depot}).toInt() > 0;
+    if (listed) return {};
+    return QStringLiteral("« Dépot » : le dépôt « %1 » n'est pas un dépôt de la liste des dépôts : validation "
+                          "impossible. Choisissez un dépôt de la liste, ou 000 si le client n'en a pas.")
+        .arg(depot);
+}
+
+QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
+                               const QString& oldDepot, const QString& depot) {
+    if (depot != QLatin1String("000") || oldDepot == depot) return {};
+    const int unsold = unsold_client_units(mondrel, dataFolder, clientCode, oldDepot);
+    if (unsold == 0) return {};
+    return QStringLiteral("« Dépot » : le dépôt %1 de ce client tient encore %2 produit(s) non vendu(s) : il ne peut "
+                          "pas passer à 000 (sans dépôt), ces produits ne seraient plus dans aucun stock. Donnez-lui "
+                          "un autre dépôt de la liste, ou sortez d'abord ces produits du dépôt.")
+        .arg(oldDepot)
+        .arg(unsold);
 }
 
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot) {
-    // Only the client's own units of its old depot: a unit given back on a credit note stands
-    // in the main stock (with the client still in clt_dep) and stays there, and a company depot
-    // holds no unit of the client.
+    // Only the client's own units of its old depot (and those an earlier change left in a
+    // depot of nobody): a unit given back on a credit note stands in the main stock (with the
+    // client still in clt_dep) and stays there, and a company depot holds no unit of the client.
     if (data::is_company_depot(oldDepot)) return 0;
-    const data::UnitFilter units = data::client_unsold_units_filter(clientCode, oldDepot);
+    const data::UnitFilter units = data::client_unsold_units_filter(mondrel, clientCode, QStringList{oldDepot});
     int changed = 0;
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         db::Database d = open_product_db(mondrel, path);
@@ -76,14 +113,24 @@ int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
     return changed;
 }
 
+int unsold_client_units(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
+                        const QString& depot) {
+    if (data::is_company_depot(depot)) return 0;
+    const data::UnitFilter units = data::client_unsold_units_filter(mondrel, clientCode, QStringList{depot});
+    int count = 0;
+    for (const QString& path : relabel_databases(mondrel, dataFolder)) count += data::count_units(mondrel, path, units);
+    return count;
+}
+
 int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
                        const QStringList& depots) {
-    return data::count_units(mondrel, path, data::client_units_filter(clientCode, depots));
+    return data::count_units(mondrel, path, data::client_units_filter(mondrel, clientCode, depots));
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
                       const QString& clientCode, const QStringList& depots) {
-    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(clientCode, depots)).moved;
+    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(mondrel, clientCode, depots))
+        .moved;
 }
 
 int count_client_units(const db::Database& mondrel, const QString& path,

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace kv::master {
 
@@ -32,6 +33,25 @@ data::UnitFilter client_units(const QString& clientCode, const QString& depot);
 // belong to the company. Empty when it can.
 QString own_depot_refusal(const QString& depot);
 
+// The depot code typed in the card as it is checked and stored: an empty box is "000" (no
+// depot), one or two digits are padded to three ("1" is "001"); anything else stays as typed.
+QString padded_depot(const QString& typed);
+
+// Why the (padded) depot cannot be the client's, naming the box: "001" and "002"; a code that
+// list "D" does not hold, unless it is the depot the client already has (`stored`). "000" is
+// accepted. Empty when it can.
+QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored);
+
+// Why a change of the client's depot to "000" cannot be made: its old depot still holds unsold
+// units of the client, which would then stand in no stock at all (their count is named).
+QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
+                               const QString& oldDepot, const QString& depot);
+
+// The client's unsold units of its depot (and those an earlier depot change left behind), over
+// every database of relabel_databases.
+int unsold_client_units(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
+                        const QString& depot);
+
 // Gives the client's unsold units of its old depot (tes_vte other than "O") the new depot code,
 // in every database of relabel_databases, one transaction per database. Returns the units
 // changed. Running it again changes nothing more, so a retry completes it.
@@ -50,7 +70,8 @@ int move_client_units(const db::Database& mondrel, const QString& sourcePath,
                       const QString& destinationPath, const QString& clientCode, const QString& depot);
 
 // The same over several depots of the client: after a change of depot its unsold units carry
-// the new code while its sold ones keep the old.
+// the new code while its sold ones keep the old. Over one depot or several, the client's units
+// include those that name it in a depot of nobody (left there by an earlier depot change).
 int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
                        const QStringList& depots);
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,

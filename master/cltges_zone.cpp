@@ -27,6 +27,12 @@ std::optional<QString> stored_text(const db::Recordset& rs, const char* field) {
 
 QString QV_cltges::change_refusal(const db::Recordset& stored) const {
     if (QString refusal = profileRefusal(&stored); !refusal.isEmpty()) return refusal;
+    if (const auto oldDepot = stored_text(stored, "clt_dep")) {
+        if (QString refusal = depot_emptying_refusal(Db1, gv().chemin_data, stored.text("clt_cod"), *oldDepot,
+                                                     Txtcdsf->text().toUpper());
+            !refusal.isEmpty())
+            return refusal;
+    }
     const auto oldZone = stored_text(stored, "clt_zone");
     const QString zone = txtzone->text();
     if (!oldZone || zone.toUpper() == *oldZone) return {};

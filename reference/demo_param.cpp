@@ -23,11 +23,9 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
         {"B", "CLI", "Dépôts en clinique", nullptr},
         {"G", "ORT", "Orthopédie", nullptr},
         {"G", "RAC", "Rachis", nullptr},
-        // "001" is the main depot, where supplier deliveries come in; the lot-tracking depots
-        // are the steps of a lot's follow-up (a code is never in both lists).
-        {"D", "001", "Stock principal", nullptr},
+        // The lot-tracking depots are the steps of a lot's follow-up (a code is never in both
+        // lists); the company's own stocks "001" and "002" come with its database (below).
         {"D", "100", "Dépôt principal Lyon", "HOP"},
-        {"D", "002", "Clinique du Parc (dépôt)", "CLI"},
         {"D", "003", "Hôpital Edouard Herriot", "HOP"},
         // The clients' consignment depots, each of its family: the units that lie there or
         // leave from there carry it, and the inventory selects them by it.
@@ -102,6 +100,10 @@ void fill_demo_param(const kv::data::InstallationPaths& paths) {
     // The lists that no window writes come with the company's database: subcontractors,
     // legal manufacturers, causes of reworked and of derogated units.
     const Row given[] = {
+        // "001" is the main stock, where supplier deliveries come in; "002" the stock of the
+        // units given back on credit notes.
+        {"D", "001", "Stock principal", nullptr},
+        {"D", "002", "Stock des retours", nullptr},
         {"I", "S01", "Stérilisation Rhône Services", nullptr},
         {"I", "S02", "Usinage Précision Alpes", nullptr},
         {"Q", "OGN", "Orthogenèse SA", nullptr},

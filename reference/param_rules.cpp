@@ -72,11 +72,24 @@ bool code_exists(const db::Database& db, const QString& letter, const QString& c
 
 namespace {
 SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool adding);
+
+bool is_company_stock(const QString& code) {
+    return code == QLatin1String("000") || code == QLatin1String("001") || code == QLatin1String("002");
+}
+}  // namespace
+
+QString company_depot_message(const QString& code) {
+    if (code == QLatin1String("000"))
+        return QStringLiteral("« %1 » : le code 000 signifie « sans dépôt » : il ne peut pas être un dépôt.").arg(kCodeBox);
+    return QStringLiteral("« %1 » : le code %2 est %3 de la société : il ne peut pas être créé comme dépôt.")
+        .arg(kCodeBox, code,
+             code == QLatin1String("001") ? QStringLiteral("le stock principal") : QStringLiteral("le stock des retours"));
 }
 
 CodeForm code_form(const QString& letter) {
-    // A client depot names where units stand, beside the main stock "001" and the returns "002".
-    if (letter == QLatin1String("D")) return {1, 3, true, false};
+    // A client depot names where units stand, beside the main stock "001" and the returns "002":
+    // three digits, so that "5" and "005" are never two depots.
+    if (letter == QLatin1String("D")) return {3, 3, true, false};
     if (const int n = exact_length(letter)) return {n, n, false, false};
     // The zones' codes name their database files.
     if (letter == QLatin1String("Z")) return {1, 3, false, false};
@@ -118,6 +131,11 @@ SaveResult save_code_checked(const db::Database& db, const CodeEntry& e, bool ad
         r.labelRefused = true;
         return refuse(Status::KeepOpen, why);
     }
+
+    // "000" is no depot, "001" and "002" are the company's main and returned stock: none of
+    // them is a new depot of the list.
+    if (adding && e.letter == QLatin1String("D") && is_company_stock(r.code))
+        return refuse(Status::KeepOpen, company_depot_message(r.code));
 
     const bool exists = code_exists(db, e.letter, r.code);
     switch (list_validate(exists, adding, !adding)) {

@@ -37,11 +37,14 @@ inline const QString kZoneCodeRefused = QStringLiteral(
     "Le code d'une zone commerciale doit comporter de 1 à 3 lettres ou chiffres, sans blanc "
     "ni autre caractère");
 QString length_message(int length);  // "le code doit avoir 3 caractères"
+// The refusal of "000", "001" or "002" as a new depot of list "D".
+QString company_depot_message(const QString& code);
 // The captions of the code and label boxes, as the refusals name them.
 inline const QString kCodeBox = QStringLiteral("Code");
 inline const QString kLabelBox = QStringLiteral("Nom");
 
-// The form of a new code of a list: the client depots 1 to 3 digits; lists M and J exactly 3
+// The form of a new code of a list: the client depots exactly 3 digits (never "000", "001" or
+// "002", the company's own); lists M and J exactly 3
 // letters or digits, list T one; the zones 1 to 3 letters or digits; the other lists 1 to 3
 // letters, digits or blanks (stored as typed).
 CodeForm code_form(const QString& letter);

@@ -214,7 +214,10 @@ QHash<QString, Handler> build_handlers() {
         if (refused_to_non_administrator()) return;
         open("QV_integration_grille");
     });
+    // The family copy writes the articles of another company's folder and keeps the folders
+    // chosen: refused before its window asks for a folder.
     add("int_art_kestran_B", [](MenuHost*) {
+        if (refused_to_non_administrator()) return;
         gv().typ_int = QStringLiteral("B");
         open("QV_integration");
     });

@@ -1,5 +1,6 @@
 #include "tools/zone_tools.h"
 
+#include "data/client_units.h"
 #include "data/unit_moves.h"
 #include "master/artges_trac.h"
 #include "data/zone_files.h"
@@ -140,7 +141,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     // named (their units stay with the main database). Toward the main database the units of
     // the main depots come back too.
     QList<data::UnitFilter> clients;
-    QStringList mainDepots;
+    QStringList mainDepots, ownDepotClients;
     {
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
@@ -156,8 +157,11 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
                 continue;
             }
             clients << data::client_units_filter(r.text("clt_cod"), depot);
+            ownDepotClients << r.text("clt_cod");
         }
     }
+    // And the units they left in a depot of nobody by an earlier depot change.
+    if (!ownDepotClients.isEmpty()) clients << data::ClientDepots(m).leftUnits(ownDepotClients);
     if (!mainDepots.isEmpty()) clients << data::depots_filter(mainDepots);
     const data::UnitFilter ofZone = data::any_of_filters(clients);
 

@@ -94,6 +94,37 @@ protected:
         click(card, QStringLiteral("cmdvalide"));
     }
 
+    // Signed in as the administrator, the client card shown.
+    QPointer<kv::master::QV_cltges> openCard(kv::shell::QV_menu& menu) {
+        sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+        EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.last().toStdString();
+        QPointer<kv::master::QV_cltges> card = new kv::master::QV_cltges;
+        EXPECT_TRUE(card->prepared());
+        card->show();
+        return card;
+    }
+    static void modify(kv::master::QV_cltges* card, const QString& code) {
+        auto* list = find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid1"));
+        for (int i = 0; i < list->rowCountShown(); ++i)
+            if (list->valueAt(i, QStringLiteral("clt_cod")).toString() == code) list->setCurrentRecord(i);
+        click(card, QStringLiteral("CmdModifier"));
+    }
+    QString client(const QString& code, const char* field) const {
+        return open(QStringLiteral("mondrel.mdb"))
+            .scalar(QStringLiteral("select %1 from strclient where clt_cod = ?").arg(QString::fromLatin1(field)), {code})
+            .toString();
+    }
+    QStringList keys(const QString& where) const {
+        QStringList k;
+        const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+        for (db::Recordset rs = mondrel.openRecordset(QStringLiteral("select coalesce(pro_ann, '') || imm_art as k from "
+                                                                     "strproduit where ") +
+                                                      where + QStringLiteral(" order by imm_art"));
+             !rs.eof(); rs.moveNext())
+            k << rs.text(QStringLiteral("k"));
+        return k;
+    }
+
     QTemporaryDir dir_;
     QString folder_;
     ScriptedMessages messages_;
@@ -270,7 +301,7 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
         type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(depot));
         click(card, QStringLiteral("cmdvalide"));
         ASSERT_FALSE(messages_.texts().isEmpty());
-        EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("Le dépôt %1 est ").arg(QString::fromLatin1(depot))))
+        EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("« Dépot » : le dépôt %1 est ").arg(QString::fromLatin1(depot))))
             << messages_.last().toStdString();
         EXPECT_EQ(client(QStringLiteral("000012"), "clt_dep"), QStringLiteral("000"));
         EXPECT_EQ(card->focusWidget(), find<QLineEdit>(card, QStringLiteral("Txtcdsf")));
@@ -302,6 +333,164 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     after = unit_census(donnees);
     for (const QString& k : kits) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
     for (const QString& k : returned) EXPECT_EQ(after.owners.value(k), QStringLiteral("001/000002")) << k.toStdString();
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A client's depot is a depot of list "D", three digits: the card pads what is typed and
+// refuses, naming the box, a depot the list does not hold and the company's stocks; nothing is
+// written and no unit changes. HOPITAL PRIVE DE BRETAGNE has two units entered into its depot 105,
+// beside the units sold from depot "000" to CLINIQUE DE L'ANJOU and the main stock.
+TEST_F(DemoZoneClients, TheCardTakesOnlyADepotOfTheListPaddedToThreeDigits) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString hpb = QStringLiteral("000008");
+    enter(QStringLiteral("105"), 2);
+    const QStringList units = keys(QStringLiteral("num_dep = '105' and tes_vte = 'N'"));
+    ASSERT_EQ(units.size(), 2);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    const UnitCensus before = unit_census(donnees);
+    struct Case {
+        const char* typed;
+        const char* shown;  // the depot the box holds once padded
+        const char* refusal;
+    } cases[] = {
+        {"1", "001", "« Dépot » : le dépôt 001 est le stock principal de la société"},
+        {"01", "001", "« Dépot » : le dépôt 001 est le stock principal de la société"},
+        {"2", "002", "« Dépot » : le dépôt 002 est le stock des retours de la société"},
+        {"999", "999", "« Dépot » : le dépôt « 999 » n'est pas un dépôt de la liste des dépôts"},
+        {"5", "005", "« Dépot » : le dépôt « 005 » n'est pas un dépôt de la liste des dépôts"},
+        {"10A", "10A", "« Dépot » : le dépôt « 10A » n'est pas un dépôt de la liste des dépôts"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        modify(card, hpb);
+        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(c.typed));
+        messages_.answer(kv::ui::Answer::Yes);
+        messages_.answer(kv::ui::Answer::Yes);
+        click(card, QStringLiteral("cmdvalide"));
+        ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(c.refusal))) << messages_.last().toStdString();
+        EXPECT_EQ(find<QLineEdit>(card, QStringLiteral("Txtcdsf"))->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(card->focusWidget(), find<QLineEdit>(card, QStringLiteral("Txtcdsf")));
+        EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("105"));
+        click(card, QStringLiteral("cmdannule"));
+        messages_.clear();
+    }
+    expect_only_these_changed(before, donnees, {});
+
+    // A new client is refused an unknown depot as well.
+    messages_.clear();
+    click(card, QStringLiteral("cmdajout"));
+    type_into(card, QStringLiteral("Txtcod"), QStringLiteral("000950"));
+    type_into(card, QStringLiteral("txtnom"), QStringLiteral("CLINIQUE NOUVELLE"));
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("999"));
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("« Dépot » : le dépôt « 999 »"))) << messages_.last().toStdString();
+    EXPECT_TRUE(client(QStringLiteral("000950"), "clt_cod").isEmpty());
+    click(card, QStringLiteral("cmdannule"));
+
+    // "3" is the depot "003" of the list: taken, its units relabelled into it.
+    messages_.clear();
+    modify(card, hpb);
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("3"));
+    messages_.answer(kv::ui::Answer::Yes);
+    messages_.answer(kv::ui::Answer::Yes);
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("003"));
+    expect_only_these_changed(before, donnees, units);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : units) EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("003/"))) << k.toStdString();
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A depot change to "000" would leave the client's unsold units in no stock at all: refused
+// while its depot holds some, naming their count, before any question; once they are sold it
+// is taken.
+TEST_F(DemoZoneClients, ADepotChangeToNoDepotIsRefusedWhileTheDepotHoldsUnsoldUnits) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString hpb = QStringLiteral("000008");
+    enter(QStringLiteral("105"), 2);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '105' and tes_vte = 'N'")).size(), 2);
+    const UnitCensus before = unit_census(donnees);
+    for (const char* typed : {"000", "0", ""}) {
+        SCOPED_TRACE(typed);
+        messages_.clear();
+        modify(card, hpb);
+        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(typed));
+        messages_.answer(kv::ui::Answer::Yes);
+        messages_.answer(kv::ui::Answer::Yes);
+        click(card, QStringLiteral("cmdvalide"));
+        ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages_.last().startsWith(
+            QStringLiteral("« Dépot » : le dépôt 105 de ce client tient encore 2 produit(s) non vendu(s)")))
+            << messages_.last().toStdString();
+        EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("105"));
+        click(card, QStringLiteral("cmdannule"));
+    }
+    expect_only_these_changed(before, donnees, {});
+
+    // Its units sold, the depot can be given up: nothing is relabelled.
+    open(QStringLiteral("mondrel.mdb")).execute(QStringLiteral("update strproduit set tes_vte = 'O' where num_dep = '105'"));
+    const UnitCensus sold = unit_census(donnees);
+    messages_.clear();
+    modify(card, hpb);
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("000"));
+    messages_.answer(kv::ui::Answer::Yes);
+    messages_.answer(kv::ui::Answer::Yes);
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("000"));
+    expect_only_these_changed(sold, donnees, {});
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A depot change saved, then a zone change saved apart: the zone change takes the units the
+// first change left in the former depot (sold ones keep the depot they were sold from) with
+// those of the new depot, as one save of both would. Units of other clients, the main stock
+// and the units sold from depot "000" stay.
+TEST_F(DemoZoneClients, AZoneChangeAfterADepotChangeSavedApartTakesTheUnitsLeftInTheFormerDepot) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    enter(QStringLiteral("102"), 2);
+    enter(QStringLiteral("104"), 1);  // POLYCLINIQUE DU NORD's own depot
+    const QStringList kits = keys(QStringLiteral("num_dep = '102' and tes_vte = 'N'"));
+    const QStringList sold = keys(QStringLiteral("num_dep = '102' and tes_vte = 'O'"));
+    ASSERT_EQ(kits.size(), 2);
+    ASSERT_EQ(sold.size(), 5);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '104'")).size(), 1);
+    UnitCensus before = unit_census(donnees);
+
+    messages_.clear();
+    modify(card, chu);
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
+    messages_.answer(kv::ui::Answer::Yes);
+    messages_.answer(kv::ui::Answer::Yes);
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
+    expect_only_these_changed(before, donnees, kits);
+
+    messages_.clear();
+    changeZone(card, chu, QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 7 produits à déplacer"));
+    EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("ZOT"));
+    expect_only_these_changed(before, donnees, kits + sold);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : kits) {
+        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+        EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("003/"))) << k.toStdString();
+    }
+    for (const QString& k : sold) {
+        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+        EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
+    }
     delete card.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

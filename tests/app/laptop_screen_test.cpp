@@ -209,15 +209,21 @@ QAbstractButton* cancel_button(QWidget* window) {
 }
 
 // What the walk was told, entry after entry: a refusal must be one the account's profile
-// explains. Only the representatives' profile is refused entries of the menu, and no account
-// of the demo is refused a window for its zone (an abbreviation that names no zone, a zone
-// without its files), since each works in a zone of the list or in none.
+// explains. The representatives' profile is refused entries of the menu; another profile that
+// does not administer is refused the one administrator's run its menu offers (the family copy
+// of "Intégration Articles "); the administrators none. No account of the demo is refused a
+// window for its zone (an abbreviation that names no zone, a zone without its files), since
+// each works in a zone of the list or in none.
 void expect_refusals_explained(const QStringList& told, const QString& account, const QString& profile) {
+    int refused = 0;
     for (const QString& m : told) {
         EXPECT_FALSE(m.contains(QStringLiteral("zone"), Qt::CaseInsensitive)) << account.toStdString() << ": " << m.toStdString();
-        if (profile != QLatin1String("COM"))
-            EXPECT_NE(m, QStringLiteral("vous n'avez d'habilitation pour ce choix...")) << account.toStdString();
+        if (m == QLatin1String("vous n'avez d'habilitation pour ce choix...")) ++refused;
     }
+    if (profile == QLatin1String("ADMIN") || profile == QLatin1String("SUPER"))
+        EXPECT_EQ(refused, 0) << account.toStdString();
+    else if (profile != QLatin1String("COM"))
+        EXPECT_LE(refused, 1) << account.toStdString();
 }
 
 // The demo company with an operator signed in on its main window.
@@ -287,8 +293,9 @@ struct LaptopCheck {
               {"cmdAnnlig"}}},
             // The first reservation of the list opened, a material added to those it holds.
             {QStringLiteral("QV_resa"), {{"@DBGrid2", "Cmdajout_mat"}, {"cmdannule_mat"}}},
+            // A clinic of the main files (the Clinique du Parc is entered from its zone KOD).
             {QStringLiteral("QV_gespose"),
-             {{"cmdajout", "Txtclt=000001", "Mskint=" + day, "mskliv=" + day, "cmdvalide", "Cmdajoutlig"},
+             {{"cmdajout", "Txtclt=000002", "Mskint=" + day, "mskliv=" + day, "cmdvalide", "Cmdajoutlig"},
               {"cmdAnnlig", "Cmdquitlig"}}},
         };
         const auto d = deeper.find(w.name);

@@ -2,6 +2,7 @@
 // the cross-zone list over the seven zone databases, the consultation window opened from it,
 // the invoice-number field added to an older database, finding a confirmation.
 #include "tests/confirmations/pose_fixture.h"
+#include "tests/support/unit_census.h"
 
 namespace kv::test::pose {
 namespace {
@@ -268,6 +269,84 @@ TEST_F(PoseZones, FindingAndMovingAmongConfirmations) {
     EXPECT_EQ(text(w, "txtpat"), "ALAIN");
     type_into(w, "txtpat", "INCONNU");
     EXPECT_EQ(messages->last(), " Aucun document pour ce patient");
+}
+
+
+// A confirmation consumes the clinic's own consigned units, which stand in the file of its
+// zone. A user of the main files who chooses a clinic of zone KOD, typed or picked in the list,
+// is told which zone holds it and who enters its confirmation: no unit is created, no header
+// written, no number taken.
+TEST_F(PoseZones, AMainUserIsToldWhichZoneHoldsTheClinicAndNothingIsCreated) {
+    makeZone();
+    const UnitCensus before = unit_census(inst->data());
+    const QString told = QStringLiteral("Le client 000200 (CLINIQUE DE KOD) est un client de la zone KOD : ses produits en "
+                                        "dépôt sont dans produit_KOD.mdb. Sa confirmation de pose se saisit dans la zone "
+                                        "KOD, par un utilisateur de cette zone ou un utilisateur de toutes les zones ; rien "
+                                        "n'est créé ici.");
+    QV_gespose* w = open();
+    ASSERT_TRUE(w->files().confirmations.endsWith("cdekstr.mdb"));
+    messages->clear();
+    enterHeader(w, "000200");
+    ASSERT_FALSE(messages->texts().isEmpty());
+    EXPECT_EQ(messages->texts().front(), told);
+    EXPECT_TRUE(text(w, "Txtclt").isEmpty());
+    EXPECT_TRUE(text(w, "txtdep").isEmpty());
+    click(w, "cmdannule");
+    // Picked in the list of clients.
+    messages->clear();
+    click(w, "cmdajout");
+    click(w, "Cmdclt");
+    ui::DataGrid* clients = grid(w, "DBGrid3");
+    int row = -1;
+    for (int i = 0; i < clients->rowCountShown(); ++i)
+        if (clients->valueAt(i, "clt_cod").toString() == "000200") row = i;
+    ASSERT_GE(row, 0);
+    clients->activateRow(row);
+    EXPECT_EQ(messages->texts(), QStringList{told});
+    EXPECT_TRUE(text(w, "Txtclt").isEmpty());
+    click(w, "cmdannule");
+
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(inst->open("numerotation_cdp.mdb").scalar("select doc_num from strnumero where doc_aa = '2026'").toString(),
+              "000010");
+    EXPECT_EQ(units(zoneProducts, "tes_vte = 'N' and num_dep = '201'"), 3);
+    expect_only_these_changed(before, inst->data(), {});
+    EXPECT_EQ(unit_census(inst->data()).size(), before.size());
+    // A clinic of the main files is entered as before.
+    enterHeader(w, "000100");
+    EXPECT_EQ(text(w, "txtno"), "000011");
+}
+
+// A user who works across the zones enters the confirmation of a clinic of zone KOD in the
+// files of that zone, whatever his own zone: it consumes the clinic's units in produit_KOD.mdb,
+// is numbered in the zone's band and stands in its confirmations, where the cross-zone list and
+// the zone's invoicing find it.
+TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
+    makeZone(QStringLiteral("PEV"), QStringLiteral("301"));
+    makeZone();
+    inst->addProfile(QStringLiteral("ADV"), QStringLiteral("X"), QStringLiteral("ONNNNN"));
+    inst->addAccount(QStringLiteral("marc"), QStringLiteral("pw"), QStringLiteral("ADV"), QStringLiteral("PEV"));
+    inst->signIn(QStringLiteral("marc"));
+    ASSERT_EQ(gv().zone_profil, "X");
+    ASSERT_EQ(gv().droit_zone, "O");
+    const UnitCensus before = unit_census(inst->data());
+    QV_gespose* w = open();
+    EXPECT_TRUE(w->files().products.endsWith("produit_PEV.mdb"));
+    enterHeader(w, "000200");
+    EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
+    EXPECT_EQ(text(w, "txtno"), "110001");
+    enterLine(w, "IMP100", 0, "2");
+    click(w, "Cmdquitlig");
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdel where fac_lg = '001' and fac_no = '110001'").toInt(),
+              1);
+    EXPECT_EQ(confirmations("PEV").scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
+    EXPECT_EQ(units(inst->open("produit_PEV.mdb"), "tes_vte = 'L'"), 0);
+    expect_only_these_changed(before, inst->data(), {});
+    EXPECT_EQ(unit_census(inst->data()).size(), before.size());
 }
 
 }  // namespace

@@ -173,6 +173,43 @@ TEST_F(Livdk, RefusedNotesAddNothing) {
     EXPECT_EQ(messages->texts().first(), "1 produit(s) à transférer");
 }
 
+// The work table is emptied at each opening: a note written to its movement file before the
+// program was started again is refused all the same, naming the file, which stays as it was.
+TEST_F(Livdk, ANoteExtractedBeforeARestartIsRefusedAndItsFileKept) {
+    note("000003", {{"AAA-01", "L1"}});
+    note("000004", {{"BBB-02", "L2"}});
+    open();
+    gather("3");
+    click(w, "Cmdfin");
+    flush();
+    const QString first = QDir(inst->data()).filePath("Mvtbl000003.csv");
+    QFile f(first);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray written = f.readAll();
+    f.close();
+
+    // The program started again: a fresh window, an empty work table, no note of the run.
+    kv::test::reset_context();
+    inst->signIn();
+    messages->clear();
+    open();
+    gather("3");
+    EXPECT_EQ(messages->texts(), QStringList{"Le Bon Livraison 000003 est déjà dans le fichier Mvtbl000003.csv : il n'est "
+                                             "pas intégré une seconde fois"});
+    EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 0);
+    gather("4");
+    EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 1);
+    messages->clear();
+    click(w, "Cmdfin");
+    flush();
+    EXPECT_EQ(messages->texts().first(), "1 produit(s) à transférer");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), written);
+    const QStringList lines = fileLines(QDir(inst->data()).filePath("Mvtbl000004.csv"));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[1].split(',')[9], "000004");
+}
+
 TEST_F(Livdk, AnEndWithoutGatheringWritesTheHeaderAlone) {
     open();
     click(w, "Cmdfin");

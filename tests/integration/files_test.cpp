@@ -207,4 +207,18 @@ TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
 }
 
+// A client whose card names the main or the returned stock changes zone without any unit:
+// the run counts it and says so; a client without a depot is counted without a word.
+TEST_F(Files, AZoneLineOfAClientOfACompanyDepotSaysNoneOfItsUnitsFollow) {
+    client("000777", "CLINIQUE DU STOCK", "KOD", "001");
+    client("000778", "CLINIQUE DES RETOURS", "KOD", "002");
+    const auto r = run("2", file("zones3.csv", "code;nom;a;b;c;zone\n777;STOCK;;;;PEV\n778;RETOURS;;;;KOD\n241;CH;;;;PEV\n"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.count, 3);
+    EXPECT_EQ(r.notices, (QStringList{"le client 000777 a pour dépôt 001, un stock de la société : il passe en zone PEV "
+                                      "sans aucun produit, ceux du dépôt 001 restent où ils sont"}));
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000777'"), "PEV");
+    EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "PEV");
+}
+
 }  // namespace

@@ -121,9 +121,13 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
     EXPECT_EQ(units("z_KOD", "tva_art = '2'"), 6);
     EXPECT_EQ(units("z_KOD", "num_dep in ('001', '002')"), 2);  // the depot 002 units of the fixture
 
+    // Phase 7 says what it took out and what waits for phase 8, then what stays.
     const QStringList shown7 = phase("7");
-    ASSERT_EQ(shown7.size(), 2);
-    EXPECT_TRUE(shown7.front().startsWith(QStringLiteral("12 produits restent dans mondrel.mdb"))) << shown7.front().toStdString();
+    ASSERT_EQ(shown7.size(), 3) << shown7.join('|').toStdString();
+    EXPECT_EQ(shown7.front(), QStringLiteral("Phase 7 : 18 produit(s) retiré(s) de mondrel.mdb ; 0 produit(s) des autres "
+                                             "dépôts, déjà dans produit_KOD.mdb, y restent en attendant la phase 8, qui les "
+                                             "retirera."));
+    EXPECT_TRUE(shown7.at(1).startsWith(QStringLiteral("12 produits restent dans mondrel.mdb"))) << shown7.at(1).toStdString();
     EXPECT_EQ(shown7.back(), "fin");
     // Classes 3 and empty are copied by none of the phases: they stay in the main database.
     EXPECT_EQ(units("main", "num_dep in ('101', '102', '995')"), 12);
@@ -172,6 +176,34 @@ TEST_F(Migration, PhaseEightSaysWhichUnitsWaitForPhaseSeven) {
     for (const QString& m : shown) EXPECT_FALSE(m.contains(QStringLiteral("faute d'être"))) << m.toStdString();
     EXPECT_EQ(last_.waitingPhase7.size(), inPev);
     EXPECT_TRUE(last_.leftInPlace.isEmpty()) << last_.leftInPlace.join(',').toStdString();
+}
+
+// Phases 3 then 7: phase 7 takes out of mondrel.mdb the migrated clients' units that a zone
+// database holds, and says so with its count; the units of the other depots that phase 3
+// copied into produit_KOD.mdb stay for phase 8, which the end of phase 7 says too.
+TEST_F(Migration, PhaseSevenTellsWhatItRemovedAndWhatWaitsForPhaseEight) {
+    phase("3");
+    const int copied = units("z_KOD");
+    ASSERT_GT(copied, 0);
+    const QStringList shown = phase("7");
+    ASSERT_TRUE(last_.ran) << last_.error.toStdString();
+    ASSERT_GT(last_.unitsRemoved, 0);
+    const int waiting = count(QStringLiteral("select count(*) from main.strproduit m where num_dep not in ('001', '002', '000', '') "
+                                             "and exists (select 1 from z_KOD.strproduit k where k.imm_art = m.imm_art)"));
+    ASSERT_GT(waiting, 0);
+    EXPECT_EQ(last_.unitsRemoved + waiting, copied);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.front(), QStringLiteral("Phase 7 : %1 produit(s) retiré(s) de mondrel.mdb ; %2 produit(s) des autres "
+                                            "dépôts, déjà dans produit_KOD.mdb, y restent en attendant la phase 8, qui les "
+                                            "retirera.")
+                                 .arg(last_.unitsRemoved)
+                                 .arg(waiting));
+    EXPECT_EQ(shown.back(), "fin");
+    // Phase 8 takes them out.
+    phase("8");
+    EXPECT_EQ(count(QStringLiteral("select count(*) from main.strproduit m where num_dep not in ('001', '002', '000', '') and "
+                                   "exists (select 1 from z_KOD.strproduit k where k.imm_art = m.imm_art)")),
+              0);
 }
 
 TEST_F(Migration, PhaseEightAloneDeletesOnlyWhatTheZoneHolds) {

@@ -414,6 +414,38 @@ TEST_F(MenuEntries, ARepresentativeNeitherSeesNorRunsThem) {
     EXPECT_TRUE(shell::can_choose(admin.get(), "mnu_integ_3"));
 }
 
+// The family copy writes another company's articles and keeps the folders chosen: a
+// representative and a sales administrator are refused before any message or folder picker,
+// and the settings file stays as it was.
+TEST_F(MenuEntries, TheFamilyCopyIsRefusedToNonAdministratorsBeforeAnyPicker) {
+    inst.addProfile("ADV", "X", "ONNNNN");
+    inst.addAccount("marc", "marc26", "ADV", "PEV");
+    const QString ini = QDir(inst.program()).filePath("korvalis.ini");
+    const auto content = [&ini] {
+        QFile f(ini);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(absent)");
+    };
+    for (const char* login : {"sophie", "marc"}) {
+        SCOPED_TRACE(login);
+        auto menu = signedIn(login, QString::fromLatin1(login) + "26");
+        ASSERT_NE(gv().user_profil, "ADMIN");
+        const QByteArray before = content();
+        ScriptedPickers pickers;
+        pickers.answer(inst.data());
+        gv().typ_int.clear();
+        trigger(menu.get(), "int_art_kestran_B");
+        shell::dispatch_menu_entry(QStringLiteral("int_art_kestran_B"), nullptr);
+        settle();
+        // Through the menu (when the entry is offered) and reached anyway: refused each time.
+        ASSERT_FALSE(messages.texts().isEmpty());
+        for (const QString& m : messages.texts()) EXPECT_EQ(m, "vous n'avez d'habilitation pour ce choix...");
+        EXPECT_EQ(pickers.asked(), 0);
+        EXPECT_TRUE(gv().typ_int.isEmpty());
+        EXPECT_EQ(loaded("QV_integration"), nullptr);
+        EXPECT_EQ(content(), before);
+    }
+}
+
 // On a fresh installation the folders of the family copy are not there: the window says which
 // folder to choose and offers a folder picker started on the kept one; the choice is kept.
 TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {

@@ -22,6 +22,15 @@ const QString kSave = QStringLiteral("\n\nVoulez-vous enregistrer la liste des l
 
 class ZoneMove : public MigrationFixture {
 protected:
+    void SetUp() override {
+        MigrationFixture::SetUp();
+        // Neighbours in the main stock 001: a unit given back by 000012 (whose card names
+        // depot 001), and one that names 000010 (a client of depot 101).
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000012' where rowid = (select min(rowid) from "
+                                         "strproduit where num_dep = '001')"));
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000010' where rowid = (select max(rowid) from "
+                                         "strproduit where num_dep = '001')"));
+    }
     integration::ZoneMoveResult run(ui::Answer confirmation = ui::Answer::Yes) {
         messages_->clear();
         messages_->answer(confirmation);
@@ -82,6 +91,48 @@ TEST_F(ZoneMove, EachZoneTakesItsClientsDepotsAndEveryUnitStaysWhole) {
     EXPECT_EQ(shown().size(), 1);
     EXPECT_EQ(all_units(data(), kNoTva).size(), 60);
     EXPECT_EQ(perDatabase(all_units(data(), kNoTva)), perDatabase(after));
+}
+
+// A client whose card names a company depot holds no consigned units: the end message names it
+// only for units that name it (the unit it gave back to 001), never for the units another
+// client bought from that depot.
+TEST_F(ZoneMove, ACompanyDepotIsToldOnlyForTheClientsOwnUnits) {
+    mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone) values "
+                                     "('000018', 'CLINIQUE 000018', '001', '000', 'LAZ')"));
+    const QStringList sold = enter(QStringLiteral("ART-T1"), QStringLiteral("000"), 2);
+    ASSERT_EQ(sold.size(), 2);
+    for (const QString& n : sold)
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000013', tes_vte = 'O' where imm_art = ?"), {n});
+    const UnitMap before = all_units(data(), kNoTva);
+    const auto r = run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 40);
+    ASSERT_FALSE(shown().isEmpty());
+    EXPECT_TRUE(shown().back().contains(kLeft)) << shown().back().toStdString();
+    EXPECT_FALSE(shown().back().contains(QStringLiteral("000018"))) << shown().back().toStdString();
+    const UnitMap after = all_units(data(), kNoTva);
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& n : sold) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
+}
+
+// A client's units are also those it left in a depot of nobody by an earlier depot change
+// (991 is in the depot list and no client's): they go with it. A unit naming it in another
+// client's depot, or in the main stock, stays.
+TEST_F(ZoneMove, TheUnitsAClientLeftInAFormerDepotGoWithIt) {
+    const QStringList left = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 2);
+    const QStringList elsewhere = enter(QStringLiteral("ART-T1"), QStringLiteral("103"), 1);
+    ASSERT_EQ(left.size(), 2);
+    ASSERT_EQ(elsewhere.size(), 1);
+    for (const QString& n : left + elsewhere)
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000013', tes_vte = 'O' where imm_art = ?"), {n});
+    const auto r = run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 42);
+    EXPECT_EQ(shown().at(2), QStringLiteral("LAZ : 12 produits à transférer"));
+    const UnitMap after = all_units(data(), kNoTva);
+    EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
+    for (const QString& n : left) EXPECT_EQ(after[n].front().database, "LAZ") << n.toStdString();
+    for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
 TEST_F(ZoneMove, AUnitTheZoneAlreadyHoldsIsNotWrittenTwice) {

@@ -234,9 +234,9 @@ TEST_F(ZoneChange, TheCardRefusesTheCompanysDepotsAsAClientsDepot) {
     const UnitCensus before = unit_census(inst.data());
     ASSERT_EQ(before.size(), 1);
     const std::pair<const char*, const char*> cases[] = {
-        {"001", "Le dépôt 001 est le stock principal de la société : il ne peut pas être le dépôt d'un client. "
+        {"001", "« Dépot » : le dépôt 001 est le stock principal de la société : il ne peut pas être le dépôt d'un client. "
                 "Choisissez le dépôt du client, ou 000 s'il n'en a pas."},
-        {"002", "Le dépôt 002 est le stock des retours de la société : il ne peut pas être le dépôt d'un client. "
+        {"002", "« Dépot » : le dépôt 002 est le stock des retours de la société : il ne peut pas être le dépôt d'un client. "
                 "Choisissez le dépôt du client, ou 000 s'il n'en a pas."},
     };
     for (const auto& [depot, message] : cases) {

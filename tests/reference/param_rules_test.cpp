@@ -254,7 +254,7 @@ namespace {
 // invisible character. The refusal names the box and the entry stays open; nothing is written.
 TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
     const QString rlo = QString(QChar(0x202E)), nul = QString(QChar(0)), emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
-    const QString depotForm = QStringLiteral("« Code » : le code doit comporter de 1 à 3 chiffres, sans autre caractère");
+    const QString depotForm = QStringLiteral("« Code » : le code doit comporter 3 chiffres, sans autre caractère");
     const QString listForm =
         QStringLiteral("« Code » : le code doit comporter de 1 à 3 lettres ou chiffres, sans autre caractère");
     struct Case {
@@ -272,7 +272,12 @@ TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
         {"D", "1" + nul, "Dépôt", "« Code » : le caractère invisible U+0000 n'est pas accepté."},
         {"D", "108", "Dépôt Nord" + rlo, "« Nom » : le caractère invisible U+202E n'est pas accepté."},
         {"D", "108", "Dépôt Nord", {}},
-        {"D", "7", "Dépôt sept", {}},
+        {"D", "7", "Dépôt sept", depotForm},  // "7" and "007" would be two depots
+        {"D", "07", "Dépôt sept", depotForm},
+        {"D", "007", "Dépôt sept", {}},
+        {"D", "000", "Sans dépôt", p::company_depot_message(QStringLiteral("000"))},
+        {"D", "001", "Stock", p::company_depot_message(QStringLiteral("001"))},
+        {"D", "002", "Retours", p::company_depot_message(QStringLiteral("002"))},
         {"K", "L-B", "Lots", listForm},
         {"K", "LB2", "Lots", {}},
         {"R", emoji, "Représentant", listForm},

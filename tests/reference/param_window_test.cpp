@@ -192,11 +192,11 @@ TEST_F(ParamWindow, LengthRulesOfMaterialsAndSterilisation) {
 
 TEST_F(ParamWindow, ClientAndLotDepotsShareTheirCodes) {
     company("QX");
-    row("K", "001", "Stock principal");
+    row("K", "005", "Stock Lyon");
     row("D", "002", "Clinique du Parc");
     open("DEP");
     EXPECT_TRUE(visible("DBGrid3"));
-    addCode("001", "Dépôt Lyon");
+    addCode("005", "Dépôt Lyon");
     EXPECT_EQ(msgs_.last(), "ce dépot existe déjà en dépôt de suivi de lots");
     grid("DBGrid3")->activateRow(0);  // changing 002 is allowed
     t::type_into(w_, "Txtlib", "Clinique du Parc (Lyon)");
@@ -208,7 +208,7 @@ TEST_F(ParamWindow, ClientAndLotDepotsShareTheirCodes) {
     open("DEL");
     addCode("002", "Quarantaine");
     EXPECT_EQ(msgs_.last(), "ce dépot existe déjà en dépôt client");
-    EXPECT_EQ(codes("K"), QStringList{"001"});
+    EXPECT_EQ(codes("K"), QStringList{"005"});
 }
 
 TEST_F(ParamWindow, ProtectedLotDepotsAndZones) {
@@ -619,20 +619,34 @@ TEST_F(ParamWindow, ADepotCodeIsDigitsAndTheRefusalNamesTheBox) {
     company("QX");
     row("K", "LIB", "Lots libérés");
     open("DEP");
-    for (const char* code : {"NaN", "-0", "../", "1e3"}) {
+    // Three digits: "5" and "05" would be other depots than "005".
+    for (const char* code : {"NaN", "-0", "../", "1e3", "5", "05"}) {
         SCOPED_TRACE(code);
         msgs_.clear();
         addCode(QString::fromLatin1(code), "Dépôt");
         EXPECT_EQ(msgs_.texts(),
-                  QStringList{"« Code » : le code doit comporter de 1 à 3 chiffres, sans autre caractère"});
+                  QStringList{"« Code » : le code doit comporter 3 chiffres, sans autre caractère"});
         EXPECT_TRUE(visible("Frmmaj"));
         EXPECT_EQ(QApplication::focusWidget(), t::find<QWidget>(w_, "Txtnum"));
         t::click(w_, "cmdAnnule");
     }
+    // "000" is no depot, "001" and "002" the company's main and returned stock.
+    for (const char* code : {"000", "001", "002"}) {
+        SCOPED_TRACE(code);
+        msgs_.clear();
+        addCode(QString::fromLatin1(code), "Dépôt");
+        ASSERT_EQ(msgs_.texts().size(), 1);
+        EXPECT_TRUE(msgs_.last().startsWith(QStringLiteral("« Code » : le code %1 ").arg(QString::fromLatin1(code))))
+            << msgs_.last().toStdString();
+        EXPECT_TRUE(visible("Frmmaj"));
+        t::click(w_, "cmdAnnule");
+    }
+    EXPECT_TRUE(codes("D").isEmpty());
     msgs_.clear();
     addCode("108", "Dépôt Nord");
+    addCode("005", "Dépôt Sud");
     EXPECT_TRUE(msgs_.texts().isEmpty()) << msgs_.texts().join('|').toStdString();
-    EXPECT_EQ(codes("D"), QStringList{"108"});
+    EXPECT_EQ(codes("D"), (QStringList{"108", "005"}));
 }
 
 }  // namespace

@@ -214,6 +214,7 @@ TEST_F(MenuDispatch, HandOffFieldsOfSingleEntries) {
     EXPECT_TRUE(gv().ref_sel.isEmpty());
     dispatch("mnu_cde_fou_sol");
     EXPECT_EQ(gv().typ_doc, QStringLiteral("SOL"));
+    signedAs("ADMIN");
     dispatch("int_art_kestran_B");
     EXPECT_EQ(gv().typ_int, QStringLiteral("B"));
     EXPECT_EQ(requests(), (QStringList{"QV_artges", "QV_gesfouliv", "QV_integration"}));

@@ -123,6 +123,32 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
 // zone's file in a later state keeps it there; one whose copy disagrees, and one that a third
 // file (the archive) holds, stay as they were in both places and are named. Every unit of every
 // file is counted before and after.
+// The units a client left in a depot of nobody (105) by an earlier depot change go with its
+// zone; a unit naming it in another client's depot (102) stays where it is.
+TEST_F(ZoneTools, ZoneMoveTakesTheUnitsAClientLeftInAFormerDepot) {
+    const QStringList own = enter(1, "101");
+    // Sold from depot 105 while it was the client's (the stock entry takes no unit into a depot
+    // of nobody).
+    const QStringList left = enter(2, "101");
+    const QStringList other = enter(1, "102");
+    for (const QString& n : left)
+        mondrel().execute("update strproduit set num_dep = '105', clt_dep = '000001', tes_vte = 'O' where imm_art = ?", {n});
+    for (const QString& n : other)
+        mondrel().execute("update strproduit set clt_dep = '000001', tes_vte = 'O' where imm_art = ?", {n});
+    setZone("000001", "KOD");
+    const UnitCensus before = unit_census(data());
+    messages->answer(Answer::Yes);
+    tools::QV_outils* w = openTool("00");
+    click(w, "cmdval00");
+    settle();
+    EXPECT_TRUE(closed());
+    expectIn(own + left, "produit_KOD.mdb");
+    expectIn(other, "mondrel.mdb");
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.doubled().isEmpty()) << after.doubled().join(',').toStdString();
+}
+
 TEST_F(ZoneTools, ZoneMoveOverTheZonesDepotsWithItsNeighbours) {
     const QStringList d101 = enter(6, "101");
     // A unit left without depot ("000" is no depot: nothing is entered there).
