@@ -1,5 +1,7 @@
 #include "accounting/trsfac_copy.h"
 
+#include "data/installation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,9 +18,13 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
     }
     QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
     line.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (line.isEmpty() && problem)
-        *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
-    return line;
+    if (line.isEmpty()) {
+        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
+        return line;
+    }
+    // A folder of the installation is written relative to it: a copied installation hands its
+    // files to its own folder.
+    return data::startup_folder(programFolder, line);
 }
 
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem) {

@@ -40,7 +40,7 @@ QString end_message(const QString& kind, int count) {
 void show_result(const RunResult& r, QWidget* owner) {
     ui::RunReport report(r.message);
     for (const auto& [table, rows] : r.written) report.wrote(table, rows);
-    if (r.ok && !r.headerPassed.isEmpty()) report.skip(r.headerPassed);
+    if (r.ok && !r.headerPassed.isEmpty()) report.header(r.headerPassed);
     for (const QString& n : r.notices) {
         if (r.ok) report.skip(n);
         else report.refuse(n);

@@ -4,6 +4,7 @@
 #include "platform/ui/dates.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace kv::integration {
 
@@ -17,6 +18,13 @@ bool already_integrated(const db::Database& db, const QString& kind, const QByte
     if (r.eof()) return false;
     *when = QStringLiteral("le %1 par %2").arg(r.text(QStringLiteral("integ_date")), r.text(QStringLiteral("integ_user")));
     return true;
+}
+
+// The number of fields of a line of each kind's file: a last line cut short of them is refused.
+int layout_fields(const QString& kind) {
+    static const QHash<QString, int> fields{{"1", 7}, {"2", 6}, {"3", 7}, {"6", 7}, {"C", 9},
+                                            {"5", 13}, {"A", 13}, {"0", 8}, {"9", 6}};
+    return fields.value(kind, 0);
 }
 
 }  // namespace
@@ -44,7 +52,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
     const KindInfo* info = find_kind(kind);
     IntegrationFile file;
     if (info && info->readsFile) {
-        file = read_integration_file(c.filePath, true);
+        file = read_integration_file(c.filePath, true, layout_fields(kind));
         if (!file.ok()) {
             run.out.message = file.error;
             return run.out;

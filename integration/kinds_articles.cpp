@@ -1,4 +1,5 @@
 #include "integration/kind_run.h"
+#include "data/installation.h"
 #include "data/settings.h"
 #include "shell/signin.h"
 #include <QDir>
@@ -321,7 +322,10 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
             if (field(f, 11) == QLatin1String("0") || field(f, 11).isEmpty()) return;
             const QString key = db::nocase_key(line->ref);
             const auto a = articles.constFind(key);
-            if (a == articles.constEnd()) return;
+            if (a == articles.constEnd()) {
+                run.out.notices << line_head(c.filePath, l.number) + QStringLiteral("référence inconnue ") + line->ref;
+                return;
+            }
             const double rate = a->at(1).toString() == QLatin1String("2") ? 20 : 5.5;
             const double price = price_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
             Row prices;
@@ -487,7 +491,7 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
              r.moveNext())
             folders << r.text(QStringLiteral("soc_chemin")).trimmed();
     } else if (const auto line = shell::read_first_line(QDir(programFolder).filePath(QStringLiteral("chemin_data.txt")))) {
-        folders << *line;
+        folders << data::startup_folder(programFolder, *line);
     }
     bool listed = false;
     for (const QString& f : folders) {

@@ -13,7 +13,7 @@ RunResult grille_step1(const db::Database& grille, const QString& filePath, cons
         out.message = kNoRight;
         return out;
     }
-    const IntegrationFile file = read_integration_file(filePath, false);
+    const IntegrationFile file = read_integration_file(filePath, false, 7);
     if (!file.ok()) {
         out.message = file.error;
         return out;

@@ -14,15 +14,17 @@ namespace kv::integration {
 namespace {
 
 // The first of `count` registration numbers after the highest of `prefix` in every product
-// database of the company; the run is refused when the month's sequence cannot hold them.
-qlonglong allocate_or_refuse(const Run& run, const QString& prefix, int count) {
+// database of the company; the run is refused when the prefix's numbers cannot hold them.
+qlonglong allocate_or_refuse(const Run& run, const QString& prefix, const QString& date, int count) {
     const std::optional<QString> first = products::allocate_registration(
         products::company_product_databases(run.c.mondrel, run.c.dataFolder), prefix, count);
     if (!first)
-        run.refuse(QStringLiteral("les numéros d'immatriculation %1 ne suffisent pas pour %2 produits (séquence "
-                                  "du mois limitée à 9999, ou numéros déjà pris)")
+        run.refuse(QStringLiteral("les numéros d'immatriculation %1 ne suffisent pas pour %2 produits : les produits "
+                                  "repris sont tous datés du %3, et la société n'a que 9999 numéros de ce préfixe pour "
+                                  "toutes ses bases de produits, ceux déjà pris compris")
                        .arg(prefix)
-                       .arg(count));
+                       .arg(count)
+                       .arg(date));
     return first->toLongLong();
 }
 
@@ -99,7 +101,7 @@ void make_units(Run& run, const Takeover& t, const QString& madeBy, const QVecto
     }
     if (total == 0) return;
     const QHash<QString, UnitArticle> articles = unit_articles(run.c.mondrel, references);
-    qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), total);
+    qlonglong number = allocate_or_refuse(run, products::registration_prefix(t.date), t.date, total);
     // The checks give way to the count of the units made.
     ui::Progress& made = run.count(kUnitsProgress, total);
     const QString day = run.c.today.toString(QStringLiteral("yyyyMMdd"));
@@ -294,7 +296,7 @@ RunResult integ_stock_fichier(const RunContext& c, const QString& kind) {
             const QString ref = stock_reference(p, field(f, 1));
             run.names(QStringLiteral("référence"), ref);
             if (!articles.contains(db::nocase_key(ref))) {
-                run.out.notices << QStringLiteral("référence inconnue ") + ref;
+                run.out.notices << line_head(c.filePath, l.number) + QStringLiteral("référence inconnue ") + ref;
                 unknown = true;
                 return;
             }

@@ -226,9 +226,12 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(bytes(mondrelPath()), before) << b.kind << " " << b.content.constData();
     }
     EXPECT_EQ(dump(mondrelPath()), beforeDump);
-    // The unknown references are each named before the refusal.
+    // The unknown references are each named, with their line, before the refusal.
     const auto unknown = run("3", file("bad.csv", cases[1].content));
-    EXPECT_EQ(unknown.notices, (QStringList{"référence inconnue INCONNUE", "référence inconnue AUTRE"}));
+    ASSERT_EQ(unknown.notices.size(), 2);
+    EXPECT_TRUE(unknown.notices[0].startsWith("Ligne ")) << unknown.notices[0].toStdString();
+    EXPECT_TRUE(unknown.notices[0].endsWith(" du fichier « bad.csv » : référence inconnue INCONNUE")) << unknown.notices[0].toStdString();
+    EXPECT_TRUE(unknown.notices[1].endsWith(" du fichier « bad.csv » : référence inconnue AUTRE")) << unknown.notices[1].toStdString();
 }
 
 TEST_F(Stock, AUserWithoutTheAdministratorRightIsRefused) {
