@@ -86,6 +86,17 @@ QString startup_folder(const QString& programFolder, const QString& line) {
     return folder;
 }
 
+QString shown_path(const QString& programFolder, const QString& path) {
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(path));
+    if (!programFolder.isEmpty() && target.startsWith(program + QLatin1Char('/'))) {
+        QString inside = target.mid(program.size() + 1);
+        if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) inside += QLatin1Char('/');
+        return QDir::toNativeSeparators(inside);
+    }
+    return QDir::toNativeSeparators(path);
+}
+
 QString read_startup_line(const QString& programFolder, const QString& file, QString* problem) {
     QFile f(QDir(programFolder).filePath(file));
     const auto refuse = [&](const QString& why) {

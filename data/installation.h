@@ -45,6 +45,11 @@ QString startup_folder_line(const QString& programFolder, const QString& folder)
 // it stands.
 QString startup_folder(const QString& programFolder, const QString& line);
 
+// A file or folder as a message names it: inside the installation, from the installation
+// ("donnees/", "utilisateurs/admin/lpp.csv"), so that no machine path is shown; elsewhere as it
+// stands, with the system's separators.
+QString shown_path(const QString& programFolder, const QString& path);
+
 // The first line of a start-up file of the program folder, trimmed. Empty with `problem` set (in
 // French, naming the file) when the file is missing, empty, or holds something that cannot be a
 // folder (bytes that are no text, control characters).
