@@ -49,7 +49,8 @@ TEST_F(Readers, EveryToolTakesAndRefusesTheSameFiles) {
         QString written;                   // what the report names after the good line
     };
     const std::vector<Tool> tools = {
-        {"05", tools::setting_key::LabelFile, "reference;libelle;libelle 2\r\n", "P01;NOUVEAU;SECOND",
+        // Tool 05's file has no line of titles: its lines are all labels.
+        {"05", tools::setting_key::LabelFile, "", "P01;NOUVEAU;SECOND",
          "ZZZ-UNKNOWN;AUTRE;AUTRE", "strarticle (mondrel.mdb) : 1"},
         {"10", tools::setting_key::ExtractionFile, "ref;libelle;fam;tva;prix;vte;ach;x\r\n",
          "P01;LIBELLE;FAM;2;33;oui;oui;x", "ZZZ-UNKNOWN;LIBELLE;FAM;2;33;oui;oui;x", "strarticle (mondrel.mdb) : 1"},
@@ -68,6 +69,8 @@ TEST_F(Readers, EveryToolTakesAndRefusesTheSameFiles) {
             bool asked;  // the report offers to save its list of lines
         };
         const QByteArray cutLine = t.good.left(t.good.indexOf(';'));
+        const int first = t.header.isEmpty() ? 1 : 2;  // the first line after the titles
+        const auto line = [&](int n) { return QStringLiteral("Ligne %1 du fichier ").arg(n) + name; };
         QByteArray commas = t.good;
         commas.replace(';', ',');
         const std::vector<Case> cases = {
@@ -75,9 +78,9 @@ TEST_F(Readers, EveryToolTakesAndRefusesTheSameFiles) {
             {"header only", t.header, false, {}, false},
             {"empty", "", false, {"Le fichier " + name + " est vide : rien n'a été intégré"}, false},
             {"cut last line", t.header + t.good + "\r\n" + cutLine, false,
-             {"Ligne 3 du fichier " + name + " : la dernière ligne est incomplète"}, false},
+             {line(first + 1) + " : la dernière ligne est incomplète"}, false},
             {"unknown key first", t.header + t.unknown + "\r\n" + t.good + "\r\n", true,
-             {"Ligne 2 du fichier " + name, t.written}, true},
+             {line(first), t.written}, true},
             {"\";\" header over \",\" lines", t.header + commas + "\r\n", false,
              {"n'est pas séparé par des « ; »", "des « , »"}, false},
         };
