@@ -23,8 +23,10 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
         return line;
     }
     // A folder of the installation is written relative to it: a copied installation hands its
-    // files to its own folder.
-    return data::startup_folder(programFolder, line);
+    // files to its own folder. An absolute one is taken as written.
+    if (QDir::isRelativePath(line) && !(line.size() >= 2 && line.at(1) == QLatin1Char(':')))
+        return data::startup_folder(programFolder, line);
+    return line;
 }
 
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem) {

@@ -249,3 +249,21 @@ TEST_F(Stock, AUserWithoutTheAdministratorRightIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The units of a takeover all carry its fixed date: the company has 9,999 registration numbers
+// of that prefix over all its product databases, and the refusal says so, nothing written.
+TEST_F(Stock, TheRegistrationCeilingIsNamedForWhatItIs) {
+    ASSERT_TRUE(run("3", file("first.csv", "h\nPTH-01;001;x;l1;06/2017;9998;1\n")).ok);
+    const QString before = dump(mondrelPath());
+    const auto r = run("3", file("second.csv", "h\nPTH-01;001;x;l2;06/2017;2;1\n"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("les numéros d'immatriculation 1502 ne suffisent pas pour 2 produits")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("datés du 01/02/2015")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("9999 numéros de ce préfixe pour toutes ses bases de produits")) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains("séquence du mois")) << r.message.toStdString();
+    EXPECT_EQ(dump(mondrelPath()), before);
+}
+
+}  // namespace
