@@ -1,5 +1,7 @@
 #include "accounting/trsfac_copy.h"
 
+#include "data/installation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +18,14 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
     }
     QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
     line.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (line.isEmpty() && problem)
-        *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
+    if (line.isEmpty()) {
+        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
+        return line;
+    }
+    // A folder of the installation is written relative to it: a copied installation hands its
+    // files to its own folder. An absolute one is taken as written.
+    if (QDir::isRelativePath(line) && !(line.size() >= 2 && line.at(1) == QLatin1Char(':')))
+        return data::startup_folder(programFolder, line);
     return line;
 }
 

@@ -11,7 +11,8 @@ namespace kv::accounting {
 inline constexpr const char* kRemovableDiskSetting = "comptabilite/disque_amovible";
 
 // The folder named by "chemin_compta.txt" beside the program: its first line, blanks around it
-// removed (a Windows folder keeps its meaning with "/" in place of "\"). Empty with a French
+// removed (a Windows folder keeps its meaning with "/" in place of "\"), a relative line read
+// from the program folder, with its trailing separator. Empty with a French
 // description in *problem when the file is missing or its first line is empty.
 QString accounting_folder(const QString& programFolder, QString* problem = nullptr);
 

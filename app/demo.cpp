@@ -100,7 +100,9 @@ QString create_demo(const QString& folder) {
         const QString accounts = QDir(paths.program).filePath(QStringLiteral("comptabilite"));
         QDir().mkpath(accounts);
         QFile f(QDir(paths.program).filePath(QStringLiteral("chemin_compta.txt")));
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write((accounts + QStringLiteral("/\r\n")).toUtf8());
+        // Relative to the installation, as its other folders: a copy hands its files to its own.
+        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            f.write((data::startup_folder_line(paths.program, accounts) + QStringLiteral("\r\n")).toUtf8());
     }
     // The exchange folder of the delivery-note movement files ("CHEMIN.BL"), where the
     // supplier-delivery import looks for the files a partner sends.

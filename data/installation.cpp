@@ -3,6 +3,7 @@
 #include "data/numbering.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "data/text_file.h"
 #include "platform/secret/password.h"
 
 #include <QDate>
@@ -66,6 +67,81 @@ InstallationPaths installation_paths(const QString& programFolder) {
                              program + QStringLiteral("/utilisateurs/")};
 }
 
+QString startup_folder_line(const QString& programFolder, const QString& folder) {
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(folder));
+    if (target == program) return QStringLiteral("./");
+    if (target.startsWith(program + QLatin1Char('/'))) return target.mid(program.size() + 1) + QLatin1Char('/');
+    return target + QLatin1Char('/');
+}
+
+QString startup_folder(const QString& programFolder, const QString& line) {
+    const QString text = line.trimmed();
+    const QString slashed = QString(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool driveLetter = slashed.size() >= 2 && slashed.at(1) == QLatin1Char(':') && slashed.at(0).isLetter();
+    QString folder = text;
+    if (!QDir::isAbsolutePath(slashed) && !driveLetter)
+        folder = QDir::cleanPath(QDir(programFolder).absoluteFilePath(slashed));
+    if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString shown_path(const QString& programFolder, const QString& path) {
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(path));
+    if (!programFolder.isEmpty() && target.startsWith(program + QLatin1Char('/'))) {
+        QString inside = target.mid(program.size() + 1);
+        if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) inside += QLatin1Char('/');
+        return QDir::toNativeSeparators(inside);
+    }
+    return QDir::toNativeSeparators(path);
+}
+
+QString read_startup_line(const QString& programFolder, const QString& file, QString* problem) {
+    QFile f(QDir(programFolder).filePath(file));
+    const auto refuse = [&](const QString& why) {
+        if (problem) *problem = QStringLiteral("Le fichier « %1 » du dossier du programme %2.").arg(file, why);
+        return QString();
+    };
+    if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("est absent : le dossier qu'il nomme est inconnu"));
+    // One line names one folder: a first line longer than any path is no such line.
+    const QByteArray bytes = f.readLine(4096);
+    const TextLines text = decode_text_lines(bytes, file);
+    const QString line = text.lines.value(0).trimmed();
+    if (!text.error.isEmpty() || control_character(line) || line.contains(QChar::ReplacementCharacter) ||
+        (bytes.size() >= 4095 && !bytes.endsWith('\n')))
+        return refuse(QStringLiteral("est endommagé : sa première ligne n'est pas un nom de dossier"));
+    if (line.isEmpty()) return refuse(QStringLiteral("est vide : le dossier qu'il nomme est inconnu"));
+    return line;
+}
+
+QString company_folder_refusal(const QString& dataFolder, const QString& named) {
+    if (!QFileInfo(dataFolder).isDir())
+        return QStringLiteral("Le dossier des données « %1 », n'existe pas : la société n'est pas ouverte.").arg(named);
+    static const QByteArray kHeader("SQLite format 3", 16);
+    for (const auto& schema : registry().databases()) {
+        if (schema.location != Location::DataFolder) continue;
+        const QFileInfo file(QDir(dataFolder).filePath(schema.file));
+        const bool needed = schema.file == QLatin1String("mondrel.mdb") || schema.file == QLatin1String("droits_users.mdb");
+        if (!file.exists()) {
+            if (!needed) continue;
+            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas ouverte.")
+                .arg(schema.file, named);
+        }
+        // An empty file is a database without tables to the engine: one of the two every opening
+        // reads cannot be, the others get their tables from the upgrade.
+        if (file.size() == 0 && !needed) continue;
+        QFile f(file.filePath());
+        const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+        if (head != kHeader)
+            return QStringLiteral("La base « %1 » du dossier des données « %2 » est endommagée (%3) : la société n'est pas "
+                                  "ouverte. Remettez-la en place depuis une sauvegarde.")
+                .arg(schema.file, named,
+                     file.size() == 0 ? QStringLiteral("fichier vide") : QStringLiteral("ce n'est pas un fichier de base"));
+    }
+    return {};
+}
+
 InstallationPaths create_installation(const QString& folder, const CompanyOptions& company,
                                       const InstallSecrets& secrets) {
     const InstallationPaths paths = installation_paths(folder);
@@ -75,8 +151,8 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
     make_folder(paths.data);
     make_folder(paths.users);
 
-    write_first_line(QDir(paths.program).filePath("chemin_data.txt"), paths.data);
-    write_first_line(QDir(paths.program).filePath("chemin_user.txt"), paths.users);
+    write_first_line(QDir(paths.program).filePath("chemin_data.txt"), startup_folder_line(paths.program, paths.data));
+    write_first_line(QDir(paths.program).filePath("chemin_user.txt"), startup_folder_line(paths.program, paths.users));
 
     // The access value is compared upper-cased and trimmed; the master password exactly.
     set_setting(paths.program, key::AccessValueHash, access_value_hash(secrets.accessValue));

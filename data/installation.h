@@ -35,6 +35,31 @@ struct InstallSecrets {
 
 InstallationPaths installation_paths(const QString& programFolder);
 
+// The start-up files ("chemin_data.txt", "chemin_user.txt", "chemin_compta.txt") name a folder
+// that lies inside the installation relative to the program folder ("donnees/"), so that a
+// copied installation works on its own folders and a moved one still finds them; a folder
+// outside it (a data folder shared between installations) is written as it is.
+QString startup_folder_line(const QString& programFolder, const QString& folder);
+// The folder a line of a start-up file names, with its trailing separator: a relative line is
+// read from the program folder, an absolute one (a drive letter or a server path included) as
+// it stands.
+QString startup_folder(const QString& programFolder, const QString& line);
+
+// A file or folder as a message names it: inside the installation, from the installation
+// ("donnees/", "utilisateurs/admin/lpp.csv"), so that no machine path is shown; elsewhere as it
+// stands, with the system's separators.
+QString shown_path(const QString& programFolder, const QString& path);
+
+// The first line of a start-up file of the program folder, trimmed. Empty with `problem` set (in
+// French, naming the file) when the file is missing, empty, or holds something that cannot be a
+// folder (bytes that are no text, control characters).
+QString read_startup_line(const QString& programFolder, const QString& file, QString* problem);
+
+// Why the company of a data folder cannot be opened as it stands (in French, naming the file
+// and the folder as `named` gives it), "" when it can: the folder is missing, or one of its
+// databases is absent or damaged (empty, or not a database file).
+QString company_folder_refusal(const QString& dataFolder, const QString& named);
+
 // Creates a new installation in FOLDER (refused when FOLDER already holds one) with the
 // company databases, the built-in profiles and rights, and one administrator account
 // ("admin", profile "ADMIN", abbreviation "ADM", folder "admin") whose password is the

@@ -2,6 +2,7 @@
 
 #include "platform/ui/typed_text.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -118,14 +119,32 @@ QString file_line_head(const QString& fileName, int line) {
 QString semicolon_file_refusal(const QStringList& lines, const QString& fileName) {
     QString first;
     bool comma = false, tab = false;
-    for (const QString& line : lines) {
+    // A first line cut at ";" over lines cut at another separator (a header typed by hand over
+    // a spreadsheet's lines) is such a file too: its lines are looked at after the first.
+    qsizetype from = 0;
+    while (from < lines.size() && lines.at(from).trimmed().isEmpty()) ++from;
+    const bool header = from < lines.size() && lines.at(from).contains(QLatin1Char(';'));
+    bool after = false;
+    for (qsizetype i = header ? from + 1 : from; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
         if (line.trimmed().isEmpty()) continue;
         if (line.contains(QLatin1Char(';'))) return {};
+        after = true;
         if (first.isEmpty()) first = line.trimmed();
         comma = comma || line.contains(QLatin1Char(','));
         tab = tab || line.contains(QLatin1Char('\t'));
     }
-    if (!comma && !tab) return {};
+    if (!after || (!comma && !tab)) return {};
+    if (header) {
+        const qsizetype kShown = 80;
+        QString shown = first;
+        shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral("…");
+        return QStringLiteral("Le fichier « %1 » n'est pas séparé par des « ; » : sa ligne de titres l'est, mais ses lignes "
+                              "sont séparées par %2 ; la première après les titres est « %3 »")
+            .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
+                 shown);
+    }
     // The first line is shown as the operator would recognise it, cut if it is long.
     const qsizetype kShown = 80;
     QString shown = first;
@@ -135,6 +154,63 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
                           "sa première ligne est « %3 »")
         .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
              shown);
+}
+
+TakenFile read_taken_file(const QString& path, int fields) {
+    QFile f(path);
+    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+        TakenFile out;
+        out.error = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert").arg(QFileInfo(path).fileName());
+        return out;
+    }
+    return read_taken_bytes(f.readAll(), path, fields);
+}
+
+TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields) {
+    TakenFile out;
+    out.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    if (bytes.isEmpty()) {
+        out.error = QStringLiteral("Le fichier « %1 » est vide").arg(QFileInfo(name).fileName());
+        out.empty = true;
+        return out;
+    }
+    TextLines decoded = decode_text_lines(bytes, name);
+    if (!decoded.error.isEmpty()) {
+        out.error = decoded.error;
+        return out;
+    }
+    // The lines hold the text now: the bytes go at once, since a large file would otherwise
+    // stand in memory twice.
+    const char lastByte = bytes.back();
+    bytes = QByteArray();
+    // A lone CR ends a line too.
+    for (QString& l : decoded.lines) {
+        if (!l.contains(QLatin1Char('\r'))) {
+            out.lines << std::move(l);
+            continue;
+        }
+        QStringList parts = l.split(QLatin1Char('\r'));
+        if (l.endsWith(QLatin1Char('\r'))) parts.removeLast();
+        out.lines << parts;
+    }
+    // A last line without its line end and with fewer fields than the layout, or than the line
+    // before it, was cut in the middle.
+    if (lastByte != '\n' && lastByte != '\r' && !out.lines.isEmpty()) {
+        const qsizetype last = out.lines.back().count(QLatin1Char(';'));
+        const bool shorter = last + 1 < fields ||
+                             (out.lines.size() >= 2 && last < out.lines.at(out.lines.size() - 2).count(QLatin1Char(';')));
+        if (shorter && !out.lines.back().trimmed().isEmpty()) {
+            out.error = file_line_head(name, static_cast<int>(out.lines.size())) +
+                        QStringLiteral("la dernière ligne est incomplète (fichier tronqué)");
+            out.lines.clear();
+            return out;
+        }
+    }
+    if (const QString refusal = semicolon_file_refusal(out.lines, name); !refusal.isEmpty()) {
+        out.error = refusal;
+        out.lines.clear();
+    }
+    return out;
 }
 
 QString header_line_passed(const QString& fileName, const QString& header) {

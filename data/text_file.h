@@ -46,6 +46,23 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
 // "Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »".
 QString header_line_passed(const QString& fileName, const QString& header);
 
+// A ";"-separated file the program takes in (integration kinds, tool files, the LPP tariff),
+// read whole and checked as every reader checks it, so that a malformed file is refused the
+// same way wherever it is given. `fields` is the layout's number of fields.
+struct TakenFile {
+    QStringList lines;  // without their line ends (CR LF, LF or a lone CR)
+    QString error;      // French, naming the file (and the line), without the run's closing words
+    QByteArray digest;  // SHA-256 of the file's bytes
+    bool empty = false; // the file holds no byte: every run says so in the same words
+    bool ok() const { return error.isEmpty(); }
+};
+// Refused: a file that cannot be opened, an empty one, a byte that is no character, a last line
+// cut short (no line end, and fewer fields than the layout or than the line before it, as a
+// copy interrupted in mid-line leaves it), a file whose lines are not cut at ";".
+TakenFile read_taken_file(const QString& path, int fields);
+inline const QString kNothingTaken = QStringLiteral(" : rien n'a été intégré");
+TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields);
+
 // The number of lines of a file that hold something other than blanks, counted without
 // reading the file into memory; nothing when the file cannot be opened.
 std::optional<qint64> count_filled_lines(const QString& path);

@@ -3,17 +3,10 @@
 #include "data/text_file.h"
 #include "platform/ui/numbers.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 
 namespace kv::integration {
-
-namespace {
-
-QString shown_name(const QString& name) { return QFileInfo(name).fileName(); }
-
-}  // namespace
 
 QString line_head(const QString& fileName, int line) { return data::file_line_head(fileName, line); }
 
@@ -24,58 +17,25 @@ QString trim_spaces(const QString& text) {
     return text.mid(b, e - b);
 }
 
-IntegrationFile read_integration_file(const QString& path, bool skipHeader) {
+IntegrationFile read_integration_file(const QString& path, bool skipHeader, int fields) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         IntegrationFile out;
-        out.error = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert").arg(path);
+        out.error = QStringLiteral("Le fichier « %1 » ne peut pas être ouvert : rien n'a été intégré").arg(QFileInfo(path).fileName());
         return out;
     }
-    return read_integration_bytes(f.readAll(), path, skipHeader);
+    return read_integration_bytes(f.readAll(), path, skipHeader, fields);
 }
 
-IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader) {
+IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader, int fields) {
     IntegrationFile out;
-    out.digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-    if (bytes.isEmpty()) {
-        out.error = QStringLiteral("Le fichier « %1 » est vide : rien n'a été intégré").arg(shown_name(name));
+    data::TakenFile file = data::read_taken_bytes(std::move(bytes), name, fields);
+    out.digest = file.digest;
+    if (!file.ok()) {
+        out.error = file.error + QStringLiteral(" : rien n'a été intégré");
         return out;
     }
-    const data::TextLines decoded = data::decode_text_lines(bytes, name);
-    if (!decoded.error.isEmpty()) {
-        out.error = decoded.error + QStringLiteral(" : rien n'a été intégré");
-        return out;
-    }
-    // The lines hold the text now: the bytes go at once, not at the end of the reading, since
-    // a large file would otherwise stand in memory twice.
-    const char lastByte = bytes.back();
-    bytes = QByteArray();
-    // A lone CR ends a line too.
-    QStringList lines;
-    for (const QString& l : decoded.lines) {
-        if (!l.contains(QLatin1Char('\r'))) {
-            lines << l;
-            continue;
-        }
-        QStringList parts = l.split(QLatin1Char('\r'));
-        if (l.endsWith(QLatin1Char('\r'))) parts.removeLast();
-        lines << parts;
-    }
-    // A last line without its line end and with fewer separators than the line before it was
-    // cut in the middle.
-    if (lastByte != '\n' && lastByte != '\r' && lines.size() >= 2) {
-        const QString& last = lines.back();
-        const QString& before = lines.at(lines.size() - 2);
-        if (last.count(QLatin1Char(';')) < before.count(QLatin1Char(';'))) {
-            out.error = line_head(name, static_cast<int>(lines.size())) +
-                        QStringLiteral("la dernière ligne est incomplète (fichier tronqué) : rien n'a été intégré");
-            return out;
-        }
-    }
-    if (const QString refusal = data::semicolon_file_refusal(lines, name); !refusal.isEmpty()) {
-        out.error = refusal + QStringLiteral(" : rien n'a été intégré");
-        return out;
-    }
+    const QStringList& lines = file.lines;
     for (int i = 0; i < lines.size(); ++i) {
         if (i == 0 && skipHeader) {
             out.header = trim_spaces(lines.at(0));

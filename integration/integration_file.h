@@ -29,16 +29,14 @@ struct IntegrationFile {
     bool ok() const { return error.isEmpty(); }
 };
 
-// Reads a whole file. Windows-1252 unless it starts with a UTF-8 byte-order mark or is valid
-// UTF-8 with bytes above 127. A line ends at CR LF, LF or a lone CR. Refused (error set): a
-// file that cannot be opened, an empty file, a byte that is no character, a file holding only
-// blank lines where data is expected, and a last line cut short (no line end and fewer
-// separators than the line before it, as a copy interrupted in mid-line leaves it), and a data
-// line holding a control or invisible character (data::control_character).
-IntegrationFile read_integration_file(const QString& path, bool skipHeader);
+// Reads a whole file through the reader of every file the program takes in
+// (data::read_taken_file, `fields` the kind's layout): the character sets, the line ends and the
+// refusals of an empty, unreadable or cut file are the same as everywhere; a data line holding a
+// control or invisible character (data::control_character) is refused too.
+IntegrationFile read_integration_file(const QString& path, bool skipHeader, int fields = 0);
 
 // The same on bytes already read (`name` names the file in the messages).
-IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader);
+IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bool skipHeader, int fields = 0);
 
 // Fields 1..n of a line (index 0 is field 1) by the rule above, with `closing` (1..n) as the
 // closing field.

@@ -1,5 +1,7 @@
 #include "integration/migration_phases.h"
 
+#include "data/installation.h"
+
 #include "data/schema.h"
 #include "data/unit_moves.h"
 #include "data/upkeep.h"
@@ -423,12 +425,12 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         if (phase == QLatin1String("2") && !QFileInfo::exists(exchangePath)) {
             ui::inform(QStringLiteral("La base d'échange %1 n'existe pas (déjà reprise, ou phase 1 non faite) : aucun client "
                                       "n'a été ajouté.")
-                           .arg(native(exchangePath)));
+                           .arg(data::shown_path(request.context.programFolder, exchangePath)));
             return out;
         }
         if (!ui::ask_yes_no(QStringLiteral("Migration %1, phase %2 : %3, dans le dossier %4.\n\nContinuer ?")
                                 .arg(kMigrationCompany, phase, migration_phase_summary(phase, request.context),
-                                     native(request.context.dataFolder))))
+                                     data::shown_path(request.context.programFolder, request.context.dataFolder))))
             return out;
         if (phase == QLatin1String("1")) {
             // A workstation may have opened the company while the question waited.

@@ -124,14 +124,35 @@ bool list_browse(db::Recordset& cursor, Browse how) {
     return !cursor.bof() && !cursor.eof();
 }
 
-QString text_refusal(const QString& box, const QString& text) {
+namespace {
+
+// A pictograph (emoji and the symbols that draw as one, their variation selector): a label is
+// printed on documents and labels whose fonts have none, and searched by what was typed.
+bool pictograph(char32_t c) {
+    return c >= 0x1F000 || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) || c == 0xFE0F;
+}
+
+QString hidden_refusal(const QString& box, const QString& text) {
     const int at = ui::hidden_character_at(text);
     if (at < 0) return {};
     return QStringLiteral("« %1 » : le caractère invisible %2 n'est pas accepté.").arg(box, ui::character_code(text.at(at)));
 }
 
+}  // namespace
+
+QString text_refusal(const QString& box, const QString& text) {
+    if (QString hidden = hidden_refusal(box, text); !hidden.isEmpty()) return hidden;
+    for (const char32_t c : text.toUcs4())
+        if (pictograph(c))
+            return QStringLiteral("« %1 » : le symbole « %2 » (U+%3) n'est pas accepté : les libellés et les codes "
+                                  "s'écrivent en lettres, chiffres et signes de ponctuation.")
+                .arg(box, QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return {};
+}
+
 QString code_refusal(const QString& box, const QString& code, const CodeForm& form) {
-    if (QString hidden = text_refusal(box, code); !hidden.isEmpty()) return hidden;
+    // A code's form refuses pictographs with the rest: only the invisible ones are named apart.
+    if (QString hidden = hidden_refusal(box, code); !hidden.isEmpty()) return hidden;
     bool formed = code.size() >= form.minLength && code.size() <= form.maxLength;
     bool anyFilled = false;
     for (const QChar c : code) {

@@ -89,7 +89,8 @@ struct CodeForm {
 // control character (the one check every typed box makes), then a character outside its form
 // or a length outside its bounds. The message names the box.
 QString code_refusal(const QString& box, const QString& code, const CodeForm& form);
-// The same first check for any other text of a card (a label).
+// The same first check for any other text of a card (a label); a pictograph (emoji) is refused
+// there too.
 QString text_refusal(const QString& box, const QString& text);
 
 }  // namespace kv::reference

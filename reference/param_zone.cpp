@@ -1,6 +1,8 @@
 #include "reference/param_zone.h"
 
+#include "data/installation.h"
 #include "data/numbering.h"
+#include "shell/QV_variable.h"
 #include "platform/ui/messages.h"
 
 #include <QDir>
@@ -51,7 +53,7 @@ ZoneCopy copy_zone_files(const QString& dataFolder, const QString& userFolder, c
         if (source.isEmpty() || !QFileInfo::exists(source)) {
             r.failed << f.targetName;
             r.details << QStringLiteral("%1 : modèle %2 absent du dossier %3")
-                             .arg(f.targetName, f.templateName, QDir::toNativeSeparators(userFolder));
+                             .arg(f.targetName, f.templateName, data::shown_path(gv().chemin_app, userFolder));
             continue;
         }
         // QFile::copy never replaces an existing file.
@@ -87,8 +89,9 @@ QString zone_report(const ZoneCopy& copy) {
 
 bool create_zone_databases(const QString& dataFolder, const QString& userFolder, const QString& zone) {
     if (missing_zone_files(dataFolder, zone).isEmpty()) return true;
+    // The file is named from the installation: the machine's own path is no one's business.
     ui::inform(QStringLiteral("creation des bases spécifiques à la zone : ") +
-               path_inside(dataFolder, zone_files(zone).front().targetName));
+               data::shown_path(gv().chemin_app, path_inside(dataFolder, zone_files(zone).front().targetName)));
     const ZoneCopy copy = copy_zone_files(dataFolder, userFolder, zone);
     if (copy.failed.isEmpty()) return true;
     ui::inform(zone_report(copy));

@@ -1,5 +1,6 @@
 #include "shell/QV_menu.h"
 
+#include "data/installation.h"
 #include "data/upgrade.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
@@ -151,28 +152,38 @@ void QV_menu::load() {
     g.chemin_app = programFolder_;
 
     const QDir program(programFolder_);
-    const auto dataLine = read_first_line(program.filePath(QStringLiteral("chemin_data.txt")));
-    if (!dataLine) {
-        fail(QStringLiteral("Le fichier « chemin_data.txt » est absent ou vide dans le dossier du "
-                            "programme :\r\n%1\r\nLe dossier des données de la société est inconnu.")
-                 .arg(programFolder_));
+    // Each start-up file names its folder relative to the installation or as an absolute path;
+    // a damaged file, or a folder it names that is not there, is said before anything is opened.
+    QString problem;
+    const QString dataLine = data::read_startup_line(programFolder_, QStringLiteral("chemin_data.txt"), &problem);
+    if (dataLine.isEmpty()) {
+        fail(problem + QStringLiteral("\r\nLe dossier des données de la société est inconnu."));
         return;
     }
-    const auto userLine = read_first_line(program.filePath(QStringLiteral("chemin_user.txt")));
-    if (!userLine) {
-        fail(QStringLiteral("Le fichier « chemin_user.txt » est absent ou vide dans le dossier du "
-                            "programme :\r\n%1\r\nLe dossier des utilisateurs est inconnu.")
-                 .arg(programFolder_));
+    const QString userLine = data::read_startup_line(programFolder_, QStringLiteral("chemin_user.txt"), &problem);
+    if (userLine.isEmpty()) {
+        fail(problem + QStringLiteral("\r\nLe dossier des utilisateurs est inconnu."));
         return;
     }
-    g.chemin_data = as_folder(*dataLine);
-    g.chemin_user = as_folder(*userLine);
+    g.chemin_data = data::startup_folder(programFolder_, dataLine);
+    dataNamed_ = QStringLiteral("%1 », nommé par le fichier « chemin_data.txt").arg(dataLine);
+    g.chemin_user = data::startup_folder(programFolder_, userLine);
     g.racine_user = g.chemin_user;
-    // The program folder holds databases every workstation writes: checked before any is read.
-    const QString lockless = db::lockless_share_refusal(programFolder_, db::SharedFolder::Program);
-    if (!lockless.isEmpty()) {
-        fail(lockless);
+    if (!QFileInfo(g.racine_user).isDir()) {
+        fail(QStringLiteral("Le dossier des utilisateurs « %1 », nommé par le fichier « chemin_user.txt », n'existe pas : "
+                            "le programme ne démarre pas.")
+                 .arg(userLine));
         return;
+    }
+    // The program folder holds databases every workstation writes: checked before any is read.
+    // So does the root of the user folders (each user's work databases and zone files).
+    for (const auto& [folder, which] : {std::pair{programFolder_, db::SharedFolder::Program},
+                                        std::pair{g.racine_user, db::SharedFolder::Users}}) {
+        const QString lockless = db::lockless_share_refusal(folder, which);
+        if (!lockless.isEmpty()) {
+            fail(lockless);
+            return;
+        }
     }
     // Where a commit over several files may have left its master journal.
     db::set_company_folders({programFolder_, g.chemin_data, g.racine_user});
@@ -218,7 +229,8 @@ void QV_menu::chooseCompanyRow(int row) {
         return;
     }
     GlobalContext& g = gv();
-    g.chemin_data = as_folder(path);
+    g.chemin_data = data::startup_folder(programFolder_, path);
+    dataNamed_ = QStringLiteral("%1 », nommé par la liste des sociétés « societe.mdb").arg(path);
     g.cod_dossier = grid_->valueAt(row, QStringLiteral("soc_mot")).toString();
     companyChosen_ = true;
     controle_acces();
@@ -241,6 +253,12 @@ void QV_menu::ouverture_societe() {
     GlobalContext& g = gv();
     frameLogin_->show();
 
+    // A data folder that is not there, or a damaged database in it, is said before anything of
+    // the company is opened or upgraded.
+    if (const QString refusal = data::company_folder_refusal(g.chemin_data, dataNamed_); !refusal.isEmpty()) {
+        fail(refusal);
+        return;
+    }
     const QString lockless = db::lockless_share_refusal(g.chemin_data);
     if (!lockless.isEmpty()) {
         fail(lockless);

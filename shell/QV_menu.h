@@ -61,6 +61,7 @@ private:
     QString programFolder_;
     bool ended_ = false;
     bool companyChosen_ = false;
+    QString dataNamed_;  // the data folder as its start-up file or the company list writes it
 
     QGroupBox* frameCompanies_ = nullptr;  // Frame6
     kv::ui::DataGrid* grid_ = nullptr;     // DBGrid1

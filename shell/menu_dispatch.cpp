@@ -191,7 +191,7 @@ QHash<QString, Handler> build_handlers() {
     });
     // The migration phases: the window runs its phase in its own load; one still loaded is
     // only shown again and runs nothing.
-    for (const char* phase : {"1", "5", "6", "7", "2", "3", "8"}) {
+    for (const char* phase : {"1", "5", "6", "7", "2", "3", "4", "8"}) {
         const QString entry = QStringLiteral("mnu_tambrix_") + QLatin1String(phase);
         add(entry.toLatin1().constData(), [phase](MenuHost*) {
             if (refused_to_non_administrator()) return;
@@ -202,7 +202,7 @@ QHash<QString, Handler> build_handlers() {
     // The administrator's integrations and takeovers: each kind's entry sets it, as its
     // opening command does. The entry refuses the other profiles; the windows check the right
     // (and the phases their company) again before they write.
-    for (const char* kind : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
+    for (const char* kind : {"1", "0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
         const QByteArray entry = QByteArray("mnu_integ_") + kind;
         add(entry.constData(), [k = kind](MenuHost*) {
             if (refused_to_non_administrator()) return;

@@ -238,6 +238,7 @@ const EntryDef kEntries[] = {
     // company's data: one submenu of the administrator's, shown at sign-in to the
     // administrator profiles only (the phases to the company they are written for).
     {"mnu_integ", "Intégrations et reprises", "mnu_util", Kind::Menu, false, true},
+    {"mnu_integ_1", "INTEGRATION ARTICLES DEPUY", "mnu_integ", Kind::Command, true, true},
     {"mnu_integ_2", "Codification des zones Clients", "mnu_integ", Kind::Command, true, true},
     {"mnu_integ_3", "Intégration Stocks KESTRAN", "mnu_integ", Kind::Command, true, true},
     {"mnu_integ_4", "zone - clients", "mnu_integ", Kind::Command, true, true},
@@ -256,6 +257,7 @@ const EntryDef kEntries[] = {
     {"mnu_tambrix_7", "phase 7", "mnu_integ", Kind::Command, false, true},
     {"mnu_tambrix_2", "&Tambrix-phase2", "mnu_integ", Kind::Command, false, true},
     {"mnu_tambrix_3", "&Tambrix-phase3", "mnu_integ", Kind::Command, false, true},
+    {"mnu_tambrix_4", "phase 4", "mnu_integ", Kind::Command, false, true},
     {"mnu_tambrix_8", "phase 8", "mnu_integ", Kind::Command, false, true},
 };
 
@@ -267,7 +269,7 @@ void set_visible(QWidget* window, const char* name, bool visible) {
 }
 
 const char* const kMigrationPhases[] = {"mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6", "mnu_tambrix_7",
-                                        "mnu_tambrix_2", "mnu_tambrix_3", "mnu_tambrix_8"};
+                                        "mnu_tambrix_2", "mnu_tambrix_3", "mnu_tambrix_4", "mnu_tambrix_8"};
 
 // The menus and entries greyed by the window load, in its order; the sign-in enables the same
 // ones but "mnu_vte_fac_rgt", whose enabling depends on the company.

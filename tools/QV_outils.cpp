@@ -1,5 +1,7 @@
 #include "tools/QV_outils.h"
 
+#include "data/installation.h"
+
 #include "data/settings.h"
 #include "editions/variant_profiles.h"
 #include "platform/db/db.h"
@@ -546,7 +548,7 @@ void QV_outils::run05() {
         confirmedRun(QStringLiteral("05"),
                      QStringLiteral("Les libellés des articles de mondrel.mdb vont être remplacés par ceux du fichier %1. "
                                     "Voulez-vous continuer ?")
-                         .arg(QDir::toNativeSeparators(file)),
+                         .arg(data::shown_path(ctx.programFolder, file)),
                      [&] { return update_labels(ctx, file); });
     });
 }
@@ -617,7 +619,7 @@ void QV_outils::run10() {
                      QStringLiteral("Le libellé, la famille, le dernier prix d'achat, la disponibilité et, pour les "
                                     "articles non soumis, la TVA et les prix des articles de mondrel.mdb vont être "
                                     "remplacés par ceux du fichier %1. Voulez-vous continuer ?")
-                         .arg(QDir::toNativeSeparators(file)),
+                         .arg(data::shown_path(ctx.programFolder, file)),
                      [&] { return update_article_data(ctx, file); });
     });
 }
@@ -662,7 +664,7 @@ void QV_outils::run20() {
         confirmedRun(QStringLiteral("20"),
                      QStringLiteral("Les remises, prix de vente et prix d'achat du fournisseur 000041 dans le catalogue "
                                     "(fouach.mdb) vont être mis à jour à partir du fichier %1. Voulez-vous continuer ?")
-                         .arg(QDir::toNativeSeparators(file)),
+                         .arg(data::shown_path(ctx.programFolder, file)),
                      [&] { return purchase_prices_from_file(ctx, file); });
     });
 }
@@ -688,7 +690,7 @@ void mnu_util_lpp(QWidget* mainWindow) {
         if (file.isEmpty()) return;
         if (!ui::ask_yes_no(QStringLiteral("Les tarifs de la table des LPP (mondrel.mdb) vont être remplacés par ceux du "
                                            "fichier %1. Voulez-vous continuer ?")
-                                .arg(QDir::toNativeSeparators(file))))
+                                .arg(data::shown_path(ctx.programFolder, file))))
             return;
         load_lpp_2019(ctx, file);
     });

@@ -84,23 +84,18 @@ const QString kNothingChanged =
 
 }  // namespace
 
-std::optional<QStringList> read_input_file(const QString& path) {
-    QFile f(path);
-    if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly)) {
+std::optional<QStringList> read_input_file(const QString& path, int fields) {
+    if (!QFileInfo(path).isFile()) {
         ui::inform(QStringLiteral("le fichier : ") + path +
                    QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
         return std::nullopt;
     }
-    const data::TextLines text = data::decode_text_lines(f.readAll(), path);
-    if (!text.error.isEmpty()) {
-        ui::inform(text.error + QStringLiteral(" : aucune mise à jour n'a été faite."));
+    data::TakenFile file = data::read_taken_file(path, fields);
+    if (!file.ok()) {
+        ui::inform(file.error + (file.empty ? data::kNothingTaken : QStringLiteral(" : aucune mise à jour n'a été faite.")));
         return std::nullopt;
     }
-    if (const QString refusal = data::semicolon_file_refusal(text.lines, path); !refusal.isEmpty()) {
-        ui::inform(refusal + QStringLiteral(" : aucune mise à jour n'a été faite."));
-        return std::nullopt;
-    }
-    return text.lines;
+    return std::move(file.lines);
 }
 
 // ---- tool 03 ----------------------------------------------------------------------------
@@ -211,7 +206,7 @@ bool show_export(const QString& path, const std::pair<QString, int>& written) {
 // ---- tool 05 ----------------------------------------------------------------------------
 
 bool update_labels(const ToolContext& ctx, const QString& path) {
-    const std::optional<QStringList> lines = read_input_file(path);
+    const std::optional<QStringList> lines = read_input_file(path, 3);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const QHash<QString, QVariantList> articles = articles_by_reference(m, QStringLiteral("art_ref"));
@@ -282,7 +277,7 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
 // ---- tool 10 ----------------------------------------------------------------------------
 
 bool update_article_data(const ToolContext& ctx, const QString& path) {
-    const std::optional<QStringList> lines = read_input_file(path);
+    const std::optional<QStringList> lines = read_input_file(path, 8);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const master::VatRates rates(m);
@@ -300,7 +295,7 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des articles"),
                                          static_cast<int>(std::max<qsizetype>(0, lines->size() - 1)));
     // The first line holds the column titles: never integrated, it is named in the report.
-    if (!lines->isEmpty() && !lines->first().trimmed().isEmpty()) report.skip(data::header_line_passed(path, lines->first()));
+    if (!lines->isEmpty() && !lines->first().trimmed().isEmpty()) report.header(data::header_line_passed(path, lines->first()));
     for (int i = 1; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
@@ -467,7 +462,7 @@ QString rebuild_question(const CatalogueRebuild& r) {
 // ---- tools 20 and 21 --------------------------------------------------------------------
 
 bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
-    const std::optional<QStringList> lines = read_input_file(path);
+    const std::optional<QStringList> lines = read_input_file(path, 2);
     if (!lines) return false;
     const db::Database m = open_in(ctx.dataFolder, "mondrel.mdb");
     const db::Database f = open_in(ctx.dataFolder, "fouach.mdb");
@@ -521,6 +516,11 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         // passes the line over, whatever its other fields hold.
         const QVariantList* a = article(rr->reference);
         if (!a) a = article(QStringLiteral("0") + rr->reference);
+        // A first line of column titles is the file's header, whatever its first column holds.
+        if (!a && first && !ui::parse_number(rr->rate.trimmed()) && is_column_title(rr->rate)) {
+            report.header(head() + header_line_passed(lines->at(i)));
+            continue;
+        }
         if (!a) {
             report.skip(head() + missing_article(QStringLiteral("0") + rr->reference));
             continue;
@@ -533,7 +533,7 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
         // A discount is a rate of 0 to 100 %: beyond, the purchase price would be negative.
         const std::optional<double> rate = ui::parse_number(rr->rate.trimmed());
         if (!rate && first && is_column_title(rr->rate)) {
-            report.skip(head() + header_line_passed(lines->at(i)));
+            report.header(head() + header_line_passed(lines->at(i)));
             continue;
         }
         if (!rate || *rate < 0 || *rate > 100) {

@@ -60,7 +60,9 @@ QString rebuild_question(const CatalogueRebuild& r);
 bool purchase_prices_from_file(const ToolContext& ctx, const QString& path);
 void purchase_prices_from_sale_prices(const ToolContext& ctx);
 
-// The input file's lines, or nothing with the message said (missing or unreadable file).
-std::optional<QStringList> read_input_file(const QString& path);
+// The input file's lines, read by the reader of every file the program takes in (`fields` the
+// layout's number of fields), or nothing with the message said (missing, empty, unreadable or
+// cut file).
+std::optional<QStringList> read_input_file(const QString& path, int fields);
 
 }  // namespace kv::tools

@@ -312,18 +312,9 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         ui::inform(QStringLiteral("le fichier : ") + file + QStringLiteral(" n'existe pas.. veuillez rectifier et relancer .."));
         return;
     }
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ui::inform(QStringLiteral("Le fichier %1 ne peut pas être lu : aucun tarif n'a été modifié.").arg(QFileInfo(file).fileName()));
-        return;
-    }
-    const data::TextLines text = data::decode_text_lines(f.readAll(), file);
-    if (!text.error.isEmpty()) {
-        ui::inform(text.error + QStringLiteral(" : aucun tarif n'a été modifié."));
-        return;
-    }
-    if (const QString refusal = data::semicolon_file_refusal(text.lines, file); !refusal.isEmpty()) {
-        ui::inform(refusal + QStringLiteral(" : aucun tarif n'a été modifié."));
+    const data::TakenFile text = data::read_taken_file(file, 2);
+    if (!text.ok()) {
+        ui::inform(text.error + (text.empty ? data::kNothingTaken : QStringLiteral(" : aucun tarif n'a été modifié.")));
         return;
     }
     ui::busy_pointer();
@@ -350,8 +341,17 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
         const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
         if (!ct) continue;
         const bool first = std::exchange(firstData, false);
+        // The tariff is the field after the code, with either decimal mark ("180,50");
+        // whatever follows it on the line is not read.
+        const QString tariffText = ct->rest.section(QLatin1Char(';'), 0, 0).trimmed();
+        const std::optional<double> tariff = ui::parse_number(tariffText);
+        // A first line of column titles is the file's header, whatever its first column holds.
+        if (!tariff && first && is_column_title(tariffText) && !tariffs.contains(db::nocase_key(ct->code))) {
+            report.header(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
+            continue;
+        }
         // The line is known by its code first: a code the table does not hold passes the line
-        // over, whatever its other fields hold (a header line among them).
+        // over, whatever its other fields hold.
         const auto known = tariffs.constFind(db::nocase_key(ct->code));
         if (known == tariffs.constEnd()) {
             report.skip(data::file_line_head(file, i + 1) + QStringLiteral("LPP inconnu : ") + ct->code);
@@ -362,12 +362,8 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
             report.refuse(head() + data::control_character_name(*ch));
             continue;
         }
-        // The tariff is the field after the code, with either decimal mark ("180,50");
-        // whatever follows it on the line is not read.
-        const QString tariffText = ct->rest.section(QLatin1Char(';'), 0, 0).trimmed();
-        const std::optional<double> tariff = ui::parse_number(tariffText);
         if (!tariff && first && is_column_title(tariffText)) {
-            report.skip(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
+            report.header(data::file_line_head(file, i + 1) + header_line_passed(text.lines.at(i)));
             continue;
         }
         if (!tariff || *tariff < 0) {

@@ -411,8 +411,9 @@ struct FileSystemKind {
     QString options;   // its mount options, comma-separated
 };
 // The program folder is shared the same way (the users, the postal batch and the cross-zone
-// confirmations are written there) and is refused the same way, in its own words.
-enum class SharedFolder { Data, Program };
+// confirmations are written there) and is refused the same way, in its own words; so is the
+// root of the user folders (each user's work databases and zone files).
+enum class SharedFolder { Data, Program, Users };
 QString lockless_share_refusal(const QString& folder, SharedFolder which = SharedFolder::Data);
 // Tests only: the probe of a folder's file system (an empty function restores the real one).
 void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> probe);

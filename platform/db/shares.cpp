@@ -101,6 +101,13 @@ QString lockless_share_refusal(const QString& folder, SharedFolder which) {
                               "programme ne démarre pas. Placez le dossier du programme sur un partage SMB avec "
                               "verrous de plages d'octets ou sur un partage NFS avec son service de verrous.")
             .arg(quoted(QDir::toNativeSeparators(folder)), why);
+    if (which == SharedFolder::Users)
+        return QStringLiteral("Le dossier des utilisateurs %1 ne peut pas servir à plusieurs postes : %2. Chaque "
+                              "utilisateur y écrit ses bases de travail et les fichiers de sa zone : deux postes "
+                              "pourraient y écrire une base en même temps et l'abîmer. Le programme ne démarre pas. "
+                              "Placez le dossier des utilisateurs sur un partage SMB avec verrous de plages d'octets "
+                              "ou sur un partage NFS avec son service de verrous.")
+            .arg(quoted(QDir::toNativeSeparators(folder)), why);
     return QStringLiteral("Le dossier des données %1 ne peut pas servir à plusieurs postes : %2. Deux postes "
                           "pourraient y écrire une base en même temps, l'abîmer ou donner deux fois le même "
                           "numéro. La société n'est pas ouverte. Placez les données sur un partage SMB avec "

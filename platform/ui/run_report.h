@@ -29,13 +29,20 @@ public:
     void refuse(const QString& line) { refused_ << line; }
     // A line passed over: the other lines are written.
     void skip(const QString& line) { skipped_ << line; }
+    // The file's line of column titles, passed over: named first among the lines passed over,
+    // it alone does not make the report offer to save its list.
+    void header(const QString& line) {
+        skipped_.insert(headers_, line);
+        ++headers_;
+    }
     // What was written is forgotten (the run was refused or rolled back).
     void clearWrites() { tables_.clear(); }
 
     const QStringList& refused() const { return refused_; }
     const QStringList& skipped() const { return skipped_; }
     bool anyRefused() const { return !refused_.isEmpty(); }
-    bool listsLines() const { return !refused_.isEmpty() || !skipped_.isEmpty(); }
+    // Lines worth a list of their own: refused ones, or passed-over ones besides the header.
+    bool listsLines() const { return !refused_.isEmpty() || skipped_.size() > headers_; }
 
     // The message: the closing text, the tables written, then the lines, `shown` of each kind.
     QString text(int shown = kShownLines) const;
@@ -48,6 +55,7 @@ private:
     QString closing_;
     std::vector<std::pair<QString, int>> tables_;
     QStringList refused_, skipped_;
+    qsizetype headers_ = 0;
 };
 
 // Shows the report in one message box; when it lists lines the box asks whether to save the

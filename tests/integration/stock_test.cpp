@@ -226,9 +226,12 @@ TEST_F(Stock, MalformedFilesAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(bytes(mondrelPath()), before) << b.kind << " " << b.content.constData();
     }
     EXPECT_EQ(dump(mondrelPath()), beforeDump);
-    // The unknown references are each named before the refusal.
+    // The unknown references are each named, with their line, before the refusal.
     const auto unknown = run("3", file("bad.csv", cases[1].content));
-    EXPECT_EQ(unknown.notices, (QStringList{"référence inconnue INCONNUE", "référence inconnue AUTRE"}));
+    ASSERT_EQ(unknown.notices.size(), 2);
+    EXPECT_TRUE(unknown.notices[0].startsWith("Ligne ")) << unknown.notices[0].toStdString();
+    EXPECT_TRUE(unknown.notices[0].endsWith(" du fichier « bad.csv » : référence inconnue INCONNUE")) << unknown.notices[0].toStdString();
+    EXPECT_TRUE(unknown.notices[1].endsWith(" du fichier « bad.csv » : référence inconnue AUTRE")) << unknown.notices[1].toStdString();
 }
 
 TEST_F(Stock, AUserWithoutTheAdministratorRightIsRefused) {
@@ -242,6 +245,24 @@ TEST_F(Stock, AUserWithoutTheAdministratorRightIsRefused) {
         EXPECT_FALSE(r.ok) << kind;
         EXPECT_EQ(r.message, integration::kNoRight) << kind;
     }
+    EXPECT_EQ(dump(mondrelPath()), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The units of a takeover all carry its fixed date: the company has 9,999 registration numbers
+// of that prefix over all its product databases, and the refusal says so, nothing written.
+TEST_F(Stock, TheRegistrationCeilingIsNamedForWhatItIs) {
+    ASSERT_TRUE(run("3", file("first.csv", "h\nPTH-01;001;x;l1;06/2017;9998;1\n")).ok);
+    const QString before = dump(mondrelPath());
+    const auto r = run("3", file("second.csv", "h\nPTH-01;001;x;l2;06/2017;2;1\n"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.message.contains("les numéros d'immatriculation 1502 ne suffisent pas pour 2 produits")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("datés du 01/02/2015")) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains("9999 numéros de ce préfixe pour toutes ses bases de produits")) << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains("séquence du mois")) << r.message.toStdString();
     EXPECT_EQ(dump(mondrelPath()), before);
 }
 

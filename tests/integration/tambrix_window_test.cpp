@@ -73,5 +73,29 @@ TEST_F(TambrixEntries, EachEntryRunsItsPhaseOnceWhileTheWindowStaysOpen) {
     EXPECT_EQ(count("select count(*) from main.strproduit where num_dep <> '001'"), 0);
 }
 
+// Phase 4 has an entry of its own: the administrator of the company runs it; another profile
+// is refused by the entry, and nothing is loaded or moved.
+TEST_F(TambrixEntries, PhaseFourRunsThroughItsEntryForTheAdministratorOnly) {
+    const QString kept = gv().user_profil;
+    gv().user_profil = QStringLiteral("COM");
+    gv().typ_int.clear();
+    const int before = count("select count(*) from main.strproduit");
+    choose("mnu_tambrix_4");
+    EXPECT_EQ(messages_->texts(), QStringList{"vous n'avez d'habilitation pour ce choix..."});
+    EXPECT_EQ(reg().loaded(QStringLiteral("QV_tambrix")), nullptr);
+    EXPECT_TRUE(gv().typ_int.isEmpty());
+    EXPECT_EQ(count("select count(*) from main.strproduit"), before);
+
+    gv().user_profil = kept;
+    choose("mnu_tambrix_4");
+    EXPECT_EQ(gv().typ_int, "4");
+    auto* w = qobject_cast<integration::QV_tambrix*>(reg().loaded(QStringLiteral("QV_tambrix")));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->outcome().ran) << w->outcome().error.toStdString();
+    ASSERT_FALSE(messages_->texts().isEmpty());
+    EXPECT_TRUE(messages_->texts().front().startsWith("Migration TAMBRIX, phase 4 : ")) << messages_->texts().front().toStdString();
+    EXPECT_EQ(messages_->last(), "fin");
+}
+
 }  // namespace
 }  // namespace kv::test::migration

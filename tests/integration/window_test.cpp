@@ -65,7 +65,7 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     settle();
     // One message: the refusal, then the lines that explain it.
     EXPECT_EQ(messages.texts(), (QStringList{"intégration du stock impossible, des références sont inconnues\n\n"
-                                             "Lignes refusées (1) :\n  référence inconnue INCONNUE\n\n"
+                                             "Lignes refusées (1) :\n  Ligne 3 du fichier « stock.csv » : référence inconnue INCONNUE\n\n"
                                              "Voulez-vous enregistrer la liste des lignes dans un fichier ?"}));
     EXPECT_EQ(dump(mondrelPath()), before);
     // Refused: the window offers the file choice again; a good file goes through.
@@ -76,11 +76,11 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     click_file(w, "stock2.csv");
     click(w, "cmdvalide_integration");
     settle();
-    // The header line is named among the lines passed over: line 1 is never integrated.
+    // The header line is named among the lines passed over: line 1 is never integrated. Alone,
+    // it is no list worth saving: the message has its OK button only.
     EXPECT_EQ(messages.texts(),
               QStringList{"Génération des 2 produits en stocks terminée..  \n\nLignes écrites :\n  strproduit (mondrel.mdb) : 2"
-                          "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « stock2.csv » : ligne de titres passée « h »\n\n"
-                          "Voulez-vous enregistrer la liste des lignes dans un fichier ?"});
+                          "\n\nLignes ignorées (1) :\n  Ligne 1 du fichier « stock2.csv » : ligne de titres passée « h »"});
     EXPECT_FALSE(w);  // closed
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
 }
@@ -345,6 +345,7 @@ TEST_F(MenuEntries, TheAdministratorReachesEveryKindAndThePriceGrid) {
         QString title;
         bool file;  // the file choice first, else the confirmation at once
     } cases[] = {
+        {"1", "INTEGRATION ARTICLES DEPUY", true},
         {"0", "INTEGRATION ARTICLES QUIMEL", true},
         {"2", "Codification des zones Clients", true},
         {"3", "Intégration Stocks KESTRAN", true},
@@ -381,7 +382,7 @@ TEST_F(MenuEntries, TheAdministratorReachesEveryKindAndThePriceGrid) {
     EXPECT_TRUE(find<QGroupBox>(loaded("QV_integration_grille"), "Frame2")->isVisible());
     // The phases are written for the company TAMBRIX: this one does not see them.
     for (const char* phase : {"mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6", "mnu_tambrix_7", "mnu_tambrix_2",
-                              "mnu_tambrix_3", "mnu_tambrix_8"}) {
+                              "mnu_tambrix_3", "mnu_tambrix_4", "mnu_tambrix_8"}) {
         EXPECT_EQ(static_cast<QObject*>(find<QMenu>(menu.get(), "mnu_integ")), shell::menu_entry(menu.get(), phase)->parent())
             << phase;
         EXPECT_FALSE(shell::can_choose(menu.get(), phase)) << phase;
@@ -392,7 +393,7 @@ TEST_F(MenuEntries, ARepresentativeNeitherSeesNorRunsThem) {
     auto menu = signedIn("sophie", "sophie26");
     ASSERT_EQ(gv().user_profil, "COM");
     EXPECT_FALSE(shell::can_choose(menu.get(), "mnu_integ"));
-    for (const char* entry : {"mnu_integ_3", "mnu_integ_C", "mnu_grille"}) {
+    for (const char* entry : {"mnu_integ_1", "mnu_integ_3", "mnu_integ_C", "mnu_grille"}) {
         SCOPED_TRACE(entry);
         EXPECT_FALSE(shell::can_choose(menu.get(), entry));
         gv().typ_int.clear();

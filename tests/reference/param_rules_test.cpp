@@ -271,6 +271,10 @@ TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
         {"D", "12" + rlo, "Dépôt", "« Code » : le caractère invisible U+202E n'est pas accepté."},
         {"D", "1" + nul, "Dépôt", "« Code » : le caractère invisible U+0000 n'est pas accepté."},
         {"D", "108", "Dépôt Nord" + rlo, "« Nom » : le caractère invisible U+202E n'est pas accepté."},
+        {"D", "108", "Depot " + emoji, "« Nom » : le symbole « " + emoji + " » (U+1F600) n'est pas accepté : les libellés et "
+                                       "les codes s'écrivent en lettres, chiffres et signes de ponctuation."},
+        {"Z", "ZZ1", "Zone " + emoji, "« Nom » : le symbole « " + emoji + " » (U+1F600) n'est pas accepté : les libellés et "
+                                      "les codes s'écrivent en lettres, chiffres et signes de ponctuation."},
         {"D", "108", "Dépôt Nord", {}},
         {"D", "7", "Dépôt sept", depotForm},  // "7" and "007" would be two depots
         {"D", "07", "Dépôt sept", depotForm},
@@ -278,6 +282,7 @@ TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
         {"D", "000", "Sans dépôt", p::company_depot_message(QStringLiteral("000"))},
         {"D", "001", "Stock", p::company_depot_message(QStringLiteral("001"))},
         {"D", "002", "Retours", p::company_depot_message(QStringLiteral("002"))},
+        {"D", "109", "Dépôt n° 2 – 50 €", {}},
         {"K", "L-B", "Lots", listForm},
         {"K", "LB2", "Lots", {}},
         {"R", emoji, "Représentant", listForm},
@@ -303,6 +308,23 @@ TEST_F(ParamRules, ANewCodeTakesTheFormOfItsList) {
     const p::SaveResult changed =
         p::save_code(db_, {QStringLiteral("D"), QStringLiteral("A-1"), QStringLiteral("Ancien"), {}, {}, {}}, false);
     EXPECT_EQ(changed.status, p::Status::Written) << changed.message.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// Every label of a card goes through the one check of typed texts: an emoji is refused in the
+// labels of the accounts and the LPP codes as in those of the lists; accents, "°", "–" and "€"
+// are letters and signs of the labels.
+TEST(LabelCheck, APictographIsRefusedInEveryLabel) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"), sun = QString(QChar(0x2600));
+    for (const QString& box : {QStringLiteral("Intitulé du Compte"), QStringLiteral("Libellé")}) {
+        for (const QString& label : {"Compte " + emoji, "LPP " + emoji, "Soleil " + sun})
+            EXPECT_TRUE(kv::reference::text_refusal(box, label).startsWith("« " + box + " » : le symbole « "))
+                << label.toStdString();
+        EXPECT_TRUE(kv::reference::text_refusal(box, QStringLiteral("Prothèse n° 2 – 50 €")).isEmpty());
+    }
 }
 
 }  // namespace

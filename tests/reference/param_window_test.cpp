@@ -250,7 +250,9 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     addCode("ly", "Lyon");  // upper-cased where typed: the row and the files agree
     EXPECT_EQ(codes("Z"), QStringList{"LY"});
     ASSERT_EQ(msgs_.texts().size(), 2);
-    EXPECT_EQ(msgs_.texts()[0], "creation des bases spécifiques à la zone : " + data + "produit_LY.mdb");
+    // Named from the installation, without the machine's path.
+    EXPECT_EQ(msgs_.texts()[0], "creation des bases spécifiques à la zone : donnees/produit_LY.mdb");
+    EXPECT_FALSE(msgs_.texts()[1].contains(inst_->program())) << msgs_.texts()[1].toStdString();
     // The installation has no product or confirmation templates yet: both are named.
     EXPECT_TRUE(msgs_.texts()[1].contains("produit_zone.mdb"));
     EXPECT_TRUE(msgs_.texts()[1].contains("cdekstr_zone.mdb"));
@@ -268,7 +270,7 @@ TEST_F(ParamWindow, NewZoneCreatesItsDatabasesAndCanBeCompletedLater) {
     msgs_.clear();
     addCode("LY", "Lyon");
     EXPECT_EQ(msgs_.texts(), (QStringList{"Ce code existe déjà",
-                                          "creation des bases spécifiques à la zone : " + data + "produit_LY.mdb"}));
+                                          "creation des bases spécifiques à la zone : donnees/produit_LY.mdb"}));
     EXPECT_TRUE(kv::reference::param::missing_zone_files(data, "LY").isEmpty());
     EXPECT_EQ(codes("Z"), QStringList{"LY"});
 

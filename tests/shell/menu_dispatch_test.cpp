@@ -464,7 +464,7 @@ TEST_F(MenuDispatch, IntegrationEntriesSetTheirKindForTheAdministratorOnly) {
     reg().add(QStringLiteral("QV_tambrix"), [] { return new QWidget; });
     for (const char* profile : {"SUPER", "ADMIN"}) {
         signedAs(profile);
-        for (const char* kind : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
+        for (const char* kind : {"1", "0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"}) {
             SCOPED_TRACE(std::string(profile) + " " + kind);
             reg().closeAll();
             reg().clearRequests();
@@ -477,6 +477,9 @@ TEST_F(MenuDispatch, IntegrationEntriesSetTheirKindForTheAdministratorOnly) {
         dispatch("mnu_tambrix_5");
         EXPECT_EQ(gv().typ_int, QStringLiteral("5"));
         EXPECT_EQ(requests(), (QStringList{"QV_integration_grille", "QV_tambrix"}));
+        reg().closeAll();
+        dispatch("mnu_tambrix_4");
+        EXPECT_EQ(gv().typ_int, QStringLiteral("4"));
     }
     EXPECT_TRUE(messages.texts().isEmpty());
     for (const char* profile : {"COM", "TBX", "admin"}) {
@@ -485,8 +488,9 @@ TEST_F(MenuDispatch, IntegrationEntriesSetTheirKindForTheAdministratorOnly) {
         reg().closeAll();
         reg().clearRequests();
         messages.clear();
-        for (const char* entry : {"mnu_integ_3", "mnu_integ_C", "mnu_grille", "mnu_tambrix_1"}) dispatch(entry);
-        EXPECT_EQ(messages.texts(), QStringList(4, kRefusal)) << profile;
+        for (const char* entry : {"mnu_integ_1", "mnu_integ_3", "mnu_integ_C", "mnu_grille", "mnu_tambrix_1", "mnu_tambrix_4"})
+            dispatch(entry);
+        EXPECT_EQ(messages.texts(), QStringList(6, kRefusal)) << profile;
         EXPECT_TRUE(requests().isEmpty()) << profile;
         EXPECT_EQ(gv().typ_int, QStringLiteral("1"));
     }

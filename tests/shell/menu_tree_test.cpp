@@ -93,11 +93,11 @@ TEST_F(MenuTree, OrderOfTheBarAndOfAMenu) {
                            "mnu1_fic_mot", "mnu1_fic_spe", "mnu1_fic_qui"}));
     EXPECT_EQ(names(window.findChild<QMenu*>(QStringLiteral("mnu_visu"))),
               (QStringList{"mnu_out_frs", "mnu_out_clt", "mnu_out_liv", "mnu_out_livdk"}));
-    // Every entry of the tree is there, each once: 11 top menus, 29 submenus, 183 commands
+    // Every entry of the tree is there, each once: 11 top menus, 29 submenus, 185 commands
     // (the delivery-note extraction beside the pending deliveries among them, and the submenu
     // of the integrations and takeovers with an entry per kind).
     const QList<QAction*> all = allEntries();
-    EXPECT_EQ(all.size(), 223);
+    EXPECT_EQ(all.size(), 225);
     QSet<QString> unique;
     for (QAction* a : all) unique.insert(a->objectName());
     EXPECT_EQ(unique.size(), all.size());
@@ -244,10 +244,11 @@ TEST(IntegrationsSubmenu, IsShownToTheAdministratorsAndThePhasesToTheirCompany) 
     EXPECT_EQ(submenu->parent()->objectName(), QStringLiteral("mnu_util"));
     QStringList inside;
     for (QAction* a : submenu->actions()) inside << a->objectName();
-    EXPECT_EQ(inside, (QStringList{"mnu_integ_2", "mnu_integ_3", "mnu_integ_4", "mnu_integ_5", "mnu_integ_0",
+    EXPECT_EQ(inside, (QStringList{"mnu_integ_1", "mnu_integ_2", "mnu_integ_3", "mnu_integ_4", "mnu_integ_5", "mnu_integ_0",
                                    "mnu_integ_6", "mnu_integ_9", "mnu_integ_7", "mnu_integ_8", "mnu_integ_A",
                                    "mnu_integ_C", "mnu_grille", "mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6",
-                                   "mnu_tambrix_7", "mnu_tambrix_2", "mnu_tambrix_3", "mnu_tambrix_8"}));
+                                   "mnu_tambrix_7", "mnu_tambrix_2", "mnu_tambrix_3", "mnu_tambrix_4",
+                                   "mnu_tambrix_8"}));
     // Before any sign-in nothing of it can be chosen.
     disable_menus_at_load(&w);
     EXPECT_FALSE(can_choose(&w, QStringLiteral("mnu_integ_3")));
@@ -266,11 +267,11 @@ TEST(IntegrationsSubmenu, IsShownToTheAdministratorsAndThePhasesToTheirCompany) 
         kv::gv().nom_ste = QString::fromLatin1(c.company);
         active_menus(&w);
         EXPECT_EQ(can_choose(&w, QStringLiteral("mnu_integ")), c.kinds);
-        for (const char* kind : {"0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"})
+        for (const char* kind : {"1", "0", "2", "3", "4", "5", "6", "7", "8", "9", "A", "C"})
             EXPECT_EQ(can_choose(&w, QStringLiteral("mnu_integ_") + QLatin1String(kind)), c.kinds) << kind;
         EXPECT_EQ(can_choose(&w, QStringLiteral("mnu_grille")), c.kinds);
         for (const char* phase : {"mnu_tambrix_1", "mnu_tambrix_5", "mnu_tambrix_6", "mnu_tambrix_7", "mnu_tambrix_2",
-                                  "mnu_tambrix_3", "mnu_tambrix_8"})
+                                  "mnu_tambrix_3", "mnu_tambrix_4", "mnu_tambrix_8"})
             EXPECT_EQ(can_choose(&w, QString::fromLatin1(phase)), c.phases) << phase;
         // The family copy keeps its own entry of the tools menu.
         EXPECT_TRUE(can_choose(&w, QStringLiteral("int_art_kestran_B")));

@@ -155,3 +155,25 @@ TEST_F(SharedFolder, ADamagedRecordOfWorkstationsIsReadDefensively) {
 }
 
 }  // namespace
+
+namespace {
+
+// The root of the user folders, where each user's work databases and zone files are written,
+// is refused on a file system without locks like the program and data folders.
+TEST_F(SharedFolder, AUsersRootOnAFileSystemWithoutLocksIsRefusedAtTheStart) {
+    const QString users = QDir(inst.users()).canonicalPath();
+    kv::db::set_file_system_probe([&](const QString& f) {
+        if (QDir(f).canonicalPath() == users) return kv::db::FileSystemKind{0x6969, "nfs4", "rw,nolock"};
+        return kv::db::FileSystemKind{0xEF53, "ext4", "rw,relatime"};
+    });
+    QV_menu menu(inst.program());
+    kv::db::set_file_system_probe({});
+    EXPECT_TRUE(menu.ended());
+    ASSERT_EQ(messages.texts().size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.last().contains("Le dossier des utilisateurs")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("ne peut pas servir à plusieurs postes")) << messages.last().toStdString();
+    EXPECT_TRUE(messages.last().contains("nolock")) << messages.last().toStdString();
+    EXPECT_TRUE(gv().nom_ste.isEmpty());
+}
+
+}  // namespace

@@ -19,6 +19,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using kv::gv;
@@ -441,3 +443,59 @@ TEST(Letterheads, OtherNamesLeaveTheImagesAlone) {
 }
 
 }  // namespace
+
+// A damaged installation says which file is damaged or which folder is missing, naming them as
+// the start-up file writes them, before any database of the company is opened or upgraded.
+TEST_F(Startup, DamagedInstallationFilesAreNamed) {
+    struct Case {
+        const char* what;
+        std::function<void(const Installation&)> damage;
+        QStringList said;
+    };
+    const std::vector<Case> cases = {
+        {"empty main database",
+         [](const Installation& i) {
+             QFile f(i.data() + "mondrel.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {"« mondrel.mdb »", "endommagée", "fichier vide", "« donnees/ »", "chemin_data.txt"}},
+        {"main database of text",
+         [](const Installation& i) {
+             QFile f(i.data() + "droits_users.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("pas une base\r\n");
+         },
+         {"« droits_users.mdb »", "endommagée", "ce n'est pas un fichier de base"}},
+        {"missing data folder",
+         [](const Installation& i) { ASSERT_TRUE(QDir(i.data()).removeRecursively()); },
+         {"Le dossier des données « donnees/ », nommé par le fichier « chemin_data.txt », n'existe pas"}},
+        {"random bytes for the users' root",
+         [](const Installation& i) {
+             QFile f(i.program() + "/chemin_user.txt");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             QByteArray noise;
+             for (int n = 0; n < 300; ++n) noise.append(char((n * 97 + 13) % 256));
+             f.write(noise);
+         },
+         {"« chemin_user.txt »", "endommagé"}},
+        {"missing users' root",
+         [](const Installation& i) { ASSERT_TRUE(QDir(i.users()).removeRecursively()); },
+         {"Le dossier des utilisateurs « utilisateurs/ », nommé par le fichier « chemin_user.txt », n'existe pas"}},
+    };
+    for (const Case& c : cases) {
+        reset_context();
+        messages.clear();
+        Installation local;
+        c.damage(local);
+        const QString mondrel = local.data() + "mondrel.mdb";
+        const qint64 size = QFileInfo(mondrel).size();
+        QV_menu menu(local.program());
+        EXPECT_TRUE(menu.ended()) << c.what;
+        ASSERT_EQ(messages.texts().size(), 1) << c.what << ": " << messages.texts().join(" | ").toStdString();
+        for (const QString& s : c.said) EXPECT_TRUE(messages.last().contains(s)) << c.what << ": " << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains(local.program())) << c.what << ": " << messages.last().toStdString();
+        EXPECT_FALSE(messages.last().contains("strspecif")) << c.what;
+        EXPECT_TRUE(gv().nom_ste.isEmpty()) << c.what;
+        EXPECT_EQ(QFileInfo(mondrel).size(), size) << c.what;  // nothing upgraded
+    }
+}

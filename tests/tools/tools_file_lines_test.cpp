@@ -116,7 +116,7 @@ TEST_F(FileLines, ARunCostsOneStatementPerChangedRowNotPerLine) {
 
 // Each line is known by its key first. A key the company does not hold passes the line over
 // whatever its other fields hold; a first line whose number field holds a title is the header
-// line, passed over and listed; only a known key with a field that is no number refuses the
+// line, whatever its key, passed over and listed; only a known key with a field that is no number refuses the
 // file, and then nothing of it is written.
 TEST_F(FileLines, EachLineIsKnownByItsKeyFirst) {
     article("REFERENCE", "L", "NSOUMIS", "2", 10, 10);
@@ -129,8 +129,8 @@ TEST_F(FileLines, EachLineIsKnownByItsKeyFirst) {
     const QString lpp = "« fichier_tarif_lpp.csv » : ", pa = "« fichier_remises_pa.csv » : ";
     const std::vector<Case> cases = {
         {"LPP", "code;tarif\r\n5000001;110,5\r\n9999999;abc\r\n", true,
-         {"Ligne 1 du fichier " + lpp + "LPP inconnu : code", "Ligne 3 du fichier " + lpp + "LPP inconnu : 9999999",
-          "strlpp (mondrel.mdb) : 1"}},
+         {"Ligne 1 du fichier " + lpp + "ligne des titres de colonnes « code;tarif », passée",
+          "Ligne 3 du fichier " + lpp + "LPP inconnu : 9999999", "strlpp (mondrel.mdb) : 1"}},
         {"LPP", "5000001;tarif\r\n5000001;110,5\r\n", true,
          {"Ligne 1 du fichier " + lpp + "ligne des titres de colonnes « 5000001;tarif », passée", "strlpp (mondrel.mdb) : 1"}},
         {"LPP", "5000001;110,5\r\n5000001;tarif\r\n", false,
@@ -139,7 +139,7 @@ TEST_F(FileLines, EachLineIsKnownByItsKeyFirst) {
          {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « reference;remise; », passée",
           "Ligne 3 du fichier " + pa + "l article 0INCONNU n'existe pas ", "lignes créées : 1"}},
         {"20", "ref;remise;\r\nP01;15;\r\n", true,
-         {"Ligne 1 du fichier " + pa + "l article 0ref n'existe pas ", "lignes créées : 1"}},
+         {"Ligne 1 du fichier " + pa + "ligne des titres de colonnes « ref;remise; », passée", "lignes créées : 1"}},
         {"20", "P01;15;\r\nREFERENCE;remise;\r\n", false,
          {"Ligne 2 du fichier " + pa + "référence « REFERENCE » : le taux de remise « remise » n'est pas un nombre"}},
     };

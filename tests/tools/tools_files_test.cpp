@@ -297,7 +297,11 @@ TEST_F(FileTools, AFreshInstallationChoosesItsFiles) {
     click(w, "cmdval20");
     settle();
     EXPECT_EQ(data::setting(inst->program(), tools::setting_key::DiscountFile).toString(), chosen);
-    EXPECT_TRUE(messages->texts().value(0).contains(chosen));
+    // The question names the file from the installation, without the machine's path.
+    EXPECT_TRUE(messages->texts().value(0).contains("« donnees/remises 2026.csv »") ||
+                messages->texts().value(0).contains("fichier donnees/remises 2026.csv"))
+        << messages->texts().value(0).toStdString();
+    EXPECT_FALSE(messages->texts().value(0).contains(inst->program())) << messages->texts().value(0).toStdString();
     EXPECT_TRUE(closed());
     EXPECT_DOUBLE_EQ(cat("F-P1", "000041", "fouach_taux").toDouble(), 10);
 

@@ -1,0 +1,140 @@
+#include "integration/kind_run.h"
+#include "data/client_units.h"
+#include "data/unit_moves.h"
+#include "data/zone_files.h"
+#include "master/cltges_units.h"
+#include <QFileInfo>
+#include <QHash>
+#include <memory>
+#include <vector>
+
+namespace kv::integration {
+
+// "2": client zone codes --------------------------------------------------------------------------
+
+RunResult integ_codes_zone(const RunContext& c) {
+    // A client whose zone changes takes its units along, as on its card: the zone files are
+    // attached before the run's transaction, so that the codes and the units commit together.
+    std::vector<std::unique_ptr<db::Attached>> zoneFiles;
+    QHash<QString, QString> schemaOf{{data::kNoZone, QStringLiteral("main")}};
+    QHash<QString, QString> fileOf{{data::kNoZone, QStringLiteral("mondrel.mdb")}};
+    if (c.mondrel.isOpen() && c.mondrel.hasTable(QStringLiteral("strparam"))) {
+        for (const data::ZoneFile& f : data::zone_walk(c.mondrel, c.dataFolder).files) {
+            const QString name = QStringLiteral("kv_zone%1").arg(zoneFiles.size());
+            zoneFiles.push_back(std::make_unique<db::Attached>(c.mondrel, f.path, name));
+            schemaOf.insert(f.zone, name);
+            fileOf.insert(f.zone, QFileInfo(f.path).fileName());
+        }
+    }
+    // The units moved, per file they entered and per file they left, for the end report.
+    QList<QPair<QString, int>> entered, left;
+    const auto tally = [](QList<QPair<QString, int>>& list, const QString& file, int units) {
+        for (auto& [name, count] : list)
+            if (name == file) {
+                count += units;
+                return;
+            }
+        list.append({file, units});
+    };
+    RunResult result = guarded(c, QStringLiteral("2"), false, [&](Run& run, const IntegrationFile& file) {
+        // The clients read once, each with the zone it stands in as the lines go (a client named
+        // again starts from the zone its earlier line gave it); each client named is written
+        // once at the end, with the zone of its last line.
+        struct Client {
+            qint64 rowid;
+            QString zone, depot;
+            int lastLine = 0;
+        };
+        QHash<QString, Client> clients;
+        c.mondrel.forEachRow(QStringLiteral("select clt_cod, rowid, clt_zone, coalesce(clt_dep, '') from strclient order by rowid"),
+                             {}, [&](const QStringList&, const QVariantList& v) {
+                                 const QString key = db::nocase_key(v.at(0).toString());
+                                 if (!clients.contains(key))
+                                     clients.insert(key, {v.at(1).toLongLong(), v.at(2).toString(), v.at(3).toString()});
+                             });
+        QStringList named;  // the clients' keys, in the order the file first names them
+        const QStringList zoneCodes = data::zone_codes(c.mondrel);
+        const data::ClientDepots depots(c.mondrel);
+        each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
+            if (l.text.isEmpty()) return;  // a blank line names no client
+            // The client first: a line of a client the company does not have is passed over
+            // whatever its zone holds (a header line among them); a line without ";" names none.
+            if (piece_count(l.text) < 2) {
+                run.out.notices << QStringLiteral("la ligne « %1 » n'a ni client ni code zone").arg(l.text);
+                return;
+            }
+            const QString code = pad_code(field(f, 1), 6);
+            run.names(QStringLiteral("client"), code);
+            const auto found = clients.find(db::nocase_key(code));
+            if (found == clients.end()) {
+                run.out.notices << QStringLiteral("le client ") + code + QStringLiteral(" n'existe pas ") + field(f, 2);
+                return;
+            }
+            Client& client = found.value();
+            QString zone = field(f, 6).trimmed();
+            if (zone.isEmpty() || zone.compare(QLatin1String("COMMUN"), Qt::CaseInsensitive) == 0)
+                zone = QStringLiteral("000");
+            zone = zone.toUpper();
+            if (zone.size() > 3)
+                run.refuse(QStringLiteral("le code zone « %1 » a plus de 3 caractères").arg(zone));
+            if (!data::zone_usable(zoneCodes, zone))
+                run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
+            const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
+            // The client's own units, as on its card: those of its depot (and those it left in
+            // a depot of nobody), never the main or the returned stock nor another client's
+            // units. A client without a depot of its own holds none: there is nothing to look for.
+            const data::UnitFilter units = depots.unitsOf(code, {client.depot});
+            // A client whose card names the main or the returned stock changes zone alone.
+            if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
+                run.out.notices << QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il passe en "
+                                                  "zone %3 sans aucun produit, ceux du dépôt %2 restent où ils sont")
+                                       .arg(code, client.depot.trimmed(), zone);
+            if (oldZone != zone && units.condition != QLatin1String("0")) {
+                // A zone without its database holds none of the client's units: nothing to take.
+                const QString source = schemaOf.value(oldZone);
+                const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
+                if (source.isEmpty()) {
+                } else if (!schemaOf.contains(zone)) {
+                    // A client without units changes zone even where the zone has no file yet.
+                    const int held = c.mondrel
+                                         .scalar(QStringLiteral("select count(*) from %1.strproduit where %2")
+                                                     .arg(source, units.condition),
+                                                 units.values)
+                                         .toInt();
+                    if (held > 0)
+                        run.refuse(QStringLiteral("la base %1 de la zone %2 est absente : les produits du client %3 ne "
+                                                  "peuvent pas la rejoindre")
+                                       .arg(QFileInfo(destination).fileName(), zone, code));
+                } else {
+                    const int moved = data::move_units_in(c.mondrel, source, schemaOf.value(zone), units,
+                                                          QFileInfo(destination).fileName())
+                                          .moved;
+                    if (moved > 0) {
+                        tally(entered, fileOf.value(zone), moved);
+                        tally(left, fileOf.value(oldZone), moved);
+                    }
+                }
+            }
+            if (client.lastLine == 0) named << found.key();
+            client.zone = zone;
+            client.lastLine = l.number;
+            ++run.out.count;
+        });
+        const CountedWrite update(c.mondrel, QStringLiteral("strclient"),
+                                  QStringLiteral("update strclient set clt_zone = ? where rowid = ?"));
+        for (const QString& key : named) {
+            const Client& client = clients[key];
+            run.at(client.lastLine);
+            update.execute({client.zone, client.rowid});
+        }
+    });
+    if (result.ok) {
+        for (const auto& [name, units] : entered)
+            result.written.append({QStringLiteral("strproduit (%1), produits entrés").arg(name), units});
+        for (const auto& [name, units] : left)
+            result.written.append({QStringLiteral("strproduit (%1), produits sortis").arg(name), units});
+    }
+    return result;
+}
+
+}  // namespace kv::integration
