@@ -75,7 +75,9 @@ void QV_gespose::build() {
     v->addWidget(buildStock());
     DBGrid2 = pose_grid("DBGrid2", QString(),
                         {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                         {"fac_qte", "Qté", 0, false, ui::DataGrid::Column::AsStored}},
+                         {"fac_qte", "Qté", 0, false, ui::DataGrid::Column::AsStored}, {"fac_imm", "Immat."},
+                         {"fac_lot", "N° LOT"}, {"fac_fou", "Fournisseur"}, {"fac_cde", "N° Commande"},
+                         {"fac_rnv", "Renouv."}},
                         this);
     v->addWidget(DBGrid2);
     v->addWidget(buildBars());

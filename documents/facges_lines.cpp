@@ -175,8 +175,9 @@ void FacgesLines::build() {
     h7->addStretch();
     v->addWidget(Frame7_l);
     // Return in the boxes of the amounts validates the line once the entry allows it, as the
-    // default button of a dialog does: no walk of Tabs to reach the button.
-    ui::return_presses(Frame4, cmdvalide_l);
+    // default button of a dialog does: no walk of Tabs to reach the button. Before that (the
+    // quantity, the price not yet left) Return moves on to the next box.
+    ui::return_moves_on_or_presses(Frame4, cmdvalide_l);
 
     // The choice of units.
     QWidget* f400 = w_->Frame400;
