@@ -192,6 +192,7 @@ void FacgesLines::build() {
     wanted->addWidget(Label39);
     wanted->addStretch();
     v400->addLayout(wanted);
+    v400->setSpacing(2);
     Frame6 = lines_group(QStringLiteral("Frame6"), QString(), f400);
     auto* h6 = new QHBoxLayout(Frame6);
     Label17 = lines_label(QStringLiteral("Retour des marchandises au  dépôt :"), Frame6);
@@ -207,8 +208,10 @@ void FacgesLines::build() {
     cmdsup_sel = lines_button(QStringLiteral("cmdsup_sel"), ui::Picture::Cancel, QStringLiteral("Abandonner la sélection"), Frame2);
     h2->addWidget(cmdval_sel);
     h2->addWidget(cmdsup_sel);
-    h2->addStretch();
-    v400->addWidget(Frame2);
+    h2->setContentsMargins(4, 2, 4, 2);
+    // The selection's buttons stand on the row of the quantities: with the line above, the
+    // selection shows whole on a laptop's screen.
+    wanted->addWidget(Frame2);
     const auto unitColumns = [](const char* quantity) {
         // A count shows as a whole number, also from a field that holds decimals.
         auto c = [](const char* field, const QString& caption, int decimals = ui::DataGrid::Column::Automatic) {
