@@ -244,6 +244,14 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
     framed(menu.get(), 1000);
     QMenuBar* bar = menu->menuBar();
     auto& registry = kv::WindowRegistry::instance();
+    // The window a menu entry opens, shown; and the next window opened closes it.
+    const auto fromMenu = [&](const char* entry, const char* window) {
+        registry.closeAll();
+        settle();
+        menu->findChild<QAction*>(QLatin1String(entry))->trigger();
+        settle();
+        return shown_window(window);
+    };
     auto expectFit = [&](QWidget* w, const QString& what, bool scrolls = false) {
         ASSERT_NE(w, nullptr) << what.toStdString() << " " << messages.texts().join('|').toStdString();
         shot(w, what);
@@ -258,18 +266,12 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
             for (QWidget* t : QApplication::topLevelWidgets())
                 if (auto* d = qobject_cast<QDialog*>(t); d && d->isVisible()) d->accept();
         });
-        menu->findChild<QAction*>("mnu_vte_fac_cpt")->trigger();
-        settle();
-        expectFit(shown_window("QV_trsfac"), QStringLiteral("QV_trsfac_after_its_printer"));
-        registry.closeAll();
-        settle();
+        expectFit(fromMenu("mnu_vte_fac_cpt", "QV_trsfac"), QStringLiteral("QV_trsfac_after_its_printer"));
     }
 
     // The supplier orders generated from a client order of the list, by "Création Cde Fournis".
     {
-        menu->findChild<QAction*>("mnu_vte_cde_ges")->trigger();
-        settle();
-        QWidget* orders = shown_window("QV_facges");
+        QWidget* orders = fromMenu("mnu_vte_cde_ges", "QV_facges");
         ASSERT_NE(orders, nullptr);
         auto* list = find<kv::ui::DataGrid>(orders, "DBGrid3");
         int row = -1;
@@ -287,20 +289,16 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         settle();
         kv::gv().num_orig.clear();
         kv::gv().cre_auto.clear();
-        QWidget* fromMenu = registry.open(QStringLiteral("QV_gesfoucde"));
+        QWidget* browsing = registry.open(QStringLiteral("QV_gesfoucde"));
         settle();
-        expectFit(fromMenu, QStringLiteral("QV_gesfoucde_menu"));
-        if (fromMenu) EXPECT_GE(generatedWidth, fromMenu->width());
-        registry.closeAll();
-        settle();
+        expectFit(browsing, QStringLiteral("QV_gesfoucde_menu"));
+        if (browsing) EXPECT_GE(generatedWidth, browsing->width());
     }
 
     // A confirmation line of a clinic of the main file whose depot lacks the reference: the
     // automatic stock entry open under the line, the line's buttons with it.
     {
-        menu->findChild<QAction*>("mnu_clt_con")->trigger();
-        settle();
-        QWidget* w = shown_window("QV_gespose");
+        QWidget* w = fromMenu("mnu_clt_con", "QV_gespose");
         ASSERT_NE(w, nullptr);
         const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         click(w, "cmdajout");
@@ -323,15 +321,11 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         expectFit(w, QStringLiteral("QV_gespose_units"));
         click_through_the_window(w, "cmdAnnlig");
         EXPECT_FALSE(find<QWidget>(w, "Frmmaj")->isVisible()) << "the first click cancels the line";
-        registry.closeAll();
-        settle();
     }
 
     // The equipment card of the first reservation.
     {
-        menu->findChild<QAction*>("mnu_planning_1")->trigger();
-        settle();
-        QWidget* w = shown_window("QV_resa");
+        QWidget* w = fromMenu("mnu_planning_1", "QV_resa");
         ASSERT_NE(w, nullptr);
         double_click_cell(find<QTableView>(w, "DBGrid2"), 0, 0);
         settle();
@@ -341,15 +335,11 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         expectFit(w, QStringLiteral("QV_resa_equipment_card"));
         click_through_the_window(w, "cmdannule_mat");
         EXPECT_FALSE(find<QWidget>(w, "Frame7")->isVisible()) << "the first click cancels the card";
-        registry.closeAll();
-        settle();
     }
 
     // The lot selection of a delivery note's line.
     {
-        menu->findChild<QAction*>("mnu_vte_liv_ges")->trigger();
-        settle();
-        QWidget* w = shown_window("QV_facges");
+        QWidget* w = fromMenu("mnu_vte_liv_ges", "QV_facges");
         ASSERT_NE(w, nullptr);
         if (auto* start = w->findChild<QAbstractButton*>("cmdajout2"); start && start->isVisible()) click(w, "cmdajout2");
         type_into(w, "txtcde", "000002");
@@ -368,8 +358,6 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         expectFit(w, QStringLiteral("QV_facges_lot_selection"), true);
         click_through_the_window(w, "cmdval_sel");
         EXPECT_FALSE(find<QWidget>(w, "Frame400")->isVisible()) << "the first click validates the selection";
-        registry.closeAll();
-        settle();
     }
     registry.closeAll();
     menu.reset();

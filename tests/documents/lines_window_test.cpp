@@ -85,6 +85,14 @@ protected:
         click(w, "Cmdsupprime_l");
         settle();
     }
+    // After Return on a line of two ANC-GUI-01: the line is validated, nothing said.
+    void expectTwoAncGuiValidated(const ScriptedMessages& msgs) {
+        settle();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_FALSE(shown("Frame5"));
+        EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+        EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+    }
     // A new line of the tracked article, its quantity typed.
     void startTrackedLine(const char* quantity) {
         click(w, "cmdajout_l");
@@ -181,11 +189,7 @@ TEST_F(LinesWindow, ReturnInTheLastBoxOfALineValidatesIt) {
     ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtttc"));
     EXPECT_TRUE(shown("cmdvalide_l"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-    EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_FALSE(shown("Frame5"));
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+    expectTwoAncGuiValidated(msgs);
 }
 
 // Return in a box before the line may be validated validates nothing: the button is not shown
@@ -211,11 +215,7 @@ TEST_F(LinesWindow, ReturnBeforeTheLineIsCompleteMovesOn) {
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtremx"));
     EXPECT_TRUE(shown("cmdvalide_l"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-    EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_FALSE(shown("Frame5"));
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+    expectTwoAncGuiValidated(msgs);
 }
 
 // An untracked line of no quantity is refused as a tracked one is, with nothing written; the
