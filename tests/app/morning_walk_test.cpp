@@ -402,6 +402,45 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         EXPECT_EQ(find<QLabel>(selection, QStringLiteral("Label17"))->text(), QStringLiteral("Nbre sélection : 4"));
     }
 
+    // A client order: "Nouveau document", the client, a line on the "Lignes" tab; closed from
+    // "Pied", the new order is printed at once (its copies, then the print dialog) and the
+    // window goes back to the list.
+    {
+        const kv::print::RecordingScope printer;
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Documents › bons de Commande › Gestion des bons de commande"));
+        ASSERT_NE(w, nullptr);
+        const db::Database orders = data(QStringLiteral("commande.mdb"));
+        const int before = orders.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt();
+        messages.clear();
+        click(w, QStringLiteral("cmdajout2"));
+        type_into(w, QStringLiteral("txtcde"), QStringLiteral("000002"));
+        click(w, QStringLiteral("Option100_1"));
+        click(w, QStringLiteral("cmdajout_l"));
+        type_into(w, QStringLiteral("txtref"), QStringLiteral("HAN-TIG-12"));
+        type_into(w, QStringLiteral("Txtqtel"), QStringLiteral("1"));
+        enter_and_leave(w, QStringLiteral("Txtpx"));
+        click(w, QStringLiteral("cmdvalide_l"));
+        click(w, QStringLiteral("Option100_2"));
+        const int shownBefore = printDialog.shown;
+        w->close();
+        settle();
+        EXPECT_EQ(orders.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(), before + 1)
+            << messages.texts().join('|').toStdString();
+        QWidget* edition = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->findChild<QWidget*>(QStringLiteral("txtexpfa")) &&
+                top->findChild<QWidget*>(QStringLiteral("txtexpfa"))->isVisible())
+                edition = top;
+        ASSERT_NE(edition, nullptr) << "the new order is printed at once: " << messages.texts().join('|').toStdString();
+        EXPECT_EQ(find<QLabel>(edition, QStringLiteral("Label6"))->text(), QStringLiteral("Nbre d'exemplaires"));
+        type_into(edition, QStringLiteral("txtexpfa"), QStringLiteral("1"));
+        click(edition, QStringLiteral("Cmdok"));
+        settle();
+        EXPECT_EQ(printDialog.shown, shownBefore + 1);
+        EXPECT_GT(printer.recording().pageCount(), 0);
+        EXPECT_TRUE(find<QWidget>(w, QStringLiteral("DBGrid3"))->isVisible()) << "back to the list";
+    }
+
     // A placement confirmation entered by admin for a clinic of the main file, the CHU de Lille
     // (depot 102, no unit left): the reference asks for the automatic stock entry, the units
     // placed are created with the expiry typed "1/2028", listed, picked and consumed.
