@@ -75,7 +75,9 @@ void QV_gespose::build() {
     v->addWidget(buildStock());
     DBGrid2 = pose_grid("DBGrid2", QString(),
                         {{"fac_no", "N°"}, {"fac_lg", "lig"}, {"fac_ref", "Référence"}, {"fac_li1", "libellé"},
-                         {"fac_qte", "Qté", 0, false, ui::DataGrid::Column::AsStored}},
+                         {"fac_qte", "Qté", 0, false, ui::DataGrid::Column::AsStored}, {"fac_imm", "Immat."},
+                         {"fac_lot", "N° LOT"}, {"fac_fou", "Fournisseur"}, {"fac_cde", "N° Commande"},
+                         {"fac_rnv", "Renouv."}},
                         this);
     v->addWidget(DBGrid2);
     v->addWidget(buildBars());
@@ -148,12 +150,15 @@ QWidget* QV_gespose::buildHeader() {
                   {"avec renouvell. :", 3, 0}, {txthor, 3, 1, 1, 7},
                   {"sans renouvell :", 4, 0}, {txttext1, 4, 1, 1, 3}, {txttext2, 4, 4, 1, 4},
                   {"Date d'intervention :", 5, 0}, {Mskint, 5, 1}, {"Date de livraison :", 5, 2}, {mskliv, 5, 3},
-                  {"Client :", 6, 0}, {Txtclt, 6, 1}, {Cmdclt, 6, 2}, {txtnom_aff, 6, 3, 1, 3}, {txtnom, 6, 6, 1, 2},
-                  {addresses, 7, 1, 5, 7},
-                  {cmdaclt, 12, 1}, {Cmdlclt, 12, 2}});
+                  // The two buttons that switch the address stand on the client's row, the
+                  // address below them.
+                  {"Client :", 6, 0}, {Txtclt, 6, 1}, {Cmdclt, 6, 2}, {txtnom_aff, 6, 3, 1, 3}, {cmdaclt, 6, 6},
+                  {Cmdlclt, 6, 7}, {txtnom, 6, 8},
+                  {addresses, 7, 1, 5, 7}});
     // Rows close together, as the line's below: both stand above the line's buttons on a
     // laptop's screen.
     g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 2, 6, 2);
     return Frame1;
 }
 
@@ -222,12 +227,14 @@ QWidget* QV_gespose::buildLine() {
     Option2_1 = ui::make_option("Option2_1", QStringLiteral("Non"), Frame3);
     f3->addWidget(Option2_0);
     f3->addWidget(Option2_1);
-    ui::place(g, {{txtlg, 0, 0}, {lbllg, 0, 1}, {Cmdref, 0, 2}, {txtref, 0, 3},
-                  {cmdli1, 1, 2}, {txtli1, 1, 3, 1, 3},
-                  {Label9, 2, 2}, {txtlot, 2, 3}, {Label13, 2, 4}, {txtqte, 2, 5},
-                  {Cmdfou, 3, 2}, {txtfou, 3, 3}, {txtnfou, 3, 4, 1, 2},
-                  {renewalCaption, 4, 2}, {renewal, 4, 3}, {Frame3, 4, 4, 1, 2}});
+    // Four rows: the lot beside the reference, the quantity beside the designation, so that
+    // the line, the stock entry below it and the line's buttons show together on a laptop.
+    ui::place(g, {{txtlg, 0, 0}, {lbllg, 0, 1}, {Cmdref, 0, 2}, {txtref, 0, 3}, {Label9, 0, 4}, {txtlot, 0, 5},
+                  {cmdli1, 1, 2}, {txtli1, 1, 3}, {Label13, 1, 4}, {txtqte, 1, 5},
+                  {Cmdfou, 2, 2}, {txtfou, 2, 3}, {txtnfou, 2, 4, 1, 2},
+                  {renewalCaption, 3, 2}, {renewal, 3, 3}, {Frame3, 3, 4, 1, 2}});
     g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 2, 6, 2);
     // Values the line save reads, not shown.
     txtrnv = ui::make_edit("txtrnv", 1, Frame2);
     txtabr = ui::make_edit("txtabr", 0, Frame2);
@@ -251,10 +258,15 @@ QWidget* QV_gespose::buildStock() {
     cmdabd_profil = ui::make_button("cmdabd_profil", QString(), Frame5);
     ui::picture_button(cmdval_stk, ui::Picture::Validate, QStringLiteral("Valider"));
     ui::picture_button(cmdabd_profil, ui::Picture::Cancel, QStringLiteral("Abandonner"));
-    ui::place(g, {{" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT", 0, 0, 1, 4},
+    // Two rows under the title: the frame opens under the line with the line's buttons still
+    // in sight on a laptop's screen.
+    ui::place(g, {{" ENTREES EN STOCK GENEREES AUTOMATIQUEMENT", 0, 0, 1, 8},
                   {"N° lot", 1, 0}, {stk_lot, 1, 1}, {"Date Péremption :", 1, 2}, {txtdperstk, 1, 3},
-                  {"Quantité :", 2, 0}, {stk_qte, 2, 1}, {"N° Commande Fournisseur  :", 2, 2}, {stk_cde, 2, 3},
-                  {"Prix d'achat", 3, 0}, {stk_pa, 3, 1}, {cmdval_stk, 3, 2}, {cmdabd_profil, 3, 3}});
+                  {"Quantité :", 1, 4}, {stk_qte, 1, 5},
+                  {"N° Commande Fournisseur  :", 2, 0}, {stk_cde, 2, 1}, {"Prix d'achat", 2, 2}, {stk_pa, 2, 3},
+                  {cmdval_stk, 1, 6, 2, 1}, {cmdabd_profil, 1, 7, 2, 1}});
+    g->setVerticalSpacing(2);
+    g->setContentsMargins(6, 2, 6, 2);
     return Frame5;
 }
 

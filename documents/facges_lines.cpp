@@ -175,8 +175,9 @@ void FacgesLines::build() {
     h7->addStretch();
     v->addWidget(Frame7_l);
     // Return in the boxes of the amounts validates the line once the entry allows it, as the
-    // default button of a dialog does: no walk of Tabs to reach the button.
-    ui::return_presses(Frame4, cmdvalide_l);
+    // default button of a dialog does: no walk of Tabs to reach the button. Before that (the
+    // quantity, the price not yet left) Return moves on to the next box.
+    ui::return_moves_on_or_presses(Frame4, cmdvalide_l);
 
     // The choice of units.
     QWidget* f400 = w_->Frame400;
@@ -191,6 +192,7 @@ void FacgesLines::build() {
     wanted->addWidget(Label39);
     wanted->addStretch();
     v400->addLayout(wanted);
+    v400->setSpacing(2);
     Frame6 = lines_group(QStringLiteral("Frame6"), QString(), f400);
     auto* h6 = new QHBoxLayout(Frame6);
     Label17 = lines_label(QStringLiteral("Retour des marchandises au  dépôt :"), Frame6);
@@ -206,8 +208,10 @@ void FacgesLines::build() {
     cmdsup_sel = lines_button(QStringLiteral("cmdsup_sel"), ui::Picture::Cancel, QStringLiteral("Abandonner la sélection"), Frame2);
     h2->addWidget(cmdval_sel);
     h2->addWidget(cmdsup_sel);
-    h2->addStretch();
-    v400->addWidget(Frame2);
+    h2->setContentsMargins(4, 2, 4, 2);
+    // The selection's buttons stand on the row of the quantities: with the line above, the
+    // selection shows whole on a laptop's screen.
+    wanted->addWidget(Frame2);
     const auto unitColumns = [](const char* quantity) {
         // A count shows as a whole number, also from a field that holds decimals.
         auto c = [](const char* field, const QString& caption, int decimals = ui::DataGrid::Column::Automatic) {

@@ -3,7 +3,6 @@
 #include "editions/variant_profiles.h"
 #include "platform/db/db.h"
 #include "reference/currency.h"
-#include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
@@ -75,15 +74,6 @@ QV_docCH::QV_docCH(QWidget* parent) : EditionWindow(swiss_profile(), parent) {
     Option4[0]->setChecked(true);
     Option5[1]->setChecked(true);
     txtchange->setText(QStringLiteral("0"));
-
-    // Leaving the first number copies it, as six digits, into a last number still at "000000".
-    auto* first = findChild<QLineEdit*>(QStringLiteral("txtfirstfac"));
-    auto* last = findChild<QLineEdit*>(QStringLiteral("txtlastfac"));
-    if (first && last)
-        ui::on_lost_focus(first, [first, last] {
-            first->setText(six_digits(first->text()));
-            if (last->text() == QLatin1String("000000")) last->setText(first->text());
-        });
 
     const bool entry = mode() == QLatin1String("EDT");
     Frame10->setVisible(entry);

@@ -2,7 +2,6 @@
 
 #include "editions/factoring_notice.h"
 #include "editions/variant_profiles.h"
-#include "platform/ui/lost_focus.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
 
@@ -28,16 +27,6 @@ QV_docZK::QV_docZK(QWidget* parent)
         f.setUnderline(true);
         range->setFont(f);
     }
-    // Leaving the start number copies it into an end number that still reads "000000".
-    auto* first = findChild<QLineEdit*>(QStringLiteral("txtfirstfac"));
-    auto* last = findChild<QLineEdit*>(QStringLiteral("txtlastfac"));
-    if (first && last)
-        ui::on_lost_focus(first, [first, last] {
-            if (last->text() != QLatin1String("000000")) return;
-            bool ok = false;
-            const qlonglong n = first->text().trimmed().toLongLong(&ok);
-            last->setText(ok && n >= 0 ? QString::number(n).rightJustified(6, QLatin1Char('0')) : first->text());
-        });
     // The answer is asked of company ZK for its invoices and credit notes.
     // It comes with the copy counts: hidden while a reprint's range is typed.
     asked_ = gv().cod_ste == QLatin1String("ZK") && kind() != QLatin1String("LIV") && kind() != QLatin1String("LIH");

@@ -120,10 +120,21 @@ void EditionWindow::build() {
     options->addWidget(Frame8);
     root->addLayout(options);
 
-    ui::on_lost_focus(txtfirstfac, [this] { txtfirstfac->setText(six_digits(txtfirstfac->text())); });
+    // Leaving the start number copies it into an end number still empty (or "000000"): a
+    // reprint of one document is its number typed once.
+    ui::on_lost_focus(txtfirstfac, [this] {
+        txtfirstfac->setText(six_digits(txtfirstfac->text()));
+        const QString last = txtlastfac->text().trimmed();
+        if (last.isEmpty() || last == QLatin1String("000000")) txtlastfac->setText(txtfirstfac->text());
+    });
     ui::on_lost_focus(txtlastfac, [this] { txtlastfac->setText(six_digits(txtlastfac->text())); });
     ui::on_lost_focus(Txtval, [this] { checkTxtval(); });
     Txtval->installEventFilter(this);
+    // A reversed range hides the buttons with its message; the range typed again brings them back.
+    for (QLineEdit* box : {txtfirstfac, txtlastfac})
+        connect(box, &QLineEdit::textEdited, this, [this] {
+            if (Cmdok->isHidden()) frmmaj->show();
+        });
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([this] { cmdannule_Click(); }); });
     connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([this] { Cmdok_Click(); }); });
@@ -245,6 +256,7 @@ void EditionWindow::cmdvalide_Click() {
     gv().num_deb = deb;
     gv().num_fin = fin;
     if (fin < deb) {
+        frmmaj->hide();
         ui::inform(QStringLiteral("N° FIN > N° DEBUT ??? "));
         txtfirstfac->setFocus();
         return;

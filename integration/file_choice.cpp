@@ -6,10 +6,12 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kv::integration {
@@ -40,9 +42,14 @@ FileChoice::FileChoice(QWidget* parent) : QGroupBox(QStringLiteral("Sélection d
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(Dir1, &QListWidget::itemActivated, this, [this] { Dir1_Click(); });
     connect(Dir1, &QListWidget::itemClicked, this, [this] { Dir1_Click(); });
+    // A file is chosen by the mouse or by the keyboard: Return (the list's activation) or Space
+    // on the current file. Where the style activates an item on a single click, the click is
+    // that activation and is not taken twice.
     connect(File1, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-        if (item && onFile) onFile(item->text());
+        if (!File1->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, File1)) chooseFile(item);
     });
+    connect(File1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) { chooseFile(item); });
+    File1->installEventFilter(this);
     connect(cmdannule, &QPushButton::clicked, this, [this] {
         if (onCancel) onCancel();
     });
@@ -72,6 +79,21 @@ void FileChoice::setFolder(const QString& folder) {
     for (const QString& f : d.entryList({QStringLiteral("*.csv"), QStringLiteral("*.CSV")}, QDir::Files,
                                         QDir::Name | QDir::IgnoreCase))
         File1->addItem(f);
+}
+
+void FileChoice::chooseFile(QListWidgetItem* item) {
+    if (item && onFile) onFile(item->text());
+}
+
+bool FileChoice::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == File1 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && File1->currentItem()) {
+            chooseFile(File1->currentItem());
+            return true;
+        }
+    }
+    return QGroupBox::eventFilter(watched, event);
 }
 
 void FileChoice::Drive1_Change() { setFolder(Drive1->currentText()); }

@@ -1,7 +1,7 @@
 #pragma once
 // The folder and file choice of the integration windows: a list of drives (on this platform
 // the roots and the user's folders), the sub-folders of the current folder and its "*.csv"
-// files. A click in the file list chooses the file.
+// files. A click in the file list, or Return or Space on its current file, chooses the file.
 
 #include <QGroupBox>
 #include <QString>
@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace kv::integration {
@@ -24,7 +25,7 @@ public:
     QString folder() const { return folder_; }
     void setFolder(const QString& folder);
 
-    std::function<void(const QString& fileName)> onFile;  // File1 click: the file name chosen
+    std::function<void(const QString& fileName)> onFile;  // File1 chosen: the file name
     std::function<void()> onCancel;                      // cmdannule
 
     QComboBox* Drive1 = nullptr;
@@ -33,7 +34,11 @@ public:
     QPushButton* cmdannule = nullptr;
     QLabel* folderLabel = nullptr;  // the folder the lists show
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void chooseFile(QListWidgetItem* item);
     void Drive1_Change();
     void Dir1_Click();
     QString folder_;

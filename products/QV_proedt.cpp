@@ -307,6 +307,8 @@ void QV_proedt::build() {
     connect(Cmdtips, &QPushButton::clicked, this, [this] { kv::trapped([this] { Cmdtips_Click(); }); });
     connect(cmdlpp, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdlpp_Click(); }); });
     connect(Cmdvalide, &QPushButton::clicked, this, [this] { kv::trapped([this] { Cmdvalide_Click(); }); });
+    // Return in a box of the criteria validates the selection, as the window's default button.
+    kv::ui::return_presses(Frame0, Cmdvalide);
     connect(Cmdannule, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdquitte, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdimp, &QPushButton::clicked, this, [this] { kv::trapped([this] { cmdimp_Click(); }); });

@@ -270,6 +270,10 @@ void QV_resa::build() {
     auto* noMat = ui::make_button(QStringLiteral("cmdannule_mat"), QStringLiteral("Annuler"), Frame7);
     f7->addWidget(okMat, 6, 1);
     f7->addWidget(noMat, 6, 2);
+    // The card's rows stand close together, as the addresses above: its buttons and those of
+    // the reservation show on a laptop's screen.
+    f7->setVerticalSpacing(2);
+    f6->setVerticalSpacing(2);
     matSlot->addWidget(Frame7);
     lower->addLayout(matSlot, 2);
     card->addLayout(lower, 1);

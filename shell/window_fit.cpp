@@ -163,6 +163,9 @@ void follow_focus(QScrollArea* area) {
     if (area->property("kv_follows_focus").toBool()) return;
     area->setProperty("kv_follows_focus", true);
     QObject::connect(qApp, &QApplication::focusChanged, area, [area](QWidget*, QWidget* now) {
+        // A control the mouse gives the focus to is already where the operator sees it: a
+        // scroll then would move the button away under the pointer and lose its click.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
         if (now && area->widget() && area->widget()->isAncestorOf(now)) area->ensureWidgetVisible(now, 16, 16);
     });
 }
@@ -364,6 +367,13 @@ void reading_order_tabs(QWidget* window) {
 
 void fit_window(QWidget* window) {
     if (!window) return;
+    // A window that showed itself while it loaded (a run that starts at its opening) was fitted
+    // before: measured again on show, in the state of that run, it would lose the width its
+    // other frames need, and moved it would be placed by its client area, its caption over the
+    // main menu bar. It stays as the operator sees it.
+    static const char* const kFitted = "kv_fitted";
+    if (window->isVisible() && window->property(kFitted).toBool()) return;
+    window->setProperty(kFitted, true);
     size_boxes(window);
     // No box takes the invisible characters that would make a code or a label read otherwise.
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) ui::refuse_hidden_characters(box);

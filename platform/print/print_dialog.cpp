@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPageLayout>
+#include <QApplication>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -47,7 +48,12 @@ public:
                                                            : QPageLayout::Portrait);
         if (preset.duplex) printer.setDuplex(qt_duplex(*preset.duplex));
 
-        QPrintDialog dialog(&printer, owner);
+        // A window that asks for its printer while it loads is not shown yet: the dialog stands
+        // over the window in front instead, so that the window is not made a native window
+        // before it is placed (the window manager would then place it by its client area, its
+        // caption over the main menu bar).
+        QWidget* parent = owner && owner->isVisible() ? owner : QApplication::activeWindow();
+        QPrintDialog dialog(&printer, parent);
         configure_print_dialog(dialog);
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return choice_of(printer);

@@ -125,7 +125,17 @@ MonthEdit::MonthEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(QStringLiteral("00/0000;_"));
 }
 
-QString MonthEdit::text() const { return displayText(); }
+namespace {
+// A month typed with one digit before its separator ("1/2028") leaves the mask's blank after
+// the digit ("1_/2028"): read, it is the month with its leading zero.
+QString month_with_two_digits(const QString& shown) {
+    if (shown.size() == 7 && shown.at(0).isDigit() && shown.at(1) == QLatin1Char('_') && shown.at(2) == QLatin1Char('/'))
+        return QLatin1Char('0') + shown.at(0) + shown.mid(2);
+    return shown;
+}
+}  // namespace
+
+QString MonthEdit::text() const { return month_with_two_digits(displayText()); }
 
 void MonthEdit::setText(const QString& text) {
     if (text.isEmpty() || text == kEmptyMonth) {
@@ -147,6 +157,30 @@ void MonthEdit::focusInEvent(QFocusEvent* event) {
 void MonthEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
     start_when_empty(this, isEmpty());
+}
+
+void MonthEdit::keyPressEvent(QKeyEvent* event) {
+    const QString key = event->text();
+    const bool separator = key == QLatin1String("/") || key == QLatin1String("-") || key == QLatin1String(".");
+    const QString shown = displayText();
+    if (separator && cursorPosition() == 1 && month_with_two_digits(shown) != shown) {
+        // The one digit typed is the month: it moves behind a leading zero and the year follows.
+        QLineEdit::setText(month_with_two_digits(shown));
+        setCursorPosition(3);
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void MonthEdit::focusOutEvent(QFocusEvent* event) {
+    // Left after one digit of the month, the box shows the month as it is read.
+    const QString shown = displayText();
+    if (month_with_two_digits(shown) != shown) {
+        const QSignalBlocker quiet(this);
+        QLineEdit::setText(month_with_two_digits(shown));
+    }
+    QLineEdit::focusOutEvent(event);
 }
 
 }  // namespace kv::ui

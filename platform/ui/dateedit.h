@@ -55,8 +55,9 @@ private:
 };
 
 // Masked month entry "mm/yyyy": "__/____" until digits are typed over it. Read and written
-// like DateEdit, through the class: text() gives the seven characters shown, blanks included;
-// setText() takes "m/yyyy" as "0m/yyyy", and "" or "__/____" empties the box.
+// like DateEdit, through the class: text() gives the seven characters shown, blanks included,
+// a month of one digit read with its leading zero ("1_/2028" as "01/2028"); setText() takes
+// "m/yyyy" as "0m/yyyy", and "" or "__/____" empties the box.
 class MonthEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString text READ text WRITE setText USER true)
@@ -71,6 +72,10 @@ protected:
     // Entered empty, the box starts at its first position, as the date boxes do.
     void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // A month typed with one digit and its separator ("1/2028") gets its leading zero
+    // ("01/2028"), as it does when the box is left after that one digit.
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };
 
 }  // namespace kv::ui

@@ -42,18 +42,26 @@ protected:
     }
 };
 
-// Return in a box of a question panel presses the panel's validating button.
+// Return in a box of a question panel presses the panel's validating button; in a panel whose
+// button shows only once the entry allows it, Return before that moves on as Tab does.
 class ReturnValidates : public QObject {
 public:
-    ReturnValidates(QObject* parent, QPushButton* button) : QObject(parent), button_(button) {}
+    ReturnValidates(QObject* parent, QPushButton* button, bool movesOn = false)
+        : QObject(parent), button_(button), movesOn_(movesOn) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if (key->modifiers() & ~Qt::KeypadModifier) return false;
-        if (!button_ || !button_->isEnabled() || !button_->isVisible()) return false;
+        if (!button_ || !button_->isEnabled() || !button_->isVisible()) {
+            if (!movesOn_ || !watched->isWidgetType()) return false;
+            if (key->isAutoRepeat()) return true;
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(watched, &tab);
+            return true;
+        }
         if (key->isAutoRepeat()) return true;
         button_->setFocus(Qt::OtherFocusReason);
         // The lost-focus rule of the box may have hidden or disabled the button.
@@ -63,6 +71,7 @@ protected:
 
 private:
     QPointer<QPushButton> button_;
+    bool movesOn_;
 };
 
 }  // namespace
@@ -70,6 +79,12 @@ private:
 void return_presses(QWidget* panel, QPushButton* button) {
     button->setDefault(true);
     for (QLineEdit* box : panel->findChildren<QLineEdit*>()) box->installEventFilter(new ReturnValidates(box, button));
+}
+
+void return_moves_on_or_presses(QWidget* panel, QPushButton* button) {
+    button->setDefault(true);
+    for (QLineEdit* box : panel->findChildren<QLineEdit*>())
+        box->installEventFilter(new ReturnValidates(box, button, true));
 }
 
 bool load_french_translation(QApplication& app) {

@@ -28,6 +28,9 @@ void press_buttons_on_return(QApplication& app);
 // so that the box's lost-focus rule runs before the button's handler. The button is drawn as
 // the default one. The boxes are those the panel holds when this is called.
 void return_presses(QWidget* panel, QPushButton* button);
+// The same for the boxes of an entry whose validating button shows only once the entry allows
+// it (a document line): until then Return moves on to the next box, as Tab does.
+void return_moves_on_or_presses(QWidget* panel, QPushButton* button);
 
 // The icon theme: the desktop's own when it has one, otherwise the theme the setup installs.
 void use_icon_theme();

@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
@@ -400,7 +402,125 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         EXPECT_EQ(find<QLabel>(selection, QStringLiteral("Label17"))->text(), QStringLiteral("Nbre sélection : 4"));
     }
 
-    // The accounting transfer: the date, "Ok", "Transfert"; no journal, the file exported.
+    // A client order: "Nouveau document", the client, a line on the "Lignes" tab; closed from
+    // "Pied", the new order is printed at once (its copies, then the print dialog) and the
+    // window goes back to the list.
+    {
+        const kv::print::RecordingScope printer;
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Documents › bons de Commande › Gestion des bons de commande"));
+        ASSERT_NE(w, nullptr);
+        const db::Database orders = data(QStringLiteral("commande.mdb"));
+        const int before = orders.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt();
+        messages.clear();
+        click(w, QStringLiteral("cmdajout2"));
+        type_into(w, QStringLiteral("txtcde"), QStringLiteral("000002"));
+        click(w, QStringLiteral("Option100_1"));
+        click(w, QStringLiteral("cmdajout_l"));
+        type_into(w, QStringLiteral("txtref"), QStringLiteral("HAN-TIG-12"));
+        type_into(w, QStringLiteral("Txtqtel"), QStringLiteral("1"));
+        enter_and_leave(w, QStringLiteral("Txtpx"));
+        click(w, QStringLiteral("cmdvalide_l"));
+        click(w, QStringLiteral("Option100_2"));
+        const int shownBefore = printDialog.shown;
+        w->close();
+        settle();
+        EXPECT_EQ(orders.scalar(QStringLiteral("select count(*) from strface where fac_lg = 'ENT'")).toInt(), before + 1)
+            << messages.texts().join('|').toStdString();
+        QWidget* edition = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->findChild<QWidget*>(QStringLiteral("txtexpfa")) &&
+                top->findChild<QWidget*>(QStringLiteral("txtexpfa"))->isVisible())
+                edition = top;
+        ASSERT_NE(edition, nullptr) << "the new order is printed at once: " << messages.texts().join('|').toStdString();
+        EXPECT_EQ(find<QLabel>(edition, QStringLiteral("Label6"))->text(), QStringLiteral("Nbre d'exemplaires"));
+        type_into(edition, QStringLiteral("txtexpfa"), QStringLiteral("1"));
+        click(edition, QStringLiteral("Cmdok"));
+        settle();
+        EXPECT_EQ(printDialog.shown, shownBefore + 1);
+        EXPECT_GT(printer.recording().pageCount(), 0);
+        EXPECT_TRUE(find<QWidget>(w, QStringLiteral("DBGrid3"))->isVisible()) << "back to the list";
+    }
+
+    // A placement confirmation entered by admin for a clinic of the main file, the CHU de Lille
+    // (depot 102, no unit left): the reference asks for the automatic stock entry, the units
+    // placed are created with the expiry typed "1/2028", listed, picked and consumed.
+    {
+        signIn(QStringLiteral("admin"));
+        auto& registry = kv::WindowRegistry::instance();
+        registry.closeAll();
+        settle();
+        QString missing;
+        QAction* entry = follow(menu_.get(), {"Confirmations de Pose", "Gestion des Confirmations Pose"}, &missing);
+        ASSERT_NE(entry, nullptr) << missing.toStdString();
+        entry->trigger();
+        settle();
+        QWidget* w = shown_window(QStringLiteral("QV_gespose"));
+        ASSERT_NE(w, nullptr) << "admin enters confirmations";
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        click(w, QStringLiteral("cmdajout"));
+        type_into(w, QStringLiteral("Txtclt"), QStringLiteral("000002"));
+        type_into(w, QStringLiteral("Mskint"), day);
+        type_into(w, QStringLiteral("mskliv"), day);
+        click(w, QStringLiteral("cmdvalide"));
+        click(w, QStringLiteral("Cmdajoutlig"));
+        messages.clear();
+        messages.answer(kv::ui::Answer::Yes);
+        type_into(w, QStringLiteral("txtref"), QStringLiteral("HAN-CUP-52"));
+        EXPECT_TRUE(messages.texts().contains(
+            QStringLiteral("aucun produit pour cette référence, voulez-vous faire l'entrée en stock automatique ? ")))
+            << messages.texts().join('|').toStdString();
+        ASSERT_TRUE(find<QWidget>(w, QStringLiteral("Frame5"))->isVisible());
+        type_into(w, QStringLiteral("stk_lot"), QStringLiteral("WALK-01"));
+        type_into(w, QStringLiteral("txtdperstk"), QStringLiteral("1/2028"));
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtdperstk"))->property("text").toString(), QStringLiteral("01/2028"));
+        type_into(w, QStringLiteral("stk_qte"), QStringLiteral("1"));
+        click(w, QStringLiteral("cmdval_stk"));
+        auto* units = find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"));
+        int group = -1;
+        for (int r = 0; r < units->rowCountShown(); ++r)
+            if (units->valueAt(r, QStringLiteral("lot_tri")).toString().trimmed() == QLatin1String("WALK-01")) group = r;
+        ASSERT_GE(group, 0) << messages.texts().join('|').toStdString();
+        units->activateRow(group);
+        type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
+        click(w, QStringLiteral("cmdValidlig"));
+        const db::Database mondrel = data(QStringLiteral("mondrel.mdb"));
+        EXPECT_EQ(mondrel.scalar(QStringLiteral("select count(*) from strproduit where lot_art = 'WALK-01' and num_dep = '102' "
+                                                "and tes_vte = 'L' and dat_per = '2028/01'"))
+                      .toInt(),
+                  1)
+            << messages.texts().join('|').toStdString();
+        registry.closeAll();
+        settle();
+    }
+
+    // marc's invoicing of the confirmations: the reminder, the zone, then the day.
+    {
+        messages.clear();
+        QWidget* w = open(QStringLiteral("marc"), QStringLiteral("Confirmations de Pose › Facturation des confirmations"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(messages.texts().value(0), QStringLiteral("vous devez fermer la fenêtre de gestion d'un document de Vente"));
+        EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame4"))->isVisible()) << "the zone is asked first";
+        EXPECT_FALSE(find<QWidget>(w, QStringLiteral("Frame1"))->isVisible());
+        // The zone of the Clinique du Parc, whose confirmations wait for their invoice.
+        auto* zones = find<QComboBox>(w, QStringLiteral("Combo1"));
+        zones->setCurrentIndex(zones->findData(QStringLiteral("KOD")));
+        ASSERT_GE(zones->currentIndex(), 0);
+        click(w, QStringLiteral("cmdzone_ok"));
+        settle();
+        EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame1"))->isVisible()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QStringLiteral("mskdatcon")));
+    }
+
+    // The statistics of a fresh demo: the entry itself asks whether to build them.
+    {
+        messages.clear();
+        QWidget* w = open(QStringLiteral("admin"), QStringLiteral("Statistiques › Clients › c.a. par Clients"));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(messages.texts().value(0), QStringLiteral("Voulez-vous regénérer le fichiers des statistiques ? "))
+            << messages.texts().join('|').toStdString();
+    }
+
+    // The accounting transfer: the date, "Ok", "Transfert"; the journal's recap, the file exported.
     {
         const kv::print::RecordingScope printer;  // the printer of its lists, after the PDF file
         const int before = printDialog.shown;
@@ -413,14 +533,19 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         click(w, QStringLiteral("Cmdok"));
         ASSERT_TRUE(find<QWidget>(w, QStringLiteral("cmdvalide"))->isVisible()) << messages.texts().join('|').toStdString();
         messages.clear();
-        messages.answer(kv::ui::Answer::No);   // "Voulez-vous éditer le journal à transférer ? "
+        messages.answer(kv::ui::Answer::Yes);  // "Voulez-vous éditer le journal à transférer ? "
+        messages.answer(kv::ui::Answer::No);   // "edition détaillée ? ...": the recap
         messages.answer(kv::ui::Answer::Ok);   // the file is written
         messages.answer(kv::ui::Answer::Yes);  // "Voulez-vous exporté le fichier généré ? "
         click(w, QStringLiteral("cmdvalide"));
         settle();
-        EXPECT_TRUE(messages.texts().contains(QStringLiteral("Voulez-vous éditer le journal à transférer ? ")))
-            << messages.texts().join('|').toStdString();
-        EXPECT_TRUE(messages.texts().contains(QStringLiteral("Voulez-vous exporté le fichier généré ? ")));
+        const QStringList told = messages.texts();
+        const qsizetype journal = told.indexOf(QStringLiteral("Voulez-vous éditer le journal à transférer ? "));
+        const qsizetype detailed = told.indexOf(QStringLiteral("edition détaillée ? (si NON édition d'un récap) "));
+        const qsizetype exported = told.indexOf(QStringLiteral("Voulez-vous exporté le fichier généré ? "));
+        EXPECT_GE(journal, 0) << told.join('|').toStdString();
+        EXPECT_EQ(detailed, journal + 1) << told.join('|').toStdString();
+        EXPECT_GT(exported, detailed) << told.join('|').toStdString();
         const QString written = folder_ + QStringLiteral("/utilisateurs/admin/sam.TXT");
         const QString copied = folder_ + QStringLiteral("/comptabilite/sam.TXT");
         EXPECT_TRUE(QFileInfo::exists(written)) << written.toStdString();

@@ -10,14 +10,26 @@
 #include "app/windows.h"
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
+#include "platform/ui/datagrid.h"
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
 #include "tests/support/support.h"
 #include "tests/support/window_walk.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest/QTest>
 #include <QMenuBar>
 #include <QProcess>
 #include <QScreen>
@@ -154,3 +166,200 @@ TEST_F(WindowManager, EveryWindowIsInsideTheScreenAndTheMainMenuStaysWithinReach
 }
 
 }  // namespace
+
+
+namespace {
+
+// What keeps a shown window from being worked with the mouse at once: its frame outside the
+// screen or over the main menu bar, a scroll bar of the window itself (the window does not fit
+// the state it is in), a button shown only in part.
+QStringList fit_problems(QWidget* window, QMenuBar* bar, bool scrolls = false) {
+    QStringList problems;
+    if (!framed(window, 3000)) return {QStringLiteral("not framed by the window manager")};
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect frame = window->frameGeometry();
+    if (!screen.contains(frame)) problems << QStringLiteral("frame ") + where(frame) + QStringLiteral(" outside the screen");
+    const QRect menuBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    if (frame.intersects(menuBar)) problems << QStringLiteral("frame ") + where(frame) + QStringLiteral(" covers the menu bar");
+    for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
+        if (scrolls || area->objectName() != QLatin1String("kv_scroll")) continue;
+        if (area->horizontalScrollBar()->isVisible()) problems << QStringLiteral("a horizontal scroll bar");
+        if (area->verticalScrollBar()->isVisible()) problems << QStringLiteral("a vertical scroll bar");
+    }
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || part_of_a_control(b, window)) continue;
+        // The part of the button its frames show, up to the window.
+        QRect shown(b->mapTo(window, QPoint(0, 0)), b->size());
+        QRect visible = shown & window->rect();
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            visible &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
+        if (!visible.contains(shown.adjusted(2, 2, -2, -2)))
+            problems << QStringLiteral("button %1 %2 shows only %3").arg(name_of(b), where(shown), where(visible));
+    }
+    return problems;
+}
+
+// A click as the window manager delivers it: pressed and released at the button's place in
+// the window, whatever the press did to the window (a scroll that follows the focus).
+void click_through_the_window(QWidget* window, const QString& name) {
+    auto* b = find<QAbstractButton>(window, name);
+    ASSERT_TRUE(b->isVisible()) << name.toStdString();
+    const QPoint at = b->mapTo(window, b->rect().center());
+    QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
+    settle();
+}
+
+QWidget* shown_window(const char* name) {
+    QWidget* w = kv::WindowRegistry::instance().loaded(QLatin1String(name));
+    return w && w->isVisible() ? w : nullptr;
+}
+
+}  // namespace
+
+// The windows other windows open (the supplier orders generated from a client order's list),
+// the windows that ask for a printer as they load, and the windows in their fullest state (the
+// automatic stock entry of a confirmation line, the equipment card of a reservation, the lot
+// selection of a delivery note): each below the main menu bar, inside the screen, whole
+// without scrolling, and a first click on its buttons acts.
+TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowTheMenu) {
+    if (!under_a_window_manager()) {
+        if (!run_under_a_window_manager("WindowManager.WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowTheMenu"))
+            GTEST_SKIP() << "xvfb-run and openbox are not installed: scripts/setup-test-display installs them";
+        return;
+    }
+    ScriptedMessages messages;
+    kv::print::RecordingScope printer;
+    const QString shots = QString::fromLocal8Bit(qgetenv("KV_SCREENSHOTS"));
+    if (!shots.isEmpty()) QDir().mkpath(shots);
+    auto shot = [&shots](QWidget* w, const QString& name) {
+        if (!shots.isEmpty()) w->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+    };
+    reset_context();
+    auto menu = std::make_unique<kv::shell::QV_menu>(folder_);
+    menu->show();
+    ASSERT_TRUE(framed(menu.get())) << "no window manager framed the main window";
+    sign_in_at(menu.get(), "admin", "adm2026");
+    framed(menu.get(), 1000);
+    QMenuBar* bar = menu->menuBar();
+    auto& registry = kv::WindowRegistry::instance();
+    // The window a menu entry opens, shown; and the next window opened closes it.
+    const auto fromMenu = [&](const char* entry, const char* window) {
+        registry.closeAll();
+        settle();
+        menu->findChild<QAction*>(QLatin1String(entry))->trigger();
+        settle();
+        return shown_window(window);
+    };
+    auto expectFit = [&](QWidget* w, const QString& what, bool scrolls = false) {
+        ASSERT_NE(w, nullptr) << what.toStdString() << " " << messages.texts().join('|').toStdString();
+        shot(w, what);
+        const QStringList problems = fit_problems(w, bar, scrolls);
+        EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << "\n  " << problems.join("\n  ").toStdString();
+    };
+
+    // The accounting transfer asks for the printer of its lists as it loads: the printer
+    // dialog itself, answered by the operator.
+    {
+        QTimer::singleShot(500, [] {
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QDialog*>(t); d && d->isVisible()) d->accept();
+        });
+        expectFit(fromMenu("mnu_vte_fac_cpt", "QV_trsfac"), QStringLiteral("QV_trsfac_after_its_printer"));
+    }
+
+    // The supplier orders generated from a client order of the list, by "Création Cde Fournis".
+    {
+        QWidget* orders = fromMenu("mnu_vte_cde_ges", "QV_facges");
+        ASSERT_NE(orders, nullptr);
+        auto* list = find<kv::ui::DataGrid>(orders, "DBGrid3");
+        int row = -1;
+        for (int r = 0; r < list->rowCountShown(); ++r)
+            if (list->valueAt(r, "fac_refc").toString() == QLatin1String("BC 88412")) row = r;
+        ASSERT_GE(row, 0);
+        list->setCurrentRecord(row);
+        ASSERT_EQ(find<QPushButton>(orders, "cmdtransfert2")->text(), "Création Cde Fournis");
+        click_through_the_window(orders, "cmdtransfert2");
+        QWidget* supplier = shown_window("QV_gesfoucde");
+        expectFit(supplier, QStringLiteral("QV_gesfoucde_generated"));
+        // As wide as from the menu: the width its lists and buttons need.
+        const int generatedWidth = supplier ? supplier->width() : 0;
+        registry.closeAll();
+        settle();
+        kv::gv().num_orig.clear();
+        kv::gv().cre_auto.clear();
+        QWidget* browsing = registry.open(QStringLiteral("QV_gesfoucde"));
+        settle();
+        expectFit(browsing, QStringLiteral("QV_gesfoucde_menu"));
+        if (browsing) EXPECT_GE(generatedWidth, browsing->width());
+    }
+
+    // A confirmation line of a clinic of the main file whose depot lacks the reference: the
+    // automatic stock entry open under the line, the line's buttons with it.
+    {
+        QWidget* w = fromMenu("mnu_clt_con", "QV_gespose");
+        ASSERT_NE(w, nullptr);
+        const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        click(w, "cmdajout");
+        type_into(w, "Txtclt", "000002");
+        type_into(w, "Mskint", day);
+        type_into(w, "mskliv", day);
+        click(w, "cmdvalide");
+        click(w, "Cmdajoutlig");
+        messages.answer(kv::ui::Answer::Yes);  // the automatic stock entry
+        type_into(w, "txtref", "HAN-CUP-52");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame5")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_gespose_stock_entry"));
+        EXPECT_TRUE(find<QWidget>(w, "cmdValidlig")->isVisible());
+        EXPECT_TRUE(find<QWidget>(w, "cmdAnnlig")->isVisible());
+        type_into(w, "stk_lot", "WM-LOT-1");
+        type_into(w, "txtdperstk", "1/2028");
+        click_through_the_window(w, "cmdval_stk");
+        EXPECT_FALSE(find<QWidget>(w, "Frame5")->isVisible()) << "the first click validates the stock entry";
+        expectFit(w, QStringLiteral("QV_gespose_units"));
+        click_through_the_window(w, "cmdAnnlig");
+        EXPECT_FALSE(find<QWidget>(w, "Frmmaj")->isVisible()) << "the first click cancels the line";
+    }
+
+    // The equipment card of the first reservation.
+    {
+        QWidget* w = fromMenu("mnu_planning_1", "QV_resa");
+        ASSERT_NE(w, nullptr);
+        double_click_cell(find<QTableView>(w, "DBGrid2"), 0, 0);
+        settle();
+        click(w, "Cmdajout_mat");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame7")->isVisible());
+        expectFit(w, QStringLiteral("QV_resa_equipment_card"));
+        click_through_the_window(w, "cmdannule_mat");
+        EXPECT_FALSE(find<QWidget>(w, "Frame7")->isVisible()) << "the first click cancels the card";
+    }
+
+    // The lot selection of a delivery note's line.
+    {
+        QWidget* w = fromMenu("mnu_vte_liv_ges", "QV_facges");
+        ASSERT_NE(w, nullptr);
+        if (auto* start = w->findChild<QAbstractButton*>("cmdajout2"); start && start->isVisible()) click(w, "cmdajout2");
+        type_into(w, "txtcde", "000002");
+        click(w, "Option100_1");
+        click(w, "cmdajout_l");
+        type_into(w, "txtref", "HAN-CUP-52");
+        type_into(w, "Txtqtel", "1");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame400")->isVisible()) << messages.texts().join('|').toStdString();
+        auto* units = find<kv::ui::DataGrid>(w, "DBGrid7");
+        ASSERT_GT(units->rowCountShown(), 0);
+        units->setCurrentRecord(0);
+        units->activateRow(0);
+        settle();
+        // The document's tabs scroll as a whole: the selection's buttons show whole with it.
+        expectFit(w, QStringLiteral("QV_facges_lot_selection"), true);
+        click_through_the_window(w, "cmdval_sel");
+        EXPECT_FALSE(find<QWidget>(w, "Frame400")->isVisible()) << "the first click validates the selection";
+    }
+    registry.closeAll();
+    menu.reset();
+    QApplication::processEvents();
+}

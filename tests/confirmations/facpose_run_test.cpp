@@ -201,6 +201,24 @@ protected:
     }
 };
 
+// The invoicing date is a small question: Return in its box validates it, as its button does.
+TEST_F(FacposeWindow, ReturnInTheInvoicingDateValidatesIt) {
+    QV_facpose* w = openInvoicing();
+    type_into(w, "mskdatcon", "16/03/2026");
+    click(w, "cmdvalide");
+    ASSERT_FALSE(find<QWidget>(w, "Frame2")->isHidden());
+    auto* date = find<QLineEdit>(w, "Mskdatfac");
+    focus_on(date);
+    date->selectAll();
+    QTest::keyClicks(date, "20032026");
+    QPointer<QV_facpose> alive(w);
+    press_key(date, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000042 à 000043");
+    EXPECT_EQ(header("000042", "tri_datf"), "20260320");
+}
+
 TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
     EXPECT_EQ(gv().droit_zone, "N");
     QV_facpose* w = openInvoicing();

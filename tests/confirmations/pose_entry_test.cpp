@@ -220,7 +220,22 @@ TEST_F(PoseEntry, LinesConsumeTheClinicsUnitsLotByLot) {
     click(w, "cmdValidlig");
     EXPECT_EQ(cdp.scalar("select fac_rnv from strcdel where fac_lg = '004'").toString(), "O");
     EXPECT_EQ(units(mondrel, "lot_art = 'L2' and tes_vte = 'L' and imm_sam = '004'"), 2);
-    EXPECT_EQ(grid(w, "DBGrid2")->rowCountShown(), 2);
+    ui::DataGrid* lines = grid(w, "DBGrid2");
+    EXPECT_EQ(lines->rowCountShown(), 2);
+    // The lines grid shows the lot placed, the supplier, the order and the renewal of each line.
+    QStringList captions;
+    for (const auto& c : lines->columns()) captions << c.caption;
+    EXPECT_EQ(captions, QStringList({"N°", "lig", "Référence", "libellé", "Qté", "Immat.", "N° LOT", "Fournisseur",
+                                     "N° Commande", "Renouv."}));
+    auto shownAt = [lines](int row, int column) {
+        return lines->model()->data(lines->model()->index(row, column), Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shownAt(0, 6), "L1");
+    EXPECT_EQ(shownAt(0, 7), "000001");
+    EXPECT_EQ(shownAt(0, 8), "OR26-000011");
+    EXPECT_EQ(shownAt(0, 9), "X");
+    EXPECT_EQ(shownAt(1, 6), "L2");
+    EXPECT_EQ(shownAt(1, 9), "O");
 }
 
 TEST_F(PoseEntry, AQuantityAboveTheGroupLeftIsRefusedWithoutWritingAnything) {
@@ -312,6 +327,17 @@ TEST_F(PoseEntry, UnitsEnteredOnTheSpotGoWithTheCancelledLine) {
     EXPECT_EQ(units(mondrel, "ref_art = 'IMP200'"), 0);
 }
 
+// The expiry typed as the operator writes a month of one digit, "1/2028": the box reads
+// "01/2028" and the units are created with it.
+TEST_F(PoseEntry, AnExpiryMonthOfOneDigitIsTakenWithItsLeadingZero) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    messages->clear();
+    enterStockOnTheSpot(w, "IMP200", "AUTO-LOT-2", "1/2028", "2");
+    EXPECT_FALSE(messages->texts().contains("date péremption incorrecte")) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200' and lot_art = 'AUTO-LOT-2' and dat_per = '2028/01'"), 2);
+}
+
 TEST_F(PoseEntry, TheStockEntryCreatesOnlyAWholeQuantityWithARealExpiry) {
     QV_gespose* w = open();
     enterHeader(w);
@@ -324,6 +350,11 @@ TEST_F(PoseEntry, TheStockEntryCreatesOnlyAWholeQuantityWithARealExpiry) {
     type_into(w, "txtdperstk", "132027");
     EXPECT_EQ(messages->last(), "date péremption incorrecte");
     EXPECT_EQ(text(w, "txtdperstk"), "__/____");
+    // A month of one digit typed with its separator gets its leading zero.
+    type_into(w, "txtdperstk", "1/2028");
+    EXPECT_EQ(text(w, "txtdperstk"), "01/2028");
+    EXPECT_EQ(messages->last(), "date péremption incorrecte");  // nothing new said
+    messages->clear();
     type_into(w, "txtdperstk", "052027");
     type_into(w, "stk_qte", "1,5");
     click(w, "cmdval_stk");

@@ -16,7 +16,17 @@ TEST(PoseRules, NumberFormatsAndTypedNumbers) {
     EXPECT_EQ(confirmations::typed_number("12'"), "");
     EXPECT_EQ(confirmations::typed_number("1234567"), "");
     EXPECT_EQ(confirmations::order_reference("ABC", "05/06/2024", "000123"), "ABC24-000123");
-    EXPECT_EQ(confirmations::checked_expiry("5/2026"), "05/2026");
+    // A month typed with one digit: what the box hands over once it is left.
+    {
+        QWidget window;
+        auto* box = new ui::MonthEdit(&window);
+        box->setObjectName(QStringLiteral("txtdperstk"));
+        new QLineEdit(&window);  // where the focus goes when the box is left
+        window.show();
+        type_into(&window, QStringLiteral("txtdperstk"), QStringLiteral("5/2026"));
+        EXPECT_EQ(box->text(), "05/2026");
+        EXPECT_EQ(confirmations::checked_expiry(box->text()), "05/2026");
+    }
     EXPECT_EQ(confirmations::checked_expiry("13/2026"), "");
     EXPECT_EQ(confirmations::checked_expiry("05/26"), "");
     EXPECT_EQ(confirmations::checked_expiry("__/____"), "");

@@ -85,6 +85,14 @@ protected:
         click(w, "Cmdsupprime_l");
         settle();
     }
+    // After Return on a line of two ANC-GUI-01: the line is validated, nothing said.
+    void expectTwoAncGuiValidated(const ScriptedMessages& msgs) {
+        settle();
+        EXPECT_EQ(msgs.texts(), QStringList());
+        EXPECT_FALSE(shown("Frame5"));
+        EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+        EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+    }
     // A new line of the tracked article, its quantity typed.
     void startTrackedLine(const char* quantity) {
         click(w, "cmdajout_l");
@@ -181,25 +189,33 @@ TEST_F(LinesWindow, ReturnInTheLastBoxOfALineValidatesIt) {
     ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "txtttc"));
     EXPECT_TRUE(shown("cmdvalide_l"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    settle();
-    EXPECT_EQ(msgs.texts(), QStringList());
-    EXPECT_FALSE(shown("Frame5"));
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
-    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
+    expectTwoAncGuiValidated(msgs);
 }
 
-// Return in a box before the line may be validated does nothing: the button is not shown yet.
-TEST_F(LinesWindow, ReturnBeforeTheLineIsCompleteValidatesNothing) {
+// Return in a box before the line may be validated validates nothing: the button is not shown
+// yet, and Return moves on to the next box as Tab does. The line is done with Return alone:
+// the quantity, the price left, then the line validated.
+TEST_F(LinesWindow, ReturnBeforeTheLineIsCompleteMovesOn) {
     ScriptedMessages msgs;
     openInvoice();
     click(w, "cmdajout_l");
     settle();
     type_into(w, "txtref", "anc-gui-01");
     ASSERT_FALSE(shown("cmdvalide_l"));
-    press_key(find<QWidget>(w, "Txtqtel"), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     settle();
     EXPECT_TRUE(shown("Frame5"));
     EXPECT_FALSE(lineField("003", "fac_qte").isValid());
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtpx"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(lineField("003", "fac_qte").isValid());
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtremx"));
+    EXPECT_TRUE(shown("cmdvalide_l"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    expectTwoAncGuiValidated(msgs);
 }
 
 // An untracked line of no quantity is refused as a tracked one is, with nothing written; the

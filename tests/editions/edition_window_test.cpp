@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QtTest/QTest>
 
 namespace kv::test {
 namespace {
@@ -54,8 +56,11 @@ TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
     EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000012");
     click(w, "cmdvalide");
     EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
-    EXPECT_TRUE(shown("frmmaj"));
+    // The message hides the buttons; the range typed again brings them back.
+    EXPECT_FALSE(shown("frmmaj"));
+    EXPECT_TRUE(shown("Frame1"));
     type_into(w, "txtfirstfac", "12");
+    EXPECT_TRUE(shown("frmmaj"));
     type_into(w, "txtlastfac", "15");
     click(w, "cmdvalide");
     EXPECT_FALSE(shown("frmmaj"));
@@ -72,6 +77,34 @@ TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
     EXPECT_NE(printed("FACTURE N° 000015 du 15/03/2026"), nullptr);
     EXPECT_EQ(gv().num_doc, "000015");
     EXPECT_FALSE(WindowRegistry::instance().requests().contains("QV_gespose"));  // RED shows nothing
+}
+
+// A reprint of one document: its number typed in the start box, Tab, "Valider". Leaving the
+// start box gives an end box still empty the same number; one already typed is kept.
+TEST_F(EditionWindowTest, OneDocumentIsItsStartNumberAndTab) {
+    auto* w = open("FAC", "RED");
+    auto* first = find<QLineEdit>(w, "txtfirstfac");
+    auto* last = find<QLineEdit>(w, "txtlastfac");
+    focus_on(first);
+    QTest::keyClicks(first, "15");
+    QTest::keyClick(first, Qt::Key_Tab);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(first->text(), "000015");
+    EXPECT_EQ(last->text(), "000015");
+    messages.clear();
+    click(w, "cmdvalide");
+    EXPECT_EQ(messages.texts(), QStringList{});
+    EXPECT_TRUE(shown("Cmdok"));
+    EXPECT_EQ(gv().num_deb, "000015");
+    EXPECT_EQ(gv().num_fin, "000015");
+}
+
+TEST_F(EditionWindowTest, AnEndNumberTypedIsKeptWhenTheStartBoxIsLeftAgain) {
+    auto* w = open("FAC", "RED");
+    type_into(w, "txtlastfac", "15");
+    type_into(w, "txtfirstfac", "12");
+    EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000015");
 }
 
 TEST_F(EditionWindowTest, DeliveryNoteCopiesAndThePricedEditionBox) {

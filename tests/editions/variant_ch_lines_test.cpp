@@ -250,17 +250,19 @@ TEST_F(SwissLines, LeavingTheFirstNumberFillsALastNumberStillAtZero) {
     EXPECT_EQ(find<QLineEdit>(w, "txtfirstfac")->text(), "000012");
     EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000012");
 
-    // A last number typed is kept; an empty one stays empty and is refused by Valider.
+    // A last number typed is kept; an empty one takes the first number too: a reprint of one
+    // document is its number typed once, and Valider takes it.
     type_into(w, "txtlastfac", "30");
     type_into(w, "txtfirstfac", "14");
     EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000030");
     type_into(w, "txtlastfac", "");
     type_into(w, "txtfirstfac", "15");
-    EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000015");
+    messages.clear();
     click(w, "cmdvalide");
-    EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
-    EXPECT_TRUE(shown("frmmaj"));
-    EXPECT_FALSE(shown("Cmdok"));
+    EXPECT_FALSE(messages.texts().contains("N° FIN > N° DEBUT ??? "));
+    EXPECT_FALSE(shown("frmmaj"));
+    EXPECT_EQ(gv().num_fin, "000015");
 }
 
 }  // namespace

@@ -85,6 +85,30 @@ TEST_F(Window, AStockFileIsChosenConfirmedAndRunThenTheWindowCloses) {
     EXPECT_EQ(count("select count(*) from strproduit where num_cde = 'INVKSTR'"), 2);
 }
 
+// The file list answers the keyboard: Down to a file, then Return or Space chooses it.
+TEST_F(Window, AFileIsChosenWithTheKeyboard) {
+    file("a.csv", "h\n");
+    file("stock.csv", "h\nPTH-01;001;x;l;06/2017;2;10.5\n");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        QPointer<QWidget> w = open("3");
+        auto* list = find<QListWidget>(w, "File1");
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(list->count(), 2);
+        focus_on(list);
+        list->setCurrentRow(0);
+        press_key(list, Qt::Key_Down);
+        ASSERT_EQ(list->currentItem()->text(), "stock.csv");
+        press_key(list, key);
+        settle();
+        EXPECT_FALSE(find<QGroupBox>(w, "Frame1")->isVisible());
+        EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+        EXPECT_NE(find<QLabel>(w, "lbl_fic_name")->text().indexOf("stock.csv"), -1);
+        delete w.data();
+        settle();
+    }
+}
+
 TEST_F(Window, ATableKindStartsOnItsConfirmationAndTheZoneKindIsDispatched) {
     QPointer<QWidget> w = open("7");
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES VELDRIN");

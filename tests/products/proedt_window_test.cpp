@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 #include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -92,6 +93,19 @@ TEST_F(ProductSelectionWindow, SecondValidationReplacesTheWorkCopyAndTheCounts) 
     click(w, "Cmdvalide");
     EXPECT_EQ(counts(), QStringList{"HAN-CUP-54/L54/N/1"});
     EXPECT_EQ(workRows(), 1);
+}
+
+// Return in the lot box validates the selection, as its button does.
+TEST_F(ProductSelectionWindow, ReturnInTheLotValidatesTheSelection) {
+    open();
+    click(w, "Option4_2");
+    click(w, "Option12_0");
+    auto* lot = find<QLineEdit>(w, "txtlotart");
+    focus_on(lot);
+    QTest::keyClicks(lot, "L54");
+    press_key(lot, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(counts(), QStringList{"HAN-CUP-54/L54/N/1"});
 }
 
 TEST_F(ProductSelectionWindow, DocumentNumberPatientAndYear) {

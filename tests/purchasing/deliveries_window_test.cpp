@@ -115,6 +115,8 @@ TEST_F(DeliveryWindow, TheExpiryIsTypedIntoItsMonthMask) {
         {"132031", "__/____", "date péremption incorrecte", nullptr},
         {"", "__/____", "", nullptr},                                    // left empty: checked at the commit
         {"052030", "05/2030", "", "2030/05"},
+        {"1/2028", "01/2028", "", "2028/01"},  // a month of one digit and its separator
+        {"3-2029", "03/2029", "", "2029/03"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -136,7 +138,7 @@ TEST_F(DeliveryWindow, TheExpiryIsTypedIntoItsMonthMask) {
         EXPECT_FALSE(lshown("Frame3"));
         EXPECT_EQ(units("T100", "dat_per").last(), c.stored);
     }
-    EXPECT_EQ(units("T100", "dat_per").size(), 2);
+    EXPECT_EQ(units("T100", "dat_per").size(), 4);
 }
 
 TEST_F(DeliveryWindow, AnOrderForAClientOrderSetsItsUnitsApartInTheMainDepot) {
