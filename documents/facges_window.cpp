@@ -493,11 +493,11 @@ bool QV_facges::discard_document_without_lines() {
 DiscardedDocument QV_facges::remove_document_without_lines(const QString& number, const QString& source,
                                                            bool* attached) {
     auto& g = gv();
-    // Invoices and credit notes are one unbroken sequence: the number of an invoice abandoned
-    // empty goes back to its counter with the removal, unless a later number has been taken
-    // since.
+    // The number of a document abandoned empty goes back to its counter with the removal,
+    // unless a later number has been taken since: invoices and credit notes stay one unbroken
+    // sequence, and no numbered kind skips a number for a document never made.
     std::optional<data::AttachedCounter> counter;
-    if (kind()->numbering == QLatin1String("FAC")) {
+    if (data::numbered_kinds().contains(kind()->numbering)) {
         const QString year =
             Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
                            .arg(kind()->header_table),
