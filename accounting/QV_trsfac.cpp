@@ -3,6 +3,7 @@
 #include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/print/printer.h"
 #include "platform/ui/desktop.h"
@@ -37,6 +38,17 @@ QLabel* trsfac_label(const QString& name, const QString& caption, QWidget* paren
     l->setObjectName(name);
     l->setWordWrap(true);
     return l;
+}
+
+// The columns of the invoices; those without total say where each was left in entry.
+std::vector<ui::DataGrid::Column> trsfac_columns(bool entryPlace) {
+    std::vector<ui::DataGrid::Column> c{{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
+                                        {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
+                                        {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
+                                        {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
+                                        {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}};
+    if (entryPlace) c.push_back({QStringLiteral("saisie_poste"), QStringLiteral("Saisie en cours sur"), 0, false});
+    return c;
 }
 
 // Busy pointer for the length of a step, put back however the step ends.
@@ -132,11 +144,7 @@ void QV_trsfac::build() {
     // hold them.
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
-                         {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
-                         {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
-                         {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
-                         {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}});
+    DBGrid1->setColumns(trsfac_columns(false));
     DBGrid1->setEditable(false);
     DBGrid1->setAllowAddNew(false);
     DBGrid1->setMinimumWidth(640);  // the five columns side by side
@@ -350,7 +358,24 @@ void QV_trsfac::selection() {
     const Query noTotal = selection_query(selection_, TotalFilter::NoTotal);
     if (!selected_invoices(Db1, selection_, TotalFilter::NoTotal).empty()) {
         Frame1->hide();
-        showInvoices(noTotal.sql, noTotal.params);
+        // Each invoice says the workstation that has it in entry (or left it so).
+        QString place = QStringLiteral("''");
+        QVariantList params;
+        const std::vector<data::EntryInProgress> entries = data::entries_in_progress(programFolder_);
+        if (!entries.empty()) {
+            place = QStringLiteral("case fac_no");
+            for (const data::EntryInProgress& e : entries) {
+                place += QStringLiteral(" when ? then ?");
+                params << e.number << data::entry_place(e);
+            }
+            place += QStringLiteral(" else '' end");
+        }
+        params << noTotal.params;
+        QString sql = noTotal.sql;
+        const QString head = QStringLiteral("select * from strface");
+        sql.replace(0, head.size(), QStringLiteral("select *, %1 as saisie_poste from strface").arg(place));
+        DBGrid1->setColumns(trsfac_columns(true));
+        showInvoices(sql, params);
         Frame4->show();
         return;
     }

@@ -7,6 +7,7 @@
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
 #include "accounting/trsfac_transfer.h"
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -254,6 +255,34 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
     EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
     EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
     EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 1);
+}
+
+// The invoices without total say, each, which workstation has them in entry or left them so:
+// the one whose entry stopped after its first line is named by its workstation and user
+// folder; one that no entry records says nothing.
+TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    for (const char* no : {"000098", "000099"}) {
+        TestInvoice f = clinic_invoice(QLatin1String(no), QStringLiteral("01/03/2024"), QStringLiteral("01/04/2024"));
+        f.ht = 0.0;  // fac_ttc left Null
+        f.lines = {{QStringLiteral("PROT01"), 70.0}};
+        co_->addInvoice(f);
+    }
+    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
+                                       QStringLiteral("PC-ACCUEIL"));
+    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),
+                                       QStringLiteral("PC-VENTES"));
+    start();
+    select();
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
+    ASSERT_EQ(grid->rowCountShown(), 2);
+    EXPECT_EQ(grid->valueAt(0, QStringLiteral("fac_no")).toString(), "000098");
+    EXPECT_EQ(grid->valueAt(0, QStringLiteral("saisie_poste")).toString(), "");
+    EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), "PC-ACCUEIL (poste2)");
+    EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
 }
 
 // A priced line stops the marking whatever its own mark: lines taken from confirmations carry
