@@ -115,6 +115,7 @@ void QV_trsfac::build() {
                           Frame1);
     Mskdat = new ui::DateEdit(Frame1);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setAccessibleName(QStringLiteral("Date du transfert"));
     Mskdat->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));  // out of the box, with the month's name
     Mskdat->setMaximumWidth(140);
     Cmdok = trsfac_button(QStringLiteral("Cmdok"), QStringLiteral("&Ok"), Frame1);

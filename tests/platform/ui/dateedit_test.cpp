@@ -3,7 +3,10 @@
 #include "tests/support/support.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,6 +111,76 @@ TEST(DateEdit, ADateTypedYearFirstIsRefused) {
         EXPECT_EQ(msgs.texts().size(), c.said);
         if (c.said)
             EXPECT_EQ(msgs.texts().front(), "Date invalide : une date se saisit jour, mois puis année (jj/mm/aaaa).");
+    }
+}
+
+// A date typed over a day-first one, the whole box selected or from its first position, is
+// a new date: typed year first it is refused as in an empty box, and the message names the
+// box by its label.
+TEST(DateEdit, ADateTypedYearFirstOverAnotherIsRefusedWithTheBoxNamed) {
+    kv::test::ScriptedMessages msgs;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Date de facture :"), &window));
+    auto* e = new DateEdit(&window);
+    layout->addWidget(e);
+    window.show();
+    e->setFocus();
+    for (const bool selectAll : {true, false}) {
+        SCOPED_TRACE(selectAll);
+        msgs.clear();
+        e->setText(QString());
+        e->setCursorPosition(0);
+        type_keys(e, QStringLiteral("05-12-2026"));
+        ASSERT_EQ(e->text(), "05/12/2026");
+        if (selectAll)
+            e->selectAll();
+        else
+            e->setCursorPosition(0);
+        type_keys(e, QStringLiteral("2026-12"));
+        EXPECT_EQ(e->text(), "12/__/____");
+        EXPECT_EQ(msgs.texts(), QStringList{"Date invalide (Date de facture) : une date se saisit jour, mois puis année "
+                                            "(jj/mm/aaaa)."});
+    }
+}
+
+// A date with every digit typed that the calendar does not hold is refused when its box is
+// left: said with the box named, the focus back on it, the date as typed. A partly typed date
+// is left to the window's own check; a real one passes.
+TEST(DateEdit, AnImpossibleDateIsRefusedWhenItsBoxIsLeft) {
+    kv::test::ScriptedMessages msgs;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("&Echéance"), &window);
+    auto* e = new DateEdit(&window);
+    label->setBuddy(e);
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(e);
+    layout->addWidget(label);
+    layout->addWidget(next);
+    window.show();
+    const struct {
+        const char* digits;
+        bool refused;
+    } cases[] = {{"31022026", true}, {"99999999", true}, {"29022024", false}, {"3102____", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits);
+        msgs.clear();
+        kv::test::focus_on(e);
+        e->setText(QString());
+        e->setCursorPosition(0);
+        type_keys(e, QString::fromLatin1(c.digits).remove(QLatin1Char('_')));
+        const QString typed = e->text();
+        kv::test::focus_on(next);
+        QApplication::processEvents();
+        if (c.refused) {
+            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Date invalide : le %1 n'existe pas (Echéance).").arg(typed)});
+            EXPECT_TRUE(e->hasFocus());
+        } else {
+            EXPECT_EQ(msgs.texts(), QStringList());
+            EXPECT_TRUE(next->hasFocus());
+        }
+        EXPECT_EQ(e->text(), typed);
     }
 }
 
