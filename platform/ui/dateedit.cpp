@@ -28,7 +28,6 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     // Digits allowed but not required, so that leaving a partly typed box still reports the
     // end of the entry and the window's own check gives its message.
     setInputMask(kDateEditMask);
-    on_lost_focus(this, [this] { refuseImpossibleDate(); });
 }
 
 QString DateEdit::caption() const {
@@ -65,14 +64,6 @@ QString DateEdit::caption() const {
 QString DateEdit::named(const QString& message) const {
     const QString name = caption();
     return name.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, name);
-}
-
-void DateEdit::refuseImpossibleDate() {
-    if (formatted_ || isEmpty() || isValidDate()) return;
-    const QString typed = text();
-    if (typed.contains(QLatin1Char('_'))) return;  // partly typed: the window's own check says it
-    inform(named(QStringLiteral("Date invalide : le %1 n'existe pas").arg(typed)) + QStringLiteral("."));
-    setFocus(Qt::OtherFocusReason);
 }
 
 QString DateEdit::text() const { return formatted_ ? typed_ : displayText(); }

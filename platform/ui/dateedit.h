@@ -53,9 +53,6 @@ protected:
 private:
     void showFormatted();
     void showTyped();
-    // Left with every digit typed and no such day in the calendar (31/02/2026): said, naming
-    // the box, and the focus goes back to it with the date as typed.
-    void refuseImpossibleDate();
     QString named(const QString& message) const;  // "message" for the box, its caption given
 
     QString displayFormat_;

@@ -144,46 +144,6 @@ TEST(DateEdit, ADateTypedYearFirstOverAnotherIsRefusedWithTheBoxNamed) {
     }
 }
 
-// A date with every digit typed that the calendar does not hold is refused when its box is
-// left: said with the box named, the focus back on it, the date as typed. A partly typed date
-// is left to the window's own check; a real one passes.
-TEST(DateEdit, AnImpossibleDateIsRefusedWhenItsBoxIsLeft) {
-    kv::test::ScriptedMessages msgs;
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
-    auto* label = new QLabel(QStringLiteral("&Echéance"), &window);
-    auto* e = new DateEdit(&window);
-    label->setBuddy(e);
-    auto* next = new QLineEdit(&window);
-    layout->addWidget(e);
-    layout->addWidget(label);
-    layout->addWidget(next);
-    window.show();
-    const struct {
-        const char* digits;
-        bool refused;
-    } cases[] = {{"31022026", true}, {"99999999", true}, {"29022024", false}, {"3102____", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.digits);
-        msgs.clear();
-        kv::test::focus_on(e);
-        e->setText(QString());
-        e->setCursorPosition(0);
-        type_keys(e, QString::fromLatin1(c.digits).remove(QLatin1Char('_')));
-        const QString typed = e->text();
-        kv::test::focus_on(next);
-        QApplication::processEvents();
-        if (c.refused) {
-            EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Date invalide : le %1 n'existe pas (Echéance).").arg(typed)});
-            EXPECT_TRUE(e->hasFocus());
-        } else {
-            EXPECT_EQ(msgs.texts(), QStringList());
-            EXPECT_TRUE(next->hasFocus());
-        }
-        EXPECT_EQ(e->text(), typed);
-    }
-}
-
 // Entering an empty box, however the focus comes, puts the cursor at its first position: the
 // digits typed next fill the date instead of falling off the end of the mask. A box holding a
 // date keeps where the click put the cursor.
