@@ -3,6 +3,7 @@
 #include "accounting/trsfac_commit.h"
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/print/printer.h"
 #include "platform/ui/desktop.h"
@@ -16,6 +17,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,17 @@ QLabel* trsfac_label(const QString& name, const QString& caption, QWidget* paren
     l->setObjectName(name);
     l->setWordWrap(true);
     return l;
+}
+
+// The columns of the invoices; those without total say where each was left in entry.
+std::vector<ui::DataGrid::Column> trsfac_columns(bool entryPlace) {
+    std::vector<ui::DataGrid::Column> c{{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
+                                        {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
+                                        {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
+                                        {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
+                                        {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}};
+    if (entryPlace) c.push_back({QStringLiteral("saisie_poste"), QStringLiteral("Saisie en cours sur"), 0, false});
+    return c;
 }
 
 // Busy pointer for the length of a step, put back however the step ends.
@@ -102,6 +115,7 @@ void QV_trsfac::build() {
                           Frame1);
     Mskdat = new ui::DateEdit(Frame1);
     Mskdat->setObjectName(QStringLiteral("Mskdat"));
+    Mskdat->setAccessibleName(QStringLiteral("Date du transfert"));
     Mskdat->setDisplayFormat(QStringLiteral("dd-MMM-yyyy"));  // out of the box, with the month's name
     Mskdat->setMaximumWidth(140);
     Cmdok = trsfac_button(QStringLiteral("Cmdok"), QStringLiteral("&Ok"), Frame1);
@@ -131,11 +145,7 @@ void QV_trsfac::build() {
     // hold them.
     DBGrid1 = new ui::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns({{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
-                         {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
-                         {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
-                         {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
-                         {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}});
+    DBGrid1->setColumns(trsfac_columns(false));
     DBGrid1->setEditable(false);
     DBGrid1->setAllowAddNew(false);
     DBGrid1->setMinimumWidth(640);  // the five columns side by side
@@ -230,17 +240,23 @@ void QV_trsfac::load() {
     if (package == Package::None || run.mark.isEmpty() || !run.placed || run.handedOver ||
         run.file != export_file_name(package))
         return;
-    // A file put in place after its run (now, or at an opening whose hand-over was declined)
-    // has not reached the accounting yet: its hand-over is offered at once, as the run's own end
-    // offers it, and a new transfer waits for it.
-    ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
-                              "transmettez-le à la comptabilité avant un nouveau transfert.")
-                   .arg(export_file_name(package)));
+    // A file put in place after its run (now, or at an opening whose hand-over was declined),
+    // or whose copy failed or was kept from replacing an earlier run's file, has not reached
+    // the accounting yet: its hand-over is offered at once, as the run's own end offers it, and
+    // a new transfer waits for it.
+    if (pending.placed)
+        ui::inform(QStringLiteral("Le fichier %1 du dernier transfert, resté en attente, est maintenant en place : "
+                                  "transmettez-le à la comptabilité avant un nouveau transfert.")
+                       .arg(export_file_name(package)));
+    else
+        ui::inform(QStringLiteral("Le fichier %1 du dernier transfert n'a pas encore été transmis à la comptabilité : "
+                                  "transmettez-le avant un nouveau transfert.")
+                       .arg(export_file_name(package)));
     running_ = true;
-    const bool handedOver = package == Package::Ciel || copie_fichier_compta(package);
+    const CopyOutcome copy = package == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(package);
     running_ = false;
     open_databases();
-    if (handedOver) record_hand_over(Db3, run.mark);
+    if (copy == CopyOutcome::Copied) record_hand_over(Db3, run.mark, package == Package::Sam);
 }
 
 void QV_trsfac::open_databases() {
@@ -343,7 +359,24 @@ void QV_trsfac::selection() {
     const Query noTotal = selection_query(selection_, TotalFilter::NoTotal);
     if (!selected_invoices(Db1, selection_, TotalFilter::NoTotal).empty()) {
         Frame1->hide();
-        showInvoices(noTotal.sql, noTotal.params);
+        // Each invoice says the workstation that has it in entry (or left it so).
+        QString place = QStringLiteral("''");
+        QVariantList params;
+        const std::vector<data::EntryInProgress> entries = data::entries_in_progress(programFolder_);
+        if (!entries.empty()) {
+            place = QStringLiteral("case fac_no");
+            for (const data::EntryInProgress& e : entries) {
+                place += QStringLiteral(" when ? then ?");
+                params << e.number << data::entry_place(e);
+            }
+            place += QStringLiteral(" else '' end");
+        }
+        params << noTotal.params;
+        QString sql = noTotal.sql;
+        const QString head = QStringLiteral("select * from strface");
+        sql.replace(0, head.size(), QStringLiteral("select *, %1 as saisie_poste from strface").arg(place));
+        DBGrid1->setColumns(trsfac_columns(true));
+        showInvoices(sql, params);
         Frame4->show();
         return;
     }
@@ -516,19 +549,51 @@ bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
         }
     });
     end_print_job();
-    // The run's hand-over is this offer (Ciel's file is read where it is written), whatever the
-    // answer: the operator has had it.
-    record_hand_over(Db3, last_transfer_run(Db3).mark);
-    if (p != Package::Ciel) copie_fichier_compta(p);
+    // The run is handed over once its file reached the accounting (Ciel's file is read where it
+    // is written), or when the operator declines its copy; a copy that fails, or that keeps an
+    // earlier run's file, leaves it waiting: the next transfer is refused and the next opening
+    // offers the copy again.
+    const QString mark = last_transfer_run(Db3).mark;
+    const CopyOutcome copy = p == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(p);
+    open_databases();
+    if (copy != CopyOutcome::NotCopied) {
+        record_hand_over(Db3, mark, copy == CopyOutcome::Copied && p == Package::Sam);
+    } else {
+        ui::msg_box(QStringLiteral("Le fichier %1 n'a pas été transmis à la comptabilité : sa copie sera proposée à "
+                                   "la prochaine ouverture du transfert, et aucun nouveau transfert ne se fera avant.")
+                        .arg(export_file_name(p)),
+                    ui::Buttons::Ok, ui::Icon::Warning);
+    }
     close();
     return true;
 }
 
-bool QV_trsfac::copie_fichier_compta(Package p) {
+bool QV_trsfac::replace_earlier_file(const QString& source, const QString& folder, const TransferRun& earlier) {
+    if (!folder_holds_other_file(source, folder)) return true;
+    const QString name = QFileInfo(source).fileName();
+    const QString which = earlier.mark.isEmpty()
+                              ? QStringLiteral("un fichier %1 d'un transfert précédent").arg(name)
+                          : earlier.started.isEmpty()
+                              ? QStringLiteral("le fichier %1 du transfert n° %2").arg(name).arg(earlier.number)
+                              : QStringLiteral("le fichier %1 du transfert n° %2 du %3")
+                                    .arg(name)
+                                    .arg(earlier.number)
+                                    .arg(earlier.started);
+    if (ui::ask_yes_no(QStringLiteral("Le dossier de la comptabilité contient déjà %1. Voulez-vous le remplacer par "
+                                      "le fichier de ce transfert ? ")
+                           .arg(which)))
+        return true;
+    ui::inform(QStringLiteral("Le fichier déjà présent dans le dossier de la comptabilité est gardé."));
+    return false;
+}
+
+QV_trsfac::CopyOutcome QV_trsfac::copie_fichier_compta(Package p) {
     const bool sam = p == Package::Sam;
     if (!ui::ask_yes_no(sam ? QStringLiteral("Voulez-vous exporté le fichier généré ? ")
                             : QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? ")))
-        return false;
+        return CopyOutcome::Declined;
+    // The run whose file the accounting folder holds, read before the databases close.
+    const TransferRun earlier = sam ? last_run_copied_to_accounting(Db3) : TransferRun{};
     DBGrid1->clear();
     Db1.close();
     Db2.close();
@@ -543,17 +608,18 @@ bool QV_trsfac::copie_fichier_compta(Package p) {
         folder = ui::pick_folder(this, QStringLiteral("Choisir le disque amovible"), last);
         if (folder.isEmpty()) {
             ui::inform(QStringLiteral("Le fichier n'a pas été copié."));
-            return false;
+            return CopyOutcome::NotCopied;
         }
         data::set_setting(programFolder_, QLatin1String(kRemovableDiskSetting), folder);
     } else {
         folder = accounting_folder(programFolder_, &problem);
         if (folder.isEmpty()) {
             ui::msg_box(problem + QStringLiteral("\nLe fichier n'a pas été copié."), ui::Buttons::Ok, ui::Icon::Warning);
-            return false;
+            return CopyOutcome::NotCopied;
         }
         ui::inform(QStringLiteral("Nous copier SAM.TXT sous ") + kv::shown_path(folder) +
                    QStringLiteral(" pour la comptabilité"));
+        if (!replace_earlier_file(source, folder, earlier)) return CopyOutcome::NotCopied;
     }
     bool copied = false;
     {
@@ -562,10 +628,10 @@ bool QV_trsfac::copie_fichier_compta(Package p) {
     }
     if (!copied) {
         ui::msg_box(problem, ui::Buttons::Ok, ui::Icon::Warning);
-        return false;
+        return CopyOutcome::NotCopied;
     }
     ui::inform(QStringLiteral("Copie terminée"));
-    return true;
+    return CopyOutcome::Copied;
 }
 
 }  // namespace kv::accounting

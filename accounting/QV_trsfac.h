@@ -62,8 +62,16 @@ private:
     bool finish_export(Package p, const CommitResult& committed);
     // Prints on the job begun at the load, when there is one.
     void on_printer(const std::function<void(print::Printer&)>& work);
-    // The copy of the file for the accounting, offered; true when it was copied.
-    bool copie_fichier_compta(Package p);
+    // The copy of the file for the accounting, offered.
+    enum class CopyOutcome {
+        Declined,  // "Non" to the offer
+        Copied,
+        NotCopied,  // accepted, but it failed or the file of an earlier run there was kept
+    };
+    CopyOutcome copie_fichier_compta(Package p);
+    // Before a copy into the accounting folder replaces the file of an earlier run: asked,
+    // naming that run; false (told) when the operator keeps it.
+    bool replace_earlier_file(const QString& source, const QString& folder, const TransferRun& earlier);
     void open_databases();  // those the copy closed
     bool refuse_unhanded_file();  // true (told) while the last run's file waits for its hand-over
     void end_print_job();

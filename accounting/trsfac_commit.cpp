@@ -1,5 +1,6 @@
 #include "accounting/trsfac_commit.h"
 
+#include "accounting/trsfac_copy.h"
 #include "data/schema.h"
 
 #include <QDateTime>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
@@ -18,20 +20,6 @@ namespace {
 
 const QString kSales = QStringLiteral("vte");
 const QString kRuns = QStringLiteral("strtransfert");
-
-// What the system said about a file, in the operator's words.
-QString commit_system_text(const std::error_code& ec) {
-    if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty) return QStringLiteral("un dossier porte ce nom");
-    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
-        ec == std::errc::read_only_file_system)
-        return QStringLiteral("accès refusé");
-    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
-        return QStringLiteral("dossier introuvable");
-    if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy)
-        return QStringLiteral("le fichier est utilisé par un autre programme");
-    if (ec == std::errc::no_space_on_device) return QStringLiteral("disque plein");
-    return QStringLiteral("erreur système n° %1").arg(ec.value());
-}
 
 QString commit_new_mark() {
     return QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz")) +
@@ -85,7 +73,7 @@ public:
         if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             const int why = errno;
             throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 ne peut pas être créé : %2.")
-                                                        .arg(name_, commit_system_text(std::error_code(why, std::generic_category()))));
+                                                        .arg(name_, file_system_text(std::error_code(why, std::generic_category()))));
         }
     }
     void write(const QByteArray& bytes) {
@@ -102,7 +90,7 @@ private:
         file_.close();
         QFile::remove(pending_);
         throw ExportFileError(db::err::Generic, QStringLiteral("Le fichier %1 n'a pas pu être écrit : %2.")
-                                                    .arg(name_, commit_system_text(std::error_code(why, std::generic_category()))));
+                                                    .arg(name_, file_system_text(std::error_code(why, std::generic_category()))));
     }
 
     QString pending_, name_;
@@ -132,7 +120,7 @@ QString commit_rename(const QString& from, const QString& to) {
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()), ec);
     if (!ec) return QString();
     return QStringLiteral("Le fichier %1 n'a pas pu être mis en place : %2.")
-        .arg(QFileInfo(to).fileName(), commit_system_text(ec));
+        .arg(QFileInfo(to).fileName(), file_system_text(ec));
 }
 
 // The file the staging rows of the last run make, byte for byte.
@@ -175,22 +163,50 @@ QString pending_file_path(const QString& path, const QString& mark) {
     return path + QLatin1Char('.') + mark + QStringLiteral(".tmp");
 }
 
-TransferRun last_transfer_run(const db::Database& compta) {
+namespace {
+
+bool commit_field_present(const db::Recordset& rs, const char* field) {
+    return rs.fieldIndex(QLatin1String(field)) >= 0;
+}
+
+// The run of the first row of a read of strtransfert (rowid first).
+TransferRun commit_read_run(const db::Database& compta, const QString& where) {
     TransferRun run;
     if (!compta.hasTable(kRuns)) return run;
-    db::Recordset rs = compta.openRecordset(QStringLiteral("select * from strtransfert order by rowid desc limit 1"));
+    db::Recordset rs = compta.openRecordset(QStringLiteral("select rowid as trs_rang, * from strtransfert ") + where +
+                                            QStringLiteral(" order by rowid desc limit 1"));
     if (rs.eof()) return run;
     run.mark = rs.text(QStringLiteral("trs_run"));
     run.file = rs.text(QStringLiteral("trs_fichier"));
     run.placed = rs.text(QStringLiteral("trs_place")) == QLatin1String("O");
-    run.handedOver = rs.fieldIndex(QStringLiteral("trs_remis")) < 0 || rs.text(QStringLiteral("trs_remis")) != QLatin1String("N");
+    run.handedOver = !commit_field_present(rs, "trs_remis") || rs.text(QStringLiteral("trs_remis")) != QLatin1String("N");
+    run.copiedToAccounting =
+        commit_field_present(rs, "trs_copie") && rs.text(QStringLiteral("trs_copie")) == QLatin1String("O");
+    if (commit_field_present(rs, "trs_refait")) run.remadeBy = rs.text(QStringLiteral("trs_refait"));
+    run.number = rs.value(QStringLiteral("trs_rang")).toInt();
+    // The mark begins with the moment the run started, in universal time.
+    QDateTime at = QDateTime::fromString(run.mark.left(17), QStringLiteral("yyyyMMddHHmmsszzz"));
+    if (at.isValid()) {
+        at.setTimeZone(QTimeZone::utc());
+        run.started = at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy à HH:mm"));
+    }
     return run;
 }
 
-void record_hand_over(const db::Database& compta, const QString& mark) {
+}  // namespace
+
+TransferRun last_transfer_run(const db::Database& compta) { return commit_read_run(compta, QString()); }
+
+TransferRun last_run_copied_to_accounting(const db::Database& compta) {
+    if (!compta.hasTable(kRuns) || compta.tableDef(kRuns).field(QStringLiteral("trs_copie")) == nullptr) return {};
+    return commit_read_run(compta, QStringLiteral("where trs_copie = 'O'"));
+}
+
+void record_hand_over(const db::Database& compta, const QString& mark, bool copiedToAccounting) {
     if (mark.isEmpty() || !compta.hasTable(kRuns)) return;
     commit_runs_table(compta);
-    compta.execute(QStringLiteral("update strtransfert set trs_remis = 'O' where trs_run = ?"), {mark});
+    compta.execute(QStringLiteral("update strtransfert set trs_remis = 'O', trs_copie = ? where trs_run = ?"),
+                   {copiedToAccounting ? QStringLiteral("O") : QStringLiteral("N"), mark});
 }
 
 PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& t) {
@@ -300,7 +316,10 @@ CommitResult commit_redo(const db::Database& vente, const db::Database& compta, 
             }
         });
         if (!any) return;
+        const QString remade = last_transfer_run(compta).mark;
         commit_record_run(compta, mark, export_file_name(target.package));
+        if (!remade.isEmpty())
+            compta.execute(QStringLiteral("update strtransfert set trs_refait = ? where trs_run = ?"), {mark, remade});
         commit_export(compta, target, mark, out);
     });
     commit_place(compta, mark, out);

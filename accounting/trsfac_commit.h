@@ -56,14 +56,21 @@ struct TransferRun {
     QString mark;         // empty: no run recorded
     QString file;         // the export file's name
     bool placed = false;  // the file took its name
-    // Its hand-over for the accounting was offered (a run recorded before runs kept it counts
-    // as handed over).
+    // Its file reached the accounting, or the operator declined its copy at the run's end (a
+    // run recorded before runs kept it counts as handed over).
     bool handedOver = true;
+    bool copiedToAccounting = false;  // its file was copied into the accounting folder
+    QString remadeBy;                 // the mark of the redo that made its file again
+    int number = 0;                   // its place in the history, from 1
+    QString started;                  // "dd/mm/yyyy à hh:mm", local time; empty when unknown
 };
 TransferRun last_transfer_run(const db::Database& compta);
+// The last run whose file was copied into the accounting folder; mark empty when none.
+TransferRun last_run_copied_to_accounting(const db::Database& compta);
 
-// Records that the file of the run of that mark has been handed over for the accounting.
-void record_hand_over(const db::Database& compta, const QString& mark);
+// Records that the file of the run of that mark has been handed over for the accounting
+// (copied into the accounting folder when copiedToAccounting).
+void record_hand_over(const db::Database& compta, const QString& mark, bool copiedToAccounting = false);
 
 // The work name of an export file while it is written by the run of that mark.
 QString pending_file_path(const QString& path, const QString& mark);
@@ -83,8 +90,9 @@ PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& 
 CommitResult commit_transfer(const db::Database& vente, const db::Database& compta, const TransferResult& plan,
                              const ExportTarget& target);
 
-// A redo of the file from the journal now in strecrit: the staging rows and the file, and, in
-// the same unit, the mark of every invoice of those pieces that is still "N" (a journal left
+// A redo of the file from the journal now in strecrit: the staging rows and the file, the run it
+// makes again (the last one recorded) marked with the redo's mark, and, in the same unit, the
+// mark of every invoice of those pieces that is still "N" (a journal left
 // by a run that stopped before its marks). Nothing done when the journal is empty.
 CommitResult commit_redo(const db::Database& vente, const db::Database& compta, const ExportTarget& target);
 

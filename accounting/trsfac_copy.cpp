@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <filesystem>
+
 namespace kv::accounting {
 
 QString accounting_folder(const QString& programFolder, QString* problem) {
@@ -19,7 +21,7 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
     QString line = QString::fromLocal8Bit(f.readLine()).trimmed();
     line.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (line.isEmpty()) {
-        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QDir::toNativeSeparators(path));
+        if (problem) *problem = QStringLiteral("Le fichier %1 ne nomme aucun dossier.").arg(QFileInfo(path).fileName());
         return line;
     }
     // A folder of the installation is written relative to it: a copied installation hands its
@@ -29,27 +31,63 @@ QString accounting_folder(const QString& programFolder, QString* problem) {
     return line;
 }
 
+namespace {
+
+std::filesystem::path copy_fs_path(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+QByteArray copy_file_bytes(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+}  // namespace
+
+QString file_system_text(const std::error_code& ec) {
+    if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty) return QStringLiteral("un dossier porte ce nom");
+    if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted ||
+        ec == std::errc::read_only_file_system)
+        return QStringLiteral("accès refusé");
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+        return QStringLiteral("dossier introuvable");
+    if (ec == std::errc::device_or_resource_busy || ec == std::errc::text_file_busy)
+        return QStringLiteral("le fichier est utilisé par un autre programme");
+    if (ec == std::errc::no_space_on_device) return QStringLiteral("disque plein");
+    return QStringLiteral("erreur système n° %1").arg(ec.value());
+}
+
+bool folder_holds_other_file(const QString& source, const QString& folder) {
+    const QString target = QDir(folder).filePath(QFileInfo(source).fileName());
+    if (!QFileInfo(target).isFile()) return false;
+    return copy_file_bytes(target) != copy_file_bytes(source);
+}
+
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem) {
     const QString name = QFileInfo(source).fileName();
     const QString target = QDir(folder).filePath(name);
+    const QString folderName = QDir(folder).dirName();
     auto fail = [&](const QString& why) {
-        if (problem)
-            *problem = QStringLiteral("La copie de %1 vers %2 a échoué : %3")
-                           .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target), why);
+        if (problem) *problem = QStringLiteral("La copie de %1 vers le dossier %2 a échoué : %3.").arg(name, folderName, why);
         return false;
     };
-    if (!QFileInfo::exists(source)) return fail(QStringLiteral("le fichier n'existe pas."));
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return fail(QStringLiteral("le dossier est introuvable."));
+    if (!QFileInfo::exists(source)) return fail(QStringLiteral("le fichier n'existe pas"));
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return fail(QStringLiteral("dossier introuvable"));
     const QString temporary = target + QStringLiteral(".copie");
-    QFile::remove(temporary);
-    if (!QFile::copy(source, temporary)) return fail(QStringLiteral("le fichier ne peut pas être écrit."));
-    if (QFileInfo::exists(target) && !QFile::remove(target)) {
-        QFile::remove(temporary);
-        return fail(QStringLiteral("le fichier déjà présent ne peut pas être remplacé."));
+    std::error_code ec;
+    std::filesystem::remove(copy_fs_path(temporary), ec);
+    ec.clear();
+    std::filesystem::copy_file(copy_fs_path(source), copy_fs_path(temporary), ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(copy_fs_path(temporary), ignored);
+        return fail(file_system_text(ec));
     }
-    if (!QFile::rename(temporary, target)) {
-        QFile::remove(temporary);
-        return fail(QStringLiteral("le fichier ne peut pas être renommé."));
+    // The complete copy takes the name at once, over the file already there.
+    std::filesystem::rename(copy_fs_path(temporary), copy_fs_path(target), ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(copy_fs_path(temporary), ignored);
+        return fail(QStringLiteral("le fichier déjà présent ne peut pas être remplacé (%1)").arg(file_system_text(ec)));
     }
     return true;
 }

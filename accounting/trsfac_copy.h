@@ -5,6 +5,7 @@
 // settings; every target is the folder joined with the file name.
 
 #include <QString>
+#include <system_error>
 
 namespace kv::accounting {
 
@@ -17,7 +18,15 @@ inline constexpr const char* kRemovableDiskSetting = "comptabilite/disque_amovib
 QString accounting_folder(const QString& programFolder, QString* problem = nullptr);
 
 // Copies a file into a folder under its own name, replacing a file of that name only once the
-// copy is complete. False with a French description in *problem when it cannot.
+// copy is complete. False with a French description in *problem when it cannot: the file and
+// the folder are named by their own names, never by the workstation's full paths.
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem = nullptr);
+
+// Whether the folder holds a file of that name that differs from the source, byte for byte
+// (a file of an earlier export that a copy would replace).
+bool folder_holds_other_file(const QString& source, const QString& folder);
+
+// What the system said about a file, in the operator's words.
+QString file_system_text(const std::error_code& ec);
 
 }  // namespace kv::accounting

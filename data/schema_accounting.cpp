@@ -18,8 +18,13 @@ void declare_accounting(SchemaRegistry& r) {
              text("tri_mvt", 8)},
             {{"idx_strecrit_piece", {"mvt_num", "mvt_pie", "mvt_mvt"}, false}}});
     // The last transfer that wrote an export file: its run mark (also in the file's work name),
-    // the file, and "O" once the file took its name ("N" while it waits to be put in place).
-    compta({"strtransfert", {text("trs_run", 24), text("trs_fichier", 30), text("trs_place", 1), text("trs_remis", 1)}, {}});
+    // the file, and "O" once the file took its name ("N" while it waits to be put in place);
+    // "O" once it was handed over, and whether that was its copy into the accounting folder;
+    // the mark of the redo that made its file again.
+    compta({"strtransfert",
+            {text("trs_run", 24), text("trs_fichier", 30), text("trs_place", 1), text("trs_remis", 1),
+             text("trs_copie", 1), text("trs_refait", 24)},
+            {}});
     // Staging rows of the exports: one formatted row per journal entry, kept until the next run.
     compta({"strciel",
             {text("c1", 10), text("c2", 2), text("c3", 8), text("c4", 8), text("c5", 6), text("c6", 20),

@@ -343,10 +343,13 @@ private:
     // A new invoice in entry is recorded for the user from its header write to the end of its
     // entry (the list shown again, the window closed). An entry that stopped (the program or
     // the machine stopped on its lines) leaves the record: the next opening of the invoices
-    // names the invoice when it still has no line, offers to complete it, and otherwise removes
-    // it, its number given back while it is still the counter's last.
+    // names the invoice, empty or with lines and no totals, and offers to complete it (an
+    // invoice with lines opens on its footer); declined, it is removed, its number given back
+    // while it is still the counter's last, or else kept (with the totals of its lines).
     void record_entry(const QString& number);
     void offer_stopped_invoice();
+    // The invoice of a stopped entry, given lines before the stop, not completed.
+    void settle_stopped_invoice(const QString& number);
     QString recorded_entry_;  // the invoice this window recorded, empty when none
 
     // --- facges_list.cpp

@@ -566,6 +566,70 @@ DiscardedDocument discard_document_without_lines(const db::Database& kindDb, con
     return out;
 }
 
+bool document_without_totals(const db::Database& kindDb, const QString& number, const QString& headerTable) {
+    return kindDb
+        .scalar(QStringLiteral("select count(*) from %1 where fac_no = ? and fac_lg = 'ENT' and fac_ttc is null")
+                    .arg(headerTable),
+                {number})
+        .toInt() > 0;
+}
+
+bool units_bound_to(const db::Database& products, const QString& number) {
+    if (!products.isOpen() || !products.hasTable(QStringLiteral("strproduit"))) return false;
+    return products.scalar(QStringLiteral("select 1 from strproduit where num_vte = ? limit 1"), {number}).isValid();
+}
+
+DiscardedDocument settle_document_without_totals(const db::Database& kindDb, const QString& number,
+                                                 const QString& headerTable, const QString& lineTable,
+                                                 bool unitsBound, const data::AttachedCounter* counter) {
+    DiscardedDocument out;
+    db::in_transaction(kindDb, [&] {
+        if (!document_without_totals(kindDb, number, headerTable)) return;
+        // A note invoiced into it would stay marked invoiced: such an invoice is kept.
+        const bool notes =
+            kindDb.scalar(QStringLiteral("select 1 from %1 where fac_no = ? and fac_lg <> 'ENT' limit 1").arg(headerTable),
+                          {number})
+                .isValid() ||
+            kindDb.scalar(QStringLiteral("select 1 from %1 where fac_no = ? and coalesce(fac_nbl, '') <> '' limit 1")
+                              .arg(lineTable),
+                          {number})
+                .isValid();
+        if (!unitsBound && !notes && counter && counter->give_back(number)) {
+            kindDb.execute(QStringLiteral("delete from %1 where fac_no = ?").arg(lineTable), {number});
+            kindDb.execute(QStringLiteral("delete from %1 where fac_no = ? and fac_lg = 'ENT'").arg(headerTable), {number});
+            out.removed = true;
+            out.numberBack = true;
+            return;
+        }
+        // Kept: its totals as its print computes them before any footer amount is typed (the
+        // counted lines, by VAT code: "1", "2", any other but "0" the third).
+        const QString counted = QStringLiteral(" from %1 where fac_no = ? and fac_lg <> '000' and coalesce(fac_ref, '') <> "
+                                               "'TX' and (coalesce(fac_imm, '') <> '' or coalesce(fac_qte, 0) <> 0)")
+                                    .arg(lineTable);
+        const QString bucket = QStringLiteral("case coalesce(fac_tva, '') when '0' then 0 when '1' then 1 when '2' then "
+                                              "2 else 3 end");
+        std::array<double, 4> ht{}, ttc{};
+        db::Recordset rs = kindDb.openRecordset(QStringLiteral("select %1 as k, total(fac_ht) as ht, total(fac_ttc) as "
+                                                               "ttc")
+                                                        .arg(bucket) +
+                                                    counted + QStringLiteral(" group by k"),
+                                                {number});
+        for (; !rs.eof(); rs.moveNext()) {
+            const int k = rs.value(QStringLiteral("k")).toInt();
+            ht[static_cast<size_t>(k)] = kv::ui::round_money(rs.value(QStringLiteral("ht")).toDouble());
+            ttc[static_cast<size_t>(k)] = rs.value(QStringLiteral("ttc")).toDouble();
+        }
+        const double netHt = kv::ui::round_money(ht[0] + ht[1] + ht[2] + ht[3]);
+        const double totTtc = kv::ui::round_money(ttc[0] + ttc[1] + ttc[2] + ttc[3]);
+        kindDb.execute(QStringLiteral("update %1 set fac_tv1 = ?, fac_tv2 = ?, fac_tv3 = ?, fac_ht = ?, fac_ttc = ? "
+                                      "where fac_no = ? and fac_lg = 'ENT'")
+                           .arg(headerTable),
+                       {kv::ui::round_money(ttc[1] - ht[1]), kv::ui::round_money(ttc[2] - ht[2]),
+                        kv::ui::round_money(ttc[3] - ht[3]), netHt, totTtc, number});
+    });
+    return out;
+}
+
 void update_document_header(const db::Database& kindDb, const HeaderValues& v,
                             const HeaderWrite& w) {
     db::in_transaction(kindDb, [&] {

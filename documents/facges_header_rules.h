@@ -209,6 +209,18 @@ DiscardedDocument discard_document_without_lines(const db::Database& kindDb, con
                                                  const QString& headerTable, const QString& lineTable,
                                                  const QString& sourceTransfer = QString(),
                                                  const data::AttachedCounter* counter = nullptr);
+// An invoice whose entry stopped after its first lines, before its footer: its lines stay and
+// its header has no total yet (fac_ttc Null).
+bool document_without_totals(const db::Database& kindDb, const QString& number, const QString& headerTable);
+// Whether a unit of a product file is bound to the document of that number (its sale).
+bool units_bound_to(const db::Database& products, const QString& number);
+// Such an invoice not completed, in one transaction: removed with its lines, its number given
+// back, while the counter still holds it as its last and no unit is bound to it (removed true,
+// numberBack true); otherwise kept, its totals those of its lines, as its footer would show
+// them before any footer amount is typed (removed false).
+DiscardedDocument settle_document_without_totals(const db::Database& kindDb, const QString& number,
+                                                 const QString& headerTable, const QString& lineTable,
+                                                 bool unitsBound, const data::AttachedCounter* counter);
 // Whether a stored document holds no line in that sense (nor a sub-header of an invoiced note).
 bool document_without_lines(const db::Database& kindDb, const QString& number, const QString& headerTable,
                             const QString& lineTable);

@@ -1,6 +1,7 @@
 // The client-documents window: its load (databases, pick lists, initial state, hand-offs
 // from a placement confirmation or a pending order), the close request and the data controls.
 #include "documents/QV_facges.h"
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
@@ -26,6 +27,7 @@
 #include <QTextEdit>
 #include <QAbstractItemView>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -493,11 +495,11 @@ bool QV_facges::discard_document_without_lines() {
 DiscardedDocument QV_facges::remove_document_without_lines(const QString& number, const QString& source,
                                                            bool* attached) {
     auto& g = gv();
-    // Invoices and credit notes are one unbroken sequence: the number of an invoice abandoned
-    // empty goes back to its counter with the removal, unless a later number has been taken
-    // since.
+    // The number of a document abandoned empty goes back to its counter with the removal,
+    // unless a later number has been taken since: invoices and credit notes stay one unbroken
+    // sequence, and no numbered kind skips a number for a document never made.
     std::optional<data::AttachedCounter> counter;
-    if (kind()->numbering == QLatin1String("FAC")) {
+    if (data::numbered_kinds().contains(kind()->numbering)) {
         const QString year =
             Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
                            .arg(kind()->header_table),
@@ -518,38 +520,51 @@ DiscardedDocument QV_facges::remove_document_without_lines(const QString& number
 }
 
 namespace {
-// The record of a user's invoice in entry, among the installation's settings: one per user
-// folder, so that each workstation's user finds his own.
-QString facges_entry_key() {
-    return QStringLiteral("saisie_en_cours/") + QDir(gv().chemin_user).dirName();
-}
+// The record of a user's invoice in entry is kept under the name of his user folder, so that
+// each workstation's user finds his own.
+QString facges_entry_folder() { return QDir(gv().chemin_user).dirName(); }
 }  // namespace
 
 void QV_facges::record_entry(const QString& number) {
     if (number == recorded_entry_) return;
-    data::set_setting(gv().chemin_app, facges_entry_key(), number);
+    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), number, QSysInfo::machineHostName());
     recorded_entry_ = number;
 }
 
 void QV_facges::offer_stopped_invoice() {
     const DocKind* k = kind();
     if (!k || k->code != QLatin1String("FAC") || !Db2.isOpen() || !Frame100->isHidden()) return;
-    const QString number = data::setting(gv().chemin_app, facges_entry_key()).toString().trimmed();
+    const QString number = data::entry_in_progress(gv().chemin_app, facges_entry_folder()).number;
     if (number.isEmpty()) return;
     // Said once: the record goes whatever the answer.
-    data::set_setting(gv().chemin_app, facges_entry_key(), QString());
-    if (!document_exists(Db2, number, k->header_table) ||
-        !document_without_lines(Db2, number, k->header_table, k->line_table))
-        return;
-    if (ui::ask_yes_no(QStringLiteral("La saisie de la facture %1 s'est arrêtée avant sa première ligne : la facture "
-                                      "est vide. Voulez-vous la compléter ?")
-                           .arg(number))) {
+    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), QString(), QString());
+    if (!document_exists(Db2, number, k->header_table)) return;
+    const bool empty = document_without_lines(Db2, number, k->header_table, k->line_table);
+    // An invoice given its footer before the stop is complete: nothing to ask.
+    if (!empty && !document_without_totals(Db2, number, k->header_table)) return;
+    const QString asked =
+        empty ? QStringLiteral("La saisie de la facture %1 s'est arrêtée avant sa première ligne : la facture est vide. "
+                               "Voulez-vous la compléter ?")
+                    .arg(number)
+              : QStringLiteral("La saisie de la facture %1 s'est arrêtée après ses premières lignes : la facture n'a "
+                               "pas de totaux. Voulez-vous la compléter ?")
+                    .arg(number);
+    if (ui::ask_yes_no(asked)) {
         for (int row = 0; row < DBGrid3->rowCountShown(); ++row)
             if (DBGrid3->valueAt(row, QStringLiteral("fac_no")).toString() == number) {
                 DBGrid3->setCurrentRecord(row);
                 open_current_document();
+                // Its lines are there: it opens where its entry goes on, on its footer.
+                if (!empty && !Frame100->isHidden()) {
+                    select_tab(1);
+                    if (selected_tab() == 1) select_tab(2);
+                }
                 return;
             }
+        return;
+    }
+    if (!empty) {
+        settle_stopped_invoice(number);
         return;
     }
     bool attached = false;
@@ -564,6 +579,37 @@ void QV_facges::offer_stopped_invoice() {
                                   "numérotation : %2. Il manquera dans la suite des factures.")
                        .arg(number, attached ? QStringLiteral("une facture suivante a déjà été numérotée")
                                              : QStringLiteral("la base de numérotation est inaccessible")));
+    charge_liste_doc();
+}
+
+void QV_facges::settle_stopped_invoice(const QString& number) {
+    auto& g = gv();
+    const DocKind* k = kind();
+    const QString year =
+        Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
+                       .arg(k->header_table),
+                   {number})
+            .toString();
+    std::optional<data::AttachedCounter> counter;
+    try {
+        counter.emplace(Db2, data::NumberRequest{g.chemin_data, k->numbering, year,
+                                                 g.droit_zone != QLatin1String("N") ? g.user_abr : QString()});
+    } catch (const data::NumberingError&) {
+        // The counter cannot be reached: the invoice is kept.
+    }
+    const bool bound = units_bound_to(Db1, number) || (Db5.isOpen() && units_bound_to(Db5, number));
+    const DiscardedDocument settled =
+        settle_document_without_totals(Db2, number, k->header_table, k->line_table, bound, counter ? &*counter : nullptr);
+    counter.reset();
+    if (settled.removed)
+        ui::inform(QStringLiteral("La facture %1 a été supprimée avec ses lignes : son numéro sera repris par la "
+                                  "prochaine facture.")
+                       .arg(number));
+    else
+        ui::inform(QStringLiteral("La facture %1 est gardée avec ses lignes, ses totaux calculés d'après ses lignes : "
+                                  "son numéro n'est plus le dernier de la numérotation, ou des produits ou des bons lui "
+                                  "sont rattachés.")
+                       .arg(number));
     charge_liste_doc();
 }
 

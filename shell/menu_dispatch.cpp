@@ -43,7 +43,8 @@ bool is_one_of(const QString& value, std::initializer_list<const char*> values) 
 
 void refuse() { ui::msg_box(QString::fromUtf8(kRefusal)); }
 
-// The profile "COM" is refused the document, order, reservation and shipping entries.
+// The profile "COM" is refused the document, order, reservation and shipping entries, and the
+// accounting transfer of the invoices.
 bool is_sales_rep() { return gv().user_profil == QLatin1String("COM"); }
 bool refused_to_sales_rep() {
     if (!is_sales_rep()) return false;
@@ -73,6 +74,7 @@ const std::tuple<const char*, const char*, const char*> kSalesRepRefused[] = {
     {"mnu_vte_liv_ges", "LIV", "QV_facges"},   {"mnu_vte_fac_ges", "FAC", "QV_facges"},
     {"mnu_cde_ges", nullptr, "QV_gesfoucde"},  {"mnu_planning_1", nullptr, "QV_resa"},
     {"mnu_planning_2", nullptr, "QV_resa_mat"}, {"mnu_expedition_1", nullptr, "QV_expedition"},
+    {"mnu_vte_fac_cpt", nullptr, "QV_trsfac"},
 };
 // The delivery-note movement file reads the delivery notes, which the documents menu refuses
 // to the profile COM: so does its entry.
@@ -152,7 +154,7 @@ QHash<QString, Handler> build_handlers() {
         {"mnu2_stk_nsv", "QV_nsvges"},         {"mnu2_stk_lot", "QV_suivilot"},
         {"mnu2_stk_edt_inv", "QV_stkedt"},     {"mnu2_stk_edt_rot", "QV_stkrotedt"},
         {"mnu2_stk_edt_stat", "QV_stkstat"},   {"mnu_vte_fac_pdf_maileva", "QV_MailevaPdf"},
-        {"mnu_vte_fac_cpt", "QV_trsfac"},      {"mnu_fac_cah", "QV_cahier"},
+        {"mnu_fac_cah", "QV_cahier"},
         {"mnu_cahier", "QV_cahier"},           {"mnu_div_rel", "QV_reledt"},
         {"mnu_div_ech", "QV_echedt"},          {"mnu_div_com", "QV_comrep"},
         {"mnu_bon_ges", "QV_gesbon"},          {"mnu_out_frs", "QV_visfou"},

@@ -4,7 +4,10 @@
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
 
+#include <QFormLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLocale>
 #include <QSignalBlocker>
 
@@ -27,10 +30,48 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setInputMask(kDateEditMask);
 }
 
+QString DateEdit::caption() const {
+    QString name = accessibleName();
+    if (name.isEmpty() && window()) {
+        for (const QLabel* l : window()->findChildren<QLabel*>())
+            if (l->buddy() == this) {
+                name = l->text();
+                break;
+            }
+    }
+    if (name.isEmpty() && parentWidget()) {
+        for (const QLayout* layout : parentWidget()->findChildren<QLayout*>()) {
+            if (const auto* form = qobject_cast<const QFormLayout*>(layout)) {
+                if (const auto* l = qobject_cast<const QLabel*>(form->labelForField(const_cast<DateEdit*>(this)))) {
+                    name = l->text();
+                    break;
+                }
+            }
+            const int at = layout->indexOf(const_cast<DateEdit*>(this));
+            if (at > 0) {
+                if (const QLayoutItem* before = layout->itemAt(at - 1))
+                    if (const auto* l = qobject_cast<const QLabel*>(before->widget())) name = l->text();
+                break;
+            }
+        }
+    }
+    name.remove(QLatin1Char('&'));
+    name = name.trimmed();
+    while (name.endsWith(QLatin1Char(':'))) name = name.chopped(1).trimmed();
+    return name;
+}
+
+QString DateEdit::named(const QString& message) const {
+    const QString name = caption();
+    return name.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, name);
+}
+
 QString DateEdit::text() const { return formatted_ ? typed_ : displayText(); }
 
 void DateEdit::setText(const QString& text) {
     showTyped();
+    separatorTyped_ = false;
+    digitsTyped_ = -1;
     if (text.isEmpty() || text == empty_date()) {
         QLineEdit::setText(QString());
     } else {
@@ -60,13 +101,20 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void DateEdit::mousePressEvent(QMouseEvent* event) {
+    digitsTyped_ = -1;  // typed where the click fell: a change inside a date
     QLineEdit::mousePressEvent(event);
     start_when_empty(this, isEmpty());
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
-    if (isEmpty()) separatorTyped_ = false;
     const QString key = event->text();
+    // A new date begins in an empty box, or typed over the whole box.
+    const bool overAll = hasSelectedText() && selectionStart() <= 0 && selectedText().size() >= displayText().size();
+    const bool fromStart = cursorPosition() == 0 && !hasSelectedText() && key.size() == 1 && key.at(0).isDigit();
+    if (isEmpty() || overAll || fromStart) {
+        separatorTyped_ = false;
+        digitsTyped_ = 0;
+    }
     if (key == QLatin1String("-") || key == QLatin1String(".") || key == QLatin1String("/")) {
         int before = 0, all = 0;
         const QString shown = displayText();
@@ -75,14 +123,17 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
                 ++all;
                 if (i < cursorPosition()) ++before;
             }
-        if (!separatorTyped_ && before == 4 && all == 4) {
+        if (!separatorTyped_ && before == 4 && (all == 4 || digitsTyped_ == 4)) {
             QLineEdit::setText(QString());
             setCursorPosition(0);
             event->accept();
-            inform(QStringLiteral("Date invalide : une date se saisit jour, mois puis année (jj/mm/aaaa)."));
+            inform(named(QStringLiteral("Date invalide")) +
+                   QStringLiteral(" : une date se saisit jour, mois puis année (jj/mm/aaaa)."));
             return;
         }
         separatorTyped_ = true;
+    } else if (digitsTyped_ >= 0 && key.size() == 1 && key.at(0).isDigit()) {
+        ++digitsTyped_;
     }
     QLineEdit::keyPressEvent(event);
 }

@@ -33,6 +33,11 @@ public:
     QString displayFormat() const { return displayFormat_; }
     QString shownText() const { return QLineEdit::displayText(); }  // what the box shows now
 
+    // The name its messages give the box: its accessible name when set, else the text of the
+    // label that names it (its buddy, its form row, or the label just before it in its
+    // layout); empty when none.
+    QString caption() const;
+
 protected:
     // An empty box is entered at its first position, however the focus came (Tab, a click
     // beyond the mask, the window's first focus): what is typed fills the mask from its start.
@@ -40,18 +45,22 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     // A date typed year first ("2026-12"): the mask would read it as another date ("20/26/12"),
     // so the first separator typed after four digits empties the box and says how a date is
-    // typed. Day-first typing with any separator ("05.12.2026", "05-12-2026") is unchanged.
+    // typed, naming the box. Day-first typing with any separator ("05.12.2026", "05-12-2026")
+    // is unchanged. A date typed over the whole box (selected, or from its first position)
+    // is a new one.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showFormatted();
     void showTyped();
+    QString named(const QString& message) const;  // "message" for the box, its caption given
 
     QString displayFormat_;
     QString typed_;           // the typed form while the formatted date is shown
     bool formatted_ = false;  // the formatted date is shown (no mask then)
     bool formatHooked_ = false;
     bool separatorTyped_ = false;  // a separator was typed since the box was last empty
+    int digitsTyped_ = -1;         // digits typed since the date began; -1 when not known
 };
 
 // Masked month entry "mm/yyyy": "__/____" until digits are typed over it. Read and written

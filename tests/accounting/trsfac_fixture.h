@@ -213,17 +213,27 @@ namespace kv::test {
 class AnswersByText : public ScriptedMessages {
 public:
     void on(const QString& text, ui::Answer a) { byText_[text].push_back(a); }
+    // A question whose text begins so (its end names a run's date and time).
+    void onStart(const QString& start, ui::Answer a) { byStart_[start].push_back(a); }
     ui::Answer show(const ui::Message& message) override {
         auto it = byText_.find(message.text);
         if (it != byText_.end() && !it->second.empty()) {
             answer(it->second.front());
             it->second.pop_front();
+        } else {
+            for (auto& [start, answers] : byStart_)
+                if (message.text.startsWith(start) && !answers.empty()) {
+                    answer(answers.front());
+                    answers.pop_front();
+                    break;
+                }
         }
         return ScriptedMessages::show(message);
     }
 
 private:
     std::map<QString, std::deque<ui::Answer>> byText_;
+    std::map<QString, std::deque<ui::Answer>> byStart_;
 };
 
 inline const QString kAskJournal = QStringLiteral("Voulez-vous éditer le journal à transférer ? ");

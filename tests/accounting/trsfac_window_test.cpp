@@ -7,6 +7,7 @@
 #include "accounting/trsfac_copy.h"
 #include "accounting/trsfac_print.h"
 #include "accounting/trsfac_transfer.h"
+#include "data/entries_in_progress.h"
 #include "data/settings.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -21,6 +22,7 @@
 #include <QRegularExpression>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <map>
 
 using namespace kv::test;
@@ -28,6 +30,9 @@ namespace acc = kv::accounting;
 namespace print = kv::print;
 
 namespace {
+
+const QString kReplaceRunOne =
+    QStringLiteral("Le dossier de la comptabilité contient déjà le fichier sam.TXT du transfert n° 1 du ");
 
 class TrsfacWindow : public ::testing::Test {
 protected:
@@ -252,6 +257,34 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
     EXPECT_EQ(find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"))->rowCountShown(), 1);
 }
 
+// The invoices without total say, each, which workstation has them in entry or left them so:
+// the one whose entry stopped after its first line is named by its workstation and user
+// folder; one that no entry records says nothing.
+TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    for (const char* no : {"000098", "000099"}) {
+        TestInvoice f = clinic_invoice(QLatin1String(no), QStringLiteral("01/03/2024"), QStringLiteral("01/04/2024"));
+        f.ht = 0.0;  // fac_ttc left Null
+        f.lines = {{QStringLiteral("PROT01"), 70.0}};
+        co_->addInvoice(f);
+    }
+    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
+                                       QStringLiteral("PC-ACCUEIL"));
+    kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),
+                                       QStringLiteral("PC-VENTES"));
+    start();
+    select();
+    EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("cmdvalide"))->isVisible());
+    auto* grid = find<kv::ui::DataGrid>(w_, QStringLiteral("DBGrid1"));
+    ASSERT_EQ(grid->rowCountShown(), 2);
+    EXPECT_EQ(grid->valueAt(0, QStringLiteral("fac_no")).toString(), "000098");
+    EXPECT_EQ(grid->valueAt(0, QStringLiteral("saisie_poste")).toString(), "");
+    EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), "PC-ACCUEIL (poste2)");
+    EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
+}
+
 // A priced line stops the marking whatever its own mark: lines taken from confirmations carry
 // "P", and marked without a piece their sales would never reach the accounts.
 TEST_F(TrsfacWindow, ZeroTotalInvoicesAreMarkedUnlessOneHasAPricedLine) {
@@ -352,18 +385,200 @@ TEST_F(TrsfacWindow, QxCopiesSamIntoTheAccountingFolderJoined) {
     EXPECT_EQ(messages_.last(), "Copie terminée");
 }
 
+// A copy that fails is no hand-over: the run stays waiting, the next transfer is refused and
+// the next opening offers the copy again. The failure names the file and the folder by their
+// own names only.
 TEST_F(TrsfacWindow, AFailedCopyIsReported) {
     open(QStringLiteral("ZK"));
     co_->fillStandard();
     ScriptedPickers pickers;
     pickers.answer(QStringLiteral("/nonexistent/disk"));
-    messages_.on(QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? "), kv::ui::Answer::Yes);
+    const QString askCopy = QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? ");
+    messages_.on(askCopy, kv::ui::Answer::Yes);
     start();
     select();
     transfer();
     EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Mettre la disquette dans le lecteur")));
-    EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("La copie de "))) << messages_.last().toStdString();
-    EXPECT_NE(messages_.texts().last(), "Copie terminée");
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("La copie de sage.TXT vers le dossier disk a échoué : "
+                                                          "dossier introuvable.")))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(messages_.texts().join(QLatin1Char('|')).contains(kv::gv().chemin_user));
+    EXPECT_FALSE(messages_.texts().contains(QStringLiteral("Copie terminée")));
+    EXPECT_EQ(messages_.last(), "Le fichier sage.TXT n'a pas été transmis à la comptabilité : sa copie sera proposée "
+                                "à la prochaine ouverture du transfert, et aucun nouveau transfert ne se fera avant.");
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select trs_remis from strtransfert")).toString(), "N");
+    settle();
+    ASSERT_TRUE(w_.isNull());
+
+    messages_.clear();
+    start();  // the copy offered again, declined
+    EXPECT_EQ(messages_.texts(), (QStringList{"Le fichier sage.TXT du dernier transfert n'a pas encore été transmis à la "
+                                              "comptabilité : transmettez-le avant un nouveau transfert.",
+                                              askCopy}));
+    click(w_, QStringLiteral("cmdnew"));
+    EXPECT_EQ(messages_.last(), "Le fichier sage.TXT du dernier transfert n'a pas été transmis à la comptabilité : "
+                                "refaites le fichier à partir du dernier transfert existant avant un nouveau transfert.");
+    EXPECT_FALSE(find<QWidget>(w_, QStringLiteral("Frame1"))->isVisible());
+    EXPECT_EQ(co_->mark(QStringLiteral("000104")), "N");
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select count(*) from strtransfert")).toInt(), 1);
+}
+
+// The accounting folder cannot take the file at the first try (it does not exist yet): the run
+// waits; at the next opening its copy reaches the folder and only then is the run handed over;
+// the next transfer then exports the invoices left, and every invoice is in a file that
+// reached the accounting folder.
+TEST_F(TrsfacWindow, AFailedCopyToTheAccountingFolderIsOfferedAgainBeforeTheNextTransfer) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    QTemporaryDir base;
+    const QString accounting = QDir(base.path()).filePath(QStringLiteral("comptabilite"));
+    {
+        QFile f(QDir(kv::gv().chemin_app).filePath(QStringLiteral("chemin_compta.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(accounting.toUtf8() + "\r\n");
+    }
+    const QString askCopy = QStringLiteral("Voulez-vous exporté le fichier généré ? ");
+    const QString handedOver = QDir(accounting).filePath(QStringLiteral("sam.TXT"));
+    auto runs = [&] {
+        return co_->compta.scalar(QStringLiteral("select group_concat(trs_place || trs_remis || coalesce(trs_copie, '-'), "
+                                                 "',') from (select * from strtransfert order by rowid)"))
+            .toString();
+    };
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("La copie de sam.TXT vers le dossier comptabilite a échoué : "
+                                                          "dossier introuvable.")))
+        << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(runs(), "ON-");
+    const QByteArray first = co_->userFile(QStringLiteral("sam.TXT"));
+    ASSERT_TRUE(first.contains("FACTURE N\xb0 000101"));
+    settle();
+
+    // A new transfer is refused until the file reaches the accounting.
+    ASSERT_TRUE(QDir().mkpath(accounting));
+    messages_.clear();
+    start();  // declined at the opening: still waiting
+    EXPECT_EQ(messages_.texts().value(1), askCopy);
+    EXPECT_EQ(runs(), "ON-");
+    click(w_, QStringLiteral("cmdnew"));
+    EXPECT_TRUE(messages_.last().contains(QStringLiteral("n'a pas été transmis")));
+    EXPECT_FALSE(QFileInfo::exists(handedOver));
+    w_->close();
+    settle();
+
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    EXPECT_EQ(messages_.last(), "Copie terminée");
+    EXPECT_EQ(runs(), "OOO");
+    {
+        QFile copy(handedOver);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), first);
+    }
+    // The accountant took the file: the next run's copy asks nothing.
+    ASSERT_TRUE(QFile::remove(handedOver));
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    select();
+    transfer();
+    EXPECT_EQ(messages_.last(), "Copie terminée");
+    EXPECT_EQ(runs(), "OOO,OOO");
+    QFile copy(handedOver);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    const QByteArray second = copy.readAll();
+    EXPECT_FALSE(second.contains("000101"));
+    EXPECT_TRUE(second.contains("000102"));  // the credit note
+    EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
+    for (const char* no : {"000101", "000102", "000103"}) EXPECT_EQ(co_->mark(QLatin1String(no)), "T") << no;
+}
+
+// Two transfers in a row while the first file still stands in the accounting folder: the
+// second copy asks before replacing it, naming the first run and its date; "Non" keeps it and
+// leaves the second run waiting, offered again at the next opening.
+TEST_F(TrsfacWindow, AFileOfAnEarlierRunInTheAccountingFolderIsReplacedOnlyWhenAsked) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    QTemporaryDir accounting;
+    {
+        QFile f(QDir(kv::gv().chemin_app).filePath(QStringLiteral("chemin_compta.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(accounting.path().toUtf8() + "\r\n");
+    }
+    const QString askCopy = QStringLiteral("Voulez-vous exporté le fichier généré ? ");
+    const QString handedOver = QDir(accounting.path()).filePath(QStringLiteral("sam.TXT"));
+    auto reached = [&] {
+        QFile f(handedOver);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    select(QStringLiteral("16032024"));
+    transfer();
+    const QByteArray first = reached();
+    ASSERT_TRUE(first.contains("FACTURE N\xb0 000101"));
+    settle();
+    const QString mark = co_->compta.scalar(QStringLiteral("select trs_run from strtransfert")).toString();
+    QDateTime at = QDateTime::fromString(mark.left(17), QStringLiteral("yyyyMMddHHmmsszzz"));
+    at.setTimeZone(QTimeZone::utc());
+    const QString question = QStringLiteral("Le dossier de la comptabilité contient déjà le fichier sam.TXT du transfert "
+                                            "n° 1 du %1. Voulez-vous le remplacer par le fichier de ce transfert ? ")
+                                 .arg(at.toLocalTime().toString(QStringLiteral("dd/MM/yyyy à HH:mm")));
+
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    EXPECT_TRUE(messages_.texts().contains(question)) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages_.texts().contains(QStringLiteral("Le fichier déjà présent dans le dossier de la comptabilité "
+                                                          "est gardé.")));
+    EXPECT_EQ(reached(), first);
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select group_concat(trs_remis, ',') from (select * from strtransfert "
+                                                "order by rowid)"))
+                  .toString(),
+              "O,N");
+    settle();
+
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    messages_.on(question, kv::ui::Answer::Yes);
+    start();
+    EXPECT_EQ(messages_.last(), "Copie terminée");
+    const QByteArray second = reached();
+    EXPECT_TRUE(second.contains("FACTURE N\xb0 000103"));
+    EXPECT_EQ(second, co_->userFile(QStringLiteral("sam.TXT")));
+    EXPECT_EQ(co_->compta.scalar(QStringLiteral("select group_concat(trs_remis, ',') from (select * from strtransfert "
+                                                "order by rowid)"))
+                  .toString(),
+              "O,O");
+}
+
+// The redo of a run left waiting marks that run with its own: the history says which row
+// remade which.
+TEST_F(TrsfacWindow, TheRedoMarksTheRunItRemakes) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    start();
+    select(QStringLiteral("16032024"));
+    messages_.on(QStringLiteral("Voulez-vous exporté le fichier généré ? "), kv::ui::Answer::Yes);
+    transfer();  // no "chemin_compta.txt": the copy fails, the run waits
+    settle();
+    start();     // the copy offered again, declined
+    click(w_, QStringLiteral("cmdsam"));
+    settle();
+    kv::db::Recordset rs = co_->compta.openRecordset(QStringLiteral("select * from strtransfert order by rowid"));
+    ASSERT_FALSE(rs.eof());
+    const QString remade = rs.text(QStringLiteral("trs_refait"));
+    rs.moveNext();
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(remade, rs.text(QStringLiteral("trs_run")));
+    EXPECT_EQ(rs.text(QStringLiteral("trs_remis")), "O");  // its copy declined at its end
+    EXPECT_TRUE(rs.text(QStringLiteral("trs_refait")).isEmpty());
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
 }
 
 TEST_F(TrsfacWindow, ZkCopiesSageToTheRemovableDiskFolder) {
@@ -772,6 +987,7 @@ TEST_F(TrsfacWindow, AFileThatCannotBePutInPlaceIsNeverReplacedByTheNextTransfer
         EXPECT_TRUE(reached.contains("FACTURE N\xb0 000101"));
     }
     messages_.on(askCopy, kv::ui::Answer::Yes);
+    messages_.onStart(kReplaceRunOne, kv::ui::Answer::Yes);
     select();
     transfer();
     const QByteArray second = co_->userFile(QStringLiteral("sam.TXT"));

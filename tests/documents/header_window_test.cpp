@@ -267,6 +267,37 @@ TEST_F(HeaderWindow, AnInvoiceWhoseEntryStoppedBeforeItsFirstLineIsNamedAtTheNex
     EXPECT_EQ(headers("FAC"), 1);
 }
 
+// A client order abandoned without a line gives its number back while it is still the
+// counter's last, as an invoice does; once another desk has taken the next number it stays
+// used, said of invoices only.
+TEST_F(HeaderWindow, AnAbandonedClientOrderGivesItsNumberBack) {
+    counter("CDE", this_year(), QString(), "000005");
+    ScriptedMessages msgs;
+    open(QStringLiteral("CDE"));
+    startDocument(QStringLiteral("1"));
+    toLines();
+    ASSERT_EQ(text("txtno"), "000006");
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("CDE"), 0);
+    EXPECT_EQ(counterValue("CDE", this_year()), "000005");
+    delete w.data();
+
+    open(QStringLiteral("CDE"));
+    startDocument(QStringLiteral("2"));
+    toLines();
+    ASSERT_EQ(text("txtno"), "000006");
+    EXPECT_EQ(data::take_number({inst.data(), "CDE", this_year(), QString()}), "000007");  // a second desk
+    msgs.clear();
+    w->close();
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList{"Création non effectuée"});
+    EXPECT_EQ(headers("CDE"), 0);
+    EXPECT_EQ(counterValue("CDE", this_year()), "000007");
+}
+
 TEST_F(HeaderWindow, ANumberAlreadyStoredIsRefusedAndConsumed) {
     counter("DEV", this_year(), QString(), "000006");
     ScriptedMessages msgs;

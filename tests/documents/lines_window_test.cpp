@@ -785,6 +785,88 @@ TEST_F(LinesWindow, AnAbandonedInvoiceGivesItsNumberBack) {
     EXPECT_FALSE(headerField("FAC", "000002", "fac_no").isValid());
 }
 
+// An entry that stops after the first line of a new invoice (the program stopped: the window
+// never ends) leaves an invoice with lines and no totals. Another user's opening leaves it to
+// its own; the next opening of the same user names it and offers to complete it, on its
+// footer. Declined, it goes with its lines and its number is given back while it is still the
+// counter's last; once a later number was taken, it is kept with the totals of its lines.
+TEST_F(LinesWindow, AnInvoiceStoppedAfterItsFirstLineIsNamedAtTheNextOpening) {
+    ScriptedMessages msgs;
+    std::vector<std::unique_ptr<QV_facges>> stopped;
+    const QString asked = QStringLiteral("La saisie de la facture 000001 s'est arrêtée après ses premières lignes : la "
+                                         "facture n'a pas de totaux. Voulez-vous la compléter ?");
+    const auto stopAfterALine = [&] {
+        openInvoice();
+        untrackedLine("1", "0");
+        ASSERT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_no = '000001' AND fac_lg <> '000'").toInt(),
+                  1);
+        stopped.emplace_back(w.data());
+        w = nullptr;
+    };
+    const QString mine = gv().chemin_user;
+    const QString other = QDir(inst.data()).filePath(QStringLiteral("autre_poste/"));
+    ASSERT_TRUE(QDir().mkpath(other));
+
+    stopAfterALine();
+    ASSERT_TRUE(headerField("FAC", "000001", "fac_ttc").isNull());
+    // Another user's opening: nothing asked, nothing changed.
+    gv().chemin_user = other;
+    msgs.clear();
+    open("FAC");
+    EXPECT_EQ(msgs.texts(), QStringList());
+    delete w.data();
+    gv().chemin_user = mine;
+    EXPECT_EQ(headers("FAC"), 1);
+
+    // Its own: completed, it opens on its footer.
+    msgs.clear();
+    msgs.answer(ui::Answer::Yes);
+    open("FAC");
+    ASSERT_FALSE(msgs.texts().isEmpty());
+    EXPECT_EQ(msgs.texts().front(), asked);
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_EQ(find<QRadioButton>(w, "Option100_2")->isChecked(), true);
+    EXPECT_TRUE(shown("Frame9"));
+    delete w.data();
+
+    // Declined while it is the counter's last: it goes, its number given back.
+    stopped.clear();  // the windows end now: the record is gone with them
+    kindDb("FAC").execute("DELETE FROM strface");
+    kindDb("FAC").execute("DELETE FROM strfacl");
+    counter("FAC", this_year(), QString(), "000000");
+    stopAfterALine();
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    open("FAC");
+    EXPECT_EQ(msgs.texts(), (QStringList{asked, "La facture 000001 a été supprimée avec ses lignes : son numéro sera "
+                                                "repris par la prochaine facture."}));
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl").toInt(), 0);
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+    delete w.data();
+    msgs.clear();
+    open("FAC");  // said once
+    EXPECT_EQ(msgs.texts(), QStringList());
+    delete w.data();
+
+    // Declined once another desk took the next number: kept, its totals those of its line.
+    stopAfterALine();
+    EXPECT_EQ(data::take_number({inst.data(), "FAC", this_year(), QString()}), "000002");
+    msgs.clear();
+    msgs.answer(ui::Answer::No);
+    open("FAC");
+    ASSERT_EQ(msgs.texts().size(), 2);
+    EXPECT_TRUE(msgs.texts().at(1).startsWith("La facture 000001 est gardée avec ses lignes"));
+    EXPECT_EQ(headers("FAC"), 1);
+    EXPECT_NEAR(headerField("FAC", "000001", "fac_ht").toDouble(), 99.99, 0.001);
+    const double linesTtc =
+        kindDb("FAC").scalar("SELECT total(fac_ttc) FROM strfacl WHERE fac_no = '000001' AND fac_lg <> '000'").toDouble();
+    EXPECT_NEAR(linesTtc, 119.99, 0.006);  // 99.99 at 20 %
+    EXPECT_NEAR(headerField("FAC", "000001", "fac_ttc").toDouble(), linesTtc, 0.001);
+    EXPECT_EQ(headerField("FAC", "000001", "fac_tv1").toDouble(), 0);  // the line's VAT code is 0
+    EXPECT_EQ(counterValue("FAC", this_year()), "000002");
+}
+
 // The delivery note handed over by a pending order is started with the order's client and
 // reference; once the window is back on its list, a document the operator starts is his own:
 // empty, and an invoice abandoned there gives its number back.

@@ -81,7 +81,7 @@ protected:
 TEST_F(MenuDispatch, SalesRepIsRefusedDocumentsOrdersReservationsAndShipping) {
     for (const char* entry : {"mnu_vte_pro_ges", "mnu_vte_cde_ges", "mnu_vte_liv_ges", "mnu_vte_fac_ges",
                               "mnu_cde_ges", "mnu_planning_1", "mnu_planning_2", "mnu_expedition_1",
-                              "mnu_out_livdk"}) {
+                              "mnu_out_livdk", "mnu_vte_fac_cpt"}) {
         SCOPED_TRACE(entry);
         signedAs("COM");
         gv().typ_doc = QStringLiteral("BTR");

@@ -146,7 +146,7 @@ TEST_F(MenuTree, SignInEnablesByProfileAndCompany) {
     const Row rows[] = {
         {"ADMIN", "QX", true, true, false, true, true},
         {"SUPER", "CH", true, false, true, false, true},
-        {"COM", "QX", false, true, false, true, false},  // the representative reprints, never enters
+        {"COM", "QX", false, false, false, true, false},  // the representative reprints, never enters nor transfers
         {"TBX", "CH", false, false, true, false, true},
         {"admin", "ch", false, true, false, true, true},  // exact comparisons
     };

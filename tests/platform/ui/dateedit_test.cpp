@@ -3,7 +3,10 @@
 #include "tests/support/support.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QtTest/QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -108,6 +111,36 @@ TEST(DateEdit, ADateTypedYearFirstIsRefused) {
         EXPECT_EQ(msgs.texts().size(), c.said);
         if (c.said)
             EXPECT_EQ(msgs.texts().front(), "Date invalide : une date se saisit jour, mois puis année (jj/mm/aaaa).");
+    }
+}
+
+// A date typed over a day-first one, the whole box selected or from its first position, is
+// a new date: typed year first it is refused as in an empty box, and the message names the
+// box by its label.
+TEST(DateEdit, ADateTypedYearFirstOverAnotherIsRefusedWithTheBoxNamed) {
+    kv::test::ScriptedMessages msgs;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Date de facture :"), &window));
+    auto* e = new DateEdit(&window);
+    layout->addWidget(e);
+    window.show();
+    e->setFocus();
+    for (const bool selectAll : {true, false}) {
+        SCOPED_TRACE(selectAll);
+        msgs.clear();
+        e->setText(QString());
+        e->setCursorPosition(0);
+        type_keys(e, QStringLiteral("05-12-2026"));
+        ASSERT_EQ(e->text(), "05/12/2026");
+        if (selectAll)
+            e->selectAll();
+        else
+            e->setCursorPosition(0);
+        type_keys(e, QStringLiteral("2026-12"));
+        EXPECT_EQ(e->text(), "12/__/____");
+        EXPECT_EQ(msgs.texts(), QStringList{"Date invalide (Date de facture) : une date se saisit jour, mois puis année "
+                                            "(jj/mm/aaaa)."});
     }
 }
 
