@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -101,9 +102,12 @@ void print_within(print::Printer& p, double left, double right, double y, const 
         s -= 0.5;
         p.setFontSize(s);
     }
-    p.setCurrentX(alignRight ? right - p.textWidth(text) : left);
+    // Still too wide in the smallest size: the text is cut at the column's edge.
+    QString shown = text;
+    while (shown.size() > 1 && p.textWidth(shown) > right - left - kGap) shown.chop(1);
+    p.setCurrentX(alignRight ? right - p.textWidth(shown) : left);
     p.setCurrentY(y);
-    p.printInline(text);
+    p.printInline(shown);
     if (s != size) p.setFontSize(size);
 }
 }  // namespace
@@ -114,6 +118,12 @@ void print_right_within(print::Printer& p, double left, double right, double y, 
 
 void print_left_within(print::Printer& p, double left, double right, double y, const QString& text) {
     print_within(p, left, right, y, text, false);
+}
+
+QString rule_within(const print::Printer& p, double x, int chars) {
+    QString rule(std::max(chars, 0), QLatin1Char('_'));
+    while (!rule.isEmpty() && x + p.textWidth(rule) > p.scaleWidth()) rule.chop(1);
+    return rule;
 }
 
 }  // namespace kv
