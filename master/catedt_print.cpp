@@ -40,7 +40,7 @@ void QV_catedt::page_head(print::Printer& p, const QString& title, double bodySi
     p.setFontBold(false);
     catedt_at(p, 9000, Y, QStringLiteral("   Page : ") + QString::number(num_page));
     Y = 800;
-    catedt_at(p, 0, Y, QString(200, QLatin1Char('_')));
+    catedt_at(p, 0, Y, rule_within(p, 0, 200));
     p.setFontSize(bodySize);
     Y = 1100;
 }
