@@ -1,5 +1,6 @@
 // The reprint of a range of invoices for the postal-sending service: one PDF per document in
 // the "FACTURE" folder, named with its client, number and sheets, read back with poppler.
+#include "tests/editions/barcode_fixture.h"
 #include "tests/editions/edition_fixture.h"
 #include "tests/editions/pdf_layout.h"
 #include "postal/QV_MailevaDoc.h"
@@ -220,6 +221,7 @@ TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
 }
 
 TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
+    barcode_lpp_labels(mondrel);  // a label of two rows under the first symbol
     std::vector<QVariantMap> lines;
     int lg = 0;
     for (const char* tip : {"3155555", "31123453183410"})
