@@ -32,7 +32,7 @@ void EditionEngine::cell(double x, double y, const QString& s) {
     const double half = out.textWidth(QStringLiteral("|")) / 2;
     out.setFontSize(size);
     // An amount stands clear of a stroke by the room its column gives it at its left (the
-    // Parts put it 50 twips right of a mark), and by that room when it has to be moved.
+    // amounts start 50 twips right of a mark), and by that room when it has to be moved.
     constexpr double touch = 20, gap = 40;
     const double w = out.textWidth(s);
     std::vector<double> strokes;

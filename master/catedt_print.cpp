@@ -79,14 +79,15 @@ void QV_catedt::print_catalogue() {
             // Each text ends before the next column starts: the price, right-aligned on 11000,
             // stays whole; a longer supplier's name or label is drawn smaller, or cut.
             const double priceLeft = 11000 - p.textWidth(price);
+            constexpr double smallest = 8;  // drawn no smaller, cut beyond
             if (byReference) {
-                print_left_within(p, 8000, priceLeft, Y, supplier);
-                print_left_within(p, 500, 4000, Y, Rs2.text("fouach_ref"));
-                print_left_within(p, 4000, 8000, Y, label_of(Rs2.text("fouach_ref")));
+                print_left_within(p, 8000, priceLeft, Y, supplier, smallest);
+                print_left_within(p, 500, 4000, Y, Rs2.text("fouach_ref"), smallest);
+                print_left_within(p, 4000, 8000, Y, label_of(Rs2.text("fouach_ref")), smallest);
             } else {
-                print_left_within(p, 500, 4000, Y, supplier);
-                print_left_within(p, 4000, 6000, Y, Rs2.text("fouach_ref"));
-                print_left_within(p, 6000, priceLeft, Y, label_of(Rs2.text("fouach_ref")));
+                print_left_within(p, 500, 4000, Y, supplier, smallest);
+                print_left_within(p, 4000, 6000, Y, Rs2.text("fouach_ref"), smallest);
+                print_left_within(p, 6000, priceLeft, Y, label_of(Rs2.text("fouach_ref")), smallest);
             }
             catedt_right(p, 11000, Y, price);
             Rs2.moveNext();

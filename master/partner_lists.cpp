@@ -25,11 +25,14 @@ void field_at(Printer& p, double x, double y, const db::Recordset& rs, const cha
     at(p, x, y, label + v.toString());
 }
 
+// A directory's text drawn no smaller than this, cut beyond: smaller is not read on paper.
+constexpr double kSmallestCell = 8;
+
 // The same within a column that ends at right: drawn smaller, or cut, when it is wider.
 void cell_within(Printer& p, double x, double right, double y, const db::Recordset& rs, const char* field) {
     const QVariant v = rs.value(QString::fromLatin1(field));
     if (v.isNull()) return;
-    print_left_within(p, x, right, y, v.toString());
+    print_left_within(p, x, right, y, v.toString(), kSmallestCell);
 }
 
 QString code_and_name(const db::Recordset& rs, const char* code, const char* name) {
@@ -116,7 +119,7 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
         const double right = frame_right(printer, 16800);
         printer.box(100, y, right, y + 400);
         // Each text within its column: up to the next rule, the last one up to the frame.
-        print_left_within(printer, 150, 4900, y, code_and_name(clients, "clt_cod", "clt_nom"));
+        print_left_within(printer, 150, 4900, y, code_and_name(clients, "clt_cod", "clt_nom"), kSmallestCell);
         cell_within(printer, 5000, 6900, y, clients, "clt_tel1");
         cell_within(printer, 7000, 8900, y, clients, "clt_tel2");
         cell_within(printer, 9000, 10900, y, clients, "clt_fax1");

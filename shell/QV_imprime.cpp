@@ -92,13 +92,13 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
 namespace {
 // Prints the text on the row y between left and right, in a smaller size when the room does
 // not hold it, right-aligned or from the left; the size is put back after.
-void print_within(print::Printer& p, double left, double right, double y, const QString& text, bool alignRight) {
+void print_within(print::Printer& p, double left, double right, double y, const QString& text, bool alignRight,
+                  double smallest = 5) {
     // Room between the rules, less a small gap beside each.
     constexpr double kGap = 40;
-    constexpr double kSmallest = 5;
     const double size = p.fontSize();
     double s = size;
-    while (s > kSmallest && p.textWidth(text) > right - left - kGap) {
+    while (s > smallest && p.textWidth(text) > right - left - kGap) {
         s -= 0.5;
         p.setFontSize(s);
     }
@@ -116,8 +116,8 @@ void print_right_within(print::Printer& p, double left, double right, double y, 
     print_within(p, left, right, y, text, true);
 }
 
-void print_left_within(print::Printer& p, double left, double right, double y, const QString& text) {
-    print_within(p, left, right, y, text, false);
+void print_left_within(print::Printer& p, double left, double right, double y, const QString& text, double smallest) {
+    print_within(p, left, right, y, text, false, smallest);
 }
 
 QString rule_within(const print::Printer& p, double x, int chars) {

@@ -59,7 +59,19 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     EXPECT_EQ(at(11100, B), "");
     EXPECT_EQ(at(11100, B + 200), "|");  // the closing rule's own marks
     EXPECT_EQ(at(0, B + 300), QString(155, u'_'));
-    EXPECT_TRUE(at(0, 13200).startsWith(QString(117, u'_')));  // long enough to reach the box's last mark
+    EXPECT_TRUE(at(0, 13200).startsWith(QString(117, u'_')));
+    {
+        // The box's rules reach its last column mark at 8700, the marks end on its closing rule.
+        const print::PrintOp* top = rec().findText(at(0, 13200), 0);
+        ASSERT_NE(top, nullptr);
+        print::Printer& out = print::current_printer();
+        out.setFontName(top->font.name);
+        out.setFontSize(top->font.size);
+        EXPECT_GE(out.textWidth(top->text), 8700 + out.textWidth(QStringLiteral("|")));
+        EXPECT_EQ(at(0, 14520), top->text);
+        EXPECT_EQ(at(8700, 14500), "|");
+        EXPECT_EQ(at(8700, 14550), "");
+    }
     EXPECT_EQ(at(100, 13500), "Code TVA");
     EXPECT_EQ(at(300, 13900), "2");
     EXPECT_EQ(at(2300, 13900), "50,00");

@@ -148,6 +148,7 @@ TEST_F(CatalogueTest, ByReferenceTheSupplierEndsBeforeThePrice) {
     EXPECT_TRUE(text.contains("10 895,50") || text.contains("10895,50")) << text.toStdString();
     EXPECT_TRUE(text.contains("1 234,56") || text.contains("1234,56")) << text.toStdString();
     EXPECT_TRUE(text.contains("000003 - GENUFLEX")) << text.toStdString();
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
 TEST_F(CatalogueTest, EmptySelectionAndCancelledDialog) {

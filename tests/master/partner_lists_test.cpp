@@ -246,6 +246,7 @@ TEST_F(ClientPrintRun, TheDirectoryKeepsEachTextWithinItsColumn) {
         }
         if (wd.box.top() > 30) EXPECT_LE(wd.box.right(), frame + 0.5) << wd.text.toStdString();
     }
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
     if (w) delete w.data();
 }
 
