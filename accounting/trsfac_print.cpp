@@ -40,7 +40,7 @@ void entete_journal(print::Printer& p, double& y, const QString& nomSte, const Q
               now.time().toString(QStringLiteral("HH:mm")));
     jp_at(p, 10000, 200, QStringLiteral("Page : "));
     jp_at(p, 11000, 200, QLatin1Char(' ') + QString::number(p.page() - firstPage + 1));
-    const QString rule(120, QLatin1Char('_'));
+    const QString rule = rule_within(p, 0, 120);
     jp_at(p, 0, 500, rule);
     jp_at(p, 0, 800, rule);
     p.setFontSize(8);
@@ -73,7 +73,7 @@ void recap_heads(print::Printer& p, double& y, const QString& nomSte, const QDat
     jp_at(p, 5500, y, QStringLiteral("DEBIT"));
     jp_at(p, 7500, y, QStringLiteral("CREDIT"));
     jp_at(p, 9500, y, QStringLiteral("SOLDES"));
-    jp_at(p, 0, 1400, QString(120, QLatin1Char('_')));
+    jp_at(p, 0, 1400, rule_within(p, 0, 120));
     p.setFontBold(false);
     p.setFontSize(8);
     y = 1600;

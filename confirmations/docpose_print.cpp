@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 namespace kv::confirmations {
@@ -55,9 +56,12 @@ public:
                 for (const QString& t : texts) {
                     if (y_ > lineLimit_) pageStart(h, lines[last], fou, rnv);
                     y_ += 300;
+                    // A note spans its row: the column rules stop at the top of the first one.
+                    notesTop_ = std::min(notesTop_, y_ - 50);
                     at(2500, y_, t);
                 }
                 headerBlock(h, lines[last], fou, rnv);
+                closeColumns();
             }
         }
     }
@@ -69,7 +73,17 @@ private:
         out_.print(text);
     }
 
+    // The column rules of the page's table, down to its foot or to the first note's row.
+    void closeColumns() {
+        if (!columnsOpen_) return;
+        columnsOpen_ = false;
+        const std::vector<double> columns = job_.consultationLayout ? std::vector<double>{3600, 6000}
+                                                                    : std::vector<double>{2800, 4300, 8900};
+        for (const double x : columns) out_.line(x, 5200, x, notesTop_);
+    }
+
     void pageStart(const DocposeHeader& h, const DocposeLine& line, const QString& fou, const QString& rnv) {
+        closeColumns();
         out_.setFontSize(9);
         if (page_ > 0) {
             at(10000, y_, QStringLiteral("Page : ") + QString::number(page_));
@@ -101,12 +115,8 @@ private:
         out_.setFontBold(true);
         out_.box(2000, 3500, right_, 5200);
         out_.box(2000, 5200, right_, tableBottom_);
-        if (job_.consultationLayout) {
-            out_.box(3600, 5200, 6000, tableBottom_);
-        } else {
-            out_.box(2800, 5200, 4300, tableBottom_);
-            out_.box(4300, 5200, 8900, tableBottom_);
-        }
+        columnsOpen_ = true;
+        notesTop_ = tableBottom_;
         for (double y = 5600; y <= tableBottom_; y += 300) out_.line(2000, y, right_, y);
 
         out_.setFontName(QStringLiteral("Harrigton"));
@@ -202,16 +212,25 @@ private:
         out_.setFontBold(true);
         out_.setFontSize(17);
         y_ = halderwyn_ ? 10000 : 11700;
+        // The large rows are taller than the 200 and 300 twips between the rows: the row after
+        // a printed one starts where its letters end, never over them.
+        double free = y_;  // the first row free of a large row's letters
+        const auto large = [&](const QString& text) {
+            y_ = std::max(y_, free);
+            if (text.isEmpty()) return;
+            at(2100, y_, text);
+            free = y_ + out_.textHeight(text);
+        };
         if (renew) {
             y_ += 200;
-            if (!h.hor.isEmpty()) at(2100, y_, h.hor);
+            large(h.hor);
         } else {
-            if (!h.text1.isEmpty()) at(2100, y_, h.text1);
+            large(h.text1);
             y_ += 200;
-            if (!h.text2.isEmpty()) at(2100, y_, h.text2);
+            large(h.text2);
         }
         out_.setFontSize(11);
-        y_ += 300;
+        y_ = std::max(y_ + 300, free);
         labelValue(renew ? QStringLiteral("Lieu de livraison : ")
                          : (halderwyn_ ? QStringLiteral("Adresse Livraison : ") : QStringLiteral("Lieu d'intervention : ")),
                    h.lvn);
@@ -224,9 +243,14 @@ private:
                 at(4500, y_, address[i].toString());
                 y_ += 300;
             }
-        if (!address[4].isNull()) at(4500, y_, address[4].toString());
+        if (!address[4].isNull()) {
+            at(4500, y_, address[4].toString());
+            y_ += 300;
+        }
 
-        y_ = halderwyn_ ? 12300 : 13700;
+        // The surgeon's row and the request under it follow a place block that a large row
+        // pushed down.
+        y_ = std::max(halderwyn_ ? 12300.0 : 13700.0, y_);
         const QVariant surgeon = mondrel_.scalar(
             QStringLiteral("select lib_par from strparam where cod_par = 'H' and num_par = ? order by rowid limit 1"), {h.chr});
         labelValue(QStringLiteral("Chirurgien : "),
@@ -237,7 +261,7 @@ private:
                                                             : QStringLiteral("Le Service Commercial"));
         out_.setFontBold(false);
         out_.setFontSize(12);
-        y_ = halderwyn_ ? 13600 : 14300;
+        y_ = std::max(halderwyn_ ? 13600.0 : 14300.0, y_ + 600);
         const bool kestran = job_.companyName == QLatin1String("KESTRAN");
         at(2000, y_, kestran ? QStringLiteral("MERCI DE REPORTER LE NOM DU PATIENT/LE N° DE DOSSIER DU CLIENT")
                              : QStringLiteral("MERCI DE REPORTER SYSTEMATIQUEMENT LE N° DE DOSSIER DU CLIENT"));
@@ -255,6 +279,8 @@ private:
     double right_ = 11300, tableBottom_ = 10100, lineLimit_ = 9550;
     double y_ = 0;
     int page_ = 0;
+    bool columnsOpen_ = false;
+    double notesTop_ = 10100;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/barcode/code128.h"
 #include "platform/print/printer.h"
+#include "shell/QV_imprime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +62,9 @@ void EditionEngine::edite_ligne_barre() {
     auto amounts = [&] {
         if (!valued()) return;
         fontSize(8);
-        text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
-        if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
-        text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
+        cell(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
+        if (l.num(QStringLiteral("fac_remx")) != 0) cell(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+        cell(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
         text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
     };
     // The codes start on the line's first row; the line ends on the lower of its last text
@@ -214,7 +215,14 @@ void EditionEngine::libelle_lpp() {
             out.setFontSize(label.size);
             out.setFontBold(label.bold);
             out.setFontItalic(label.italic);
-            text(kCodeColumnLabels + (4350 - w) / 3, row + 500 + 200 * i, rows[i]);
+            // Where that puts a row across the column's rule, the row ends before the rule,
+            // drawn smaller or cut when the column cannot hold it.
+            const double x = kCodeColumnLabels + (4350 - w) / 3;
+            const double right = kCodeColumnRule - 60;
+            if (x + out.textWidth(rows[i]) <= right)
+                text(x, row + 500 + 200 * i, rows[i]);
+            else
+                print_right_within(out, std::min(x, kCodeColumnLabels), right, row + 500 + 200 * i, rows[i]);
         }
         Y = row + 700;
         return;

@@ -88,9 +88,9 @@ void EditionEngine::ligne_distri() {
     };
     auto amounts = [&] {
         if (!valued()) return;
-        text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
-        if (l.num(QStringLiteral("fac_remx")) != 0) text(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
-        text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
+        cell(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
+        if (l.num(QStringLiteral("fac_remx")) != 0) cell(9450, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+        cell(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
         text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
     };
 

@@ -430,7 +430,9 @@ void EditionEngine::printItems(const std::vector<PrintItem>& items) {
             }
         } ink{p(), p().foreColor()};
         p().setForeColor(it.color);
-        text(it.x, it.y, it.text);
+        // A rule of underscores ends inside the paper, wherever it starts.
+        const bool rule = !it.text.isEmpty() && it.text.count(QLatin1Char('_')) == it.text.size();
+        text(it.x, it.y, rule ? rule_within(p(), it.x, static_cast<int>(it.text.size())) : it.text);
         fontSize(size);
         bold(wasBold);
     }

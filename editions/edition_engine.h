@@ -166,6 +166,9 @@ private:
     void vat_rows(const EditionRow& h, const TotalsInput& in, const Totals& t);
     print::Printer& p() const;
     void text(double x, double y, const QString& s);
+    // An amount of the lines area at x, or, where a column mark would run through it,
+    // right-aligned inside the column that holds most of it.
+    void cell(double x, double y, const QString& s);
     void fontSize(double size);
     void bold(bool on);
     void rule(double y);              // 153 underscores at x 0
@@ -242,6 +245,7 @@ private:
     QSet<QString> shipped_;  // documents whose shipping step was taken in this run
     QSet<QString> euroWarned_;  // documents told to have no conversion rate
     double pageTop_ = 0;  // Y where the page header left the first line of the page
+    double headingMarksRow_ = -1e9;  // the last row of column marks through the heads
     QString xlib;         // the label of the reimbursement code being printed
     int copies_ = 0;
     bool started_ = false;

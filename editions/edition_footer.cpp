@@ -175,14 +175,14 @@ void EditionEngine::pied_document() {
         trace_colonnes();
         fontSize(8);
         text(1200, Y, QStringLiteral("REMISE/MONTANT HT : ") + fmt_amount(in.rem) + QLatin1Char('%'));
-        text(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
+        cell(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.remAmount));
     }
     if (in.esc != 0) {
         Y += 200;
         trace_colonnes();
         fontSize(8);
         text(1200, Y, QStringLiteral("ESCOMPTE : ") + fmt_amount(in.esc) + QLatin1Char('%'));
-        text(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
+        cell(profile_.discountAmountX, Y, QStringLiteral("- ") + fmt_amount(t.escAmount));
     }
     Y -= 100;
     closeMarksToBottom();
@@ -195,9 +195,12 @@ void EditionEngine::pied_document() {
         const double top = profile_.vatBoxTop ? profile_.vatBoxTop(y) : 12000;
         return profile_.boxLowestRow > 0 ? std::min(top, profile_.boxLowestRow - 500 - 200.0 * boxRows) : top;
     };
-    const double numberRow = Y + profile_.closingRuleGap + 200;
+    // The page number stands right of the box, on the row under the closing rule: a box risen
+    // by its rows still fits below the lines when it starts on that row or lower.
+    const double closingRule = Y + profile_.closingRuleGap;
+    const double numberRow = closingRule + 200;
     if (profile_.summaryOverflow > 0 &&
-        (numberRow > profile_.summaryOverflow || (profile_.boxLowestRow > 0 && boxTop(numberRow) < numberRow + 200))) {
+        (numberRow > profile_.summaryOverflow || (profile_.boxLowestRow > 0 && boxTop(numberRow) < numberRow))) {
         // Lines that ended too low, or a box risen into them, leave no room for the summary:
         // the page is closed as any full page, its rule and number printed once, and the
         // summary goes to a page of its own under the head of the next.
@@ -207,6 +210,9 @@ void EditionEngine::pied_document() {
         // The box in the size the lines leave, as on the page where they end: its rules keep
         // their length and their strokes their place.
         fontSize(8);
+        // The page of its own carries its number right of the box's top, as the page of lines
+        // carries it right of the box under its closing rule.
+        text(10000, boxTop(Y), QStringLiteral("Page : ") + QString::number(xpage));
     } else {
         Y += profile_.closingRuleGap;
         rule(Y);
@@ -223,7 +229,9 @@ void EditionEngine::pied_document() {
     // VAT summary frame, 12000 on the standard page.
     const double B = boxTop(Y);
     const double shift = B - 12000;
-    const QString rule117(117, QLatin1Char('_'));
+    // The box's rules run to its last column mark at 8700 (117 underscores stop short of it).
+    QString rule117(117, QLatin1Char('_'));
+    while (p().textWidth(rule117) < 8700 + p().textWidth(QStringLiteral("|"))) rule117 += QLatin1Char('_');
     text(0, B, rule117);
     const std::pair<double, const char*> heads[] = {{100, "Code TVA"},     {1100, "Taux TVA"},    {2100, "Base Taxable"},
                                                     {3300, "Montant TVA"}, {4600, "Montant TTC"}, {7500, "NET A PAYER"}};
@@ -235,9 +243,12 @@ void EditionEngine::pied_document() {
     // The box closes under its last row: four rows fit the standard box, the carriage and
     // "FRANCO" rows of a document with every VAT code make it longer.
     const double boxEnd = std::max(B + 1350, Y + 50);
-    text(0, boxEnd, rule117);
+    // The closing rule drawn a little higher than the box's end, under the last row's letters,
+    // so that its stroke stays clear of the terms' first row; the strokes of the marks end on
+    // it, not in the row under it.
+    text(0, boxEnd - 30, rule117);
     for (double y = B + 150; y <= boxEnd; y += 150)
-        for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, y, QStringLiteral("|"));
+        for (double x : {0, 1000, 2000, 3200, 4500, 5800, 7400, 8700}) text(x, std::min(y, boxEnd - 50), QStringLiteral("|"));
     const double exoY = B + profile_.boxOffsets[0], acptY = B + profile_.boxOffsets[1], netY = B + profile_.boxOffsets[2];
     if (in.exo != 0) text(5900, exoY, QStringLiteral("Port Exo : ") + fmt_amount(in.exo));
     if (in.acpt != 0) text(5900, acptY, QStringLiteral("Acompte : ") + fmt_amount(in.acpt));

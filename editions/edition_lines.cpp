@@ -22,9 +22,9 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
 
 void EditionEngine::printPriceColumns(const EditionRow& l) {
     if (!valued()) return;
-    text(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
-    if (l.num(QStringLiteral("fac_remx")) != 0) text(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
-    text(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
+    cell(8800, Y, fmt_amount(l.num(QStringLiteral("fac_px"))));
+    if (l.num(QStringLiteral("fac_remx")) != 0) cell(profile_.lineRemX, Y, fmt_amount(l.num(QStringLiteral("fac_remx"))));
+    cell(profile_.lineAmountX, Y, fmt_amount(l.num(QStringLiteral("fac_ht"))));
     text(profile_.lineVatX, Y, l.text(QStringLiteral("fac_tva")));
     if (profile_.ttcX > 0) amountWithTax(l.num(QStringLiteral("fac_ttc")));
 }
@@ -278,9 +278,9 @@ void EditionEngine::ligne_recap() {
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;
         if (valued()) {
-            text(8800, Y, fmt_amount(edt_px));
-            if (edt_remx != 0) text(9450, Y, fmt_amount(edt_remx));
-            text(profile_.recapAmountX, Y, fmt_amount(amount));
+            cell(8800, Y, fmt_amount(edt_px));
+            if (edt_remx != 0) cell(9450, Y, fmt_amount(edt_remx));
+            cell(profile_.recapAmountX, Y, fmt_amount(amount));
             text(profile_.recapVatX, Y, edt_tva);
             if (profile_.ttcX > 0) amountWithTax(edt_ttc);
         }

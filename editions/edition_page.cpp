@@ -6,6 +6,10 @@
 #include "editions/edition_format.h"
 
 #include "platform/print/printer.h"
+#include "shell/QV_imprime.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace kv::editions {
 
@@ -20,10 +24,44 @@ void EditionEngine::text(double x, double y, const QString& s) {
     out.print(s);
 }
 
+void EditionEngine::cell(double x, double y, const QString& s) {
+    print::Printer& out = p();
+    // A mark's stroke stands in the middle of its "|", printed in the lines' size.
+    const double size = out.fontSize();
+    out.setFontSize(8);
+    const double half = out.textWidth(QStringLiteral("|")) / 2;
+    out.setFontSize(size);
+    // An amount stands clear of a stroke by the room its column gives it at its left (the
+    // amounts start 50 twips right of a mark), and by that room when it has to be moved.
+    constexpr double touch = 20, gap = 40;
+    const double w = out.textWidth(s);
+    std::vector<double> strokes;
+    if (columnRules_) {
+        // A page whose columns are ruled lines, drawn when the page is done.
+        strokes = columnRules_->xs;
+    } else {
+        for (double m : profile_.marks)
+            if (m >= 0) strokes.push_back(m + half);
+    }
+    std::sort(strokes.begin(), strokes.end());
+    const bool clear = std::none_of(strokes.begin(), strokes.end(),
+                                    [&](double k) { return k > x - touch && k < x + w + touch; });
+    if (clear || strokes.size() < 2) {
+        text(x, y, s);
+        return;
+    }
+    const double centre = x + w / 2;
+    auto right = std::upper_bound(strokes.begin(), strokes.end(), centre);
+    if (right == strokes.begin()) ++right;
+    if (right == strokes.end()) --right;
+    const double left = *(right - 1);
+    text(std::max(left + gap, *right - gap - w), y, s);
+}
+
 void EditionEngine::fontSize(double size) { p().setFontSize(size); }
 void EditionEngine::bold(bool on) { p().setFontBold(on); }
 
-void EditionEngine::rule(double y) { text(0, y, QString(profile_.ruleChars, QLatin1Char('_'))); }
+void EditionEngine::rule(double y) { text(0, y, rule_within(p(), 0, profile_.ruleChars)); }
 
 void EditionEngine::marks(double y) {
     for (double x : profile_.marks)
@@ -255,6 +293,7 @@ void EditionEngine::entete_page() {
     rule(L + 700);
     fontSize(9);
     for (int r = 0; r < profile_.headingMarkRows; ++r) marks(L + 350 + 150 * r);
+    headingMarksRow_ = L + 350 + 150.0 * (profile_.headingMarkRows - 1);
     Y = L + 800;
     X = 0;
     pageTop_ = Y;
@@ -280,6 +319,9 @@ void EditionEngine::sous_entete(const QString& nbl) {
     rs1_ = found;
     const EditionRow& s = current();
     Y += 150;
+    // The title spans the columns: right under the heads it starts below the strokes of
+    // their last marks (in 9 points they reach 200 twips down), which do not run into it.
+    Y = std::max(Y, headingMarksRow_ + 250);
     const QString mon = s.text(QStringLiteral("fac_mon"));
     QString title = profile_.transferSubTitle && mon == QLatin1String("BTR") ? QStringLiteral("Bon de Transfert N° ")
                                                                             : QStringLiteral("Bon de Livraison N° ");

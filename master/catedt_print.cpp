@@ -40,7 +40,7 @@ void QV_catedt::page_head(print::Printer& p, const QString& title, double bodySi
     p.setFontBold(false);
     catedt_at(p, 9000, Y, QStringLiteral("   Page : ") + QString::number(num_page));
     Y = 800;
-    catedt_at(p, 0, Y, QString(200, QLatin1Char('_')));
+    catedt_at(p, 0, Y, rule_within(p, 0, 200));
     p.setFontSize(bodySize);
     Y = 1100;
 }
@@ -75,10 +75,21 @@ void QV_catedt::print_catalogue() {
                 Y += 300;
             }
             const QString supplier = Rs2.text("fouach_fou") + QStringLiteral(" - ") + Rs2.text("fouach_nom");
-            catedt_at(p, byReference ? 8000 : 500, Y, supplier);
-            catedt_at(p, byReference ? 500 : 4000, Y, Rs2.text("fouach_ref"));
-            catedt_at(p, byReference ? 4000 : 6000, Y, label_of(Rs2.text("fouach_ref")));
-            catedt_right(p, 11000, Y, amount(Rs2.value("fouach_pa")));
+            const QString price = amount(Rs2.value("fouach_pa"));
+            // Each text ends before the next column starts: the price, right-aligned on 11000,
+            // stays whole; a longer supplier's name or label is drawn smaller, or cut.
+            const double priceLeft = 11000 - p.textWidth(price);
+            constexpr double smallest = 8;  // drawn no smaller, cut beyond
+            if (byReference) {
+                print_left_within(p, 8000, priceLeft, Y, supplier, smallest);
+                print_left_within(p, 500, 4000, Y, Rs2.text("fouach_ref"), smallest);
+                print_left_within(p, 4000, 8000, Y, label_of(Rs2.text("fouach_ref")), smallest);
+            } else {
+                print_left_within(p, 500, 4000, Y, supplier, smallest);
+                print_left_within(p, 4000, 6000, Y, Rs2.text("fouach_ref"), smallest);
+                print_left_within(p, 6000, priceLeft, Y, label_of(Rs2.text("fouach_ref")), smallest);
+            }
+            catedt_right(p, 11000, Y, price);
             Rs2.moveNext();
             if (!Rs2.eof() && Y > kCatalogueRowsEnd) {
                 p.newPage();

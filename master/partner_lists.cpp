@@ -1,6 +1,7 @@
 #include "master/partner_lists.h"
 
 #include "platform/print/printer.h"
+#include "shell/QV_imprime.h"
 
 #include <algorithm>
 
@@ -22,6 +23,16 @@ void field_at(Printer& p, double x, double y, const db::Recordset& rs, const cha
     const QVariant v = rs.value(QString::fromLatin1(field));
     if (v.isNull()) return;
     at(p, x, y, label + v.toString());
+}
+
+// A directory's text drawn no smaller than this, cut beyond: smaller is not read on paper.
+constexpr double kSmallestCell = 8;
+
+// The same within a column that ends at right: drawn smaller, or cut, when it is wider.
+void cell_within(Printer& p, double x, double right, double y, const db::Recordset& rs, const char* field) {
+    const QVariant v = rs.value(QString::fromLatin1(field));
+    if (v.isNull()) return;
+    print_left_within(p, x, right, y, v.toString(), kSmallestCell);
 }
 
 QString code_and_name(const db::Recordset& rs, const char* code, const char* name) {
@@ -105,13 +116,15 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
     double y = directory_header(printer, companyName, printedAt);
     for (; !clients.eof(); clients.moveNext()) {
         printer.setFontSize(11);
-        printer.box(100, y, frame_right(printer, 16800), y + 400);
-        at(printer, 150, y, code_and_name(clients, "clt_cod", "clt_nom"));
-        field_at(printer, 5000, y, clients, "clt_tel1");
-        field_at(printer, 7000, y, clients, "clt_tel2");
-        field_at(printer, 9000, y, clients, "clt_fax1");
-        field_at(printer, 11000, y, clients, "clt_fax2");
-        field_at(printer, 14000, y, clients, "clt_resp");
+        const double right = frame_right(printer, 16800);
+        printer.box(100, y, right, y + 400);
+        // Each text within its column: up to the next rule, the last one up to the frame.
+        print_left_within(printer, 150, 4900, y, code_and_name(clients, "clt_cod", "clt_nom"), kSmallestCell);
+        cell_within(printer, 5000, 6900, y, clients, "clt_tel1");
+        cell_within(printer, 7000, 8900, y, clients, "clt_tel2");
+        cell_within(printer, 9000, 10900, y, clients, "clt_fax1");
+        cell_within(printer, 11000, 12900, y, clients, "clt_fax2");
+        cell_within(printer, 14000, right, y, clients, "clt_resp");
         if (y > 10000) {
             printer.newPage();
             y = directory_header(printer, companyName, printedAt);

@@ -1,5 +1,7 @@
 #include "products/proedt_print.h"
 
+#include "shell/QV_imprime.h"
+
 #include <QRegularExpression>
 
 namespace kv::products {
@@ -50,6 +52,8 @@ public:
     }
 
 private:
+    // A rule across the page, in the current font, ending inside the paper.
+    QString rule() const { return p_ ? rule_within(*p_, 0, 150) : QString(150, QLatin1Char('_')); }
     void text(double x, double y, const QString& t) {
         if (!p_) return;
         p_->setCurrentX(x);
@@ -89,8 +93,8 @@ private:
         const QString title = QStringLiteral("LISTE DES PRODUITS");
         if (p_) text((p_->scaleWidth() - p_->textWidth(title)) / 2, t + 450, title);
         font(10, true);
-        text(0, t + 700, QString(150, QLatin1Char('_')));
-        text(0, t + 1100, QString(150, QLatin1Char('_')));
+        text(0, t + 700, rule());
+        text(0, t + 1100, rule());
         font(9, true);
         for (int row : {900, 1050, 1200})
             for (int x : {1400, 3100, 8200, 8700, 9000}) text(x, t + row, QStringLiteral("|"));
@@ -122,7 +126,7 @@ private:
     }
     void closeDepot() {
         y_ += 250;
-        text(0, y_, QString(150, QLatin1Char('_')));
+        text(0, y_, rule());
         text(3200, y_ + 200, QStringLiteral("Total Dépot : ") + depot_);
         text(8400, y_ + 200, QString::number(subtotal_));
         subtotal_ = 0;
@@ -130,7 +134,7 @@ private:
     void closing() {
         if (page_ == 0) page_ = 1;  // the closing alone still makes one page
         y_ += 250;
-        text(0, y_, QString(150, QLatin1Char('_')));
+        text(0, y_, rule());
         text(3200, y_ + 200, QStringLiteral("Total Général : "));
         // Nothing was printed: the total stays blank.
         if (printedLines_) text(8400, y_ + 200, QString::number(total_));

@@ -7,6 +7,7 @@
 #include "products/proges_display.h"
 #include "products/stock_reports.h"
 #include "products/unit_slices.h"
+#include "shell/QV_imprime.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -402,13 +403,13 @@ public:
         // Grand totals.
         font(9, false);
         y_ += 250;
-        at(0, y_, QString(150, QLatin1Char('_')));
+        at(0, y_, rule());
         y_ += 250;
         rules({500, 2100, 3900, 7700, 8700});
         at(4000, y_, QStringLiteral("TOTAUX DE L'INVENTAIRE : QUANTITE ") + mask_number(invQ_, 2, true));
         right(10500, mask_number(invV_, 2, true));
         y_ += 250;
-        at(0, y_, QString(150, QLatin1Char('_')));
+        at(0, y_, rule());
         return {invQ_, invV_, page_};
     }
 
@@ -419,6 +420,8 @@ private:
         p_.setFontSize(size);
         p_.setFontBold(bold);
     }
+    // A rule across the page, in the current font, ending inside the paper.
+    QString rule() const { return rule_within(p_, 0, 150); }
     void at(double x, double y, const QString& t) {
         p_.setCurrentX(x);
         p_.setCurrentY(y);
@@ -442,8 +445,8 @@ private:
         font(12, true);
         at(3000, 450, QStringLiteral("INVENTAIRE PRODUITS"));
         font(10, true);
-        at(0, 700, QString(150, QLatin1Char('_')));
-        at(0, 1100, QString(150, QLatin1Char('_')));
+        at(0, 700, rule());
+        at(0, 1100, rule());
         font(9, true);
         const std::vector<int> xs = lotLayout() ? std::vector<int>{2100, 6000, 7700, 8700, 9200}
                                                 : std::vector<int>{2100, 7700, 8700};

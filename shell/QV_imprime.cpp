@@ -7,6 +7,7 @@
 #include <QChar>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -91,19 +92,22 @@ void choix_imprimante(QWidget* owner, int16_t flags) {
 namespace {
 // Prints the text on the row y between left and right, in a smaller size when the room does
 // not hold it, right-aligned or from the left; the size is put back after.
-void print_within(print::Printer& p, double left, double right, double y, const QString& text, bool alignRight) {
+void print_within(print::Printer& p, double left, double right, double y, const QString& text, bool alignRight,
+                  double smallest = 5) {
     // Room between the rules, less a small gap beside each.
     constexpr double kGap = 40;
-    constexpr double kSmallest = 5;
     const double size = p.fontSize();
     double s = size;
-    while (s > kSmallest && p.textWidth(text) > right - left - kGap) {
+    while (s > smallest && p.textWidth(text) > right - left - kGap) {
         s -= 0.5;
         p.setFontSize(s);
     }
-    p.setCurrentX(alignRight ? right - p.textWidth(text) : left);
+    // Still too wide in the smallest size: the text is cut at the column's edge.
+    QString shown = text;
+    while (shown.size() > 1 && p.textWidth(shown) > right - left - kGap) shown.chop(1);
+    p.setCurrentX(alignRight ? right - p.textWidth(shown) : left);
     p.setCurrentY(y);
-    p.printInline(text);
+    p.printInline(shown);
     if (s != size) p.setFontSize(size);
 }
 }  // namespace
@@ -112,8 +116,14 @@ void print_right_within(print::Printer& p, double left, double right, double y, 
     print_within(p, left, right, y, text, true);
 }
 
-void print_left_within(print::Printer& p, double left, double right, double y, const QString& text) {
-    print_within(p, left, right, y, text, false);
+void print_left_within(print::Printer& p, double left, double right, double y, const QString& text, double smallest) {
+    print_within(p, left, right, y, text, false, smallest);
+}
+
+QString rule_within(const print::Printer& p, double x, int chars) {
+    QString rule(std::max(chars, 0), QLatin1Char('_'));
+    while (!rule.isEmpty() && x + p.textWidth(rule) > p.scaleWidth()) rule.chop(1);
+    return rule;
 }
 
 }  // namespace kv

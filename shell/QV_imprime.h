@@ -29,6 +29,12 @@ void choix_imprimante(QWidget* owner, int16_t flags);
 // size (the font is put back after it) rather than across the rule.
 void print_right_within(print::Printer& p, double left, double right, double y, const QString& text);
 // The same from the left edge: the text starts at left and ends before right (less a gap).
-void print_left_within(print::Printer& p, double left, double right, double y, const QString& text);
+// A text that the smallest size (5 points unless given) does not hold is cut at the column's
+// edge.
+void print_left_within(print::Printer& p, double left, double right, double y, const QString& text,
+                       double smallest = 5);
+// A rule of `chars` underscores to be printed from x in the current font, cut where it would
+// pass the page's printable width.
+QString rule_within(const print::Printer& p, double x, int chars);
 
 }  // namespace kv

@@ -1,5 +1,6 @@
 // The transfer window driven as the operator does: a date, "&Ok", "&Transfert", the questions
 // of the export; the journal, the marks, the export files and the printed pages are checked.
+#include "tests/editions/pdf_words.h"
 #include "tests/accounting/trsfac_fixture.h"
 
 #include <QTest>
@@ -685,6 +686,8 @@ TEST_F(TrsfacWindow, TheJournalPrintsOnceToPdf) {
     transfer();
     ASSERT_TRUE(QFileInfo::exists(pdf));
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    // The journal's rules end inside the paper.
+    EXPECT_EQ(kv::test::pdf_rules_outside(kv::test::pdf_pages(pdf)), QStringList());
     const QString keep = qEnvironmentVariable("KV_KEEP_PDF");
     if (!keep.isEmpty()) QFile::copy(pdf, keep);
     QProcess info;

@@ -5,6 +5,7 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "tests/confirmations/facpose_fixture.h"
+#include "tests/editions/pdf_words.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -229,6 +230,59 @@ TEST_F(DocposePrint, AZoneUserSignsWithTheContactOfItsZone) {
     ASSERT_NE(r.findText("Suivi par  M. DURAND"), nullptr);
     EXPECT_EQ(r.findText("Suivi par  M. DURAND")->x, 8000);
     EXPECT_NE(r.findText("SUR VOTRE BON DE LIVRAISON.            A NOUS FAXER IMPERATIVEMENT."), nullptr);
+}
+
+// The confirmation that asks the supplier to restock a clinic's depot: its large line and
+// the place block under it without one over the other, its note across the table's row
+// without a column rule through it; on paper as on the recording.
+TEST_F(DocposePrint, TheLargeLineAndTheNoteStayClearOfThePlaceAndTheRules) {
+    addConfirmation(conf, mondrel, "2026", "000050", "000100", "18/03/2026",
+                    {{"001", "IMP100", "L1", "26010001", 1}, {"002", "TX", "", "", 0}});
+    conf.execute("update strcdel set fac_li1 = 'POSE EN URGENCE - NUIT DU SAMEDI' where fac_no = '000050' and fac_lg = '002'");
+    conf.execute("update strcdel set fac_rnv = 'O' where fac_no = '000050' and fac_lg = '001'");
+    conf.execute("update strcdee set fac_hor = 'Merci de réassortir le dépôt de la clinique', fac_lvn = 'CHU DE LILLE', "
+                 "fac_lv1 = '2 avenue Oscar Lambret', fac_lv2 = 'Bloc opératoire', fac_lv3 = 'Niveau -1', "
+                 "fac_lv4 = 'Quai 4', fac_lv5 = '59000 LILLE' where fac_no = '000050'");
+    // On the recording: the note's row open, the place under the large line's letters.
+    {
+        print::RecordingScope rec;
+        print::Printer& out = print::current_printer();
+        print_pose_range(out, conf, mondrel, job("000050", "000050"));
+        out.endDoc();
+        const print::Recording& r = rec.recording();
+        const print::PrintOp* note = at(r, "POSE EN URGENCE - NUIT DU SAMEDI");
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->x, 2500);
+        for (const print::PrintOp& l : r.opsOf(OpKind::Line))
+            if (l.x == l.x2 && l.x > note->x && l.x < 9000)
+                EXPECT_FALSE(std::min(l.y, l.y2) < note->y + 150 && std::max(l.y, l.y2) > note->y + 150) << l.x;
+        const print::PrintOp* large = at(r, "Merci de réassortir le dépôt de la clinique");
+        const print::PrintOp* place = at(r, "Lieu de livraison : ");
+        ASSERT_NE(large, nullptr);
+        ASSERT_NE(place, nullptr);
+        out.setFontName(large->font.name);
+        out.setFontSize(large->font.size);
+        out.setFontBold(large->font.bold);
+        EXPECT_GE(place->y, large->y + out.textHeight(large->text));
+        // The surgeon's row and the request under the five address rows, not over them.
+        const print::PrintOp* last = at(r, "59000 LILLE");
+        const print::PrintOp* surgeon = at(r, "Chirurgien : ");
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(surgeon, nullptr);
+        EXPECT_GE(surgeon->y, last->y + 300);
+    }
+    QTemporaryDir dir;
+    const QString file = dir.filePath("reassort.pdf");
+    const std::shared_ptr<print::Printer> before = print::current_printer_handle();
+    print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
+    print_pose_range(print::current_printer(), conf, mondrel, job("000050", "000050"));
+    print::current_printer().endDoc();
+    print::set_current_printer(before);
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
 TEST_F(DocposePrint, ACancelledDialogPrintsNothingAndClosesTheWindow) {

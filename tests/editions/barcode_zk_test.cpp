@@ -80,13 +80,13 @@ TEST_F(ZkBarcode, FactoringAnswerAndNoticeOnInvoicesCreditNotesAndDeliveryNotes)
         EXPECT_EQ(notices(), c.noticePages);
         EXPECT_EQ(headerField(file, no, "fac_clm"), c.written);
         if (c.noticePages) {
-            EXPECT_EQ(at(5500, 1000, 2), QString(80, u'_'));
+            EXPECT_EQ(at(5500, 1000, 2), QString(73, u'_'));  // cut at the printable width
             EXPECT_EQ(at(5500, 1400, 2), "DURERARO AFFACTURAGE 12 rue des Arts 75002 PARIS");
             EXPECT_EQ(at(7500, 1600, 2), "Tél : 01 40 00 00 00 ");
             EXPECT_EQ(at(5500, 1800, 2), "qui a acquis notre créance par voie de subrogation dans le cadre d'un contrat");
             EXPECT_EQ(at(5500, 2000, 2), "d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.");
             EXPECT_EQ(at(5500, 2200, 2), "RIB : 30007  99999  00012345678  42   Domiciliation : BANQUE DU NORD");
-            EXPECT_EQ(at(5500, 2400, 2), QString(75, u'_'));
+            EXPECT_EQ(at(5500, 2400, 2), QString(73, u'_'));
             EXPECT_EQ(rec().findText("d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.", 0)->font.size, 9);
         }
         // Company ZK's heads.

@@ -81,6 +81,7 @@ protected:
         EXPECT_EQ(pdf_overlaps(pages), QStringList());
         EXPECT_EQ(pdf_outside(pages), QStringList());
         EXPECT_EQ(pdf_rule_crossings(pages), QStringList());
+        EXPECT_EQ(pdf_rules_outside(pages), QStringList());
         if (!e.footerText) return;
         std::vector<int> every;
         for (int i = 1; i <= static_cast<int>(pages.size()); ++i) every.push_back(i);
@@ -256,8 +257,9 @@ protected:
 
 TEST_F(FactoringSheets, FullDocumentThreePagesAndMixedInvoice) {
     const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
-    // Six rows raise the low box past the lines: the summary takes a page of its own.
-    printsEveryDocument(zk, 600, 2, 5);
+    // Six rows raise the low box, which still fits under the lines: one sheet, and no page of
+    // a summary alone after forty lines.
+    printsEveryDocument(zk, 600, 1, 4);
     // A mixed invoice records the factoring answer as any invoice.
     EXPECT_EQ(headerField("vente.mdb", "000603", "fac_clm").toString(), "O");
     // The bank references of the one client account that pays by them: the terms go to a
@@ -543,9 +545,12 @@ protected:
 TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
     companyPictures();
     const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
+    const bool swiss = gv().cod_ste == QLatin1String("CH");
     std::vector<SheetEdition> editions;
     if (factoring)
         editions.push_back({"QV_docZK", editions::factoring_profile, true});
+    else if (swiss)
+        editions.push_back({"QV_docCH", editions::swiss_profile, false});
     else
         editions = both_families();
     int n = 0;
@@ -564,6 +569,19 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
         document("vente.mdb", edition_header(no(3), carriage), units);
         // A one-line invoice with its payment terms and shipping line, as a company sends most.
         document("vente.mdb", edition_header(no(4), {{"fac_trs", "COL"}}), {edition_line(no(4), 1, "A", 1, 10.0)});
+        // A line with a discount of ten per cent, the widest rate its column holds, beside a
+        // line of a larger amount.
+        document("vente.mdb", edition_header(no(5)),
+                 {edition_line(no(5), 1, "ANC-RAP-12", 1, 120.0, "2", 20.0, {{"fac_remx", 10.0}}),
+                  edition_line(no(5), 2, "PTH-COT-54", 12, 1276.36, "2", 20.0, {{"fac_remx", 5.5}})});
+        // An invoice taking over a delivery note ordered under a reference and a date: the
+        // note's sub-header row with the order's date.
+        document("vente.mdb", edition_header(no(6)),
+                 {edition_line(no(6), 1, "A", 1, 80.0, "2", 20.0, {{"fac_nbl", "000501"}}),
+                  edition_line(no(6), 2, "B", 2, 35.5, "2", 20.0, {{"fac_nbl", "000501"}})});
+        subHeader("vente.mdb", edition_header(no(6), {{"fac_lg", "F01"}, {"fac_blv", "000501"}, {"fac_datf", "12/03/2026"},
+                                                     {"fac_refc", "BC 88412"}, {"fac_datc", "13/02/2026"},
+                                                     {"fac_trs", "COL"}, {"fac_btr", "B-77"}}));
         // Every document on the sheets its lines need: the summary and the terms stay on the
         // last page of lines when they fit (12 lines a page), on a page of their own under the
         // document's number when they do not: TAMBRIX's footer picture and the factoring
@@ -573,13 +591,14 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
         const bool tambrix = gv().nom_ste == QLatin1String("TAMBRIX");
         const bool standard = std::any_of(std::begin(kStandardFamily), std::end(kStandardFamily),
                                           [&](const SheetEdition& s) { return QLatin1String(s.name) == QLatin1String(e.name); });
-        const bool ownTerms = factoring || (tambrix && QLatin1String(e.name) == QLatin1String("QV_docedt")) ||
+        // The factoring edition's box, risen by its six rows, still fits under four lines.
+        const bool ownTerms = (tambrix && QLatin1String(e.name) == QLatin1String("QV_docedt")) ||
                               QLatin1String(e.name) == QLatin1String("QV_docbarre");
-        const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms && !factoring ? 5 : 4, standard || factoring ? 1 : 2, 1};
+        const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms ? 5 : 4, standard || factoring ? 1 : 2, 1, 1, 1};
 
         const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
                           e.profile().headingQuestionEvery;
-        for (int k = 1; k <= 4; ++k) {
+        for (int k = 1; k <= 6; ++k) {
             SCOPED_TRACE(no(k).toStdString());
             editions::EditionChoices c;
             if (k == 3) c.option3 = 1;  // recap by reference
@@ -593,7 +612,7 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
             std::set<int> onPages;
             for (const print::PrintOp& op : rec().ops())
                 if (op.kind == print::OpKind::Text && op.text == kLongFooter) onPages.insert(op.page);
-            EXPECT_EQ(static_cast<int>(onPages.size()), pages);
+            if (e.footerText) EXPECT_EQ(static_cast<int>(onPages.size()), pages);
             if (asks) messages.answer(ui::Answer::Yes);
             EXPECT_EQ(pages, sheets[k]);
             const std::vector<PdfPage> printed = printPdf(e, "FAC", no(k), no(k), c);
@@ -611,7 +630,8 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
 
 INSTANTIATE_TEST_SUITE_P(Companies, CompanySheets,
                          ::testing::Values(CompanyCase{"QX", "SOCIETE TEST", "QX"}, CompanyCase{"QX", "TAMBRIX", "TAMBRIX"},
-                                           CompanyCase{"ZK", "SOCIETE TEST", "ZK"}, CompanyCase{"ZJ", "SOCIETE TEST", "ZJ"}),
+                                           CompanyCase{"ZK", "SOCIETE TEST", "ZK"}, CompanyCase{"ZJ", "SOCIETE TEST", "ZJ"},
+                                           CompanyCase{"CH", "SOCIETE TEST", "CH"}),
                          [](const ::testing::TestParamInfo<CompanyCase>& info) {
                              return std::string(info.param.label);
                          });

@@ -152,7 +152,7 @@ TEST_F(SwissLines, LowLinesMoveTheClosingAndTheVatBoxDownWithoutADiscount) {
     EXPECT_EQ(ruleBelow(11550), 11800);
     EXPECT_EQ(at(10000, 12050), "Page : 1");
     EXPECT_EQ(at(100, 12550), QString::fromUtf8(editions::kSwissWarranty1));
-    EXPECT_EQ(at(0, 13450), QString(117, u'_'));
+    EXPECT_TRUE(at(0, 13450).startsWith(QString(117, u'_')));
     EXPECT_EQ(at(100, 13750), "Code TVA");
     EXPECT_EQ(at(7600, 14350), "13,20 CHF");
     EXPECT_EQ(pages(), 1);

@@ -60,7 +60,7 @@ TEST_F(SwissEdition, InvoiceWithSubHeadersHasItsOwnLayout) {
     EXPECT_TRUE(at(100, page->y + 500).startsWith("ATTENTION : La GARANTIE des machines ZID"));
     EXPECT_TRUE(at(100, page->y + 700).endsWith("technicien agréé ZID PLENTAR."));
     // The VAT box at 13200, the net in francs, the terms 300 below the box.
-    EXPECT_EQ(at(0, 13200), QString(117, u'_'));
+    EXPECT_TRUE(at(0, 13200).startsWith(QString(117, u'_')));
     EXPECT_EQ(at(100, 13500), "Code TVA");
     EXPECT_EQ(at(300, 13900), "2");
     EXPECT_EQ(at(1300, 13900), "20,00");

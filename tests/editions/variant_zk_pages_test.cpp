@@ -127,18 +127,20 @@ TEST_F(FactoringPages, SummaryGoesToAPageOfItsOwnWhenTheLinesEndTooLow) {
     EXPECT_EQ(rules, 1);
     EXPECT_EQ(at(100, 13500, 1), "");
     EXPECT_EQ(pages(), 2);
-    // The next page has its head and the summary box, without a page number of its own.
+    // The next page has its head and the summary box, and its own page number right of the
+    // box's top.
     EXPECT_EQ(at(200, 5050, 2), "FACTURE N° 000830 du 15/03/2026");
     EXPECT_NE(rec().findTextContaining("Pour être libératoire", 0), nullptr);
-    EXPECT_EQ(at(0, 13200, 2), QString(117, u'_'));
+    EXPECT_TRUE(at(0, 13200, 2).startsWith(QString(117, u'_')));
     EXPECT_EQ(at(100, 13500, 2), "Code TVA");
     EXPECT_EQ(at(2300, 13900, 2), "130,00");
     EXPECT_EQ(at(7600, 14100, 2), "156,00  EUR");
     EXPECT_EQ(at(0, 14700, 2), "Mode de Règlement : Virement à 30 jours - Echéance : 14/04/2026");
+    QStringList numbers2;
     for (const print::PrintOp& op : rec().ops())
-        if (op.page == 2) {
-            EXPECT_FALSE(op.text.startsWith("Page : ")) << op.text.toStdString();
-        }
+        if (op.page == 2 && op.text.startsWith("Page : ")) numbers2 << op.text;
+    EXPECT_EQ(numbers2, QStringList{"Page : 2"});
+    EXPECT_EQ(at(10000, 13200, 2), "Page : 2");
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000830", "fac_ttc").toDouble(), 156.0);
 
     // Twelve lines leave room: the box under them on the same page.

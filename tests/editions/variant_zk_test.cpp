@@ -27,13 +27,14 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     invoiceWithNotes("vente.mdb", "000500");
     EXPECT_EQ(factoring("FAC", "000500"), 1);
     EXPECT_EQ(messages.texts(), QStringList{"Edition avec Entete ? "});  // the dialog, no "Edition en cours"
-    EXPECT_EQ(at(5500, 1000), QString(80, u'_'));
+    // The notice's rules of 80 and 75 underscores cut where the paper's printable width ends.
+    EXPECT_EQ(at(5500, 1000), QString(73, u'_'));
     EXPECT_EQ(at(5500, 1200), "Pour être libératoire, le règlement de cette facture doit être effectué directement à");
     EXPECT_EQ(at(5500, 1400), "DURERARO AFFACTURAGE 12 rue des Arts 75002 PARIS");
     EXPECT_EQ(at(7500, 1600), "Tél : 01 40 00 00 00 ");
     EXPECT_EQ(at(5500, 2000), "d'affacturage. DURERARO AFFACTURAGE devra être avisée de toute réclamation.");
     EXPECT_EQ(at(5500, 2200), "RIB : 30007  99999  00012345678  42   Domiciliation : BANQUE DU NORD");
-    EXPECT_EQ(at(5500, 2400), QString(75, u'_'));
+    EXPECT_EQ(at(5500, 2400), QString(73, u'_'));
     EXPECT_EQ(headerField("vente.mdb", "000500", "fac_clm").toString(), "O");
     // Its page head and columns.
     EXPECT_EQ(at(200, 4550), "CLIENT N° : 000001");
@@ -58,7 +59,19 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     EXPECT_EQ(at(11100, B), "");
     EXPECT_EQ(at(11100, B + 200), "|");  // the closing rule's own marks
     EXPECT_EQ(at(0, B + 300), QString(155, u'_'));
-    EXPECT_EQ(at(0, 13200), QString(117, u'_'));
+    EXPECT_TRUE(at(0, 13200).startsWith(QString(117, u'_')));
+    {
+        // The box's rules reach its last column mark at 8700, the marks end on its closing rule.
+        const print::PrintOp* top = rec().findText(at(0, 13200), 0);
+        ASSERT_NE(top, nullptr);
+        print::Printer& out = print::current_printer();
+        out.setFontName(top->font.name);
+        out.setFontSize(top->font.size);
+        EXPECT_GE(out.textWidth(top->text), 8700 + out.textWidth(QStringLiteral("|")));
+        EXPECT_EQ(at(0, 14520), top->text);
+        EXPECT_EQ(at(8700, 14500), "|");
+        EXPECT_EQ(at(8700, 14550), "");
+    }
     EXPECT_EQ(at(100, 13500), "Code TVA");
     EXPECT_EQ(at(300, 13900), "2");
     EXPECT_EQ(at(2300, 13900), "50,00");

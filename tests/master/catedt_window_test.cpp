@@ -5,6 +5,7 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/QV_variable.h"
+#include "tests/editions/pdf_words.h"
 #include "tests/support/support.h"
 
 #include <QButtonGroup>
@@ -123,6 +124,31 @@ TEST_F(CatalogueTest, CataloguePrintBySupplierWithGroupLines) {
     ASSERT_NE(price, nullptr);
     EXPECT_LT(price->x, 11000);
     EXPECT_TRUE(w_.isNull()) << "the window closes after the edition";
+}
+
+// By reference, the supplier's code and name stand from 8000 before the price right-aligned
+// on 11000: the demo's longest name is drawn smaller or cut at the price, which stays whole.
+TEST_F(CatalogueTest, ByReferenceTheSupplierEndsBeforeThePrice) {
+    mondrel().execute("insert into strfournis (fou_cod, fou_nom) values ('000003', 'GENUFLEX MEDICAL GMBH')");
+    for (const auto& [ref, pa] : {std::pair{"A-80", 10895.5}, {"E-125", 1234.56}})
+        master::artges::add_supplier_quote(fouach(), {QString::fromLatin1(ref), QStringLiteral("000003"),
+                                                      QStringLiteral("GENUFLEX MEDICAL GMBH"),
+                                                      QStringLiteral("G-") + QString::fromLatin1(ref), pa, QString()});
+    open_window();
+    click(w_, "Option2_1");
+    const QString pdf = QDir(inst_->users()).filePath("catalogue.pdf");
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    click(w_, "cmdval_sel");
+    settle();
+    const std::vector<PdfPage> pages = pdf_pages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    const QString text = pages.front().text();
+    EXPECT_TRUE(text.contains("10 895,50") || text.contains("10895,50")) << text.toStdString();
+    EXPECT_TRUE(text.contains("1 234,56") || text.contains("1234,56")) << text.toStdString();
+    EXPECT_TRUE(text.contains("000003 - GENUFLEX")) << text.toStdString();
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
 TEST_F(CatalogueTest, EmptySelectionAndCancelledDialog) {

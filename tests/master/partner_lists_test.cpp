@@ -1,6 +1,7 @@
 // The printed lists of clients and suppliers, on the recording printer: page breaks, positions,
 // NULL and empty fields, and the client window's print run.
 #include "tests/master/clients_fixture.h"
+#include "tests/editions/pdf_words.h"
 
 #include "master/partner_lists.h"
 #include "platform/print/print_dialog.h"
@@ -210,6 +211,43 @@ TEST_F(ClientPrintRun, TheAnswerChoosesTheListAndTheWindowClosesEveryTime) {
         EXPECT_EQ(print::current_printer().orientation(), 1) << c.label;
         if (w) delete w.data();
     }
+}
+
+// Printed to a PDF file through the window: the longest name and the widest numbers of the
+// neighbours stay within their rules, the last column within the frame and the paper.
+TEST_F(ClientPrintRun, TheDirectoryKeepsEachTextWithinItsColumn) {
+    client(QStringLiteral("000009"), QStringLiteral("CLINIQUE ORTHOPEDIQUE DU LEMAN"), QStringLiteral("000"),
+           QStringLiteral("000"),
+           {{"clt_tel1", "+41 22 700 0000"}, {"clt_tel2", "+41 22 700 0001"}, {"clt_fax1", "+41 22 700 0002"},
+            {"clt_fax2", "+41 22 700 0003"}, {"clt_resp", "Mme A-C. DUBOIS-FONTAINE ACHAT"}});
+    client(QStringLiteral("000010"), QStringLiteral("CLINIQUE DU PARC"), QStringLiteral("000"), QStringLiteral("000"),
+           {{"clt_tel1", "04 78 00 00 00"}, {"clt_resp", "M. MARTIN"}});
+    QTemporaryDir dir;
+    const QString file = dir.filePath("repertoire.pdf");
+    open();
+    msgs.answer(ui::Answer::Yes);  // the phone directory
+    dialog.confirmFile(file);
+    click(w, QStringLiteral("cmdimp"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(pdf_outside(pages), QStringList());
+    const QString text = pages.front().text();
+    EXPECT_TRUE(text.contains("+41 22 700 0000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("000009 CLINIQUE ORTHOPEDIQUE")) << text.toStdString();
+    // No word runs across a column's rule (4900, 6900, ... 13900 twips, 1/8 inch in) nor past
+    // the frame 12 mm inside the paper.
+    const double frame = pages.front().width - 500 / 20.0 - 9;
+    for (const PdfWord& wd : pages.front().words) {
+        for (double x : {4900.0, 6900.0, 8900.0, 10900.0, 12900.0, 13900.0}) {
+            const double at = x / 20 + 9;
+            if (wd.box.top() > 30) EXPECT_FALSE(wd.box.left() < at && wd.box.right() > at) << wd.text.toStdString() << " " << x;
+        }
+        if (wd.box.top() > 30) EXPECT_LE(wd.box.right(), frame + 0.5) << wd.text.toStdString();
+    }
+    if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
+    if (w) delete w.data();
 }
 
 TEST_F(ClientPrintRun, AnEmptySelectionIsSaidAndPrintsNothing) {

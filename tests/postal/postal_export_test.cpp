@@ -1,5 +1,6 @@
 // The reprint of a range of invoices for the postal-sending service: one PDF per document in
 // the "FACTURE" folder, named with its client, number and sheets, read back with poppler.
+#include "tests/editions/barcode_fixture.h"
 #include "tests/editions/edition_fixture.h"
 #include "tests/editions/pdf_layout.h"
 #include "postal/QV_MailevaDoc.h"
@@ -220,6 +221,7 @@ TEST_F(PostalExport, ABatchOfInvoicesThatCannotBeFoundWritesNoFileAndSaysSo) {
 }
 
 TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
+    barcode_lpp_labels(mondrel);  // a label of two rows under the first symbol
     std::vector<QVariantMap> lines;
     int lg = 0;
     for (const char* tip : {"3155555", "31123453183410"})
@@ -237,6 +239,9 @@ TEST_F(PostalExport, TheBarcodesOfAnExportedPageScanToTheirCodes) {
     EXPECT_TRUE(files().front().endsWith("_Page_01.pdf"));
     keep_pdf(pdf, "KV_KEEP_POSTAL_BARCODES");
     EXPECT_EQ(pdf_overlaps(pdf_pages(pdf)), QStringList{});
+    // The long label's second row ends before the rule of the expiry column.
+    EXPECT_EQ(pdf_rule_crossings(pdf_pages(pdf)), QStringList{});
+    EXPECT_EQ(pdf_rules_outside(pdf_pages(pdf)), QStringList{});
     const QString png = QDir(inst.program()).filePath("postal_page");
     run_tool("pdftoppm", {"-r", "300", "-png", "-f", "1", "-l", "1", pdf, png});
     QStringList found;
@@ -318,6 +323,7 @@ TEST_F(PostalExport, ADistributorsInvoiceIsExportedWithItsCodesAsText) {
     const auto pages = pdf_pages(pdf);
     EXPECT_EQ(pdf_overlaps(pages), QStringList{});
     EXPECT_EQ(pdf_outside(pages), QStringList{});
+    EXPECT_EQ(pdf_rule_crossings(pages), QStringList{});
     const QString png = QDir(inst.program()).filePath("distri_page");
     run_tool("pdftoppm", {"-r", "200", "-png", "-f", "1", "-l", "1", pdf, png});
     const QStringList pngs = QDir(inst.program()).entryList({"distri_page*.png"});

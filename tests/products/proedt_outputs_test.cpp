@@ -1,5 +1,6 @@
 // The outputs of the product selection window: the extraction file in both layouts and the
 // printed listing in both layouts (recording printer, and once to a PDF file).
+#include "tests/editions/pdf_words.h"
 #include "products/proedt_extract.h"
 #include "tests/products/proedt_fixture.h"
 
@@ -172,6 +173,8 @@ TEST_F(ProductSelectionOutputs, ListingToPdfReadsBack) {
     EXPECT_TRUE(text.contains("Page : 1/1"));
     EXPECT_TRUE(text.contains("Total Général"));
     EXPECT_TRUE(text.contains("GEN-ROT-35"));
+    // Its rules across the page end inside the paper.
+    EXPECT_EQ(kv::test::pdf_rules_outside(kv::test::pdf_pages(pdf)), QStringList());
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 

@@ -1,6 +1,7 @@
 // The inventory window: selection over the main and two zone databases merged into the work
 // copy, the four print orders with both valuations (totals worked by hand), the zone check,
 // the lot listing's completion of empty lots and expiries, the CSV file and a print to PDF.
+#include "tests/editions/pdf_words.h"
 #include "products/QV_stkedt.h"
 #include "tests/products/stock_reports_fixture.h"
 
@@ -302,6 +303,8 @@ TEST_F(Inventory, RecapToPdfReadsBack) {
     EXPECT_TRUE(text.contains("TOTAUX DE L'INVENTAIRE : QUANTITE 8,00"));
     EXPECT_TRUE(text.contains("2 545,00"));
     EXPECT_TRUE(text.contains("DEPOT CLINIQUE DES PINS"));
+    // Its rules across the page end inside the paper.
+    EXPECT_EQ(kv::test::pdf_rules_outside(kv::test::pdf_pages(pdf)), QStringList());
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 
