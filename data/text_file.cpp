@@ -135,21 +135,17 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
         tab = tab || line.contains(QLatin1Char('\t'));
     }
     if (!after || (!comma && !tab)) return {};
-    if (header) {
-        const qsizetype kShown = 80;
-        QString shown = first;
-        shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
-        if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral("…");
-        return QStringLiteral("Le fichier « %1 » n'est pas séparé par des « ; » : sa ligne de titres l'est, mais ses lignes "
-                              "sont séparées par %2 ; la première après les titres est « %3 »")
-            .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
-                 shown);
-    }
     // The first line is shown as the operator would recognise it, cut if it is long.
     const qsizetype kShown = 80;
     QString shown = first;
     shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
     if (shown.size() > kShown) shown = shown.left(kShown) + QStringLiteral("…");
+    if (header) {
+        return QStringLiteral("Le fichier « %1 » n'est pas séparé par des « ; » : sa ligne de titres l'est, mais ses lignes "
+                              "sont séparées par %2 ; la première après les titres est « %3 »")
+            .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
+                 shown);
+    }
     return QStringLiteral("Le fichier « %1 » n'est pas séparé par des « ; » (ses colonnes sont séparées par %2) ; "
                           "sa première ligne est « %3 »")
         .arg(QFileInfo(fileName).fileName(), comma ? QStringLiteral("des « , »") : QStringLiteral("des tabulations"),
