@@ -91,7 +91,12 @@ FacgesLines::FacgesLines(QV_facges* window) : QObject(window), w_(window) {
 void FacgesLines::build() {
     QWidget* f5 = w_->Frame5;
     auto* v = qobject_cast<QVBoxLayout*>(f5->layout());
+    // Rows close together: the line, the choice of its units and the lists below them show
+    // at once on a laptop's screen.
+    v->setContentsMargins(6, 4, 6, 4);
+    v->setSpacing(3);
     auto* grid = new QGridLayout;
+    grid->setVerticalSpacing(3);
     v->addLayout(grid);
     Txtlg = ui::make_edit(QStringLiteral("Txtlg"), 3, f5);
     Txtlg->setReadOnly(true);
@@ -113,8 +118,13 @@ void FacgesLines::build() {
     txtste = ui::make_edit(QStringLiteral("txtste"), 30, f5);
     for (QLineEdit* hidden : {txtaig, txtfam, txttip, txtfou, txtlot, txtste}) hidden->hide();
 
-    // The choice "Ref+CR" of the header (Frame13) goes with the line.
-    if (w_->Frame13) v->addWidget(w_->Frame13);
+    // The choice "Ref+CR" of the header (Frame13) goes with the line, the price choice beside it.
+    auto* choices = new QHBoxLayout;
+    v->addLayout(choices);
+    if (w_->Frame13) {
+        choices->addWidget(w_->Frame13);
+        if (QLayout* l = w_->Frame13->layout()) l->setContentsMargins(6, 2, 6, 2);
+    }
 
     Frame11 = lines_group(QStringLiteral("Frame11"), QStringLiteral("Prix de la fiche article exprimé en :"), f5);
     auto* h11 = new QHBoxLayout(Frame11);
@@ -133,7 +143,8 @@ void FacgesLines::build() {
     txttarif = ui::make_edit(QStringLiteral("txttarif"), 12, Frame11);
     txttarif->setReadOnly(true);
     h11->addWidget(txttarif);
-    v->addWidget(Frame11);
+    h11->setContentsMargins(6, 2, 6, 2);
+    choices->addWidget(Frame11, 1);
 
     Frame12 = lines_group(QStringLiteral("Frame12"), QString(), f5);
     auto* v12 = new QVBoxLayout(Frame12);
@@ -161,7 +172,12 @@ void FacgesLines::build() {
         g4->addWidget(*p.box, 1, col);
         ++col;
     }
-    v->addWidget(Frame4);
+    g4->setContentsMargins(6, 2, 6, 2);
+    g4->setVerticalSpacing(1);
+    // The line's buttons stand beside its amounts, on the same rows.
+    auto* amounts = new QHBoxLayout;
+    v->addLayout(amounts);
+    amounts->addWidget(Frame4, 1);
 
     Frame7_l = lines_group(QStringLiteral("Frame7_l"), QString(), f5);
     auto* h7 = new QHBoxLayout(Frame7_l);
@@ -172,8 +188,8 @@ void FacgesLines::build() {
     ui::keep_place(cmdvalide_l);
     h7->addWidget(cmdvalide_l);
     h7->addWidget(cmdannul_l);
-    h7->addStretch();
-    v->addWidget(Frame7_l);
+    h7->setContentsMargins(4, 2, 4, 2);
+    amounts->addWidget(Frame7_l);
     // Return in the boxes of the amounts validates the line once the entry allows it, as the
     // default button of a dialog does: no walk of Tabs to reach the button. Before that (the
     // quantity, the price not yet left) Return moves on to the next box.
@@ -193,6 +209,7 @@ void FacgesLines::build() {
     wanted->addStretch();
     v400->addLayout(wanted);
     v400->setSpacing(2);
+    v400->setContentsMargins(6, 4, 6, 4);
     Frame6 = lines_group(QStringLiteral("Frame6"), QString(), f400);
     auto* h6 = new QHBoxLayout(Frame6);
     Label17 = lines_label(QStringLiteral("Retour des marchandises au  dépôt :"), Frame6);

@@ -22,8 +22,10 @@
 #include <QApplication>
 #include <QDate>
 #include <QDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -173,7 +175,7 @@ namespace {
 // What keeps a shown window from being worked with the mouse at once: its frame outside the
 // screen or over the main menu bar, a scroll bar of the window itself (the window does not fit
 // the state it is in), a button shown only in part.
-QStringList fit_problems(QWidget* window, QMenuBar* bar, bool scrolls = false) {
+QStringList fit_problems(QWidget* window, QMenuBar* bar) {
     QStringList problems;
     if (!framed(window, 3000)) return {QStringLiteral("not framed by the window manager")};
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -182,7 +184,7 @@ QStringList fit_problems(QWidget* window, QMenuBar* bar, bool scrolls = false) {
     const QRect menuBar(bar->mapToGlobal(QPoint(0, 0)), bar->size());
     if (frame.intersects(menuBar)) problems << QStringLiteral("frame ") + where(frame) + QStringLiteral(" covers the menu bar");
     for (QScrollArea* area : window->findChildren<QScrollArea*>()) {
-        if (scrolls || area->objectName() != QLatin1String("kv_scroll")) continue;
+        if (area->objectName() != QLatin1String("kv_scroll")) continue;
         if (area->horizontalScrollBar()->isVisible()) problems << QStringLiteral("a horizontal scroll bar");
         if (area->verticalScrollBar()->isVisible()) problems << QStringLiteral("a vertical scroll bar");
     }
@@ -252,10 +254,10 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         settle();
         return shown_window(window);
     };
-    auto expectFit = [&](QWidget* w, const QString& what, bool scrolls = false) {
+    auto expectFit = [&](QWidget* w, const QString& what) {
         ASSERT_NE(w, nullptr) << what.toStdString() << " " << messages.texts().join('|').toStdString();
         shot(w, what);
-        const QStringList problems = fit_problems(w, bar, scrolls);
+        const QStringList problems = fit_problems(w, bar);
         EXPECT_TRUE(problems.isEmpty()) << what.toStdString() << "\n  " << problems.join("\n  ").toStdString();
     };
 
@@ -354,8 +356,15 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         units->setCurrentRecord(0);
         units->activateRow(0);
         settle();
-        // The document's tabs scroll as a whole: the selection's buttons show whole with it.
-        expectFit(w, QStringLiteral("QV_facges_lot_selection"), true);
+        expectFit(w, QStringLiteral("QV_facges_lot_selection"));
+        // Every box of the line and of the selection, and the lines grid, in view with them.
+        QList<QWidget*> shownParts{find<QWidget>(w, "DBGrid4"), find<QWidget>(w, "DBGrid7"), find<QWidget>(w, "DBGrid1")};
+        for (QLineEdit* box : w->findChildren<QLineEdit*>())
+            if (box->isVisible() && !qobject_cast<QComboBox*>(box->parentWidget())) shownParts << box;
+        for (QWidget* part : shownParts) {
+            const QRect at(part->mapTo(w, QPoint(0, 0)), part->size());
+            EXPECT_TRUE(w->rect().contains(at)) << name_of(part).toStdString() << " " << where(at).toStdString();
+        }
         click_through_the_window(w, "cmdval_sel");
         EXPECT_FALSE(find<QWidget>(w, "Frame400")->isVisible()) << "the first click validates the selection";
     }
