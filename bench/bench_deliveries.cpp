@@ -127,10 +127,15 @@ void bench_deliveries(const data::InstallationPaths& paths) {
     context.currency = QStringLiteral("EUR");
     context.user = QStringLiteral("ADM");
 
-    const double plainDelivery = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"), kDeliveryLines,
-                                                  kPerLine, false, QString());
+    // Before each run of the program: its units of an earlier run gone and the order lines as
+    // they were, so that each run delivers the same quantities on the same order.
+    const auto undo = [&](const QString& note) {
+        mondrel.execute(QStringLiteral("delete from strproduit where num_liv = ?"), {note});
+        cdefou.execute(QStringLiteral("update strcdel set fac_qliv = 0, fac_qrel = fac_qte where fac_no = 'B00001'"));
+    };
     int created = 0;
-    const double delivery = kv::bench::elapsed_ms([&] {
+    const auto deliver = [&] {
+        created = 0;
         for (int l = 0; l < kDeliveryLines; ++l) {
             purchasing::DeliveredLine line;
             line.order = QStringLiteral("B00001");
@@ -147,8 +152,18 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             line.lot = QStringLiteral("LOT-BENCH");
             created += static_cast<int>(purchasing::deliver_line(mondrel, context, line).numbers.size());
         }
+    };
+    // Three runs of each in turn; the file's quantities are then left on the order.
+    kv::bench::ratio_figure("Livraison : 1 000 produits (20 lignes)", 2, [&] {
+        kv::bench::InTurn m;
+        for (int turn = 0; turn < 3; ++turn) {
+            undo(QStringLiteral("BL-BENCH"));
+            m.value = std::min(m.value, kv::bench::elapsed_ms(deliver));
+            m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"),
+                                                               kDeliveryLines, kPerLine, false, QString()));
+        }
+        return m;
     });
-    kv::bench::print_figure("Livraison : 1 000 produits (20 lignes)", delivery, plainDelivery, 1000);
 
     // The delivery file: 5,000 unit rows, read, written to the work table and integrated.
     QByteArray file = "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,"
@@ -158,10 +173,8 @@ void bench_deliveries(const data::InstallationPaths& paths) {
                     .arg(i)
                     .arg(deliveries_ref(i % kDeliveryLines))
                     .toLatin1();
-    const double plainImport = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"), kDeliveryLines,
-                                                kFileRows / kDeliveryLines, true, triPath);
     purchasing::FileIntegration result;
-    const double import = kv::bench::elapsed_ms([&] {
+    const auto import = [&] {
         const purchasing::DeliveryFile parsed = purchasing::parse_delivery_file(file);
         purchasing::load_work_rows(tri, parsed.rows);
         purchasing::FileDelivery d;
@@ -171,8 +184,17 @@ void bench_deliveries(const data::InstallationPaths& paths) {
         d.note = QStringLiteral("BLF");
         d.date = QStringLiteral("15/02/2025");
         result = purchasing::integrate_work_rows(mondrel, tri, context, d);
+    };
+    kv::bench::ratio_figure("Fichier BL : intégration de 5 000 lignes", 2, [&] {
+        kv::bench::InTurn m;
+        for (int turn = 0; turn < 3; ++turn) {
+            undo(QStringLiteral("BLF"));
+            m.value = std::min(m.value, kv::bench::elapsed_ms(import));
+            m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"),
+                                                               kDeliveryLines, kFileRows / kDeliveryLines, true, triPath));
+        }
+        return m;
     });
-    kv::bench::print_figure("Fichier BL : intégration de 5 000 lignes", import, plainImport, 3000);
     std::printf("  (%d produits livrés, %d produits du fichier, %d lignes refusées)\n", created, result.created,
                 static_cast<int>(result.refused.size()));
 }

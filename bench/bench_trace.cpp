@@ -20,6 +20,9 @@
 
 namespace kv::bench {
 
+// The traceability figures beside the same groups read alone through Qt Sql.
+constexpr double kTraceRatio = 3;
+
 namespace {
 
 QSqlDatabase plain_with(const QString& tri, const std::vector<master::trac::ProductBase>& bases) {
@@ -75,28 +78,33 @@ void bench_trace_spread(const data::InstallationPaths& paths, int size, SizedFig
         long peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { summary = master::trac::build_summary(tri, ref, sources); }); });
         int units = 0;
         for (int n : summary.units) units += n;
-        double base = best_ms(3, {}, [&] {
-            plain_groups(plain, all.size(), QStringLiteral("ref_art = ?"), QStringLiteral("lot_art, num_ste"), {ref});
-        });
-        figures.record(QStringLiteral("Traçabilité : récapitulatif d'une référence"), 200, size, value, base, peak,
-                       QStringLiteral("%1 unités, %2 lignes, %3").arg(units).arg(summary.rows).arg(files));
+        // Each figure within its ratio to the same groups read alone, measured again on a miss.
+        const auto judged = [&](const QString& what, const QString& note, const std::function<void()>& run,
+                                const std::function<void()>& reads) {
+            figures.recordRatio(what, kTraceRatio, size, value, best_ms(3, {}, reads), peak, note,
+                                [&] { return InTurn{best_ms(3, {}, run), best_ms(3, {}, reads)}; });
+        };
+        judged(QStringLiteral("Traçabilité : récapitulatif d'une référence"),
+               QStringLiteral("%1 unités, %2 lignes, %3").arg(units).arg(summary.rows).arg(files),
+               [&] { summary = master::trac::build_summary(tri, ref, sources); },
+               [&] { plain_groups(plain, all.size(), QStringLiteral("ref_art = ?"), QStringLiteral("lot_art, num_ste"), {ref}); });
         int rows = 0;
         peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { rows = master::trac::build_detail(tri, ref, lot, ste, all); }); });
-        base = best_ms(3, {}, [&] {
-            plain_groups(plain, all.size(), QStringLiteral("ref_art = ? and lot_art = ? and num_ste = ?"),
-                         QStringLiteral("num_dep"), {ref, lot, ste});
-        });
         const int lotUnits = tri.scalar(QStringLiteral("select sum(qte_001 + qte_n + qte_l + qte_o) from tracadetail")).toInt();
-        figures.record(QStringLiteral("Traçabilité : détail d'un lot"), 100, size, value, base, peak,
-                       QStringLiteral("%1 unités, %2 dépôts").arg(lotUnits).arg(rows));
+        judged(QStringLiteral("Traçabilité : détail d'un lot"), QStringLiteral("%1 unités, %2 dépôts").arg(lotUnits).arg(rows),
+               [&] { rows = master::trac::build_detail(tri, ref, lot, ste, all); },
+               [&] {
+                   plain_groups(plain, all.size(), QStringLiteral("ref_art = ? and lot_art = ? and num_ste = ?"),
+                                QStringLiteral("num_dep"), {ref, lot, ste});
+               });
         master::trac::StockResult stock;
         peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { stock = master::trac::build_stock(tri, ref, bases); }); });
-        base = best_ms(3, {}, [&] {
-            plain_groups(plain, bases.size(), QStringLiteral("tes_vte <> 'O' and ref_art = ?"),
-                         QStringLiteral("lot_art, num_ste, tes_vte, num_dep"), {ref});
-        });
-        figures.record(QStringLiteral("Stock d'une référence, toutes zones"), 200, size, value, base, peak,
-                       QStringLiteral("%1 unités").arg(stock.total));
+        judged(QStringLiteral("Stock d'une référence, toutes zones"), QStringLiteral("%1 unités").arg(stock.total),
+               [&] { stock = master::trac::build_stock(tri, ref, bases); },
+               [&] {
+                   plain_groups(plain, bases.size(), QStringLiteral("tes_vte <> 'O' and ref_art = ?"),
+                                QStringLiteral("lot_art, num_ste, tes_vte, num_dep"), {ref});
+               });
         plain.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_trace"));
@@ -113,8 +121,8 @@ void bench_trace(const data::InstallationPaths& paths) {
                             QStringLiteral("F%1").arg(i / 5000, 5, 10, QLatin1Char('0')), 10.0 + i % 90});
     });
     mondrel.execute(QStringLiteral("update strarticle set art_pv1 = 120, art_fam = 'HAN'"));
-    const double recompute = best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); });
-    const double base4 = best_ms(3, {}, [&] {
+
+    ratio_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, {}, [&] {
         {
             QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
             d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
@@ -128,8 +136,7 @@ void bench_trace(const data::InstallationPaths& paths) {
             d.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
-    });
-    print_figure("Catalogue : recalcul des remises (10 000)", recompute, base4, 1000);
+    })}; });
 }
 
 }  // namespace kv::bench
