@@ -740,10 +740,12 @@ UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotU
     connection.execute(QStringLiteral("delete from temp.%1").arg(table));
     int kept = 0;
     for (const DepotUnits& r : rows) {
-        // As client_units_filter: a client's units never stand in a company depot.
-        if (r.kind != DepotUnits::WholeDepot && is_company_depot(r.depot)) continue;
+        // As client_units_filter: a client's units never stand in a company depot, its depot
+        // trimmed; the other kinds take the depot as given.
+        const bool own = r.kind == DepotUnits::ClientOrNone;
+        if (own && is_company_depot(r.depot)) continue;
         connection.execute(QStringLiteral("insert into temp.%1 (dep, clt, kind) values (?, ?, ?)").arg(table),
-                           {r.depot.trimmed(), r.client, static_cast<int>(r.kind)});
+                           {own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind)});
         ++kept;
     }
     if (kept == 0) return {QStringLiteral("0"), {}};

@@ -99,8 +99,8 @@ UnitFilter any_of_filters(const QList<UnitFilter>& filters);
 struct DepotUnits {
     enum Kind {
         ClientOrNone,  // the units carrying the client's code or none (client_units_filter)
-        ClientOnly,    // the units carrying the client's code
-        WholeDepot,    // every unit of the depot
+        ClientOnly,    // the units carrying the client's code, the depot as given
+        WholeDepot,    // every unit of the depot, as given (depots_filter)
     };
     QString depot, client;
     Kind kind = ClientOrNone;

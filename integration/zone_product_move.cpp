@@ -88,6 +88,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         struct ZoneMove {
             QString zone, path;
             QList<data::UnitFilter> clients;
+            QList<data::DepotUnits> rows;  // the same clients' units, for the move of the zone at once
             int units = 0;
         };
         std::vector<ZoneMove> planned;
@@ -107,7 +108,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                        .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
                     break;
                 }
-                ZoneMove move{zone, path, {}, 0};
+                ZoneMove move{zone, path, {}, {}, 0};
                 // The count told is what will leave mondrel.mdb: a unit another file holds, or
                 // whose copy in the zone is in another state, stays and is not counted.
                 db::Attached attached(mondrel, path, kZoneSchema);
@@ -118,6 +119,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
                     }
+                    const bool firstOfDepot = !claimedDepots.contains(c.depot);
                     const data::UnitFilter filter =
                         claimedDepots.contains(c.depot)
                             ? data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}}
@@ -128,6 +130,8 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                             .moving;
                     if (count <= 0) continue;
                     move.clients << filter;
+                    move.rows << data::DepotUnits{c.depot, c.code,
+                                                  firstOfDepot ? data::DepotUnits::ClientOrNone : data::DepotUnits::ClientOnly};
                     move.units += count;
                     ui::default_pointer();
                     ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
@@ -148,8 +152,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             for (const ZoneMove& move : planned) {
                 zone = move.zone;
                 if (!move.clients.isEmpty()) {
-                    const data::UnitFilter filter = data::any_of_filters(move.clients);
                     db::Attached attached(mondrel, move.path, kZoneSchema);
+                    // The zone's clients looked up by depot and client, whatever their number.
+                    const data::UnitFilter filter = data::depot_units_filter(mondrel, move.rows);
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
                     int entered = 0;
