@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <cstdio>
 #include <functional>
@@ -30,9 +31,10 @@ constexpr int kFileRows = 5000;
 
 QString deliveries_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-// The same unit rows, article and order-line updates through Qt Sql alone.
+// The same unit rows, article and order-line updates through Qt Sql alone: each unit row with
+// every field of a row the program wrote for the same note (`note`), its number its own.
 double deliveries_plain(const QString& mondrel, const QString& cdefou, const QString& prefix, int lines, int perLine,
-                        bool workRows, const QString& tri) {
+                        bool workRows, const QString& tri, const QString& note) {
     double elapsed = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_deliveries"));
@@ -44,10 +46,30 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
         QElapsedTimer t;
         t.start();
         QSqlQuery ins(d), art(d), line(d), work(d);
+        // The row the program wrote, read before the time runs.
+        QSqlQuery model(d);
+        model.prepare(QStringLiteral("select * from strproduit where num_liv = ? limit 1"));
+        model.addBindValue(note);
+        model.exec();
+        model.next();
+        const QSqlRecord fields = model.record();
+        QStringList names, marks;
+        QVariantList values;
+        int immAt = -1, refAt = -1, numLivAt = -1;
+        for (int c = 0; c < fields.count(); ++c) {
+            names << fields.fieldName(c);
+            marks << QStringLiteral("?");
+            values << model.value(c);
+            if (fields.fieldName(c) == QLatin1String("imm_art")) immAt = c;
+            if (fields.fieldName(c) == QLatin1String("ref_art")) refAt = c;
+            if (fields.fieldName(c) == QLatin1String("num_liv")) numLivAt = c;
+        }
+        model.finish();
+        if (immAt < 0 || refAt < 0 || numLivAt < 0) std::printf("  (Qt Sql : aucune ligne du programme pour %s)\n", qPrintable(note));
+        values[numLivAt] = QStringLiteral("BL-PLAIN");
         // Numbers of a month no one else uses, deleted again below.
-        ins.prepare(QStringLiteral("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_dep, tes_vte, num_cde, "
-                                   "fou_cde, num_liv, dat_liv, tri_liv, pro_pac) values (?, '20', ?, 'L', '001', 'N', 'B', "
-                                   "'F00001', 'BL', '15/01/2025', '20250115', 10)"));
+        ins.prepare(QStringLiteral("insert into strproduit (%1) values (%2)")
+                        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         art.prepare(QStringLiteral("update strarticle set art_stk = coalesce(art_stk, 0) + ?, art_dpa = 10 where art_ref = ?"));
         line.prepare(QStringLiteral("update c.strcdel set fac_qrel = fac_qrel - ? where fac_no = 'B00001' and fac_ref = ?"));
         work.prepare(QStringLiteral("insert into t.tripro (pro_ann, imm_art, ref_art, lot_art, pro_vte) values ('20', ?, ?, 'L', 10)"));
@@ -63,8 +85,9 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
                     work.addBindValue(deliveries_ref(l));
                     work.exec();
                 }
-                ins.addBindValue(imm);
-                ins.addBindValue(deliveries_ref(l));
+                values[immAt] = imm;
+                values[refAt] = deliveries_ref(l);
+                for (int c = 0; c < values.size(); ++c) ins.bindValue(c, values[c]);
                 ins.exec();
                 if (workRows) {
                     art.addBindValue(1);
@@ -82,7 +105,7 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
         }
         if (workRows) q.exec(QStringLiteral("COMMIT"));
         elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        q.exec(QStringLiteral("delete from strproduit where imm_art like '%1%'").arg(prefix));
+        q.exec(QStringLiteral("delete from strproduit where num_liv = 'BL-PLAIN'"));
         if (workRows) q.exec(QStringLiteral("delete from t.tripro"));
         q.exec(QStringLiteral("update strarticle set art_stk = 10 where art_ref like 'ART0000%'"));
         q.exec(QStringLiteral("update c.strcdel set fac_qrel = fac_qte where fac_no = 'B00001'"));
@@ -160,7 +183,8 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             undo(QStringLiteral("BL-BENCH"));
             m.value = std::min(m.value, kv::bench::elapsed_ms(deliver));
             m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"),
-                                                               kDeliveryLines, kPerLine, false, QString()));
+                                                               kDeliveryLines, kPerLine, false, QString(),
+                                                               QStringLiteral("BL-BENCH")));
         }
         return m;
     });
@@ -191,7 +215,8 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             undo(QStringLiteral("BLF"));
             m.value = std::min(m.value, kv::bench::elapsed_ms(import));
             m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"),
-                                                               kDeliveryLines, kFileRows / kDeliveryLines, true, triPath));
+                                                               kDeliveryLines, kFileRows / kDeliveryLines, true, triPath,
+                                                               QStringLiteral("BLF")));
         }
         return m;
     });

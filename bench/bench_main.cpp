@@ -253,6 +253,8 @@ int main(int argc, char** argv) {
     if (const auto status = alone("KV_BENCH_TAKEOVER", [&] { kv::bench::bench_integration(paths); })) return *status;
     // KV_BENCH_TRACE=1: the purchase catalogue's discount recomputation alone.
     if (const auto status = alone("KV_BENCH_TRACE", [&] { kv::bench::bench_trace(paths); })) return *status;
+    // KV_BENCH_DELIVERIES=1: the supplier deliveries alone (a delivery of 1,000 units, a file of 5,000 lines).
+    if (const auto status = alone("KV_BENCH_DELIVERIES", [&] { kv::bench::bench_deliveries(paths); })) return *status;
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (const auto status = alone("KV_BENCH_RESERVATION", [&] { kv::bench::bench_reservation(paths); })) return *status;
     // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.

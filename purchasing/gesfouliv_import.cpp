@@ -465,6 +465,8 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
             const QString insert = QStringLiteral("insert into main.strproduit (%1) values (%2)")
                                        .arg(columns.join(QStringLiteral(", ")),
                                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            // Read once for every unit of the file.
+            const db::Statement insertUnit = mondrel.prepare(insert);
             qint64 number = first->toLongLong();
             ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(an.rows.size()));
             for (size_t i = 0; i < an.rows.size(); ++i) {
@@ -541,7 +543,7 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 if (companyFields)
                     v << r.value(QStringLiteral("ind_ste")) << r.value(QStringLiteral("fam_dep"))
                       << r.value(QStringLiteral("num_conf"));
-                mondrel.execute(insert, v);
+                insertUnit.execute(v);
                 out.numbers << imm;
                 ++out.created;
 
