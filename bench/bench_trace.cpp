@@ -128,9 +128,12 @@ void bench_trace(const data::InstallationPaths& paths) {
             d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
             d.open();
             QSqlQuery q(d);
+            // The same reading of the articles and the same three values written, set-based.
+            plain_exec(q, QStringLiteral("attach database ? as m"), {paths.data + QStringLiteral("mondrel.mdb")});
             q.exec(QStringLiteral("begin"));
-            q.exec(QStringLiteral("update strfouach set fouach_taux = round((120 - fouach_pa) / 120 * 100, 2), "
-                                  "fouach_pv = 120, fouach_fam = 'HAN'"));
+            plain_exec(q, QStringLiteral("update strfouach set fouach_taux = round((a.art_pv1 - fouach_pa) / a.art_pv1 * 100, "
+                                         "2), fouach_pv = a.art_pv1, fouach_fam = upper(a.art_fam) from m.strarticle a "
+                                         "where a.art_ref = strfouach.fouach_ref"));
             q.exec(QStringLiteral("commit"));
             q.finish();
             d.close();

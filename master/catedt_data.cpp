@@ -56,8 +56,28 @@ void result_text(sqlite3_context* c, const QString& text) {
     sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
-// An article's key: its reference in capitals (a null one as an empty text).
-void sql_key(sqlite3_context* c, int, sqlite3_value** a) { result_text(c, value_of(a[0]).toString().toUpper()); }
+// An article's key: its reference in capitals (a null one as an empty text). A reference in
+// plain ASCII, as nearly all are, is put in capitals byte by byte, as QString would.
+void sql_key(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        const auto* text = sqlite3_value_text(a[0]);
+        const int n = sqlite3_value_bytes(a[0]);
+        QByteArray upper(reinterpret_cast<const char*>(text), n);
+        bool ascii = true;
+        for (char& ch : upper) {
+            if (static_cast<unsigned char>(ch) >= 0x80 || ch == 0) {
+                ascii = false;
+                break;
+            }
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
+        }
+        if (ascii) {
+            sqlite3_result_text(c, upper.constData(), n, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    result_text(c, value_of(a[0]).toString().toUpper());
+}
 
 // A row's sale price and discount rate come from its article's sale price when the row has a
 // purchase price and the article a sale price other than zero; else both are zero.
@@ -94,14 +114,15 @@ int recompute_discounts(const db::Database& fouach, const db::Database& mondrel,
         fouach.execute(QStringLiteral("delete from temp.kv_cat_articles"));
         fouach.execute(QStringLiteral("insert or replace into temp.kv_cat_articles (k, sale, family) select "
                                       "kv_cat_key(art_ref), art_pv1, art_fam from kv_cat_art.strarticle order by rowid"));
+        // Each row of the selection beside its article (none: a null price and family), its
+        // three values worked out once, then written by its rowid.
         const RowFilter f = row_filter(s);
-        const QString article = QStringLiteral("from temp.kv_cat_articles a where a.k = kv_cat_key(strfouach.fouach_ref)");
         const int rows = fouach.execute(
-            QStringLiteral("update strfouach set fouach_taux = kv_cat_rate(fouach_pa, (select a.sale %1)), fouach_pv = "
-                           "kv_cat_sale(fouach_pa, (select a.sale %1)), fouach_fam = coalesce((select kv_cat_family(a.family) "
-                           "%1), 'INC')")
-                    .arg(article) +
-                f.where,
+            QStringLiteral("update strfouach set fouach_taux = n.rate, fouach_pv = n.sale, fouach_fam = n.fam from (select "
+                           "r.rowid as id, kv_cat_rate(r.fouach_pa, a.sale) as rate, kv_cat_sale(r.fouach_pa, a.sale) as "
+                           "sale, kv_cat_family(a.family) as fam from strfouach r left join temp.kv_cat_articles a on a.k = "
+                           "kv_cat_key(r.fouach_ref)%1) n where strfouach.rowid = n.id")
+                .arg(QString(f.where).replace(QStringLiteral("fouach_fou"), QStringLiteral("r.fouach_fou"))),
             f.params);
         fouach.execute(QStringLiteral("delete from temp.kv_cat_articles"));
         return rows;
