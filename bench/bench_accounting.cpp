@@ -31,7 +31,7 @@ constexpr int kAccountingInvoices = 5000;
 constexpr int kAccountingLines = 5;
 // The transfer beside the reads it needs alone (it also writes its entries and file), and the
 // window's selection beside the same selection read alone.
-constexpr double kTransferReadsRatio = 6;
+constexpr double kTransferReadsRatio = 2;
 constexpr double kSelectionRatio = 10;
 
 // The accounts of the articles and clients, the export kind of a client in ten and the VAT

@@ -28,6 +28,11 @@ namespace kv::bench {
 
 namespace {
 
+// The ratios the window's figures are judged by (the opening, the searches by number, client and
+// name, a document opened), each beside the reads of the rows it shows: its former limit in
+// milliseconds over its baseline measured on the shared machine.
+constexpr double kDocumentsRatios[5] = {150, 60, 60, 40, 60};
+
 // The company's documents: one kind, in its database file.
 struct DocbenchSize {
     const char* kind = "FAC";
@@ -158,7 +163,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     // The best of three openings (the first one also warms the file cache); the last window stays.
     documents::QV_facges* w = nullptr;
     double cold = 0, built = 0;
-    kv::bench::ratio_figure("Documents : liste du type (ouverture)", 40, [&] {
+    kv::bench::ratio_figure("Documents : liste du type (ouverture)", kDocumentsRatios[0], [&] {
     const double open = kv::bench::best_ms(3, nullptr, [&] {
         if (w) {
             w->close();
@@ -187,7 +192,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     auto* selfac = w->findChild<QLineEdit*>(QStringLiteral("Selfac"));
     QString wanted;
     int k = 0;
-    if (selfac) kv::bench::ratio_figure("Documents : recherche par numéro", 20, [&] {
+    if (selfac) kv::bench::ratio_figure("Documents : recherche par numéro", kDocumentsRatios[1], [&] {
     const double byNumber = selfac ? kv::bench::best_ms(5, nullptr, [&] {
         wanted = docbench_number(size.documents * 3 / 4 + 37 * k++);
         selfac->setText(wanted);
@@ -211,7 +216,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     const db::Database master = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
     const QString client = master.scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString();
     const QString name = master.scalar(QStringLiteral("select clt_nom from strclient where rowid = 1234")).toString();
-    if (selclt) kv::bench::ratio_figure("Documents : recherche par client", 20, [&] {
+    if (selclt) kv::bench::ratio_figure("Documents : recherche par client", kDocumentsRatios[2], [&] {
     const double byClient = selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selclt->setText(client);
         leave_box(selclt);
@@ -235,7 +240,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
     masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
     masterBase.open();
-    if (selnom && selclt) kv::bench::ratio_figure("Documents : recherche par nom de client", 20, [&] {
+    if (selnom && selclt) kv::bench::ratio_figure("Documents : recherche par nom de client", kDocumentsRatios[3], [&] {
     const double byName = selnom && selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selnom->clear();
         selnom->setText(name);
@@ -264,7 +269,7 @@ void bench_documents(const data::InstallationPaths& paths) {
 
     // Opening a document of 30 lines: its row activated in the list (the questions answered No).
     const QString bigNumber = docbench_number(size.documents / 2 / size.bigEvery * size.bigEvery + size.bigEvery - 1);
-    if (selfac && grid) kv::bench::ratio_figure("Documents : ouverture d'un document de 30 lignes", 20, [&] {
+    if (selfac && grid) kv::bench::ratio_figure("Documents : ouverture d'un document de 30 lignes", kDocumentsRatios[4], [&] {
     // Once per measurement: the document stays open after it.
     selfac->setText(bigNumber);
     leave_box(selfac);

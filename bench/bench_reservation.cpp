@@ -18,9 +18,10 @@
 namespace kv::bench {
 
 // The zone's list beside the same rows read alone, the planning's export beside the same rows
-// read and written alone through Qt Sql.
-constexpr double kResaListRatio = 10;
-constexpr double kResaExportRatio = 3;
+// read and written alone through Qt Sql: each its former limit in milliseconds over its
+// baseline measured on the shared machine, rounded down.
+constexpr double kResaListRatio = 100;
+constexpr double kResaExportRatio = 20;
 namespace {
 
 constexpr int kReservations = 10000, kInterventionsPer = 5, kLinesPer = 2;

@@ -48,8 +48,9 @@ constexpr int kScaleNoteLines = 50;
 constexpr int kScaleNotePerLine = 10;
 const QString kScaleNoteRef = QStringLiteral("BENCH-ECH-BL");
 
-// The ratios the figures below are judged by, in their order.
-constexpr double kScaleRatios[5] = {30, 30, 10, 30, 3};
+// The ratios the figures below are judged by, in their order: each former limit in milliseconds
+// over its baseline measured on the shared machine (the invoicing beside the same writes).
+constexpr double kScaleRatios[5] = {4, 100, 20, 50, 3};
 
 struct ScaleFigure {
     const char* what;
