@@ -206,10 +206,21 @@ using WorkRow = QVariantMap;
 // The rows of a recordset, each by field name.
 std::vector<QVariantMap> import_rows(db::Recordset rs) {
     std::vector<QVariantMap> rows;
+    // The columns in the map's order, so that each row's map is built from its end: thousands of
+    // rows of some sixty fields each.
     const QStringList names = rs.fieldNames();
+    std::vector<int> order(static_cast<size_t>(names.size()));
+    for (int i = 0; i < names.size(); ++i) order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
     for (; !rs.eof(); rs.moveNext()) {
         QVariantMap r;
-        for (int i = 0; i < names.size(); ++i) r.insert(names.at(i), rs.value(i));
+        for (const int i : order) {
+            if (!r.isEmpty() && !(r.lastKey() < names.at(i))) {
+                r.insert(names.at(i), rs.value(i));  // a name met twice: the later column, as before
+                continue;
+            }
+            r.insert(r.cend(), names.at(i), rs.value(i));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
