@@ -37,8 +37,9 @@
 namespace {
 
 constexpr int kBenchPoseCount = 200;
-// The windows' openings beside the reads of the rows they show first, through Qt Sql alone.
-constexpr double kPoseWindowRatio = 40;
+// The windows' openings beside the reads of the rows they show first, through Qt Sql alone: their
+// former limit in milliseconds over their baseline at the first size, rounded down.
+constexpr double kPoseWindowRatio = 15;
 const QString kBenchPoseKey = QStringLiteral("2027/01");
 
 // Reads every row of a query, every column of each.
