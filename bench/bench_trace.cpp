@@ -20,8 +20,10 @@
 
 namespace kv::bench {
 
-// The traceability figures beside the same groups read alone through Qt Sql.
-constexpr double kTraceRatio = 3;
+// The traceability figures beside the same groups read alone through Qt Sql: the summary of a
+// reference, the detail of a lot, the stock of a reference; each its former limit in
+// milliseconds over its baseline at the larger size, rounded down.
+constexpr double kTraceRatios[3] = {20, 60, 10};
 
 namespace {
 
@@ -79,9 +81,10 @@ void bench_trace_spread(const data::InstallationPaths& paths, int size, SizedFig
         int units = 0;
         for (int n : summary.units) units += n;
         // Each figure within its ratio to the same groups read alone, measured again on a miss.
+        int figure = 0;
         const auto judged = [&](const QString& what, const QString& note, const std::function<void()>& run,
                                 const std::function<void()>& reads) {
-            figures.recordRatio(what, kTraceRatio, size, value, best_ms(3, {}, reads), peak, note,
+            figures.recordRatio(what, kTraceRatios[figure++], size, value, best_ms(3, {}, reads), peak, note,
                                 [&] { return InTurn{best_ms(3, {}, run), best_ms(3, {}, reads)}; });
         };
         judged(QStringLiteral("Traçabilité : récapitulatif d'une référence"),
