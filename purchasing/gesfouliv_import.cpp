@@ -186,12 +186,14 @@ void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>&
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from tripro"));
         auto opt = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        // Read once for every line of the file.
+        const db::Statement insert = tri.prepare(
+            QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, dat_per, "
+                           "num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values ('20', ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?)"));
         for (const DeliveryFileRow& r : rows) {
             const std::optional<double> price = r.price.isEmpty() ? std::nullopt : ui::parse_number(r.price);
-            tri.execute(QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, "
-                                       "dat_per, num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values "
-                                       "('20', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {opt(r.imm), opt(r.supplierImm), opt(r.reference), opt(r.lot), opt(r.lpp), opt(r.homologation),
+            insert.execute({opt(r.imm), opt(r.supplierImm), opt(r.reference), opt(r.lot), opt(r.lpp), opt(r.homologation),
                          opt(r.expiry), opt(r.sterilNumber), opt(r.note), opt(r.noteDate), opt(r.client),
                          opt(r.clientName), price ? QVariant(*price) : import_null_double(), opt(r.tariff)});
         }
