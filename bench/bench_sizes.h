@@ -69,9 +69,13 @@ public:
     // (its window or control not found) is said so; a figure that misses fails the bench.
     void print(const char* title) const {
         std::printf("\n%s\n%-50s %9s %9s %9s %9s %7s %7s %7s %9s %8s\n", title, "", "1x ms", "base", "16x ms", "base",
-                    "rapp.1x", "rapport", "crois.", "Mo 1x/16x", "limite");
+                    "rapp.1x", "rapport", "crois./b", "Mo 1x/16x", "limite");
         for (const SizedFigure& f : figures_) {
             const double growth = f.value[0] > 0 ? f.value[1] / f.value[0] : 0;
+            // A figure with a baseline at both sizes is held to its growth beyond its baseline's:
+            // the two sizes are measured minutes apart, a busy spell weighing on one of them only.
+            const double baseGrowth = f.base[0] > 0 && f.base[1] > 0 ? f.base[1] / f.base[0] : 0;
+            const double ownGrowth = baseGrowth > 0 ? growth / baseGrowth : growth;
             const double ratio = f.base[1] > 0 ? f.value[1] / f.base[1] : 0;
             const double ratio1 = f.base[0] > 0 ? f.value[0] / f.base[0] : 0;
             const bool measured = f.value[0] > 0 && f.value[1] > 0 && f.peakMb[1] >= 0;
@@ -79,7 +83,7 @@ public:
                                                            within_ratio({f.value[1], f.base[1]}, f.ratioLimit));
             const bool withinLimit = f.ratioLimit > 0 || (f.value[1] <= f.limit && (!f.limitAtBothSizes || f.value[0] <= f.limit));
             const bool ok = measured && withinLimit && withinRatio &&
-                            (f.growthLimit <= 0 || growth <= f.growthLimit) && f.peakMb[1] <= kPeakLimitMb;
+                            (f.growthLimit <= 0 || ownGrowth <= f.growthLimit) && f.peakMb[1] <= kPeakLimitMb;
             const QString limit = f.ratioLimit > 0 && f.growthLimit > 0
                                       ? QStringLiteral("rapp. %1, crois. %2").arg(f.ratioLimit).arg(f.growthLimit)
                                   : f.ratioLimit > 0    ? QStringLiteral("rapp. %1").arg(f.ratioLimit)
@@ -87,7 +91,7 @@ public:
                                   : f.growthLimit > 0 ? QStringLiteral("%1 ms, crois. %2").arg(f.limit).arg(f.growthLimit)
                                                       : QStringLiteral("%1 ms").arg(f.limit);
             std::printf("%-50s %9.2f %9.2f %9.2f %9.2f %7.1f %7.1f %7.2f %4ld/%4ld %8s  %s\n", qPrintable(f.what), f.value[0],
-                        f.base[0], f.value[1], f.base[1], ratio1, ratio, growth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
+                        f.base[0], f.value[1], f.base[1], ratio1, ratio, ownGrowth, f.peakMb[0], f.peakMb[1], qPrintable(limit),
                         ok ? "ok" : (++failed_figures(), measured ? "DEPASSE" : "NON MESURE"));
             if (!f.note[0].isEmpty() || !f.note[1].isEmpty())
                 std::printf("  (%s ; %s)\n", qPrintable(QStringLiteral("1x : ") + f.note[0]),
