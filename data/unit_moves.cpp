@@ -758,4 +758,37 @@ UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotU
             {}};
 }
 
+std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& src, const QString& dst,
+                                          const QList<DepotUnits>& rows, const QStringList& fields) {
+    std::vector<int> counts(static_cast<size_t>(rows.size()), 0);
+    const QString table = QStringLiteral("kv_depot_plan");
+    // The rows the filter keeps (as depot_units_filter does), each under its rowid in the emptied
+    // table (1, 2, ...), so that a unit's count goes to the row that selects it.
+    QList<DepotUnits> kept;
+    QList<int> position;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].kind == DepotUnits::ClientOrNone && is_company_depot(rows[i].depot)) continue;
+        kept << rows[i];
+        position << i;
+    }
+    const UnitFilter filter = depot_units_filter(connection, kept, table);
+    if (kept.isEmpty()) return counts;
+    plan_unit_set_move_in(connection, src, dst, filter, fields);
+    // The plan left its refusals in temp.kv_unit_refused: the units not refused, counted by row.
+    db::Recordset rs = connection.openRecordset(
+        QStringLiteral("select z.rowid as n, count(*) as c from %1.strproduit s join temp.%2 z on s.num_dep = z.dep and "
+                       "(z.kind = %3 or s.clt_dep = z.clt or (z.kind = %4 and coalesce(trim(s.clt_dep), '') = '')) where %5 "
+                       "group by z.rowid")
+            .arg(src, table)
+            .arg(static_cast<int>(DepotUnits::WholeDepot))
+            .arg(static_cast<int>(DepotUnits::ClientOrNone))
+            .arg(not_refused()),
+        {});
+    for (; !rs.eof(); rs.moveNext()) {
+        const int at = rs.value(QStringLiteral("n")).toInt() - 1;
+        if (at >= 0 && at < position.size()) counts[static_cast<size_t>(position[at])] = rs.value(QStringLiteral("c")).toInt();
+    }
+    return counts;
+}
+
 }  // namespace kv::data

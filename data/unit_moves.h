@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <vector>
 #include <QVariant>
 
 namespace kv::data {
@@ -186,6 +187,13 @@ struct UnitMovePlan {
 };
 UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString& sourceSchema,
                                    const QString& destinationSchema, const UnitFilter& filter, const QStringList& fields);
+
+// The same count for each row of depot_units_filter at once (the rows in their order, a row's
+// units being those its depot and client select): one plan over all of them, the refusals being
+// the units', whatever row selects them.
+std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& sourceSchema,
+                                          const QString& destinationSchema, const QList<DepotUnits>& rows,
+                                          const QStringList& fields);
 
 // The same copy between two product database files, in a transaction of its own: the files
 // other than the connection's own are attached for the copy. The fixed values may name fields

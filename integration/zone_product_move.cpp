@@ -112,6 +112,10 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // The count told is what will leave mondrel.mdb: a unit another file holds, or
                 // whose copy in the zone is in another state, stays and is not counted.
                 db::Attached attached(mondrel, path, kZoneSchema);
+                // The zone's clients in their order, each with what of its depot it takes; then
+                // one plan over all of them, counted by client.
+                QList<data::DepotUnits> rows;
+                QList<data::UnitFilter> filters;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
                     if (data::is_company_depot(c.depot)) {
                         if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where num_dep = ?"), {c.depot}).toInt() > 0)
@@ -120,18 +124,19 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                         continue;
                     }
                     const bool firstOfDepot = !claimedDepots.contains(c.depot);
-                    const data::UnitFilter filter =
-                        claimedDepots.contains(c.depot)
-                            ? data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}}
-                            : data::client_units_filter(c.code, c.depot);
+                    filters << (firstOfDepot ? data::client_units_filter(c.code, c.depot)
+                                             : data::UnitFilter{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}});
+                    rows << data::DepotUnits{c.depot, c.code,
+                                             firstOfDepot ? data::DepotUnits::ClientOrNone : data::DepotUnits::ClientOnly};
                     claimedDepots.insert(c.depot);
-                    const int count =
-                        data::plan_unit_set_move_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields())
-                            .moving;
+                }
+                const std::vector<int> counts =
+                    data::plan_depot_units_move_in(mondrel, QStringLiteral("main"), kZoneSchema, rows, zone_move_fields());
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    const int count = counts[static_cast<size_t>(i)];
                     if (count <= 0) continue;
-                    move.clients << filter;
-                    move.rows << data::DepotUnits{c.depot, c.code,
-                                                  firstOfDepot ? data::DepotUnits::ClientOrNone : data::DepotUnits::ClientOnly};
+                    move.clients << filters[i];
+                    move.rows << rows[i];
                     move.units += count;
                     ui::default_pointer();
                     ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
