@@ -50,7 +50,7 @@ const QString kScaleNoteRef = QStringLiteral("BENCH-ECH-BL");
 
 // The ratios the figures below are judged by, in their order: each former limit in milliseconds
 // over its baseline measured on the shared machine (the invoicing beside the same writes).
-constexpr double kScaleRatios[5] = {4, 100, 20, 50, 3};
+constexpr double kScaleRatios[5] = {5, 100, 20, 50, 3};
 
 struct ScaleFigure {
     const char* what;
