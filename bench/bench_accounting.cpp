@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kAccountingInvoices = 5000;
 constexpr int kAccountingLines = 5;
+// The transfer beside the reads it needs alone (it also writes its entries and file), and the
+// window's selection beside the same selection read alone.
+constexpr double kTransferReadsRatio = 2;
+constexpr double kSelectionRatio = 10;
 
 // The accounts of the articles and clients, the export kind of a client in ten and the VAT
 // rate "1" of the invoice lines.
@@ -276,11 +280,21 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
         double shown = 0;
         const long peak = run_peak_mb([&] { shown = trsfac_window_selection(date, &rows); });
         g.cod_ste = code;
-        const double plain = trsfac_selection_plain(vente, {upTo.datfac, month});
-        figures.record(month ? QStringLiteral("Transfert compta : sélection du mois (ZK)")
-                             : QStringLiteral("Transfert compta : sélection jusqu'à l'affichage"),
-                       300, size, shown, plain, peak,
-                       QStringLiteral("%1 factures listées sur %2").arg(rows).arg(invoices));
+        const auto plainRun = [&] {
+            double best = 1e12;
+            for (int i = 0; i < 3; ++i) best = std::min(best, trsfac_selection_plain(vente, {upTo.datfac, month}));
+            return best;
+        };
+        const double plain = plainRun();
+        figures.recordRatio(month ? QStringLiteral("Transfert compta : sélection du mois (ZK)")
+                                  : QStringLiteral("Transfert compta : sélection jusqu'à l'affichage"),
+                            kSelectionRatio, size, shown, plain, peak,
+                            QStringLiteral("%1 factures listées sur %2").arg(rows).arg(invoices), [&] {
+                                if (month) gv().cod_ste = QStringLiteral("ZK");
+                                const double again = trsfac_window_selection(date, &rows);
+                                gv().cod_ste = code;
+                                return InTurn{again, plainRun()};
+                            });
     }
 
     // The transfer of the same 5,000 invoices, from the same files at each run.
@@ -299,11 +313,18 @@ void bench_accounting_spread(const data::InstallationPaths& paths, int size, Siz
     // The same reads, then the same rows written, alone through Qt Sql.
     const double plain = transfer_plain(paths, upTo.datfac, written, reset);
     const QString what = QStringLiteral("Transfert compta des mêmes factures");
-    figures.record(what, 5000, size, run, plain, peak,
-                   QStringLiteral("%1 pièces, %2 écritures, %3 marquées").arg(out.transfer.pieces).arg(out.transfer.entries).arg(out.marked),
-                   1.5);
-    // Within three times the same reads and writes alone, at sixteen times too.
-    if (size == 1) figures.at(what, 5000).limit = std::min(5000.0, 3 * plain);
+    // Within three times the same reads and writes alone, at both sizes.
+    figures.recordRatio(what, 3, size, run, plain, peak,
+                        QStringLiteral("%1 pièces, %2 écritures, %3 marquées")
+                            .arg(out.transfer.pieces)
+                            .arg(out.transfer.entries)
+                            .arg(out.marked),
+                        [&] {
+                            const InTurn again{best_ms(3, reset, transfer), transfer_plain(paths, upTo.datfac, written, reset)};
+                            reset();
+                            return again;
+                        },
+                        1.5);
 }
 
 void bench_accounting(const data::InstallationPaths& paths) {
@@ -312,16 +333,21 @@ void bench_accounting(const data::InstallationPaths& paths) {
     accounting_fill(paths);
     std::printf("  (%d factures de %d lignes générées en %.1f s)\n", kAccountingInvoices, kAccountingLines,
                 prep.elapsed() / 1000.0);
-    const double baseline = accounting_baseline(paths);
-    QElapsedTimer t;
-    t.start();
-    const accounting::RunOutcome out = accounting::transfer_and_export(
-        paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), accounting::Selection{QStringLiteral("20240331"), false});
-    const double run = static_cast<double>(t.nsecsElapsed()) / 1e6;
-    const double limit = 5000;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
-                "Transfert en comptabilité et fichier export", run, baseline, baseline > 0 ? run / baseline : 0, limit,
-                kv::bench::verdict(run <= limit));
+    // The run marks the invoices it transfers: the files are put back before a second one.
+    const QString vente = paths.data + QStringLiteral("vente.mdb"), compta = paths.data + QStringLiteral("compta.mdb");
+    const KeptFiles kept({vente, compta});
+    accounting::RunOutcome out;
+    const auto measured = [&] {
+        kept.putBack();
+        InTurn m;
+        m.baseline = accounting_baseline(paths);
+        m.value = elapsed_ms([&] {
+            out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")),
+                                                  accounting::Selection{QStringLiteral("20240331"), false});
+        });
+        return m;
+    };
+    ratio_figure("Transfert en comptabilité et fichier export", kTransferReadsRatio, measured);
     std::printf("  (%d pièces, %d écritures, %d factures marquées, %d lignes dans %s)\n", out.transfer.pieces,
                 out.transfer.entries, out.marked, out.exported.lines, qPrintable(out.exported.path));
 }
@@ -339,20 +365,25 @@ bool bench_transfer_writes(const data::InstallationPaths& paths) {
     const auto reset = [&] { kept.putBack(); };
     const accounting::Selection upTo{QStringLiteral("20240331"), false};
     accounting::RunOutcome out;
-    const double run = best_ms(3, reset, [&] {
+    const auto transfer = [&] {
         out = accounting::transfer_and_export(paths.data, QDir(paths.users).filePath(QStringLiteral("admin")), upTo);
-    });
+    };
+    const double run = best_ms(3, reset, transfer);
     const TransferWrites w = transfer_writes_of(vente, compta, kept.keptPath(vente));
     const double plain = transfer_plain(paths, upTo.datfac, w, reset);
     const double writesAlone = transfer_writes_plain(vente, compta, w);
     reset();
-    print_figure("Transfert compta : 5 000 factures, écritures", run, plain, 3 * plain);
+    const bool held = ratio_figure("Transfert compta : 5 000 factures, écritures", 3, {run, plain}, [&] {
+        const InTurn again{best_ms(3, reset, transfer), transfer_plain(paths, upTo.datfac, w, reset)};
+        reset();
+        return again;
+    });
     std::printf("  (%d écritures, %d factures marquées, %d comptes de lignes ; Qt Sql seul : les mêmes lectures et "
                 "écritures, dont %.2f ms pour les écritures seules)\n",
                 static_cast<int>(w.journal.size()), static_cast<int>(w.marked.size()), static_cast<int>(w.accounts.size()),
                 writesAlone);
     std::fflush(stdout);
-    return !w.journal.empty() && out.marked > 0 && run <= 3 * plain;
+    return !w.journal.empty() && out.marked > 0 && held;
 }
 
 }  // namespace kv::bench

@@ -37,6 +37,9 @@
 namespace {
 
 constexpr int kBenchPoseCount = 200;
+// The windows' openings beside the reads of the rows they show first, through Qt Sql alone: their
+// former limit in milliseconds over their baseline at the first size, rounded down.
+constexpr double kPoseWindowRatio = 15;
 const QString kBenchPoseKey = QStringLiteral("2027/01");
 
 // Reads every row of a query, every column of each.
@@ -604,12 +607,46 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
     }
 
     const QString size = QStringLiteral(" (%1x)").arg(factor);
-    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de saisie") + size), f.gespose, f.gesposePlain, 150);
+    // The windows measured again on a miss, on the same copy of the company's files.
+    const auto windowAgain = [&](const std::function<double()>& open, const std::function<double()>& plain) {
+        return [&, open, plain] {
+            kv::GlobalContext& c = kv::gv();
+            const QString dataBefore = c.chemin_data, zoneBefore = c.droit_zone;
+            c.chemin_data = data;
+            c.droit_zone = QStringLiteral("N");
+            const kv::bench::InTurn again{open(), plain()};
+            c.chemin_data = dataBefore;
+            c.droit_zone = zoneBefore;
+            return again;
+        };
+    };
+    kv::bench::ratio_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de saisie") + size), kPoseWindowRatio,
+                            {f.gespose, f.gesposePlain},
+                            windowAgain([] { return bench_pose_open<kv::confirmations::QV_gespose>(); },
+                                        [&] { return bench_pose_window_plain(data, kv::gv().chemin_user); }));
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.gesposePeak);
-    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de facturation") + size), f.facpose, f.facposePlain, 150);
+    kv::bench::ratio_figure(qPrintable(QStringLiteral("Confirmations : fenêtre de facturation") + size), kPoseWindowRatio,
+                            {f.facpose, f.facposePlain},
+                            windowAgain([] { return bench_pose_open<kv::confirmations::QV_facpose>(); },
+                                        [&] { return bench_facpose_window_plain(data); }));
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.facposePeak);
     std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
-    kv::bench::print_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), f.run, f.runPlain, 1.5 * f.runPlain);
+    kv::bench::ratio_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), 1.5, {f.run, f.runPlain}, [&] {
+        kv::bench::InTurn again;
+        for (int i = 0; i < 3; ++i) {
+            bench_pose_restore(data, year, kept, result);
+            try {
+                again.value = std::min(again.value, kv::bench::elapsed_ms([&] {
+                    kv::confirmations::generate_invoices(run, [&](const QString&) { ++said; }, result);
+                }));
+            } catch (const std::exception& e) {
+                std::printf("  (facturation : %s)\n", e.what());
+            }
+            double syncs = -1;
+            again.baseline = std::min(again.baseline, bench_pose_plain(data, year, date, syncs));
+        }
+        return again;
+    });
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de la facturation") + size), f.runPeak);
     std::printf("  (par facture : %.1f ms, Qt Sql seul %.1f ms, rapport %.2f, limite 1,5 ; une validation sur quatre "
                 "fichiers attachés)\n",

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 #include <cstdio>
 #include <functional>
@@ -30,9 +31,10 @@ constexpr int kFileRows = 5000;
 
 QString deliveries_ref(int i) { return QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')); }
 
-// The same unit rows, article and order-line updates through Qt Sql alone.
+// The same unit rows, article and order-line updates through Qt Sql alone: each unit row with
+// every field of a row the program wrote for the same note (`note`), its number its own.
 double deliveries_plain(const QString& mondrel, const QString& cdefou, const QString& prefix, int lines, int perLine,
-                        bool workRows, const QString& tri) {
+                        bool workRows, const QString& tri, const QString& note) {
     double elapsed = 0;
     {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_deliveries"));
@@ -44,10 +46,30 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
         QElapsedTimer t;
         t.start();
         QSqlQuery ins(d), art(d), line(d), work(d);
+        // The row the program wrote, read before the time runs.
+        QSqlQuery model(d);
+        model.prepare(QStringLiteral("select * from strproduit where num_liv = ? limit 1"));
+        model.addBindValue(note);
+        model.exec();
+        model.next();
+        const QSqlRecord fields = model.record();
+        QStringList names, marks;
+        QVariantList values;
+        int immAt = -1, refAt = -1, numLivAt = -1;
+        for (int c = 0; c < fields.count(); ++c) {
+            names << fields.fieldName(c);
+            marks << QStringLiteral("?");
+            values << model.value(c);
+            if (fields.fieldName(c) == QLatin1String("imm_art")) immAt = c;
+            if (fields.fieldName(c) == QLatin1String("ref_art")) refAt = c;
+            if (fields.fieldName(c) == QLatin1String("num_liv")) numLivAt = c;
+        }
+        model.finish();
+        if (immAt < 0 || refAt < 0 || numLivAt < 0) std::printf("  (Qt Sql : aucune ligne du programme pour %s)\n", qPrintable(note));
+        values[numLivAt] = QStringLiteral("BL-PLAIN");
         // Numbers of a month no one else uses, deleted again below.
-        ins.prepare(QStringLiteral("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_dep, tes_vte, num_cde, "
-                                   "fou_cde, num_liv, dat_liv, tri_liv, pro_pac) values (?, '20', ?, 'L', '001', 'N', 'B', "
-                                   "'F00001', 'BL', '15/01/2025', '20250115', 10)"));
+        ins.prepare(QStringLiteral("insert into strproduit (%1) values (%2)")
+                        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
         art.prepare(QStringLiteral("update strarticle set art_stk = coalesce(art_stk, 0) + ?, art_dpa = 10 where art_ref = ?"));
         line.prepare(QStringLiteral("update c.strcdel set fac_qrel = fac_qrel - ? where fac_no = 'B00001' and fac_ref = ?"));
         work.prepare(QStringLiteral("insert into t.tripro (pro_ann, imm_art, ref_art, lot_art, pro_vte) values ('20', ?, ?, 'L', 10)"));
@@ -63,8 +85,9 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
                     work.addBindValue(deliveries_ref(l));
                     work.exec();
                 }
-                ins.addBindValue(imm);
-                ins.addBindValue(deliveries_ref(l));
+                values[immAt] = imm;
+                values[refAt] = deliveries_ref(l);
+                for (int c = 0; c < values.size(); ++c) ins.bindValue(c, values[c]);
                 ins.exec();
                 if (workRows) {
                     art.addBindValue(1);
@@ -82,7 +105,7 @@ double deliveries_plain(const QString& mondrel, const QString& cdefou, const QSt
         }
         if (workRows) q.exec(QStringLiteral("COMMIT"));
         elapsed = static_cast<double>(t.nsecsElapsed()) / 1e6;
-        q.exec(QStringLiteral("delete from strproduit where imm_art like '%1%'").arg(prefix));
+        q.exec(QStringLiteral("delete from strproduit where num_liv = 'BL-PLAIN'"));
         if (workRows) q.exec(QStringLiteral("delete from t.tripro"));
         q.exec(QStringLiteral("update strarticle set art_stk = 10 where art_ref like 'ART0000%'"));
         q.exec(QStringLiteral("update c.strcdel set fac_qrel = fac_qte where fac_no = 'B00001'"));
@@ -127,10 +150,15 @@ void bench_deliveries(const data::InstallationPaths& paths) {
     context.currency = QStringLiteral("EUR");
     context.user = QStringLiteral("ADM");
 
-    const double plainDelivery = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"), kDeliveryLines,
-                                                  kPerLine, false, QString());
+    // Before each run of the program: its units of an earlier run gone and the order lines as
+    // they were, so that each run delivers the same quantities on the same order.
+    const auto undo = [&](const QString& note) {
+        mondrel.execute(QStringLiteral("delete from strproduit where num_liv = ?"), {note});
+        cdefou.execute(QStringLiteral("update strcdel set fac_qliv = 0, fac_qrel = fac_qte where fac_no = 'B00001'"));
+    };
     int created = 0;
-    const double delivery = kv::bench::elapsed_ms([&] {
+    const auto deliver = [&] {
+        created = 0;
         for (int l = 0; l < kDeliveryLines; ++l) {
             purchasing::DeliveredLine line;
             line.order = QStringLiteral("B00001");
@@ -147,8 +175,19 @@ void bench_deliveries(const data::InstallationPaths& paths) {
             line.lot = QStringLiteral("LOT-BENCH");
             created += static_cast<int>(purchasing::deliver_line(mondrel, context, line).numbers.size());
         }
+    };
+    // Three runs of each in turn; the file's quantities are then left on the order.
+    kv::bench::ratio_figure("Livraison : 1 000 produits (20 lignes)", 2, [&] {
+        kv::bench::InTurn m;
+        for (int turn = 0; turn < 3; ++turn) {
+            undo(QStringLiteral("BL-BENCH"));
+            m.value = std::min(m.value, kv::bench::elapsed_ms(deliver));
+            m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2511"),
+                                                               kDeliveryLines, kPerLine, false, QString(),
+                                                               QStringLiteral("BL-BENCH")));
+        }
+        return m;
     });
-    kv::bench::print_figure("Livraison : 1 000 produits (20 lignes)", delivery, plainDelivery, 1000);
 
     // The delivery file: 5,000 unit rows, read, written to the work table and integrated.
     QByteArray file = "immat-mondrel,immat_frs,reference,lot,LPP,nho,peremption,num-ste,type-doc,no-doc,date-doc,no-client,"
@@ -158,10 +197,8 @@ void bench_deliveries(const data::InstallationPaths& paths) {
                     .arg(i)
                     .arg(deliveries_ref(i % kDeliveryLines))
                     .toLatin1();
-    const double plainImport = deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"), kDeliveryLines,
-                                                kFileRows / kDeliveryLines, true, triPath);
     purchasing::FileIntegration result;
-    const double import = kv::bench::elapsed_ms([&] {
+    const auto import = [&] {
         const purchasing::DeliveryFile parsed = purchasing::parse_delivery_file(file);
         purchasing::load_work_rows(tri, parsed.rows);
         purchasing::FileDelivery d;
@@ -171,8 +208,18 @@ void bench_deliveries(const data::InstallationPaths& paths) {
         d.note = QStringLiteral("BLF");
         d.date = QStringLiteral("15/02/2025");
         result = purchasing::integrate_work_rows(mondrel, tri, context, d);
+    };
+    kv::bench::ratio_figure("Fichier BL : intégration de 5 000 lignes", 2, [&] {
+        kv::bench::InTurn m;
+        for (int turn = 0; turn < 3; ++turn) {
+            undo(QStringLiteral("BLF"));
+            m.value = std::min(m.value, kv::bench::elapsed_ms(import));
+            m.baseline = std::min(m.baseline, deliveries_plain(mondrel.path(), cdefou.path(), QStringLiteral("2512"),
+                                                               kDeliveryLines, kFileRows / kDeliveryLines, true, triPath,
+                                                               QStringLiteral("BLF")));
+        }
+        return m;
     });
-    kv::bench::print_figure("Fichier BL : intégration de 5 000 lignes", import, plainImport, 3000);
     std::printf("  (%d produits livrés, %d produits du fichier, %d lignes refusées)\n", created, result.created,
                 static_cast<int>(result.refused.size()));
 }

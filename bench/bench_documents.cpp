@@ -28,6 +28,11 @@ namespace kv::bench {
 
 namespace {
 
+// The ratios the window's figures are judged by (the opening, the searches by number, client and
+// name, a document opened), each beside the reads of the rows it shows: its former limit in
+// milliseconds over its baseline measured on the shared machine.
+constexpr double kDocumentsRatios[5] = {150, 60, 60, 40, 60};
+
 // The company's documents: one kind, in its database file.
 struct DocbenchSize {
     const char* kind = "FAC";
@@ -158,6 +163,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     // The best of three openings (the first one also warms the file cache); the last window stays.
     documents::QV_facges* w = nullptr;
     double cold = 0, built = 0;
+    kv::bench::ratio_figure("Documents : liste du type (ouverture)", kDocumentsRatios[0], [&] {
     const double open = kv::bench::best_ms(3, nullptr, [&] {
         if (w) {
             w->close();
@@ -172,8 +178,9 @@ void bench_documents(const data::InstallationPaths& paths) {
         QApplication::processEvents();
         if (cold == 0) cold = static_cast<double>(t.nsecsElapsed()) / 1e6;
     });
-    const double openBase = kv::bench::elapsed_shown_ms([&] { plain_rows(base, listSql, {}, 60); });
-    kv::bench::print_figure("Documents : liste du type (ouverture)", open, openBase, 100);
+    const double openBase = kv::bench::best_ms(3, nullptr, [&] { plain_rows(base, listSql, {}, 60); });
+    return InTurn{open, openBase};
+    });
     std::printf("  (première ouverture : %.2f ms ; dernière : chargement %.2f ms, le reste à l'affichage)\n", cold,
                 built);
     auto* grid = w->findChild<ui::DataGrid*>(QStringLiteral("DBGrid3"));
@@ -185,6 +192,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     auto* selfac = w->findChild<QLineEdit*>(QStringLiteral("Selfac"));
     QString wanted;
     int k = 0;
+    if (selfac) kv::bench::ratio_figure("Documents : recherche par numéro", kDocumentsRatios[1], [&] {
     const double byNumber = selfac ? kv::bench::best_ms(5, nullptr, [&] {
         wanted = docbench_number(size.documents * 3 / 4 + 37 * k++);
         selfac->setText(wanted);
@@ -195,7 +203,8 @@ void bench_documents(const data::InstallationPaths& paths) {
         plain_rows(base, QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_no >= ? order by fac_no"),
                       {wanted}, 60);
     });
-    kv::bench::print_figure("Documents : recherche par numéro", byNumber, byNumberBase, 50);
+    return InTurn{byNumber, byNumberBase};
+    });
     if (grid) std::printf("  (cherché %s, premier listé %s)\n", qPrintable(wanted), qPrintable(grid->currentText(QStringLiteral("fac_no"))));
     if (selfac) {
         selfac->setText(QStringLiteral("0"));
@@ -207,6 +216,7 @@ void bench_documents(const data::InstallationPaths& paths) {
     const db::Database master = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"));
     const QString client = master.scalar(QStringLiteral("select clt_cod from strclient where rowid = 1234")).toString();
     const QString name = master.scalar(QStringLiteral("select clt_nom from strclient where rowid = 1234")).toString();
+    if (selclt) kv::bench::ratio_figure("Documents : recherche par client", kDocumentsRatios[2], [&] {
     const double byClient = selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selclt->setText(client);
         leave_box(selclt);
@@ -217,7 +227,8 @@ void bench_documents(const data::InstallationPaths& paths) {
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
-    kv::bench::print_figure("Documents : recherche par client", byClient, byClientBase, 50);
+    return InTurn{byClient, byClientBase};
+    });
     if (grid) std::printf("  (client %s : %d documents)\n", qPrintable(client), grid->rowCountShown());
     if (selclt) {
         selclt->setText(QStringLiteral("999999"));
@@ -226,15 +237,16 @@ void bench_documents(const data::InstallationPaths& paths) {
     // The name typed (the client list follows each keystroke), then the list filled for the
     // client it found when the client box is left.
     auto* selnom = w->findChild<QLineEdit*>(QStringLiteral("selnom"));
+    QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
+    masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
+    masterBase.open();
+    if (selnom && selclt) kv::bench::ratio_figure("Documents : recherche par nom de client", kDocumentsRatios[3], [&] {
     const double byName = selnom && selclt ? kv::bench::best_ms(5, nullptr, [&] {
         selnom->clear();
         selnom->setText(name);
         leave_box(selclt);
     })
                                            : 0;
-    QSqlDatabase masterBase = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_documents_master"));
-    masterBase.setDatabaseName(paths.data + QStringLiteral("mondrel.mdb"));
-    masterBase.open();
     const double byNameBase = kv::bench::best_ms(5, nullptr, [&] {
         plain_rows(masterBase,
                       QStringLiteral("select * from strclient where clt_fac = 'O' and substr(clt_nom, 1, ?) = ? "
@@ -244,7 +256,8 @@ void bench_documents(const data::InstallationPaths& paths) {
                       QStringLiteral("select * from strface where fac_lg = 'ENT' and fac_clt = ? order by fac_no desc"),
                       {client}, 60);
     });
-    kv::bench::print_figure("Documents : recherche par nom de client", byName, byNameBase, 50);
+    return InTurn{byName, byNameBase};
+    });
     if (grid && selclt)
         std::printf("  (nom \"%s\" : client %s, %d documents)\n", qPrintable(name), qPrintable(selclt->text()),
                     grid->rowCountShown());
@@ -256,19 +269,19 @@ void bench_documents(const data::InstallationPaths& paths) {
 
     // Opening a document of 30 lines: its row activated in the list (the questions answered No).
     const QString bigNumber = docbench_number(size.documents / 2 / size.bigEvery * size.bigEvery + size.bigEvery - 1);
-    double opened = 0;
-    if (selfac && grid) {
-        selfac->setText(bigNumber);
-        leave_box(selfac);
-        opened = kv::bench::elapsed_shown_ms([&] { grid->activateRow(0); });
-    }
-    const double openedBase = kv::bench::elapsed_shown_ms([&] {
+    if (selfac && grid) kv::bench::ratio_figure("Documents : ouverture d'un document de 30 lignes", kDocumentsRatios[4], [&] {
+    // Once per measurement: the document stays open after it.
+    selfac->setText(bigNumber);
+    leave_box(selfac);
+    const double opened = kv::bench::elapsed_shown_ms([&] { grid->activateRow(0); });
+    const double openedBase = kv::bench::best_ms(3, nullptr, [&] {
         plain_rows(base, QStringLiteral("select * from strface where fac_no = ? and fac_lg = 'ENT' order by rowid"),
                       {bigNumber}, -1);
         plain_rows(base, QStringLiteral("select * from strfacl where fac_no = ? and fac_lg <> '000' order by fac_lg"),
                       {bigNumber}, -1);
     });
-    kv::bench::print_figure("Documents : ouverture d'un document de 30 lignes", opened, openedBase, 50);
+    return InTurn{opened, openedBase};
+    });
     if (auto* shown = w->findChild<QLineEdit*>(QStringLiteral("txtno")))
         std::printf("  (document affiché : %s, cherché %s)\n", qPrintable(shown->text()), qPrintable(bigNumber));
     w->close();

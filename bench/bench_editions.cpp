@@ -9,6 +9,7 @@
 #include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "bench/generate.h"
+#include "bench/replay.h"
 #include "data/installation.h"
 #include "editions/edition_engine.h"
 #include "editions/edition_profile.h"
@@ -90,9 +91,6 @@ QImage bench_editions_picture(int width, int height, const QString& words) {
     return image;
 }
 
-struct Pictures {
-    QImage letterhead, footer;
-};
 
 // The company's pictures, named as the edition looks them up in the program folder: by the
 // company's code, and by the letterhead code of the edition's first option (which the
@@ -105,66 +103,6 @@ Pictures bench_editions_pictures(const QString& programFolder, const QString& co
         pictures.footer.save(QDir(programFolder).filePath(QStringLiteral("pied_%1.bmp").arg(code)), "BMP");
     }
     return pictures;
-}
-
-// The recorded operations drawn again with QPainter alone into a QPdfWriter: the texts, rules,
-// boxes and pictures (each picture the one of the two whose shape it is printed in).
-void bench_editions_replay(const print::Recording& rec, const Pictures& pictures, const QString& file) {
-    QPdfWriter w(file);
-    w.setPageSize(QPageSize(QPageSize::A4));
-    w.setPageMargins(QMarginsF(9, 9, 9, 9), QPageLayout::Point);
-    w.setResolution(1200);
-    QPainter p(&w);
-    const double k = 1200.0 / print::kTwipsPerInch;
-    const double letterheadShape = static_cast<double>(pictures.letterhead.width()) / pictures.letterhead.height();
-    const double footerShape = static_cast<double>(pictures.footer.width()) / pictures.footer.height();
-    int page = 1, document = 1;
-    QFont font;
-    QString key;
-    for (const print::PrintOp& op : rec.ops()) {
-        if (op.kind == print::OpKind::EndDoc || op.kind == print::OpKind::NewPage || op.kind == print::OpKind::KillDoc)
-            continue;
-        if (op.document != document || op.page != page) {
-            w.newPage();
-            document = op.document;
-            page = op.page;
-        }
-        switch (op.kind) {
-        case print::OpKind::Text: {
-            const QString k2 = op.font.name + QString::number(op.font.size) + (op.font.bold ? u'b' : u'r');
-            if (k2 != key) {
-                font = print::make_font(op.font);
-                p.setFont(font);
-                key = k2;
-            }
-            p.setPen(op.color);
-            p.drawText(QPointF(op.x * k, op.y * k + p.fontMetrics().ascent()), op.text);
-            break;
-        }
-        case print::OpKind::Line:
-        case print::OpKind::Box:
-        case print::OpKind::FilledBox: {
-            p.setPen(QPen(Qt::black, std::max(1, op.draw_width) * 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            const QPointF a(op.x * k, op.y * k), b(op.x2 * k, op.y2 * k);
-            if (op.kind == print::OpKind::Line) {
-                p.drawLine(a, b);
-            } else {
-                p.setBrush(op.kind == print::OpKind::FilledBox ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
-                p.drawRect(QRectF(a, b).normalized());
-                p.setBrush(Qt::NoBrush);
-            }
-            break;
-        }
-        case print::OpKind::Picture: {
-            const double shape = op.y2 > 0 ? op.x2 / op.y2 : 0;
-            const QImage& image = std::abs(shape - letterheadShape) < std::abs(shape - footerShape) ? pictures.letterhead
-                                                                                                  : pictures.footer;
-            p.drawImage(QRectF(op.x * k, op.y * k, op.x2 * k, op.y2 * k), image);
-            break;
-        }
-        default: break;
-        }
-    }
 }
 
 struct EditionRun {
@@ -221,7 +159,7 @@ EditionRun bench_editions_run(const QString& from, const QString& to, const Pict
         for (int d = 1; d <= scope.recording().documentCount(); ++d) run.pages += scope.recording().pageCount(d);
         for (int i = 0; i < runs; ++i)
             run.bare = std::min(run.bare, elapsed_ms([&] {
-                                    bench_editions_replay(scope.recording(), pictures, QDir(folder).filePath(QStringLiteral("seul.pdf")));
+                                    replay_pages(scope.recording(), pictures, QDir(folder).filePath(QStringLiteral("seul.pdf")));
                                 }));
         run.bareBytes = QFileInfo(QDir(folder).filePath(QStringLiteral("seul.pdf"))).size();
     }
@@ -254,7 +192,7 @@ void bench_editions(const std::function<void(const data::InstallationPaths&)>& s
         std::fflush(stdout);
 
         // A run that wrote no file measured nothing: it fails the bench.
-        const auto record = [&](const QString& name, const EditionRun& run) {
+        const auto record = [&](const QString& name, const EditionRun& run, const std::function<EditionRun()>& again) {
             if (!run_done(run.done, qPrintable(name), QStringLiteral("aucun fichier PDF écrit"))) return;
             figures.recordRatio(name, 1.5, size, run.ms, run.bare, run.peakMb,
                                 QStringLiteral("%1 pages, %2 images, %3 ms par page, sur l'imprimante d'essai %4 ms, "
@@ -264,12 +202,20 @@ void bench_editions(const std::function<void(const data::InstallationPaths&)>& s
                                     .arg(run.pages ? run.ms / run.pages : 0, 0, 'f', 1)
                                     .arg(run.recorded, 0, 'f', 0)
                                     .arg(run.bytes / 1024)
-                                    .arg(run.bareBytes / 1024));
+                                    .arg(run.bareBytes / 1024),
+                                [&] {
+                                    const EditionRun next = again();
+                                    return InTurn{next.ms, next.bare};
+                                });
         };
-        record(QStringLiteral("Édition de 100 factures vers un PDF"),
-               bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path(), 2));
-        record(QStringLiteral("Édition d'une facture de 60 lignes vers un PDF"),
-               bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path(), 5));
+        const auto hundred = [&] {
+            return bench_editions_run(QString::number(kFirst), QString::number(kFirst + kInvoices - 1), pictures, dir.path(), 2);
+        };
+        const auto long_one = [&] {
+            return bench_editions_run(QString::number(kLong), QString::number(kLong), pictures, dir.path(), 5);
+        };
+        record(QStringLiteral("Édition de 100 factures vers un PDF"), hundred(), hundred);
+        record(QStringLiteral("Édition d'une facture de 60 lignes vers un PDF"), long_one(), long_one);
         bench_client_window(paths, size, figures);
         gv() = signedIn;
     }

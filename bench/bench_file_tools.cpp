@@ -183,7 +183,10 @@ bool bench_file_tools() {
             const FileToolFigure m = measure(s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
             const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas") : QString();
-            ok = file_run_figure(what, refusal, m.value, m.baseline, m.peakMb) && ok;
+            ok = file_run_figure(what, refusal, {m.value, m.baseline}, m.peakMb, [&] {
+                     const FileToolFigure again = measure(s, lines);
+                     return InTurn{again.value, again.baseline};
+                 }) && ok;
         }
     }
     return ok;

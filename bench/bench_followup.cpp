@@ -72,16 +72,13 @@ void measure(const data::InstallationPaths& paths, const documents::followup::Fo
     const documents::followup::Query q1 = documents::followup::selection(side, one);
     click("Option2_0");
     w->findChild<QLineEdit*>(QStringLiteral("txtfou"))->setText(party);
-    const double byParty = best_ms(3, nullptr, [&] { click("cmdvalide"); });
-    const double byPartyBase = best_ms(3, nullptr, [&] { followup_plain_rows(base, q1.sql(), q1.params); });
-    print_figure(QStringLiteral("%1 : lignes d'un tiers (%2)").arg(QString::fromLatin1(label)).arg(w->pages()).toUtf8().constData(),
-                 byParty, byPartyBase, 50);
+    ratio_figure(QStringLiteral("%1 : lignes d'un tiers").arg(QString::fromLatin1(label)).toUtf8().constData(), 2,
+                 in_turn(3, nullptr, [&] { click("cmdvalide"); }, [&] { followup_plain_rows(base, q1.sql(), q1.params); }));
+    std::printf("  (%d pages)\n", w->pages());
     click("Option2_2");
     const documents::followup::Query all = documents::followup::selection(side, {});
-    const double byRef = best_ms(3, nullptr, [&] { click("cmdvalide"); });
-    const double byRefBase = best_ms(3, nullptr, [&] { followup_plain_rows(base, all.sql(), all.params); });
-    print_figure(QStringLiteral("%1 : toutes les lignes par référence").arg(QString::fromLatin1(label)).toUtf8().constData(),
-                 byRef, byRefBase, 300);
+    ratio_figure(QStringLiteral("%1 : toutes les lignes par référence").arg(QString::fromLatin1(label)).toUtf8().constData(),
+                 2, in_turn(3, nullptr, [&] { click("cmdvalide"); }, [&] { followup_plain_rows(base, all.sql(), all.params); }));
     std::printf("  (%d lignes sélectionnées)\n", w->selection().recordCount());
     base.close();
 }

@@ -13,16 +13,18 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 
 namespace kv::bench {
 
 namespace {
 
-// A refused run measured nothing: it fails the bench instead of standing as a time.
-void figure(const char* what, double ms, double plainMs, double limit, const QString& note, bool done) {
+// A refused run measured nothing: it fails the bench instead of standing as a time. A run is
+// judged by its ratio to the same rows inserted alone; `again` measures both once more.
+void figure(const char* what, double ms, double plainMs, double ratio, const QString& note, bool done,
+            const std::function<InTurn()>& again) {
     if (!run_done(done, what, note)) return;
-    std::printf("%-46s %9.1f ms   Qt Sql seul %8.1f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, ms, plainMs,
-                plainMs > 0 ? ms / plainMs : 0, limit, kv::bench::verdict(ms <= limit));
+    ratio_figure(what, ratio, {ms, plainMs}, again);
     std::printf("  (%s)\n", qPrintable(note));
 }
 
@@ -87,12 +89,25 @@ void bench_integration(const data::InstallationPaths& paths) {
     f.write(catalogue);
     f.close();
     integration::RunResult r;
-    const double catalogueMs = elapsed_ms([&] { r = integration::run_integration(QStringLiteral("1"), c); });
+    const QString catalogueFile = c.filePath;
+    // Before a second run: the rows the first one wrote gone.
+    const auto undo = [&](const char* table, const char* key) {
+        c.mondrel.execute(QStringLiteral("delete from %1 where %2 like 'BCAT-%'").arg(QLatin1String(table), QLatin1String(key)));
+    };
+    const auto catalogueRun = [&] {
+        c.filePath = catalogueFile;
+        return elapsed_ms([&] { r = integration::run_integration(QStringLiteral("1"), c); });
+    };
+    const double catalogueMs = catalogueRun();
     const bool catalogueDone = r.ok;
 
-    // The baseline database: the same layout, empty.
+    // The baseline database: the same layout, empty (made again for each baseline).
     const QString plainPath = work.filePath(QStringLiteral("plain.mdb"));
-    data::create_database(plainPath, *data::registry().database(QStringLiteral("mondrel.mdb"))).close();
+    const auto empty_plain = [&] {
+        QFile::remove(plainPath);
+        data::create_database(plainPath, *data::registry().database(QStringLiteral("mondrel.mdb"))).close();
+    };
+    empty_plain();
     const QStringList articleColumns = {
         "art_ref", "art_rfou", "art_cpt", "art_cpte", "art_cpta", "art_cpts", "art_cptm", "art_li1", "art_li2",
         "art_tip", "art_lpp", "art_typ", "art_hom", "art_ste", "art_fam", "art_sfam", "art_fou", "art_nho",
@@ -100,7 +115,7 @@ void bench_integration(const data::InstallationPaths& paths) {
         "art_min", "art_cdec", "art_cdef", "art_aig", "art_crp", "art_ori", "art_gpie", "art_pays", "art_memo",
         "art_cat", "art_refeq", "art_typste", "art_li3", "art_li1a", "art_li2a", "art_li3a", "art_fab",
         "art_datexpce", "art_noce", "art_distri"};
-    const double cataloguePlain = plain_inserts(plainPath, QStringLiteral("strarticle"), articleColumns, kLines, [&](int i) {
+    const auto articleValues = [&](int i) {
         QVariantList v;
         v << QStringLiteral("BCAT-%1").arg(i, 6, 10, QLatin1Char('0')) << QStringLiteral("BCAT") << "707005500"
           << "701005030" << "607005000" << "701005030" << "707005500" << "IMPLANT DE BANC" << "" << "" << lpp << "N"
@@ -108,17 +123,25 @@ void bench_integration(const data::InstallationPaths& paths) {
           << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << "O" << "" << "" << "0" << "" << "" << "L" << "" << "0" << "" << ""
           << "" << "" << "000" << "__/__/____" << "" << "000000";
         return v;
-    });
-    figure("Intégration : catalogue de 20 000 lignes", catalogueMs, cataloguePlain, 2000,
+    };
+    const double cataloguePlain = plain_inserts(plainPath, QStringLiteral("strarticle"), articleColumns, kLines, articleValues);
+    figure("Intégration : catalogue de 20 000 lignes", catalogueMs, cataloguePlain, 2,
            QStringLiteral("%1 ; le même nombre d'articles inséré seul dans une base vide").arg(r.message.trimmed()),
-           catalogueDone);
+           catalogueDone, [&] {
+               undo("strarticle", "art_ref");
+               const double again = catalogueRun();
+               empty_plain();
+               return InTurn{again,
+                             plain_inserts(plainPath, QStringLiteral("strarticle"), articleColumns, kLines, articleValues)};
+           });
 
     // The stock takeover of 10,000 units: a month's sequence holds 9,999 numbers, so the units
     // come as two files of 5,000 (50 lines of 100), one numbered under "1502" (kind "3"), the
     // other under "1604" (kind "C").
-    double stockMs = 0;
     bool stockDone = true;
     QStringList ends;
+    const auto stockRun = [&] {
+    double stockMs = 0;
     for (const char* kind : {"3", "C"}) {
         QByteArray stock = "ref;dep;x;lot;per;qte;prix\r\n";
         const bool nuveth = QLatin1String(kind) == QLatin1String("C");
@@ -137,6 +160,9 @@ void bench_integration(const data::InstallationPaths& paths) {
         stockDone = stockDone && r.ok;
         ends << r.message.trimmed();
     }
+    return stockMs;
+    };
+    const double stockMs = stockRun();
     const QStringList unitColumns = {
         "imm_art", "ref_art", "num_cde", "dat_cde", "tri_cde", "num_liv", "dat_liv", "tri_liv", "dat_dlv", "tri_dlv",
         "ino_cer", "pee_cer", "reg_art", "pie_art", "lot_art", "num_ste", "dat_ste", "dat_per", "num_dep", "clt_dep",
@@ -144,7 +170,7 @@ void bench_integration(const data::InstallationPaths& paths) {
         "pro_ann", "pro_mon", "dat_cre", "mot_pas", "etat_chrono", "etat_num", "pro_li1", "pro_tip", "pro_lpp",
         "pro_nho", "pro_typ", "pro_tar", "fou_cde", "pro_pac", "pro_vte", "reg_pat", "fac_datl", "fac_datl_tri",
         "fac_datlp", "fac_datlp_tri", "num_cde_clt"};
-    const double stockPlain = plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, [&](int i) {
+    const auto unitValues = [&](int i) {
         QVariantList v;
         v << QStringLiteral("%1%2").arg(i < 5000 ? "1502" : "1604").arg(i % 5000 + 1, 4, 10, QLatin1Char('0')) << "BCAT-000000" << "INVKSTR" << "01/02/2015"
           << "20150201" << "INVKSTR" << "01/02/2015" << "20150201" << "01/02/2015" << "20150201" << "" << "" << "" << 0
@@ -153,10 +179,16 @@ void bench_integration(const data::InstallationPaths& paths) {
           << "CE" << "N" << "H" << "000041" << 12.5 << 100.5 << "" << "__/__/____" << "________" << "__/__/____"
           << "________" << "";
         return v;
-    });
-    figure("Intégration : reprise de stock de 10 000 produits", stockMs, stockPlain, 3000,
+    };
+    const double stockPlain = plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, unitValues);
+    figure("Intégration : reprise de stock de 10 000 produits", stockMs, stockPlain, 2,
            QStringLiteral("%1 ; le même nombre de produits inséré seul dans une base vide").arg(ends.join(QStringLiteral(" ; "))),
-           stockDone);
+           stockDone, [&] {
+               undo("strproduit", "ref_art");
+               const double again = stockRun();
+               empty_plain();
+               return InTurn{again, plain_inserts(plainPath, QStringLiteral("strproduit"), unitColumns, 10000, unitValues)};
+           });
 }
 
 }  // namespace kv::bench

@@ -323,7 +323,10 @@ bool bench_integration_files() {
             if (!only.isEmpty() && only != QLatin1String(s.kind)) continue;
             const KindFigure m = integration_files::measure(folder, kept, s, lines, keys);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
-            ok = file_run_figure(what, m.refusal, m.value, m.baseline, m.peakMb) && ok;
+            ok = file_run_figure(what, m.refusal, {m.value, m.baseline}, m.peakMb, [&] {
+                     const KindFigure again = integration_files::measure(folder, kept, s, lines, keys);
+                     return InTurn{again.value, again.baseline};
+                 }) && ok;
         }
     }
     return ok;

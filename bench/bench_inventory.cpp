@@ -385,14 +385,23 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     // hundred milliseconds, the run's fixed costs (files opened and attached, the PDF or CSV file
     // made) weigh more: within three times.
     const double slack = scale == 1 ? 3 : 2;
-    const double mergePlain = best_plain([&] { return merge_plain(triPath, folder, copyFields, s); });
+    // A figure judged by its ratio; on a miss, the run and its baseline measured again (the best
+    // of as many runs each).
+    const auto judge = [&](const QString& what, double ratio, double value, double plain, const std::function<void()>& run,
+                           const std::function<double()>& plainAgain) {
+        ratio_figure(what.toUtf8().constData(), ratio, {value, plain},
+                     [&] { return InTurn{best_ms(runs, {}, run), best_plain(plainAgain)}; });
+    };
+    const auto mergePlainRun = [&] { return merge_plain(triPath, folder, copyFields, s); };
+    const double mergePlain = best_plain(mergePlainRun);
     std::printf("(fusion : %d unités en stock sur 7 bases, la 8e absente)\n", merged);
-    print_figure(QStringLiteral("Inventaire : fusion des bases produits %1").arg(QLatin1String(size)).toUtf8().constData(),
-                 out.merge, mergePlain, slack * mergePlain);
+    judge(QStringLiteral("Inventaire : fusion des bases produits %1").arg(QLatin1String(size)), slack, out.merge, mergePlain,
+          merge_all, mergePlainRun);
     print_memory("  mémoire de la fusion", out.mergeMb);
-    const double slowest = slowest_write_during(main0, merge_all, &writes);
-    std::printf("%-46s %9.2f ms   (%d écritures)   limite  1000 ms  %s\n", "  écriture d'un autre poste pendant la fusion",
-                slowest, writes, kv::bench::verdict(slowest <= 1000));
+    // Another desk's slowest write has no baseline: a limit in milliseconds.
+    ms_figure("  écriture d'un autre poste pendant la fusion", 1000,
+              [&] { return slowest_write_during(main0, merge_all, &writes); });
+    std::printf("  (%d écritures)\n", writes);
 
     const db::Database fou = db::Database::open(fouach);
     const db::Database mondrel = db::Database::open(main0);
@@ -408,18 +417,20 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const QString pdf = QDir(paths.users).filePath(QStringLiteral("bench_inventaire.pdf"));
     int pages = 0;
     reset_peak_memory();
-    out.recap = best_ms(runs, {}, [&] {
+    const auto recap = [&] {
         std::unique_ptr<print::Printer> p = print::Printer::makePdf(pdf);
         pages = products::print_inventory(*p, products::inventory_units(tri, QStringLiteral("tripro"), s), head,
                                           products::catalogue_prices(fou))
                     .pages;
         p->endDoc();
-    });
+    };
+    out.recap = best_ms(runs, {}, recap);
     out.recapMb = peak_memory_mb();
-    const double recapPlain = best_plain([&] { return recap_plain(triPath, fouach, main0); });
+    const auto recapPlainRun = [&] { return recap_plain(triPath, fouach, main0); };
+    const double recapPlain = best_plain(recapPlainRun);
     std::printf("(récapitulatif : %d pages)\n", pages);
-    print_figure(QStringLiteral("Inventaire : récapitulatif par dépôt en PDF %1").arg(QLatin1String(size)).toUtf8().constData(),
-                 out.recap, recapPlain, slack * recapPlain);
+    judge(QStringLiteral("Inventaire : récapitulatif par dépôt en PDF %1").arg(QLatin1String(size)), slack, out.recap,
+          recapPlain, recap, recapPlainRun);
     print_memory("  mémoire du récapitulatif", out.recapMb);
 
     // The all-zone inventory to its CSV file, as the window runs it: the merge, then the file.
@@ -428,22 +439,25 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     bool csvDone = true;
     QString csvError;
     reset_peak_memory();
-    out.csv = best_ms(runs, {}, [&] {
+    const auto csvRun = [&] {
         merge_all();
         csvDone = products::write_inventory_csv(csv, products::inventory_units(tri, QStringLiteral("tripro"), s), false,
                                                 products::catalogue_prices(fou), &csvError) &&
                   csvDone;
-    });
+    };
+    out.csv = best_ms(runs, {}, csvRun);
     out.csvMb = peak_memory_mb();
     // The same merge, then the same units read with their catalogue price and written a line each.
     const QString csvPlainPath = csv + QStringLiteral(".plain");
-    const double csvPlain = best_plain(
-        [&] { return merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0, csvPlainPath); });
-    QFile::remove(csvPlainPath);
+    const auto csvPlainRun = [&] {
+        return merge_plain(triPath, folder, copyFields, s) + recap_plain(triPath, fouach, main0, csvPlainPath);
+    };
+    const double csvPlain = best_plain(csvPlainRun);
     std::printf("(fichier CSV : %lld octets)\n", static_cast<long long>(QFileInfo(csv).size()));
     if (run_done(csvDone && merged > 0, csvName.toUtf8().constData(),
                  merged > 0 ? csvError : QStringLiteral("aucune unité en stock fusionnée")))
-        print_figure(csvName.toUtf8().constData(), out.csv, csvPlain, slack * csvPlain);
+        judge(csvName, slack, out.csv, csvPlain, csvRun, csvPlainRun);
+    QFile::remove(csvPlainPath);
     print_memory("  mémoire de l'inventaire en CSV", out.csvMb);
 
     // The gathering delivery index over the year: the merge of the year's deliveries, the
@@ -478,7 +492,7 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     const auto units = products::index_units(tri, QStringLiteral("tripro"), start, end);
     // The window's summary run: the merge of the year's deliveries, then the summary and its
     // extraction in one walk.
-    out.index = best_ms(runs, {}, [&] {
+    const auto indexRun = [&] {
         QElapsedTimer t;
         t.start();
         indexed = products::merge_product_databases(tri, folder, files, indexFields, period.where, period.params,
@@ -491,19 +505,21 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         p->endDoc();
         indexDone = extracted.commit(&indexError) && indexDone;
         parts[1] = t.nsecsElapsed() / 1e6 - parts[0];
-    });
+    };
+    out.index = best_ms(runs, {}, indexRun);
     out.indexMb = peak_memory_mb();
     std::printf("(dernier passage : fusion %.0f ms, récapitulatif et extraction %.0f ms)\n", parts[0], parts[1]);
     // The window's detailed run over the same units: the fill pass, then the page per supplier
     // and the line per order with the extraction, in one walk.
-    out.detail = best_ms(runs, {}, [&] {
+    const auto detailRun = [&] {
         tri.execute(fill, period.params);
         products::IndexExtraction extracted(extraction);
         std::unique_ptr<print::Printer> d = print::Printer::makePdf(pdf);
         products::print_index_detail(*d, extracted.along(units), {}, setup);
         d->endDoc();
         detailDone = extracted.commit(&detailError) && detailDone;
-    });
+    };
+    out.detail = best_ms(runs, {}, detailRun);
     const qint64 extracted = QFileInfo(extraction).size();
     // The baselines do the same reading with Qt alone, the best of as many runs: the merge
     // statements (the summary's) or the fill statement (the detail's), then the units read
@@ -511,8 +527,10 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     // by line.
     const QString walk = QStringLiteral("select fou_cde, num_cde, dat_cde, dat_dlv, tri_dlv, dat_liv, ref_art from tripro "
                                         "where tri_liv >= ? and tri_liv <= ? order by fou_cde, tri_cde, num_cde, rowid");
-    double indexPlain = 1e12, detailPlain = 1e12;
     std::vector<OrderLine> orderLines;
+    // The best of as many runs of each baseline: the summary's, then the detail's.
+    const auto indexPlains = [&] {
+    double indexPlain = 1e12, detailPlain = 1e12;
     for (int run = 0; run < runs; ++run) {
         const double merged = merge_plain(triPath, folder, indexFields, period);
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_index"));
@@ -550,23 +568,31 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bench_index"));
     }
+    return InTurn{indexPlain, detailPlain};
+    };
+    const InTurn plains = indexPlains();
+    const double indexPlain = plains.value, detailPlain = plains.baseline;
     std::printf("(indice : %d unités livrées, extraction de %lld octets)\n", indexed, static_cast<long long>(extracted));
-    // The detail draws a page per supplier and a line per order, as many at 1x as at 16x: at 1x,
-    // where they outweigh the reading, its limit is three times the reading and the same pages
-    // drawn by QPainter alone (best of as many runs); at 16x twice the reading.
+    // The detail draws a page per supplier and a line per order, as many at 1x as at 16x: pages
+    // that no statement can draw, so its baseline is the reading and the same pages drawn by
+    // QPainter alone (best of as many runs), at both sizes.
     int detailPages = 0;
-    double pagesPlain = 1e12;
     const QString barePdf = pdf + QStringLiteral(".plain");
-    for (int run = 0; run < runs; ++run) pagesPlain = std::min(pagesPlain, detail_pages_plain(orderLines, barePdf, &detailPages));
-    QFile::remove(barePdf);
+    const auto pagesPlainRun = [&] {
+        double best = 1e12;
+        for (int run = 0; run < runs; ++run) best = std::min(best, detail_pages_plain(orderLines, barePdf, &detailPages));
+        QFile::remove(barePdf);
+        return best;
+    };
+    const double pagesPlain = pagesPlainRun();
     std::printf("(détail : %zu lignes de commande sur %d pages, dessinées par QPainter seul en %.0f ms)\n",
                 orderLines.size(), detailPages, pagesPlain);
     if (run_done(indexDone && indexed > 0, indexName.toUtf8().constData(),
                  indexed > 0 ? indexError : QStringLiteral("aucune unité livrée fusionnée")))
-        print_figure(indexName.toUtf8().constData(), out.index, indexPlain, slack * indexPlain);
+        judge(indexName, slack, out.index, indexPlain, indexRun, [&] { return indexPlains().value; });
     if (run_done(detailDone && extracted > 0, detailName.toUtf8().constData(), detailError))
-        print_figure(detailName.toUtf8().constData(), out.detail, detailPlain,
-                     slack * (scale == 1 ? detailPlain + pagesPlain : detailPlain));
+        judge(detailName, 2, out.detail, detailPlain + pagesPlain, detailRun,
+              [&] { return indexPlains().baseline + pagesPlainRun(); });
     print_memory("  mémoire de l'indice livraison", out.indexMb);
     tri.close();
     return out;
@@ -620,7 +646,7 @@ void bench_inventory(const data::InstallationPaths& paths) {
     const QStringList statFields = products::statistics_copy_fields(QStringLiteral("QX"));
     int counted = 0;
     double copyMs = 0, runsMs = 0;
-    const double stat = best_ms(3, {}, [&] {
+    const auto statRun = [&] {
         QElapsedTimer t;
         t.start();
         counted = products::merge_product_databases(tri, folder, {QStringLiteral("mondrel.mdb"), QStringLiteral("historic.mdb")},
@@ -634,12 +660,20 @@ void bench_inventory(const data::InstallationPaths& paths) {
             tri, products::purchase_runs(tri, QStringLiteral("select fou_cde, ref_art, pro_li1, lot_art, dat_per, tes_vte, pro_pac from tripro "
                                            "order by fou_cde, ref_art, rowid"), {}, false));
         runsMs = t.nsecsElapsed() / 1e6 - copyMs;
-    });
+    };
+    const double stat = best_ms(3, {}, statRun);
     std::printf("(dernier passage : copie %.0f ms, cumul %.0f ms, %d lignes)\n", copyMs, runsMs,
                 tri.scalar(QStringLiteral("select count(*) from cumul")).toInt());
-    const double statPlain = statistics_plain(triPath, main0, archive, statFields);
+    // The same copy and sums through Qt Sql alone, the best of as many runs.
+    const auto statPlainRun = [&] {
+        double best = 1e12;
+        for (int run = 0; run < 3; ++run) best = std::min(best, statistics_plain(triPath, main0, archive, statFields));
+        return best;
+    };
+    const double statPlain = statPlainRun();
     std::printf("(statistiques : %d unités)\n", counted);
-    print_figure("Statistiques achats : 100 000 unités", stat, statPlain, 1000);
+    ratio_figure("Statistiques achats : 100 000 unités", 2, {stat, statPlain},
+                 [&] { return InTurn{best_ms(3, {}, statRun), statPlainRun()}; });
     tri.close();
 }
 

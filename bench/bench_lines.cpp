@@ -25,8 +25,9 @@ const QString kBenchLinesRef = QStringLiteral("BENCH-LIGNES");
 constexpr int kBenchLinesUnits = 5000;
 constexpr int kBenchLinesLots = 200;
 constexpr int kBenchLinesTaken = 200;
-
-
+// The available-units table and the commit of a line, each beside the same statements alone.
+constexpr double kLinesFillRatio = 3;
+constexpr double kLinesCommitRatio = 2;
 
 
 QSqlDatabase bench_lines_plain(const QString& name, const QString& path) {
@@ -117,13 +118,12 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
     QSqlDatabase plainUnits = bench_lines_plain(QStringLiteral("bench_lines_units"), mondrelPath);
     QSqlDatabase plainTri = bench_lines_plain(QStringLiteral("bench_lines_tri"), triPath);
     int groups = 0;
-    const double fill = kv::bench::best_ms(5, [] {}, [&] {
+
+    kv::bench::ratio_figure("Lignes : table des unités disponibles", kLinesFillRatio, [&] { return kv::bench::InTurn{kv::bench::best_ms(5, [] {}, [&] {
         const kd::StockCheck c = kd::check_new_tracked_line(tri, mondrel, check);
         groups = static_cast<int>(kd::read_cumul(tri, kd::cumul_available_sql(false)).size());
         (void)c;
-    });
-    const double fillBase = kv::bench::best_ms(5, [] {}, [&] { bench_lines_plain_fill(plainUnits, plainTri); });
-    kv::bench::print_figure("Lignes : table des unités disponibles", fill, fillBase, 100);
+    }), kv::bench::best_ms(5, [] {}, [&] { bench_lines_plain_fill(plainUnits, plainTri); })}; });
     std::printf("  (%d unités en %d groupes)\n", kBenchLinesUnits, groups);
 
     // A line of 200 units of the first lots, committed on an invoice.
@@ -157,9 +157,6 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
             chosen += kd::take_available(tri, r, kBenchLinesTaken - chosen);
     };
     kd::TrackedLineResult result;
-    const double commit = kv::bench::best_ms(3, choose, [&] {
-        result = kd::commit_tracked_line(vente, tri, mondrel, mondrelPath, h, in);
-    });
 
     // The same writes through Qt Sql alone: the units of the chosen groups read, one line per
     // group added and its units marked, in one transaction over both files.
@@ -168,7 +165,10 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
         QSqlQuery a(plainVente);
         a.exec(QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(QString(mondrelPath).replace('\'', QStringLiteral("''"))));
     }
-    const double commitBase = kv::bench::best_ms(3, choose, [&] {
+    
+    kv::bench::ratio_figure("Lignes : validation d'une ligne de 200 unités", kLinesCommitRatio, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, choose, [&] {
+        result = kd::commit_tracked_line(vente, tri, mondrel, mondrelPath, h, in);
+    }), kv::bench::best_ms(3, choose, [&] {
         QSqlQuery groupsQ(plainTri);
         groupsQ.exec(QStringLiteral("SELECT lot_tri, ste_tri, dep_tri, sel_tri FROM cumul WHERE sel_tri <> 0 ORDER BY rowid"));
         struct G {
@@ -198,8 +198,7 @@ void bench_lines(const kv::data::InstallationPaths& paths) {
             for (const QVariant& id : ids) bench_lines_exec(mark, {h.docNo, l, id});
         }
         plainVente.commit();
-    });
-    kv::bench::print_figure("Lignes : validation d'une ligne de 200 unités", commit, commitBase, 200);
+    })}; });
     std::printf("  (%d lignes écrites, %d unités marquées)\n", result.linesWritten,
                 mondrel.scalar(QStringLiteral("SELECT count(*) FROM strproduit WHERE num_vte = ?"), {h.docNo}).toInt());
     undo();

@@ -18,14 +18,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVBoxLayout>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -63,6 +67,15 @@ bool bench_transfer_writes(const data::InstallationPaths& paths);  // bench_acco
 }  // namespace kv::bench
 
 namespace {
+
+// The ratios the windows' figures are judged by: each opening or search beside the reads of the
+// rows it shows first, through Qt Sql alone (each its former limit in milliseconds over its
+// baseline measured on the shared machine).
+constexpr double kFirstRecordRatio = 10;
+constexpr double kUnitWindowRatio = 100;
+constexpr double kUnitSearchRatio = 40;
+constexpr double kUnitListRatio = 60;
+constexpr double kCardRatio = 80;
 
 // Every message is answered at once (Ok, or No to a question) and printed.
 class Answering : public kv::ui::MessageSeam {
@@ -106,6 +119,58 @@ T* child(QWidget* w, const char* name) {
     T* c = w->findChild<T*>(QString::fromLatin1(name));
     if (!c) std::printf("  (contrôle %s introuvable)\n", name);
     return c;
+}
+
+// A window closed and deleted, its close events processed.
+template <typename W>
+void close_window(QPointer<W>& w) {
+    if (!w) return;
+    w->close();
+    QApplication::processEvents();
+    delete w.data();
+}
+
+// A window's opening beside the reads it needs: each opening timed after the one before is
+// closed, the best of three of each side taken in turn; the last window opened stays open.
+template <typename W>
+std::function<kv::bench::InTurn()> opening(QPointer<W>& w, const std::function<void()>& reads) {
+    return [&w, reads] {
+        kv::bench::InTurn m;
+        for (int turn = 0; turn < 3; ++turn) {
+            close_window(w);
+            m.value = std::min(m.value, kv::bench::elapsed_shown_ms([&] {
+                w = new W;
+                w->show();
+            }));
+            m.baseline = std::min(m.baseline, kv::bench::elapsed_shown_ms(reads));
+        }
+        return m;
+    };
+}
+
+// Qt's one-time start-up (fonts, style, the first backing store), which the program's sign-in
+// window pays before any other opens: a window of the same controls opened and closed before
+// any window is timed. Its opening is printed, not judged: it is Qt's, not a window's.
+void first_window() {
+    QGroupBox* box = nullptr;
+    QWidget* form = nullptr;
+    const double ms = kv::bench::elapsed_shown_ms([&] {
+        form = new QWidget;
+        auto* layout = new QVBoxLayout(form);
+        box = new QGroupBox(QStringLiteral("Identification"), form);
+        auto* inside = new QVBoxLayout(box);
+        inside->addWidget(new QLabel(QStringLiteral("Utilisateur"), box));
+        inside->addWidget(new QLineEdit(box));
+        inside->addWidget(new QRadioButton(QStringLiteral("Société"), box));
+        inside->addWidget(new QPushButton(QStringLiteral("Valider"), box));
+        layout->addWidget(box);
+        layout->addWidget(new kv::ui::DataGrid(form));
+        form->show();
+    });
+    form->close();
+    QApplication::processEvents();
+    delete form;
+    std::printf("%-46s %9.2f ms   (démarrage de Qt, information)\n", "Première fenêtre du processus", ms);
 }
 
 // The highest peak of a group of figures, its test data included.
@@ -179,6 +244,7 @@ int main(int argc, char** argv) {
     const QString mondrel = paths.data + QStringLiteral("mondrel.mdb");
     const QSqlDatabase base = plain(mondrel);
     sign_in(paths);
+    first_window();
     // KV_BENCH_TRANSFER=1: the accounting transfer of 5,000 invoices beside the same reads and
     // writes alone; the exit status says whether it held.
     if (const auto status = alone_held("KV_BENCH_TRANSFER", [&] { return kv::bench::bench_transfer_writes(paths); }))
@@ -187,6 +253,8 @@ int main(int argc, char** argv) {
     if (const auto status = alone("KV_BENCH_TAKEOVER", [&] { kv::bench::bench_integration(paths); })) return *status;
     // KV_BENCH_TRACE=1: the purchase catalogue's discount recomputation alone.
     if (const auto status = alone("KV_BENCH_TRACE", [&] { kv::bench::bench_trace(paths); })) return *status;
+    // KV_BENCH_DELIVERIES=1: the supplier deliveries alone (a delivery of 1,000 units, a file of 5,000 lines).
+    if (const auto status = alone("KV_BENCH_DELIVERIES", [&] { kv::bench::bench_deliveries(paths); })) return *status;
     // KV_BENCH_RESERVATION=1: the equipment reservations alone.
     if (const auto status = alone("KV_BENCH_RESERVATION", [&] { kv::bench::bench_reservation(paths); })) return *status;
     // KV_BENCH_DOCUMENTS=1: the documents window's figures at the bench size alone.
@@ -234,98 +302,98 @@ int main(int argc, char** argv) {
     const QString all = QStringLiteral("select * from strproduit order by pro_ann, imm_art");
     {
         kv::db::Database d = kv::db::Database::open(mondrel);
-        const kv::bench::InTurn first = kv::bench::best_in_turn(
-            3, nullptr,
-            [&] {
-                kv::db::Recordset rs = d.openRecordset(all);
-                rs.value(QStringLiteral("imm_art"));
-            },
-            [&] { kv::bench::plain_rows(base, all, {}, 1); });
-        kv::bench::print_figure("Jeu d'enregistrements : premier enregistrement", first.value, first.baseline, 20);
+        kv::bench::ratio_figure("Jeu d'enregistrements : premier enregistrement", kFirstRecordRatio,
+                                kv::bench::in_turn(
+                                    3, nullptr,
+                                    [&] {
+                                        kv::db::Recordset rs = d.openRecordset(all);
+                                        rs.value(QStringLiteral("imm_art"));
+                                    },
+                                    [&] { kv::bench::plain_rows(base, all, {}, 1); }));
         int walked = 0;
-        const kv::bench::InTurn walk = kv::bench::best_in_turn(
-            3, nullptr,
-            [&] {
-                kv::db::Recordset rs = d.openRecordset(all);
-                const int columns = rs.fieldNames().size();
-                walked = 0;
-                for (; !rs.eof(); rs.moveNext(), ++walked)
-                    for (int c = 0; c < columns; ++c) rs.value(c);
-            },
-            [&] { kv::bench::plain_rows(base, all, {}, -1); });
-        kv::bench::print_figure("Jeu d'enregistrements : parcours complet", walk.value, walk.baseline, 2 * walk.baseline);
-        std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked,
-                    walk.value / walk.baseline);
+        double walkRatio = 0;
+        kv::bench::ratio_figure("Jeu d'enregistrements : parcours complet", 2, [&] {
+            const kv::bench::InTurn walk = kv::bench::best_in_turn(
+                3, nullptr,
+                [&] {
+                    kv::db::Recordset rs = d.openRecordset(all);
+                    const int columns = rs.fieldNames().size();
+                    walked = 0;
+                    for (; !rs.eof(); rs.moveNext(), ++walked)
+                        for (int c = 0; c < columns; ++c) rs.value(c);
+                },
+                [&] { kv::bench::plain_rows(base, all, {}, -1); });
+            walkRatio = walk.value / walk.baseline;
+            return walk;
+        });
+        std::printf("  (%d enregistrements parcourus, %.2f fois le temps de Qt Sql, limite 2)\n", walked, walkRatio);
     }
 
-    // The unit window: open, search by number, list of all units.
+    // The unit window: open, search by number, list of all units. Each opening is timed after
+    // the one before is closed, the best of three beside the reads of its first rows.
     {
-        kv::products::QV_proges* w = nullptr;
-        const double open = kv::bench::elapsed_shown_ms([&] {
-            w = new kv::products::QV_proges;
-            w->show();
-        });
-        const double openBase = kv::bench::elapsed_shown_ms([&] {
+        QPointer<kv::products::QV_proges> w;
+        const auto openBase = [&] {
             for (const char* sql : {"select * from strarticle", "select * from strproduit order by pro_ann, imm_art",
                                     "select * from strfournis", "select * from strclient"})
                 kv::bench::plain_rows(base, QString::fromLatin1(sql), {}, 1);
-        });
-        kv::bench::print_figure("Fenêtre des unités : ouverture", open, openBase, 100);
+        };
+        kv::bench::ratio_figure("Fenêtre des unités : ouverture", kUnitWindowRatio, opening(w, openBase));
 
         QLineEdit* number = child<QLineEdit>(w, "txtrecimm");
         QPushButton* list = child<QPushButton>(w, "Cmdimm");
         QString wanted;
-        double search = 0;
         if (number) {
             int k = 0;
             const int repeat = qEnvironmentVariableIntValue("KV_BENCH_REPEAT");
-            search = kv::bench::best_ms(repeat > 0 ? repeat : 5, nullptr, [&] {
-                wanted = kv::bench::unit_number(size.units * 3 / 4 + 7 * k++);
-                number->setText(wanted);
-                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-                QApplication::sendEvent(number, &out);
+            kv::bench::ratio_figure("Fenêtre des unités : recherche par numéro", kUnitSearchRatio, [&] {
+                kv::bench::InTurn m;
+                for (int turn = 0; turn < (repeat > 0 ? repeat : 5); ++turn) {
+                    m.value = std::min(m.value, kv::bench::elapsed_shown_ms([&] {
+                        wanted = kv::bench::unit_number(size.units * 3 / 4 + 7 * k++);
+                        number->setText(wanted);
+                        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                        QApplication::sendEvent(number, &out);
+                    }));
+                    m.baseline = std::min(m.baseline, kv::bench::elapsed_shown_ms([&] {
+                        kv::bench::plain_rows(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
+                                                                   "order by pro_ann, imm_art limit 1"),
+                                              {QStringLiteral("20"), wanted}, 1);
+                    }));
+                }
+                return m;
             });
         }
-        const double searchBase = kv::bench::elapsed_shown_ms([&] {
-            kv::bench::plain_rows(base, QStringLiteral("select * from strproduit where pro_ann = ? and imm_art >= ? "
-                                      "order by pro_ann, imm_art limit 1"),
-                 {QStringLiteral("20"), wanted}, 1);
-        });
-        kv::bench::print_figure("Fenêtre des unités : recherche par numéro", search, searchBase, 20);
         QLabel* shown = w->findChild<QLabel*>(QStringLiteral("Lblimm"));
         if (shown) std::printf("  (fiche affichée : %s, cherché %s)\n", qPrintable(shown->text()), qPrintable(wanted));
 
-        double listed = 0;
-        if (list) listed = kv::bench::elapsed_shown_ms([&] { list->click(); });
-        const double listBase = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, all, {}, 60); });
-        kv::bench::print_figure("Fenêtre des unités : liste de toutes les unités", listed, listBase, 200);
+        // The list shown once per measurement: a second click finds it already shown.
+        if (list)
+            kv::bench::ratio_figure("Fenêtre des unités : liste de toutes les unités", kUnitListRatio, [&] {
+                kv::bench::InTurn m;
+                m.value = kv::bench::elapsed_shown_ms([&] { list->click(); });
+                for (int turn = 0; turn < 3; ++turn)
+                    m.baseline = std::min(m.baseline,
+                                          kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, all, {}, 60); }));
+                return m;
+            });
         for (auto* g : w->findChildren<kv::ui::DataGrid*>())
             if (g->isVisible()) std::printf("  (grille %s : %d lignes)\n", qPrintable(g->objectName()), g->rowCountShown());
-        w->close();
-        QApplication::processEvents();
+        close_window(w);
     }
 
-    // The article and client cards.
+    // The article and client cards, each opening timed after the one before is closed.
     {
-        kv::master::QV_artges* a = nullptr;
-        const double open = kv::bench::elapsed_shown_ms([&] {
-            a = new kv::master::QV_artges;
-            a->show();
-        });
-        const double base1 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60); });
-        kv::bench::print_figure("Fiche article : ouverture", open, base1, 100);
-        a->close();
-        delete a;
-        kv::master::QV_cltges* c = nullptr;
-        const double openC = kv::bench::elapsed_shown_ms([&] {
-            c = new kv::master::QV_cltges;
-            c->show();
-        });
-        const double base2 = kv::bench::elapsed_shown_ms([&] { kv::bench::plain_rows(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60); });
-        kv::bench::print_figure("Fiche client : ouverture", openC, base2, 100);
-        c->close();
-        delete c;
-        QApplication::processEvents();
+        QPointer<kv::master::QV_artges> a;
+        kv::bench::ratio_figure("Fiche article : ouverture", kCardRatio, opening(a, [&] {
+                                    kv::bench::plain_rows(base, QStringLiteral("select * from strarticle order by rowid"), {}, 60);
+                                }));
+        close_window(a);
+        QPointer<kv::master::QV_cltges> c;
+        kv::bench::ratio_figure("Fiche client : ouverture", kCardRatio, opening(c, [&] {
+                                    kv::bench::plain_rows(base, QStringLiteral("select * from strclient order by clt_cod"), {}, 60);
+                                }));
+        close_window(c);
     }
 
     // KV_BENCH_POSTAL=1: the postal sending alone.

@@ -75,19 +75,21 @@ void bench_migration() {
         QFile::copy(keptZone, zone);
     };
 
+    // The run's question answered Yes while it is timed.
     Confirming seam;
-    ui::MessageSeam* previous = ui::set_message_seam(&seam);
     int moved = 0;
-    const double move = best_ms(3, reset, [&] {
+    const auto run = [&] {
+        ui::MessageSeam* previous = ui::set_message_seam(&seam);
         const db::Database m = db::Database::open(main);
         moved = integration::move_zone_products({m, {paths.data, paths.program, QStringLiteral("TAMBRIX"), QStringLiteral("ADMIN")}}).moved;
-    });
-    ui::set_message_seam(previous);
+        ui::set_message_seam(previous);
+    };
 
     QStringList columns;
     for (const QString& f : integration::zone_move_fields()) columns << f;
     const QString list = columns.join(QStringLiteral(", "));
-    const double plain = best_ms(3, reset, [&] {
+    
+    const auto measured = [&] { return InTurn{best_ms(3, reset, run), best_ms(3, reset, [&] {
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_migration"));
         d.setDatabaseName(main);
         d.open();
@@ -105,9 +107,12 @@ void bench_migration() {
         d.close();
         d = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("bench_migration"));
-    });
+    })}; };
+    // A run that moved nothing measured nothing.
+    const InTurn first = measured();
+    if (run_done(moved > 0, "Transfert de 20 000 unités vers leur zone", QStringLiteral("aucune unité transférée")))
+        ratio_figure("Transfert de 20 000 unités vers leur zone", 2, first, measured);
     std::printf("(transfert par zone : %d unités)\n", moved);
-    print_figure("Transfert de 20 000 unités vers leur zone", move, plain, 3000);
 }
 
 }  // namespace kv::bench

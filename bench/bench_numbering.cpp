@@ -80,13 +80,14 @@ void bench_numbering(const data::InstallationPaths& paths) {
     request.kind = QStringLiteral("FAC");
     request.year = year;
     QString last;
-    const NumberingTimes taken = numbering_times(kRuns, [&] { last = data::take_number(request); });
     const QString file = paths.data + data::numbering_file(QStringLiteral("FAC"));
-    const NumberingTimes plain = numbering_times(kRuns, [&] { numbering_plain(file, QStringLiteral("FAC"), year); });
-    constexpr double kLimit = 10;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n",
-                "Numérotation : prise d'un numéro", taken.best, plain.best,
-                plain.best > 0 ? taken.best / plain.best : 0, kLimit, kv::bench::verdict(taken.best <= kLimit));
+    NumberingTimes taken, plain;
+    // The number taken beside the same read and write of the counter through Qt Sql alone.
+    ratio_figure("Numérotation : prise d'un numéro", 3, [&] {
+        taken = numbering_times(kRuns, [&] { last = data::take_number(request); });
+        plain = numbering_times(kRuns, [&] { numbering_plain(file, QStringLiteral("FAC"), year); });
+        return InTurn{taken.best, plain.best};
+    });
     std::printf("  (moyenne sur %d prises : %.2f ms, Qt Sql seul %.2f ms ; dernier numéro pris %s)\n", kRuns,
                 taken.mean, plain.mean, qPrintable(last));
 }

@@ -123,10 +123,6 @@ double bench_postal_best(int runs, const std::function<void()>& reset, const std
     return best;
 }
 
-void bench_postal_line(const char* what, double run, double alone, double limit) {
-    std::printf("%-46s %9.2f ms   QPainter seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, run, alone,
-                alone > 0 ? run / alone : 0, limit, kv::bench::verdict(run <= limit));
-}
 
 }  // namespace
 
@@ -162,42 +158,63 @@ void bench_postal(const data::InstallationPaths& paths) {
 
     // The batch file.
     QStringList missing;
-    const double batch = bench_postal_best(2, clear, [&] { kv::postal::print_batch(numbers, folder, missing); });
-    const int batchPages = kv::print::current_printer().lastDocumentPages();
+    int batchPages = 0;
+    const auto batch = [&] {
+        const double ms = bench_postal_best(2, clear, [&] { kv::postal::print_batch(numbers, folder, missing); });
+        batchPages = kv::print::current_printer().lastDocumentPages();
+        return ms;
+    };
 
     // The per-invoice files.
     int files = 0;
-    const double each = bench_postal_best(2, clear, [&] {
-        const kv::editions::EditionProfile& profile = kv::postal::postal_profile();
-        kv::editions::EditionEngine engine(profile, kv::editions::context_from_globals(profile));
-        engine.open();
-        kv::postal::export_each_document(engine, folder, [&] { engine.edition_plage(c); });
-    });
-    files = static_cast<int>(kv::postal::list_invoice_files(folder).size());
+    const auto each = [&] {
+        const double ms = bench_postal_best(2, clear, [&] {
+            const kv::editions::EditionProfile& profile = kv::postal::postal_profile();
+            kv::editions::EditionEngine engine(profile, kv::editions::context_from_globals(profile));
+            engine.open();
+            kv::postal::export_each_document(engine, folder, [&] { engine.edition_plage(c); });
+        });
+        files = static_cast<int>(kv::postal::list_invoice_files(folder).size());
+        return ms;
+    };
 
     // The same pages recorded once, then drawn by QPainter alone.
-    double batchAlone = 1e12, eachAlone = 1e12;
-    {
+    const kv::print::Recording batchPagesOps = [&] {
         kv::print::RecordingScope scope;
         const kv::editions::EditionProfile& profile = kv::postal::batch_profile();
         kv::editions::EditionEngine engine(profile, kv::editions::context_from_globals(profile));
         engine.open();
         engine.edition_liste(numbers, c);
         kv::print::current_printer().endDoc();
-        batchAlone = bench_postal_best(2, {}, [&] { bench_postal_replay(scope.recording(), dir.path(), false); });
-    }
-    {
+        return scope.recording();
+    }();
+    const kv::print::Recording eachPagesOps = [&] {
         kv::print::RecordingScope scope;
         const kv::editions::EditionProfile& profile = kv::postal::postal_profile();
         kv::editions::EditionEngine engine(profile, kv::editions::context_from_globals(profile));
         engine.open();
         engine.setDocumentDone([](const kv::editions::EditionRow&, int) { kv::print::current_printer().endDoc(); });
         engine.edition_plage(c);
-        eachAlone = bench_postal_best(2, {}, [&] { bench_postal_replay(scope.recording(), dir.path(), true); });
-    }
-    bench_postal_line("Fichier Maileva.pdf de 100 factures", batch, batchAlone, 3000);
-    std::printf("%-46s %9d pages, %.2f ms par page\n", "  imprimées", batchPages, batchPages ? batch / batchPages : 0);
-    bench_postal_line("100 fichiers PDF, un par facture", each, eachAlone, 4000);
+        return scope.recording();
+    }();
+    // Each run is judged by its ratio to them, the run and the pages alone measured in turn (best
+    // of two of each, and again once on a miss).
+    const auto judged = [&](const char* what, const std::function<double()>& run, const std::function<double()>& alone) {
+        kv::bench::ratio_figure(
+            what, 2,
+            [&] {
+                kv::bench::InTurn m;
+                m.value = run();
+                m.baseline = alone();
+                return m;
+            },
+            "QPainter seul");
+    };
+    judged("Fichier Maileva.pdf de 100 factures", batch,
+           [&] { return bench_postal_best(2, {}, [&] { bench_postal_replay(batchPagesOps, dir.path(), false); }); });
+    std::printf("%-46s %9d pages\n", "  imprimées", batchPages);
+    judged("100 fichiers PDF, un par facture", each,
+           [&] { return bench_postal_best(2, {}, [&] { bench_postal_replay(eachPagesOps, dir.path(), true); }); });
     std::printf("%-46s %9d fichiers\n", "  écrits", files);
     g.cod_ste = code;
 }

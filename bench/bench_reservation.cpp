@@ -16,6 +16,12 @@
 #include <cstdio>
 
 namespace kv::bench {
+
+// The zone's list beside the same rows read alone, the planning's export beside the same rows
+// read and written alone through Qt Sql: each its former limit in milliseconds over its
+// baseline measured on the shared machine, rounded down.
+constexpr double kResaListRatio = 100;
+constexpr double kResaExportRatio = 20;
 namespace {
 
 constexpr int kReservations = 10000, kInterventionsPer = 5, kLinesPer = 2;
@@ -73,33 +79,31 @@ void bench_reservation(const data::InstallationPaths& paths) {
     auto* w = new reservation::QV_resa;
     w->show();
     QApplication::processEvents();
-    const double list = best_ms(3, nullptr, [&] { w->charge_liste(); });
-    const double listBase = best_ms(3, nullptr, [&] {
+
+    ratio_figure("Réservations : liste de la zone", kResaListRatio, [&] { return InTurn{best_ms(3, nullptr, [&] { w->charge_liste(); }), best_ms(3, nullptr, [&] {
         plain_rows(base,
                    QStringLiteral("Select * from strresa where resa_nom_clt <> 'SUPPRIME' and resa_no > ? and "
                                   "resa_no < ? order by resa_no DESC"),
                    {QStringLiteral("11000000"), QStringLiteral("21000000")}, 60);
-    });
-    print_figure("Réservations : liste de la zone", list, listBase, 100);
+    })}; });
     delete w;
 
     db::Database resa = db::Database::open(path);
     db::Database master = db::Database::open(QDir(paths.data).filePath(QStringLiteral("mondrel.mdb")));
     int rows = 0;
     const QString threshold = QDate::currentDate().toString(QStringLiteral("yyyyMM")) + QStringLiteral("00");
-    const double exportMs = best_ms(3, nullptr, [&] {
+
+    ratio_figure("Réservations : export du planning", kResaExportRatio, [&] { return InTurn{best_ms(3, nullptr, [&] {
         rows = reservation::export_planning(resa, master, reservation::scope_from_context(), {paths.users, paths.program},
                                             QDate::currentDate(), [](const QString&) {});
-    });
-    const double exportBase = best_ms(3, nullptr, [&] {
+    }), best_ms(3, nullptr, [&] {
         plain_rows(base,
                    QStringLiteral("select int_resa_num, int_resa_lig, int_resa_date, int_resa_date_tri, "
                                   "int_resa_chirurgien_nom, int_resa_mat1, int_resa_mat2, int_resa_mat3, int_resa_mat4, "
                                   "int_resa_mat5 from strintervention where int_resa_date_tri > ? and int_ok_planning = 'O' "
                                   "and int_resa_num > ? and int_resa_num < ? order by int_resa_date_tri, rowid"),
                    {threshold, QStringLiteral("11000000"), QStringLiteral("21000000")}, -1);
-    });
-    print_figure("Réservations : export du planning", exportMs, exportBase, 1000);
+    })}; });
     std::printf("  (%d lignes de planning)\n", rows);
     resa.close();
     master.close();

@@ -125,6 +125,10 @@ void bench_selection_spread(const data::InstallationPaths& paths, int size, Size
             zone = mondrel.scalar(QStringLiteral("select clt_zone from strclient where clt_dep = ?"), {c.typed}).toString();
         const QString productsPath = data::zone_database_path(mondrel, paths.data, zone);
 
+        // The window opened, the criterion typed and the selection run, the best of three; the
+        // count shown kept.
+        QString counted;
+        const auto selected = [&](long* peak) {
         auto* w = new products::QV_proedt;
         w->show();
         QApplication::processEvents();
@@ -133,30 +137,45 @@ void bench_selection_spread(const data::InstallationPaths& paths, int size, Size
         auto* validate = w->findChild<QPushButton*>(QStringLiteral("Cmdvalide"));
         auto* count = w->findChild<QLabel*>(QStringLiteral("Label17"));
         double shown = 0;
-        long peak = -1;
         if (zoneBox && box && validate) {
             zoneBox->setText(zone);
             box->setFocus();
             box->setText(c.typed);
             leave_box(box);
-            peak = run_peak_mb([&] { shown = best_ms(3, {}, [&] { validate->click(); }); });
+            const auto clicks = [&] { shown = best_ms(3, {}, [&] { validate->click(); }); };
+            if (peak) *peak = run_peak_mb(clicks);
+            else clicks();
         } else {
             std::printf("  (contrôle de la sélection introuvable : %s)\n", c.box);
         }
-        const QString counted = count ? count->text().section(QLatin1Char(':'), 1).trimmed() : QString();
+        counted = count ? count->text().section(QLatin1Char(':'), 1).trimmed() : QString();
         w->close();
         QApplication::processEvents();
+        return shown;
+        };
+        long peak = -1;
+        const double shown = selected(&peak);
 
         products::ProductCriteria typed;
         typed.*c.field = c.typed;
         const products::ProductSelection s = products::build_product_selection(typed);
-        double plain = 1e12;
-        for (int i = 0; i < 3; ++i) plain = std::min(plain, selection_plain(triPath, productsPath, archive, s, true));
-        figures.record(QStringLiteral("Sélection de produits par %1").arg(QString::fromUtf8(c.what)), 300, size, shown, plain,
-                       peak,
-                       QStringLiteral("%1 unités de %2 et de l'archive ; %3")
-                           .arg(counted, QFileInfo(productsPath).fileName(),
-                                count_plan(db::Database::open(productsPath, db::OpenMode::ReadOnly), s)));
+        const auto plainRun = [&] {
+            double plain = 1e12;
+            for (int i = 0; i < 3; ++i) plain = std::min(plain, selection_plain(triPath, productsPath, archive, s, true));
+            return plain;
+        };
+        // The window's selection (its list shown) beside the same selection run alone: within ten
+        // times, below its former limit in milliseconds over its baseline for every criterion but
+        // the depot's (whose baseline is the largest).
+        figures.recordRatio(QStringLiteral("Sélection de produits par %1").arg(QString::fromUtf8(c.what)), 10, size, shown,
+                            plainRun(), peak,
+                            QStringLiteral("%1 unités de %2 et de l'archive ; %3")
+                                .arg(counted, QFileInfo(productsPath).fileName(),
+                                     count_plan(db::Database::open(productsPath, db::OpenMode::ReadOnly), s)),
+                            [&] {
+                                const double again = selected(nullptr);
+                                return InTurn{again, plainRun()};
+                            });
     }
 }
 
@@ -199,25 +218,23 @@ void bench_selection(const data::InstallationPaths& paths) {
     };
     const products::ProductSelection two = range(2000);
     int found = 0;
-    const double selection = best_ms(3, {}, [&] {
+
+    ratio_figure("Sélection de 2 000 unités et leur cumul", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         const db::Database p = db::Database::open(master);
         const db::Database h = db::Database::open(archive);
         found = products::count_selected(p, two) + products::count_selected(h, two);
         products::copy_selected_units(tri, master, archive, master, two, QStringLiteral("QX"));
         products::count_units_into_cumul(tri, true);
-    });
-    const double selectionPlain = selection_plain(triPath, master, archive, two, true);
+    }), selection_plain(triPath, master, archive, two, true)}; });
     std::printf("(sélection : %d unités)\n", found);
-    print_figure("Sélection de 2 000 unités et leur cumul", selection, selectionPlain, 300);
 
     const products::ProductSelection ten = range(10000);
     int copied = 0;
-    const double copy = best_ms(3, {}, [&] {
+
+    ratio_figure("Copie de travail de 10 000 unités", 2, [&] { return InTurn{best_ms(3, {}, [&] {
         copied = products::copy_selected_units(tri, master, archive, master, ten, QStringLiteral("QX"));
-    });
-    const double copyPlain = selection_plain(triPath, master, archive, ten, false);
+    }), selection_plain(triPath, master, archive, ten, false)}; });
     std::printf("(copie : %d unités)\n", copied);
-    print_figure("Copie de travail de 10 000 unités", copy, copyPlain, 500);
     tri.close();
 }
 

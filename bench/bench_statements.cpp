@@ -7,6 +7,7 @@
 #include "bench/bench_sizes.h"
 #include "bench/bench_support.h"
 #include "bench/bench_desks.h"
+#include "bench/replay.h"
 #include "data/installation.h"
 #include "data/sales_slices.h"
 #include "data/schema.h"
@@ -180,7 +181,20 @@ void bench_statements(const data::InstallationPaths& paths) {
         plain[i] = statements_plain_rebuild(paths.data, triPath);
         for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
         const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
-        print_figure(qPrintable(what), rebuild[i], plain[i], 2 * plain[i]);
+        ratio_figure(qPrintable(what), 2, {rebuild[i], plain[i]}, [&] {
+            db::Database tri = db::Database::open(triPath);
+            InTurn again;
+            for (int run = 0; run < 3; ++run) {
+                again.value = std::min(again.value, elapsed_ms([&] {
+                    documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"),
+                                                          QStringLiteral("20261231"));
+                }));
+                again.baseline = std::min(again.baseline, statements_plain_rebuild(paths.data, triPath));
+            }
+            rebuild[i] = std::min(rebuild[i], again.value);
+            plain[i] = std::min(plain[i], again.baseline);
+            return again;
+        });
         std::printf("  (%d lignes ; %.2f fois les mêmes instructions seules sans index, limite 2)\n", rows,
                     plain[i] > 0 ? rebuild[i] / plain[i] : 0.0);
         print_memory(qPrintable(QStringLiteral("  mémoire de la reconstruction (%1x)").arg(sizes[i])), peak[i]);
@@ -194,43 +208,54 @@ void bench_statements(const data::InstallationPaths& paths) {
     std::printf("  (croissance 16x/1x : reconstruction %.1f, instructions seules %.1f)\n",
                 rebuild[1] > 0 ? rebuild[0] / rebuild[1] : 0.0, plain[1] > 0 ? plain[0] / plain[1] : 0.0);
 
-    // The statements of every client for the year, to a PDF file.
+    // The statements of every client for the year, to a PDF file, beside the invoices of the year
+    // read alone through Qt Sql and the same pages drawn by QPainter alone (from the operations
+    // of the run recorded once): pages that no statement can draw set-based.
     const QString pdf = paths.data + QStringLiteral("bench_releves.pdf");
-    double printed = 0;
     int statements = 0;
-    {
+    const auto print_to = [&](print::Printer& printer) {
         db::Database vente = db::Database::open(paths.data + QStringLiteral("vente.mdb"), db::OpenMode::ReadOnly);
         db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
-        auto printer = print::Printer::makePdf(pdf);
-        printed = elapsed_ms([&] {
-            const auto sel = documents::statements::select_invoices(vente, QStringLiteral("20260101"),
-                                                                    QStringLiteral("20261231"), QStringLiteral("000000"));
-            documents::statements::StatementRun run;
-            run.company = {g.cod_ste, g.nom_ste};
-            run.debText = QStringLiteral("01/01/2026");
-            run.finText = QStringLiteral("31/12/2026");
-            run.main = &sel;
-            run.clients = documents::statements::statement_clients(mondrel);
-            run.paymentLabels = documents::statements::payment_labels(mondrel);
-            statements = documents::statements::print_statements(*printer, run);
-            printer->endDoc();
-        });
-        vente.close();
-        mondrel.close();
-    }
+        const auto sel = documents::statements::select_invoices(vente, QStringLiteral("20260101"), QStringLiteral("20261231"),
+                                                                QStringLiteral("000000"));
+        documents::statements::StatementRun run;
+        run.company = {g.cod_ste, g.nom_ste};
+        run.debText = QStringLiteral("01/01/2026");
+        run.finText = QStringLiteral("31/12/2026");
+        run.main = &sel;
+        run.clients = documents::statements::statement_clients(mondrel);
+        run.paymentLabels = documents::statements::payment_labels(mondrel);
+        statements = documents::statements::print_statements(printer, run);
+        printer.endDoc();
+    };
+    const print::Recording pages = [&] {
+        print::RecordingScope scope;
+        print_to(scope.printer());
+        return scope.recording();
+    }();
     QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_statements_base"));
     base.setDatabaseName(paths.data + QStringLiteral("vente.mdb"));
     base.open();
-    const double read = elapsed_ms([&] {
-        plain_rows(base,
-                   QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and fac_lg = 'ENT' "
-                                  "order by fac_clt, fac_no"),
-                   {QStringLiteral("20260101"), QStringLiteral("20261231")}, -1);
-    });
+    const QString bare = pdf + QStringLiteral(".seul.pdf");
+    ratio_figure("Relevés de tous les clients sur un an en PDF", 2,
+                 in_turn(
+                     3, nullptr,
+                     [&] {
+                         auto printer = print::Printer::makePdf(pdf);
+                         print_to(*printer);
+                     },
+                     [&] {
+                         plain_rows(base,
+                                    QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and "
+                                                   "fac_lg = 'ENT' order by fac_clt, fac_no"),
+                                    {QStringLiteral("20260101"), QStringLiteral("20261231")}, -1);
+                         replay_pages(pages, {}, bare);
+                     }),
+                 "lecture+QPainter");
+    QFile::remove(bare);
     base.close();
     base = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("bench_statements_base"));
-    print_figure("Relevés de tous les clients sur un an en PDF", printed, read, 5000);
     std::printf("  (%d relevés, %lld octets)\n", statements, static_cast<long long>(QFile(pdf).size()));
     if (!qEnvironmentVariableIsSet("KV_BENCH_KEEP")) QFile::remove(pdf);
 }
@@ -265,43 +290,65 @@ void bench_statements_client(const data::InstallationPaths& paths, int size, Siz
     const QString deb = QStringLiteral("20210101"), fin = QStringLiteral("20251231");
     const QString pdf = paths.data + QStringLiteral("bench_releve_client.pdf");
     int invoices = 0;
-    double printed = 0;
-    const long peak = run_peak_mb([&] {
-        printed = best_ms(3, {}, [&] {
-            const db::Database vente = db::Database::open(ventePath, db::OpenMode::ReadOnly);
-            const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+    const auto print_to = [&](print::Printer& printer) {
+        const db::Database vente = db::Database::open(ventePath, db::OpenMode::ReadOnly);
+        const db::Database mondrel = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
+        const auto sel = documents::statements::select_invoices(vente, deb, fin, client);
+        documents::statements::StatementRun run;
+        run.company = {gv().cod_ste, gv().nom_ste};
+        run.debText = QStringLiteral("01/01/2021");
+        run.finText = QStringLiteral("31/12/2025");
+        run.main = &sel;
+        run.clients = documents::statements::statement_clients(mondrel);
+        run.paymentLabels = documents::statements::payment_labels(mondrel);
+        documents::statements::print_statements(printer, run);
+        printer.endDoc();
+        invoices = static_cast<int>(sel.size());
+    };
+    const auto printed = [&] {
+        return best_ms(3, {}, [&] {
             auto printer = print::Printer::makePdf(pdf);
-            const auto sel = documents::statements::select_invoices(vente, deb, fin, client);
-            documents::statements::StatementRun run;
-            run.company = {gv().cod_ste, gv().nom_ste};
-            run.debText = QStringLiteral("01/01/2021");
-            run.finText = QStringLiteral("31/12/2025");
-            run.main = &sel;
-            run.clients = documents::statements::statement_clients(mondrel);
-            run.paymentLabels = documents::statements::payment_labels(mondrel);
-            documents::statements::print_statements(*printer, run);
-            printer->endDoc();
-            invoices = static_cast<int>(sel.size());
+            print_to(*printer);
         });
-    });
+    };
+    double first = 0;
+    const long peak = run_peak_mb([&] { first = printed(); });
+    // The baseline: the client's invoices read alone through Qt Sql and the same pages drawn by
+    // QPainter alone, the best of three.
+    const print::Recording pages = [&] {
+        print::RecordingScope scope;
+        print_to(scope.printer());
+        return scope.recording();
+    }();
+    const QString bare = pdf + QStringLiteral(".seul.pdf");
+    const auto reads = [&] {
+        double read = 1e12;
+        {
+            QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_statements_client"));
+            base.setDatabaseName(ventePath);
+            base.open();
+            for (int i = 0; i < 3; ++i)
+                read = std::min(read, elapsed_ms([&] {
+                    plain_rows(base,
+                               QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and fac_lg = 'ENT' "
+                                              "and fac_clt = ? order by fac_clt, fac_no"),
+                               {deb, fin, client}, -1);
+                    replay_pages(pages, {}, bare);
+                }));
+            base.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench_statements_client"));
+        return read;
+    };
+    figures.recordRatio(QStringLiteral("Relevé d'un client sur cinq ans en PDF"), 2, size, first, reads(), peak,
+                        QStringLiteral("%1 factures du client").arg(invoices),
+                        [&] {
+                            const double again = printed();
+                            return InTurn{again, reads()};
+                        },
+                        1.5);
     QFile::remove(pdf);
-    double read = 1e12;
-    {
-        QSqlDatabase base = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_statements_client"));
-        base.setDatabaseName(ventePath);
-        base.open();
-        for (int i = 0; i < 3; ++i)
-            read = std::min(read, elapsed_ms([&] {
-                plain_rows(base,
-                           QStringLiteral("select * from strface where tri_datf >= ? and tri_datf <= ? and fac_lg = 'ENT' "
-                                          "and fac_clt = ? order by fac_clt, fac_no"),
-                           {deb, fin, client}, -1);
-            }));
-        base.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench_statements_client"));
-    figures.record(QStringLiteral("Relevé d'un client sur cinq ans en PDF"), 1000, size, printed, read, peak,
-                   QStringLiteral("%1 factures du client").arg(invoices), 1.5);
+    QFile::remove(bare);
 }
 
 }  // namespace kv::bench

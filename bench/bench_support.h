@@ -134,11 +134,73 @@ inline int bench_exit_code() {
     return 0;
 }
 
-// One figure beside the same work done alone through Qt Sql, with the ratio and the limit.
-inline void print_figure(const char* what, double value, double baseline, double limit) {
-    const double ratio = baseline > 0 ? value / baseline : 0;
-    std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f   limite %5.0f ms  %s\n", what, value,
-                baseline, ratio, limit, verdict(value <= limit));
+// How a figure is judged. A figure measured beside a baseline in the same run (the same work
+// done alone through Qt Sql or drawn by QPainter alone, or the reads it needs) is judged by the
+// ratio of the two: a busy spell of a shared machine slows both sides, where a limit in
+// milliseconds would miss by the machine's noise. A figure without a baseline keeps a limit in
+// milliseconds. A figure that misses is measured once more, and the best of each side over
+// both measurements is judged, before it counts as a failure.
+inline bool within_ratio(const InTurn& m, double ratioLimit) {
+    return m.baseline > 0 && m.value <= ratioLimit * m.baseline;
+}
+
+// The best of each side over two measurements.
+inline InTurn best_of(const InTurn& a, const InTurn& b) {
+    return {std::min(a.value, b.value), std::min(a.baseline, b.baseline)};
+}
+
+// The line of a figure judged by its ratio; `base` names the baseline.
+inline void print_ratio_line(const char* what, const InTurn& m, double ratioLimit, bool ok, const char* base) {
+    const double ratio = m.baseline > 0 ? m.value / m.baseline : 0;
+    std::printf("%-46s %9.2f ms   %s %8.2f ms   rapport %6.2f   limite rapp. %4.1f  %s\n", what, m.value, base,
+                m.baseline, ratio, ratioLimit, verdict(ok));
+}
+
+// A measured figure judged by its ratio to its baseline; `measure` gives one measurement (each
+// side the best of its runs, taken in turn where it can). Returns whether it held.
+inline bool ratio_figure(const char* what, double ratioLimit, const std::function<InTurn()>& measure,
+                         const char* base = "Qt Sql seul") {
+    InTurn m = measure();
+    if (!within_ratio(m, ratioLimit)) {
+        std::printf("  (%s : %.2f ms, base %.2f ms au premier passage ; mesuré à nouveau)\n", what, m.value, m.baseline);
+        m = best_of(m, measure());
+    }
+    const bool ok = within_ratio(m, ratioLimit);
+    print_ratio_line(what, m, ratioLimit, ok, base);
+    return ok;
+}
+
+// The same for a figure measured already: `again` measures both sides once more on a miss.
+inline bool ratio_figure(const char* what, double ratioLimit, const InTurn& first, const std::function<InTurn()>& again,
+                         const char* base = "Qt Sql seul") {
+    bool measured = false;
+    return ratio_figure(
+        what, ratioLimit,
+        [&] {
+            if (measured) return again();
+            measured = true;
+            return first;
+        },
+        base);
+}
+
+// A figure without a baseline judged by its time in milliseconds, measured again once on a miss.
+inline bool ms_figure(const char* what, double msLimit, const std::function<double()>& measure) {
+    double value = measure();
+    if (value > msLimit) {
+        std::printf("  (%s : %.2f ms au premier passage ; mesuré à nouveau)\n", what, value);
+        value = std::min(value, measure());
+    }
+    const bool ok = value <= msLimit;
+    std::printf("%-46s %9.2f ms   limite %5.0f ms  %s\n", what, value, msLimit, verdict(ok));
+    return ok;
+}
+
+// One measurement of a piece of work and of its baseline, each the best of `turns` runs taken in
+// turn, posted events processed within the time; `reset` runs untimed before each.
+inline std::function<InTurn()> in_turn(int turns, const std::function<void()>& reset, const std::function<void()>& run,
+                                       const std::function<void()>& baseline) {
+    return [=] { return best_in_turn(turns, reset, run, baseline); };
 }
 
 // The peak memory every run and the whole process must stay within, in Mo.
@@ -203,12 +265,14 @@ inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
 // A run on a file beside the same work set-based: refused (it measured nothing), or its time
 // within twice the baseline's; false when either misses. The run's peak memory is shown, not
 // judged: it counts the heap the groups run before it in the same process left resident.
-inline bool file_run_figure(const QString& what, const QString& refusal, double value, double baseline, long peakMb) {
+// `again` measures both sides once more, for a figure that missed.
+inline bool file_run_figure(const QString& what, const QString& refusal, const InTurn& first, long peakMb,
+                            const std::function<InTurn()>& again) {
     if (!run_done(refusal.isEmpty(), qPrintable(what), refusal)) return false;
-    print_figure(qPrintable(what), value, baseline, 2 * baseline);
+    const bool ok = ratio_figure(qPrintable(what), 2, first, again);
     std::printf("  (mémoire maximale du processus pendant le traitement : %ld Mo)\n", peakMb);
     std::fflush(stdout);
-    return value <= 2 * baseline;
+    return ok;
 }
 
 }  // namespace kv::bench

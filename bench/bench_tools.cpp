@@ -24,6 +24,9 @@ namespace kv::bench {
 namespace {
 
 constexpr int kArticles = 5000;
+// Tool 12 beside the same reads and updates through Qt Sql alone (its former limit in
+// milliseconds was ten times them).
+constexpr double kLppRatio = 4;
 
 void tools_company(const QString& folder) {
     const db::Database m = data::create_database(QDir(folder).filePath("mondrel.mdb"), *data::registry().database("mondrel.mdb"));
@@ -135,18 +138,19 @@ void bench_tools(const data::InstallationPaths&) {
 
     // Tool 12: the report pass, the update pass and their lines, as the run does them.
     print::RecordingScope printer;
-    const double lpp = best_ms(
+    
+    QSqlDatabase base = QSqlDatabase::addDatabase("QSQLITE", "bench_tools");
+    base.setDatabaseName(folder + "mondrel.mdb");
+    base.open();
+    
+    ratio_figure("Outil 12 : contrôle et mise à jour LPP", kLppRatio, [&] { return InTurn{best_ms(
         3, [&] { db::Database::open(folder + "mondrel.mdb").execute("update strarticle set art_ttc = 90"); },
         [&] {
             const tools::LppCheck report = tools::check_lpp_prices(folder);
             tools::print_report_lines(report.singleReport + report.multiReport);
             const tools::LppCheck now = tools::check_lpp_prices(folder);
             tools::apply_price_updates(folder, now.updates);
-        });
-    QSqlDatabase base = QSqlDatabase::addDatabase("QSQLITE", "bench_tools");
-    base.setDatabaseName(folder + "mondrel.mdb");
-    base.open();
-    const double lppBase = best_ms(
+        }), best_ms(
         3, [&] { QSqlQuery(base).exec("update strarticle set art_ttc = 90"); },
         [&] {
             // The same statements: the tariffs, the codes rows and the articles read once per
@@ -191,8 +195,7 @@ void bench_tools(const data::InstallationPaths&) {
                     base.commit();
                 }
             }
-        });
-    print_figure("Outil 12 : contrôle et mise à jour LPP", lpp, lppBase, 1000);
+        })}; });
 
     base.close();
     base = QSqlDatabase();
@@ -205,13 +208,13 @@ void bench_tools(const data::InstallationPaths&) {
         at[i] = zone_move_figure(factor);
         const QString what = QStringLiteral("Outil 00 : zone KOD, %1 clients (%2x)").arg(at[i].clients).arg(factor);
         std::printf("  (%d produits dans les bases, %d déplacés)\n", at[i].units, at[i].moved);
-        // The limit, three times the set-based statements alone, holds at sixteen times the units;
-        // the first size is printed beside it.
-        if (factor == 16)
-            print_figure(qPrintable(what), at[i].value, at[i].baseline, 3 * at[i].baseline);
-        else
-            std::printf("%-46s %9.2f ms   Qt Sql seul %8.2f ms   rapport %6.1f\n", qPrintable(what), at[i].value,
-                        at[i].baseline, at[i].baseline > 0 ? at[i].value / at[i].baseline : 0);
+        // Within twice the same statements set-based alone, at both sizes.
+        ratio_figure(qPrintable(what), 2, {at[i].value, at[i].baseline}, [&] {
+            const ZoneMoveFigure again = zone_move_figure(factor);
+            at[i].value = std::min(at[i].value, again.value);
+            at[i].baseline = std::min(at[i].baseline, again.baseline);
+            return InTurn{again.value, again.baseline};
+        });
         print_memory(qPrintable(QStringLiteral("  mémoire du traitement (%1x)").arg(factor)), at[i].peakMb);
         std::fflush(stdout);
     }

@@ -20,6 +20,11 @@
 
 namespace kv::bench {
 
+// The traceability figures beside the same groups read alone through Qt Sql: the summary of a
+// reference, the detail of a lot, the stock of a reference; each its former limit in
+// milliseconds over its baseline at the larger size, rounded down.
+constexpr double kTraceRatios[3] = {20, 60, 10};
+
 namespace {
 
 QSqlDatabase plain_with(const QString& tri, const std::vector<master::trac::ProductBase>& bases) {
@@ -75,28 +80,34 @@ void bench_trace_spread(const data::InstallationPaths& paths, int size, SizedFig
         long peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { summary = master::trac::build_summary(tri, ref, sources); }); });
         int units = 0;
         for (int n : summary.units) units += n;
-        double base = best_ms(3, {}, [&] {
-            plain_groups(plain, all.size(), QStringLiteral("ref_art = ?"), QStringLiteral("lot_art, num_ste"), {ref});
-        });
-        figures.record(QStringLiteral("Traçabilité : récapitulatif d'une référence"), 200, size, value, base, peak,
-                       QStringLiteral("%1 unités, %2 lignes, %3").arg(units).arg(summary.rows).arg(files));
+        // Each figure within its ratio to the same groups read alone, measured again on a miss.
+        int figure = 0;
+        const auto judged = [&](const QString& what, const QString& note, const std::function<void()>& run,
+                                const std::function<void()>& reads) {
+            figures.recordRatio(what, kTraceRatios[figure++], size, value, best_ms(3, {}, reads), peak, note,
+                                [&] { return InTurn{best_ms(3, {}, run), best_ms(3, {}, reads)}; });
+        };
+        judged(QStringLiteral("Traçabilité : récapitulatif d'une référence"),
+               QStringLiteral("%1 unités, %2 lignes, %3").arg(units).arg(summary.rows).arg(files),
+               [&] { summary = master::trac::build_summary(tri, ref, sources); },
+               [&] { plain_groups(plain, all.size(), QStringLiteral("ref_art = ?"), QStringLiteral("lot_art, num_ste"), {ref}); });
         int rows = 0;
         peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { rows = master::trac::build_detail(tri, ref, lot, ste, all); }); });
-        base = best_ms(3, {}, [&] {
-            plain_groups(plain, all.size(), QStringLiteral("ref_art = ? and lot_art = ? and num_ste = ?"),
-                         QStringLiteral("num_dep"), {ref, lot, ste});
-        });
         const int lotUnits = tri.scalar(QStringLiteral("select sum(qte_001 + qte_n + qte_l + qte_o) from tracadetail")).toInt();
-        figures.record(QStringLiteral("Traçabilité : détail d'un lot"), 100, size, value, base, peak,
-                       QStringLiteral("%1 unités, %2 dépôts").arg(lotUnits).arg(rows));
+        judged(QStringLiteral("Traçabilité : détail d'un lot"), QStringLiteral("%1 unités, %2 dépôts").arg(lotUnits).arg(rows),
+               [&] { rows = master::trac::build_detail(tri, ref, lot, ste, all); },
+               [&] {
+                   plain_groups(plain, all.size(), QStringLiteral("ref_art = ? and lot_art = ? and num_ste = ?"),
+                                QStringLiteral("num_dep"), {ref, lot, ste});
+               });
         master::trac::StockResult stock;
         peak = run_peak_mb([&] { value = best_ms(3, {}, [&] { stock = master::trac::build_stock(tri, ref, bases); }); });
-        base = best_ms(3, {}, [&] {
-            plain_groups(plain, bases.size(), QStringLiteral("tes_vte <> 'O' and ref_art = ?"),
-                         QStringLiteral("lot_art, num_ste, tes_vte, num_dep"), {ref});
-        });
-        figures.record(QStringLiteral("Stock d'une référence, toutes zones"), 200, size, value, base, peak,
-                       QStringLiteral("%1 unités").arg(stock.total));
+        judged(QStringLiteral("Stock d'une référence, toutes zones"), QStringLiteral("%1 unités").arg(stock.total),
+               [&] { stock = master::trac::build_stock(tri, ref, bases); },
+               [&] {
+                   plain_groups(plain, bases.size(), QStringLiteral("tes_vte <> 'O' and ref_art = ?"),
+                                QStringLiteral("lot_art, num_ste, tes_vte, num_dep"), {ref});
+               });
         plain.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench_trace"));
@@ -113,23 +124,25 @@ void bench_trace(const data::InstallationPaths& paths) {
                             QStringLiteral("F%1").arg(i / 5000, 5, 10, QLatin1Char('0')), 10.0 + i % 90});
     });
     mondrel.execute(QStringLiteral("update strarticle set art_pv1 = 120, art_fam = 'HAN'"));
-    const double recompute = best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); });
-    const double base4 = best_ms(3, {}, [&] {
+
+    ratio_figure("Catalogue : recalcul des remises (10 000)", 2, [&] { return InTurn{best_ms(3, {}, [&] { master::catedt::recompute_discounts(fouach, mondrel, {}); }), best_ms(3, {}, [&] {
         {
             QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_fouach"));
             d.setDatabaseName(paths.data + QStringLiteral("fouach.mdb"));
             d.open();
             QSqlQuery q(d);
+            // The same reading of the articles and the same three values written, set-based.
+            plain_exec(q, QStringLiteral("attach database ? as m"), {paths.data + QStringLiteral("mondrel.mdb")});
             q.exec(QStringLiteral("begin"));
-            q.exec(QStringLiteral("update strfouach set fouach_taux = round((120 - fouach_pa) / 120 * 100, 2), "
-                                  "fouach_pv = 120, fouach_fam = 'HAN'"));
+            plain_exec(q, QStringLiteral("update strfouach set fouach_taux = round((a.art_pv1 - fouach_pa) / a.art_pv1 * 100, "
+                                         "2), fouach_pv = a.art_pv1, fouach_fam = upper(a.art_fam) from m.strarticle a "
+                                         "where a.art_ref = strfouach.fouach_ref"));
             q.exec(QStringLiteral("commit"));
             q.finish();
             d.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench_fouach"));
-    });
-    print_figure("Catalogue : recalcul des remises (10 000)", recompute, base4, 1000);
+    })}; });
 }
 
 }  // namespace kv::bench

@@ -27,8 +27,6 @@ constexpr int kBenchValLines = 50;
 constexpr int kBenchValPerLine = 10;
 const QString kBenchValDepot = QStringLiteral("777");
 
-
-
 QSqlDatabase bench_val_plain(const QString& name, const QString& path) {
     QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     d.setDatabaseName(path);
@@ -97,7 +95,6 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     in.mondrelPath = mondrelPath;
     in.productPath = mondrelPath;
     kv::documents::IntegrationResult result;
-    const double invoicing = kv::bench::best_ms(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); });
 
     // The same statements through Qt Sql alone, in one transaction over the three files.
     QSqlDatabase plainVente = bench_val_plain(QStringLiteral("bench_val_vente"), ventePath);
@@ -106,7 +103,8 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
         kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS note").arg(bench_val_quoted(livPath)));
         kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS prod").arg(bench_val_quoted(mondrelPath)));
     }
-    const double invoicingBase = kv::bench::best_ms(3, undo, [&] {
+    
+    kv::bench::ratio_figure("Validation : facturation d'un BL (50 l., 500 u.)", 2, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, undo, [&] { result = kv::documents::integrate_note(vente, bonliv, in); }), kv::bench::best_ms(3, undo, [&] {
         plainVente.transaction();
         QSqlQuery q(plainVente);
         kv::bench::plain_exec(q, QStringLiteral("SELECT rowid, fac_cpt FROM note.strface WHERE fac_no = ? ORDER BY fac_lg LIMIT 1"),
@@ -149,8 +147,7 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
                             kBenchValNote, l.lg});
         }
         plainVente.commit();
-    });
-    kv::bench::print_figure("Validation : facturation d'un BL (50 l., 500 u.)", invoicing, invoicingBase, 300);
+    })}; });
     std::printf("  (%d lignes copiées, %d unités vendues)\n", result.linesCopied, result.unitsSold);
 
     // A zone move of a depot's 500 units, and back.
@@ -167,14 +164,15 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
     const kv::data::UnitSelection depot{{QStringLiteral("num_dep"), kBenchValDepot}};
     const auto back = [&] { kv::data::move_units(mondrel, zonePath, mondrelPath, depot); };
     int moved = 0;
-    const double move = kv::bench::best_ms(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; });
+    
     QSqlDatabase plainMain = bench_val_plain(QStringLiteral("bench_val_main"), mondrelPath);
     {
         QSqlQuery a(plainMain);
         kv::bench::plain_exec(a, QStringLiteral("ATTACH DATABASE '%1' AS zone").arg(bench_val_quoted(zonePath)));
     }
     const QString fields = kv::data::moved_unit_fields().join(QStringLiteral(", "));
-    const double moveBase = kv::bench::best_ms(3, back, [&] {
+    
+    kv::bench::ratio_figure("Validation : déplacement de zone (500 u.)", 2, [&] { return kv::bench::InTurn{kv::bench::best_ms(3, back, [&] { moved = kv::data::move_units(mondrel, mondrelPath, zonePath, depot).moved; }), kv::bench::best_ms(3, back, [&] {
         plainMain.transaction();
         QSqlQuery q(plainMain);
         kv::bench::plain_exec(q, QStringLiteral("INSERT INTO zone.strproduit (%1) SELECT %1 FROM main.strproduit WHERE num_dep = ? "
@@ -183,9 +181,8 @@ void bench_validation(const kv::data::InstallationPaths& paths) {
                        {kBenchValDepot});
         kv::bench::plain_exec(q, QStringLiteral("DELETE FROM main.strproduit WHERE num_dep = ?"), {kBenchValDepot});
         plainMain.commit();
-    });
+    })}; });
     back();
-    kv::bench::print_figure("Validation : déplacement de zone (500 u.)", move, moveBase, 300);
     std::printf("  (%d unités déplacées)\n", moved);
 }
 

@@ -733,4 +733,29 @@ UnitCopyResult copy_units(const db::Database& connection, const QString& sourceP
     return db::in_transaction(connection, [&] { return copy_units_in(connection, src, dst, filter, all, fixedValues); });
 }
 
+UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table) {
+    check_schema_name(table);
+    connection.execute(QStringLiteral("create temp table if not exists %1 (dep text, clt text, kind integer)").arg(table));
+    connection.execute(QStringLiteral("create index if not exists temp.%1_dep on %1 (dep)").arg(table));
+    connection.execute(QStringLiteral("delete from temp.%1").arg(table));
+    int kept = 0;
+    for (const DepotUnits& r : rows) {
+        // As client_units_filter: a client's units never stand in a company depot, its depot
+        // trimmed; the other kinds take the depot as given.
+        const bool own = r.kind == DepotUnits::ClientOrNone;
+        if (own && is_company_depot(r.depot)) continue;
+        connection.execute(QStringLiteral("insert into temp.%1 (dep, clt, kind) values (?, ?, ?)").arg(table),
+                           {own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind)});
+        ++kept;
+    }
+    if (kept == 0) return {QStringLiteral("0"), {}};
+    // The unit's own columns on the left: their collation holds, as in the bound form.
+    return {QStringLiteral("num_dep in (select dep from temp.%1) and exists (select 1 from temp.%1 z where num_dep = z.dep "
+                           "and (z.kind = %2 or clt_dep = z.clt or (z.kind = %3 and coalesce(trim(clt_dep), '') = '')))")
+                .arg(table)
+                .arg(static_cast<int>(DepotUnits::WholeDepot))
+                .arg(static_cast<int>(DepotUnits::ClientOrNone)),
+            {}};
+}
+
 }  // namespace kv::data

@@ -15,6 +15,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <vector>
 #include <QVariant>
 
 namespace kv::data {
@@ -90,6 +91,23 @@ UnitFilter client_units_filter(const QString& clientCode, const QStringList& dep
 
 // The units of any of the filters (none for an empty list).
 UnitFilter any_of_filters(const QList<UnitFilter>& filters);
+
+// The units of many clients' depots at once, as a run over a whole zone takes them: each row
+// one depot and what of it is taken. The rows go into a temporary table of the connection
+// (named `table`, emptied first), and the filter looks each unit up there by its depot and
+// client, so that its cost does not grow with the number of clients as a chain of "or" does.
+// The filter holds on that connection only.
+struct DepotUnits {
+    enum Kind {
+        ClientOrNone,  // the units carrying the client's code or none (client_units_filter)
+        ClientOnly,    // the units carrying the client's code, the depot as given
+        WholeDepot,    // every unit of the depot, as given (depots_filter)
+    };
+    QString depot, client;
+    Kind kind = ClientOrNone;
+};
+UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows,
+                              const QString& table = QStringLiteral("kv_depot_units"));
 
 // The same, without the units sold (tes_vte "O"): those a change of the client's depot relabels.
 UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot);

@@ -5,6 +5,7 @@
 #include "platform/ui/numbers.h"
 
 #include <QDate>
+#include <sqlite3.h>
 #include <QDir>
 #include <vector>
 
@@ -35,48 +36,96 @@ db::Recordset select_rows(const db::Database& fouach, const Selection& s) {
     return fouach.openRecordset(QStringLiteral("select * from strfouach%1 order by %2, rowid").arg(f.where, order), f.params);
 }
 
-int recompute_discounts(const db::Database& fouach, const db::Database& mondrel, const Selection& s) {
-    // The articles are read first; the catalogue rows are then rewritten in one transaction, so
-    // that a failure leaves every row as it was.
-    struct Article {
-        QVariant sale, family;
-    };
-    QHash<QString, Article> articles;
-    mondrel.forEachRow(QStringLiteral("select art_ref, art_pv1, art_fam from strarticle"), {},
-                       [&](const QStringList&, const QVariantList& v) {
-                           articles.insert(v.value(0).toString().toUpper(), {v.value(1), v.value(2)});
-                       });
-    return db::in_transaction(fouach, [&] {
-        // The rows read once forward, then each rewritten through one statement: the order of
-        // the rewrites changes nothing.
-        struct Row {
-            qint64 id;
-            QString reference;
-            QVariant purchase;
-        };
-        std::vector<Row> rows;
-        const RowFilter f = row_filter(s);
-        fouach.forEachRow(QStringLiteral("select rowid, fouach_ref, fouach_pa from strfouach") + f.where, f.params,
-                          [&](const QStringList&, const QVariantList& v) {
-                              rows.push_back({v.value(0).toLongLong(), v.value(1).toString(), v.value(2)});
-                          });
-        const db::Statement update =
-            fouach.prepare(QStringLiteral("update strfouach set fouach_taux = ?, fouach_pv = ?, fouach_fam = ? where rowid = ?"));
-        for (const Row& r : rows) {
-            double rate = 0, sale = 0;
-            QString family = QStringLiteral("INC");
-            const auto it = articles.constFind(r.reference.toUpper());
-            if (it != articles.cend()) {
-                // An article without a family is counted with the references of no article.
-                if (!it->family.isNull() && !it->family.toString().isEmpty()) family = it->family.toString();
-                if (!r.purchase.isNull() && !it->sale.isNull() && it->sale.toDouble() != 0) {
-                    sale = it->sale.toDouble();
-                    rate = discount_rate(r.purchase.toDouble(), sale);
-                }
+namespace {
+
+// A value of a statement as the rows of a read give it: a number, a text, or null.
+QVariant value_of(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return {};
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), sqlite3_value_bytes(v)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+    }
+}
+
+void result_text(sqlite3_context* c, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(c, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+}
+
+// An article's key: its reference in capitals (a null one as an empty text). A reference in
+// plain ASCII, as nearly all are, is put in capitals byte by byte, as QString would.
+void sql_key(sqlite3_context* c, int, sqlite3_value** a) {
+    if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+        const auto* text = sqlite3_value_text(a[0]);
+        const int n = sqlite3_value_bytes(a[0]);
+        QByteArray upper(reinterpret_cast<const char*>(text), n);
+        bool ascii = true;
+        for (char& ch : upper) {
+            if (static_cast<unsigned char>(ch) >= 0x80 || ch == 0) {
+                ascii = false;
+                break;
             }
-            update.execute({rate, sale, family.toUpper(), r.id});
+            if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
         }
-        return static_cast<int>(rows.size());
+        if (ascii) {
+            sqlite3_result_text(c, upper.constData(), n, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    result_text(c, value_of(a[0]).toString().toUpper());
+}
+
+// A row's sale price and discount rate come from its article's sale price when the row has a
+// purchase price and the article a sale price other than zero; else both are zero.
+bool priced(sqlite3_value* purchase, sqlite3_value* sale) {
+    return sqlite3_value_type(purchase) != SQLITE_NULL && sqlite3_value_type(sale) != SQLITE_NULL &&
+           value_of(sale).toDouble() != 0;
+}
+void sql_rate(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_double(c, priced(a[0], a[1]) ? discount_rate(value_of(a[0]).toDouble(), value_of(a[1]).toDouble()) : 0.0);
+}
+void sql_sale(sqlite3_context* c, int, sqlite3_value** a) {
+    sqlite3_result_double(c, priced(a[0], a[1]) ? value_of(a[1]).toDouble() : 0.0);
+}
+// The row's family: its article's in capitals, "INC" for an article without one.
+void sql_family(sqlite3_context* c, int, sqlite3_value** a) {
+    const QVariant family = value_of(a[0]);
+    result_text(c, family.isNull() || family.toString().isEmpty() ? QStringLiteral("INC") : family.toString().toUpper());
+}
+
+}  // namespace
+
+int recompute_discounts(const db::Database& fouach, const db::Database& mondrel, const Selection& s) {
+    // One statement over the rows of the selection, each finding its article by its reference in
+    // capitals (the last article of a reference standing for it); the rules of each value are the
+    // functions above. The statement runs in one transaction: a failure leaves every row as it
+    // was. A reference of no article takes no price, no rate and the family "INC".
+    fouach.defineFunction(QStringLiteral("kv_cat_key"), 1, &sql_key);
+    fouach.defineFunction(QStringLiteral("kv_cat_rate"), 2, &sql_rate);
+    fouach.defineFunction(QStringLiteral("kv_cat_sale"), 2, &sql_sale);
+    fouach.defineFunction(QStringLiteral("kv_cat_family"), 1, &sql_family);
+    const db::Attached articles(fouach, mondrel.path(), QStringLiteral("kv_cat_art"));
+    return db::in_transaction(fouach, [&] {
+        fouach.execute(QStringLiteral("create temp table if not exists kv_cat_articles (k text primary key, sale, family)"));
+        fouach.execute(QStringLiteral("delete from temp.kv_cat_articles"));
+        fouach.execute(QStringLiteral("insert or replace into temp.kv_cat_articles (k, sale, family) select "
+                                      "kv_cat_key(art_ref), art_pv1, art_fam from kv_cat_art.strarticle order by rowid"));
+        // Each row of the selection beside its article (none: a null price and family), its
+        // three values worked out once, then written by its rowid.
+        const RowFilter f = row_filter(s);
+        const int rows = fouach.execute(
+            QStringLiteral("update strfouach set fouach_taux = n.rate, fouach_pv = n.sale, fouach_fam = n.fam from (select "
+                           "r.rowid as id, kv_cat_rate(r.fouach_pa, a.sale) as rate, kv_cat_sale(r.fouach_pa, a.sale) as "
+                           "sale, kv_cat_family(a.family) as fam from strfouach r left join temp.kv_cat_articles a on a.k = "
+                           "kv_cat_key(r.fouach_ref)%1) n where strfouach.rowid = n.id")
+                .arg(QString(f.where).replace(QStringLiteral("fouach_fou"), QStringLiteral("r.fouach_fou"))),
+            f.params);
+        fouach.execute(QStringLiteral("delete from temp.kv_cat_articles"));
+        return rows;
     });
 }
 

@@ -186,12 +186,14 @@ void load_work_rows(const db::Database& tri, const std::vector<DeliveryFileRow>&
     db::in_transaction(tri, [&] {
         tri.execute(QStringLiteral("delete from tripro"));
         auto opt = [](const QString& s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+        // Read once for every line of the file.
+        const db::Statement insert = tri.prepare(
+            QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, dat_per, "
+                           "num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values ('20', ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?)"));
         for (const DeliveryFileRow& r : rows) {
             const std::optional<double> price = r.price.isEmpty() ? std::nullopt : ui::parse_number(r.price);
-            tri.execute(QStringLiteral("insert into tripro (pro_ann, imm_art, fou_imm, ref_art, lot_art, pro_lpp, pro_nho, "
-                                       "dat_per, num_ste, num_vte, dat_vte, clt_dep, nom_dep, pro_vte, pro_tar) values "
-                                       "('20', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                        {opt(r.imm), opt(r.supplierImm), opt(r.reference), opt(r.lot), opt(r.lpp), opt(r.homologation),
+            insert.execute({opt(r.imm), opt(r.supplierImm), opt(r.reference), opt(r.lot), opt(r.lpp), opt(r.homologation),
                          opt(r.expiry), opt(r.sterilNumber), opt(r.note), opt(r.noteDate), opt(r.client),
                          opt(r.clientName), price ? QVariant(*price) : import_null_double(), opt(r.tariff)});
         }
@@ -206,10 +208,21 @@ using WorkRow = QVariantMap;
 // The rows of a recordset, each by field name.
 std::vector<QVariantMap> import_rows(db::Recordset rs) {
     std::vector<QVariantMap> rows;
+    // The columns in the map's order, so that each row's map is built from its end: thousands of
+    // rows of some sixty fields each.
     const QStringList names = rs.fieldNames();
+    std::vector<int> order(static_cast<size_t>(names.size()));
+    for (int i = 0; i < names.size(); ++i) order[static_cast<size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
     for (; !rs.eof(); rs.moveNext()) {
         QVariantMap r;
-        for (int i = 0; i < names.size(); ++i) r.insert(names.at(i), rs.value(i));
+        for (const int i : order) {
+            if (!r.isEmpty() && !(r.lastKey() < names.at(i))) {
+                r.insert(names.at(i), rs.value(i));  // a name met twice: the later column, as before
+                continue;
+            }
+            r.insert(r.cend(), names.at(i), rs.value(i));
+        }
         rows.push_back(std::move(r));
     }
     return rows;
@@ -465,6 +478,8 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
             const QString insert = QStringLiteral("insert into main.strproduit (%1) values (%2)")
                                        .arg(columns.join(QStringLiteral(", ")),
                                             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            // Read once for every unit of the file.
+            const db::Statement insertUnit = mondrel.prepare(insert);
             qint64 number = first->toLongLong();
             ui::Progress progress(QStringLiteral("Intégration du fichier de livraison"), static_cast<int>(an.rows.size()));
             for (size_t i = 0; i < an.rows.size(); ++i) {
@@ -541,7 +556,7 @@ FileIntegration integrate_work_rows(const db::Database& mondrel, const db::Datab
                 if (companyFields)
                     v << r.value(QStringLiteral("ind_ste")) << r.value(QStringLiteral("fam_dep"))
                       << r.value(QStringLiteral("num_conf"));
-                mondrel.execute(insert, v);
+                insertUnit.execute(v);
                 out.numbers << imm;
                 ++out.created;
 

@@ -135,12 +135,18 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         }
     // The destination is named even when nothing reaches it.
     count_move(result, QString(), fileOf.value(destination), 0);
+    // The archive is read only, to refuse a unit it also holds: attached once, it is looked up
+    // by one statement per source rather than opened again for each.
+    const QString archive = data::archive_database_path(dataFolder);
+    if (QFileInfo(archive).isFile() &&
+        db::Database::open(archive, db::OpenMode::ReadOnly).hasTable(QStringLiteral("strproduit")))
+        files.add(archive);
 
     // The units of the zone's clients: each client's own units of its depot (those that carry
     // its code or no client's code), never another client's; the clients of the main depots are
     // named (their units stay with the main database). Toward the main database the units of
     // the main depots come back too.
-    QList<data::UnitFilter> clients;
+    QList<data::DepotUnits> clients;
     QStringList mainDepots, ownDepotClients;
     {
         db::Recordset r = m.openRecordset(
@@ -156,14 +162,16 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
                 }
                 continue;
             }
-            clients << data::client_units_filter(r.text("clt_cod"), depot);
+            clients << data::DepotUnits{depot, r.text("clt_cod"), data::DepotUnits::ClientOrNone};
             ownDepotClients << r.text("clt_cod");
         }
     }
-    // And the units they left in a depot of nobody by an earlier depot change.
-    if (!ownDepotClients.isEmpty()) clients << data::ClientDepots(m).leftUnits(ownDepotClients);
-    if (!mainDepots.isEmpty()) clients << data::depots_filter(mainDepots);
-    const data::UnitFilter ofZone = data::any_of_filters(clients);
+    for (const QString& d : mainDepots) clients << data::DepotUnits{d, QString(), data::DepotUnits::WholeDepot};
+    // Looked up by depot and client in a table of the connection, whatever the zone's size; with
+    // them the units the zone's clients left in a depot of nobody by an earlier depot change.
+    QList<data::UnitFilter> ofClients{data::depot_units_filter(m, clients)};
+    if (!ownDepotClients.isEmpty()) ofClients << data::ClientDepots(m).leftUnits(ownDepotClients);
+    const data::UnitFilter ofZone = data::any_of_filters(ofClients);
 
     // One count per source file, and one for the return of depot 001.
     ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
