@@ -121,6 +121,8 @@ void QV_expedition::build() {
     Mskdat_charg->setObjectName(QStringLiteral("Mskdat_charg"));
     Mskdat_exp = new ui::DateEdit(Frame00);
     Mskdat_exp->setObjectName(QStringLiteral("Mskdat_exp"));
+    // Search criteria: nothing else checks them, so a day the calendar lacks is said on leaving.
+    for (ui::DateEdit* d : {Mskdat_charg, Mskdat_exp}) d->refuseImpossibleDateWhenLeft();
     const std::pair<const char*, QWidget*> labelled[] = {{"Code client", selcode},
                                                          {"Nom client (%)", selnom},
                                                          {"date  de prise en charge", Mskdat_charg},

@@ -1,5 +1,6 @@
 #include "integration/migration_copies.h"
 
+#include "data/installation.h"
 #include "data/settings.h"
 #include "shell/connexion_rules.h"
 
@@ -78,7 +79,7 @@ QString run_refusal(const db::Database& mondrel, const MigrationContext& context
     if (context.companyName.isEmpty() || recorded != context.companyName)
         return QStringLiteral("La base mondrel.mdb du dossier %1 est celle de la société « %2 », non de la société "
                               "ouverte « %3 ». Rien n'a été modifié.")
-            .arg(QDir::toNativeSeparators(context.dataFolder), recorded, context.companyName);
+            .arg(data::shown_path(context.programFolder, context.dataFolder), recorded, context.companyName);
     return {};
 }
 

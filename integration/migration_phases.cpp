@@ -68,7 +68,7 @@ QString zone_path(const MigrationRequest& r, const QString& zone) {
         throw db::DbError(db::err::FileNotFound,
                           QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas dans la "
                                          "liste des zones).")
-                              .arg(zone, native(r.context.dataFolder)));
+                              .arg(zone, data::shown_path(r.context.programFolder, r.context.dataFolder)));
     return path;
 }
 

@@ -1,6 +1,7 @@
 #include "integration/zone_product_move.h"
 
 #include "data/client_units.h"
+#include "data/installation.h"
 #include "data/unit_moves.h"
 #include "data/zone_files.h"
 #include "platform/ui/messages.h"
@@ -25,7 +26,8 @@ QString confirmation(const MigrationContext& context, const QStringList& zones) 
     return QStringLiteral("Transfert des produits par zone commerciale : les produits des dépôts des clients des zones "
                           "%1 quittent mondrel.mdb pour %2, dans le dossier %3.\nLes dépôts 001, 002, 000 et les "
                           "dépôts vides restent dans mondrel.mdb.\n\nContinuer ?")
-        .arg(zones.join(QStringLiteral(", ")), files.join(QStringLiteral(", ")), QDir::toNativeSeparators(context.dataFolder));
+        .arg(zones.join(QStringLiteral(", ")), files.join(QStringLiteral(", ")),
+             data::shown_path(context.programFolder, context.dataFolder));
 }
 
 struct ZoneClient {
@@ -106,7 +108,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                     result.error = QStringLiteral("La base produit_%1.mdb est absente du dossier %2 (ou la zone %1 n'est pas "
                                                   "dans la liste des zones) : le transfert s'arrête à la zone %1, les "
                                                   "zones précédentes sont transférées.")
-                                       .arg(zone, QDir::toNativeSeparators(request.context.dataFolder));
+                                       .arg(zone, data::shown_path(request.context.programFolder, request.context.dataFolder));
                     break;
                 }
                 ZoneMove move{zone, path, {}, 0};

@@ -66,6 +66,20 @@ QString DateEdit::named(const QString& message) const {
     return name.isEmpty() ? message : QStringLiteral("%1 (%2)").arg(message, name);
 }
 
+void DateEdit::refuseImpossibleDateWhenLeft() {
+    if (refusesImpossible_) return;
+    refusesImpossible_ = true;
+    on_lost_focus(this, [this] { refuseImpossibleDate(); });
+}
+
+void DateEdit::refuseImpossibleDate() {
+    if (formatted_ || isEmpty() || isValidDate()) return;
+    const QString typed = text();
+    if (typed.contains(QLatin1Char('_'))) return;  // partly typed: not a date the calendar refuses
+    inform(named(QStringLiteral("Date invalide")) + QStringLiteral(" : le %1 n'existe pas.").arg(typed));
+    setFocus(Qt::OtherFocusReason);
+}
+
 QString DateEdit::text() const { return formatted_ ? typed_ : displayText(); }
 
 void DateEdit::setText(const QString& text) {

@@ -38,6 +38,12 @@ public:
     // layout); empty when none.
     QString caption() const;
 
+    // For a box whose window has no date check of its own (a search criterion, for instance):
+    // left with every digit typed and no such day in the calendar (31/02/2026, 00/13/2026), the
+    // box says so, naming itself, and takes the focus back with the date as typed. Windows that
+    // check their dates themselves, with their own messages in their own order, leave it off.
+    void refuseImpossibleDateWhenLeft();
+
 protected:
     // An empty box is entered at its first position, however the focus came (Tab, a click
     // beyond the mask, the window's first focus): what is typed fills the mask from its start.
@@ -54,11 +60,13 @@ private:
     void showFormatted();
     void showTyped();
     QString named(const QString& message) const;  // "message" for the box, its caption given
+    void refuseImpossibleDate();
 
     QString displayFormat_;
     QString typed_;           // the typed form while the formatted date is shown
     bool formatted_ = false;  // the formatted date is shown (no mask then)
     bool formatHooked_ = false;
+    bool refusesImpossible_ = false;
     bool separatorTyped_ = false;  // a separator was typed since the box was last empty
     int digitsTyped_ = -1;         // digits typed since the date began; -1 when not known
 };

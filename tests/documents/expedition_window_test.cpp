@@ -3,6 +3,7 @@
 #include "platform/ui/dateedit.h"
 #include "tests/documents/expedition_fixture.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,6 +121,39 @@ TEST_F(ExpeditionWindow, CriteriaNarrowTheList) {
     type_into(window, QStringLiteral("Mskdat_exp"), QStringLiteral("09032026"));
     EXPECT_EQ(numbers("DBGrid1"), QStringList({"000106"}));
     EXPECT_TRUE(m.texts().isEmpty());
+}
+
+// A day the calendar lacks, typed in a date criterion and left with Tab, is refused with the
+// box named; the focus stays in the box with the date as typed. A real day narrows the list.
+TEST_F(ExpeditionWindow, AnImpossibleDateCriterionIsRefusedWhenItsBoxIsLeft) {
+    ScriptedMessages m;
+    open();
+    choose("Option1_4");
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* refusal;  // empty: taken
+    } cases[] = {
+        {"Mskdat_charg", "31022026", "Date invalide (date  de prise en charge) : le 31/02/2026 n'existe pas."},
+        {"Mskdat_charg", "00132026", "Date invalide (date  de prise en charge) : le 00/13/2026 n'existe pas."},
+        {"Mskdat_charg", "03032026", ""},
+        {"Mskdat_exp", "29022026", "Date invalide (date  d'expédition) : le 29/02/2026 n'existe pas."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m.clear();
+        auto* box = find<kv::ui::DateEdit>(window, QString::fromLatin1(c.box));
+        kv::test::type_and_tab(window, box->objectName(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text().remove(QLatin1Char('/')), QString::fromLatin1(c.typed));
+        if (*c.refusal) {
+            EXPECT_EQ(m.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        } else {
+            EXPECT_TRUE(m.texts().isEmpty()) << m.texts().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), box);
+            EXPECT_EQ(numbers("DBGrid1"), QStringList({"000103"}));
+        }
+    }
 }
 
 TEST_F(ExpeditionWindow, TakingADeliveryNoteInChargeDatesItAndHandsItToTheEdition) {

@@ -243,7 +243,7 @@ TEST_F(Migration, AMissingZoneDatabaseStopsThePhaseBeforeAnything) {
     EXPECT_EQ(shown.front(), QStringLiteral("La phase 3 de la migration n'a pas été faite : La base produit_KOD.mdb est "
                                             "absente du dossier %1 (ou la zone KOD n'est pas dans la liste des zones).\n"
                                             "Rien n'a été modifié.")
-                                 .arg(QDir::toNativeSeparators(data())));
+                                 .arg(QDir::toNativeSeparators(QStringLiteral("donnees/"))));
     EXPECT_EQ(shown.back(), "fin");
     EXPECT_EQ(snapshot(), before);
 }

@@ -6,6 +6,7 @@
 #include "integration/zone_product_move.h"
 #include "tests/integration/migration_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -187,6 +188,31 @@ TEST_F(ZoneMove, RefusedWithoutTheRightForAnotherCompanyOrWithoutConfirmation) {
     EXPECT_FALSE(r.ran);
     EXPECT_EQ(messages_->texts().size(), 1);
     EXPECT_EQ(all_units(data()), before);
+}
+
+// The question, the stop at a missing zone database and the refusal of another company's
+// data name the data folder from the installation, never by the workstation's full path.
+TEST_F(ZoneMove, ItsMessagesNameTheDataFolderWithoutTheMachinePath) {
+    const QString folder = QDir::toNativeSeparators(QStringLiteral("donnees/"));
+    const QString program = QDir::toNativeSeparators(QDir::cleanPath(inst_->program()));
+    run(ui::Answer::No);
+    ASSERT_EQ(messages_->texts().size(), 1);
+    const QString question = messages_->last();
+    ASSERT_TRUE(QFile::remove(zonePath(QStringLiteral("LAZ"))));
+    run();
+    const QString missing = messages_->last();
+    gv().nom_ste = QStringLiteral("KESTRAN SAM");
+    run();
+    const QString other = messages_->last();
+    const std::pair<QString, QString> cases[] = {
+        {question, QStringLiteral(".mdb, dans le dossier %1.\n").arg(folder)},
+        {missing, QStringLiteral("La base produit_LAZ.mdb est absente du dossier %1 (ou la zone LAZ").arg(folder)},
+        {other, QStringLiteral("La base mondrel.mdb du dossier %1 est celle de la société « TAMBRIX »").arg(folder)},
+    };
+    for (const auto& [text, part] : cases) {
+        EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_FALSE(text.contains(program)) << text.toStdString();
+    }
 }
 
 // Through the integration window: the counts of every zone are told first, then the units

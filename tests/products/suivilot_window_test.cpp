@@ -1,9 +1,11 @@
 // The lot follow-up window driven as the operator uses it: a lot moved in part, then whole,
 // then given a derogation number; the refusals; the right; the list and the composition.
 #include "platform/ui/datagrid.h"
+#include "platform/ui/dateedit.h"
 #include "products/QV_suivilot.h"
 #include "tests/products/suivilot_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -139,6 +141,35 @@ TEST_F(SuivilotWindow, LotThroughPartialAndWholeStatusChangeAndDerogation) {
     EXPECT_TRUE(db.scalar(QStringLiteral("select suivi_derog from strsuivilot where suivi_chrono = '01' and "
                                          "suivi_num = '03'")).isNull());  // earlier steps keep theirs
     EXPECT_EQ(list()->rowCountShown(), 1);
+}
+
+// The date criterion: a day the calendar lacks, left with Tab, is refused with the box named,
+// the focus kept in it with the date as typed; a real day is taken.
+TEST_F(SuivilotWindow, AnImpossibleDateCriterionIsRefusedWhenItsBoxIsLeft) {
+    ScriptedMessages m;
+    open();
+    auto* box = find<kv::ui::DateEdit>(window, QStringLiteral("msksel"));
+    const struct {
+        const char* typed;
+        const char* refusal;  // empty: taken
+    } cases[] = {
+        {"31022026", "Date invalide (date) : le 31/02/2026 n'existe pas."},
+        {"15002026", "Date invalide (date) : le 15/00/2026 n'existe pas."},
+        {"15032026", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        m.clear();
+        kv::test::type_and_tab(window, QStringLiteral("msksel"), QString::fromLatin1(c.typed));
+        EXPECT_EQ(box->text().remove(QLatin1Char('/')), QString::fromLatin1(c.typed));
+        if (*c.refusal) {
+            EXPECT_EQ(m.texts(), QStringList{QString::fromUtf8(c.refusal)});
+            EXPECT_EQ(QApplication::focusWidget(), box);
+        } else {
+            EXPECT_TRUE(m.texts().isEmpty()) << m.texts().join('|').toStdString();
+            EXPECT_NE(QApplication::focusWidget(), box);
+        }
+    }
 }
 
 TEST_F(SuivilotWindow, RefusedEntriesWriteNothingAndKeepTheFrame) {

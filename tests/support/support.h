@@ -100,6 +100,8 @@ T* find(QWidget* root, const QString& name);
 // window shown and active), the content is selected and replaced by key presses, then the
 // focus leaves the box, which runs its lost-focus rule.
 void type_into(QWidget* root, const QString& name, const QString& text);
+// The operator enters a box, types over all it holds, and leaves it with Tab.
+void type_and_tab(QWidget* root, const QString& name, const QString& text);
 // The operator enters a box and leaves it without typing.
 void enter_and_leave(QWidget* root, const QString& name);
 // Real focus moves: into a control (its window made active), and out of it (to no control).

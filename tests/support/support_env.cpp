@@ -118,6 +118,16 @@ void leave_focus(QWidget* w) {
     if (focused && (focused == w || w->isAncestorOf(focused))) focused->clearFocus();
 }
 
+void type_and_tab(QWidget* root, const QString& name, const QString& text) {
+    auto* e = root->findChild<QLineEdit*>(name);
+    ASSERT_NE(e, nullptr) << "box not found: " << name.toStdString();
+    focus_on(e);
+    ASSERT_TRUE(focused(e)) << "the focus cannot reach " << name.toStdString();
+    e->selectAll();
+    type_keys(e, text);
+    send_key(e, Qt::Key_Tab, QString());
+}
+
 void type_into(QWidget* root, const QString& name, const QString& text) {
     QWidget* w = root->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << "control not found: " << name.toStdString();

@@ -23,6 +23,15 @@ const QString kZotAbsent = QStringLiteral("\nBase absente : produit_ZOT.mdb (zon
 
 class ZoneTools : public ToolsFixture {
 protected:
+    // The tools name their files from the data folder, never by the workstation's path.
+    void TearDown() override {
+        if (messages) expectNoMachinePath(messages->texts());
+        ToolsFixture::TearDown();
+    }
+    void expectNoMachinePath(const QStringList& texts) const {
+        const QString program = QDir::toNativeSeparators(QDir::cleanPath(inst->program()));
+        for (const QString& t : texts) EXPECT_FALSE(t.contains(program)) << t.toStdString();
+    }
     // One unit of the main database moved into a zone file, as an earlier run or another
     // workstation left it there.
     void moveOne(const QString& number, const QString& zone) {
@@ -100,6 +109,7 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
     EXPECT_TRUE(closed());
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->texts().at(0).contains("produit_KOD.mdb"));
+    expectNoMachinePath(messages->texts());
     // One end message: what moved in and out of each file, then the client passed over.
     EXPECT_EQ(messages->texts().at(1), "Ok Termine - il y a eu 6 de produits déplacés" + kZotAbsent +
                                            "\n\nLignes écrites :\n"

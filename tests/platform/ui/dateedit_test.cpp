@@ -144,6 +144,53 @@ TEST(DateEdit, ADateTypedYearFirstOverAnotherIsRefusedWithTheBoxNamed) {
     }
 }
 
+// A box whose window has no date check of its own refuses, when left, a date with every digit
+// typed that the calendar does not hold: said with the box named, the focus back on it, the
+// date as typed. A partly typed date and a real one pass, and a box left to its window's own
+// checks (the default) says nothing.
+TEST(DateEdit, AnImpossibleDateIsRefusedWhenItsBoxIsLeftWhereAsked) {
+    kv::test::ScriptedMessages msgs;
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* label = new QLabel(QStringLiteral("&Echéance"), &window);
+    auto* asked = new DateEdit(&window);
+    label->setBuddy(asked);
+    asked->refuseImpossibleDateWhenLeft();
+    auto* own = new DateEdit(&window);
+    own->setAccessibleName(QStringLiteral("Date de début"));
+    auto* next = new QLineEdit(&window);
+    layout->addWidget(asked);
+    layout->addWidget(label);
+    layout->addWidget(own);
+    layout->addWidget(next);
+    window.show();
+    const struct {
+        const char* digits;
+        bool refused;
+    } cases[] = {{"31022026", true}, {"00132026", true}, {"99999999", true}, {"29022024", false}, {"3102", false}};
+    for (DateEdit* e : {asked, own}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.digits) + (e == asked ? " asked" : " own"));
+            msgs.clear();
+            kv::test::focus_on(e);
+            e->setText(QString());
+            e->setCursorPosition(0);
+            type_keys(e, QString::fromLatin1(c.digits));
+            const QString typed = e->text();
+            kv::test::focus_on(next);
+            QApplication::processEvents();
+            if (c.refused && e == asked) {
+                EXPECT_EQ(msgs.texts(), QStringList{QStringLiteral("Date invalide (Echéance) : le %1 n'existe pas.").arg(typed)});
+                EXPECT_TRUE(e->hasFocus());
+            } else {
+                EXPECT_EQ(msgs.texts(), QStringList());
+                EXPECT_TRUE(next->hasFocus());
+            }
+            EXPECT_EQ(e->text(), typed);
+        }
+    }
+}
+
 // Entering an empty box, however the focus comes, puts the cursor at its first position: the
 // digits typed next fill the date instead of falling off the end of the mask. A box holding a
 // date keeps where the click put the cursor.
