@@ -22,6 +22,9 @@ public:
     // The client's units: those of its own depots (before and after a change) and those it
     // left in a depot of nobody. A client whose depots are all company depots has none.
     UnitFilter unitsOf(const QString& clientCode, const QStringList& depots) const;
+    // The company depots and every client's own depot: those a unit left by a client is not in
+    // (the held depots of depot_units_filter's LeftByClient rows).
+    const QStringList& held() const { return held_; }
 
 private:
     QStringList held_;  // the company depots and every client's own depot

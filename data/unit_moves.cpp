@@ -733,29 +733,88 @@ UnitCopyResult copy_units(const db::Database& connection, const QString& sourceP
     return db::in_transaction(connection, [&] { return copy_units_in(connection, src, dst, filter, all, fixedValues); });
 }
 
-UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table) {
+namespace {
+
+// "the unit (its columns prefixed by `s`) stands in the depot of row z and is one it takes".
+QString own_depot_match(const QString& s) {
+    return QStringLiteral("%1num_dep = z.dep and z.kind <> %2 and (z.kind = %3 or %1clt_dep = z.clt or (z.kind = %4 and "
+                          "coalesce(trim(%1clt_dep), '') = ''))")
+        .arg(s)
+        .arg(static_cast<int>(DepotUnits::LeftByClient))
+        .arg(static_cast<int>(DepotUnits::WholeDepot))
+        .arg(static_cast<int>(DepotUnits::ClientOrNone));
+}
+
+// "the unit stands in a depot of nobody" (not empty, none of the held depots of the table).
+QString in_depot_of_nobody(const QString& s, const QString& table) {
+    return QStringLiteral("coalesce(trim(%1num_dep), '') <> '' and trim(%1num_dep) not in (select dep from temp.%2_held)")
+        .arg(s, table);
+}
+
+}  // namespace
+
+UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table,
+                              const QStringList& held) {
     check_schema_name(table);
-    connection.execute(QStringLiteral("create temp table if not exists %1 (dep text, clt text, kind integer)").arg(table));
+    connection.execute(QStringLiteral("create temp table if not exists %1 (dep text, clt text, kind integer, pos integer)").arg(table));
     connection.execute(QStringLiteral("create index if not exists temp.%1_dep on %1 (dep)").arg(table));
+    connection.execute(QStringLiteral("create temp table if not exists %1_held (dep text)").arg(table));
     connection.execute(QStringLiteral("delete from temp.%1").arg(table));
+    connection.execute(QStringLiteral("delete from temp.%1_held").arg(table));
     int kept = 0;
-    for (const DepotUnits& r : rows) {
+    bool left = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const DepotUnits& r = rows[i];
         // As client_units_filter: a client's units never stand in a company depot, its depot
         // trimmed; the other kinds take the depot as given.
         const bool own = r.kind == DepotUnits::ClientOrNone;
         if (own && is_company_depot(r.depot)) continue;
-        connection.execute(QStringLiteral("insert into temp.%1 (dep, clt, kind) values (?, ?, ?)").arg(table),
-                           {own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind)});
+        const bool leftRow = r.kind == DepotUnits::LeftByClient;
+        left = left || leftRow;
+        connection.execute(QStringLiteral("insert into temp.%1 (dep, clt, kind, pos) values (?, ?, ?, ?)").arg(table),
+                           {leftRow ? QString() : own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind),
+                            static_cast<int>(i)});
         ++kept;
     }
     if (kept == 0) return {QStringLiteral("0"), {}};
+    for (const QString& d : held)
+        connection.execute(QStringLiteral("insert into temp.%1_held (dep) values (?)").arg(table), {d});
     // The unit's own columns on the left: their collation holds, as in the bound form.
-    return {QStringLiteral("num_dep in (select dep from temp.%1) and exists (select 1 from temp.%1 z where num_dep = z.dep "
-                           "and (z.kind = %2 or clt_dep = z.clt or (z.kind = %3 and coalesce(trim(clt_dep), '') = '')))")
-                .arg(table)
-                .arg(static_cast<int>(DepotUnits::WholeDepot))
-                .arg(static_cast<int>(DepotUnits::ClientOrNone)),
-            {}};
+    QString condition = QStringLiteral("(num_dep in (select dep from temp.%1 where kind <> %2) and exists (select 1 from "
+                                       "temp.%1 z where %3))")
+                            .arg(table)
+                            .arg(static_cast<int>(DepotUnits::LeftByClient))
+                            .arg(own_depot_match(QString()));
+    if (left)
+        condition += QStringLiteral(" or (clt_dep in (select clt from temp.%1 where kind = %2) and %3)")
+                         .arg(table)
+                         .arg(static_cast<int>(DepotUnits::LeftByClient))
+                         .arg(in_depot_of_nobody(QString(), table));
+    return {condition, {}};
+}
+
+std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& src, const QString& dst,
+                                          const QList<DepotUnits>& rows, const QStringList& fields, const QStringList& held) {
+    std::vector<int> counts(static_cast<size_t>(rows.size()), 0);
+    const QString table = QStringLiteral("kv_depot_plan");
+    const UnitFilter filter = depot_units_filter(connection, rows, table, held);
+    if (filter.condition == QLatin1String("0")) return counts;
+    plan_unit_set_move_in(connection, src, dst, filter, fields);
+    // The plan left its refusals in temp.kv_unit_refused: the units not refused, counted by the
+    // rows that select them (by their depot, or by their client in a depot of nobody).
+    db::Recordset rs = connection.openRecordset(
+        QStringLiteral("select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on %3 where %4 group by z.pos "
+                       "union all select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on z.kind = %5 and "
+                       "s.clt_dep = z.clt where %6 and %4 group by z.pos")
+            .arg(src, table, own_depot_match(QStringLiteral("s.")), not_refused())
+            .arg(static_cast<int>(DepotUnits::LeftByClient))
+            .arg(in_depot_of_nobody(QStringLiteral("s."), table)),
+        {});
+    for (; !rs.eof(); rs.moveNext()) {
+        const int at = rs.value(QStringLiteral("n")).toInt();
+        if (at >= 0 && at < rows.size()) counts[static_cast<size_t>(at)] += rs.value(QStringLiteral("c")).toInt();
+    }
+    return counts;
 }
 
 }  // namespace kv::data

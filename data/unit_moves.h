@@ -102,12 +102,14 @@ struct DepotUnits {
         ClientOrNone,  // the units carrying the client's code or none (client_units_filter)
         ClientOnly,    // the units carrying the client's code, the depot as given
         WholeDepot,    // every unit of the depot, as given (depots_filter)
+        LeftByClient,  // the units carrying the client's code in a depot of nobody: not empty
+                       // and none of the held depots given (the depot of the row is not used)
     };
     QString depot, client;
     Kind kind = ClientOrNone;
 };
 UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows,
-                              const QString& table = QStringLiteral("kv_depot_units"));
+                              const QString& table = QStringLiteral("kv_depot_units"), const QStringList& held = {});
 
 // The same, without the units sold (tes_vte "O"): those a change of the client's depot relabels.
 UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot);
@@ -187,6 +189,13 @@ struct UnitMovePlan {
 };
 UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString& sourceSchema,
                                    const QString& destinationSchema, const UnitFilter& filter, const QStringList& fields);
+
+// The same count for each row of depot_units_filter at once (the rows in their order, a row's
+// units being those it selects): one plan over all of them, a unit's refusal being its own
+// whatever row selects it, the units not refused counted by each row that selects them.
+std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& sourceSchema,
+                                          const QString& destinationSchema, const QList<DepotUnits>& rows,
+                                          const QStringList& fields, const QStringList& held = {});
 
 // The same copy between two product database files, in a transaction of its own: the files
 // other than the connection's own are attached for the copy. The fixed values may name fields

@@ -90,7 +90,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         // depot's units without a client's code go with the first client of the depot.
         struct ZoneMove {
             QString zone, path;
-            QList<data::UnitFilter> clients;
+            QList<data::DepotUnits> clients;  // the rows of the clients that have units to move
             int units = 0;
         };
         std::vector<ZoneMove> planned;
@@ -115,6 +115,10 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // The count told is what will leave mondrel.mdb: a unit another file holds, or
                 // whose copy in the zone is in another state, stays and is not counted.
                 db::Attached attached(mondrel, path, kZoneSchema);
+                // The zone's clients in their order, each by two rows: what of its depot it
+                // takes, and the units it left in a depot of nobody by an earlier depot change;
+                // then one plan over all of them, counted by client.
+                QList<data::DepotUnits> rows;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
                     if (data::is_company_depot(c.depot)) {
                         // Told only for units of its own: those of the company depot that name it.
@@ -126,18 +130,19 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
                         continue;
                     }
-                    // Each with the units it left in a depot of nobody by an earlier depot change.
-                    const data::UnitFilter filter =
-                        claimedDepots.contains(c.depot)
-                            ? data::any_of_filters({{QStringLiteral("num_dep = ? and clt_dep = ?"), {c.depot, c.code}},
-                                                    clientDepots.leftUnits({c.code})})
-                            : clientDepots.unitsOf(c.code, {c.depot});
+                    rows << data::DepotUnits{c.depot, c.code,
+                                             claimedDepots.contains(c.depot) ? data::DepotUnits::ClientOnly
+                                                                             : data::DepotUnits::ClientOrNone}
+                         << data::DepotUnits{QString(), c.code, data::DepotUnits::LeftByClient};
                     claimedDepots.insert(c.depot);
-                    const int count =
-                        data::plan_unit_set_move_in(mondrel, QStringLiteral("main"), kZoneSchema, filter, zone_move_fields())
-                            .moving;
+                }
+                const std::vector<int> counts = data::plan_depot_units_move_in(
+                    mondrel, QStringLiteral("main"), kZoneSchema, rows, zone_move_fields(), clientDepots.held());
+                // A client's two rows select different units: a unit of its own depot stands in a held depot.
+                for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
+                    const int count = counts[static_cast<size_t>(i)] + counts[static_cast<size_t>(i + 1)];
                     if (count <= 0) continue;
-                    move.clients << filter;
+                    move.clients << rows[i] << rows[i + 1];
                     move.units += count;
                     ui::default_pointer();
                     ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
@@ -158,8 +163,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
             for (const ZoneMove& move : planned) {
                 zone = move.zone;
                 if (!move.clients.isEmpty()) {
-                    const data::UnitFilter filter = data::any_of_filters(move.clients);
                     db::Attached attached(mondrel, move.path, kZoneSchema);
+                    const data::UnitFilter filter =
+                        data::depot_units_filter(mondrel, move.clients, QStringLiteral("kv_depot_units"), clientDepots.held());
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
                     int entered = 0;

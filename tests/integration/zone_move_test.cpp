@@ -136,6 +136,37 @@ TEST_F(ZoneMove, TheUnitsAClientLeftInAFormerDepotGoWithIt) {
     for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
+// Two clients of one zone sharing a depot, each with units left in a depot of nobody: each
+// count told is its own (the later client of the depot with the units carrying its code), in
+// the clients' order, and every one of them goes; one naming a client in another client's
+// depot stays.
+TEST_F(ZoneMove, EachClientOfAZoneIsToldItsOwnUnitsWithThoseItLeft) {
+    const QStringList leftBy10 = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 1);
+    const QStringList leftBy11 = enter(QStringLiteral("ART-T2"), QStringLiteral("991"), 2);
+    const QStringList elsewhere = enter(QStringLiteral("ART-T1"), QStringLiteral("103"), 1);
+    ASSERT_EQ(leftBy10.size() + leftBy11.size() + elsewhere.size(), 4);
+    for (const QString& n : leftBy10)
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000010', tes_vte = 'O' where imm_art = ?"), {n});
+    for (const QString& n : leftBy11 + elsewhere)
+        mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000011', tes_vte = 'O' where imm_art = ?"), {n});
+    const QString of11 = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
+    mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000011' where imm_art = ?"), {of11});
+    const UnitMap before = all_units(data(), kNoTva);
+    const auto r = run();
+    EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.moved, 43);
+    ASSERT_GE(shown().size(), 3);
+    EXPECT_EQ(shown().mid(0, 3), (QStringList{QStringLiteral("TIR : 10 produits à transférer"),
+                                             QStringLiteral("TIR : 3 produits à transférer"),
+                                             QStringLiteral("PEV : 10 produits à transférer")}));
+    const UnitMap after = all_units(data(), kNoTva);
+    EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
+    ASSERT_EQ(after.keys(), before.keys());
+    for (const QString& n : leftBy10 + leftBy11 + QStringList{of11}) EXPECT_EQ(after[n].front().database, "TIR") << n.toStdString();
+    for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
+    EXPECT_EQ(perDatabase(after).value("TIR"), 13);
+}
+
 TEST_F(ZoneMove, AUnitTheZoneAlreadyHoldsIsNotWrittenTwice) {
     // A copy left in TIR by an earlier run that was stopped between its add and its delete.
     const QString number = mondrel().scalar(QStringLiteral("select min(imm_art) from strproduit where num_dep = '101'")).toString();
