@@ -682,10 +682,31 @@ QStringList units_not_held_in(const db::Database& connection, const QString& sch
         filter.values));
 }
 
+namespace {
+
+// The rows of the filter in the schema, found once and kept by their rowid in a temporary
+// table: a move reads its selection four or five times (the refusals, the copies held, the
+// copy, the removal), and a filter that cannot use an index (a condition on the client as well
+// as the depot) would otherwise be a pass over the whole file each time. The source is not
+// written before the removal, so the rows stay the filter's.
+UnitFilter kept_selection(const db::Database& connection, const QString& src, const UnitFilter& filter,
+                          const QString& table) {
+    connection.execute(QStringLiteral("create temp table if not exists %1 (r integer primary key)").arg(table));
+    connection.execute(QStringLiteral("delete from temp.%1").arg(table));
+    connection.execute(
+        QStringLiteral("insert into temp.%1 (r) select rowid from %2.strproduit where %3").arg(table, src, filter_clause(filter)),
+        filter.values);
+    return {QStringLiteral("rowid in (select r from temp.%1)").arg(table), {}};
+}
+
+}  // namespace
+
 UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString& src, const QString& dst,
-                                   const UnitFilter& filter, const QStringList& fields) {
+                                   const UnitFilter& wanted, const QStringList& fields) {
     UnitSetMoveResult result;
     if (src.compare(dst, Qt::CaseInsensitive) == 0) return result;
+    check_schema_name(src);
+    const UnitFilter filter = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_move"));
     const UnitCopyResult copy = copy_units_in(connection, src, dst, filter, fields);
     result.entered = copy.copied + copy.updated;
     result.refused = copy.refused;
@@ -702,13 +723,14 @@ UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString
 }
 
 UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString& src, const QString& dst,
-                                   const UnitFilter& filter, const QStringList& fields) {
+                                   const UnitFilter& wanted, const QStringList& fields) {
     check_schema_name(src);
     check_schema_name(dst);
     UnitMovePlan plan;
     if (src.compare(dst, Qt::CaseInsensitive) == 0) return plan;
     check_fields(connection, src, fields);
     check_fields(connection, dst, fields);
+    const UnitFilter filter = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_plan"));
     // The refusals of the copy, found as the copy finds them (they are written to the temporary
     // refusal table only): what is not refused leaves the source.
     Settlement settle(connection, src, dst, filter, fields, {});
@@ -756,7 +778,11 @@ QString in_depot_of_nobody(const QString& s, const QString& table) {
 UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table,
                               const QStringList& held) {
     check_schema_name(table);
-    connection.execute(QStringLiteral("create temp table if not exists %1 (dep text, clt text, kind integer, pos integer)").arg(table));
+    // The depot and client compared as the units' own columns compare them (without case): the
+    // lookup of a unit's depot then goes by the index on dep, not through every row.
+    connection.execute(QStringLiteral("create temp table if not exists %1 (dep text collate nocase, clt text collate nocase, "
+                                      "kind integer, pos integer)")
+                           .arg(table));
     connection.execute(QStringLiteral("create index if not exists temp.%1_dep on %1 (dep)").arg(table));
     connection.execute(QStringLiteral("create temp table if not exists %1_held (dep text)").arg(table));
     connection.execute(QStringLiteral("delete from temp.%1").arg(table));
