@@ -228,8 +228,17 @@ std::vector<QVariantMap> import_rows(db::Recordset rs) {
     return rows;
 }
 
+// The work table has every field of a unit; the integration reads these of each row. Only
+// those the table has are read (a work file of an older version may lack the last ones).
 std::vector<WorkRow> import_work_rows(const db::Database& tri) {
-    return import_rows(tri.openRecordset(QStringLiteral("select * from tripro order by rowid")));
+    static const QStringList read{"imm_art", "ref_art", "lot_art", "ino_cer", "pee_cer", "reg_art", "pie_art", "dat_per",
+                                  "pro_vte", "nof_art", "fab_con", "fab_cau", "ind_ste", "fam_dep", "num_conf"};
+    const QStringList present = tri.openRecordset(QStringLiteral("select * from tripro where 0")).fieldNames();
+    QStringList columns;
+    for (const QString& f : read)
+        if (present.contains(f, Qt::CaseInsensitive)) columns << f;
+    return import_rows(tri.openRecordset(
+        QStringLiteral("select %1 from tripro order by rowid").arg(columns.join(QStringLiteral(", ")))));
 }
 
 // A line of the order with what it has left, as the rows are counted on it.
