@@ -109,6 +109,15 @@ protected:
             if (list->valueAt(i, QStringLiteral("clt_cod")).toString() == code) list->setCurrentRecord(i);
         click(card, QStringLiteral("CmdModifier"));
     }
+    // A client's depot typed on its card and saved, with the answers given to the questions of
+    // the save (none when the depot is refused): every answer given is taken.
+    void saveDepot(kv::master::QV_cltges* card, const QString& code, const QString& typed, int questions = 2) {
+        modify(card, code);
+        type_into(card, QStringLiteral("Txtcdsf"), typed);
+        for (int i = 0; i < questions; ++i) messages_.answer(kv::ui::Answer::Yes);
+        click(card, QStringLiteral("cmdvalide"));
+        EXPECT_EQ(messages_.unanswered(), 0) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    }
     QString client(const QString& code, const char* field) const {
         return open(QStringLiteral("mondrel.mdb"))
             .scalar(QStringLiteral("select %1 from strclient where clt_cod = ?").arg(QString::fromLatin1(field)), {code})
@@ -272,12 +281,6 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     QPointer<kv::master::QV_cltges> card = new kv::master::QV_cltges;
     ASSERT_TRUE(card->prepared());
     card->show();
-    const auto pick = [&](const QString& code) {
-        auto* list = find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid1"));
-        for (int i = 0; i < list->rowCountShown(); ++i)
-            if (list->valueAt(i, QStringLiteral("clt_cod")).toString() == code) list->setCurrentRecord(i);
-        click(card, QStringLiteral("CmdModifier"));
-    };
     const auto client = [&](const QString& code, const char* field) {
         return mondrel.scalar(QStringLiteral("select %1 from strclient where clt_cod = ?").arg(QString::fromLatin1(field)),
                               {code})
@@ -297,9 +300,7 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     for (const char* depot : {"001", "002"}) {
         SCOPED_TRACE(depot);
         messages_.clear();
-        pick(QStringLiteral("000012"));
-        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(depot));
-        click(card, QStringLiteral("cmdvalide"));
+        saveDepot(card, QStringLiteral("000012"), QString::fromLatin1(depot), 0);
         ASSERT_FALSE(messages_.texts().isEmpty());
         EXPECT_TRUE(messages_.last().startsWith(QStringLiteral("« Dépot » : le dépôt %1 est ").arg(QString::fromLatin1(depot))))
             << messages_.last().toStdString();
@@ -323,11 +324,7 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     // keep the depot they were sold from), not the units given back to the main stock.
     before = after;
     messages_.clear();
-    pick(QStringLiteral("000002"));
-    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
-    messages_.answer(kv::ui::Answer::Yes);
-    messages_.answer(kv::ui::Answer::Yes);
-    click(card, QStringLiteral("cmdvalide"));
+    saveDepot(card, QStringLiteral("000002"), QStringLiteral("003"));
     EXPECT_EQ(client(QStringLiteral("000002"), "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, kits);
     after = unit_census(donnees);
@@ -366,11 +363,7 @@ TEST_F(DemoZoneClients, TheCardTakesOnlyADepotOfTheListPaddedToThreeDigits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         messages_.clear();
-        modify(card, hpb);
-        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(c.typed));
-        messages_.answer(kv::ui::Answer::Yes);
-        messages_.answer(kv::ui::Answer::Yes);
-        click(card, QStringLiteral("cmdvalide"));
+        saveDepot(card, hpb, QString::fromLatin1(c.typed), 0);
         ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(c.refusal))) << messages_.last().toStdString();
         EXPECT_EQ(find<QLineEdit>(card, QStringLiteral("Txtcdsf"))->text(), QString::fromLatin1(c.shown));
@@ -394,11 +387,7 @@ TEST_F(DemoZoneClients, TheCardTakesOnlyADepotOfTheListPaddedToThreeDigits) {
 
     // "3" is the depot "003" of the list: taken, its units relabelled into it.
     messages_.clear();
-    modify(card, hpb);
-    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("3"));
-    messages_.answer(kv::ui::Answer::Yes);
-    messages_.answer(kv::ui::Answer::Yes);
-    click(card, QStringLiteral("cmdvalide"));
+    saveDepot(card, hpb, QStringLiteral("3"));
     EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, units);
     const UnitCensus after = unit_census(donnees);
@@ -421,11 +410,7 @@ TEST_F(DemoZoneClients, ADepotChangeToNoDepotIsRefusedWhileTheDepotHoldsUnsoldUn
     for (const char* typed : {"000", "0", ""}) {
         SCOPED_TRACE(typed);
         messages_.clear();
-        modify(card, hpb);
-        type_into(card, QStringLiteral("Txtcdsf"), QString::fromLatin1(typed));
-        messages_.answer(kv::ui::Answer::Yes);
-        messages_.answer(kv::ui::Answer::Yes);
-        click(card, QStringLiteral("cmdvalide"));
+        saveDepot(card, hpb, QString::fromLatin1(typed), 0);
         ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(messages_.last().startsWith(
             QStringLiteral("« Dépot » : le dépôt 105 de ce client tient encore 2 produit(s) non vendu(s)")))
@@ -439,11 +424,7 @@ TEST_F(DemoZoneClients, ADepotChangeToNoDepotIsRefusedWhileTheDepotHoldsUnsoldUn
     open(QStringLiteral("mondrel.mdb")).execute(QStringLiteral("update strproduit set tes_vte = 'O' where num_dep = '105'"));
     const UnitCensus sold = unit_census(donnees);
     messages_.clear();
-    modify(card, hpb);
-    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("000"));
-    messages_.answer(kv::ui::Answer::Yes);
-    messages_.answer(kv::ui::Answer::Yes);
-    click(card, QStringLiteral("cmdvalide"));
+    saveDepot(card, hpb, QStringLiteral("000"));
     EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("000"));
     expect_only_these_changed(sold, donnees, {});
     delete card.data();
@@ -469,11 +450,7 @@ TEST_F(DemoZoneClients, AZoneChangeAfterADepotChangeSavedApartTakesTheUnitsLeftI
     UnitCensus before = unit_census(donnees);
 
     messages_.clear();
-    modify(card, chu);
-    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("003"));
-    messages_.answer(kv::ui::Answer::Yes);
-    messages_.answer(kv::ui::Answer::Yes);
-    click(card, QStringLiteral("cmdvalide"));
+    saveDepot(card, chu, QStringLiteral("003"));
     EXPECT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, kits);
 

@@ -220,10 +220,11 @@ void expect_refusals_explained(const QStringList& told, const QString& account, 
         EXPECT_FALSE(m.contains(QStringLiteral("zone"), Qt::CaseInsensitive)) << account.toStdString() << ": " << m.toStdString();
         if (m == QLatin1String("vous n'avez d'habilitation pour ce choix...")) ++refused;
     }
-    if (profile == QLatin1String("ADMIN") || profile == QLatin1String("SUPER"))
+    if (profile == QLatin1String("ADMIN") || profile == QLatin1String("SUPER")) {
         EXPECT_EQ(refused, 0) << account.toStdString();
-    else if (profile != QLatin1String("COM"))
+    } else if (profile != QLatin1String("COM")) {
         EXPECT_LE(refused, 1) << account.toStdString();
+    }
 }
 
 // The demo company with an operator signed in on its main window.
