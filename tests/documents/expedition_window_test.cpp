@@ -140,17 +140,9 @@ TEST_F(ExpeditionWindow, AnImpossibleDateCriterionIsRefusedWhenItsBoxIsLeft) {
         {"Mskdat_exp", "29022026", "Date invalide (date  d'expédition) : le 29/02/2026 n'existe pas."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        m.clear();
-        auto* box = find<kv::ui::DateEdit>(window, QString::fromLatin1(c.box));
-        kv::test::type_and_tab(window, box->objectName(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(box->text().remove(QLatin1Char('/')), QString::fromLatin1(c.typed));
-        if (*c.refusal) {
-            EXPECT_EQ(m.texts(), QStringList{QString::fromUtf8(c.refusal)});
-            EXPECT_EQ(QApplication::focusWidget(), box);
-        } else {
-            EXPECT_TRUE(m.texts().isEmpty()) << m.texts().join('|').toStdString();
-            EXPECT_NE(QApplication::focusWidget(), box);
+        kv::test::expect_date_left(window, QString::fromLatin1(c.box), QString::fromLatin1(c.typed),
+                                   QString::fromUtf8(c.refusal), m);
+        if (!*c.refusal) {
             EXPECT_EQ(numbers("DBGrid1"), QStringList({"000103"}));
         }
     }

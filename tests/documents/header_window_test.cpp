@@ -727,9 +727,10 @@ TEST_F(HeaderWindow, TheSurgeonAndDepotListsShowTheirLongestEntry) {
         EXPECT_TRUE(w->rect().contains(QRect(combo->mapTo(w.data(), QPoint(0, 0)), combo->size()))) << name;
     }
     // Nor does the header grow wider than the window for it.
-    if (auto* area = w->findChild<QScrollArea*>(QStringLiteral("kv_scroll")))
+    if (auto* area = w->findChild<QScrollArea*>(QStringLiteral("kv_scroll"))) {
         EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
             << area->widget()->minimumSizeHint().width() << " in " << area->viewport()->width();
+    }
     if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
         w->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/entete-1366x768.png"));
     EXPECT_EQ(msgs.texts(), QStringList());

@@ -750,7 +750,9 @@ TEST_F(Commissions, NoTotalIsPrintedBelowTheFootOfThePage) {
     EXPECT_EQ(total->page, 2);
     EXPECT_EQ(total->y, 1700);
     for (const auto& op : rec().ops())
-        if (op.kind == kv::print::OpKind::Text) EXPECT_LT(op.y, 15000) << op.text.toStdString();
+        if (op.kind == kv::print::OpKind::Text) {
+            EXPECT_LT(op.y, 15000) << op.text.toStdString();
+        }
 }
 
 TEST_F(Commissions, WholeRangeTakesLinesWithoutRepresentativeAndACancelPrintsNothing) {

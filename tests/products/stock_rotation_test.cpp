@@ -84,7 +84,9 @@ TEST_F(Rotation, EachClassAndAgeBucketWithEmptySaleDateAndUndatedUnit) {
     EXPECT_EQ(r.findText("HAN-CUP-52")->y, 1800);
     // The counter of the last column ends 100 twips left of its rule.
     for (const auto& op : r.opsOf(print::OpKind::Text, 1))
-        if (op.y == 1800 && op.x > 15000) EXPECT_LT(op.x, 15800);
+        if (op.y == 1800 && op.x > 15000) {
+            EXPECT_LT(op.x, 15800);
+        }
     EXPECT_EQ(r.findText("ROTATION DU STOCK")->y, 600);
     // The unit without receipt date is listed after the report.
     const print::PrintOp* skipped = r.findText("GEN-ROT-35 - n° " + undated);

@@ -148,7 +148,7 @@ TEST_F(SuivilotWindow, LotThroughPartialAndWholeStatusChangeAndDerogation) {
 TEST_F(SuivilotWindow, AnImpossibleDateCriterionIsRefusedWhenItsBoxIsLeft) {
     ScriptedMessages m;
     open();
-    auto* box = find<kv::ui::DateEdit>(window, QStringLiteral("msksel"));
+    ASSERT_NE(find<kv::ui::DateEdit>(window, QStringLiteral("msksel")), nullptr);
     const struct {
         const char* typed;
         const char* refusal;  // empty: taken
@@ -157,19 +157,9 @@ TEST_F(SuivilotWindow, AnImpossibleDateCriterionIsRefusedWhenItsBoxIsLeft) {
         {"15002026", "Date invalide (date) : le 15/00/2026 n'existe pas."},
         {"15032026", ""},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        m.clear();
-        kv::test::type_and_tab(window, QStringLiteral("msksel"), QString::fromLatin1(c.typed));
-        EXPECT_EQ(box->text().remove(QLatin1Char('/')), QString::fromLatin1(c.typed));
-        if (*c.refusal) {
-            EXPECT_EQ(m.texts(), QStringList{QString::fromUtf8(c.refusal)});
-            EXPECT_EQ(QApplication::focusWidget(), box);
-        } else {
-            EXPECT_TRUE(m.texts().isEmpty()) << m.texts().join('|').toStdString();
-            EXPECT_NE(QApplication::focusWidget(), box);
-        }
-    }
+    for (const auto& c : cases)
+        kv::test::expect_date_left(window, QStringLiteral("msksel"), QString::fromLatin1(c.typed),
+                                   QString::fromUtf8(c.refusal), m);
 }
 
 TEST_F(SuivilotWindow, RefusedEntriesWriteNothingAndKeepTheFrame) {

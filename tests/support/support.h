@@ -102,6 +102,11 @@ T* find(QWidget* root, const QString& name);
 void type_into(QWidget* root, const QString& name, const QString& text);
 // The operator enters a box, types over all it holds, and leaves it with Tab.
 void type_and_tab(QWidget* root, const QString& name, const QString& text);
+// A date typed over a date box's content and the box left with Tab: refused with the one
+// message `refusal` (the focus kept in the box), or taken when `refusal` is empty (no message,
+// the focus gone on); either way the box shows the digits as typed.
+void expect_date_left(QWidget* root, const QString& name, const QString& typed, const QString& refusal,
+                      ScriptedMessages& messages);
 // The operator enters a box and leaves it without typing.
 void enter_and_leave(QWidget* root, const QString& name);
 // Real focus moves: into a control (its window made active), and out of it (to no control).

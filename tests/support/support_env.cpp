@@ -128,6 +128,23 @@ void type_and_tab(QWidget* root, const QString& name, const QString& text) {
     send_key(e, Qt::Key_Tab, QString());
 }
 
+void expect_date_left(QWidget* root, const QString& name, const QString& typed, const QString& refusal,
+                      ScriptedMessages& messages) {
+    SCOPED_TRACE(name.toStdString() + " : " + typed.toStdString());
+    auto* box = root->findChild<QLineEdit*>(name);
+    ASSERT_NE(box, nullptr) << "box not found: " << name.toStdString();
+    messages.clear();
+    type_and_tab(root, name, typed);
+    EXPECT_EQ(box->text().remove(QLatin1Char('/')), typed);
+    if (!refusal.isEmpty()) {
+        EXPECT_EQ(messages.texts(), QStringList{refusal});
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    } else {
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_NE(QApplication::focusWidget(), box);
+    }
+}
+
 void type_into(QWidget* root, const QString& name, const QString& text) {
     QWidget* w = root->findChild<QWidget*>(name);
     ASSERT_NE(w, nullptr) << "control not found: " << name.toStdString();
