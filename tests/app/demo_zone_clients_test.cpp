@@ -19,6 +19,7 @@
 #include "tests/support/unit_census.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -74,6 +75,44 @@ protected:
         c.user = QStringLiteral("MBE");
         const kv::products::EntryResult r = kv::products::entree_stock(mondrel, c, e);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
+    }
+    // `quantity` kits of a depot sold to a client on an invoice line, written by the documents'
+    // line commit as the invoice window writes it.
+    void sell(const QString& depot, const QString& client, int quantity, const QString& invoice) {
+        const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
+        const db::Database tri = db::Database::open(kv::gv().chemin_user + QStringLiteral("tri.mdb"));
+        kv::documents::UnitLookup l;
+        l.ref = kKit;
+        l.state = QStringLiteral("N");
+        l.depots = {depot};
+        ASSERT_EQ(kv::documents::check_new_tracked_line(tri, mondrel, {l, double(quantity), false, depot, "000"}).outcome,
+                  kv::documents::StockCheck::Outcome::Enough);
+        int chosen = 0;
+        for (const kv::documents::CumulRow& r : kv::documents::read_cumul(tri, kv::documents::cumul_available_sql(false)))
+            chosen += kv::documents::take_available(tri, r, quantity - chosen);
+        ASSERT_EQ(chosen, quantity);
+        kv::documents::DocumentHeader h;
+        h.kind = QStringLiteral("FAC");
+        h.docNo = invoice;
+        h.docDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        h.client = client;
+        h.clientName = mondrel.scalar(QStringLiteral("select clt_nom from strclient where clt_cod = ?"), {client}).toString();
+        h.depot = depot;
+        h.companyCode = kv::gv().cod_ste;
+        h.companyName = kv::gv().nom_ste;
+        kv::documents::TrackedLineInput in;
+        in.lineNo = 1;
+        in.entry.ref = kKit;
+        in.entry.aig = QStringLiteral("O");
+        in.entry.li1 = QStringLiteral("KIT");
+        in.entry.qtel = QString::number(quantity);
+        in.entry.px = QStringLiteral("100");
+        in.entry.remx = QStringLiteral("0");
+        in.entry.tva = QStringLiteral("1");
+        in.entry.pa = QStringLiteral("40");
+        const kv::documents::TrackedLineResult r = kv::documents::commit_tracked_line(
+            open(QStringLiteral("vente.mdb")), tri, mondrel, data(QStringLiteral("mondrel.mdb")), h, in);
+        ASSERT_EQ(r.outcome, kv::documents::TrackedLineResult::Outcome::Written) << r.message.toStdString();
     }
     int units(const QString& file) const {
         return open(file).scalar(QStringLiteral("select count(*) from strproduit where ref_art = ?"), {kKit}).toInt();
@@ -420,8 +459,10 @@ TEST_F(DemoZoneClients, ADepotChangeToNoDepotIsRefusedWhileTheDepotHoldsUnsoldUn
     }
     expect_only_these_changed(before, donnees, {});
 
-    // Its units sold, the depot can be given up: nothing is relabelled.
-    open(QStringLiteral("mondrel.mdb")).execute(QStringLiteral("update strproduit set tes_vte = 'O' where num_dep = '105'"));
+    // Its units sold on an invoice, the depot can be given up: nothing is relabelled.
+    sell(QStringLiteral("105"), hpb, 2, QStringLiteral("000951"));
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '105' and tes_vte = 'N'")).size(), 0);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '105' and num_vte = '000951'")).size(), 2);
     const UnitCensus sold = unit_census(donnees);
     messages_.clear();
     saveDepot(card, hpb, QStringLiteral("000"));
