@@ -284,6 +284,16 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     EXPECT_EQ(grid->valueAt(0, QStringLiteral("saisie_poste")).toString(), "");
     EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), "PC-ACCUEIL (poste2)");
     EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
+    // The workstation's column is read whole on the window, beside the invoice's.
+    const QRect area = w_->rect();
+    const QRect placedGrid(grid->mapTo(w_.data(), QPoint(0, 0)), grid->size());
+    EXPECT_TRUE(area.contains(placedGrid));
+    const int last = static_cast<int>(grid->columns().size()) - 1;
+    const QRect cell = grid->visualRect(grid->model()->index(1, last));
+    EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << cell.x() << "+" << cell.width();
+    EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(QStringLiteral("PC-ACCUEIL (poste2)")));
+    if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
+        w_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/trsfac-saisie-en-cours.png"));
 }
 
 // A priced line stops the marking whatever its own mark: lines taken from confirmations carry
