@@ -12,23 +12,28 @@ namespace {
 
 // Shows a message through the platform's own box and measures it once it is on screen; the
 // box is then answered with its first button.
-int shown_width(const QString& text, const QString& title, QString* shownTitle) {
+QSize shown_size(const QString& text, const QString& title, QString* shownTitle, const QString& picture = QString()) {
     kv::ui::MessageSeam* previous = kv::ui::set_message_seam(nullptr);
-    int width = 0;
+    QSize size;
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [&width, shownTitle, poll] {
+    QObject::connect(poll, &QTimer::timeout, [&size, shownTitle, poll, picture] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box || !box->isVisible()) return;
         poll->stop();
         poll->deleteLater();
-        width = box->width();
+        size = box->size();
         *shownTitle = box->windowTitle();
+        if (!picture.isEmpty()) box->grab().save(picture);
         box->buttons().first()->click();
     });
     poll->start(20);
-    kv::ui::msg_box(text, kv::ui::Buttons::Ok, kv::ui::Icon::None, title);
+    kv::ui::msg_box(text, kv::ui::Buttons::Ok, kv::ui::Icon::Information, title);
     kv::ui::set_message_seam(previous);
-    return width;
+    return size;
+}
+
+int shown_width(const QString& text, const QString& title, QString* shownTitle) {
+    return shown_size(text, title, shownTitle).width();
 }
 
 TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
@@ -50,6 +55,21 @@ TEST(MessageBox, IsWideEnoughForItsWholeTitle) {
         EXPECT_GT(room, QFontMetrics(probe.font()).horizontalAdvance(expected)) << c.text;
         EXPECT_GE(width, room) << c.text << " / " << expected.toStdString();
     }
+}
+
+// The program's longest sentences (a clinic of a zone chosen from the main files) are wrapped
+// within a laptop's screen, every word of them shown.
+TEST(MessageBox, ALongMessageIsWrappedWithinALaptopScreen) {
+    const QString text = QStringLiteral(
+        "Le client 000200 (CLINIQUE DE KOD) est un client de la zone KOD : ses produits en dépôt sont dans "
+        "produit_KOD.mdb. Sa confirmation de pose se saisit dans la zone KOD, par un utilisateur de cette zone ou un "
+        "utilisateur de toutes les zones ; rien n'est créé ici.");
+    QString title;
+    const QString dir = qEnvironmentVariable("KV_SCREENSHOTS");
+    const QSize size = shown_size(text, QString(), &title, dir.isEmpty() ? QString() : dir + QStringLiteral("/message-zone.png"));
+    EXPECT_LE(size.width(), 1366 - 40);
+    EXPECT_LE(size.height(), 768 / 2);
+    EXPECT_GT(size.height(), QFontMetrics(QApplication::font()).height() * 3);  // wrapped, not cut to one line
 }
 
 }  // namespace
