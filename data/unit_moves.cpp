@@ -689,14 +689,18 @@ namespace {
 // copy, the removal), and a filter that cannot use an index (a condition on the client as well
 // as the depot) would otherwise be a pass over the whole file each time. The source is not
 // written before the removal, so the rows stay the filter's.
-UnitFilter kept_selection(const db::Database& connection, const QString& src, const UnitFilter& filter,
-                          const QString& table) {
+struct KeptSelection {
+    UnitFilter filter;
+    int rows = 0;
+};
+KeptSelection kept_selection(const db::Database& connection, const QString& src, const UnitFilter& filter,
+                             const QString& table) {
     connection.execute(QStringLiteral("create temp table if not exists %1 (r integer primary key)").arg(table));
     connection.execute(QStringLiteral("delete from temp.%1").arg(table));
-    connection.execute(
+    const int rows = connection.execute(
         QStringLiteral("insert into temp.%1 (r) select rowid from %2.strproduit where %3").arg(table, src, filter_clause(filter)),
         filter.values);
-    return {QStringLiteral("rowid in (select r from temp.%1)").arg(table), {}};
+    return {{QStringLiteral("rowid in (select r from temp.%1)").arg(table), {}}, rows};
 }
 
 }  // namespace
@@ -706,7 +710,11 @@ UnitSetMoveResult move_unit_set_in(const db::Database& connection, const QString
     UnitSetMoveResult result;
     if (src.compare(dst, Qt::CaseInsensitive) == 0) return result;
     check_schema_name(src);
-    const UnitFilter filter = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_move"));
+    const KeptSelection kept = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_move"));
+    // No unit of the source in the selection: nothing to copy, refuse or remove (a zone's run
+    // goes through every file of the company, most of which hold none of its units).
+    if (kept.rows == 0) return result;
+    const UnitFilter& filter = kept.filter;
     const UnitCopyResult copy = copy_units_in(connection, src, dst, filter, fields);
     result.entered = copy.copied + copy.updated;
     result.refused = copy.refused;
@@ -730,7 +738,9 @@ UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString
     if (src.compare(dst, Qt::CaseInsensitive) == 0) return plan;
     check_fields(connection, src, fields);
     check_fields(connection, dst, fields);
-    const UnitFilter filter = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_plan"));
+    const KeptSelection kept = kept_selection(connection, src, wanted, QStringLiteral("kv_unit_set_plan"));
+    if (kept.rows == 0) return plan;
+    const UnitFilter& filter = kept.filter;
     // The refusals of the copy, found as the copy finds them (they are written to the temporary
     // refusal table only): what is not refused leaves the source.
     Settlement settle(connection, src, dst, filter, fields, {});
@@ -789,6 +799,8 @@ UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotU
     connection.execute(QStringLiteral("delete from temp.%1_held").arg(table));
     int kept = 0;
     bool left = false;
+    const db::Statement insert =
+        connection.prepare(QStringLiteral("insert into temp.%1 (dep, clt, kind, pos) values (?, ?, ?, ?)").arg(table));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const DepotUnits& r = rows[i];
         // As client_units_filter: a client's units never stand in a company depot, its depot
@@ -797,14 +809,13 @@ UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotU
         if (own && is_company_depot(r.depot)) continue;
         const bool leftRow = r.kind == DepotUnits::LeftByClient;
         left = left || leftRow;
-        connection.execute(QStringLiteral("insert into temp.%1 (dep, clt, kind, pos) values (?, ?, ?, ?)").arg(table),
-                           {leftRow ? QString() : own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind),
-                            static_cast<int>(i)});
+        insert.execute({leftRow ? QString() : own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind),
+                        static_cast<int>(i)});
         ++kept;
     }
     if (kept == 0) return {QStringLiteral("0"), {}};
-    for (const QString& d : held)
-        connection.execute(QStringLiteral("insert into temp.%1_held (dep) values (?)").arg(table), {d});
+    const db::Statement hold = connection.prepare(QStringLiteral("insert into temp.%1_held (dep) values (?)").arg(table));
+    for (const QString& d : held) hold.execute({d});
     // The unit's own columns on the left: their collation holds, as in the bound form.
     QString condition = QStringLiteral("(num_dep in (select dep from temp.%1 where kind <> %2) and exists (select 1 from "
                                        "temp.%1 z where %3))")
@@ -825,7 +836,8 @@ std::vector<int> plan_depot_units_move_in(const db::Database& connection, const 
     const QString table = QStringLiteral("kv_depot_plan");
     const UnitFilter filter = depot_units_filter(connection, rows, table, held);
     if (filter.condition == QLatin1String("0")) return counts;
-    plan_unit_set_move_in(connection, src, dst, filter, fields);
+    // Nothing that would leave the source: every row's count is 0 (and no refusal was looked for).
+    if (plan_unit_set_move_in(connection, src, dst, filter, fields).moving == 0) return counts;
     // The plan left its refusals in temp.kv_unit_refused: the units not refused, counted by the
     // rows that select them (by their depot, or by their client in a depot of nobody).
     db::Recordset rs = connection.openRecordset(

@@ -65,12 +65,22 @@ const QStringList& fixed_zones() {
     return z;
 }
 
-SearchedZones searched_zones(const QString& dataFolder) {
-    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+namespace {
+
+// The two below on the main database already open (a run opens it once).
+SearchedZones searched_zones_in(const db::Database& m, const QString& dataFolder) {
     const data::ZoneWalk beyond = data::zone_walk_beyond(m, dataFolder, fixed_zones());
     SearchedZones s{fixed_zones(), beyond.missingNote()};
     for (const data::ZoneFile& f : beyond.files) s.zones << f.zone;
     return s;
+}
+
+QString zone_move_refusal_in(const db::Database& m, const QString& dataFolder, const QString& zone);
+
+}  // namespace
+
+SearchedZones searched_zones(const QString& dataFolder) {
+    return searched_zones_in(db::Database::open(in_data(dataFolder, kMain)), dataFolder);
 }
 
 QStringList zone_items(const QString& dataFolder) {
@@ -84,7 +94,12 @@ QStringList zone_items(const QString& dataFolder) {
 }
 
 QString zone_move_refusal(const QString& dataFolder, const QString& zone) {
-    const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    return zone_move_refusal_in(db::Database::open(in_data(dataFolder, kMain)), dataFolder, zone);
+}
+
+namespace {
+
+QString zone_move_refusal_in(const db::Database& m, const QString& dataFolder, const QString& zone) {
     if (kv::data::zone_database_path(m, dataFolder, zone).isEmpty())
         return QStringLiteral("La zone commerciale « %1 » n'est pas une zone de la liste des zones : "
                               "traitement abandonné.")
@@ -99,6 +114,8 @@ QString zone_move_refusal(const QString& dataFolder, const QString& zone) {
             .arg(missing.join(QStringLiteral(", ")));
     return {};
 }
+
+}  // namespace
 
 QString zone_move_question(const QString& zone) {
     if (zone == kv::data::kNoZone)
@@ -115,9 +132,9 @@ QString zone_move_question(const QString& zone) {
 ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone) {
     const db::RunLabel runLabel(QStringLiteral("le déplacement des produits de la zone"));
     ZoneMoveResult result;
-    result.refusal = zone_move_refusal(dataFolder, zone);
-    if (!result.refusal.isEmpty()) return result;
     const db::Database m = db::Database::open(in_data(dataFolder, kMain));
+    result.refusal = zone_move_refusal_in(m, dataFolder, zone);
+    if (!result.refusal.isEmpty()) return result;
     const bool toMain = zone == kv::data::kNoZone;
     Attachments files(m);
     const QString destination = toMain ? QStringLiteral("main") : files.add(in_data(dataFolder, zone_file(zone)));
@@ -126,7 +143,7 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     if (!toMain) fileOf.insert(destination, zone_file(zone));
     QStringList sources;
     if (!toMain) sources << QStringLiteral("main");
-    const SearchedZones searched = searched_zones(dataFolder);
+    const SearchedZones searched = searched_zones_in(m, dataFolder);
     result.missingNote = searched.missingNote;
     for (const QString& z : searched.zones)
         if (z != zone) {
@@ -169,9 +186,12 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
     for (const QString& d : mainDepots) clients << data::DepotUnits{d, QString(), data::DepotUnits::WholeDepot};
     // Looked up by depot and client in a table of the connection, whatever the zone's size; with
     // them the units the zone's clients left in a depot of nobody by an earlier depot change.
-    QList<data::UnitFilter> ofClients{data::depot_units_filter(m, clients)};
-    if (!ownDepotClients.isEmpty()) ofClients << data::ClientDepots(m).leftUnits(ownDepotClients);
-    const data::UnitFilter ofZone = data::any_of_filters(ofClients);
+    QStringList held;
+    if (!ownDepotClients.isEmpty()) {
+        for (const QString& c : ownDepotClients) clients << data::DepotUnits{QString(), c, data::DepotUnits::LeftByClient};
+        held = data::ClientDepots(m).held();
+    }
+    const data::UnitFilter ofZone = data::depot_units_filter(m, clients, QStringLiteral("kv_depot_units"), held);
 
     // One count per source file, and one for the return of depot 001.
     ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));
