@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <stdexcept>
 
@@ -115,6 +116,20 @@ QString read_startup_line(const QString& programFolder, const QString& file, QSt
     return line;
 }
 
+QString named_path(const QString& programFolder, const QString& path) {
+    // A drive letter or a server path, written by a workstation of another system, names no
+    // folder of this installation.
+    static const QRegularExpression foreign(QStringLiteral("^([A-Za-z]:[\\\\/]|\\\\\\\\|//)"));
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(path));
+    if (!programFolder.isEmpty() && !foreign.match(path).hasMatch() && target.startsWith(program + QLatin1Char('/')))
+        return shown_path(programFolder, path);
+    QString name = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (name.endsWith(QLatin1Char('/'))) name.chop(1);
+    name = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    return name.isEmpty() ? QDir::toNativeSeparators(path) : name;
+}
+
 QString company_folder_refusal(const QString& dataFolder, const QString& named) {
     if (!QFileInfo(dataFolder).isDir())
         return QStringLiteral("Le dossier des données « %1 », n'existe pas : la société n'est pas ouverte.").arg(named);
@@ -128,16 +143,19 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
             return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas ouverte.")
                 .arg(schema.file, named);
         }
-        // An empty file is a database without tables to the engine: one of the two every opening
-        // reads cannot be, the others get their tables from the upgrade.
-        if (file.size() == 0 && !needed) continue;
+        // An empty file is a database without tables to the engine, which the upgrade would fill
+        // with empty tables: a file emptied (or cut) in transit would so be lost without a word.
+        // Only a database that is absent is made anew.
         QFile f(file.filePath());
-        const QByteArray head = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+        const bool readable = f.open(QIODevice::ReadOnly);
+        const QByteArray head = readable ? f.read(16) : QByteArray();
         if (head != kHeader)
             return QStringLiteral("La base « %1 » du dossier des données « %2 » est endommagée (%3) : la société n'est pas "
                                   "ouverte. Remettez-la en place depuis une sauvegarde.")
                 .arg(schema.file, named,
-                     file.size() == 0 ? QStringLiteral("fichier vide") : QStringLiteral("ce n'est pas un fichier de base"));
+                     file.size() == 0 ? QStringLiteral("fichier vide")
+                     : !readable      ? QStringLiteral("fichier illisible")
+                                      : QStringLiteral("ce n'est pas un fichier de base"));
     }
     return {};
 }

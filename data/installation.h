@@ -50,6 +50,11 @@ QString startup_folder(const QString& programFolder, const QString& line);
 // stands, with the system's separators.
 QString shown_path(const QString& programFolder, const QString& path);
 
+// The same where no machine path may be shown at all: a file or folder inside the installation
+// from the installation, as shown_path names it; any other by its own name alone ("tambrix"
+// for "D:\Korvalis\tambrix\").
+QString named_path(const QString& programFolder, const QString& path);
+
 // The first line of a start-up file of the program folder, trimmed. Empty with `problem` set (in
 // French, naming the file) when the file is missing, empty, or holds something that cannot be a
 // folder (bytes that are no text, control characters).

@@ -158,6 +158,52 @@ QString age_text(qint64 seconds) {
 
 }  // namespace
 
+namespace {
+
+QString described_marker(const QString& markerPath, db::MarkerKind kind) {
+    const QFileInfo marker(markerPath);
+    const QString what = kind == db::MarkerKind::Folder ? QStringLiteral("un dossier")
+                                                        : QStringLiteral("un lien ou un fichier spécial");
+    return QStringLiteral("%1 %2 à la place de la marque d'ouverture de la base %3")
+        .arg(what, quoted(marker.fileName()), quoted(marker.completeBaseName() + QStringLiteral(".mdb")));
+}
+
+bool in_the_way(db::MarkerKind kind) { return kind == db::MarkerKind::Folder || kind == db::MarkerKind::Other; }
+
+}  // namespace
+
+QStringList markers_in_the_way(const QString& dataFolder, bool usersDatabaseToo) {
+    QStringList found;
+    const QDir dir(dataFolder);
+    const QDir::Filters every = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : dir.entryList({QStringLiteral("*.ldb")}, every, QDir::Name)) {
+        if (!usersDatabaseToo && name.compare(QLatin1String("droits_users.ldb"), Qt::CaseInsensitive) == 0) continue;
+        const db::MarkerKind kind = db::lock_marker_kind(dir.filePath(name));
+        if (in_the_way(kind)) found << described_marker(dir.filePath(name), kind);
+    }
+    return found;
+}
+
+QString marker_in_the_way(const QString& databasePath) {
+    const QString marker = db::lock_marker_path(databasePath);
+    const db::MarkerKind kind = db::lock_marker_kind(marker);
+    return in_the_way(kind) ? described_marker(marker, kind) : QString();
+}
+
+QString markers_in_the_way_warning(const QString& dataFolder) {
+    const QStringList found = markers_in_the_way(dataFolder);
+    if (found.isEmpty()) return {};
+    if (found.size() == 1)
+        return QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont cette base "
+                              "ouverte, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est "
+                              "là. Faites-le supprimer ou renommer.")
+            .arg(found.front());
+    return QStringLiteral("Le dossier des données contient %1 : on ne peut pas y voir quels postes ont ces bases "
+                          "ouvertes, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'ils sont "
+                          "là. Faites-les supprimer ou renommer.")
+        .arg(found.join(QStringLiteral(", ")));
+}
+
 QString described_holder(const db::MarkerHolder& holder, const QDateTime& now) {
     QString text = QStringLiteral("« %1 » (processus %2").arg(holder.host).arg(holder.pid);
     if (!holder.run.isEmpty()) text += QStringLiteral(", ") + holder.run;

@@ -1,5 +1,6 @@
 #include "integration/QV_integration.h"
 
+#include "data/installation.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "integration/file_choice.h"
@@ -133,7 +134,7 @@ bool QV_integration::chooseFamilyCopyFolders(bool always) {
         if (!holds_main_database(r.current))
             ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
                                       "société %3.")
-                           .arg(QDir::toNativeSeparators(r.current), kMainDatabase, r.what));
+                           .arg(data::named_path(program, r.current), kMainDatabase, r.what));
         QString start = r.current;
         for (;;) {
             const QString picked = ui::pick_folder(this, QStringLiteral("Dossier de la société %1").arg(r.what),
@@ -150,7 +151,7 @@ bool QV_integration::chooseFamilyCopyFolders(bool always) {
             }
             ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
                                       "société %3.")
-                           .arg(QDir::toNativeSeparators(picked), kMainDatabase, r.what));
+                           .arg(data::named_path(program, picked), kMainDatabase, r.what));
             start = picked;
         }
     }

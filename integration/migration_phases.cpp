@@ -346,6 +346,12 @@ QString shown_list(const QStringList& items) {
 // The workstations that still have mondrel.mdb open, each named with its process and how long
 // it has had it; an administrator may first clear one that no longer answers.
 QString still_open_refusal(const db::Database& mondrel, const QString& dataFolder, bool offerToClear) {
+    // A folder in the marker's place hides who has the company open.
+    if (const QString inTheWay = data::marker_in_the_way(mondrel.path()); !inTheWay.isEmpty())
+        return QStringLiteral("Migration %1, phase 1 : le dossier des données contient %2, et on ne peut pas y voir si "
+                              "un autre poste a la société ouverte. Faites-le supprimer ou renommer, puis recommencez. "
+                              "Rien n'a été modifié.")
+            .arg(kMigrationCompany, inTheWay);
     std::vector<db::MarkerHolder> holders = db::marker_holders(mondrel.path());
     if (!holders.empty() && offerToClear && data::offer_to_clear_workstations(dataFolder, holders, ui::ask_yes_no))
         holders = db::marker_holders(mondrel.path());
@@ -363,7 +369,7 @@ bool is_migration_phase(const QString& phase) {
 }
 
 QString migration_phase_summary(const QString& phase, const MigrationContext& context) {
-    const QString exchange = native(exchange_database_path(context));
+    const QString exchange = data::named_path(context.programFolder, exchange_database_path(context));
     switch (phase.toInt()) {
     case 1:
         return QStringLiteral("classe de TVA de chaque produit de mondrel.mdb ; clients des familles 001 et 002 (codes "
@@ -430,7 +436,7 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         }
         if (!ui::ask_yes_no(QStringLiteral("Migration %1, phase %2 : %3, dans le dossier %4.\n\nContinuer ?")
                                 .arg(kMigrationCompany, phase, migration_phase_summary(phase, request.context),
-                                     data::shown_path(request.context.programFolder, request.context.dataFolder))))
+                                     data::named_path(request.context.programFolder, request.context.dataFolder))))
             return out;
         if (phase == QLatin1String("1")) {
             // A workstation may have opened the company while the question waited.

@@ -2,11 +2,13 @@
 
 #include "data/installation.h"
 #include "data/upgrade.h"
+#include "data/upkeep.h"
 #include "platform/db/db.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/messages.h"
 #include "shell/QV_variable.h"
 #include "shell/company.h"
+#include "shell/connexion_rules.h"
 #include "shell/menu_tree.h"
 #include "shell/signin.h"
 #include "shell/window_registry.h"
@@ -27,7 +29,10 @@
 #include <QStyle>
 #include <QSysInfo>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace kv::shell {
 namespace {
@@ -47,6 +52,27 @@ struct CompanyList {
 std::map<const QV_menu*, CompanyList>& company_lists() {
     static std::map<const QV_menu*, CompanyList> lists;
     return lists;
+}
+
+// The lines of a marker's runs that need every other workstation closed (this process's own
+// and stale ones left out).
+std::vector<db::MarkerHolder> runs_needing_every_desk_closed(const QString& database) {
+    std::vector<db::MarkerHolder> runs;
+    for (db::MarkerHolder& h : db::marker_holders(database))
+        if (h.everyDeskClosed) runs.push_back(std::move(h));
+    return runs;
+}
+
+// The refusal of the opening, each run named with its workstation, its process and its age.
+QString run_refusal(const std::vector<db::MarkerHolder>& runs) {
+    QStringList named;
+    for (db::MarkerHolder h : runs) {
+        const QString run = std::exchange(h.run, QString());
+        named << QStringLiteral("%1 est en cours au poste %2").arg(run, data::described_holder(h));
+    }
+    return QStringLiteral("La société ne peut pas être ouverte maintenant : %1 et demande que tous les autres postes "
+                          "soient fermés. Attendez la fin de ce traitement, puis rouvrez la société.")
+        .arg(named.join(QStringLiteral(", ")));
 }
 
 }  // namespace
@@ -278,21 +304,32 @@ void QV_menu::ouverture_societe() {
         fail(who.isEmpty() ? e.text() : e.text() + QStringLiteral("\r\n") + who);
         return;
     }
+    openCompany(true);
+}
+
+bool QV_menu::openCompany(bool mayWait) {
+    GlobalContext& g = gv();
     // A run at another workstation that needs every workstation closed (phase 1 of the staged
     // migration) refuses this opening while it lasts. This workstation's line in the marker, put
     // there first and kept until the opening is done, shows it to such a run begun meanwhile.
     const QString master = g.chemin_data + QStringLiteral("mondrel.mdb");
     const db::MarkerPresence presence(master);
-    for (const db::MarkerHolder& h : db::marker_holders(master)) {
-        if (!h.everyDeskClosed) continue;
+    if (const std::vector<db::MarkerHolder> runs = runs_needing_every_desk_closed(master); !runs.empty()) {
         ui::default_pointer();
-        fail(QStringLiteral("La société ne peut pas être ouverte maintenant : %1 est en cours au poste « %2 » "
-                            "(processus %3) et demande que tous les autres postes soient fermés. Attendez la fin "
-                            "de ce traitement, puis rouvrez la société. Si ce poste s'est arrêté sans le finir, "
-                            "supprimez le fichier « mondrel.ldb » du dossier des données.")
-                 .arg(h.run, h.host)
-                 .arg(h.pid));
-        return;
+        const QString refusal = run_refusal(runs);
+        // A process of this workstation that is gone holds nothing (its line is not read): only a
+        // workstation that does not answer here may have stopped without finishing.
+        const bool elsewhere = std::any_of(runs.begin(), runs.end(), [](const db::MarkerHolder& h) {
+            return h.host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) != 0;
+        });
+        if (mayWait && elsewhere) {
+            awaitingClearance_ = true;
+            ui::inform(refusal + QStringLiteral(" Si ce poste s'est arrêté sans finir ce traitement, un administrateur "
+                                                "peut effacer sa marque en se connectant ici."));
+            return false;
+        }
+        fail(refusal);
+        return false;
     }
     try {
         data::maj_structure(g.chemin_data, programFolder_);
@@ -301,14 +338,14 @@ void QV_menu::ouverture_societe() {
         const auto* dbError = dynamic_cast<const db::DbError*>(&e);
         fail(QStringLiteral("La mise à jour de la structure des bases de la société a échoué :\r\n%1")
                  .arg(dbError ? dbError->text() : QString::fromUtf8(e.what())));
-        return;
+        return false;
     }
     ui::default_pointer();
 
     QString problem;
     if (!read_company_settings(&problem)) {
         fail(problem);
-        return;
+        return false;
     }
 
     frameChooser_->hide();
@@ -322,6 +359,22 @@ void QV_menu::ouverture_societe() {
     init_feuille(this, QStringLiteral("Korvalis - LOGICIEL DE TRACABILITE : ") + g.nom_ste, 0);
     txtLogin_->clear();
     txtPwd_->clear();
+    return true;
+}
+
+bool QV_menu::clearStoppedRun() {
+    awaitingClearance_ = false;
+    const GlobalContext& g = gv();
+    const QString master = g.chemin_data + QStringLiteral("mondrel.mdb");
+    const std::vector<db::MarkerHolder> runs = runs_needing_every_desk_closed(master);
+    if (!runs.empty() && !shell::connexion::may_administer(g.user_profil)) {
+        fail(run_refusal(runs) + QStringLiteral(" Seul un administrateur peut effacer la marque d'un poste arrêté sans "
+                                                "finir ce traitement."));
+        return false;
+    }
+    if (!runs.empty()) data::offer_to_clear_workstations(g.chemin_data, runs, ui::ask_yes_no);
+    ui::busy_pointer();
+    return openCompany(false);  // a line still there ends the program
 }
 
 void QV_menu::connexion() {
@@ -355,6 +408,7 @@ void QV_menu::connexion() {
         close();
         return;
     }
+    if (awaitingClearance_ && !clearStoppedRun()) return;
     GlobalContext& g = gv();
     init_feuille(this,
                  QStringLiteral("Korvalis - LOGICIEL DE TRACABILITE : ") + g.nom_ste +
@@ -365,6 +419,8 @@ void QV_menu::connexion() {
     active_menus(this);
     const QString otherPath = record_workstation_path(g.chemin_data, QSysInfo::machineHostName());
     if (!otherPath.isEmpty()) ui::inform(otherPath);
+    const QString markers = data::markers_in_the_way_warning(g.chemin_data);
+    if (!markers.isEmpty()) ui::inform(markers);
 }
 
 void QV_menu::showInvoiceChooser() { frameChooser_->show(); }

@@ -54,6 +54,16 @@ private:
     void buildWindow();
     void load();
     void chooseCompanyRow(int row);
+    // The opening once the folders are checked: refused while a run of another process that
+    // needs every other workstation closed goes on. With mayWait, a run of another workstation
+    // (which may have stopped without finishing) is said and the sign-in awaited, for an
+    // administrator to clear its line; otherwise the program ends. False when the company was not
+    // opened.
+    bool openCompany(bool mayWait);
+    // At the sign-in that the opening awaited: an administrator is asked whether the workstation
+    // of that run is gone, and the company opens once its line is cleared; anyone else, or an
+    // administrator who keeps the line, ends the program. False when the company was not opened.
+    bool clearStoppedRun();
     // A start-up that cannot go on: a clear message, then the end of the program.
     void fail(const QString& message);
     void endProgram();
@@ -61,6 +71,7 @@ private:
     QString programFolder_;
     bool ended_ = false;
     bool companyChosen_ = false;
+    bool awaitingClearance_ = false;  // the opening waits for an administrator (clearStoppedRun)
     QString dataNamed_;  // the data folder as its start-up file or the company list writes it
 
     QGroupBox* frameCompanies_ = nullptr;  // Frame6

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 namespace kv::shell {
 
 bool read_company_settings(QString* problem) {
@@ -59,20 +61,34 @@ QString replace_firm_letterheads(const QString& programFolder, const QString& co
     QString shown;
     for (const Firm& firm : firms) {
         if (companyName != QLatin1String(firm.name)) continue;
-        // The editions find the pictures without regard to case: so are they found here, and
-        // every company-code picture goes, whatever the case of its name.
-        const QStringList before = dir.entryList(QDir::Files);
-        for (const QString& n : before)
-            for (const char* name : {"ent_QX.BMP", "ent_QX.JPG", "pied_QX.BMP", "pied_QX.JPG"})
-                if (n.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) QFile::remove(dir.filePath(n));
-        const QStringList entries = dir.entryList(QDir::Files);
         const QString code = QString::fromLatin1(firm.code);
-        // The firm's picture of a role, JPG preferred, copied onto the company-code name.
+        // The firm's picture of a role, JPG preferred, takes the company-code name. A role whose
+        // firm picture is missing keeps the company-code pictures it has: the editions print
+        // them still. The editions find the pictures without regard to case: so are they found
+        // here, and once the firm's picture stands under its name every other company-code
+        // picture of the role goes, whatever the case of its name, so that none is printed in
+        // its place.
         const auto place = [&](const QString& role) {
+            const QStringList entries = dir.entryList(QDir::Files);
             for (const char* ext : {".JPG", ".BMP"}) {
                 const QString from = entry_named(entries, role + code + QLatin1String(ext));
                 if (from.isEmpty()) continue;
-                QFile::copy(dir.filePath(from), dir.filePath(role + QStringLiteral("QX") + QLatin1String(ext)));
+                const QString target = role + QStringLiteral("QX") + QLatin1String(ext);
+                // Copied beside its place first, then renamed over it: a copy that fails leaves
+                // the company's picture as it was.
+                const QString copy = dir.filePath(QStringLiteral(".") + target + QStringLiteral(".copie"));
+                QFile::remove(copy);
+                if (!QFile::copy(dir.filePath(from), copy) ||
+                    std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(dir.filePath(target)).constData()) != 0) {
+                    QFile::remove(copy);
+                    return dir.filePath(from);
+                }
+                for (const QString& n : dir.entryList(QDir::Files)) {
+                    if (n == target) continue;
+                    for (const char* e : {".BMP", ".JPG"})
+                        if (n.compare(role + QStringLiteral("QX") + QLatin1String(e), Qt::CaseInsensitive) == 0)
+                            QFile::remove(dir.filePath(n));
+                }
                 return dir.filePath(from);
             }
             return QString();

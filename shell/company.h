@@ -10,9 +10,10 @@ namespace kv::shell {
 // Returns false when the database, the table or its row is missing.
 bool read_company_settings(QString* problem);
 
-// For the three firms that keep their own images: removes the company-code letterheads
-// "ent_QX"/"pied_QX" (.BMP, .JPG) and copies the firm's images onto them (JPG preferred), every
-// name compared without regard to case, as the editions find them.
+// For the three firms that keep their own images: copies the firm's image of each role onto
+// the company-code letterhead "ent_QX"/"pied_QX" (JPG preferred) and removes the role's other
+// company-code images (.BMP, .JPG), every name compared without regard to case, as the editions
+// find them. A role without its firm image keeps its company-code images as they are.
 // Returns the path of the firm's top image to show on the main window, or "" for none.
 QString replace_firm_letterheads(const QString& programFolder, const QString& companyName);
 

@@ -102,6 +102,11 @@ private:
         ui::inform(QStringLiteral("ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --"));
         ui::busy_pointer();
         const QString data = gv().chemin_data;
+        if (const QString inTheWay = markers_in_the_way(data); !inTheWay.isEmpty()) {
+            ui::default_pointer();
+            ui::inform(inTheWay);
+            return;
+        }
         QString open = data::backup_blocking_marker(data);
         // A workstation that no longer answers is cleared by an administrator, after a question
         // naming it, and the check made again.
@@ -126,6 +131,8 @@ private:
             open = data::backup_blocking_marker_elsewhere(data);
             if (!open.isEmpty()) {
                 failure = refusal(data, open);
+            } else if (const QString inTheWay = markers_in_the_way(data); !inTheWay.isEmpty()) {
+                failure = inTheWay;
             } else {
                 try {
                     for (const QString& name : data::backup_files(data)) data::backup_copy(data, name, disk);
@@ -136,6 +143,17 @@ private:
         }
         ui::default_pointer();
         ui::inform(failure.isEmpty() ? QStringLiteral("sauvegarde terminée") : failure);
+    }
+
+    // The refusal for a marker that cannot say who has its database open (a folder in its
+    // place): empty when there is none.
+    static QString markers_in_the_way(const QString& data) {
+        const QStringList found = data::markers_in_the_way(data, false);
+        if (found.isEmpty()) return {};
+        return QStringLiteral("La sauvegarde n'a pas été faite : le dossier des données contient %1, et on ne peut pas "
+                              "y voir si un autre poste a la base ouverte. Faites-le supprimer ou renommer, puis "
+                              "relancez la sauvegarde.")
+            .arg(found.join(QStringLiteral(", ")));
     }
 
     // The refusal for a database still open, each line of its marker named with its age.
@@ -167,7 +185,16 @@ private:
     QGroupBox* frame_ = nullptr;
 };
 
+// Compaction rewrites the company's database files: the administrator's, whatever the menu
+// offers.
+bool compaction_refused() {
+    if (connexion::may_administer(gv().user_profil)) return false;
+    ui::inform(QStringLiteral("vous n'avez d'habilitation pour ce choix..."));
+    return true;
+}
+
 void mnu_util_reindex(QWidget* mainWindow) {
+    if (compaction_refused()) return;
     if (!ui::ask_yes_no(QStringLiteral(
             "Il est conseillé de faire une sauvegarde avant un recompactage. Voulez-vous continuer ? ")))
         return;
@@ -209,6 +236,7 @@ void mnu_util_reindex(QWidget* mainWindow) {
 }
 
 void mnu_compact(QWidget*) {
+    if (compaction_refused()) return;
     const QString data = gv().chemin_data;
     const data::CompactResult r = data::compacte_base(in_folder(data, QStringLiteral("produit_WYN.mdb")),
                                                       in_folder(data, QStringLiteral("new_produit_WYN.mdb")));

@@ -139,7 +139,19 @@ QString record_workstation_path(const QString& dataFolder, const QString& host) 
     QString path = QFileInfo(dataFolder).canonicalFilePath();
     if (path.isEmpty()) return {};
     path = QDir::toNativeSeparators(path);
-    QLockFile lock(dir.filePath(QStringLiteral("postes.lck")));
+    // The lock is a file of its own, made anew: a link or a second name of another file under
+    // its name is put aside first (its name alone goes, never what it leads to), a folder is
+    // named.
+    const QString lockFile = dir.filePath(QStringLiteral("postes.lck"));
+    struct stat lockStat {};
+    if (::lstat(QFile::encodeName(lockFile).constData(), &lockStat) == 0) {
+        if (S_ISDIR(lockStat.st_mode))
+            return QStringLiteral("Le dossier des données contient un dossier « postes.lck » à la place du verrou du "
+                                  "fichier des postes : le chemin par lequel ce poste atteint les données n'y est pas "
+                                  "enregistré. Faites supprimer ou renommer ce dossier.");
+        if (!S_ISREG(lockStat.st_mode) || lockStat.st_nlink > 1) ::unlink(QFile::encodeName(lockFile).constData());
+    }
+    QLockFile lock(lockFile);
     lock.setStaleLockTime(30000);
     if (!lock.tryLock(5000)) return {};
     const QString file = dir.filePath(QLatin1String(kFile));

@@ -27,6 +27,17 @@ std::atomic<qint64> g_statementsRun{0};
     fail(err::FileNotFound, QStringLiteral("Le fichier %1 est introuvable.").arg(quoted(bare_file_name(path))));
 }
 
+// An empty file is a database without tables to the engine, which its first write would make
+// a valid empty database: a file emptied or cut in transit is refused instead, never made anew
+// (only Database::create makes a database).
+void refuse_empty(const QString& path) {
+    const QFileInfo fi(path);  // read now: a stopped commit rolled back may have changed it
+    if (fi.size() == 0)
+        fail(err::Corrupt, QStringLiteral("Le fichier %1 est vide : ce n'est pas une base de données. Remettez-le en "
+                                          "place depuis une sauvegarde.")
+                               .arg(quoted(bare_file_name(fi.filePath()))));
+}
+
 DatabaseImpl& checked(const std::shared_ptr<DatabaseImpl>& d) {
     if (!d || !d->isOpen())
         fail(err::ObjectClosed, QStringLiteral("La base de données n'est pas ouverte."));
@@ -294,6 +305,7 @@ Database Database::open(const QString& path, OpenMode mode) {
     if (fi.isDir())
         fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
     settle_interrupted_commit(path);
+    refuse_empty(path);
     return Database(std::make_shared<DatabaseImpl>(path, mode));
 }
 
@@ -452,6 +464,7 @@ void Database::attach(const QString& path, const QString& schemaName) const {
     if (fi.isDir())
         fail(err::CannotOpen, QStringLiteral("Le fichier %1 ne peut pas être ouvert : c'est un dossier.").arg(quoted(path)));
     settle_interrupted_commit(path);
+    refuse_empty(path);
     // The file name is a bound value; the schema name was checked above.
     d.run(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote_identifier(schemaName)), {path}, Doing::Open);
     try {

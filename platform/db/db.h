@@ -423,6 +423,14 @@ void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> 
 // A marker line of this host whose process is gone is stale and ignored.
 QString lock_marker_path(const QString& databasePath);
 bool lock_marker_live(const QString& markerPath);
+// What stands under a marker's name. Only a plain file can hold the lines of the processes
+// that have the database open: with a folder there (which no opening can replace) or a link,
+// a pipe or a device (replaced at the next opening, but not before), who has it open cannot be
+// read, and a run that must know it (a backup, a run that needs every other workstation
+// closed) must not go on. A plain file with several names is read as a marker (an opening
+// replaces it before it writes).
+enum class MarkerKind { Absent, Plain, Folder, Other };
+MarkerKind lock_marker_kind(const QString& markerPath);
 
 // The database files this process has opened or attached so far, each open (Database::open,
 // Database::create) and each attachment counted once: what a run opens shows as the difference

@@ -9,8 +9,10 @@
 //
 // Anyone who can write in the data folder can put anything under a marker's name: a marker is
 // read bounded, its well-formed lines alone are kept (the others are dropped when it is next
-// written), and no link is followed: a link or another kind of file in a marker's place is
-// replaced by a plain marker, never written through.
+// written), and no link is followed: a link (symbolic, or a second name of another file) or
+// another kind of file in a marker's place is replaced by a plain marker, never written
+// through. A folder cannot be replaced: it is left, and the runs that rely on the markers are
+// told (lock_marker_kind).
 
 #include "platform/db/db_internal.h"
 
@@ -195,9 +197,9 @@ void write_lines(int fd, const QStringList& lines) {
     }
 }
 
-// A link, a pipe or a device under the marker's name is put aside by an empty plain file
-// renamed over it (the link's target is left as it was); false when that cannot be done (a
-// folder in the way, a folder that cannot be written).
+// A link, a pipe or a device under the marker's name (or a file of several names) is put aside
+// by an empty plain file renamed over it (the file a link leads to is left as it was); false
+// when that cannot be done (a folder in the way, a folder that cannot be written).
 bool replace_by_plain_file(const QByteArray& path) {
     const QByteArray temporary = path + ".tmp" + QByteArray::number(qint64(::getpid()));
     ::unlink(temporary.constData());  // left by a process of this number that stopped here
@@ -216,8 +218,10 @@ int lock_marker(const QByteArray& path, bool create) {
         const int fd = ::open(path.constData(),
                               O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
         struct stat locked {}, named {};
-        if (fd < 0 || ::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode)) {
-            // Not a plain file (ELOOP: a link): not ours to write through.
+        // Not a plain file of its own (ELOOP: a symbolic link; more than one name: a hard link,
+        // whose other name may be any file of the folder's file system): not ours to write
+        // through.
+        if (fd < 0 || ::fstat(fd, &locked) != 0 || !S_ISREG(locked.st_mode) || locked.st_nlink > 1) {
             const bool foreign = fd >= 0 || errno == ELOOP || errno == ENXIO;
             if (fd >= 0) ::close(fd);
             if (!create || !foreign || !replace_by_plain_file(path)) return -1;
@@ -308,6 +312,14 @@ QString lock_marker_path(const QString& databasePath) {
 bool lock_marker_live(const QString& markerPath) {
     const auto holders = read_holders(markerPath);
     return std::any_of(holders.begin(), holders.end(), [](const MarkerHolder& h) { return !stale_holder(h); });
+}
+
+MarkerKind lock_marker_kind(const QString& markerPath) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(markerPath).constData(), &st) != 0)
+        return errno == ENOENT ? MarkerKind::Absent : MarkerKind::Other;
+    if (S_ISDIR(st.st_mode)) return MarkerKind::Folder;
+    return S_ISREG(st.st_mode) ? MarkerKind::Plain : MarkerKind::Other;
 }
 
 std::vector<MarkerHolder> marker_file_holders(const QString& markerPath) {

@@ -286,6 +286,50 @@ TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
     EXPECT_TRUE(last_.ran) << last_.error.toStdString();
 }
 
+// A folder in place of the marker of mondrel.mdb hides the workstations that have the company
+// open (a desk that opens it cannot put its line there): phase 1 is refused, naming it, until
+// it is removed.
+TEST_F(Migration, PhaseOneIsRefusedWhileAFolderStandsInPlaceOfTheMarker) {
+    const QString marker = QDir(data()).filePath(QStringLiteral("mondrel.ldb"));
+    ASSERT_TRUE(QDir().mkpath(marker));
+    const QStringList before = snapshot();
+    DbHolder otherDesk;
+    ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
+    messages_->clear();
+    const integration::MigrationOutcome refused = windowOutcome(QStringLiteral("1"));
+    EXPECT_FALSE(refused.ran);
+    const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : le dossier des données contient un dossier "
+                                            "« mondrel.ldb » à la place de la marque d'ouverture de la base « mondrel.mdb », "
+                                            "et on ne peut pas y voir si un autre poste a la société ouverte. Faites-le "
+                                            "supprimer ou renommer, puis recommencez. Rien n'a été modifié.");
+    EXPECT_EQ(refused.error, expected);
+    ASSERT_FALSE(messages_->texts().isEmpty());
+    EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
+    EXPECT_EQ(otherDesk.finish(), 0);
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+    EXPECT_TRUE(QFileInfo(marker).isDir());
+
+    // Removed, the phase runs.
+    ASSERT_TRUE(QDir().rmdir(marker));
+    EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
+    EXPECT_TRUE(last_.ran) << last_.error.toStdString();
+}
+
+// The confirmation names the exchange database and the data folder from the installation,
+// never by the machine's path.
+TEST_F(Migration, PhaseOnesQuestionNamesItsFilesFromTheInstallation) {
+    messages_->clear();
+    messages_->answer(ui::Answer::No);
+    EXPECT_FALSE(windowOutcome(QStringLiteral("1")).ran);
+    ASSERT_FALSE(messages_->texts().isEmpty());
+    const QString question = messages_->texts().front();
+    EXPECT_TRUE(question.contains(QStringLiteral("dans la base d'échange donnees/HGX/tri.mdb ;"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral(", dans le dossier donnees/.\n\nContinuer ?"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(inst_->program())) << question.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(exchange()));
+}
+
 // Runs a hook when a message whose text begins so is shown, then lets the test's script answer.
 class MessageHook : public ui::MessageSeam {
 public:
@@ -393,9 +437,9 @@ TEST_F(Migration, AnotherWorkstationsOpeningIsRefusedWhilePhaseOneRuns) {
         ASSERT_EQ(messages_->texts().size(), 1) << messages_->texts().join(" | ").toStdString();
         EXPECT_EQ(messages_->last(),
                   QStringLiteral("La société ne peut pas être ouverte maintenant : la migration TAMBRIX, phase 1 est en "
-                                 "cours au poste « %1 » (processus %2) et demande que tous les autres postes soient "
-                                 "fermés. Attendez la fin de ce traitement, puis rouvrez la société. Si ce poste s'est "
-                                 "arrêté sans le finir, supprimez le fichier « mondrel.ldb » du dossier des données.")
+                                 "cours au poste « %1 » (processus %2, depuis moins d'une minute) et demande que tous "
+                                 "les autres postes soient fermés. Attendez la fin de ce traitement, puis rouvrez la "
+                                 "société.")
                       .arg(QSysInfo::machineHostName())
                       .arg(otherDesk.processId()));
         EXPECT_TRUE(gv().nom_ste.isEmpty());

@@ -485,7 +485,8 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_EQ(messages.last(), "Le dossier « D:/Korvalis/tambrix/ » ne contient pas la base « mondrel.mdb » : "
+    // A folder outside the installation by its name alone, never by the machine's path.
+    EXPECT_EQ(messages.last(), "Le dossier « tambrix » ne contient pas la base « mondrel.mdb » : "
                               "choisissez le dossier de la société qui reçoit les articles copiés.");
     EXPECT_EQ(pickers.asked(), 1);
     EXPECT_FALSE(find<QGroupBox>(w, "Frame3")->isVisible());
@@ -504,8 +505,11 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     w = loaded("QV_integration");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(messages.texts().size(), 3) << messages.texts().join('|').toStdString();
-    EXPECT_NE(messages.texts().at(1).indexOf(QDir::toNativeSeparators(empty)), -1);
-    EXPECT_NE(messages.texts().at(2).indexOf("d'où les articles sont copiés"), -1);
+    // A folder inside the installation from the installation.
+    EXPECT_EQ(messages.texts().at(1), "Le dossier « utilisateurs/admin/vide » ne contient pas la base « mondrel.mdb » : "
+                                      "choisissez le dossier de la société qui reçoit les articles copiés.");
+    EXPECT_EQ(messages.texts().at(2), "Le dossier « kestran » ne contient pas la base « mondrel.mdb » : "
+                                      "choisissez le dossier de la société d'où les articles sont copiés.");
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
     EXPECT_EQ(integration::family_copy_target_folder(gv().chemin_app), inst.data());
     EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());

@@ -429,6 +429,54 @@ TEST(Letterheads, FirmImagesFoundWhateverTheCaseOfTheirNames) {
     }
 }
 
+// A firm without its own pictures (or without one of them) keeps the company's letterheads of
+// the roles it has no picture for, at every sign-in: a company-code picture is replaced only by
+// the firm's, never removed without one.
+TEST(Letterheads, ACompanyCodePictureIsKeptWhenTheFirmHasNoneForItsRole) {
+    struct Case {
+        const char* what;
+        QStringList firm;  // the firm's pictures in the program folder
+        QStringList kept;  // the company-code pictures left as they were
+        QStringList gone;
+    } cases[] = {
+        {"no firm picture", {}, {"ent_QX.jpg", "pied_QX.jpg", "ent_QX.BMP"}, {}},
+        {"the top one only", {"ent_TBX.JPG"}, {"pied_QX.jpg"}, {"ent_QX.jpg", "ent_QX.BMP"}},
+        {"the foot one only", {"pied_TBX.bmp"}, {"ent_QX.jpg", "ent_QX.BMP"}, {"pied_QX.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_context();
+        ScriptedMessages messages;
+        Installation inst("QX", "TAMBRIX");
+        const QDir program(inst.program());
+        const auto write = [&](const QString& name, const QByteArray& content) {
+            QFile f(program.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        };
+        const auto read = [&](const QString& name) {
+            QFile f(program.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        for (const char* name : {"ent_QX.jpg", "pied_QX.jpg", "ent_QX.BMP"}) write(name, "la société " + QByteArray(name));
+        for (const QString& f : c.firm) write(f, "la firme " + f.toUtf8());
+        for (int signIn = 0; signIn < 2; ++signIn) {
+            reset_context();
+            QV_menu menu(inst.program());
+            sign_in_at(&menu, "admin", "adm2026");
+            EXPECT_FALSE(menu.ended());
+            EXPECT_EQ(find<QLabel>(&menu, "Imglogo")->isHidden(), !c.firm.join(' ').startsWith("ent_"));
+        }
+        for (const QString& k : c.kept) EXPECT_EQ(read(k), "la société " + k.toUtf8()) << k.toStdString();
+        for (const QString& g : c.gone) EXPECT_FALSE(program.exists(g)) << g.toStdString();
+        for (const QString& f : c.firm) {
+            const QString placed = QString(f).replace("TBX", "QX").toUpper().replace("ENT_", "ent_").replace("PIED_", "pied_");
+            EXPECT_EQ(read(placed), "la firme " + f.toUtf8()) << placed.toStdString();
+        }
+        EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(" | ").toStdString();
+    }
+}
+
 TEST(Letterheads, OtherNamesLeaveTheImagesAlone) {
     reset_context();
     ScriptedMessages messages;
@@ -459,6 +507,20 @@ TEST_F(Startup, DamagedInstallationFilesAreNamed) {
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
          },
          {"« mondrel.mdb »", "endommagée", "fichier vide", "« donnees/ »", "chemin_data.txt"}},
+        // Any database of the company: an emptied file is refused, never made a new empty one.
+        {"empty sales database",
+         [](const Installation& i) {
+             QFile f(i.data() + "vente.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {"La base « vente.mdb » du dossier des données « donnees/ », nommé par le fichier « chemin_data.txt » est "
+          "endommagée (fichier vide) : la société n'est pas ouverte. Remettez-la en place depuis une sauvegarde."}},
+        {"empty numbering database",
+         [](const Installation& i) {
+             QFile f(i.data() + "numerotation_fac.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {"« numerotation_fac.mdb »", "fichier vide"}},
         {"main database of text",
          [](const Installation& i) {
              QFile f(i.data() + "droits_users.mdb");
@@ -497,5 +559,9 @@ TEST_F(Startup, DamagedInstallationFilesAreNamed) {
         EXPECT_FALSE(messages.last().contains("strspecif")) << c.what;
         EXPECT_TRUE(gv().nom_ste.isEmpty()) << c.what;
         EXPECT_EQ(QFileInfo(mondrel).size(), size) << c.what;  // nothing upgraded
+        // The file refused is left as it was found, to be put back from a backup.
+        for (const char* emptied : {"vente.mdb", "numerotation_fac.mdb"})
+            if (messages.last().contains(QString::fromLatin1(emptied)))
+                EXPECT_EQ(QFileInfo(local.data() + emptied).size(), 0) << c.what;
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/upkeep_routines.h"
+#include "tests/support/db_holder.h"
 #include "tests/support/support.h"
 
 #include <QApplication>
@@ -186,6 +187,39 @@ TEST_F(Upkeep, BackupOffersNoClearingWithoutTheAdministratorsRight) {
     EXPECT_TRUE(QDir(disk.path()).isEmpty());
 }
 
+// A folder in place of a database's marker hides the workstations that have it open (a desk's
+// opening cannot put its line there): the backup is refused, naming it, until it is removed.
+TEST_F(Upkeep, BackupIsRefusedWhileAFolderStandsInPlaceOfAMarker) {
+    QTemporaryDir disk;
+    makeDatabase(data("vente.mdb"));
+    ASSERT_TRUE(QDir().mkpath(data("vente.ldb")));
+    DbHolder otherDesk;
+    ASSERT_TRUE(otherDesk.hold(data("vente.mdb"), "read", 1500));
+    const auto backup = [&] {
+        messages.clear();
+        trigger(w(), "sauve_garde");
+        type_into(w(), "txtdisk", disk.path());
+        click(w(), "cmdoksauv");
+        return messages.texts();
+    };
+    EXPECT_EQ(backup(), (QStringList{"ATTENTION LES AUTRES POSTES DOIVENT ETRE FERMES --",
+                                     "La sauvegarde n'a pas été faite : le dossier des données contient un dossier "
+                                     "« vente.ldb » à la place de la marque d'ouverture de la base « vente.mdb », et on "
+                                     "ne peut pas y voir si un autre poste a la base ouverte. Faites-le supprimer ou "
+                                     "renommer, puis relancez la sauvegarde."}));
+    EXPECT_TRUE(QDir(disk.path()).isEmpty());
+    EXPECT_FALSE(kv::ui::pointer_busy());
+    EXPECT_TRUE(QFileInfo(data("vente.ldb")).isDir());
+    EXPECT_EQ(otherDesk.finish(), 0);
+
+    // A marker that is a plain file, even empty, holds nobody; the folder removed, the backup is
+    // made.
+    ASSERT_TRUE(QDir().rmdir(data("vente.ldb")));
+    write_file(data("vente.ldb"), "");
+    EXPECT_EQ(backup().last(), "sauvegarde terminée");
+    EXPECT_TRUE(QFileInfo::exists(disk.path() + "/vente.mdb"));
+}
+
 TEST_F(Upkeep, BackupToADiskThatIsNotThereStopsWithoutSuccess) {
     trigger(w(), "sauve_garde");
     type_into(w(), "txtdisk", inst.program() + "/pas_de_disque");
@@ -250,6 +284,35 @@ TEST_F(Upkeep, RepairAndCompactionAnsweredNoDoesNothing) {
     // Hidden in the menu: the entry cannot be chosen there.
     trigger(w(), "mnu_util_reindex");
     EXPECT_EQ(messages.texts().size(), 1);
+}
+
+// Compaction rewrites the company's database files: refused to any profile but the
+// administrator's, through the menu or reached anyway, before anything is read or written.
+TEST_F(Upkeep, CompactionIsTheAdministratorsOnly) {
+    makeDatabase(data("produit_WYN.mdb"));
+    makeDatabase(data("vente.mdb"));
+    const auto bytes = [&](const QString& name) {
+        QFile f(data(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    inst.addProfile("COM");
+    inst.addAccount("sophie", "sophie26", "COM", "USR");
+    menu.reset();
+    reset_context();
+    menu = std::make_unique<QV_menu>(inst.program());
+    sign_in_at(menu.get(), "sophie", "sophie26");
+    ASSERT_EQ(gv().user_profil, "COM");
+    const QByteArray zone = bytes("produit_WYN.mdb"), vente = bytes("vente.mdb"), mondrel = bytes("mondrel.mdb");
+    messages.clear();
+    trigger(w(), "mnu_compact");
+    menu->runRoutine("mnu_compact");
+    menu->runRoutine("mnu_util_reindex");
+    EXPECT_EQ(messages.texts(), QStringList(3, "vous n'avez d'habilitation pour ce choix..."));
+    EXPECT_EQ(bytes("produit_WYN.mdb"), zone);
+    EXPECT_EQ(bytes("vente.mdb"), vente);
+    EXPECT_EQ(bytes("mondrel.mdb"), mondrel);
+    EXPECT_FALSE(QFileInfo::exists(data("new_produit_WYN.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(data("new.mdb")));
 }
 
 TEST_F(Upkeep, CompactionOfTheZoneProductDatabase) {

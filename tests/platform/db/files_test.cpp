@@ -57,6 +57,32 @@ TEST_F(DbTest, MissingFileIsNeverCreated) {
     EXPECT_FALSE(QFileInfo::exists(file("texte.ldb")));
 }
 
+// An emptied file (cut in transit, truncated) is a database without tables to the engine, which
+// its first write would make a valid empty database: it is refused, named, and left as it was.
+TEST_F(DbTest, AnEmptyFileIsRefusedAndNeverMadeADatabase) {
+    const QString path = file("vente.mdb");
+    write_text(path, "");
+    for (const OpenMode mode : {OpenMode::Shared, OpenMode::Exclusive, OpenMode::ReadOnly}) {
+        QString text;
+        EXPECT_EQ(error_of([&] { Database::open(path, mode); }, &text), err::Corrupt);
+        EXPECT_EQ(text, QStringLiteral("Le fichier « vente.mdb » est vide : ce n'est pas une base de données. "
+                                       "Remettez-le en place depuis une sauvegarde."));
+    }
+    Database main = make("mondrel.mdb");
+    EXPECT_EQ(error_of([&] { main.attach(path, "vte"); }), err::Corrupt);
+    EXPECT_TRUE(main.attachedNames().isEmpty());
+    EXPECT_EQ(integrity_check(path), QStringList{QStringLiteral("Le fichier « vente.mdb » est vide : ce n'est pas une "
+                                                                "base de données. Remettez-le en place depuis une "
+                                                                "sauvegarde.")});
+    EXPECT_EQ(error_of([&] { compact_database(path, file("new.mdb")); }), err::Corrupt);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file("vente.ldb")));
+    EXPECT_FALSE(QFileInfo::exists(file("new.mdb")));
+    // A file the program makes on first use is made by create, never by an open.
+    EXPECT_TRUE(Database::create(file("nouvelle.mdb")).isOpen());
+    EXPECT_GT(QFileInfo(file("nouvelle.mdb")).size(), 0);
+}
+
 TEST_F(DbTest, ExclusiveOpenCommitsOnCloseAndRollsBackOnUnwinding) {
     const QString path = file("numerotation_fac.mdb");
     make_counter(path).close();
