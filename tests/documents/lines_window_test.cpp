@@ -367,6 +367,9 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 200);
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 240);
+    // A line of one unit entered after it.
+    untrackedLine("1", "0");
+    ASSERT_DOUBLE_EQ(lineField("006", "fac_qte").toDouble(), 1);
 
     auto* g4 = grid("DBGrid4");
     g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
