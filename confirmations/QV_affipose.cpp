@@ -30,7 +30,7 @@ QV_affipose::QV_affipose(QWidget* parent) : QWidget(parent) {
         registry.open(QStringLiteral("QV_affiposesuite"));
     };
     build();
-    init_feuille(this, QStringLiteral("Form1"));
+    init_feuille(this, QStringLiteral("CONFIRMATIONS DE POSE "));
     trapped([this] { load(); });
     ui::default_pointer();
 }

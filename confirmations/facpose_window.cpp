@@ -128,7 +128,9 @@ void QV_facpose::build() {
     ui::on_lost_focus(txtcltconf, [this] { trapped([this] { filtre_selection(); }); });
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
     connect(cmdvalfac, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalfac_Click(); }); });
-    // Return in the invoicing date validates it, as the panel's default button.
+    // Return in the day to invoice (or its client) validates the selection, and Return in the
+    // invoicing date validates it, as their buttons do.
+    ui::return_presses(Frame1, cmdvalide);
     ui::return_presses(Frame2, cmdvalfac);
     connect(Cmdannule, &QPushButton::clicked, this, [this] { trapped([this] { ferme(); }); });
     connect(cmdannfac, &QPushButton::clicked, this, [this] { trapped([this] { ferme(); }); });

@@ -329,6 +329,8 @@ void QV_gespose::connectHandlers() {
     clicked(cmdli1, &QV_gespose::cmdli1_Click);
     clicked(Cmdfou, &QV_gespose::Cmdfou_Click);
     clicked(cmdval_stk, &QV_gespose::cmdval_stk_Click);
+    // The quantity ends the stock entry's first row: Return there validates it as its button.
+    ui::return_presses_in(stk_qte, cmdval_stk);
     clicked(cmdabd_profil, &QV_gespose::cmdabd_profil_Click);
     clicked(cmdsuite_bt, &QV_gespose::cmdsuite_bt_Click);
     for (QRadioButton* o : {Option1_0, Option1_1})

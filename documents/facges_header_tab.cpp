@@ -188,6 +188,10 @@ void QV_facges::build_header_tab(QWidget* page) {
     txtmemo_clt->setMaximumHeight(60);
     txtmemo_clt->hide();
     grid->addWidget(txtmemo_clt, row, 3, 1, 3);
+    // The exit depot and the product selection take each other's place, beside the
+    // observations: the header keeps the height that leaves its footer in view below it.
+    auto* frames = new QHBoxLayout;
+    grid->addLayout(frames, row, 3, 1, 4, Qt::AlignTop);
     ++row;
 
     Label27 = header_tab_label(QString(), page, QStringLiteral("Label27"));
@@ -196,9 +200,6 @@ void QV_facges::build_header_tab(QWidget* page) {
     ++row;
 
     grid->setColumnStretch(6, 1);
-    // The exit depot and the product selection take each other's place.
-    auto* frames = new QHBoxLayout;
-    outer->addLayout(frames);
     Frame7 = new QGroupBox(QStringLiteral("Dépot de sortie des produits"), page);
     Frame7->setObjectName(QStringLiteral("Frame7"));
     auto* h7 = new QHBoxLayout(Frame7);
@@ -279,11 +280,10 @@ void QV_facges::build_footer_tab(QWidget* page) {
     grid->addWidget(Combo6, row, 1, 1, 2);
     grid->addWidget(Txtrglt, row, 3);
     grid->addWidget(Label18, row, 4, 1, 2);
-    ++row;
-
+    // Three rows, so that the footer shows whole below the header on a laptop's screen.
     Mskedat = header_tab_date("Mskedat", page);
-    grid->addWidget(header_tab_label(QStringLiteral("Echéance"), page), row, 0);
-    grid->addWidget(Mskedat, row, 1);
+    grid->addWidget(header_tab_label(QStringLiteral("Echéance"), page), row, 6);
+    grid->addWidget(Mskedat, row, 7);
     ++row;
 
     auto amount = [&](QLineEdit*& box, const char* name, QLabel* label, int column) {
@@ -301,6 +301,7 @@ void QV_facges::build_footer_tab(QWidget* page) {
     auto* port = new QGroupBox(QStringLiteral("Frais de Port"), page);
     port->setObjectName(QStringLiteral("Frame_port"));
     auto* hp = new QHBoxLayout(port);
+    hp->setContentsMargins(6, 0, 6, 2);
     Txtport = ui::make_edit(QStringLiteral("Txtport"), 13, port);
     header_tab_narrow(Txtport);
     hp->addWidget(header_tab_label(QStringLiteral("Montant HT"), port));
@@ -310,7 +311,6 @@ void QV_facges::build_footer_tab(QWidget* page) {
     header_tab_narrow(Txtexo);
     grid->addWidget(header_tab_label(QStringLiteral("Montant Exonéré"), page), row, 3);
     grid->addWidget(Txtexo, row, 4);
-    ++row;
 
     auto* franco = new QHBoxLayout;
     franco->addWidget(header_tab_label(QStringLiteral("Franco :"), page));
@@ -326,8 +326,8 @@ void QV_facges::build_footer_tab(QWidget* page) {
     }
     Option2_[1]->setChecked(true);
     franco->addStretch();
-    grid->addLayout(franco, row, 0, 1, 6);
-    grid->setColumnStretch(6, 1);
+    grid->addLayout(franco, row, 5, 1, 3);
+    grid->setColumnStretch(8, 1);
 
     connect(Combo6, &QComboBox::activated, this, [this] { trapped([this] { Combo6_LostFocus(); }); });
     ui::on_lost_focus(Combo6, [this] { trapped([this] { Combo6_LostFocus(); }); });

@@ -7,6 +7,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/places.h"
 #include "platform/ui/widgets.h"
 #include "shell/QV_variable.h"
@@ -565,6 +566,17 @@ void FacgesLines::charge_ligne() {
     lines_set(Txtht, shortest_number(line.number(QStringLiteral("fac_ht"))));
     w_->Txttar = line.text(QStringLiteral("fac_tar"));
     lines_set(Txttva, line.text(QStringLiteral("fac_tva")));
+    // The line's own amount with VAT, as stored: the price determination above showed that of
+    // the quantity it priced, one unit. A line stored without it shows its amount before tax
+    // at its VAT code's rate, as the line's computation gives it.
+    const QVariant ttc = line.value(QStringLiteral("fac_ttc"));
+    if (!ttc.isNull()) {
+        lines_set(txtttc, ui::format_number(line.number(QStringLiteral("fac_ttc")), 2));
+    } else {
+        const LineEntry e = entry();
+        const double rate = entry_vat_rate(w_->Db1, e, context());
+        lines_set(txtttc, ui::format_number(box_number(e.ht) * (100 + rate) / 100, 2));
+    }
     {
         const QSignalBlocker block(w_->txtcde);
         w_->txtcde->setText(line.text(QStringLiteral("fac_clt")));

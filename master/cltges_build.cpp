@@ -361,6 +361,10 @@ QWidget* QV_cltges::buildCard() {
     buttons->addWidget(cmdvalide);
     buttons->addWidget(cmdannule);
     card->addLayout(buttons, 0, 2, Qt::AlignRight | Qt::AlignTop);
+    // The card's rows stand close together: the whole card, its invoicing options at the
+    // bottom included, shows without scrolling on a laptop's screen.
+    card->setVerticalSpacing(2);
+    for (QGridLayout* l : Frame100->findChildren<QGridLayout*>()) l->setVerticalSpacing(2);
 
     pRglt_ = {Combo2, Txtrglt, 2, QStringLiteral("Inconnu - Créer ce mode de règlement"), false};
     pFam_ = {Combo3, Txtcdf, 3, QStringLiteral("Inconnu - Créer cette famille"), true};

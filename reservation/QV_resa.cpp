@@ -8,6 +8,7 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/typed_text.h"
 #include "platform/ui/widgets.h"
 #include "reservation/resa_store.h"
 #include "reservation/resa_window_parts.h"
@@ -236,6 +237,8 @@ void QV_resa::build() {
     Frame7 = ui::make_frame(QStringLiteral("Frame7"), QStringLiteral("Fiche d'un matériel"), Frame1);
     auto* f7 = new QGridLayout(Frame7);
     txtmat_ref = ui::make_edit(QStringLiteral("txtmat_ref"), 20, Frame7);
+    // The reference is kept as typed or refused: never cut short in silence.
+    ui::refuse_beyond_length(txtmat_ref);
     txtmat_lib = new QPlainTextEdit(Frame7);
     txtmat_lib->setObjectName(QStringLiteral("txtmat_lib"));
     txtmat_lib->setTabChangesFocus(true);

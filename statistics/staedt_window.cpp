@@ -397,6 +397,8 @@ void QV_staedt::build() {
 
     connect(cmdsuit, &QPushButton::clicked, this, [this] { trapped([&] { cmdsuit_Click(); }); });
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([&] { cmdvalide_Click(); }); });
+    // The period ends with its last date: Return there validates it, as "Valider" does.
+    ui::return_presses_in(Mskfin, cmdvalide);
     connect(cmdannule, &QPushButton::clicked, this, [this] { cmdannule_Click(); });
     connect(cmdann, &QPushButton::clicked, this, [this] { cmdannule_Click(); });
     connect(cmdval, &QPushButton::clicked, this, [this] { trapped([&] { cmdval_Click(); }); });

@@ -64,7 +64,11 @@ protected:
         }
         if (key->isAutoRepeat()) return true;
         button_->setFocus(Qt::OtherFocusReason);
-        // The lost-focus rule of the box may have hidden or disabled the button.
+        // The lost-focus rule of the box may have hidden or disabled the button, or refused
+        // the box's value and taken the focus back into it: the refusal is said once, and the
+        // button is not pressed over it.
+        auto* box = qobject_cast<QWidget*>(watched);
+        if (box && box->window()->focusWidget() == box) return true;
         if (button_ && button_->isEnabled() && button_->isVisible()) button_->click();
         return true;
     }
@@ -79,6 +83,10 @@ private:
 void return_presses(QWidget* panel, QPushButton* button) {
     button->setDefault(true);
     for (QLineEdit* box : panel->findChildren<QLineEdit*>()) box->installEventFilter(new ReturnValidates(box, button));
+}
+
+void return_presses_in(QLineEdit* box, QPushButton* button) {
+    box->installEventFilter(new ReturnValidates(box, button));
 }
 
 void return_moves_on_or_presses(QWidget* panel, QPushButton* button) {

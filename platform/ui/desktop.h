@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QApplication;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -28,6 +29,9 @@ void press_buttons_on_return(QApplication& app);
 // so that the box's lost-focus rule runs before the button's handler. The button is drawn as
 // the default one. The boxes are those the panel holds when this is called.
 void return_presses(QWidget* panel, QPushButton* button);
+// The same for one box of a frame, the last one typed before its button: the frame's other
+// boxes keep Return to themselves.
+void return_presses_in(QLineEdit* box, QPushButton* button);
 // The same for the boxes of an entry whose validating button shows only once the entry allows
 // it (a document line): until then Return moves on to the next box, as Tab does.
 void return_moves_on_or_presses(QWidget* panel, QPushButton* button);

@@ -40,10 +40,12 @@ void keep_height(QWidget* frame) {
 void keep_room(QLabel* label, const QString& shown) {
     if (!label) return;
     const int frame = 2 * (label->frameWidth() + label->margin()) + std::max(label->indent(), 0);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(shown) + frame + 4);
+    // A fixed width: the layout gives it that room in every cell, a cell spanning several
+    // columns included (a label the layout may ignore the size of gets none there, and its
+    // text is drawn over the next control).
+    label->setFixedWidth(label->fontMetrics().horizontalAdvance(shown) + frame + 4);
     QSizePolicy policy = label->sizePolicy();
-    // Ignored: the layout reads the minimum width only, never the width of the text shown.
-    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    policy.setHorizontalPolicy(QSizePolicy::Fixed);
     label->setSizePolicy(policy);
 }
 

@@ -25,8 +25,8 @@ bool keeps_place(const QWidget* widget);
 void keep_height(QWidget* frame);
 
 // A label whose text the window changes (a name read from the record, a caption that depends
-// on it) takes the room its layout gives it, at least enough for `shown`: a longer text never
-// widens the window nor moves its neighbours, whatever record is on show.
+// on it) keeps the room of `shown`, whatever record is on show: a longer text is cut at that
+// room's edge, it never widens the window, moves its neighbours or runs over them.
 void keep_room(QLabel* label, const QString& shown);
 
 // A list shows its entries whole: its drop-down is as wide as its longest entry, and a list

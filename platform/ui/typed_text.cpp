@@ -104,4 +104,20 @@ void refuse_hidden_characters(QLineEdit* box) {
     });
 }
 
+void refuse_beyond_length(QLineEdit* box) {
+    if (!box || box->property("kv_length_refused").toBool()) return;
+    box->setProperty("kv_length_refused", true);
+    // The box itself keeps what it holds within its length; it reports what it turned away.
+    QObject::connect(box, &QLineEdit::inputRejected, box, [box] {
+        const int length = box->maxLength();
+        if (length <= 0 || length >= 32767 || box->text().size() < length || box->isReadOnly()) return;
+        const QString caption = box_caption(box);
+        inform(caption.isEmpty()
+                   ? QStringLiteral("Ce texte prend au plus %1 caractères : ce qui dépasse n'est pas pris.").arg(length)
+                   : QStringLiteral("« %1 » prend au plus %2 caractères : ce qui dépasse n'est pas pris.")
+                         .arg(caption)
+                         .arg(length));
+    });
+}
+
 }  // namespace kv::ui

@@ -21,4 +21,10 @@ QString character_code(QChar c);
 // A box is watched once however often it is handed here.
 void refuse_hidden_characters(QLineEdit* box);
 
+// A box as long as its field says when it is full: a character typed beyond its length is
+// refused, and so is the part of a pasted text that does not fit, with the box named and its
+// length given ("« Référence » prend au plus 20 caractères : ce qui dépasse n'est pas pris.");
+// nothing is cut without a word. A box is watched once however often it is handed here.
+void refuse_beyond_length(QLineEdit* box);
+
 }  // namespace kv::ui

@@ -287,7 +287,9 @@ struct LaptopCheck {
     void checkDeeperEntry(const WalkedWindow& w, const QString& where) {
         const QString day = QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy"));
         const std::map<QString, std::pair<QStringList, QStringList>> deeper{
-            {QStringLiteral("QV_facges"), {{"?cmdajout2", "txtcde=000001", "Option100_1", "cmdajout_l"}, {"cmdannul_l"}}},
+            // The line given up, the document goes on to its footer, its fullest state.
+            {QStringLiteral("QV_facges"),
+             {{"?cmdajout2", "txtcde=000001", "Option100_1", "cmdajout_l"}, {"cmdannul_l", "!Option100_2"}}},
             {QStringLiteral("QV_gesfoucde"),
              {{"cmdajout", "Mskdatf=" + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")), "Txtclt=000001",
                "cmdvalide", "Cmdajoutlig"},
@@ -324,13 +326,21 @@ struct LaptopCheck {
         EXPECT_TRUE(inEntry.isEmpty()) << where.toStdString() << " in entry " << d->second.first.join(" > ").toStdString()
                                        << "\n  " << inEntry.join("\n  ").toStdString();
         shot(w.window, w.name + QStringLiteral("_deeper"));
-        for (const QString& button : d->second.second) {
+        for (const QString& step : d->second.second) {
+            // "!button": a state of its own, checked in reach once the button is pressed.
+            const bool checked = step.startsWith(QLatin1Char('!'));
+            const QString button = checked ? step.mid(1) : step;
             auto* b = w.window->findChild<QAbstractButton*>(button);
             // A disabled button does nothing when pressed.
             if (!b || !b->isVisibleTo(w.window) || !b->isEnabled()) continue;
             click(w.window, button);
             settle();
             if (!kv::WindowRegistry::instance().loaded(w.name)) return;
+            if (!checked) continue;
+            const QStringList there = out_of_reach(w.window);
+            EXPECT_TRUE(there.isEmpty()) << where.toStdString() << " after " << button.toStdString() << "\n  "
+                                         << there.join("\n  ").toStdString();
+            shot(w.window, w.name + QStringLiteral("_") + button);
         }
     }
     // Starts the entry of a button, checks it in reach, cancels it and checks the window is

@@ -31,6 +31,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -293,7 +294,7 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         }
     }
 
-    // The invoice's print: a range of one, one copy, the PDF file the dialog offers.
+    // The invoice's print: a range of one, the copies as preset, the PDF file the dialog offers.
     {
         const db::Database vente = data(QStringLiteral("vente.mdb"));
         const QString first =
@@ -310,7 +311,7 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         settle();
         ASSERT_TRUE(find<QWidget>(w, QStringLiteral("txtexpfa"))->isVisible()) << messages.texts().join('|').toStdString();
         EXPECT_EQ(find<QLabel>(w, QStringLiteral("Label6"))->text(), QStringLiteral("Nbre d'exemplaires"));
-        type_into(w, QStringLiteral("txtexpfa"), QStringLiteral("1"));
+        EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtexpfa"))->text(), QStringLiteral("3"));
         printDialog.file = pdf;
         const int before = printDialog.shown;
         click(w, QStringLiteral("Cmdok"));
@@ -489,6 +490,12 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
                       .toInt(),
                   1)
             << messages.texts().join('|').toStdString();
+        // Leaving the lines of a renewed line asks for the automatic transfer note ("Non").
+        messages.clear();
+        click(w, QStringLiteral("Cmdquitlig"));
+        settle();
+        EXPECT_TRUE(messages.texts().contains(QStringLiteral("Voulez-vous faire un Bon de Transfert automatique ? ")))
+            << messages.texts().join('|').toStdString();
         registry.closeAll();
         settle();
     }
@@ -509,6 +516,18 @@ TEST_F(MorningWalk, TheReadmesMorningPlaysOnAFreshDemo) {
         settle();
         EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame1"))->isVisible()) << messages.texts().join('|').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QStringLiteral("mskdatcon")));
+        // The day of a confirmation waiting for its invoice, typed there: Return validates it.
+        const QString waiting = data(QStringLiteral("cdekstr_KOD.mdb"))
+                                    .scalar(QStringLiteral("select fac_dat from strcdee where fac_cpt = 'N' order by rowid limit 1"))
+                                    .toString();
+        ASSERT_FALSE(waiting.isEmpty());
+        auto* day = find<QLineEdit>(w, QStringLiteral("mskdatcon"));
+        focus_on(day);
+        QTest::keyClicks(day, QString(waiting).remove(QLatin1Char('/')));
+        press_key(day, Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(find<QWidget>(w, QStringLiteral("Frame2"))->isVisible()) << messages.texts().join('|').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, QStringLiteral("Mskdatfac")));
     }
 
     // The statistics of a fresh demo: the entry itself asks whether to build them.

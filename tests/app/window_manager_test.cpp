@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -90,6 +91,8 @@ bool framed(QWidget* w, int ms = 5000) {
 QString where(const QRect& r) {
     return QStringLiteral("%1x%2 at (%3,%4)").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
 }
+
+QStringList fit_problems(QWidget* window, QMenuBar* bar);
 
 class WindowManager : public ::testing::Test {
 protected:
@@ -158,6 +161,21 @@ TEST_F(WindowManager, EveryWindowIsInsideTheScreenAndTheMainMenuStaysWithinReach
             QWidget* under = QApplication::widgetAt(menuBar.center());
             if (!under || under->window() != menu.get())
                 problems << v.name + QStringLiteral(": the menu bar is out of the pointer's reach");
+            // Whole without scrolling as it opens, and in the entry it starts, its buttons on
+            // the screen.
+            for (const QString& p : fit_problems(v.window, bar)) problems << v.name + QStringLiteral(": ") + p;
+            const auto entry = entry_buttons().find(v.name);
+            if (entry == entry_buttons().end()) return;
+            auto* start = v.window->findChild<QAbstractButton*>(entry->second);
+            if (!start || !start->isVisible() || !start->isEnabled()) return;
+            start->click();
+            settle();
+            if (kv::WindowRegistry::instance().loaded(v.name) != v.window) return;
+            // The article card in entry is still taller than the screen: it scrolls, the scroll
+            // following the focus; it is checked as it opens, its labels in the other test.
+            if (v.name == QLatin1String("QV_artges")) return;
+            for (const QString& p : fit_problems(v.window, bar))
+                problems << v.name + QStringLiteral(" in entry: ") + p;
         });
         EXPECT_GT(walked.size(), 10) << walked.join(", ").toStdString();
         EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
@@ -197,6 +215,29 @@ QStringList fit_problems(QWidget* window, QMenuBar* bar) {
             visible &= QRect(p->mapTo(window, QPoint(0, 0)), p->size());
         if (!visible.contains(shown.adjusted(2, 2, -2, -2)))
             problems << QStringLiteral("button %1 %2 shows only %3").arg(name_of(b), where(shown), where(visible));
+    }
+    return problems;
+}
+
+// The labels of a window that show a text over another control, or only part of their text:
+// each shown label against the shown controls of its own frame.
+QStringList overlapping_or_cut_labels(QWidget* window) {
+    QStringList problems;
+    const auto rectOf = [window](const QWidget* w) { return QRect(w->mapTo(window, QPoint(0, 0)), w->size()); };
+    for (QLabel* l : window->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->text().trimmed().isEmpty() || part_of_a_control(l, window)) continue;
+        if (!l->wordWrap() && l->pixmap().isNull()) {
+            const int needed = l->fontMetrics().horizontalAdvance(l->text().remove(QLatin1Char('&')).trimmed());
+            if (l->contentsRect().width() < needed)
+                problems << QStringLiteral("label %1 « %2 » cut: %3 of %4 px").arg(name_of(l), l->text())
+                                .arg(l->contentsRect().width()).arg(needed);
+        }
+        for (QWidget* other : l->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == l || !other->isVisible() || other->isWindow()) continue;
+            const QRect overlap = rectOf(l) & rectOf(other);
+            if (overlap.width() > 2 && overlap.height() > 2)
+                problems << QStringLiteral("label %1 « %2 » over %3").arg(name_of(l), l->text(), name_of(other));
+        }
     }
     return problems;
 }
@@ -337,6 +378,73 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         expectFit(w, QStringLiteral("QV_resa_equipment_card"));
         click_through_the_window(w, "cmdannule_mat");
         EXPECT_FALSE(find<QWidget>(w, "Frame7")->isVisible()) << "the first click cancels the card";
+    }
+
+    // The documents window in its fullest states: a client order and an invoice of the list
+    // opened to be changed, on their "Pied" tab (the footer whole, "Franco : oui/non" with
+    // it), and a new document's header; no scroll bar in any of them.
+    {
+        const struct {
+            const char* entry;
+            const char* what;
+        } kinds[] = {{"mnu_vte_cde_ges", "order"}, {"mnu_vte_fac_ges", "invoice"}};
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(k.what);
+            QWidget* w = fromMenu(k.entry, "QV_facges");
+            ASSERT_NE(w, nullptr);
+            auto* list = find<kv::ui::DataGrid>(w, "DBGrid3");
+            int row = -1;
+            for (int r = 0; r < list->rowCountShown() && row < 0; ++r)
+                if (list->valueAt(r, "fac_cpt").toString() != QLatin1String("T")) row = r;
+            ASSERT_GE(row, 0);
+            list->setCurrentRecord(row);
+            list->activateRow(row);  // not printed, not deleted: opened to be changed
+            settle();
+            ASSERT_TRUE(find<QWidget>(w, "Frame1")->isVisible()) << messages.texts().join('|').toStdString();
+            click(w, "Option100_1");
+            click(w, "Option100_2");  // an invoice takes no delivery or transfer note
+            settle();
+            ASSERT_TRUE(find<QWidget>(w, "Frame9")->isVisible()) << messages.texts().join('|').toStdString();
+            expectFit(w, QStringLiteral("QV_facges_footer_") + QString::fromLatin1(k.what));
+            for (const char* part : {"Frame9", "Option2_0", "Option2_1", "Txtexo", "Frame_port"}) {
+                QWidget* p = find<QWidget>(w, part);
+                const QRect at(p->mapTo(w, QPoint(0, 0)), p->size());
+                EXPECT_TRUE(p->isVisible() && w->rect().contains(at)) << part << " " << where(at).toStdString();
+            }
+        }
+        QWidget* w = fromMenu("mnu_vte_cde_ges", "QV_facges");
+        ASSERT_NE(w, nullptr);
+        click(w, "cmdajout2");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame1")->isVisible());
+        expectFit(w, QStringLiteral("QV_facges_new_header"));
+    }
+
+    // The article card of an article of the demo, shown, then in entry: no text drawn over
+    // another, no label cut.
+    {
+        QWidget* w = fromMenu("mnu1_fic_art_ges", "QV_artges");
+        ASSERT_NE(w, nullptr);
+        auto* list = find<kv::ui::DataGrid>(w, "DBGrid1");
+        ASSERT_GT(list->rowCountShown(), 0);
+        messages.answer(kv::ui::Answer::No);  // shown, not changed
+        list->activateRow(0);
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame01")->isVisible()) << messages.texts().join('|').toStdString();
+        ASSERT_FALSE(find<QLabel>(w, "Label7")->text().isEmpty()) << "the supplier's name";
+        shot(w, QStringLiteral("QV_artges_card"));
+        const QStringList drawn = overlapping_or_cut_labels(w);
+        EXPECT_TRUE(drawn.isEmpty()) << drawn.join("\n  ").toStdString();
+        click(w, "cmdsortir7");
+        settle();
+        click(w, "cmdajout");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frmmaj")->isVisible());
+        shot(w, QStringLiteral("QV_artges_entry"));
+        const QStringList inEntry = overlapping_or_cut_labels(w);
+        EXPECT_TRUE(inEntry.isEmpty()) << inEntry.join("\n  ").toStdString();
+        click(w, "cmdannule");
+        settle();
     }
 
     // The lot selection of a delivery note's line.

@@ -219,6 +219,42 @@ TEST_F(FacposeWindow, ReturnInTheInvoicingDateValidatesIt) {
     EXPECT_EQ(header("000042", "tri_datf"), "20260320");
 }
 
+// The day to invoice has the focus as the list opens: typed there, Return validates the
+// selection as its button does and the invoicing date is asked next; an impossible day is
+// refused once, the focus kept in the box, and nothing goes on.
+TEST_F(FacposeWindow, ReturnInTheDayToInvoiceValidatesTheSelection) {
+    QV_facpose* w = openInvoicing();
+    auto* day = find<QLineEdit>(w, "mskdatcon");
+    ASSERT_EQ(QApplication::focusWidget(), day);
+    QTest::keyClicks(day, "32032026");
+    messages->clear();
+    press_key(day, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(messages->texts(), QStringList{"Date invalide"});
+    EXPECT_EQ(QApplication::focusWidget(), day);
+    EXPECT_TRUE(find<QWidget>(w, "Frame2")->isHidden());
+    EXPECT_FALSE(find<QWidget>(w, "frame3")->isHidden());
+
+    day->selectAll();
+    QTest::keyClicks(day, "16032026");
+    messages->clear();
+    press_key(day, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_FALSE(find<QWidget>(w, "Frame2")->isHidden());
+    EXPECT_TRUE(find<QWidget>(w, "frame3")->isHidden());
+    EXPECT_EQ(w->selection().recordCount(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Mskdatfac"));
+    // Return again, in the invoicing date, runs the invoicing of that day only.
+    QTest::keyClicks(QApplication::focusWidget(), "20032026");
+    QPointer<QV_facpose> alive(w);
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(messages->last(), "Veuillez lancer l'édition des factures de la N° 000042 à 000043");
+    EXPECT_EQ(header("000042", "tri_datf"), "20260320");
+}
+
 TEST_F(FacposeWindow, InvoicesTheConfirmationsOfADay) {
     EXPECT_EQ(gv().droit_zone, "N");
     QV_facpose* w = openInvoicing();

@@ -2,6 +2,8 @@
 // its lines consuming the clinic's consigned units lot by lot, the units created on the spot.
 #include "tests/confirmations/pose_fixture.h"
 
+#include <QTest>
+
 namespace kv::test::pose {
 namespace {
 
@@ -336,6 +338,29 @@ TEST_F(PoseEntry, AnExpiryMonthOfOneDigitIsTakenWithItsLeadingZero) {
     enterStockOnTheSpot(w, "IMP200", "AUTO-LOT-2", "1/2028", "2");
     EXPECT_FALSE(messages->texts().contains("date péremption incorrecte")) << messages->texts().join('|').toStdString();
     EXPECT_EQ(units(mondrel, "ref_art = 'IMP200' and lot_art = 'AUTO-LOT-2' and dat_per = '2028/01'"), 2);
+}
+
+// The stock entry is typed with the keyboard alone: Return in "Quantité :" validates it as
+// its button does, and the units are listed for the pick.
+TEST_F(PoseEntry, ReturnInTheStockEntrysQuantityValidatesIt) {
+    QV_gespose* w = open();
+    enterHeader(w);
+    click(w, "Cmdajoutlig");
+    messages->answer(ui::Answer::Yes);
+    type_into(w, "txtref", "IMP200");
+    ASSERT_TRUE(shown(w, "Frame5"));
+    type_into(w, "stk_lot", "L9");
+    type_into(w, "txtdperstk", "062027");
+    auto* quantity = find<QLineEdit>(w, "stk_qte");
+    focus_on(quantity);
+    quantity->selectAll();
+    QTest::keyClicks(quantity, "2");
+    press_key(quantity, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(shown(w, "Frame5"));
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP200' and lot_art = 'L9' and tes_vte = 'N'"), 2);
+    ASSERT_TRUE(shown(w, "DBGrid11"));
+    EXPECT_EQ(grid(w, "DBGrid11")->valueAt(0, "qte_tri").toInt(), 2);
 }
 
 TEST_F(PoseEntry, TheStockEntryCreatesOnlyAWholeQuantityWithARealExpiry) {

@@ -125,7 +125,7 @@ protected:
 
 TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     QV_affipose* l = openList();
-    EXPECT_EQ(l->windowTitle(), "Form1");
+    EXPECT_EQ(l->windowTitle(), "CONFIRMATIONS DE POSE ");
     EXPECT_TRUE(shown(l, "DBGrid2"));
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110007", "110001"}));
     EXPECT_EQ(column(l, "fac_lg"), (QStringList{"PEV", "KOD", "KOD"}));

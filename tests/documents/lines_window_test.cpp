@@ -346,6 +346,49 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     EXPECT_EQ(find<QLabel>(w, "lblht")->text(), "240,00");
 }
 
+// A tracked line of two units opened again shows what is stored for it: its amount before
+// tax and its amount with VAT, both for the two units, not for the one unit its price
+// determination reads; validated again unchanged, the line keeps them.
+TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
+    ScriptedMessages msgs;
+    openInvoice();
+    startTrackedLine("2");
+    ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
+    auto* g7 = grid("DBGrid7");
+    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LA"));
+    g7->activateRow(g7->currentRecord());
+    settle();
+    click(w, "cmdval_sel");
+    settle();
+    enter_and_leave(w, "Txtpx");
+    click(w, "cmdvalide_l");
+    settle();
+    ASSERT_EQ(msgs.texts(), QStringList());
+    ASSERT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 240);
+    // A line of one unit entered after it.
+    untrackedLine("1", "0");
+    ASSERT_DOUBLE_EQ(lineField("006", "fac_qte").toDouble(), 1);
+
+    auto* g4 = grid("DBGrid4");
+    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
+    g4->activateRow(g4->currentRecord());
+    settle();
+    ASSERT_TRUE(shown("Frame5"));
+    EXPECT_EQ(text("Txtqtel"), "2");
+    EXPECT_EQ(text("Txtht"), "200");
+    EXPECT_EQ(text("txtttc"), "240,00");
+    enter_and_leave(w, "Txtpx");
+    EXPECT_EQ(text("txtttc"), "240,00");
+    click(w, "cmdvalide_l");
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(lineField("003", "fac_ttc").toDouble(), 240);
+    EXPECT_EQ(units("tes_vte = 'O' AND num_vte = '000001' AND fou_sam = '003'"), 2);
+}
+
 TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
     ScriptedMessages msgs;
     db.execute("INSERT INTO strarticle (art_ref, art_li1, art_aig, art_memo, art_typste) VALUES "

@@ -2,6 +2,8 @@
 // and three equipment lines, changed, copied and deleted.
 #include "tests/reservation/resa_fixture.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 namespace kv::test::resa {
@@ -294,6 +296,41 @@ TEST_F(ResaWindow, AStoredReservationIsChangedInItsHeaderAnInterventionAndAnEqui
     EXPECT_EQ(field("select count(*) from strresa"), "2");
     EXPECT_EQ(rows(other), otherBefore);
     ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 2);
+}
+
+// The equipment's reference holds 20 characters: a 21st typed is refused with the box named,
+// as is the end of a longer text pasted, and the line keeps what the box shows.
+TEST_F(ResaWindow, TheEquipmentReferenceRefusesWhatGoesBeyondItsLength) {
+    const data::NumberRequest kod = r::number_request(inst->data(), r::scope_from_context());
+    const QString no = r::create_reservation(resa, kod, header("000041", today(), today(1)));
+    w->charge_liste();
+    ASSERT_EQ(grid("DBGrid2")->rowCountShown(), 1);
+    double_click_cell(grid("DBGrid2"), 0, 1);
+    ASSERT_TRUE(frame("Frame8")->isVisible());
+    click(w, "Cmdajout_mat");
+    ASSERT_TRUE(frame("Frame7")->isVisible());
+    choose_entry(w, "Combo4", "000001 # ORTHOMED # 69000 LYON");
+    const QString said = QStringLiteral("« Référence/Descriptif » prend au plus 20 caractères : ce qui dépasse n'est pas pris.");
+    auto* ref = find<QLineEdit>(w, "txtmat_ref");
+    messages->clear();
+    focus_on(ref);
+    QTest::keyClicks(ref, "ANCILLAIRE GENOU 123");  // 20 characters: nothing said
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    QTest::keyClicks(ref, "4");
+    EXPECT_EQ(messages->texts(), QStringList{said});
+    EXPECT_EQ(ref->text(), "ANCILLAIRE GENOU 123");
+    // Pasted over the whole box, a longer text is taken up to the box's length, and said.
+    messages->clear();
+    QApplication::clipboard()->setText(QStringLiteral("MOTEUR ORTHOPEDIQUE 4000"));
+    ref->selectAll();
+    press_key(ref, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(messages->texts(), QStringList{said});
+    EXPECT_EQ(ref->text(), "MOTEUR ORTHOPEDIQUE ");
+    type_into(w, "txtmat_ref", "ANCILLAIRE GENOU 123");
+    messages->clear();
+    click(w, "cmdvalide_mat");
+    EXPECT_TRUE(messages->texts().isEmpty()) << messages->texts().join('|').toStdString();
+    EXPECT_EQ(field("select mat_resa_ref from strmateriel where mat_resa_num = ?", {no}), "ANCILLAIRE GENOU 123");
 }
 
 TEST_F(ResaWindow, TheCardsChecksRefuseBeforeAnythingIsWritten) {

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QRadioButton>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -108,6 +109,32 @@ TEST_F(StatisticsWindow, PeriodChecksInOrderThenAbandon) {
     }
     kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
     EXPECT_EQ(tri.scalar("SELECT count(*) FROM statd").toInt(), 0);
+}
+
+// The period is typed with the keyboard alone: Return in "Date début" validates nothing,
+// Return in "Date fin" validates the period as "Valider" does and the selection follows.
+TEST_F(StatisticsWindow, ReturnInTheLastDateValidatesThePeriod) {
+    messages.answer(Answer::Yes);
+    open("1");
+    auto* deb = find<QLineEdit>(w, "Mskdeb");
+    kv::test::focus_on(deb);
+    QTest::keyClicks(deb, "01012024");
+    kv::test::press_key(deb, Qt::Key_Return);
+    kv::test::settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_TRUE(shown("Frame1"));
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();  // the question only
+    auto* fin = find<QLineEdit>(w, "Mskfin");
+    kv::test::focus_on(fin);
+    QTest::keyClicks(fin, "31012025");
+    kv::test::press_key(fin, Qt::Key_Return);
+    kv::test::settle();
+    ASSERT_FALSE(w.isNull());
+    EXPECT_EQ(messages.texts().size(), 1) << messages.texts().join('|').toStdString();
+    EXPECT_FALSE(shown("Frame1"));
+    EXPECT_TRUE(shown("Frame3"));
+    kv::db::Database tri = kv::db::Database::open(gv().chemin_user + "tri.mdb");
+    EXPECT_GT(tri.scalar("SELECT count(*) FROM statd").toInt(), 0);
 }
 
 TEST_F(StatisticsWindow, RebuildSelectAndPageThrough) {
