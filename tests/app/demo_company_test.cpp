@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/windows.h"
 #include "documents/QV_facges.h"
+#include "documents/commissions.h"
 #include "documents/facges_header_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/db/db.h"
@@ -16,6 +17,8 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "statistics/staedt_build.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
 #include "tests/app/demo_suite.h"
@@ -297,6 +300,37 @@ TEST_F(DemoCompany, ItsVatCodesAreTheRatesOfItsTable) {
         ++checked;
     }
     EXPECT_GT(checked, 5);
+}
+
+// The statistics of the demo's invoices: a line's price excludes VAT whatever the card's price
+// basis, so its gross is that price times the quantity and, without a discount, its net.
+TEST_F(DemoCompany, ItsStatisticsGrossIsThePriceOfEachLineTimesItsQuantity) {
+    const QString user = dir_->path() + QStringLiteral("/stats/");
+    ASSERT_TRUE(QDir().mkpath(user));
+    db::Database tri = kv::statistics::open_work_database(user);
+    kv::statistics::BuildRequest r;
+    r.company = QStringLiteral("QX");
+    r.kind = QStringLiteral("1");
+    r.deb = QStringLiteral("19000101");
+    r.fin = QStringLiteral("29991231");
+    r.dataFolder = folder_ + QStringLiteral("/donnees/");
+    ASSERT_GT(kv::statistics::regenerate(tri, r), 10);
+    const auto check = [&](const char* build) {
+        int priced = 0;
+        for (auto rs = tri.openRecordset(QStringLiteral("select sta_no, sta_ref, sta_tar, sta_px, sta_qte, sta_net, sta_brut, "
+                                                        "sta_rem, sta_remx from statd"));
+             !rs.eof(); rs.moveNext()) {
+            const std::string what = std::string(build) + " " + rs.text("sta_no").toStdString() + " " +
+                                     rs.text("sta_ref").toStdString() + " " + rs.text("sta_tar").toStdString();
+            EXPECT_DOUBLE_EQ(rs.number("sta_brut"), kv::ui::round_money(rs.number("sta_px") * rs.number("sta_qte"))) << what;
+            if (rs.number("sta_rem") == 0 && rs.number("sta_remx") == 0) EXPECT_NEAR(rs.number("sta_brut"), rs.number("sta_net"), 0.011) << what;
+            if (rs.text("sta_tar") == QLatin1String("T")) ++priced;
+        }
+        EXPECT_GT(priced, 5) << build;  // lines sold at a price including VAT among them
+    };
+    check("statistiques");
+    kv::documents::commissions::rebuild_statd(tri, r.dataFolder, r.deb, r.fin);
+    check("commissions");
 }
 
 // Confirms every print dialog on the recording printer.
