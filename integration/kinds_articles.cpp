@@ -243,6 +243,7 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
         QSet<QString> codeLists = reference_keys(c.mondrel, QStringLiteral("select lpp_ref from strartlpp"));
         const LppTable lpp = lpp_table(c.mondrel);
         MakerTables makers(c.mondrel);
+        const double reimbursedRate = master::VatRates(c.mondrel).codeRate(QStringLiteral("1")).value_or(5.5);
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
         set(fixed, QStringLiteral("art_dat_creation"), c.today.toString(QStringLiteral("yyyyMMdd")));
@@ -266,7 +267,8 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
             const QString l1 = field(f, p.lppField);
             const QString l2 = p.severalCodes ? field(f, p.lppField + 1) : QString();
             const QString l3 = p.severalCodes ? field(f, p.lppField + 2) : QString();
-            double tariff = 0, rate = 5.5;
+            // A reimbursed article takes code "1" at the rate the company's table gives it.
+            double tariff = 0, rate = reimbursedRate;
             if (!l2.isEmpty() || !l3.isEmpty()) {
                 set(row, QStringLiteral("art_cat"), QStringLiteral("M"));
                 set(row, QStringLiteral("art_tip"), QString());

@@ -3,6 +3,7 @@
 // articles without LPP code ("A").
 #include "integration_fixture.h"
 #include "integration/integration_file.h"
+#include "platform/ui/numbers.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -144,6 +145,15 @@ TEST_F(Articles, RatesOfTheFilesArePairedWithTheCodesOfTheCompanysTable) {
             EXPECT_DOUBLE_EQ(article(ref).value("art_pv1").toDouble(), expected) << t.name << " " << ref;
             EXPECT_DOUBLE_EQ(article(ref).value("art_ttc").toDouble(), 99.0) << t.name << " " << ref;
         }
+        // Kind "5" codes a reimbursed article "1" and prices it at that code's rate: the
+        // tariff 105,50 is 100,00 before VAT at 5,5 %, 87,92 at 20 %.
+        ASSERT_TRUE(run("5", file("kestran5.csv", "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\n"
+                                                  "x;x;STRYKER;x;cotyle;KA-50;3166850;;;x;;x;x\n"))
+                        .ok);
+        const double rateOfOne = t.normal == QLatin1String("1") ? 20.0 : 5.5;
+        EXPECT_EQ(article("KA-50").value("art_tva").toString(), "1") << t.name;
+        EXPECT_DOUBLE_EQ(article("KA-50").value("art_pv1").toDouble(), kv::ui::round_money(105.5 / (1 + rateOfOne / 100)))
+            << t.name;
     }
     // A rate that is no number refuses the file: nothing of it is written.
     const QString before = dump(mondrelPath());
