@@ -23,7 +23,7 @@ QString com_round(const QString& x) { return ui::round_half_away_sql(x, 2); }
 QString com_file(Source s) { return s == Source::Current ? QStringLiteral("vente.mdb") : QStringLiteral("histofac.mdb"); }
 
 // The master data a rebuild looks up, copied once into temporary tables: the first row of each
-// article, client and VAT code, so that each line finds at most one.
+// article and client, so that each line finds at most one.
 void com_snapshot_masters(const db::Database& tri, const QString& mondrelSchema) {
     const QStringList ddl = {
         QStringLiteral("DROP TABLE IF EXISTS temp.com_art"),
@@ -36,11 +36,6 @@ void com_snapshot_masters(const db::Database& tri, const QString& mondrelSchema)
                        "clt_rep)"),
         QStringLiteral("INSERT INTO temp.com_clt SELECT clt_cod, clt_nom, clt_l5, clt_fam, clt_rep FROM %1.strclient "
                        "WHERE rowid IN (SELECT min(rowid) FROM %1.strclient GROUP BY clt_cod)")
-            .arg(mondrelSchema),
-        QStringLiteral("DROP TABLE IF EXISTS temp.com_tva"),
-        QStringLiteral("CREATE TEMP TABLE com_tva (par1_cde TEXT COLLATE NOCASE PRIMARY KEY, par1_tx)"),
-        QStringLiteral("INSERT INTO temp.com_tva SELECT par1_cde, par1_tx FROM %1.strparfac "
-                       "WHERE rowid IN (SELECT min(rowid) FROM %1.strparfac GROUP BY par1_cde)")
             .arg(mondrelSchema),
     };
     for (const QString& sql : ddl) tri.execute(sql);
@@ -56,8 +51,6 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
                                                  "WHEN c.clt_cod IS NOT NULL AND h.fac_rep IN ('', '000') THEN c.clt_rep "
                                                  "ELSE h.fac_rep END)")
                                 : QStringLiteral("coalesce(h.fac_rep, '000')");
-    // A VAT code without a row counts at the rate of its ledger's time.
-    const QString missingRate = current ? QStringLiteral("20") : QStringLiteral("19.6");
     const QString level1 =
         QStringLiteral(
             "SELECT h.fac_aa AS ha, h.fac_no AS hno, l.rowid AS lrow, l.fac_aa AS aa, l.fac_no AS no, l.fac_lg AS lg, "
@@ -75,31 +68,28 @@ QString rebuild_statement(Source source, const QString& S, const QString& target
             "(CASE WHEN c.clt_cod IS NOT NULL AND c.clt_nom IS NOT NULL THEN c.clt_nom ELSE '' END) AS nom, "
             "(CASE WHEN c.clt_cod IS NULL OR c.clt_l5 IS NULL THEN '00000' "
             "WHEN length(c.clt_l5) > 4 THEN substr(c.clt_l5, 1, 5) ELSE c.clt_l5 END) AS cp, "
-            "(CASE WHEN c.clt_cod IS NOT NULL AND length(c.clt_l5) > 4 THEN substr(c.clt_l5, 7) ELSE '' END) AS vil, "
-            "coalesce(t.par1_tx, %2) AS taux "
-            "FROM %3.strface h JOIN %3.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
+            "(CASE WHEN c.clt_cod IS NOT NULL AND length(c.clt_l5) > 4 THEN substr(c.clt_l5, 7) ELSE '' END) AS vil "
+            "FROM %2.strface h JOIN %2.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
             "LEFT JOIN temp.com_art a ON a.art_ref = l.fac_ref "
             "LEFT JOIN temp.com_clt c ON c.clt_cod = h.fac_clt "
-            "LEFT JOIN temp.com_tva t ON t.par1_cde = l.fac_tva "
-            "WHERE h.fac_lg = 'ENT' AND %4 AND l.fac_lg <> '000' "
+            "WHERE h.fac_lg = 'ENT' AND %3 AND l.fac_lg <> '000' "
             "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 LIMIT -1 OFFSET 0")
-            .arg(rep, missingRate, S, data::sales_slice_condition(QStringLiteral("h")));
+            .arg(rep, S, data::sales_slice_condition(QStringLiteral("h")));
     // Each level is read once per row ("LIMIT -1 OFFSET 0" keeps SQLite from folding it into
-    // the next): the rounded net, unit price without VAT and purchase price, then the amounts
-    // built on them, each rounded as it is stored.
+    // the next): the rounded net and purchase price, then the amounts built on them, each
+    // rounded as it is stored. The gross is the line's price times its quantity on every line:
+    // a priced line's fac_px excludes VAT whatever fac_tar says of the card's price.
     const QString level2 =
         QStringLiteral("SELECT k.*, (CASE WHEN coalesce(k.rem, 0) = 0 THEN %1 WHEN coalesce(k.lht, 0) = 0 THEN 0 "
-                       "ELSE %2 END) AS net, %3 AS unit, %4 AS pu FROM (%5) k LIMIT -1 OFFSET 0")
+                       "ELSE %2 END) AS net, %3 AS pu FROM (%4) k LIMIT -1 OFFSET 0")
             .arg(com_round(QStringLiteral("coalesce(k.lht, 0)")),
                  com_round(QStringLiteral("k.lht * (100 - k.rem) / 100")),
-                 com_round(QStringLiteral("100 * coalesce(k.px, 0) / (100 + k.taux)")),
                  com_round(QStringLiteral("coalesce(k.pa, 0)")), level1);
     const QString level3 =
-        QStringLiteral("SELECT k2.*, (CASE WHEN k2.tar = 'H' COLLATE BINARY THEN %1 WHEN coalesce(k2.px, 0) = 0 THEN 0 "
-                       "ELSE %2 END) AS brut, (CASE WHEN k2.pu = 0 THEN 0 ELSE %3 END) AS achat "
-                       "FROM (%4) k2 LIMIT -1 OFFSET 0")
-            .arg(com_round(QStringLiteral("k2.qte * coalesce(k2.px, 0)")), com_round(QStringLiteral("k2.qte * k2.unit")),
-                 com_round(QStringLiteral("k2.qte * k2.pu")), level2);
+        QStringLiteral("SELECT k2.*, %1 AS brut, (CASE WHEN k2.pu = 0 THEN 0 ELSE %2 END) AS achat "
+                       "FROM (%3) k2 LIMIT -1 OFFSET 0")
+            .arg(com_round(QStringLiteral("k2.qte * coalesce(k2.px, 0)")), com_round(QStringLiteral("k2.qte * k2.pu")),
+                 level2);
     const QString level4 = QStringLiteral("SELECT k3.*, %1 AS marge FROM (%2) k3 LIMIT -1 OFFSET 0")
                                .arg(com_round(QStringLiteral("k3.net - k3.achat")), level3);
     const QString pourc = QStringLiteral("(CASE WHEN k4.net = 0 OR k4.marge = 0 THEN 0 ELSE %1 END)")

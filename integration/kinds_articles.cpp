@@ -1,6 +1,7 @@
 #include "integration/kind_run.h"
 #include "data/installation.h"
 #include "data/settings.h"
+#include "master/vat_rule.h"
 #include "shell/signin.h"
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             first_texts(c.mondrel, QStringLiteral("select art_ref, art_li1 from strarticle order by rowid"));
         const QHash<QString, QString> tipsOf =
             first_texts(c.mondrel, QStringLiteral("select lpp_code, lpp_tips from strlpp order by rowid"));
+        const master::VatRates vatRates(c.mondrel);
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_fou"), kCatalogueSupplier);
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
@@ -47,10 +49,26 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             set(row, QStringLiteral("art_fam"), field(f, 7).toUpper());
             set(row, QStringLiteral("art_sfam"), field(f, 7).toUpper());
             set(row, QStringLiteral("art_fou"), kCatalogueSupplier);
-            if (field(f, 5) == QLatin1String("5.50")) set(row, QStringLiteral("art_tva"), QStringLiteral("1"));
-            else if (field(f, 5) == QLatin1String("20.00")) set(row, QStringLiteral("art_tva"), QStringLiteral("2"));
-            set(row, QStringLiteral("art_pv1"), price_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe")));
+            const double ht = price_or_refuse(run, field(f, 4), QStringLiteral("le prix hors taxe"));
             const double ttc = price_or_refuse(run, field(f, 6), QStringLiteral("le prix TTC"));
+            // The VAT code is the one whose rate in the company's table is the line's rate; an
+            // article at a rate no code has would be invoiced at another: its line is named and
+            // not written.
+            const QString rateText = field(f, 5).trimmed();
+            const std::optional<QString> vatCode =
+                rateText.isEmpty() ? std::nullopt
+                                   : vatRates.codeOfRate(amount_or_refuse(run, rateText, QStringLiteral("le taux de TVA")));
+            if (!vatCode) {
+                run.out.notices << line_head(c.filePath, l.number) + run.named +
+                                       (rateText.isEmpty()
+                                            ? QStringLiteral("le taux de TVA est vide")
+                                            : QStringLiteral("le taux de TVA « %1 » n'est celui d'aucun code TVA de la société")
+                                                  .arg(rateText)) +
+                                       QStringLiteral(" : la ligne n'est pas intégrée");
+                return;
+            }
+            set(row, QStringLiteral("art_tva"), *vatCode);
+            set(row, QStringLiteral("art_pv1"), ht);
             set(row, QStringLiteral("art_ttc"), ttc);
             set(row, QStringLiteral("art_res"), ttc);
             set(row, QStringLiteral("art_cat"), QStringLiteral("L"));
@@ -225,6 +243,7 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
         QSet<QString> codeLists = reference_keys(c.mondrel, QStringLiteral("select lpp_ref from strartlpp"));
         const LppTable lpp = lpp_table(c.mondrel);
         MakerTables makers(c.mondrel);
+        const double reimbursedRate = master::VatRates(c.mondrel).codeRate(QStringLiteral("1")).value_or(5.5);
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
         set(fixed, QStringLiteral("art_dat_creation"), c.today.toString(QStringLiteral("yyyyMMdd")));
@@ -248,7 +267,8 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
             const QString l1 = field(f, p.lppField);
             const QString l2 = p.severalCodes ? field(f, p.lppField + 1) : QString();
             const QString l3 = p.severalCodes ? field(f, p.lppField + 2) : QString();
-            double tariff = 0, rate = 5.5;
+            // A reimbursed article takes code "1" at the rate the company's table gives it.
+            double tariff = 0, rate = reimbursedRate;
             if (!l2.isEmpty() || !l3.isEmpty()) {
                 set(row, QStringLiteral("art_cat"), QStringLiteral("M"));
                 set(row, QStringLiteral("art_tip"), QString());
@@ -313,6 +333,7 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
             int line;
             QVariant pv, ttc, res;
         };
+        const master::VatRates vatRates(c.mondrel);
         QHash<QString, Prices> priced;
         QStringList order;  // the articles' keys in the order the file first prices them
         each_line(run, file, p.fields, [&](const FileLine& l, const QStringList& f) {
@@ -326,7 +347,10 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
                 run.out.notices << line_head(c.filePath, l.number) + QStringLiteral("référence inconnue ") + line->ref;
                 return;
             }
-            const double rate = a->at(1).toString() == QLatin1String("2") ? 20 : 5.5;
+            // The rate of the article's code in the company's table; a code the table does
+            // not hold is taken at the rate it stands for in the takeover's files.
+            const QString code = a->at(1).toString();
+            const double rate = vatRates.codeRate(code).value_or(code == QLatin1String("2") ? 20 : 5.5);
             const double price = price_or_refuse(run, field(f, 11), QStringLiteral("le prix TTC"));
             Row prices;
             set_prices(prices, price, rate);

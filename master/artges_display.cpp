@@ -65,8 +65,11 @@ void QV_artges::raz_fiche() {
         e->clear();
     txtfam->setText(QStringLiteral("000"));
     txtsfam->setText(QStringLiteral("000"));
-    Txttva->setText(QStringLiteral("1"));
-    xtaux = kDefaultVatRate;
+    // The default code at the rate the company's table gives it, shown from the start: the
+    // prices typed before the VAT box is left are computed at the rate the card shows.
+    Txttva->setText(kDefaultVatCode);
+    xtaux = default_vat_rate(Db1);
+    Label10->setText(format_rate(xtaux));
     for (QLineEdit* e : {Txtpv1, txtttc, Txtres, Txtrem, Txtmin}) e->setText(QStringLiteral("0"));
     Txttar->setText(QStringLiteral("T"));
     txtpam = txtdpa = txtstk = txtcdec = txtcdef = 0;

@@ -35,6 +35,10 @@ QString reformat_amount(const QString& text) {
     return v ? format_amount(*v) : text;
 }
 
+double default_vat_rate(const kv::db::Database& mondrel) {
+    return rate_of(mondrel, kDefaultVatCode).value_or(kDefaultVatRate);
+}
+
 VatLookup lookup_vat_rate(const kv::db::Database& mondrel, const QString& code) {
     VatLookup out;
     if (const auto rate = rate_of(mondrel, code)) {
@@ -42,6 +46,7 @@ VatLookup lookup_vat_rate(const kv::db::Database& mondrel, const QString& code) 
         out.rate = *rate;
         out.label = format_rate(*rate);
     } else {
+        out.rate = default_vat_rate(mondrel);
         out.label = kUnknownRate;
     }
     return out;
@@ -54,7 +59,7 @@ VatCodeCheck check_vat_code(const kv::db::Database& mondrel, const QString& code
         code.compare(QStringLiteral("0"), Qt::CaseSensitive) < 0) {
         out.outcome = VatCodeCheck::Outcome::OutOfRange;
         out.code = kDefaultVatCode;
-        out.rate = kDefaultVatRate;
+        out.rate = default_vat_rate(mondrel);
         out.label = kUnknownCode;
         return out;
     }
@@ -66,7 +71,7 @@ VatCodeCheck check_vat_code(const kv::db::Database& mondrel, const QString& code
     } else {
         out.outcome = VatCodeCheck::Outcome::Unknown;
         out.code = kDefaultVatCode;
-        out.rate = kDefaultVatRate;
+        out.rate = default_vat_rate(mondrel);
         out.label = kUnknownCode;
     }
     return out;

@@ -19,10 +19,10 @@ namespace kv::master {
 // What a box says of a code that is not in its list.
 inline const QString kUnknownCode = QStringLiteral("Ce code n'existe pas");
 
-// Rate of a new card and of a refused or unknown VAT code.
-inline constexpr double kDefaultVatRate = 5.5;
-// Code put back into the VAT box when the typed code is refused.
+// The code a new card starts with and that a refused or unknown VAT code is put back to.
 inline const QString kDefaultVatCode = QStringLiteral("1");
+// The reduced rate that code stands for when the company's table has no row for it.
+inline constexpr double kDefaultVatRate = 5.5;
 
 // "#####0.00": 94.786 -> "94,79", 2.675 -> "2,68", -0.5 -> "-0,50".
 QString format_amount(double value);
@@ -34,8 +34,15 @@ std::optional<double> read_amount(const QString& text);
 // The box's text re-formatted "#####0.00"; a text that is not a number is returned unchanged.
 QString reformat_amount(const QString& text);
 
+// Rate of the default code "1" as the company's table (`strparfac` of "mondrel.mdb") gives it,
+// 5.5 when the table has no row for it: what a new card and an unknown code compute with.
+// The table decides what a code means; a company whose code "1" is its normal rate prices a new
+// article at that rate.
+double default_vat_rate(const kv::db::Database& mondrel);
+
 // Rate of a VAT code as the display of an article finds it: the row of `strparfac`
-// ("mondrel.mdb") whose `par1_cde` equals the code. Unknown code: label "Inconnu", rate 5.5.
+// ("mondrel.mdb") whose `par1_cde` equals the code. Unknown code: label "Inconnu", the rate of
+// the default code.
 struct VatLookup {
     bool found = false;
     double rate = kDefaultVatRate;
@@ -47,8 +54,8 @@ VatLookup lookup_vat_rate(const kv::db::Database& mondrel, const QString& code);
 struct VatCodeCheck {
     enum class Outcome {
         Known,       // the code is in strparfac: label = its rate, rate taken
-        Unknown,     // passed the range test but has no row: code "1", rate 5.5, then recompute
-        OutOfRange,  // after "3" or before "0" (character order): code "1", rate 5.5, NO recompute
+        Unknown,     // passed the range test but has no row: code "1" at its rate, then recompute
+        OutOfRange,  // after "3" or before "0" (character order): code "1" at its rate, NO recompute
     };
     Outcome outcome = Outcome::Known;
     QString code;  // text for the VAT box (the typed code when known, else "1")

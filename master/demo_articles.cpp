@@ -6,6 +6,7 @@
 #include "master/article_pricing.h"
 #include "master/QV_artges.h"
 #include "master/artges_store.h"
+#include "master/vat_rule.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,22 +23,22 @@ struct DemoArticle {
 
 // Kinds: "O" tracked, "K" kept as a quantity, "N" not kept in stock.
 constexpr DemoArticle kArticles[] = {
-    {"HAN-CUP-52", "COTYLE METAL-BACK HA D52", "SANS CIMENT", "O", "N", "HAN", "000001", "L", "3102170", "2", 635.33, "CE0123"},
-    {"HAN-TIG-12", "TIGE FEMORALE HA TAILLE 12", "SANS CIMENT MONOBLOC", "O", "N", "HAN", "000001", "L", "3146452", "2", 1037.80, "CE0123"},
-    {"HAN-TET-32", "TETE FEMORALE CERAMIQUE D32", "ALUMINE-ZIRCONE", "O", "N", "HAN", "000002", "L", "3191630", "2", 291.56, "CE0459"},
-    {"HAN-INS-32", "INSERT POLYETHYLENE RETICULE D32", "", "O", "N", "HAN", "000002", "L", "3137021", "2", 176.21, "CE0459"},
-    {"HAN-KIT-52", "KIT COTYLE + INSERT D52/32", "ASSOCIATION", "O", "N", "HAN", "000001", "M", "MULTI", "2", 0, "CE0123"},
-    {"GEN-PTG-T3", "PROTHESE TOTALE GENOU T3", "CIMENTEE A GLISSEMENT", "O", "N", "GEN", "000003", "L", "3184480", "2", 1866.90, "CE0297"},
-    {"GEN-UNI-T2", "PROTHESE UNICOMPARTIMENTAIRE T2", "FEMORALE ET TIBIALE", "O", "N", "GEN", "000003", "L", "3162520", "2", 1273.45, "CE0297"},
-    {"GEN-ROT-35", "IMPLANT ROTULIEN PE D35", "CIMENTE", "O", "F", "GEN", "000004", "L", "3117433", "2", 148.50, "CE0086"},
-    {"ANC-RAP-12", "RAPE FEMORALE TAILLE 12", "INSTRUMENT REUTILISABLE", "K", "N", "ANC", "000001", "L", "NSOUMIS", "1", 84.00, "CE"},
-    {"ANC-IMP-01", "IMPACTEUR DE COTYLE", "INSTRUMENT REUTILISABLE", "K", "N", "ANC", "000002", "L", "NSOUMIS", "1", 126.00, "CE"},
-    {"ANC-GUI-GEN", "GUIDE DE COUPE TIBIALE", "PRET DE BOITE", "N", "N", "ANC", "000003", "L", "NSOUMIS", "1", 0, "CE"},
-    {"ANC-LAM-10", "LAMES DE SCIE OSCILLANTE X10", "USAGE UNIQUE", "N", "N", "ANC", "000004", "L", "NSOUMIS", "1", 42.00, "CE"},
+    {"HAN-CUP-52", "COTYLE METAL-BACK HA D52", "SANS CIMENT", "O", "N", "HAN", "000001", "L", "3102170", "1", 635.33, "CE0123"},
+    {"HAN-TIG-12", "TIGE FEMORALE HA TAILLE 12", "SANS CIMENT MONOBLOC", "O", "N", "HAN", "000001", "L", "3146452", "1", 1037.80, "CE0123"},
+    {"HAN-TET-32", "TETE FEMORALE CERAMIQUE D32", "ALUMINE-ZIRCONE", "O", "N", "HAN", "000002", "L", "3191630", "1", 291.56, "CE0459"},
+    {"HAN-INS-32", "INSERT POLYETHYLENE RETICULE D32", "", "O", "N", "HAN", "000002", "L", "3137021", "1", 176.21, "CE0459"},
+    {"HAN-KIT-52", "KIT COTYLE + INSERT D52/32", "ASSOCIATION", "O", "N", "HAN", "000001", "M", "MULTI", "1", 0, "CE0123"},
+    {"GEN-PTG-T3", "PROTHESE TOTALE GENOU T3", "CIMENTEE A GLISSEMENT", "O", "N", "GEN", "000003", "L", "3184480", "1", 1866.90, "CE0297"},
+    {"GEN-UNI-T2", "PROTHESE UNICOMPARTIMENTAIRE T2", "FEMORALE ET TIBIALE", "O", "N", "GEN", "000003", "L", "3162520", "1", 1273.45, "CE0297"},
+    {"GEN-ROT-35", "IMPLANT ROTULIEN PE D35", "CIMENTE", "O", "F", "GEN", "000004", "L", "3117433", "1", 148.50, "CE0086"},
+    {"ANC-RAP-12", "RAPE FEMORALE TAILLE 12", "INSTRUMENT REUTILISABLE", "K", "N", "ANC", "000001", "L", "NSOUMIS", "2", 84.00, "CE"},
+    {"ANC-IMP-01", "IMPACTEUR DE COTYLE", "INSTRUMENT REUTILISABLE", "K", "N", "ANC", "000002", "L", "NSOUMIS", "2", 126.00, "CE"},
+    {"ANC-GUI-GEN", "GUIDE DE COUPE TIBIALE", "PRET DE BOITE", "N", "N", "ANC", "000003", "L", "NSOUMIS", "2", 0, "CE"},
+    {"ANC-LAM-10", "LAMES DE SCIE OSCILLANTE X10", "USAGE UNIQUE", "N", "N", "ANC", "000004", "L", "NSOUMIS", "2", 42.00, "CE"},
     // A knee revision kit kept as a quantity, reimbursed under three codes, and a bone cement
     // known by its TIPS code.
-    {"GEN-KIT-T3", "KIT REPRISE GENOU T3", "FEMORAL + TIBIAL + ROTULE", "K", "N", "GEN", "000003", "M", "MULTI", "2", 0, "CE0297"},
-    {"HAN-CIM-40", "CIMENT OSSEUX 40 G", "AVEC ANTIBIOTIQUE", "N", "N", "HAN", "000002", "T", "", "2", 95.00, "CE0459"},
+    {"GEN-KIT-T3", "KIT REPRISE GENOU T3", "FEMORAL + TIBIAL + ROTULE", "K", "N", "GEN", "000003", "M", "MULTI", "1", 0, "CE0297"},
+    {"HAN-CIM-40", "CIMENT OSSEUX 40 G", "AVEC ANTIBIOTIQUE", "N", "N", "HAN", "000002", "T", "", "1", 95.00, "CE0459"},
 };
 
 QString s(const char* text) { return QString::fromUtf8(text); }
@@ -51,12 +52,14 @@ void fill_demo_articles(const data::InstallationPaths& paths) {
     const artges::Company company{spec.eof() ? QString() : spec.text(QStringLiteral("spe_cod")),
                                   spec.eof() ? QString() : spec.text(QStringLiteral("spe_nom"))};
     const QDate today = QDate::currentDate();
+    // The implants at the reduced rate (code "1"), the instruments at the normal rate (code "2").
+    const VatRates vat(mondrel);
 
     for (const DemoArticle& a : kArticles) {
         const QString ref = s(a.ref);
         if (mondrel.scalar(QStringLiteral("select count(*) from strarticle where art_ref = ?"), {ref}).toInt() > 0)
             continue;
-        const double rate = QLatin1String(a.tva) == QLatin1String("1") ? 20.0 : 5.5;
+        const double rate = vat.codeRate(s(a.tva)).value_or(0);
         const QString kind = s(a.aig);
         const bool tracked = kind == QLatin1String("O");
         std::optional<artges::LppCodes> lpp;

@@ -2,6 +2,8 @@
 
 #include "platform/db/db.h"
 
+#include <cmath>
+
 namespace kv::master {
 
 namespace {
@@ -56,8 +58,19 @@ VatRates::VatRates(const kv::db::Database& mondrel) {
     const int tx = rs.fieldIndex(QStringLiteral("par1_tx"));
     for (; !rs.eof(); rs.moveNext()) {
         const QString key = rs.value(code).toString().toCaseFolded();
-        if (!rates_.contains(key)) rates_.insert(key, vat_rule_rate_of(rs.value(tx)));
+        if (rates_.contains(key)) continue;
+        rates_.insert(key, vat_rule_rate_of(rs.value(tx)));
+        // A row without a code or without a rate is no code a file's rate could be given.
+        if (!rs.value(code).toString().trimmed().isEmpty() && !rs.value(tx).isNull())
+            byRow_.append({rs.value(code).toString(), rs.value(tx).toDouble()});
     }
+}
+
+std::optional<QString> VatRates::codeOfRate(double rate) const {
+    // Rates are written with at most a few decimals: equal to the ten-thousandth is equal.
+    for (const auto& [code, codeRate] : byRow_)
+        if (std::abs(codeRate - rate) < 5e-5) return code;
+    return std::nullopt;
 }
 
 std::optional<double> VatRates::codeRate(const QString& vatCode) const {

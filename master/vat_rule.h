@@ -12,6 +12,7 @@
 // "__/__/____"); its year is its last four characters.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -42,12 +43,16 @@ public:
     explicit VatRates(const kv::db::Database& mondrel);
 
     std::optional<double> codeRate(const QString& vatCode) const;
+    // The code whose rate is `rate` (a rate read from a file: 5.5 for "5,50" as for "5.5"): the
+    // first stored row of that rate, nullopt when no code of the table has it.
+    std::optional<QString> codeOfRate(double rate) const;
     double rate(const QString& vatCode, const QString& documentDate, const QString& companyCode) const {
         return line_vat_rate(codeRate(vatCode), documentDate, companyCode);
     }
 
 private:
     QHash<QString, double> rates_;
+    QList<std::pair<QString, double>> byRow_;  // every code with a rate, in stored order
 };
 
 }  // namespace kv::master

@@ -87,8 +87,10 @@ void fill_demo_fixed(const data::InstallationPaths& paths) {
     };
     master.beginTrans();
     try {
+        // VAT codes: "1" the reduced rate, "2" the normal rate, "3" the intermediate rate, each
+        // with the account of its collected VAT.
         rows("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, ?)",
-             {{"1", 20.0, "445710"}, {"2", 5.5, "445712"}, {"3", 10.0, "445713"}, {"8", 0.0, "411000"},
+             {{"1", 5.5, "445712"}, {"2", 20.0, "445710"}, {"3", 10.0, "445713"}, {"8", 0.0, "411000"},
               {"A", 0.0, "707200"}, {"B", 0.0, "708500"}, {"C", 0.0, "445710"}, {"D", 0.0, "665000"}});
         rows("insert into strparrem (rem_clt, rem_art, rem_rem) values (?, ?, ?)",
              {{"0", "0", 0.0}, {"0", "1", 0.0}, {"0", "2", 0.0},  // class "0": no discount

@@ -5,13 +5,11 @@
 #include "data/sales_slices.h"
 #include "data/schema.h"
 #include "data/shadow_table.h"
-#include "master/vat_rule.h"
 #include "platform/ui/progress.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <sqlite3.h>
 #include <algorithm>
 #include <cstdint>
@@ -205,13 +203,11 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
     // One statement over the joined rows, each amount computed once per line by the rounding
     // functions of the connection (define_build_functions), from the values before rounding.
     const QString scale = dec == 3 ? QStringLiteral("1000") : QStringLiteral("100");
-    const QString unitRaw = QStringLiteral("l.fac_px * 100 / (100 + coalesce(t.taux, u.taux))");
+    // The gross: a priced line's fac_px excludes VAT whatever fac_tar says of the card's price,
+    // so it is the price times the quantity on every line, never divided by the VAT again.
     const QString amounts = QStringLiteral("%1, %2, %3, %4, %5")
                                 .arg(QStringLiteral("kv_stat_round(%1, 100)").arg(netRaw),
-                                     QStringLiteral("(CASE WHEN l.fac_tar = 'H' COLLATE BINARY THEN kv_stat_round(l.fac_px * "
-                                                    "l.fac_qte, 100) WHEN l.fac_px = 0 THEN 0 ELSE kv_stat_round(l.fac_qte * "
-                                                    "kv_stat_round(%1, 100), 100) END)")
-                                         .arg(unitRaw),
+                                     QStringLiteral("kv_stat_round(l.fac_px * l.fac_qte, 100)"),
                                      QStringLiteral("kv_stat_achat(l.fac_qte, %1, %2)").arg(pu, scale),
                                      QStringLiteral("kv_stat_marge(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale),
                                      QStringLiteral("kv_stat_pourc(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale));
@@ -236,8 +232,7 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
                "FROM %14.strface h JOIN %14.strfacl l ON l.fac_aa = h.fac_aa AND l.fac_no = h.fac_no "
                "LEFT JOIN temp.stat_art a ON a.art_ref = l.fac_ref "
                "LEFT JOIN temp.stat_clt c ON c.clt_cod = h.fac_clt "
-               "LEFT JOIN temp.stat_taux t ON t.datf IS h.fac_datf AND t.code IS l.fac_tva "
-               "LEFT JOIN temp.stat_taux0 u ON u.datf IS h.fac_datf %15"
+               "%15"
                "LEFT JOIN temp.stat_fam p ON p.num_par = %7 "
                "WHERE %16 AND h.fac_lg = 'ENT' AND l.fac_lg <> '000' "
                "AND l.fac_qte IS NOT NULL AND l.fac_qte <> 0 ORDER BY h.fac_aa, h.fac_no, l.rowid")
@@ -351,38 +346,6 @@ void staedt_snapshot_masters(const db::Database& tri, const BuildRequest& r) {
     }
 }
 
-// The VAT rate of every code of the company's table and every invoice date of the period, by
-// the rule of the lines, in temp.stat_taux; the rate of a code without a row, by date, in
-// temp.stat_taux0. An empty or Null code is looked up as "", as the lines look it up.
-void staedt_rates(const db::Database& tri, const db::Database& mondrel, const BuildRequest& r,
-                  const master::VatRates& rates, const QVariantList& dates) {
-    QStringList codes{QString()};
-    for (db::Recordset rs = mondrel.openRecordset(QStringLiteral(
-             "SELECT DISTINCT par1_cde FROM strparfac WHERE par1_cde IS NOT NULL AND par1_cde <> ''"));
-         !rs.eof(); rs.moveNext())
-        codes << rs.value(0).toString();
-    for (const QString& sql : {QStringLiteral("DROP TABLE IF EXISTS temp.stat_taux"), QStringLiteral("DROP TABLE IF EXISTS temp.stat_taux0"),
-                               QStringLiteral("CREATE TEMP TABLE stat_taux (code TEXT COLLATE NOCASE, datf TEXT COLLATE NOCASE, taux REAL)"),
-                               QStringLiteral("CREATE TEMP TABLE stat_taux0 (datf TEXT COLLATE NOCASE, taux REAL)")})
-        tri.execute(sql);
-    db::in_transaction(tri, [&] {
-        for (const QVariant& datf : dates) {
-            const QString date = datf.toString();
-            for (const QString& code : codes) {
-                const double rate = rates.rate(code, date, r.company);
-                tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (?, ?, ?)"),
-                            {code.isEmpty() ? QVariant(QString(QLatin1String(""))) : QVariant(code), datf, rate});
-                if (code.isEmpty())
-                    tri.execute(QStringLiteral("INSERT INTO temp.stat_taux (code, datf, taux) VALUES (NULL, ?, ?)"), {datf, rate});
-            }
-            tri.execute(QStringLiteral("INSERT INTO temp.stat_taux0 (datf, taux) VALUES (?, ?)"),
-                        {datf, master::line_vat_rate(std::nullopt, date, r.company)});
-        }
-    });
-    tri.execute(QStringLiteral("CREATE INDEX temp.stat_taux_key ON stat_taux (datf, code)"));
-    tri.execute(QStringLiteral("CREATE INDEX temp.stat_taux0_key ON stat_taux0 (datf)"));
-}
-
 }  // namespace
 
 int regenerate(const db::Database& tri, const BuildRequest& r) {
@@ -404,8 +367,6 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
 
     staedt_snapshot_masters(tri, r);
     define_build_functions(tri);
-    const db::Database mondrel = db::Database::open(r.dataFolder + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
-    const master::VatRates rates(mondrel);
 
     // Every source attached for the run; each is read slice by slice (see ShadowTable::fill).
     // The slices follow the key order, so that the rows come as one sorted statement would give
@@ -416,22 +377,14 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
         data::SalesSlices slices;
     };
     std::vector<Read> reads;
-    QVariantList dates;
-    QSet<QString> seenDates;
     for (Source s : sources) {
         const QString name = s == Source::Current ? QStringLiteral("stat_v")
                              : s == Source::Archive ? QStringLiteral("stat_h")
                                                     : QStringLiteral("stat_d");
         Read read{std::make_unique<db::Attached>(tri, r.dataFolder + source_file(s), name), s, {}};
         read.slices = data::sales_slices(tri, name, r.deb, r.fin, r.headersPerSlice);
-        for (const QVariant& d : read.slices.dates)
-            if (const QString key = d.isNull() ? QStringLiteral("\x01") : d.toString(); !seenDates.contains(key)) {
-                seenDates.insert(key);
-                dates << d;
-            }
         reads.push_back(std::move(read));
     }
-    staedt_rates(tri, mondrel, r, rates, dates);
     int total = 1;
     for (const Read& read : reads) total += static_cast<int>(read.slices.slices.size());
     ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);

@@ -5,14 +5,13 @@
 // margin already computed.
 //
 // The build is one set-based statement per slice of each invoice database (insert ... select over the
-// headers joined to their lines, the articles, clients, families, purchase catalogue and VAT
-// rates), equal line by line to the rules below:
+// headers joined to their lines, the articles, clients, families and purchase catalogue),
+// equal line by line to the rules below:
 //   - headers of the period (tri_datf from deb to fin, both included) with fac_lg "ENT", their
 //     lines (same year and number) other than the placeholder "000", lines without quantity
 //     or with 0 left out; rows appended by year, number, then the lines' stored order;
-//   - net = fac_ht less the invoice's discount, gross = unit price excluding VAT times the
-//     quantity (the VAT rate of the line by the one dated rule of the document lines),
-//     purchase amount = quantity times the unit purchase price the options choose, margin and
+//   - net = fac_ht less the invoice's discount, gross = the line's price excluding VAT
+//     (fac_px, whatever the card's price basis fac_tar) times the quantity, purchase amount = quantity times the unit purchase price the options choose, margin and
 //     its percentage; every value rounded half away from zero where the rules round;
 //   - the current invoices "vente.mdb", then the archive "histofac.mdb" and, for company ZJ,
 //     the second sales database "doranel.mdb".
@@ -53,7 +52,7 @@ QString source_file(Source source);
 // The statement that appends the lines of one slice of a source to `target` (a table of
 // statd's layout), over a connection to "tri.mdb" to which the source is attached as `schema`,
 // with the master data copied into temp.stat_art, temp.stat_clt, temp.stat_fam and, for CH and
-// QX, temp.stat_cat, the rates in temp.stat_taux and temp.stat_taux0, and the rounding
+// QX, temp.stat_cat, and the rounding
 // functions regenerate defines on the connection. Its parameters are those of
 // data::sales_slice_params.
 QString build_statement(const BuildRequest& request, Source source, const QString& schema,

@@ -5,6 +5,7 @@
 #include "app/demo.h"
 #include "app/windows.h"
 #include "documents/QV_facges.h"
+#include "documents/commissions.h"
 #include "documents/facges_header_rules.h"
 #include "platform/ui/datagrid.h"
 #include "platform/db/db.h"
@@ -16,6 +17,8 @@
 #include "shell/QV_menu.h"
 #include "shell/QV_variable.h"
 #include "shell/window_registry.h"
+#include "statistics/staedt_build.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/dates.h"
 #include "tests/app/demo_suite.h"
@@ -35,6 +38,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTemporaryDir>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace kv::test;
@@ -232,6 +236,101 @@ TEST_F(DemoCompany, ItsDocumentsReadAsRealOnes) {
         ASSERT_FALSE(own.isNull()) << role;
         EXPECT_EQ(QImage(QDir(folder_).filePath(QLatin1String(role) + QStringLiteral("KSTR.jpg"))), own) << role;
     }
+}
+
+// The demo's VAT table says what its codes stand for: "1" the reduced rate of the implants,
+// "2" the normal rate of the instruments, "3" the intermediate rate. Every article's price
+// excluding VAT at its code's rate gives its price including VAT; every document line carries
+// its article's code, and every printed invoice's VAT totals are its lines at their rates.
+TEST_F(DemoCompany, ItsVatCodesAreTheRatesOfItsTable) {
+    const db::Database m = open(QStringLiteral("mondrel.mdb"));
+    std::map<QString, double> rates;
+    for (auto rs = m.openRecordset(QStringLiteral("select par1_cde, par1_tx from strparfac order by rowid")); !rs.eof();
+         rs.moveNext())
+        rates.emplace(rs.text("par1_cde"), rs.number("par1_tx"));
+    EXPECT_DOUBLE_EQ(rates["1"], 5.5);
+    EXPECT_DOUBLE_EQ(rates["2"], 20.0);
+    EXPECT_DOUBLE_EQ(rates["3"], 10.0);
+    std::map<QString, QString> codeOf;
+    for (auto rs = m.openRecordset(QStringLiteral("select art_ref, art_fam, art_tva, art_pv1, art_ttc from strarticle"));
+         !rs.eof(); rs.moveNext()) {
+        const QString ref = rs.text("art_ref"), code = rs.text("art_tva");
+        codeOf[ref.toUpper()] = code;
+        // Instruments at the normal rate, implants and cement at the reduced rate, as sold.
+        EXPECT_EQ(code, rs.text("art_fam") == QLatin1String("ANC") ? QStringLiteral("2") : QStringLiteral("1"))
+            << ref.toStdString();
+        ASSERT_TRUE(rates.count(code)) << ref.toStdString();
+        EXPECT_NEAR(rs.number("art_pv1") * (1 + rates[code] / 100), rs.number("art_ttc"), 0.006) << ref.toStdString();
+    }
+    for (const QString& f : kDocumentFiles) {
+        const db::Database d = open(f);
+        for (auto rs = d.openRecordset(QStringLiteral("select fac_no, fac_ref, fac_tva from strfacl where fac_lg <> '000' and "
+                                                      "coalesce(fac_ref, '') <> '' and fac_qte <> 0"));
+             !rs.eof(); rs.moveNext()) {
+            const auto article = codeOf.find(rs.text("fac_ref").toUpper());
+            if (article == codeOf.end()) continue;
+            // A document that bears no VAT (export) has code "0".
+            if (rs.text("fac_tva") == QLatin1String("0")) continue;
+            EXPECT_EQ(rs.text("fac_tva"), article->second) << f.toStdString() << " " << rs.text("fac_no").toStdString();
+        }
+    }
+    // The printed invoices without discount nor carriage: the VAT of each code is its lines'
+    // amount at that code's rate, and the total is their sum.
+    const db::Database vente = open(QStringLiteral("vente.mdb"));
+    int checked = 0;
+    for (auto h = vente.openRecordset(QStringLiteral(
+             "select fac_aa, fac_no, fac_ht, fac_ttc, fac_tv1, fac_tv2, fac_tv3 from strface where fac_lg = 'ENT' and "
+             "coalesce(fac_rem, 0) = 0 and coalesce(fac_esc, 0) = 0 and coalesce(fac_port, 0) = 0 and "
+             "coalesce(fac_exo, 0) = 0 and coalesce(fac_acpt, 0) = 0 and fac_exp = 'N'"));
+         !h.eof(); h.moveNext()) {
+        const std::string no = h.text("fac_no").toStdString();
+        double tv[4] = {0, 0, 0, 0};
+        for (auto l = vente.openRecordset(QStringLiteral("select fac_tva, coalesce(fac_ht, 0) from strfacl where fac_aa = ? "
+                                                         "and fac_no = ? and fac_lg <> '000'"),
+                                          {h.value("fac_aa"), h.value("fac_no")});
+             !l.eof(); l.moveNext()) {
+            const int k = l.value(0).toString().toInt();
+            if (k >= 1 && k <= 3) tv[k] += l.value(1).toDouble() * rates[QString::number(k)] / 100;
+        }
+        for (int k = 1; k <= 3; ++k)
+            EXPECT_NEAR(h.number(QStringLiteral("fac_tv%1").arg(k)), tv[k], 0.011) << no << " code " << k;
+        EXPECT_NEAR(h.number("fac_ttc"), h.number("fac_ht") + h.number("fac_tv1") + h.number("fac_tv2") + h.number("fac_tv3"),
+                    0.011)
+            << no;
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+}
+
+// The statistics of the demo's invoices: a line's price excludes VAT whatever the card's price
+// basis, so its gross is that price times the quantity and, without a discount, its net.
+TEST_F(DemoCompany, ItsStatisticsGrossIsThePriceOfEachLineTimesItsQuantity) {
+    const QString user = dir_->path() + QStringLiteral("/stats/");
+    ASSERT_TRUE(QDir().mkpath(user));
+    db::Database tri = kv::statistics::open_work_database(user);
+    kv::statistics::BuildRequest r;
+    r.company = QStringLiteral("QX");
+    r.kind = QStringLiteral("1");
+    r.deb = QStringLiteral("19000101");
+    r.fin = QStringLiteral("29991231");
+    r.dataFolder = folder_ + QStringLiteral("/donnees/");
+    ASSERT_GT(kv::statistics::regenerate(tri, r), 10);
+    const auto check = [&](const char* build) {
+        int priced = 0;
+        for (auto rs = tri.openRecordset(QStringLiteral("select sta_no, sta_ref, sta_tar, sta_px, sta_qte, sta_net, sta_brut, "
+                                                        "sta_rem, sta_remx from statd"));
+             !rs.eof(); rs.moveNext()) {
+            const std::string what = std::string(build) + " " + rs.text("sta_no").toStdString() + " " +
+                                     rs.text("sta_ref").toStdString() + " " + rs.text("sta_tar").toStdString();
+            EXPECT_DOUBLE_EQ(rs.number("sta_brut"), kv::ui::round_money(rs.number("sta_px") * rs.number("sta_qte"))) << what;
+            if (rs.number("sta_rem") == 0 && rs.number("sta_remx") == 0) EXPECT_NEAR(rs.number("sta_brut"), rs.number("sta_net"), 0.011) << what;
+            if (rs.text("sta_tar") == QLatin1String("T")) ++priced;
+        }
+        EXPECT_GT(priced, 5) << build;  // lines sold at a price including VAT among them
+    };
+    check("statistiques");
+    kv::documents::commissions::rebuild_statd(tri, r.dataFolder, r.deb, r.fin);
+    check("commissions");
 }
 
 // Confirms every print dialog on the recording printer.

@@ -558,11 +558,11 @@ TEST_F(Commissions, RebuildWorksEachLineOutAsTheRulesSay) {
     EXPECT_EQ(tri.scalar("select count(*) from statd").toInt(), 4);
     EXPECT_EQ(tri.scalar("select sta_no from statd order by rowid desc limit 1").toString(), "000150");
 
-    // Discount 10 on 250: net 225.00; unit price 100 x 10.55 / 105.5 = 10.00, gross 20.00;
-    // purchase 60.00, margin 165.00, 73.33 %.
+    // Discount 10 on 250: net 225.00; the line's price excludes VAT whatever its price basis
+    // "T": gross 2 x 10.55 = 21.10; purchase 60.00, margin 165.00, 73.33 %.
     QVariantMap a = row("000201", "001");
     EXPECT_DOUBLE_EQ(a["sta_net"].toDouble(), 225.00);
-    EXPECT_DOUBLE_EQ(a["sta_brut"].toDouble(), 20.00);
+    EXPECT_DOUBLE_EQ(a["sta_brut"].toDouble(), 21.10);
     EXPECT_DOUBLE_EQ(a["sta_achat"].toDouble(), 60.00);
     EXPECT_DOUBLE_EQ(a["sta_marge"].toDouble(), 165.00);
     EXPECT_DOUBLE_EQ(a["sta_pourc"].toDouble(), 73.33);
@@ -584,11 +584,12 @@ TEST_F(Commissions, RebuildWorksEachLineOutAsTheRulesSay) {
     EXPECT_DOUBLE_EQ(b["sta_achat"].toDouble(), 0.00);
     EXPECT_DOUBLE_EQ(b["sta_pourc"].toDouble(), 100.00);
     EXPECT_TRUE(row("000201", "003").isEmpty());
-    // Archived credit note: VAT code unknown counts 19.6: unit 100.33, gross -100.33; net -50,
-    // purchase -30, margin -20, 40 %; the archive never takes the client's representative.
+    // Archived credit note, its VAT code unknown: gross -1 x 120 = -120.00, never divided by a
+    // rate; net -50, purchase -30, margin -20, 40 %; the archive never takes the client's
+    // representative.
     QVariantMap c = row("000150", "001");
     EXPECT_DOUBLE_EQ(c["sta_qte"].toDouble(), -1);
-    EXPECT_DOUBLE_EQ(c["sta_brut"].toDouble(), -100.33);
+    EXPECT_DOUBLE_EQ(c["sta_brut"].toDouble(), -120.00);
     EXPECT_DOUBLE_EQ(c["sta_net"].toDouble(), -50.00);
     EXPECT_DOUBLE_EQ(c["sta_achat"].toDouble(), -30.00);
     EXPECT_DOUBLE_EQ(c["sta_marge"].toDouble(), -20.00);

@@ -2,6 +2,8 @@
 // with the manufacturer table ("5") and with supplier codes ("0"), and the sale prices of the
 // articles without LPP code ("A").
 #include "integration_fixture.h"
+#include "integration/integration_file.h"
+#include "platform/ui/numbers.h"
 
 using namespace kv;
 using namespace kv::test;
@@ -28,7 +30,7 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
                               "DP-102;vis;;12;5.5;;fam\r\n"
                               "DP-100;doublon;;;;;\r\n"
                               "dp-101;casse differente;;;;;\r\n"
-                              "O'NEIL-1;apostrophe;;;;;X1\r\n");
+                              "O'NEIL-1;apostrophe;;;20,00;;X1\r\n");
     const auto r = run("1", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 4);
@@ -56,7 +58,7 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
     EXPECT_EQ(b.value("art_lpp").toString(), "9999999");
     EXPECT_EQ(b.value("art_tva").toString(), "2");
     EXPECT_DOUBLE_EQ(b.value("art_pv1").toDouble(), 1234.5);
-    EXPECT_TRUE(article("DP-102").value("art_tva").isNull());  // "5.5" is neither "5.50" nor "20.00"
+    EXPECT_EQ(article("DP-102").value("art_tva").toString(), "1");  // "5.5" is the rate "5.50"
     EXPECT_DOUBLE_EQ(article("DP-102").value("art_ttc").toDouble(), 0);
     EXPECT_EQ(article("O'NEIL-1").value("art_fam").toString(), "X1");
 
@@ -69,6 +71,100 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
     // A run that gave nothing is not recorded as an integration.
     EXPECT_EQ(count("select count(*) from strinteg where integ_typ = '1'"), 1);
     (void)before;
+}
+
+// A catalogue's rate is given the code whose rate in the company's table it is, whichever
+// decimal mark it is written with and whatever the code means elsewhere; a rate the table
+// does not hold names its line in the end report and writes nothing of it. Kind "A" prices
+// each article at the rate its code has in that table.
+TEST_F(Articles, RatesOfTheFilesArePairedWithTheCodesOfTheCompanysTable) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<const char*, double>> table;
+        const char *reduced, *normal, *intermediate;  // the codes of 5.5, 20 and 10
+    } tables[] = {{"1 = 5,5 %", {{"1", 5.5}, {"2", 20.0}, {"3", 10.0}}, "1", "2", "3"},
+                  {"1 = 20 %", {{"1", 20.0}, {"2", 5.5}, {"3", 10.0}}, "2", "1", "3"}};
+    for (const auto& t : tables) {
+        db.execute("delete from strparfac");
+        db.execute("delete from strarticle");
+        db.execute("delete from strinteg");
+        for (const auto& [code, rate] : t.table)
+            db.execute("insert into strparfac (par1_cde, par1_tx) values (?, ?)", {QString::fromLatin1(code), rate});
+        const QString path = file("catalogue.csv",
+                                  "ref;designation;lpp;ht;tva;ttc;famille\r\n"
+                                  "KA-1;virgule;;100,00;5,5;105,50;h2\r\n"
+                                  "KA-2;deux decimales;;100,00;5,50;105,50;h2\r\n"
+                                  "KA-3;point;;100.00;5.50;105.50;h2\r\n"
+                                  "KA-4;normal;;82,50;20;99,00;h2\r\n"
+                                  "KA-5;normal point;;82.50;20.00;99.00;h2\r\n"
+                                  "KA-6;intermediaire;;90;10,00;99;h2\r\n"
+                                  "KA-7;inconnu;;100;7;107;h2\r\n"
+                                  "KA-8;sans taux;;100;;107;h2\r\n"
+                                  "KA-9;apres;;100;5,5;105,5;h2\r\n");
+        const auto r = run("1", path);
+        ASSERT_TRUE(r.ok) << r.message.toStdString();
+        EXPECT_EQ(r.count, 7) << t.name;
+        EXPECT_EQ(r.notices, (QStringList{
+                                 integration::line_head(path, 8) + "référence « KA-7 » : le taux de TVA « 7 » n'est celui d'aucun code "
+                                                      "TVA de la société : la ligne n'est pas intégrée",
+                                 integration::line_head(path, 9) + "référence « KA-8 » : le taux de TVA est vide : la ligne n'est pas intégrée"}))
+            << t.name;
+        const std::pair<const char*, const char*> codes[] = {{"KA-1", t.reduced}, {"KA-2", t.reduced}, {"KA-3", t.reduced},
+                                                             {"KA-4", t.normal},  {"KA-5", t.normal},  {"KA-6", t.intermediate},
+                                                             {"KA-9", t.reduced}};
+        for (const auto& [ref, code] : codes) {
+            const QVariantMap a = article(ref);
+            EXPECT_EQ(a.value("art_tva").toString(), QString::fromLatin1(code)) << t.name << " " << ref;
+            // Invoiced at the rate of its code, the article keeps the file's price.
+            const double rate = db.scalar("select par1_tx from strparfac where par1_cde = ?", {a.value("art_tva")}).toDouble();
+            EXPECT_NEAR(a.value("art_pv1").toDouble() * (1 + rate / 100), a.value("art_ttc").toDouble(), 0.006)
+                << t.name << " " << ref;
+        }
+        EXPECT_TRUE(article("KA-7").isEmpty()) << t.name;
+        EXPECT_TRUE(article("KA-8").isEmpty()) << t.name;
+
+        // Kind "A": a price including VAT of 99,00 is 82,50 before VAT at 20 %, 93,84 at 5,5 %.
+        // An article whose code the table no longer holds is taken at the rate of its code in
+        // the takeover's files: 20 for "2", 5,5 for any other.
+        db.execute("insert into strparfac (par1_cde, par1_tx) values ('9', 7)");
+        ASSERT_TRUE(run("1", file("catalogue9.csv", "ref;designation;lpp;ht;tva;ttc;famille\r\n"
+                                                     "KA-90;ancien code;;100;7;107;h2\r\n"))
+                        .ok);
+        ASSERT_EQ(article("KA-90").value("art_tva").toString(), "9");
+        db.execute("delete from strparfac where par1_cde = '9'");
+        const auto prices = run("A", file("kestran.csv",
+                                          "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\n"
+                                          "x;x;STRYKER;x;reduit;KA-1;;;;x;99.00;x;x\n"
+                                          "x;x;STRYKER;x;normal;KA-4;0;;;x;99.00;x;x\n"
+                                          "x;x;STRYKER;x;intermediaire;KA-6;;;;x;99.00;x;x\n"
+                                          "x;x;STRYKER;x;ancien code;KA-90;;;;x;99.00;x;x\n"));
+        ASSERT_TRUE(prices.ok) << prices.message.toStdString();
+        EXPECT_EQ(prices.count, 4) << t.name;
+        const std::pair<const char*, double> ht[] = {{"KA-1", 93.84}, {"KA-4", 82.50}, {"KA-6", 90.0}, {"KA-90", 93.84}};
+        for (const auto& [ref, expected] : ht) {
+            EXPECT_DOUBLE_EQ(article(ref).value("art_pv1").toDouble(), expected) << t.name << " " << ref;
+            EXPECT_DOUBLE_EQ(article(ref).value("art_ttc").toDouble(), 99.0) << t.name << " " << ref;
+        }
+        // Kind "5" codes a reimbursed article "1" and prices it at that code's rate: the
+        // tariff 105,50 is 100,00 before VAT at 5,5 %, 87,92 at 20 %.
+        ASSERT_TRUE(run("5", file("kestran5.csv", "c1;c2;fabricant;c4;designation;reference;lpp1;lpp2;lpp3;c10;prix;c12;c13\n"
+                                                  "x;x;STRYKER;x;cotyle;KA-50;3166850;;;x;;x;x\n"))
+                        .ok);
+        const double rateOfOne = t.normal == QLatin1String("1") ? 20.0 : 5.5;
+        EXPECT_EQ(article("KA-50").value("art_tva").toString(), "1") << t.name;
+        EXPECT_DOUBLE_EQ(article("KA-50").value("art_pv1").toDouble(), kv::ui::round_money(105.5 / (1 + rateOfOne / 100)))
+            << t.name;
+    }
+    // A rate that is no number refuses the file: nothing of it is written.
+    const QString before = dump(mondrelPath());
+    const QString bad = file("catalogue_bad.csv", "ref;designation;lpp;ht;tva;ttc;famille\r\n"
+                                                  "KB-1;bon;;100;5,5;105,5;h2\r\n"
+                                                  "KB-2;mauvais;;100;cinq;105,5;h2\r\n");
+    const auto refused = run("1", bad);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.message, integration::line_head(bad, 3) + "référence « KB-2 » : le taux de TVA « cinq » n'est pas un nombre : rien n'a "
+                                                   "été intégré");
+    EXPECT_EQ(dump(mondrelPath()), before);
 }
 
 // An article of the company is known by its reference whatever its fields hold: one without a

@@ -143,6 +143,7 @@ TEST_F(Codification, AFamilyIsCopiedBetweenTwoCompanyFoldersOfTheList) {
                                               "PTH-01;deja la;;1;20.00;1;H2\n"
                                               "Z-1;autre famille;;1;20.00;1;Z9\n"));
     sc.mondrel = src;
+    vat_table(src);
     master::suppliers::add_supplier(src, {.cod = "000041", .nom = "FOURNISSEUR"}, "KS");
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     src.execute("update strarticle set art_stk = 12, art_fou = '000050', art_dpa = 33 where art_ref = 'H2-1'");

@@ -24,6 +24,7 @@ protected:
                  {"3166850", "TIPS-A", 105.50}, {"3134771", "TIPS-B", 123.45}, {"3190000", "TIPS-C", 20.0}})
             db.execute(QStringLiteral("insert into strlpp (lpp_code, lpp_lib, lpp_ttc, lpp_tips) values (?, ?, ?, ?)"),
                        {code, QStringLiteral("Implant ") + code, ttc, tips});
+        vat_table(db);
         // The commercial zones the files name (without zone databases: these clients hold no units).
         for (const char* zone : {"KOD", "PEV"})
             db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', ?, ?)"),
@@ -37,6 +38,12 @@ protected:
         for (const char* code : {"000041", "000017", "000001", "000038", "000025", "000060", "000043", "000033", "000044"})
             supplier(QString::fromLatin1(code));
         for (const char* depot : {"001", "002", "007", "101", "102", "571", "680", "990"}) this->depot(QString::fromLatin1(depot));
+    }
+
+    // A company's VAT table: the codes the article kinds give a file's rates.
+    static void vat_table(const db::Database& d) {
+        for (const auto& [code, rate] : std::vector<std::pair<QString, double>>{{"1", 5.5}, {"2", 20.0}, {"3", 10.0}})
+            d.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx) values (?, ?)"), {code, rate});
     }
 
     void supplier(const QString& code) {

@@ -158,6 +158,7 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
     integration::RunContext sc = context(file("h2.csv", "h\nH2-1;cupule;;100;5.50;105.50;H2\n"));
     sc.mondrel = source.open("mondrel.mdb");
+    vat_table(sc.mondrel);
     master::suppliers::add_supplier(sc.mondrel, {.cod = "000041", .nom = "FOURNISSEUR"}, "KS");
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     sc.mondrel.close();

@@ -1,6 +1,7 @@
 // The article card driven as an operator does: list, card, entries, refusals and the
 // per-company rules, the coding, the supplier quotes, the accounts and the manufactured
 // reference.
+#include "master/article_pricing.h"
 #include "master/artges_store.h"
 #include "platform/db/db.h"
 #include "platform/ui/dateedit.h"
@@ -609,6 +610,78 @@ TEST_F(ArticleCard, CodingBringsTariffsAndTheReferencePrice) {
         type("Txttva", "4");
         EXPECT_EQ(label("Label10"), "Ce code n'existe pas");
         EXPECT_EQ(text("Txttva"), "1");
+        delete w_.data();
+    }
+}
+
+// What code "1" means is the company's table's to say: a new card, and a code the card does
+// not know, compute at the rate that table gives code "1" (the reduced rate only when it has
+// no such row), and the card shows that rate from the start, before any box is left.
+TEST_F(ArticleCard, ANewCardPricesAtTheRateItsCodeHasInTheCompanysTable) {
+    const struct {
+        const char* table;
+        std::optional<double> codeOne;  // nullopt: the table has no row "1"
+        const char* label;
+    } tables[] = {{"1 = 20 %", 20.0, "20,00"}, {"1 = 5,5 %", 5.5, "5,50"}, {"no row 1", std::nullopt, "5,50"}};
+    for (const auto& t : tables) {
+        const double rate = t.codeOne.value_or(5.5);
+        const auto stored_at_rate = [&](const QString& ref) {
+            EXPECT_EQ(article(ref, "art_tva").toString(), "1") << t.table << " " << ref.toStdString();
+            const double ht = article(ref, "art_pv1").toDouble(), ttc = article(ref, "art_ttc").toDouble();
+            EXPECT_NEAR(ht * (1 + rate / 100), ttc, 0.006) << t.table << " " << ref.toStdString();
+        };
+        company("KJ", "ORTHO SUD");
+        mondrel().execute("delete from strparfac where par1_cde = '1'");
+        if (t.codeOne) mondrel().execute("insert into strparfac (par1_cde, par1_tx) values ('1', ?)", {*t.codeOne});
+        store("HAN-CUP", {{"art_tva", "2"}});
+        store("HAN-NUL", {{"art_tva", "7"}});  // a code the table does not hold
+        open();
+        // A card shown first at another rate: the new card shows its own.
+        open_row("HAN-CUP", Answer::No);
+        EXPECT_EQ(label("Label10"), "20,00") << t.table;
+        press("cmdsortir7");
+        press("cmdajout");
+        EXPECT_EQ(text("Txttva"), "1") << t.table;
+        EXPECT_EQ(label("Label10"), t.label) << t.table;
+
+        // Left at code "1": the LPP tariff 100,00 including VAT, the price before VAT at that rate.
+        messages().clear();
+        new_card("W7FA1");
+        EXPECT_EQ(label("Label10"), t.label) << t.table;
+        EXPECT_EQ(text("Txtpv1"), kv::master::format_amount(100 / (1 + rate / 100))) << t.table;
+        press("cmdvalide");
+        EXPECT_TRUE(messages().texts().isEmpty()) << messages().texts().join("\n").toStdString();
+        stored_at_rate("W7FA1");
+
+        // A code the table does not hold is put back to "1", at the same rate.
+        new_card("W7FA2");
+        type("Txttva", "0");
+        EXPECT_EQ(text("Txttva"), "1") << t.table;
+        EXPECT_EQ(label("Label10"), "Ce code n'existe pas") << t.table;
+        type("txtttc", "126");
+        EXPECT_EQ(text("Txtpv1"), kv::master::format_amount(126 / (1 + rate / 100))) << t.table;
+        press("cmdvalide");
+        stored_at_rate("W7FA2");
+
+        // An article stored with an unknown code shows "Inconnu" and is repriced at that rate.
+        press("cmdsortir7");
+        type("seltyp", "");
+        open_row("HAN-NUL", Answer::Yes);
+        EXPECT_EQ(label("Label10"), "Inconnu") << t.table;
+        type("txtttc", "120");
+        EXPECT_EQ(text("Txtpv1"), kv::master::format_amount(120 / (1 + rate / 100))) << t.table;
+        delete w_.data();
+
+        // Company QX types the price before VAT: 105,00 gives the price including VAT at the
+        // rate the card shows.
+        company("QX", "AUTRE");
+        mondrel().execute("delete from strparfac where par1_cde = '1'");
+        if (t.codeOne) mondrel().execute("insert into strparfac (par1_cde, par1_tx) values ('1', ?)", {*t.codeOne});
+        open();
+        press("cmdajout");
+        EXPECT_EQ(label("Label10"), t.label) << t.table;
+        type("Txtpv1", "105");
+        EXPECT_EQ(text("txtttc"), kv::master::format_amount(105 * (1 + rate / 100))) << t.table;
         delete w_.data();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
+#include <optional>
 
 using namespace kv::master;
 
@@ -187,6 +188,32 @@ TEST_F(VatCodes, DisplayLookupSaysInconnu) {
     EXPECT_EQ(unknown.label, "Inconnu");
     // A code with SQL in it is a value like any other.
     EXPECT_FALSE(lookup_vat_rate(db, "1' OR '1'='1").found);
+}
+
+// The default code "1" means what the company's table says: a table whose code "1" is the
+// normal rate prices a new card, a refused code and an unknown one at that rate; the legal
+// reduced rate serves only a table without a row for the code.
+TEST_F(VatCodes, TheDefaultCodeTakesItsRateFromTheTable) {
+    const struct {
+        const char* table;
+        std::optional<double> codeOne;  // nullopt: no row for "1"
+        double expected;
+    } cases[] = {{"1 = 20 %", 20.0, 20.0}, {"1 = 5,5 %", 5.5, 5.5}, {"1 = 0 %", 0.0, 0.0}, {"no row 1", std::nullopt, 5.5}};
+    for (const auto& c : cases) {
+        db.execute("DELETE FROM strparfac WHERE par1_cde = '1'");
+        if (c.codeOne) db.execute("INSERT INTO strparfac VALUES ('1', ?)", {*c.codeOne});
+        EXPECT_DOUBLE_EQ(default_vat_rate(db), c.expected) << c.table;
+        for (const char* code : {"4", "10", ""}) {
+            const VatCodeCheck r = check_vat_code(db, code);
+            EXPECT_EQ(r.code, "1") << c.table << " / " << code;
+            EXPECT_DOUBLE_EQ(r.rate, c.expected) << c.table << " / " << code;
+        }
+        const VatLookup unknown = lookup_vat_rate(db, "9");
+        EXPECT_EQ(unknown.label, "Inconnu") << c.table;
+        EXPECT_DOUBLE_EQ(unknown.rate, c.expected) << c.table;
+        // A known code keeps its own rate.
+        EXPECT_DOUBLE_EQ(check_vat_code(db, "2").rate, 20.0) << c.table;
+    }
 }
 
 TEST(ArticlePricing, SalesAccountOfTheVatCode) {

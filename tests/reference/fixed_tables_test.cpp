@@ -100,7 +100,19 @@ TEST_F(FixedTables, DiscountsAndSpecialPricesAnswerEachForItsOwnKey) {
 
 TEST_F(FixedTables, TheDemoCompanyHasItsReferenceData) {
     r::fill_demo_fixed(inst_.paths());
-    EXPECT_DOUBLE_EQ(r::find_vat_code(master_, "2")->rate, 5.5);
+    // "1" the reduced rate, "2" the normal rate, "3" the intermediate rate, each with the
+    // account of its collected VAT.
+    const struct {
+        const char *code, *account;
+        double rate;
+    } vat[] = {{"1", "445712", 5.5}, {"2", "445710", 20.0}, {"3", "445713", 10.0}};
+    for (const auto& v : vat) {
+        ASSERT_TRUE(r::find_vat_code(master_, v.code)) << v.code;
+        EXPECT_DOUBLE_EQ(r::find_vat_code(master_, v.code)->rate, v.rate) << v.code;
+        EXPECT_EQ(master_.scalar("select par1_cpt from strparfac where par1_cde = ?", {QString::fromLatin1(v.code)}).toString(),
+                  QString::fromLatin1(v.account))
+            << v.code;
+    }
     EXPECT_EQ(r::find_currency(master_, "CHF")->label, "Franc suisse");
     EXPECT_EQ(r::vat_codes(master_).size(), 8u);
 }

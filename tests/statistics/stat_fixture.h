@@ -7,7 +7,7 @@
 // Expected statistics lines, period 01/01/2024 - 31/01/2025 (company JX):
 //   #  invoice       client  ref   fam qte  net     brut   achat   marge   pourc
 //   0  2024/000001   000101  A100  HAN  2   180.00  200.00 120.00   60.00  33.33   (discount 10)
-//   1  2024/000001   000101  B200  GEN  1    89.70   99.67  50.00   39.70  44.26   (TTC 119.6, code 3: 20 %)
+//   1  2024/000001   000101  B200  GEN  1    89.70   99.67  50.00   39.70  44.26   (sold TTC 119.6, code 3: 20 %)
 //   2  2024/000002   000102  C300  000  3    30.00   30.00  12.00   18.00  60.00
 //   3  2024/000003   000999  ZZZ   000  1    40.00   40.00  10.00   30.00  75.00   (unknown client, article)
 //   4  2025/000001   000101  A100  HAN -1  -100.00 -100.00 -60.00  -40.00  40.00   (credit note)
@@ -96,7 +96,8 @@ inline void fill_company(const Installation& inst) {
     header(v, "2024", "000001", "15/03/2024", "000101", {{"fac_rep", "R01"}, {"fac_chr", "H01"}, {"fac_rem", 10.0}});
     line(v, "2024", "000001", "001", "A100", 2, 100, "H", 200.0, 60.0, "2");
     line(v, "2024", "000001", "002", "TX", 0, 0, "H", QVariant(), QVariant(), "");
-    line(v, "2024", "000001", "003", "B200", 1, 119.6, "T", 99.67, 50.0, "3");
+    // Sold at the card's price including VAT: the priced line holds its price excluding VAT.
+    line(v, "2024", "000001", "003", "B200", 1, 99.67, "T", 99.67, 50.0, "3");
     header(v, "2024", "000002", "28/03/2024", "000102");
     line(v, "2024", "000002", "001", "C300", 3, 10, "H", 30.0, 4.0, "1", {{"fac_fou", "000012"}});
     header(v, "2024", "000003", "01/01/2024", "000999", {{"fac_rep", ""}, {"fac_chr", ""}});

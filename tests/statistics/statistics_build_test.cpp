@@ -351,17 +351,44 @@ TEST_F(StatisticsBuild, ZeroPurchasePriceTakesTheCatalogueForQx) {
     EXPECT_EQ(numbers("sta_pourc").at(2), 100);
 }
 
-TEST_F(StatisticsBuild, TheLinesVatRuleGivesTheGross) {
+// A priced line's fac_px is its price excluding VAT whatever fac_tar says of the card's price:
+// the gross is fac_px x fac_qte on every line, priced HT or TTC, of a known VAT code or not, of
+// either side of 2014, never divided by the VAT a second time; without a discount it is the net.
+TEST_F(StatisticsBuild, TheGrossIsThePriceExcludingVatTimesTheQuantity) {
     company("JX");
     kv::db::Database v = inst->open("vente.mdb");
-    // A code without a row: 19.6 before 2014, 20 after.
-    fx::header(v, "2013", "000007", "31/12/2013", "000101");
-    fx::line(v, "2013", "000007", "001", "B200", 2, 119.6, "T", 200.0, 0.0, "3");
-    fx::header(v, "2014", "000007", "01/01/2014", "000101");
-    fx::line(v, "2014", "000007", "001", "B200", 2, 120, "T", 200.0, 0.0, "3");
-    build("1", "20131231", "20140101");
-    EXPECT_EQ(numbers("sta_brut"), (std::vector<double>{200, 200}));
-    EXPECT_EQ(numbers("sta_pourc"), (std::vector<double>{100, 100}));  // purchase price 0
+    const struct {
+        const char* tar;
+        const char* tva;
+        const char* date;
+        double rem, qte, px;
+    } cases[] = {
+        {"H", "1", "15/03/2024", 0, 2, 983.70},  {"T", "1", "15/03/2024", 0, 2, 983.70},
+        {"T", "2", "15/03/2024", 0, 1, 105.00},  {"T", "9", "15/03/2024", 0, 1, 50.00},   // a code without a row
+        {"", "1", "15/03/2024", 0, 3, 10.01},    {"T", "3", "31/12/2013", 0, 2, 119.60},  // before 2014
+        {"T", "1", "15/03/2024", 10, 2, 100.00}, {"H", "2", "15/03/2024", 12.5, 2, 100.00},
+        {"T", "2", "15/03/2024", 0, -1, 100.00}, {"T", "1", "15/03/2024", 0, 2, 0.0},
+    };
+    int n = 100;
+    for (const auto& c : cases) {
+        const QString no = QString("%1").arg(n++, 6, 10, QChar('0'));
+        const QString aa = QString(c.date).right(4);
+        fx::header(v, aa, no, c.date, "000101", {{"fac_rem", c.rem}});
+        fx::line(v, aa, no, "001", "A100", c.qte, c.px, c.tar, c.px * c.qte, 0.0, c.tva);
+    }
+    build("1", "20131201", "20241231");
+    n = 100;
+    for (const auto& c : cases) {
+        const QString no = QString("%1").arg(n++, 6, 10, QChar('0'));
+        kv::db::Recordset rs =
+            tri.openRecordset("SELECT sta_brut, sta_net FROM statd WHERE sta_aa = ? AND sta_no = ?", {QString(c.date).right(4), no});
+        ASSERT_FALSE(rs.eof()) << no.toStdString();
+        const double brut = rs.value(0).toDouble(), net = rs.value(1).toDouble();
+        const std::string what = no.toStdString() + " " + c.tar + " " + c.tva;
+        EXPECT_DOUBLE_EQ(brut, kv::ui::round_money(c.px * c.qte)) << what;
+        if (c.rem == 0) EXPECT_DOUBLE_EQ(brut, net) << what;
+        else EXPECT_GT(brut, net) << what;
+    }
 }
 
 TEST_F(StatisticsBuild, SecondSalesDatabaseForZj) {

@@ -2,7 +2,6 @@
 // on generated invoices that try every rule (discounts, tariffs, empty values, unknown
 // articles and clients, short addresses, catalogue prices, companies and kinds).
 #include "data/schema.h"
-#include "master/vat_rule.h"
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
 #include "shell/QV_variable.h"
@@ -38,7 +37,6 @@ void model_source(const kv::db::Database& src, const kv::db::Database& m, const 
                   const st::BuildRequest& r, bool second, std::vector<ModelRow>& out) {
     const bool cat = (r.company == "CH" || r.company == "QX") && !second;
     const int dec = r.company == "CH" ? 3 : 2;
-    const kv::master::VatRates rates(m);
     kv::db::Recordset h = src.openRecordset(
         "SELECT * FROM strface WHERE tri_datf >= ? AND tri_datf <= ? AND fac_lg = 'ENT' ORDER BY fac_aa, fac_no, rowid",
         {r.deb, r.fin});
@@ -97,15 +95,8 @@ void model_source(const kv::db::Database& src, const kv::db::Database& m, const 
             row.net = rnd(rem == 0 || !ht || *ht == 0 ? ht : Opt(*ht * (100 - rem) / 100), 2);
             const Opt px = num(l.value("fac_px"));
             const double qte = l.number("fac_qte");
-            if (l.text("fac_tar") == "H") {
-                row.brut = px ? rnd(*px * qte, 2) : Opt();
-            } else if (px && *px == 0) {
-                row.brut = 0.0;
-            } else {
-                const double rate = rates.rate(l.text("fac_tva"), h.text("fac_datf"), r.company);
-                const Opt unit = px ? rnd(*px * 100 / (100 + rate), 2) : Opt();
-                row.brut = unit ? rnd(qte * *unit, 2) : Opt();
-            }
+            // The line's price excludes VAT whatever its price basis.
+            row.brut = px ? rnd(*px * qte, 2) : Opt();
             Opt catalogue;
             if (cat) {
                 kv::db::Recordset q = f.openRecordset(
