@@ -23,6 +23,13 @@ function(kv_library name)
   kv_use_pch(${name})
 endfunction()
 
+# The sanitizers slow the tests down about threefold.
+if(KV_SANITIZE)
+  set(KV_TEST_TIMEOUT 2400)
+else()
+  set(KV_TEST_TIMEOUT 600)
+endif()
+
 # kv_test(name SOURCES ... DEPENDS ...): one GoogleTest executable, registered with CTest.
 function(kv_test name)
   cmake_parse_arguments(KV "" "" "SOURCES;DEPENDS" ${ARGN})
@@ -33,5 +40,5 @@ function(kv_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVALIS_NO_SPREADSHEET=1;LC_ALL=C.UTF-8"
-    TIMEOUT 600)
+    TIMEOUT ${KV_TEST_TIMEOUT})
 endfunction()

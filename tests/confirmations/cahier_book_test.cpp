@@ -186,8 +186,10 @@ TEST_F(CahierBook, TheSurgeonsNamePrintsWholeInsideItsColumn) {
         print::RecordingScope rec;
         print::Printer& out = print::current_printer();
         ASSERT_GT(print_daily_book(out, tri, cahier_query(), "16/03/2026"), 0);
+        // opsOf hands back a list of its own: keep it while its texts are looked at.
+        const std::vector<print::PrintOp> texts = rec.recording().opsOf(OpKind::Text);
         const print::PrintOp* printed = nullptr;
-        for (const print::PrintOp& op : rec.recording().opsOf(OpKind::Text))
+        for (const print::PrintOp& op : texts)
             if (op.x == 7000 && op.y > 900 && name.startsWith(op.text) && op.text.size() > 5) printed = &op;
         ASSERT_NE(printed, nullptr);
         if (name != longest) EXPECT_EQ(printed->text, name);

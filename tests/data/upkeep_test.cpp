@@ -365,7 +365,8 @@ TEST(EditionName, AddedOnceAndFilledFromTheClientName) {
     EXPECT_FALSE(data::edition_name_missing(path));
 
     Database d = Database::open(path);
-    const db::FieldDef* f = d.tableDef("strface").field("fac_nom_edt");
+    const db::TableDef face = d.tableDef("strface");  // field() points into it
+    const db::FieldDef* f = face.field("fac_nom_edt");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->type, db::FieldType::Text);
     EXPECT_EQ(f->size, 30);

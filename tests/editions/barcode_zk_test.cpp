@@ -259,7 +259,12 @@ TEST_F(KjBarcode, TheAddressFileOfTheSecondCompanyAndAMissingFile) {
     ASSERT_TRUE(QDir().mkpath(gv().chemin_ste2));
     clearRecording();
     messages.clear();
-    auto* w = open<editions::QV_docbarre>("LIV", "EDT", "000401");
+    // The window closes itself (and is deleted) once the event loop runs: look at it before.
+    gv().typ_doc = QStringLiteral("LIV");
+    gv().mode_edt = QStringLiteral("EDT");
+    gv().num_deb = gv().num_fin = QStringLiteral("000401");
+    auto* w = new editions::QV_docbarre;
+    window = w;
     EXPECT_FALSE(w->loaded());
     ASSERT_FALSE(messages.texts().isEmpty());
     EXPECT_TRUE(messages.last().contains("blent.mdb")) << messages.last().toStdString();
