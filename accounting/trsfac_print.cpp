@@ -143,7 +143,8 @@ void edition_journal(print::Printer& p, double& y, const std::vector<JournalEntr
     entete_journal(p, y, nomSte, now, first);
     journal_heads(p);
     int piece = 0;
-    const QString dashes(150, QLatin1Char('-'));
+    // The row rules end at the page's printable width, in the size they are printed in.
+    const QString dashes = rule_within(p, 0, 150, QLatin1Char('-'));
     for (const JournalEntry& e : entries) {
         y += 200;
         if (e.pie != piece) {
@@ -225,7 +226,7 @@ void edition_recap(print::Printer& p, double& y, const std::vector<JournalEntry>
         }
     }
     y += 200;
-    jp_at(p, 0, y, QString(150, QLatin1Char('-')));
+    jp_at(p, 0, y, rule_within(p, 0, 150, QLatin1Char('-')));
     y += 200;
     jp_at(p, 1000, y, QStringLiteral("TOTAUX DU JOURNAL"));
     jp_right(p, 6000, y, fixed_number(deb));

@@ -22,6 +22,7 @@ constexpr double kBarcodeMemoLimit = 11600;
 const QString kBarcodeLabelFont = QStringLiteral("Arial Narrow");
 constexpr double kCodeColumnRule = 7900;    // right edge of the column of codes
 constexpr double kCodeColumnLabels = 5000;  // left edge of the labels under the symbols
+constexpr double kCodeSymbolX = 5800;       // left edge of the codes' symbols
 }  // namespace
 
 void EditionEngine::edite_ligne_barre() {
@@ -56,7 +57,7 @@ void EditionEngine::edite_ligne_barre() {
         fontSize(7);
         QString r = ref;
         if (!l.isNull(QStringLiteral("fac_fref"))) r += l.text(QStringLiteral("fac_fref"));
-        text(g.refX, Y, r);
+        columnText(g.refX, r, 0, 5);
         if (!keepSize) fontSize(8);
     };
     auto amounts = [&] {
@@ -80,11 +81,13 @@ void EditionEngine::edite_ligne_barre() {
         Y += 200;
         const QString memo = l.text(QStringLiteral("fac_memo"));
         if (memo.isEmpty() || memo == QLatin1String("VIDE")) {
-            QString designation;
+            std::vector<ColumnPiece> designation;
             if (g.textLinePrefix && !l.isNull(QStringLiteral("fac_id1")))
-                designation = l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ");
-            text(g.textX, Y, designation + l.text(QStringLiteral("fac_li1")));
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(g.sideX, Y, l.text(QStringLiteral("fac_li2")));
+                designation.push_back({l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - "), {}});
+            designation.push_back({l.text(QStringLiteral("fac_li1")), {}});
+            columnText(g.textX, designation);
+            if (!l.isNull(QStringLiteral("fac_li2"))) columnText(g.sideX, l.text(QStringLiteral("fac_li2")));
+            flushRowOverflow();
         } else if (!memo.contains(QLatin1Char('\r'))) {
             text(g.textX, Y, memo);
         } else {
@@ -104,7 +107,7 @@ void EditionEngine::edite_ligne_barre() {
         Y += 200;
         const double first = Y;
         referenceCell(g.designationAtReferenceSize);
-        text(g.textX, Y, l.text(QStringLiteral("fac_li1")));
+        columnText(g.textX, l.text(QStringLiteral("fac_li1")));
         fontSize(8);
         if (whole)
             text(10700, Y, fmt_whole(qte));
@@ -113,12 +116,22 @@ void EditionEngine::edite_ligne_barre() {
         amounts();
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         const bool ce = ctx_.cnsSte == QLatin1String("O") && l.hasText(QStringLiteral("fac_nho"));
+        // The conformity code left of the codes' symbols beside it; longer, on a row of its
+        // own under the codes' column.
+        const QString ceText = QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho"));
+        const bool ceUnder = ce && whole && !tip.isEmpty() && !fitsBefore(g.sideX, kCodeSymbolX - 40, ceText);
         if (l.hasText(QStringLiteral("fac_li2")) || ce) {
-            Y += 200;
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(g.textX, Y, l.text(QStringLiteral("fac_li2")));
-            if (ce) text(g.sideX, Y, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
+            nextRow();
+            if (!l.isNull(QStringLiteral("fac_li2"))) columnText(g.textX, l.text(QStringLiteral("fac_li2")));
+            if (ce && !ceUnder) columnText(g.sideX, ceText);
         }
+        flushRowOverflow();
         column(first, whole);
+        if (ceUnder) {
+            Y += 200;
+            columnText(g.sideX, ceText);
+            flushRowOverflow();
+        }
         return;
     }
 
@@ -127,45 +140,49 @@ void EditionEngine::edite_ligne_barre() {
     Y += 200;
     if (!registered) return;
     const double first = Y;
-    text(g.textX, Y, l.text(QStringLiteral("fac_li1")));
+    columnText(g.textX, l.text(QStringLiteral("fac_li1")));
     if (!l.isNull(QStringLiteral("fac_dpr"))) text(8000, Y, expiry_text(l.text(QStringLiteral("fac_dpr"))));
     text(10700, Y, fmt_whole(qte));
     amounts();
-    Y += 200;
+    nextRow();
     referenceCell(false);
-    text(g.textX, Y, l.text(QStringLiteral("fac_li2")));
-    Y += 200;
+    columnText(g.textX, l.text(QStringLiteral("fac_li2")));
+    nextRow();
     const QString typ = l.text(QStringLiteral("fac_typ"));
     const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
-    QString trace;
+    // The unit's identification in its column: the lot and its serial on one row when they
+    // fit, each on a row of its own otherwise.
+    std::vector<ColumnPiece> trace;
     if (typ == QLatin1String("G")) {
-        trace = QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2;
+        trace = {{QStringLiteral("Donneur ") + id1, {}}, {QStringLiteral("Tissu ") + id2, QStringLiteral(" ")}};
     } else {
-        trace = QStringLiteral("Lot : ") + id1;
+        trace = {{QStringLiteral("Lot : ") + id1, {}}};
         if (typ == QLatin1String("N"))
-            trace += id2;
+            trace.push_back({id2, {}});
         else if (!id2.isEmpty())
-            trace += QStringLiteral(" -- Pièce : ") + id2;
+            trace.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
         if (ctx_.codSte == QLatin1String("KJ") && l.hasText(QStringLiteral("fac_fref")))
-            trace += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
+            trace.push_back({QStringLiteral("Imm : ") + l.text(QStringLiteral("fac_fref")), QStringLiteral(" -- ")});
     }
-    text(g.textX, Y, trace);
+    columnText(g.textX, trace);
     const bool qx = ctx_.codSte == QLatin1String("QX");
     if (!qx && l.hasText(QStringLiteral("fac_nho"))) {
-        Y += 200;
-        text(g.textX, Y, QStringLiteral("Homologation : ") + l.text(QStringLiteral("fac_nho")));
+        nextRow();
+        columnText(g.textX, QStringLiteral("Homologation : ") + l.text(QStringLiteral("fac_nho")));
     }
     if (!qx && l.hasText(QStringLiteral("fac_ste"))) {
-        Y += 200;
-        text(g.textX, Y, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
+        nextRow();
+        columnText(g.textX, QStringLiteral("N° Stérilisation : ") + l.text(QStringLiteral("fac_ste")));
     }
+    flushRowOverflow();
     xreport += to_cent(l.num(QStringLiteral("fac_ht")));
     column(first, true);
     // The harvest date of a tissue on a row of its own, under the codes' labels that share
     // its column.
     if (l.hasText(QStringLiteral("fac_pvt"))) {
         Y += 200;
-        text(g.sideX, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+        columnText(g.sideX, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+        flushRowOverflow();
     }
 }
 
@@ -190,7 +207,7 @@ void EditionEngine::codes_lpp(const QString& tip) {
         xlib = lookup(QStringLiteral("select lpp_lib from strlpp where lpp_code = ? order by rowid"), code).toString();
         // A complete symbol that scans, where the code's readable text stood; the code in
         // plain characters under its bars.
-        barcode::draw_code128(p(), 5800, Y, code, {15, 300, true, 6});
+        barcode::draw_code128(p(), kCodeSymbolX, Y, code, {15, 300, true, 6});
         libelle_lpp();
     }
 }

@@ -171,6 +171,31 @@ private:
     void cell(double x, double y, const QString& s);
     void fontSize(double size);
     void bold(bool on);
+    // A text of the lines area kept inside its column, up to right (0: the stroke of the next
+    // column mark, less a gap): at (x, Y) as it is when it fits; otherwise its pieces each
+    // start a row of their own (a piece's separator is printed only after another piece on
+    // the same row), and a row the column does not hold is drawn smaller, down to smallest,
+    // or wrapped at its blanks (a word too wide cut). The rows under the first are printed
+    // when the line opens its next row, or at its end.
+    struct ColumnPiece {
+        QString text;
+        QString before;  // between it and the piece before it on the same row
+    };
+    void columnText(double x, const std::vector<ColumnPiece>& pieces, double right = 0, double smallest = 6);
+    void columnText(double x, const QString& s, double right = 0, double smallest = 6) {
+        columnText(x, std::vector<ColumnPiece>{{s, {}}}, right, smallest);
+    }
+    double columnEnd(double x) const;  // where a text of the lines area starting at x must end
+    bool fitsBefore(double x, double right, const QString& s) const;
+    // The rows a text of the line's current row continues on, each opened with its marks.
+    void flushRowOverflow();
+    void nextRow();  // the line's next row, under the rows its texts continue on
+    struct OverflowText {
+        double x = 0;
+        QString text;
+        double size = 8;
+    };
+    std::vector<std::vector<OverflowText>> overflow_;
     void rule(double y);              // 153 underscores at x 0
     void marks(double y);             // one row of the lines' column marks
     void subMarks(double printed);    // the marks beside a sub-header row

@@ -15,10 +15,16 @@ namespace kv::editions {
 
 void EditionEngine::closeMarksToBottom() {
     const double end = profile_.marksBottom > 0 ? profile_.marksBottom : bottom();
+    if (Y >= end) return;
     while (Y < end) {
         marks(Y);
         Y += 100;
     }
+    // The marks end at the area's bottom whatever row the last line left them on (lines of
+    // two rows end 50 lower than lines of one): the closing rule, the page number and the
+    // box stand where the page's layout puts them, so that the box fits under as many lines
+    // of one kind as of the other.
+    Y = end;
 }
 
 void EditionEngine::pageBottom() {
@@ -282,6 +288,12 @@ void EditionEngine::pied_document() {
                                                   profile_.footerTextY + companyFooterHeight() > picture->top() &&
                                                   profile_.footerTextY < picture->bottom())
         termsBottom = std::min(termsBottom, picture->top() - companyFooterRows() - 200);
+    if (profile_.termsDownToFooter) {
+        // The rows may reach down to what stands under them: the footer picture, or the
+        // printable page's margin; the lowest row's top stands a row's height above it.
+        const double under = footerPictureRect() ? footerPictureRect()->top() : p().scaleHeight() - 510;
+        termsBottom = under - p().textHeight() - 20;
+    }
     if ((terms || !ship.isEmpty()) && lowest > termsBottom) {
         termsPage();
         if (profile_.pageFooterText) companyFooter(2400, profile_.footerTextY);

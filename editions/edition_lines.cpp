@@ -11,12 +11,19 @@
 
 namespace kv::editions {
 
+namespace {
+// A row printed in place stands this far under the row the rule above it closed: the rule's
+// stroke lies under that row's letters, and would run through this row's at the same place.
+constexpr double kInPlaceGap = 150;
+}  // namespace
+
 void EditionEngine::printReferenceCell(const EditionRow& l) {
     fontSize(profile_.refSize);
     QString ref = l.text(QStringLiteral("fac_ref"));
     if (profile_.refWithSuffix && ctx_.codSte != QLatin1String("ZK") && !l.isNull(QStringLiteral("fac_fref")))
         ref += l.text(QStringLiteral("fac_fref"));
-    text(100, Y, ref);
+    // A reference at its field's full length, suffix included, stays left of the designation.
+    columnText(100, ref, 0, 5);
     fontSize(8);
 }
 
@@ -63,6 +70,9 @@ void EditionEngine::ligne_document() {
         if (!(recap_ && profile_.recapInPlace)) {
             Y += 200;
             trace_colonnes();
+        } else {
+            // In place, under the rule that closed the row above, clear of its stroke.
+            Y += kInPlaceGap;
         }
         edt_qte = 0;
     }
@@ -71,13 +81,16 @@ void EditionEngine::ligne_document() {
         const QString memo = l.text(QStringLiteral("fac_memo"));
         const QString trimmed = memo.trimmed();
         if (profile_.textLineDesignationOnly) {
-            text(1200, Y, l.text(QStringLiteral("fac_li1")));
+            columnText(1200, l.text(QStringLiteral("fac_li1")));
         } else if (trimmed.isEmpty() || trimmed == QLatin1String("VIDE")) {
             const QString label = !profile_.textLineIdPrefix || l.isNull(QStringLiteral("fac_id1"))
                                       ? l.text(QStringLiteral("fac_li1"))
                                       : l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - ") + l.text(QStringLiteral("fac_li1"));
-            text(1200, Y, label);
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(4800, Y, l.text(QStringLiteral("fac_li2")));
+            if (!profile_.textLineIdPrefix || l.isNull(QStringLiteral("fac_id1")))
+                columnText(1200, label);
+            else
+                columnText(1200, {{l.text(QStringLiteral("fac_id1")) + QStringLiteral(" - "), {}}, {l.text(QStringLiteral("fac_li1")), {}}});
+            if (!l.isNull(QStringLiteral("fac_li2"))) columnText(4800, l.text(QStringLiteral("fac_li2")));
         } else if (!memo.contains(QLatin1Char('\r'))) {
             text(1200, Y, memo);
         } else if (profile_.memoTightRows) {
@@ -112,18 +125,18 @@ void EditionEngine::ligne_document() {
         }
     } else if (plain) {
         printReferenceCell(l);
-        text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        columnText(1200, l.text(QStringLiteral("fac_li1")));
         const bool whole = qte == std::floor(qte);
         const QString tip = l.text(QStringLiteral("fac_tip"));
         const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS")) &&
                           !silentCode(tip);
-        if (code) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+        if (code) columnText(4800, reimbursement_text(tip, profile_.maxCodeGroups));
         const QString lot = l.text(QStringLiteral("fac_id1")) + l.text(QStringLiteral("fac_id2"));
         if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !lot.isEmpty()) {
             // The lot of a reimbursed article on a row of its own, with the quantity.
-            Y += 200;
-            trace_colonnes();
-            text(4800, Y, QStringLiteral("N° Lot : ") + lot);
+            nextRow();
+            columnText(4800, {{QStringLiteral("N° Lot : ") + l.text(QStringLiteral("fac_id1")), {}},
+                              {l.text(QStringLiteral("fac_id2")), {}}});
         }
         if (whole && cde) {
             text(8200, Y, fmt_whole(qte));
@@ -131,16 +144,15 @@ void EditionEngine::ligne_document() {
         } else if (whole) {
             text(profile_.lineQtyX, Y, fmt_whole(qte));
         } else {
-            text(4800, Y, QStringLiteral("Quantité : ") + fmt_amount(qte));
+            columnText(4800, QStringLiteral("Quantité : ") + fmt_amount(qte));
         }
         printPriceColumns(l);
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
         const bool ce = ctx_.cnsSte == QLatin1String("O") && l.hasText(QStringLiteral("fac_nho"));
         if (l.hasText(QStringLiteral("fac_li2")) || ce) {
-            Y += 200;
-            trace_colonnes();
-            if (!l.isNull(QStringLiteral("fac_li2"))) text(1200, Y, l.text(QStringLiteral("fac_li2")));
-            if (ce) text(4800, Y, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
+            nextRow();
+            if (!l.isNull(QStringLiteral("fac_li2"))) columnText(1200, l.text(QStringLiteral("fac_li2")));
+            if (ce) columnText(4800, QStringLiteral("Code Ce : ") + l.text(QStringLiteral("fac_nho")));
         }
     } else if (registered) {
         if (recap_) {
@@ -161,23 +173,36 @@ void EditionEngine::ligne_document() {
         Y += 200;
         trace_colonnes();
         if (!profile_.unitRefOnSecondRow) printReferenceCell(l);
-        text(1200, Y, l.text(QStringLiteral("fac_li1")));
+        columnText(1200, l.text(QStringLiteral("fac_li1")));
         const QString typ = l.text(QStringLiteral("fac_typ"));
         const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
+        // The identification of the unit in its column: the lot and its serial (the donor and
+        // the tissue) on one row when they fit, each on a row of its own otherwise.
         if (typ == QLatin1String("G")) {
-            text(4800, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
+            columnText(4800, {{QStringLiteral("Donneur ") + id1, {}}, {QStringLiteral("Tissu ") + id2, QStringLiteral(" ")}});
         } else if (profile_.unitImmSuffix || (profile_.unitRefOnSecondRow && typ != QLatin1String("N"))) {
-            QString ident = typ == QLatin1String("N")
-                                ? QStringLiteral("Lot N° : ") + id1 + id2
-                                : QStringLiteral("Lot : ") + id1 + (id2.isEmpty() ? QString() : QStringLiteral(" -- Pièce : ") + id2);
+            std::vector<ColumnPiece> ident;
+            if (typ == QLatin1String("N")) {
+                ident = {{QStringLiteral("Lot N° : ") + id1, {}}, {id2, {}}};
+            } else {
+                ident = {{QStringLiteral("Lot : ") + id1, {}}};
+                if (!id2.isEmpty()) ident.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
+            }
             if (profile_.unitImmSuffix && l.hasText(QStringLiteral("fac_fref")))
-                ident += QStringLiteral(" -- Imm : ") + l.text(QStringLiteral("fac_fref"));
-            text(4800, Y, ident);
+                ident.push_back({QStringLiteral("Imm : ") + l.text(QStringLiteral("fac_fref")), QStringLiteral(" -- ")});
+            columnText(4800, ident);
         } else if (typ == QLatin1String("N")) {
-            text(4800, Y, QStringLiteral("Lot N° : ") + id1 + id2);
+            columnText(4800, {{QStringLiteral("Lot N° : ") + id1, {}}, {id2, {}}});
         } else {
-            text(4800, Y, QStringLiteral("Lot N° : ") + id1);
-            if (!id2.isEmpty()) text(6800, Y, QStringLiteral("Pièce : ") + id2);
+            const QString lot = QStringLiteral("Lot N° : ") + id1, piece = QStringLiteral("Pièce : ") + id2;
+            if (id2.isEmpty()) {
+                columnText(4800, lot);
+            } else if (fitsBefore(4800, 6800 - 40, lot) && fitsBefore(6800, columnEnd(6800), piece)) {
+                text(4800, Y, lot);
+                text(6800, Y, piece);
+            } else {
+                columnText(4800, {{lot, {}}, {piece, QStringLiteral("  ")}});
+            }
         }
         if (cde) {
             text(8200, Y, fmt_whole(qte));
@@ -189,31 +214,28 @@ void EditionEngine::ligne_document() {
         }
         printPriceColumns(l);
         xreport += to_cent(l.num(QStringLiteral("fac_ht")));
-        Y += 200;
-        trace_colonnes();
+        nextRow();
         if (profile_.unitRefOnSecondRow) printReferenceCell(l);
         fontSize(8);
-        text(1200, Y, l.text(QStringLiteral("fac_li2")));
+        columnText(1200, l.text(QStringLiteral("fac_li2")));
         const QString tip = l.text(QStringLiteral("fac_tip"));
         if (profile_.unsubmittedCodes || profile_.approvalRow) {
             // The approval on the second row, the code on a third (unless not submitted).
             const bool skip = profile_.unsubmittedCodes;
             const QString nho = l.text(QStringLiteral("fac_nho"));
             if (!nho.isEmpty() && !(skip && nho == QLatin1String("NON SOUMIS")))
-                text(4800, Y, QStringLiteral("Homologation : ") + nho);
+                columnText(4800, QStringLiteral("Homologation : ") + nho);
             if (!tip.isEmpty() && !(skip && tip == QLatin1String("NSOUMIS"))) {
                 // A code left out still takes its row.
-                Y += 200;
-                trace_colonnes();
-                if (!silentCode(tip)) text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+                nextRow();
+                if (!silentCode(tip)) columnText(4800, reimbursement_text(tip, profile_.maxCodeGroups));
             }
         } else if (!tip.isEmpty() && !silentCode(tip)) {
-            text(4800, Y, reimbursement_text(tip, profile_.maxCodeGroups));
+            columnText(4800, reimbursement_text(tip, profile_.maxCodeGroups));
         }
         if (l.hasText(QStringLiteral("fac_pvt"))) {
-            Y += 200;
-            trace_colonnes();
-            text(4800, Y, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
+            nextRow();
+            columnText(4800, QStringLiteral("Date Prélèvement : ") + l.text(QStringLiteral("fac_pvt")));
         }
     } else if (profile_.textBlocks) {
         // A row without quantity or registration number opens a block of designations under
@@ -223,6 +245,8 @@ void EditionEngine::ligne_document() {
         if (!(recap_ && profile_.recapInPlace)) {
             Y += 200;
             trace_colonnes();
+        } else {
+            Y += kInPlaceGap;
         }
         edt_qte = 0;
         fontSize(8);
@@ -232,8 +256,9 @@ void EditionEngine::ligne_document() {
         Y -= 200;
         for (;;) {
             const EditionRow& row = lines_[static_cast<size_t>(rs2_)];
+            flushRowOverflow();
             Y += 200;
-            text(1200, Y, row.text(QStringLiteral("fac_li1")));
+            columnText(1200, row.text(QStringLiteral("fac_li1")));
             trace_colonnes();
             const size_t next = static_cast<size_t>(rs2_) + 1;
             if (!keyed || next >= lines_.size()) break;
@@ -271,9 +296,9 @@ void EditionEngine::ligne_recap() {
         Y += 200;
         trace_colonnes();
         fontSize(8);
-        text(100, Y, edt_ref);
-        text(1200, Y, edt_li1);
-        if (profile_.recapByLot) text(4800, Y, QStringLiteral("Lot N° : ") + edt_id1 + edt_id2);
+        columnText(100, edt_ref, 0, 5);
+        columnText(1200, edt_li1);
+        if (profile_.recapByLot) columnText(4800, {{QStringLiteral("Lot N° : ") + edt_id1, {}}, {edt_id2, {}}});
         text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;
@@ -286,9 +311,8 @@ void EditionEngine::ligne_recap() {
         }
         xreport += to_cent(amount);
         if (!edt_li2.isEmpty()) {
-            Y += 200;
-            trace_colonnes();
-            text(1200, Y, edt_li2);
+            nextRow();
+            columnText(1200, edt_li2);
         }
         fin_de_page();
     }

@@ -58,6 +58,110 @@ void EditionEngine::cell(double x, double y, const QString& s) {
     text(std::max(left + gap, *right - gap - w), y, s);
 }
 
+double EditionEngine::columnEnd(double x) const {
+    print::Printer& out = p();
+    const double size = out.fontSize();
+    out.setFontSize(8);
+    const double half = out.textWidth(QStringLiteral("|")) / 2;
+    out.setFontSize(size);
+    constexpr double gap = 40;
+    std::vector<double> strokes;
+    if (columnRules_) {
+        strokes = columnRules_->xs;
+    } else {
+        for (double m : profile_.marks)
+            if (m >= 0) strokes.push_back(m + half);
+    }
+    std::sort(strokes.begin(), strokes.end());
+    for (double k : strokes)
+        if (k > x + gap) return k - gap;
+    // Right of the last mark: the page's printable width, less the same gap.
+    return out.scaleWidth() - gap;
+}
+
+bool EditionEngine::fitsBefore(double x, double right, const QString& s) const { return x + p().textWidth(s) <= right; }
+
+void EditionEngine::columnText(double x, const std::vector<ColumnPiece>& pieces, double right, double smallest) {
+    print::Printer& out = p();
+    const double size = out.fontSize();
+    const double room = (right > 0 ? right : columnEnd(x)) - x;
+    const auto widthAt = [&](const QString& t, double s) {
+        out.setFontSize(s);
+        const double w = out.textWidth(t);
+        out.setFontSize(size);
+        return w;
+    };
+    // The size that holds a row in the room, 0 when even the smallest does not.
+    const auto sizeFor = [&](const QString& t) {
+        for (double s = size; s >= smallest - 1e-9; s -= 0.25)
+            if (widthAt(t, s) <= room) return s;
+        return 0.0;
+    };
+    QString whole;
+    for (size_t i = 0; i < pieces.size(); ++i) whole += (i > 0 ? pieces[i].before : QString()) + pieces[i].text;
+    std::vector<std::pair<QString, double>> rows;
+    if (widthAt(whole, size) <= room) {
+        rows.push_back({whole, size});
+    } else {
+        // The pieces side by side as far as the room holds them at the line's size: a lot and
+        // its serial go to rows of their own rather than run into each other drawn small.
+        QStringList packed;
+        QString current;
+        for (const ColumnPiece& piece : pieces) {
+            const QString longer = current.isEmpty() ? piece.text : current + piece.before + piece.text;
+            if (!current.isEmpty() && widthAt(longer, size) > room) {
+                packed << current;
+                current = piece.text;
+            } else {
+                current = longer;
+            }
+        }
+        packed << current;
+        for (const QString& row : packed) {
+            if (const double s = sizeFor(row); s > 0) {
+                rows.push_back({row, s});
+                continue;
+            }
+            for (const QString& part : wrap_rows(row, room, [&](const QString& t) { return widthAt(t, size); }, true))
+                rows.push_back({part, size});
+        }
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i == 0) {
+            out.setFontSize(rows[i].second);
+            text(x, Y, rows[i].first);
+            out.setFontSize(size);
+            continue;
+        }
+        if (overflow_.size() < i) overflow_.resize(i);
+        overflow_[i - 1].push_back({x, rows[i].first, rows[i].second});
+    }
+}
+
+void EditionEngine::flushRowOverflow() {
+    if (overflow_.empty()) return;
+    const std::vector<std::vector<OverflowText>> rows = std::move(overflow_);
+    overflow_.clear();
+    print::Printer& out = p();
+    const double size = out.fontSize();
+    for (const std::vector<OverflowText>& row : rows) {
+        Y += 200;
+        // The barcode editions rule their columns when the page is done.
+        if (!profile_.barcodeLines) trace_colonnes();
+        for (const OverflowText& t : row) {
+            out.setFontSize(t.size);
+            text(t.x, Y, t.text);
+        }
+        out.setFontSize(size);
+    }
+}
+
+void EditionEngine::nextRow() {
+    flushRowOverflow();
+    Y += 200;
+    if (!profile_.barcodeLines) trace_colonnes();
+}
+
 void EditionEngine::fontSize(double size) { p().setFontSize(size); }
 void EditionEngine::bold(bool on) { p().setFontBold(on); }
 
@@ -95,6 +199,8 @@ void EditionEngine::trace_colonnes() {
 }
 
 void EditionEngine::fin_de_page() {
+    // The rows the line's texts continue on belong to the line, above its closing rule.
+    flushRowOverflow();
     if (Y > bottom()) {
         // At the line's end, or by the next line when the page breaks at a line's start.
         if (!profile_.breakAtLineStart) entete_page();

@@ -188,6 +188,9 @@ struct EditionProfile {
     QString txtvalOnFocus = QStringLiteral("O");  // "Edition valorisée" when the box takes the focus
     std::function<QString(const QString& kind)> captionOf;  // the caption by kind; empty: caption
     bool headingQuestionEvery = false;
+    // A reversed range hides Valider and Annuler with its message, until a range box is typed
+    // into again; otherwise the range entry stays open with its buttons.
+    bool reversedRangeHidesButtons = false;
     bool letterheadControls = true;     // the letterhead choice Frame5 / Option1 of the window  // "Edition avec Entete ? " for every company
     bool transferUnvalued = true;       // the copies after the delivery-note series of a transfer note carry no values
     // The kinds whose lines taken over from a note print that note's sub-header.
@@ -210,6 +213,9 @@ struct EditionProfile {
     // The lowest row of the payment terms, mentions and shipping line under the VAT box; below
     // it they go to a page of their own (the footer text and pictures are further down).
     double termsBottom = 14700;
+    // Instead, the rows go as low as the footer picture (or the page's margin) lets the
+    // lowest of them stand.
+    bool termsDownToFooter = false;
     std::function<bool(const QString& kind, bool valued)> reportOnClose;  // empty: valued copies
     double clientX = 0, titleX = 0; // client line; title, depot and order lines
     bool intraEuNumber = true;

@@ -130,11 +130,13 @@ void EditionWindow::build() {
     ui::on_lost_focus(txtlastfac, [this] { txtlastfac->setText(six_digits(txtlastfac->text())); });
     ui::on_lost_focus(Txtval, [this] { checkTxtval(); });
     Txtval->installEventFilter(this);
-    // A reversed range hides the buttons with its message; the range typed again brings them back.
-    for (QLineEdit* box : {txtfirstfac, txtlastfac})
-        connect(box, &QLineEdit::textEdited, this, [this] {
-            if (Cmdok->isHidden()) frmmaj->show();
-        });
+    // Where a reversed range hides the buttons with its message, the range typed again brings
+    // them back.
+    if (profile_.reversedRangeHidesButtons)
+        for (QLineEdit* box : {txtfirstfac, txtlastfac})
+            connect(box, &QLineEdit::textEdited, this, [this] {
+                if (Cmdok->isHidden()) frmmaj->show();
+            });
     connect(cmdvalide, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_Click(); }); });
     connect(cmdannule, &QPushButton::clicked, this, [this] { trapped([this] { cmdannule_Click(); }); });
     connect(Cmdok, &QPushButton::clicked, this, [this] { trapped([this] { Cmdok_Click(); }); });
@@ -256,7 +258,9 @@ void EditionWindow::cmdvalide_Click() {
     gv().num_deb = deb;
     gv().num_fin = fin;
     if (fin < deb) {
-        frmmaj->hide();
+        // The range entry stays open with Valider and Annuler for another try, unless the
+        // window hides them until the range is typed again.
+        if (profile_.reversedRangeHidesButtons) frmmaj->hide();
         ui::inform(QStringLiteral("N° FIN > N° DEBUT ??? "));
         txtfirstfac->setFocus();
         return;

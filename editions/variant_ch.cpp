@@ -126,7 +126,8 @@ EditionProfile make_swiss_profile() {
     // Exempt carriage and deposit in the rows of the box, under its heading rule, not on it.
     p.boxOffsets = {700, 900, 900};
     p.paymentY = 13500;  // 300 below the box
-    p.termsBottom = 15300;  // no footer text: the footer picture starts at 15600
+    // No footer text: the terms keep with the box down to the footer picture at 15600.
+    p.termsDownToFooter = true;
     p.netGap = QStringLiteral(" ");
     p.euroAmount = [](double net, const PageContext& c) -> std::optional<double> {
         double perEuro = 0;  // units of the document's currency for one euro

@@ -18,6 +18,7 @@ EditionProfile make_kstr_profile() {
                           kind == QLatin1String("FAC") ? QStringLiteral("3") : QStringLiteral("2")};
     };
     p.proFormaBox = false;
+    p.reversedRangeHidesButtons = true;
     p.subHeaderKinds = {QStringLiteral("FAC"), QStringLiteral("FAH")};
     p.legalMentions = false;
     p.paymentY = 13700;

@@ -7,6 +7,8 @@
 #include "shell/QV_imprime.h"
 #include "shell/QV_variable.h"
 
+#include <algorithm>
+
 namespace kv::master {
 
 namespace {
@@ -78,7 +80,9 @@ void QV_catedt::print_catalogue() {
             const QString price = amount(Rs2.value("fouach_pa"));
             // Each text ends before the next column starts: the price, right-aligned on 11000,
             // stays whole; a longer supplier's name or label is drawn smaller, or cut.
-            const double priceLeft = 11000 - p.textWidth(price);
+            // The column before the price ends at one edge on every row, left of the widest
+            // price it holds, so that a name is cut at the same length on each of its rows.
+            const double priceLeft = std::min(11000 - p.textWidth(QStringLiteral("000000,00")), 11000 - p.textWidth(price));
             constexpr double smallest = 8;  // drawn no smaller, cut beyond
             if (byReference) {
                 print_left_within(p, 8000, priceLeft, Y, supplier, smallest);

@@ -66,10 +66,44 @@ double directory_header(Printer& p, const QString& company, const QDateTime& whe
     p.setFontSize(10);
     at(p, 11000, 200, QStringLiteral("Edition du : ") + printed_on(when));
     at(p, 15000, 200, QStringLiteral("Page : "));
-    at(p, 15800, 200, QLatin1Char(' ') + QString::number(p.page()));
+    // The number inside the frame, clear of its right rule where the frame ends short of 16800.
+    const QString number = QLatin1Char(' ') + QString::number(p.page());
+    at(p, std::min(15800.0, frame_right(p, 16800) - 100 - p.textWidth(number)), 200, number);
     p.setFontBold(false);
     p.setFontSize(10);
     return 500;
+}
+
+// The contact of a directory row within its column: on one row, drawn smaller as far as it
+// can be read; a longer name on two rows of the row's box, split at a blank so that every
+// word, the surname with it, stays whole (the two rows a little smaller where they need it).
+void contact_within(Printer& p, double x, double right, double y, const db::Recordset& rs, const char* field) {
+    const QVariant v = rs.value(QString::fromLatin1(field));
+    if (v.isNull()) return;
+    const QString name = v.toString().trimmed();
+    constexpr double kGap = 40, kSmallestRows = 6.5;
+    const double room = right - x - kGap;
+    const double size = p.fontSize();
+    p.setFontSize(kSmallestCell);
+    const bool oneRow = p.textWidth(name) <= room;
+    int cut = -1;
+    double rowsSize = kSmallestCell;
+    for (double s = kSmallestCell; !oneRow && cut < 0 && s >= kSmallestRows; s -= 0.5) {
+        p.setFontSize(s);
+        rowsSize = s;
+        for (int i = static_cast<int>(name.size()) - 1; i > 0 && cut < 0; --i)
+            if (name[i] == QLatin1Char(' ') && p.textWidth(name.left(i)) <= room && p.textWidth(name.mid(i + 1)) <= room)
+                cut = i;
+    }
+    p.setFontSize(size);
+    if (oneRow || cut < 0) {
+        print_left_within(p, x, right, y, name, kSmallestCell);
+        return;
+    }
+    p.setFontSize(rowsSize);
+    print_left_within(p, x, right, y + 10, name.left(cut), rowsSize);
+    print_left_within(p, x, right, y + 195, name.mid(cut + 1), rowsSize);
+    p.setFontSize(size);
 }
 
 // ---- Client list ----
@@ -124,7 +158,7 @@ void print_phone_directory(Printer& printer, db::Recordset& clients, const QStri
         cell_within(printer, 7000, 8900, y, clients, "clt_tel2");
         cell_within(printer, 9000, 10900, y, clients, "clt_fax1");
         cell_within(printer, 11000, 12900, y, clients, "clt_fax2");
-        cell_within(printer, 14000, right, y, clients, "clt_resp");
+        contact_within(printer, 14000, right, y, clients, "clt_resp");
         if (y > 10000) {
             printer.newPage();
             y = directory_header(printer, companyName, printedAt);

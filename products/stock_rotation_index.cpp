@@ -4,6 +4,7 @@
 #include "platform/ui/dates.h"
 #include "platform/ui/numbers.h"
 #include "products/stock_reports.h"
+#include "shell/QV_imprime.h"
 
 #include <QDir>
 #include <cmath>
@@ -243,7 +244,11 @@ QString supplier_name(const IndexPrintSetup& s, const QString& code) {
 
 void index_top(print::Printer& p, const IndexPrintSetup& s) {
     font(p, 10, true);
-    text_at(p, 0, 0, QString(85, QLatin1Char('_')) + s.companyName);
+    // The company's name after the rule, clear of it, not run into it as one word.
+    const QString rule = rule_within(p, 0, 85);
+    text_at(p, 0, 0, rule);
+    const double name = p.textWidth(rule) + 100;
+    print_left_within(p, name, p.scaleWidth() - 100, 0, s.companyName);
     text_at(p, 1000, 0, QStringLiteral("Indice calculé du ") + s.start + QStringLiteral(" au ") + s.end);
 }
 
@@ -300,7 +305,8 @@ void print_index_summary(print::Printer& p, const UnitWalk<IndexUnit>& units, co
     text_at(p, 100, 600, QStringLiteral("Fournisseurs"));
     text_at(p, 5000, 600, QStringLiteral("Code Frs"));
     text_at(p, 7000, 600, QStringLiteral("Nbre de Produits Livrés"));
-    text_at(p, 9000, 600, QStringLiteral("Somme Ecarts"));
+    // Inside its column, left of the rule at 10100.
+    print_left_within(p, 9000, 10100, 600, QStringLiteral("Somme Ecarts"));
     text_at(p, 10300, 600, QStringLiteral("Indice"));
     font(p, 10, false);
     double y = 1000, top = 500;

@@ -120,8 +120,8 @@ void print_left_within(print::Printer& p, double left, double right, double y, c
     print_within(p, left, right, y, text, false, smallest);
 }
 
-QString rule_within(const print::Printer& p, double x, int chars) {
-    QString rule(std::max(chars, 0), QLatin1Char('_'));
+QString rule_within(const print::Printer& p, double x, int chars, QChar c) {
+    QString rule(std::max(chars, 0), c);
     while (!rule.isEmpty() && x + p.textWidth(rule) > p.scaleWidth()) rule.chop(1);
     return rule;
 }

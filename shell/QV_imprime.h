@@ -33,8 +33,8 @@ void print_right_within(print::Printer& p, double left, double right, double y, 
 // edge.
 void print_left_within(print::Printer& p, double left, double right, double y, const QString& text,
                        double smallest = 5);
-// A rule of `chars` underscores to be printed from x in the current font, cut where it would
-// pass the page's printable width.
-QString rule_within(const print::Printer& p, double x, int chars);
+// A rule of `chars` underscores (or of the character given) to be printed from x in the
+// current font, cut where it would pass the page's printable width.
+QString rule_within(const print::Printer& p, double x, int chars, QChar c = QLatin1Char('_'));
 
 }  // namespace kv

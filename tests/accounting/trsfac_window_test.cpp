@@ -709,6 +709,29 @@ TEST_F(TrsfacWindow, TheJournalPrintsOnceToPdf) {
     }
 }
 
+// The detailed journal to PDF: the rows' rules of dashes, like every text, end inside the
+// page's printable width.
+TEST_F(TrsfacWindow, TheJournalsRowRulesStayInsideThePage) {
+    open(QStringLiteral("JX"));
+    co_->fillStandard();
+    QTemporaryDir out;
+    const QString pdf = QDir(out.path()).filePath(QStringLiteral("journal.pdf"));
+    kv::print::set_current_printer(kv::print::Printer::makePdf(pdf));
+    messages_.on(kAskJournal, kv::ui::Answer::Yes);
+    messages_.on(kAskDetailed, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(pdf);
+    ASSERT_GE(pages.size(), 2u);
+    int dashes = 0;
+    for (const kv::test::PdfPage& page : pages)
+        for (const kv::test::PdfWord& w : page.words) dashes += w.text.startsWith(QStringLiteral("-----"));
+    EXPECT_GT(dashes, 3);
+    EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
+    EXPECT_EQ(kv::test::pdf_rules_outside(pages), QStringList());
+}
+
 }  // namespace
 
 namespace {

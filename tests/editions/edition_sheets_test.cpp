@@ -229,6 +229,48 @@ TEST_F(SwissSheets, ReprintConvertsWithTheDocumentsOwnRate) {
     EXPECT_TRUE(rec().findText("120,00 EUR", 0));
 }
 
+// The Swiss payment terms keep with the box down to the footer picture: an invoice of eight
+// lines (six units and two articles) under the fullest box prints on one sheet, its terms row
+// between the box and the picture; eight units end the box so low that the terms row would
+// reach the picture, and the terms go to a sheet of their own.
+TEST_F(SwissSheets, PaymentTermsKeepWithTheBoxWhenTheyFit) {
+    for (const char* name : {"pln_ent.bmp", "pln_pied.bmp"}) {
+        QImage img(600, 60, QImage::Format_RGB32);
+        img.fill(Qt::darkBlue);
+        ASSERT_TRUE(img.save(inst.program() + "/" + name, "BMP"));
+    }
+    const SheetEdition swiss{"QV_docCH", editions::swiss_profile, false};
+    struct Case {
+        const char* no;
+        int units, articles;
+        int sheets;
+    } cases[] = {{"000531", 6, 2, 1}, {"000532", 8, 0, 2}, {"000533", 0, 11, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.no);
+        const QString no = QString::fromLatin1(c.no);
+        std::vector<QVariantMap> lines;
+        for (int i = 1; i <= c.units + c.articles; ++i) {
+            const int code = (i - 1) % 4;
+            const double rates[] = {0.0, 5.5, 20.0, 2.1};
+            QVariantMap more;
+            if (i <= c.units) more = {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}};
+            lines.push_back(edition_line(no, i, QStringLiteral("REF%1").arg(i), 1, 10.0 * i, QString::number(code),
+                                         rates[code], more));
+        }
+        document("vente.mdb", fullHeader(no), lines);
+        clearRecording();
+        print("FAC", no, no, {}, swiss.profile());
+        EXPECT_EQ(rec().pageCount(rec().documentCount()), c.sheets);
+        EXPECT_EQ(recorded_crossings(rec()), QStringList());
+        const print::PrintOp* terms = rec().findTextContaining("Mode de Règlement", 0);
+        ASSERT_TRUE(terms);
+        EXPECT_EQ(terms->page, c.sheets);
+        const std::vector<PdfPage> pages = printPdf(swiss, "FAC", no, no);
+        checkPages(swiss, pages, c.sheets);
+        if (!pages.empty()) EXPECT_TRUE(pages.front().text().contains("NET A PAYER"));
+    }
+}
+
 // The rate typed for the run ("1 CHF = 0,65 EUR") is recorded as every document records its
 // rate, so that a reprint prints the same counter-value.
 TEST_F(SwissSheets, TypedRateRecordedForTheReprint) {
@@ -624,6 +666,143 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
                 EXPECT_TRUE(last.contains("FACTURE N° " + no(k) + " du")) << last.toStdString();
                 EXPECT_TRUE(last.contains("CLIENT N° : 000001")) << last.toStdString();
             }
+        }
+    }
+}
+
+// The texts of a line at their fields' full length: a reference of 13 characters with its
+// suffix, designations of 40, a lot and a serial of 30 (and of 20, the GS1 maximum), a
+// conformity code and a sampling date of 30, a reimbursement code of 21 digits.
+const QString kFullRef = QStringLiteral("PTH-COT-54-MW");
+const QString kFullLi1 = QStringLiteral("TIGE FEMORALE CIMENTEE MODULAIRE MWX 125");
+const QString kFullLi2 = QStringLiteral("COL LONG ANTEVERSION 12 DEGRES TAILLE XL");
+const QString kGs1Lot = QStringLiteral("L2026045871200AB0001"), kGs1Serial = QStringLiteral("SN000458712365491202");
+const QString kFullLot = QStringLiteral("LOT2026045871200AB0001XYZ98765");
+const QString kFullSerial = QStringLiteral("SN000458712365491202ABCDEFGHIJ");
+
+std::vector<QVariantMap> full_field_lines(const QString& no) {
+    const auto unit = [&](int lg, const char* typ, const QString& id1, const QString& id2, QVariantMap more = {}) {
+        QVariantMap m{{"fac_imm", QStringLiteral("%1").arg(lg, 8, 10, QChar(u'0'))},
+                      {"fac_typ", typ},
+                      {"fac_id1", id1},
+                      {"fac_id2", id2},
+                      {"fac_dpr", "2030/11"},
+                      {"fac_li1", kFullLi1},
+                      {"fac_li2", kFullLi2},
+                      {"fac_fref", "CR"},
+                      {"fac_tip", "123456712345671234567"},
+                      {"fac_nho", "CE0123-HOMOLOGATION-456789-XYZ"}};
+        for (auto it = more.cbegin(); it != more.cend(); ++it) m[it.key()] = it.value();
+        return edition_line(no, lg, kFullRef, 1, 1276.36, "2", 20.0, m);
+    };
+    return {unit(1, "N", kGs1Lot, kGs1Serial),
+            unit(2, "N", kFullLot, kFullSerial),
+            unit(3, "L", kFullLot, kFullSerial),
+            unit(4, "G", kFullLot, kFullSerial, {{"fac_pvt", "PRELEVE LE 12/03/2026 BLOC 4 B"}}),
+            edition_line(no, 5, kFullRef, 12, 1276.36, "2", 20.0,
+                         {{"fac_fref", "CR"}, {"fac_li1", kFullLi1}, {"fac_li2", kFullLi2}, {"fac_id1", kFullLot},
+                          {"fac_id2", kFullSerial}, {"fac_tip", "123456712345671234567"},
+                          {"fac_nho", "CE0123-HOMOLOGATION-456789-XYZ"}}),
+            edition_line(no, 6, "TX", 0, 0, "0", 0, {{"fac_id1", kFullLot}, {"fac_li1", kFullLi1}, {"fac_li2", kFullLi2}})};
+}
+
+// Every document edition of the company, an invoice, a valued delivery note and a recap by
+// reference with lines whose texts fill their fields: nothing over anything else or under a
+// mark, everything inside the page, each lot, serial and expiry printed whole, the lot and its
+// serial as two words.
+TEST_P(CompanySheets, FullLengthLineTextsStayInTheirColumns) {
+    const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
+    const bool swiss = gv().cod_ste == QLatin1String("CH");
+    gv().cns_ste = QStringLiteral("O");  // the conformity code printed beside the designation
+    std::vector<SheetEdition> editions;
+    if (factoring)
+        editions.push_back({"QV_docZK", editions::factoring_profile, true});
+    else if (swiss)
+        editions.push_back({"QV_docCH", editions::swiss_profile, false});
+    else
+        editions = both_families();
+    int n = 0;
+    for (const SheetEdition& e : editions) {
+        SCOPED_TRACE(e.name);
+        ++n;
+        const QString invoice = QStringLiteral("0031%1").arg(n, 2, 10, QChar(u'0'));
+        const QString note = QStringLiteral("0032%1").arg(n, 2, 10, QChar(u'0'));
+        document("vente.mdb", edition_header(invoice), full_field_lines(invoice));
+        document("bonliv.mdb", edition_header(note), full_field_lines(note));
+        const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
+                          e.profile().headingQuestionEvery;
+        struct Run {
+            const char* kind;
+            QString no;
+            int option3;
+        } runs[] = {{"FAC", invoice, 0}, {"LIV", note, 0}, {"FAC", invoice, 1}};
+        for (const Run& r : runs) {
+            SCOPED_TRACE(std::string(r.kind) + " option " + std::to_string(r.option3));
+            editions::EditionChoices c;
+            c.option3 = r.option3;
+            if (QLatin1String(r.kind) == QLatin1String("LIV")) {
+                c.nbBl = 1;
+                c.nbFa = 0;
+            }
+            if (asks) messages.answer(ui::Answer::No);
+            clearRecording();
+            print(r.kind, r.no, r.no, c, e.profile());
+            EXPECT_EQ(recorded_crossings(rec()), QStringList());
+            if (asks) messages.answer(ui::Answer::No);
+            const std::vector<PdfPage> pages = printPdf(e, r.kind, r.no, r.no, c);
+            ASSERT_FALSE(pages.empty());
+            EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+            QStringList words;
+            for (const PdfPage& page : pages)
+                for (const PdfWord& w : page.words) words << w.text;
+            const bool units = !e.profile().recapMode(r.option3) || e.profile().recapByLot;
+            if (units) {
+                // A lot and serial of 30 characters each never fit one row: two words. Of 20
+                // they may stand joined as the lot of a unit of kind "N" prints, where their
+                // column holds them.
+                for (const QString& whole : {kFullLot, kFullSerial}) EXPECT_TRUE(words.contains(whole)) << whole.toStdString();
+                EXPECT_TRUE((words.contains(kGs1Lot) && words.contains(kGs1Serial)) || words.contains(kGs1Lot + kGs1Serial));
+                if (!e.profile().recapMode(r.option3)) {
+                    EXPECT_TRUE(words.contains(QStringLiteral("2030/11")) || words.contains(QStringLiteral("11/2030")));
+                }
+            }
+        }
+    }
+}
+
+// The factoring edition's fullest footer (every VAT code the lines carry, carriage, franco,
+// exempt carriage and a deposit) under one to twelve lines of one row, and under one to eight
+// units of two rows (as many as the lines' area holds): the lines' sheet holds the box and its
+// terms whatever the number of lines, as a postal envelope counts its sheets.
+TEST_P(CompanySheets, FactoringFullestFooterOnTheLinesSheet) {
+    if (gv().cod_ste != QLatin1String("ZK") && gv().cod_ste != QLatin1String("ZJ")) GTEST_SKIP();
+    companyPictures();
+    const SheetEdition zk{"QV_docZK", editions::factoring_profile, true};
+    for (const bool units : {false, true}) {
+        for (int n = 1; n <= (units ? 8 : 12); ++n) {
+            SCOPED_TRACE((units ? "units: " : "articles: ") + std::to_string(n));
+            const QString no = QStringLiteral("00%1%2").arg(units ? 41 : 40).arg(n, 2, 10, QChar(u'0'));
+            std::vector<QVariantMap> lines;
+            for (int i = 1; i <= n; ++i) {
+                const int code = (i - 1) % 4;
+                const double rates[] = {0.0, 5.5, 20.0, 2.1};
+                QVariantMap more;
+                if (units) more = {{"fac_imm", QStringLiteral("%1").arg(i, 8, 10, QChar(u'0'))}, {"fac_id1", "L1"}};
+                lines.push_back(edition_line(no, i, QStringLiteral("REF%1").arg(i), units ? 1 : i % 3 + 1, 10.0 * i,
+                                             QString::number(code), rates[code], more));
+            }
+            document("vente.mdb", fullHeader(no), lines);
+            messages.answer(ui::Answer::Yes);  // "Edition avec Entete ? "
+            clearRecording();
+            print("FAC", no, no, {}, zk.profile());
+            EXPECT_EQ(rec().pageCount(rec().documentCount()), 1);
+            EXPECT_EQ(recorded_crossings(rec()), QStringList());
+            messages.answer(ui::Answer::Yes);
+            const std::vector<PdfPage> pages = printPdf(zk, "FAC", no, no);
+            checkPages(zk, pages, 1);
+            if (pages.empty()) continue;
+            for (const char* s : {"NET A PAYER", "Mode de Règlement", "Acompte", "FRANCO", "PORT:"})
+                EXPECT_TRUE(pages.back().text().contains(QString::fromUtf8(s))) << s;
         }
     }
 }

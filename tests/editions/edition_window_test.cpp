@@ -2,6 +2,10 @@
 // the priced-edition box, OK, and the return path to the calling window.
 #include "edition_fixture.h"
 #include "editions/QV_docedt.h"
+#include "editions/QV_docCH.h"
+#include "editions/QV_docZK.h"
+#include "editions/QV_docbarre.h"
+#include "editions/QV_docedtKstr.h"
 #include "editions/ZRB_docedt.h"
 
 #include <QGroupBox>
@@ -11,6 +15,7 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QtTest/QTest>
+#include <functional>
 
 namespace kv::test {
 namespace {
@@ -56,9 +61,10 @@ TEST_F(EditionWindowTest, ReprintTakesTheRangeThenTheCopiesAndCloses) {
     EXPECT_EQ(find<QLineEdit>(w, "txtlastfac")->text(), "000012");
     click(w, "cmdvalide");
     EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
-    // The message hides the buttons; the range typed again brings them back.
-    EXPECT_FALSE(shown("frmmaj"));
+    // The range entry stays open with its buttons for another try.
+    EXPECT_TRUE(shown("frmmaj"));
     EXPECT_TRUE(shown("Frame1"));
+    EXPECT_FALSE(shown("Cmdok"));
     type_into(w, "txtfirstfac", "12");
     EXPECT_TRUE(shown("frmmaj"));
     type_into(w, "txtlastfac", "15");
@@ -203,6 +209,64 @@ TEST_F(EditionWindowTest, OlderEditionReadsTypDoc2AndAsksAboutAnEmptyDocument) {
     EXPECT_EQ(at(11000, 6050), "TVA");  // the older layout's head
     EXPECT_EQ(at(11300, 5900), "|");
     EXPECT_EQ(at(11400, 5900), "");
+}
+
+// A reversed range in the editions that keep their range entry open: the message, the focus
+// back in the first box, Valider and Annuler shown and working at once (Annuler closes the
+// window, Valider takes the range typed again). The second company variant hides them with
+// the message until a box is typed into.
+TEST_F(EditionWindowTest, ReversedRangeKeepsValiderAndAnnulerShown) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool buttonsKept;
+    } cases[] = {
+        {"QV_docedt", [this]() -> QWidget* { return open<editions::QV_docedt>("FAC", "RED"); }, true},
+        {"ZRB_docedt", [this]() -> QWidget* { return open<editions::ZRB_docedt>("FAC", "RED"); }, true},
+        {"QV_docCH", [this]() -> QWidget* { return open<editions::QV_docCH>("FAC", "RED"); }, true},
+        {"QV_docZK", [this]() -> QWidget* { return open<editions::QV_docZK>("FAC", "RED"); }, true},
+        {"QV_docbarre", [this]() -> QWidget* { return open<editions::QV_docbarre>("FAC", "RED"); }, true},
+        {"QV_docedtKstr", [this]() -> QWidget* { return open<editions::QV_docedtKstr>("FAC", "RED"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        for (bool cancel : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (cancel ? " Annuler" : " Valider"));
+            messages.clear();
+            QWidget* w = c.open();
+            ASSERT_TRUE(w);
+            EXPECT_EQ(w->objectName(), QLatin1String(c.name));
+            type_into(w, "txtfirstfac", "15");
+            type_into(w, "txtlastfac", "12");
+            click(w, "cmdvalide");
+            settle();
+            EXPECT_EQ(messages.last(), "N° FIN > N° DEBUT ??? ");
+            EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(w, "txtfirstfac"));
+            EXPECT_FALSE(shown("Cmdok"));
+            EXPECT_EQ(shown("frmmaj"), c.buttonsKept);
+            EXPECT_EQ(shown("cmdannule"), c.buttonsKept);
+            if (!c.buttonsKept) {
+                type_into(w, "txtfirstfac", "12");  // the range typed again brings them back
+                EXPECT_TRUE(shown("frmmaj"));
+            }
+            if (cancel) {
+                click(w, "cmdannule");
+                settle();
+                EXPECT_TRUE(window.isNull());
+                continue;
+            }
+            type_into(w, "txtfirstfac", "12");
+            type_into(w, "txtlastfac", "15");
+            click(w, "cmdvalide");
+            settle();
+            EXPECT_FALSE(shown("frmmaj"));
+            EXPECT_TRUE(shown("Cmdok"));
+            EXPECT_EQ(gv().num_deb, "000012");
+            EXPECT_EQ(gv().num_fin, "000015");
+            close_edition_windows(window);
+            stub_caller_windows();
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // summary on a page of its own when the lines end too low, text lines of a recap printed in
 // place, and a delivery note of company KJ at its site VQ printed to a PDF file end to end.
 #include "variant_fixture.h"
+#include "pdf_layout.h"
 #include "editions/QV_docZK.h"
 #include "platform/pdf/pdf_driver.h"
 
@@ -174,11 +175,13 @@ TEST_F(FactoringPages, RecapPrintsTextAndArticleLinesInPlace) {
     ASSERT_NE(group, nullptr);
     const double article = printed("Article B")->y;
     const double text = printed("Texte libre")->y;
-    // No row of their own: right under the rule that closed the row above.
-    EXPECT_EQ(article, group->y + 250);
-    EXPECT_EQ(at(0, article - 50), QString(155, u'_'));
-    EXPECT_EQ(text, article + 250);
-    EXPECT_EQ(at(0, text - 50), QString(155, u'_'));
+    // No row of their own: right under the rule that closed the row above, clear of its
+    // stroke (which lies under the letters of the row it closes).
+    EXPECT_EQ(article, group->y + 400);
+    EXPECT_EQ(at(0, article - 200), QString(155, u'_'));
+    EXPECT_EQ(text, article + 400);
+    EXPECT_EQ(at(0, text - 200), QString(155, u'_'));
+    EXPECT_EQ(recorded_crossings(rec()), QStringList());
     EXPECT_EQ(printed("Texte libre")->x, 1200);
     EXPECT_DOUBLE_EQ(headerField("vente.mdb", "000840", "fac_ht").toDouble(), 310.0);
 

@@ -52,10 +52,10 @@ TEST_F(FactoringEdition, InvoiceWithSubHeadersCarriesTheSubrogationNotice) {
     // The lines area closed at 12300, the VAT box at 13200.
     const print::PrintOp* page = printed("Page : 1");
     ASSERT_NE(page, nullptr);
-    const double B = page->y - 550;  // where the column marks stopped
-    EXPECT_GE(B, 12300);
-    EXPECT_LT(B, 12400);
-    EXPECT_EQ(at(11100, B - 100), "|");
+    const double B = page->y - 550;  // the bottom of the lines area, where the column marks stopped
+    EXPECT_EQ(B, 12300);
+    // Their last row within it, whatever row the last line left them on.
+    EXPECT_TRUE(at(11100, B - 100) == "|" || at(11100, B - 50) == "|");
     EXPECT_EQ(at(11100, B), "");
     EXPECT_EQ(at(11100, B + 200), "|");  // the closing rule's own marks
     EXPECT_EQ(at(0, B + 300), QString(155, u'_'));

@@ -6,6 +6,9 @@
 #include "platform/print/printer.h"
 #include "shell/QV_variable.h"
 #include "tests/editions/pdf_words.h"
+
+#include <QRegularExpression>
+#include <cmath>
 #include "tests/support/support.h"
 
 #include <QButtonGroup>
@@ -148,6 +151,21 @@ TEST_F(CatalogueTest, ByReferenceTheSupplierEndsBeforeThePrice) {
     EXPECT_TRUE(text.contains("10 895,50") || text.contains("10895,50")) << text.toStdString();
     EXPECT_TRUE(text.contains("1 234,56") || text.contains("1234,56")) << text.toStdString();
     EXPECT_TRUE(text.contains("000003 - GENUFLEX")) << text.toStdString();
+    // The same supplier's name cut at the same length on each of its rows, whatever the
+    // width of the row's price.
+    QStringList names;
+    for (const PdfWord& code : pages.front().words) {
+        if (code.text != QLatin1String("000003")) continue;
+        QStringList row;
+        static const QRegularExpression figures(QStringLiteral("^[0-9,]+$"));
+        for (const PdfWord& w : pages.front().words)
+            if (std::abs(w.box.top() - code.box.top()) < 1 && w.box.left() > code.box.right() &&
+                !figures.match(w.text).hasMatch())
+                row << QStringLiteral("%1@%2").arg(w.text).arg(w.box.right(), 0, 'f', 1);
+        names << row.join(u' ');
+    }
+    ASSERT_EQ(names.size(), 2) << text.toStdString();
+    EXPECT_EQ(names[0], names[1]);
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(pdf, qEnvironmentVariable("KV_KEEP_PDF"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 
+#include <algorithm>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -244,8 +245,16 @@ TEST_F(ClientPrintRun, TheDirectoryKeepsEachTextWithinItsColumn) {
             const double at = x / 20 + 9;
             if (wd.box.top() > 30) EXPECT_FALSE(wd.box.left() < at && wd.box.right() > at) << wd.text.toStdString() << " " << x;
         }
-        if (wd.box.top() > 30) EXPECT_LE(wd.box.right(), frame + 0.5) << wd.text.toStdString();
+        // The page heading's number too stays inside the frame, left of its right rule.
+        EXPECT_LE(wd.box.right(), frame + 0.5) << wd.text.toStdString();
     }
+    // A contact of 30 characters keeps every word, its surname with it.
+    for (const char* word : {"Mme", "A-C.", "DUBOIS-FONTAINE", "ACHAT"})
+        EXPECT_TRUE(std::any_of(pages.front().words.begin(), pages.front().words.end(),
+                                [&](const PdfWord& wd) { return wd.text == QLatin1String(word); }))
+            << word;
+    EXPECT_TRUE(text.contains("Page : 1")) << text.toStdString();
+    EXPECT_EQ(pdf_rule_crossings(pages), QStringList());
     if (qEnvironmentVariableIsSet("KV_KEEP_PDF")) QFile::copy(file, qEnvironmentVariable("KV_KEEP_PDF"));
     if (w) delete w.data();
 }

@@ -4,10 +4,12 @@
 #include "products/QV_stkindedt.h"
 #include "products/stock_reports.h"
 #include "tests/products/stock_reports_fixture.h"
+#include "tests/editions/pdf_words.h"
 #include "tests/support/query_plan.h"
 #include "data/schema.h"
 
 #include <QFile>
+#include <cmath>
 #include <map>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -213,6 +215,34 @@ TEST_F(DeliveryIndex, DetailToPdfReadsBack) {
     EXPECT_TRUE(pages[2].contains("Commande N° CF30"));
     EXPECT_FALSE(text.contains("CF13"));  // delivered after the period
     EXPECT_EQ(messages_->texts(), QStringList{"Voulez-vous extraire les produits concernés sous Excel ? "});
+}
+
+// The summary to PDF: the company's name a word of its own after the title's rule, and the
+// heads inside their columns, "Somme Ecarts" left of the frame's rule at 10100 twips.
+TEST_F(DeliveryIndex, SummaryToPdfKeepsTheTitleAndHeadsOffTheRules) {
+    QTemporaryDir out;
+    const QString pdf = out.filePath("indice.pdf");
+    print::ScriptedPrintDialog dialog;
+    dialog.confirmFile(pdf);
+    run<products::QV_stkindedt>(false, false);
+    settle();
+    const std::vector<kv::test::PdfPage> pages = kv::test::pdf_pages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    const QString company = gv().nom_ste.split(u' ').front();
+    ASSERT_FALSE(company.isEmpty());
+    bool named = false;
+    for (const kv::test::PdfWord& w : pages.front().words) {
+        EXPECT_FALSE(w.text.contains(u'_') && w.text.contains(company)) << w.text.toStdString();
+        named = named || w.text == company;
+        // The column rules at 4900, 6900, 8900 and 10100 twips, 1/8 inch into the paper.
+        if (std::abs(w.box.top() - (600 / 20.0 + 9)) < 4)
+            for (double x : {4900.0, 6900.0, 8900.0, 10100.0})
+                EXPECT_FALSE(w.box.left() < x / 20 + 9 && w.box.right() > x / 20 + 9) << w.text.toStdString() << " " << x;
+    }
+    EXPECT_TRUE(named) << pages.front().text().toStdString();
+    EXPECT_TRUE(pages.front().text().contains("Somme Ecarts"));
+    EXPECT_EQ(kv::test::pdf_overlaps(pages), QStringList());
+    EXPECT_EQ(kv::test::pdf_outside(pages), QStringList());
 }
 
 TEST_F(DeliveryIndex, GatheringWindowReadsTheZoneDatabases) {
