@@ -198,7 +198,7 @@ TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) 
         changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
         EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
         changeZone(card, QStringLiteral("000005"), QStringLiteral("WYN"));
-        EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
+        EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
         delete card.data();
     }
     ASSERT_EQ(units(QStringLiteral("produit_ZOT.mdb")), 2);
