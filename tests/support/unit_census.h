@@ -18,6 +18,7 @@ namespace kv::test {
 struct UnitCensus {
     QMap<QString, QStringList> places;  // "20" + imm_art -> the files holding it
     QMap<QString, QString> owners;      // "20" + imm_art -> "<num_dep>/<clt_dep>" of its row (the first file's)
+    QMap<QString, QString> states;      // "20" + imm_art -> tes_vte of its row (the first file's)
 
     int size() const { return static_cast<int>(places.size()); }
     // "key (file, file)" of each key that more than one file holds.
@@ -35,15 +36,15 @@ struct UnitCensus {
         return lost;
     }
     QString placeOf(const QString& key) const { return places.value(key).join(QStringLiteral(", ")); }
-    // "key: file depot/client -> file depot/client" for each key of `before` whose files, depot
-    // or owning client changed, in key order.
+    // "key: file depot/client state -> file depot/client state" for each key of `before` whose
+    // files, depot, owning client or state changed, in key order.
     QStringList changedSince(const UnitCensus& before) const {
         QStringList changed;
         for (auto it = before.places.begin(); it != before.places.end(); ++it) {
             const QString& key = it.key();
             if (!places.contains(key)) continue;  // lost: lostSince tells it
-            const QString was = before.placeOf(key) + ' ' + before.owners.value(key);
-            const QString now = placeOf(key) + ' ' + owners.value(key);
+            const QString was = before.placeOf(key) + ' ' + before.owners.value(key) + ' ' + before.states.value(key);
+            const QString now = placeOf(key) + ' ' + owners.value(key) + ' ' + states.value(key);
             if (was != now) changed << key + QStringLiteral(": ") + was + QStringLiteral(" -> ") + now;
         }
         return changed;
@@ -76,12 +77,15 @@ inline UnitCensus unit_census(const QString& dataFolder) {
         p.start(shell, {QStringLiteral("-batch"), QStringLiteral("-noheader"), QStringLiteral("-readonly"),
                         QDir(dataFolder).filePath(name),
                         QStringLiteral("select coalesce(pro_ann, '') || imm_art || '|' || coalesce(num_dep, '') || '/' || "
-                                       "coalesce(clt_dep, '') from strproduit")});
+                                       "coalesce(clt_dep, '') || '|' || coalesce(tes_vte, '') from strproduit")});
         EXPECT_TRUE(p.waitForFinished(60000));
         for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             const QString key = line.section('|', 0, 0).trimmed();
             census.places[key] << name;
-            if (!census.owners.contains(key)) census.owners.insert(key, line.section('|', 1).trimmed());
+            if (!census.owners.contains(key)) {
+                census.owners.insert(key, line.section('|', 1, 1).trimmed());
+                census.states.insert(key, line.section('|', 2, 2).trimmed());
+            }
         }
     }
     return census;
@@ -99,7 +103,7 @@ inline void expect_one_unit_one_place(const UnitCensus& before, const QString& d
 
 // The census after a run that is meant to move or relabel the units `meant` (keys "20" +
 // imm_art) and no other: every key in one file, none lost, and every unit outside `meant`
-// in the same file, depot and client as before (a unit of the main or the returned stock, or
+// in the same file, depot, client and state as before (a unit of the main or the returned stock, or
 // of another client's depot, neither changes file nor depot).
 inline void expect_only_these_changed(const UnitCensus& before, const QString& dataFolder, QStringList meant) {
     const UnitCensus after = unit_census(dataFolder);
