@@ -25,4 +25,21 @@ UnitFilter client_stock_filter(const QString& clientCode, const QStringList& own
     return f;
 }
 
+bool UnitOwners::holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const {
+    return clients.contains(clientCode) || (!is_company_depot(ownDepot) && depots.contains(ownDepot.trimmed()));
+}
+
+UnitOwners unit_owners(const db::Database& connection, const QString& schema) {
+    UnitOwners owners;
+    connection.forEachRow(QStringLiteral("select distinct clt_dep from %1.strproduit where %2").arg(schema, owned_units_sql(
+                              QString(), QStringLiteral("clt_dep"), QString())),
+                          {}, [&](const QStringList&, const QVariantList& v) { owners.clients << v.value(0).toString(); });
+    // The units of a client's depot that name no client: "num_dep in (num_dep)" holds for them.
+    connection.forEachRow(
+        QStringLiteral("select distinct trim(num_dep) from %1.strproduit where coalesce(trim(clt_dep), '') = '' and %2")
+            .arg(schema, owned_units_sql(QString(), QStringLiteral("null"), QStringLiteral("num_dep"))),
+        {}, [&](const QStringList&, const QVariantList& v) { owners.depots << v.value(0).toString(); });
+    return owners;
+}
+
 }  // namespace kv::data

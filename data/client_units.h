@@ -6,7 +6,9 @@
 // A client on depot "000" still owns the units it left in its former depots.
 
 #include "data/unit_moves.h"
+#include "platform/db/db.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,5 +26,14 @@ QString in_stock_sql(const QString& unit = QString());
 // The client's units in stock: those a change of the client's depot relabels (sold, placed and
 // delivered units keep the depot they left from).
 UnitFilter client_stock_filter(const QString& clientCode, const QStringList& ownDepots);
+
+// Who owns units in a product file (a schema of the connection), by the same rule, read in two
+// statements whatever the number of clients: the codes the units name, and the depots holding
+// units that name no client. For a run over many clients that passes over those without units.
+struct UnitOwners {
+    QSet<QString> clients, depots;
+    bool holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const;
+};
+UnitOwners unit_owners(const db::Database& connection, const QString& schema);
 
 }  // namespace kv::data

@@ -5,6 +5,7 @@
 #include "master/cltges_units.h"
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,16 @@ RunResult integ_codes_zone(const RunContext& c) {
                              });
         QStringList named;  // the clients' keys, in the order the file first names them
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
+        // Who holds units in the product files, read once: a client without any unit changes
+        // zone without a look into the files.
+        std::vector<data::UnitOwners> owners;
+        for (const QString& schema : schemaOf)
+            if (schema != QLatin1String("main") || c.mondrel.hasTable(QStringLiteral("strproduit")))
+                owners.push_back(data::unit_owners(c.mondrel, schema));
+        const auto holdsUnits = [&](const QString& code, const QString& depot) {
+            return std::any_of(owners.begin(), owners.end(),
+                               [&](const data::UnitOwners& o) { return o.holdsUnitsOf(code, depot); });
+        };
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
@@ -84,7 +95,7 @@ RunResult integ_codes_zone(const RunContext& c) {
             // main or the returned stock nor another client's units.
             const data::UnitFilter units = data::client_units_filter(code, {client.depot});
             int moved = 0;
-            if (oldZone != zone) {
+            if (oldZone != zone && holdsUnits(code, client.depot)) {
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);
                 const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);

@@ -98,7 +98,7 @@ QString depot_refusal(const db::Database& mondrel, const QString& depot, const s
 QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
                                const QString& oldDepot, const QString& depot) {
     if (depot != QLatin1String("000") || oldDepot == depot) return {};
-    const QList<QPair<QString, int>> held = client_units_in_stock(mondrel, dataFolder, clientCode, oldDepot);
+    const QList<QPair<QString, int>> held = client_unsold_units(mondrel, dataFolder, clientCode, oldDepot);
     int total = 0;
     for (const auto& [d, n] : held) total += n;
     if (total == 0) return {};
@@ -139,9 +139,10 @@ int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
     return changed;
 }
 
-QList<QPair<QString, int>> client_units_in_stock(const db::Database& mondrel, const QString& dataFolder,
-                                                 const QString& clientCode, const QString& depot) {
-    const data::UnitFilter units = data::client_stock_filter(clientCode, QStringList{depot});
+QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
+                                               const QString& clientCode, const QString& depot) {
+    data::UnitFilter units = data::client_units_filter(clientCode, QStringList{depot});
+    units.condition = QStringLiteral("(%1) and coalesce(tes_vte, '') <> 'O'").arg(units.condition);
     QMap<QString, int> byDepot;
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         if (!QFileInfo::exists(path)) continue;

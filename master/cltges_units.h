@@ -46,16 +46,16 @@ QString padded_depot(const QString& typed);
 QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored,
                       const QString& clientCode);
 
-// Why a change of the client's depot to "000" cannot be made: the client still has units in
-// stock (in its old depot, or left in a former one), which would then stand in no stock at all
+// Why a change of the client's depot to "000" cannot be made: the client still has unsold
+// units (in its old depot, or left in a former one), which would then stand in no stock at all
 // (their count is named, with each depot that holds them).
 QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
                                const QString& oldDepot, const QString& depot);
 
-// The client's units in stock (data::client_stock_filter), over every database of
-// relabel_databases, counted by the depot they stand in (in the depots' order).
-QList<QPair<QString, int>> client_units_in_stock(const db::Database& mondrel, const QString& dataFolder,
-                                                 const QString& clientCode, const QString& depot);
+// The client's unsold units (data::client_units_filter, tes_vte other than "O"), over every
+// database of relabel_databases, counted by the depot they stand in (in the depots' order).
+QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
+                                               const QString& clientCode, const QString& depot);
 
 // Gives the client's units in stock (data::client_stock_filter, its old depot's and those it
 // left in a former depot) the new depot code, in every database of relabel_databases, one

@@ -186,6 +186,13 @@ protected:
         return k;
     }
 
+    // The census around a run of the card: only the units meant moved or relabelled, none
+    // changed state.
+    static void expectOnly(const UnitCensus& before, const QString& donnees, const QStringList& meant) {
+        expect_only_these_changed(before, donnees, meant);
+        expect_states_kept(before, donnees);
+    }
+
     QTemporaryDir dir_;
     QString folder_;
     ScriptedMessages messages_;
@@ -571,14 +578,14 @@ TEST_F(DemoZoneClients, TheCardRefusesADepotThatIsAlreadyAnotherClientsOwnDepot)
     EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(cases[1].refusal))) << messages_.last().toStdString();
     EXPECT_TRUE(client(QStringLiteral("000950"), "clt_cod").isEmpty());
     click(card, QStringLiteral("cmdannule"));
-    expect_only_these_changed(before, donnees, {});
+    expectOnly(before, donnees, {});
 
     // Its own depot stays accepted on a modification, and a free depot of the list is taken.
     messages_.clear();
     modify(card, hpb);
     click(card, QStringLiteral("cmdvalide"));
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(QLatin1Char('|')).toStdString();
-    expect_only_these_changed(before, donnees, {});
+    expectOnly(before, donnees, {});
 
     // CHU DE LILLE's zone change takes its five sold units of 102 and nothing of 105.
     messages_.clear();
@@ -589,7 +596,7 @@ TEST_F(DemoZoneClients, TheCardRefusesADepotThatIsAlreadyAnotherClientsOwnDepot)
     for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
         if (it.value() == QStringLiteral("102/000002")) moved << it.key();
     ASSERT_EQ(moved.size(), 5);
-    expect_only_these_changed(before, donnees, moved);
+    expectOnly(before, donnees, moved);
     for (const QString& k : own + entered) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
     delete card.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -618,14 +625,14 @@ TEST_F(DemoZoneClients, UnitsLeftInAFormerDepotGivenToAnotherClientFollowTheirCl
     EXPECT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
     saveDepot(card, poly, QStringLiteral("102"));
     EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("102"));
-    expect_only_these_changed(before, donnees, kits + polyKit);
+    expectOnly(before, donnees, kits + polyKit);
     before = unit_census(donnees);
     for (const QString& k : polyKit) EXPECT_EQ(before.owners.value(k), QStringLiteral("102/")) << k.toStdString();
 
     messages_.clear();
     changeZone(card, chu, QStringLiteral("ZOT"));
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 7 produits à déplacer"));
-    expect_only_these_changed(before, donnees, kits + sold);
+    expectOnly(before, donnees, kits + sold);
     UnitCensus after = unit_census(donnees);
     for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
     for (const QString& k : sold) EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
@@ -634,7 +641,7 @@ TEST_F(DemoZoneClients, UnitsLeftInAFormerDepotGivenToAnotherClientFollowTheirCl
     messages_.clear();
     changeZone(card, poly, QStringLiteral("WYN"));
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
-    expect_only_these_changed(before, donnees, polyKit);
+    expectOnly(before, donnees, polyKit);
     after = unit_census(donnees);
     for (const QString& k : polyKit) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_WYN.mdb")) << k.toStdString();
     delete card.data();
@@ -661,13 +668,13 @@ TEST_F(DemoZoneClients, AClientOnNoDepotTakesTheUnitsItLeftInItsFormerDepot) {
     messages_.clear();
     saveDepot(card, nantes, QStringLiteral("000"));
     EXPECT_EQ(client(nantes, "clt_dep"), QStringLiteral("000"));
-    expect_only_these_changed(before, donnees, {});
+    expectOnly(before, donnees, {});
 
     messages_.clear();
     changeZone(card, nantes, QStringLiteral("KOD"));
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
     EXPECT_EQ(client(nantes, "clt_zone"), QStringLiteral("KOD"));
-    expect_only_these_changed(before, donnees, sold);
+    expectOnly(before, donnees, sold);
     const UnitCensus after = unit_census(donnees);
     for (const QString& k : sold) {
         EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
@@ -706,7 +713,7 @@ TEST_F(DemoZoneClients, ADepotChangeRelabelsOnlyTheClientsUnitsInStock) {
 
     saveDepot(card, QStringLiteral("000001"), QStringLiteral("003"));
     saveDepot(card, hpb, QStringLiteral("100"));
-    expect_only_these_changed(before, donnees, parcStock + inStock);
+    expectOnly(before, donnees, parcStock + inStock);
     const UnitCensus after = unit_census(donnees);
     for (const QString& k : placed) EXPECT_EQ(after.owners.value(k), QStringLiteral("101/")) << k.toStdString();
     for (const QString& k : parcStock) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
@@ -745,16 +752,16 @@ TEST_F(DemoZoneClients, AUnitNamingAnotherClientInADepotIsThatClientsEverywhere)
         << messages_.last().toStdString();
     EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("104"));
     click(card, QStringLiteral("cmdannule"));
-    expect_only_these_changed(before, donnees, {});
+    expectOnly(before, donnees, {});
 
     saveDepot(card, hpb, QStringLiteral("003"));
-    expect_only_these_changed(before, donnees, hpbs);
+    expectOnly(before, donnees, hpbs);
     before = unit_census(donnees);
 
     messages_.clear();
     changeZone(card, poly, QStringLiteral("ZOT"));
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 2 produits à déplacer"));
-    expect_only_these_changed(before, donnees, polys + polyIn105);
+    expectOnly(before, donnees, polys + polyIn105);
     const UnitCensus after = unit_census(donnees);
     for (const QString& k : polys + polyIn105) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
     for (const QString& k : polyIn105) EXPECT_EQ(after.owners.value(k), QStringLiteral("105/000005")) << k.toStdString();

@@ -36,17 +36,25 @@ struct UnitCensus {
         return lost;
     }
     QString placeOf(const QString& key) const { return places.value(key).join(QStringLiteral(", ")); }
-    // "key: file depot/client state -> file depot/client state" for each key of `before` whose
-    // files, depot, owning client or state changed, in key order.
+    // "key: file depot/client -> file depot/client" for each key of `before` whose files, depot
+    // or owning client changed, in key order.
     QStringList changedSince(const UnitCensus& before) const {
         QStringList changed;
         for (auto it = before.places.begin(); it != before.places.end(); ++it) {
             const QString& key = it.key();
             if (!places.contains(key)) continue;  // lost: lostSince tells it
-            const QString was = before.placeOf(key) + ' ' + before.owners.value(key) + ' ' + before.states.value(key);
-            const QString now = placeOf(key) + ' ' + owners.value(key) + ' ' + states.value(key);
+            const QString was = before.placeOf(key) + ' ' + before.owners.value(key);
+            const QString now = placeOf(key) + ' ' + owners.value(key);
             if (was != now) changed << key + QStringLiteral(": ") + was + QStringLiteral(" -> ") + now;
         }
+        return changed;
+    }
+    // "key: state -> state" for each key of `before` whose state (tes_vte) changed, in key order.
+    QStringList statesChangedSince(const UnitCensus& before) const {
+        QStringList changed;
+        for (auto it = before.states.begin(); it != before.states.end(); ++it)
+            if (states.contains(it.key()) && states.value(it.key()) != it.value())
+                changed << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + states.value(it.key());
         return changed;
     }
     // The keys of changedSince alone.
@@ -103,7 +111,7 @@ inline void expect_one_unit_one_place(const UnitCensus& before, const QString& d
 
 // The census after a run that is meant to move or relabel the units `meant` (keys "20" +
 // imm_art) and no other: every key in one file, none lost, and every unit outside `meant`
-// in the same file, depot, client and state as before (a unit of the main or the returned stock, or
+// in the same file, depot and client as before (a unit of the main or the returned stock, or
 // of another client's depot, neither changes file nor depot).
 inline void expect_only_these_changed(const UnitCensus& before, const QString& dataFolder, QStringList meant) {
     const UnitCensus after = unit_census(dataFolder);
@@ -117,6 +125,12 @@ inline void expect_only_these_changed(const UnitCensus& before, const QString& d
     changed.sort();
     meant.sort();
     EXPECT_EQ(changed, meant) << "units meant to change";
+}
+
+// The census after a run that moves or relabels units and sells, places or delivers none:
+// every unit keeps its state (tes_vte).
+inline void expect_states_kept(const UnitCensus& before, const QString& dataFolder) {
+    EXPECT_EQ(unit_census(dataFolder).statesChangedSince(before), QStringList()) << "units whose state changed";
 }
 
 }  // namespace kv::test
