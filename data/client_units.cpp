@@ -1,52 +1,45 @@
 #include "data/client_units.h"
 
-#include <algorithm>
-
 namespace kv::data {
 
-namespace {
-
-QString marks(qsizetype n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
-
-}  // namespace
-
-ClientDepots::ClientDepots(const db::Database& mondrel)
-    : held_{QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("002")} {
-    mondrel.forEachRow(QStringLiteral("select distinct trim(clt_dep) from strclient where coalesce(trim(clt_dep), '') <> ''"),
-                       {}, [&](const QStringList&, const QVariantList& v) {
-                           const QString d = v.value(0).toString();
-                           if (!held_.contains(d)) held_ << d;
-                       });
+UnitFilter client_units_filter(const QString& clientCode, const QStringList& ownDepots) {
+    if (clientCode.trimmed().isEmpty()) return {QStringLiteral("0"), {}};
+    QStringList marks;
+    QVariantList depots;
+    for (const QString& d : ownDepots) {
+        if (is_company_depot(d) || depots.contains(d.trimmed())) continue;
+        marks << QStringLiteral("?");
+        depots << d.trimmed();
+    }
+    return {owned_units_sql(QString(), QStringLiteral("?"), marks.join(QStringLiteral(", "))),
+            QVariantList{clientCode} + depots};
 }
 
-UnitFilter ClientDepots::leftUnits(const QStringList& clientCodes) const {
-    if (clientCodes.isEmpty()) return {QStringLiteral("0"), {}};
-    // A unit of a client's own depot that names the client is one of its own units already.
-    UnitFilter f;
-    f.condition = QStringLiteral("clt_dep in (%1) and coalesce(trim(num_dep), '') <> '' and trim(num_dep) not in (%2)")
-                      .arg(marks(clientCodes.size()), marks(held_.size()));
-    for (const QString& c : clientCodes) f.values << c;
-    for (const QString& d : held_) f.values << d;
+QString in_stock_sql(const QString& unit) {
+    return QStringLiteral("coalesce(%1tes_vte, '') not in ('O', 'L')").arg(unit);
+}
+
+UnitFilter client_stock_filter(const QString& clientCode, const QStringList& ownDepots) {
+    UnitFilter f = client_units_filter(clientCode, ownDepots);
+    f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and ") + in_stock_sql();
     return f;
 }
 
-UnitFilter ClientDepots::unitsOf(const QString& clientCode, const QStringList& depots) const {
-    const UnitFilter own = client_units_filter(clientCode, depots);
-    // A client without a depot of its own has no consigned units at all.
-    if (std::all_of(depots.begin(), depots.end(), [](const QString& d) { return is_company_depot(d); })) return own;
-    return any_of_filters({own, leftUnits({clientCode})});
+bool UnitOwners::holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const {
+    return clients.contains(clientCode) || (!is_company_depot(ownDepot) && depots.contains(ownDepot.trimmed()));
 }
 
-UnitFilter client_units_filter(const db::Database& mondrel, const QString& clientCode, const QStringList& depots) {
-    return ClientDepots(mondrel).unitsOf(clientCode, depots);
-}
-
-UnitFilter client_unsold_units_filter(const db::Database& mondrel, const QString& clientCode,
-                                      const QStringList& depots) {
-    UnitFilter f = client_units_filter(mondrel, clientCode, depots);
-    // A unit without a state is not sold.
-    f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and coalesce(tes_vte, '') <> 'O'");
-    return f;
+UnitOwners unit_owners(const db::Database& connection, const QString& schema) {
+    UnitOwners owners;
+    connection.forEachRow(QStringLiteral("select distinct clt_dep from %1.strproduit where %2").arg(schema, owned_units_sql(
+                              QString(), QStringLiteral("clt_dep"), QString())),
+                          {}, [&](const QStringList&, const QVariantList& v) { owners.clients << v.value(0).toString(); });
+    // The units of a client's depot that name no client: "num_dep in (num_dep)" holds for them.
+    connection.forEachRow(
+        QStringLiteral("select distinct trim(num_dep) from %1.strproduit where coalesce(trim(clt_dep), '') = '' and %2")
+            .arg(schema, owned_units_sql(QString(), QStringLiteral("null"), QStringLiteral("num_dep"))),
+        {}, [&](const QStringList&, const QVariantList& v) { owners.depots << v.value(0).toString(); });
+    return owners;
 }
 
 }  // namespace kv::data

@@ -1,40 +1,39 @@
 #pragma once
-// A client's tracked units, as every run that moves or relabels them takes them: the units of
-// the client's own depot (client_units_filter of data/unit_moves.h), and besides them the units
-// that name the client in clt_dep in a depot that is neither a company depot ("000", "001",
-// "002", empty) nor a client's own depot: those a depot change saved before left behind (sold
-// units keep the depot they were sold from), which a later zone change must take along.
+// A client's tracked units, as every run that moves or relabels them takes them, by the one
+// rule of owned_units_sql (data/unit_moves.h): the units naming the client in clt_dep in
+// whatever depot they stand but a company depot (its own depot, a former depot it left, even
+// one given to another client since), and the units of its own depot that name no client.
+// A client on depot "000" still owns the units it left in its former depots.
 
 #include "data/unit_moves.h"
 #include "platform/db/db.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 namespace kv::data {
 
-// The depots of every client of the master database, read once for a run over many clients.
-class ClientDepots {
-public:
-    explicit ClientDepots(const db::Database& mondrel);
-    // The units that name one of the clients in a depot of nobody.
-    UnitFilter leftUnits(const QStringList& clientCodes) const;
-    // The client's units: those of its own depots (before and after a change) and those it
-    // left in a depot of nobody. A client whose depots are all company depots has none.
-    UnitFilter unitsOf(const QString& clientCode, const QStringList& depots) const;
-    // The company depots and every client's own depot: those a unit left by a client is not in
-    // (the held depots of depot_units_filter's LeftByClient rows).
-    const QStringList& held() const { return held_; }
+// The client's units in a product file. `ownDepots` are the client's own depots as the run
+// knows them: its depot, and during a depot change the new one as well (a company depot among
+// them owns nothing).
+UnitFilter client_units_filter(const QString& clientCode, const QStringList& ownDepots);
 
-private:
-    QStringList held_;  // the company depots and every client's own depot
+// "the unit is in stock": neither sold ("O") nor placed under a confirmation or on a delivery
+// note ("L"). Over a unit's columns named with the prefix `unit`.
+QString in_stock_sql(const QString& unit = QString());
+
+// The client's units in stock: those a change of the client's depot relabels (sold, placed and
+// delivered units keep the depot they left from).
+UnitFilter client_stock_filter(const QString& clientCode, const QStringList& ownDepots);
+
+// Who owns units in a product file (a schema of the connection), by the same rule, read in two
+// statements whatever the number of clients: the codes the units name, and the depots holding
+// units that name no client. For a run over many clients that passes over those without units.
+struct UnitOwners {
+    QSet<QString> clients, depots;
+    bool holdsUnitsOf(const QString& clientCode, const QString& ownDepot) const;
 };
-
-// The client's units in a product file (ClientDepots read for the one client).
-UnitFilter client_units_filter(const db::Database& mondrel, const QString& clientCode, const QStringList& depots);
-
-// The same without the units sold (tes_vte "O"): those a change of the client's depot relabels.
-UnitFilter client_unsold_units_filter(const db::Database& mondrel, const QString& clientCode,
-                                      const QStringList& depots);
+UnitOwners unit_owners(const db::Database& connection, const QString& schema);
 
 }  // namespace kv::data

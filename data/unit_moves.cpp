@@ -433,23 +433,23 @@ bool is_company_depot(const QString& depot) {
     return d.isEmpty() || d == QLatin1String("000") || d == QLatin1String("001") || d == QLatin1String("002");
 }
 
-UnitFilter client_units_filter(const QString& clientCode, const QStringList& depots) {
-    QStringList marks;
-    QVariantList values;
-    for (const QString& d : depots) {
-        if (is_company_depot(d) || values.contains(d.trimmed())) continue;
-        marks << QStringLiteral("?");
-        values << d.trimmed();
-    }
-    if (values.isEmpty()) return {QStringLiteral("0"), {}};
-    values << clientCode;
-    return {QStringLiteral("num_dep in (%1) and (clt_dep = ? or coalesce(trim(clt_dep), '') = '')")
-                .arg(marks.join(QStringLiteral(", "))),
-            values};
-}
+namespace {
 
-UnitFilter client_units_filter(const QString& clientCode, const QString& depot) {
-    return client_units_filter(clientCode, QStringList{depot});
+// The parts of the rule of owned_units_sql, over a unit's columns named with the prefix `u`.
+// A depot that is some client's: none of the company depots.
+QString in_client_depot_sql(const QString& u) {
+    return QStringLiteral("coalesce(trim(%1num_dep), '') not in ('', '000', '001', '002')").arg(u);
+}
+// A unit that names no client.
+QString naming_no_client_sql(const QString& u) { return QStringLiteral("coalesce(trim(%1clt_dep), '') = ''").arg(u); }
+
+}  // namespace
+
+QString owned_units_sql(const QString& u, const QString& clients, const QString& ownDepots) {
+    QString owned = QStringLiteral("%1clt_dep in (%2)").arg(u, clients);
+    if (!ownDepots.trimmed().isEmpty())
+        owned = QStringLiteral("(%1 or (%2 and %3num_dep in (%4)))").arg(owned, naming_no_client_sql(u), u, ownDepots);
+    return QStringLiteral("(%1 and %2)").arg(in_client_depot_sql(u), owned);
 }
 
 UnitFilter any_of_filters(const QList<UnitFilter>& filters) {
@@ -461,13 +461,6 @@ UnitFilter any_of_filters(const QList<UnitFilter>& filters) {
     }
     if (!parts.isEmpty()) all.condition = parts.join(QStringLiteral(" or "));
     return all;
-}
-
-UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot) {
-    UnitFilter f = client_units_filter(clientCode, depot);
-    // A unit without a state is not sold.
-    f.condition = QLatin1Char('(') + f.condition + QStringLiteral(") and coalesce(tes_vte, '') <> 'O'");
-    return f;
 }
 
 UnitMoveResult move_units_in(const db::Database& connection, const QString& src, const QString& dst,
@@ -765,88 +758,66 @@ UnitCopyResult copy_units(const db::Database& connection, const QString& sourceP
     return db::in_transaction(connection, [&] { return copy_units_in(connection, src, dst, filter, all, fixedValues); });
 }
 
-namespace {
-
-// "the unit (its columns prefixed by `s`) stands in the depot of row z and is one it takes".
-QString own_depot_match(const QString& s) {
-    return QStringLiteral("%1num_dep = z.dep and z.kind <> %2 and (z.kind = %3 or %1clt_dep = z.clt or (z.kind = %4 and "
-                          "coalesce(trim(%1clt_dep), '') = ''))")
-        .arg(s)
-        .arg(static_cast<int>(DepotUnits::LeftByClient))
-        .arg(static_cast<int>(DepotUnits::WholeDepot))
-        .arg(static_cast<int>(DepotUnits::ClientOrNone));
-}
-
-// "the unit stands in a depot of nobody" (not empty, none of the held depots of the table).
-QString in_depot_of_nobody(const QString& s, const QString& table) {
-    return QStringLiteral("coalesce(trim(%1num_dep), '') <> '' and trim(%1num_dep) not in (select dep from temp.%2_held)")
-        .arg(s, table);
-}
-
-}  // namespace
-
-UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table,
-                              const QStringList& held) {
+UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows, const QString& table) {
     check_schema_name(table);
     // The depot and client compared as the units' own columns compare them (without case): the
-    // lookup of a unit's depot then goes by the index on dep, not through every row.
+    // lookup of a unit's depot or client then goes by the indexes of the table, not through
+    // every row.
     connection.execute(QStringLiteral("create temp table if not exists %1 (dep text collate nocase, clt text collate nocase, "
                                       "kind integer, pos integer)")
                            .arg(table));
     connection.execute(QStringLiteral("create index if not exists temp.%1_dep on %1 (dep)").arg(table));
-    connection.execute(QStringLiteral("create temp table if not exists %1_held (dep text)").arg(table));
+    connection.execute(QStringLiteral("create index if not exists temp.%1_clt on %1 (clt)").arg(table));
     connection.execute(QStringLiteral("delete from temp.%1").arg(table));
-    connection.execute(QStringLiteral("delete from temp.%1_held").arg(table));
-    int kept = 0;
-    bool left = false;
+    bool owners = false, depots = false;
     const db::Statement insert =
         connection.prepare(QStringLiteral("insert into temp.%1 (dep, clt, kind, pos) values (?, ?, ?, ?)").arg(table));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const DepotUnits& r = rows[i];
-        // As client_units_filter: a client's units never stand in a company depot, its depot
-        // trimmed; the other kinds take the depot as given.
-        const bool own = r.kind == DepotUnits::ClientOrNone;
-        if (own && is_company_depot(r.depot)) continue;
-        const bool leftRow = r.kind == DepotUnits::LeftByClient;
-        left = left || leftRow;
-        insert.execute({leftRow ? QString() : own ? r.depot.trimmed() : r.depot, r.client, static_cast<int>(r.kind),
-                        static_cast<int>(i)});
-        ++kept;
+        const bool whole = r.kind == DepotUnits::WholeDepot;
+        if (!whole && r.client.trimmed().isEmpty()) continue;  // a client's row names a client
+        // A client's own depot as its card has it, trimmed; a company depot is nobody's (the
+        // rule leaves its units out) and is not kept.
+        QVariant depot = r.depot;
+        if (!whole) depot = r.kind == DepotUnits::ClientOrNone && !is_company_depot(r.depot) ? QVariant(r.depot.trimmed())
+                                                                                          : QVariant();
+        insert.execute({depot, whole ? QVariant() : QVariant(r.client), static_cast<int>(r.kind), static_cast<int>(i)});
+        (whole ? depots : owners) = true;
     }
-    if (kept == 0) return {QStringLiteral("0"), {}};
-    const db::Statement hold = connection.prepare(QStringLiteral("insert into temp.%1_held (dep) values (?)").arg(table));
-    for (const QString& d : held) hold.execute({d});
-    // The unit's own columns on the left: their collation holds, as in the bound form.
-    QString condition = QStringLiteral("(num_dep in (select dep from temp.%1 where kind <> %2) and exists (select 1 from "
-                                       "temp.%1 z where %3))")
-                            .arg(table)
-                            .arg(static_cast<int>(DepotUnits::LeftByClient))
-                            .arg(own_depot_match(QString()));
-    if (left)
-        condition += QStringLiteral(" or (clt_dep in (select clt from temp.%1 where kind = %2) and %3)")
-                         .arg(table)
-                         .arg(static_cast<int>(DepotUnits::LeftByClient))
-                         .arg(in_depot_of_nobody(QString(), table));
-    return {condition, {}};
+    QStringList parts;
+    if (owners)
+        parts << owned_units_sql(QString(),
+                                 QStringLiteral("select clt from temp.%1 where kind <> %2").arg(table).arg(static_cast<int>(DepotUnits::WholeDepot)),
+                                 QStringLiteral("select dep from temp.%1 where kind = %2 and dep is not null")
+                                     .arg(table)
+                                     .arg(static_cast<int>(DepotUnits::ClientOrNone)));
+    if (depots)
+        parts << QStringLiteral("num_dep in (select dep from temp.%1 where kind = %2)").arg(table).arg(static_cast<int>(DepotUnits::WholeDepot));
+    if (parts.isEmpty()) return {QStringLiteral("0"), {}};
+    return {QLatin1Char('(') + parts.join(QStringLiteral(" or ")) + QLatin1Char(')'), {}};
 }
 
 std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& src, const QString& dst,
-                                          const QList<DepotUnits>& rows, const QStringList& fields, const QStringList& held) {
+                                          const QList<DepotUnits>& rows, const QStringList& fields) {
     std::vector<int> counts(static_cast<size_t>(rows.size()), 0);
     const QString table = QStringLiteral("kv_depot_plan");
-    const UnitFilter filter = depot_units_filter(connection, rows, table, held);
+    const UnitFilter filter = depot_units_filter(connection, rows, table);
     if (filter.condition == QLatin1String("0")) return counts;
     // Nothing that would leave the source: every row's count is 0 (and no refusal was looked for).
     if (plan_unit_set_move_in(connection, src, dst, filter, fields).moving == 0) return counts;
     // The plan left its refusals in temp.kv_unit_refused: the units not refused, counted by the
-    // rows that select them (by their depot, or by their client in a depot of nobody).
+    // row that selects them, by the rule of owned_units_sql (a unit naming a client is that
+    // client's row's; one naming none, the row of its depot's client) or by its depot.
+    const QString owner = owned_units_sql(QStringLiteral("s."), QStringLiteral("z.clt"),
+                                          QStringLiteral("case when z.kind = %1 then z.dep end").arg(static_cast<int>(DepotUnits::ClientOrNone)));
     db::Recordset rs = connection.openRecordset(
-        QStringLiteral("select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on %3 where %4 group by z.pos "
-                       "union all select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on z.kind = %5 and "
-                       "s.clt_dep = z.clt where %6 and %4 group by z.pos")
-            .arg(src, table, own_depot_match(QStringLiteral("s.")), not_refused())
-            .arg(static_cast<int>(DepotUnits::LeftByClient))
-            .arg(in_depot_of_nobody(QStringLiteral("s."), table)),
+        QStringLiteral("select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on z.kind <> %3 and (s.clt_dep = "
+                       "z.clt or s.num_dep = z.dep) where %4 and %5 group by z.pos "
+                       "union all select z.pos as n, count(*) as c from %1.strproduit s join temp.%2 z on z.kind = %3 and "
+                       "s.num_dep = z.dep where %5 group by z.pos")
+            .arg(src, table)
+            .arg(static_cast<int>(DepotUnits::WholeDepot))
+            .arg(owner, not_refused()),
         {});
     for (; !rs.eof(); rs.moveNext()) {
         const int at = rs.value(QStringLiteral("n")).toInt();

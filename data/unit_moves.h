@@ -80,39 +80,40 @@ UnitFilter depots_filter(const QStringList& depots);
 // returned stock) and the empty depot. No client's units are counted or moved by them.
 bool is_company_depot(const QString& depot);
 
-// A client's units in a product file: the rows of the client's own depot (num_dep `depot`)
-// whose clt_dep is the client's code or empty (units entered straight into the depot). A unit
-// given back on a credit note stands in the main stock with the client still in clt_dep and
-// is not one of them, nor is a unit whose clt_dep names another client. A company depot
-// (is_company_depot) selects none.
-UnitFilter client_units_filter(const QString& clientCode, const QString& depot);
-// The same over several depots of the client (its depot before and after a change).
-UnitFilter client_units_filter(const QString& clientCode, const QStringList& depots);
+// Whose unit it is: the one rule of every run that moves or relabels a client's units. A unit
+// of a company depot (is_company_depot) belongs to no client, whatever its clt_dep: a unit
+// given back on a credit note stands in the main stock with the client still named on it, and
+// stays there. Any other unit belongs to the client its clt_dep names, in whatever depot it
+// stands (the client's own depot, or a former depot it left, even one given to another client
+// since); a unit whose clt_dep is empty (entered straight into a depot) belongs to the client
+// whose own depot it stands in.
+//
+// The rule as SQL over the columns of a unit (named with the prefix `unit`: empty or "s."):
+// `clients` is the SQL of the owners' codes (bound marks, a subquery or a column), `ownDepots`
+// that of their own depots (empty: none, the owners' units are then those naming them).
+QString owned_units_sql(const QString& unit, const QString& clients, const QString& ownDepots);
 
 // The units of any of the filters (none for an empty list).
 UnitFilter any_of_filters(const QList<UnitFilter>& filters);
 
-// The units of many clients' depots at once, as a run over a whole zone takes them: each row
-// one depot and what of it is taken. The rows go into a temporary table of the connection
+// The units of many clients at once, as a run over a whole zone takes them: each row one client
+// (or one depot) and what of it is taken. The rows go into a temporary table of the connection
 // (named `table`, emptied first), and the filter looks each unit up there by its depot and
 // client, so that its cost does not grow with the number of clients as a chain of "or" does.
 // The filter holds on that connection only.
 struct DepotUnits {
     enum Kind {
-        ClientOrNone,  // the units carrying the client's code or none (client_units_filter)
-        ClientOnly,    // the units carrying the client's code, the depot as given
+        ClientOrNone,  // the client's units (owned_units_sql): those naming it, wherever they stand,
+                       // and those of its own depot `depot` naming no client
+        ClientOnly,    // the units naming the client only: a client without a depot of its own, or
+                       // a later client of a depot that an earlier row's client holds too
         WholeDepot,    // every unit of the depot, as given (depots_filter)
-        LeftByClient,  // the units carrying the client's code in a depot of nobody: not empty
-                       // and none of the held depots given (the depot of the row is not used)
     };
     QString depot, client;
     Kind kind = ClientOrNone;
 };
 UnitFilter depot_units_filter(const db::Database& connection, const QList<DepotUnits>& rows,
-                              const QString& table = QStringLiteral("kv_depot_units"), const QStringList& held = {});
-
-// The same, without the units sold (tes_vte "O"): those a change of the client's depot relabels.
-UnitFilter client_unsold_units_filter(const QString& clientCode, const QString& depot);
+                              const QString& table = QStringLiteral("kv_depot_units"));
 
 // Units of the filter in a product database (0 when the file does not exist).
 int count_units(const db::Database& connection, const QString& path, const UnitFilter& filter);
@@ -195,7 +196,7 @@ UnitMovePlan plan_unit_set_move_in(const db::Database& connection, const QString
 // whatever row selects it, the units not refused counted by each row that selects them.
 std::vector<int> plan_depot_units_move_in(const db::Database& connection, const QString& sourceSchema,
                                           const QString& destinationSchema, const QList<DepotUnits>& rows,
-                                          const QStringList& fields, const QStringList& held = {});
+                                          const QStringList& fields);
 
 // The same copy between two product database files, in a transaction of its own: the files
 // other than the connection's own are attached for the copy. The fixed values may name fields

@@ -111,6 +111,18 @@ void QV_livdk::txtchoix_LostFocus() {
 
 void QV_livdk::Cmdok_Click() {
     if (!Db3.isOpen()) return;  // the opening stopped on an error
+    // The number as the box's leave rule gives it ("3" is the note 000003), also when the button
+    // is reached without leaving the box.
+    if (txtchoix->text().isEmpty()) {
+        txtchoix->setFocus();
+        return;
+    }
+    txtchoix->setText(delivery_note::note_number(txtchoix->text()));
+    if (txtchoix->text() == QLatin1String("000000")) {
+        txtchoix->clear();
+        txtchoix->setFocus();
+        return;
+    }
     const QString number = txtchoix->text();
     // A note written to a movement file by an earlier run would reach the partner twice.
     if (!gathered_.contains(number)) {
@@ -147,15 +159,17 @@ void QV_livdk::Cmdfin_Click() {
     const QString path = QDir(g.chemin_data).filePath(name);
     ui::busy_pointer();
     db::Recordset rows = Db3.openRecordset(QStringLiteral("select * from tripro order by num_vte, ref_art, rowid"));
-    const QByteArray bytes = delivery_note::movement_file(rows);
-    write_whole(path, bytes);
-    ui::default_pointer();
-    rows.moveFirst();
+    // Nothing gathered: no movement file, which the import would read as a delivery without a unit.
     if (rows.eof()) {
+        ui::default_pointer();
         ui::inform(QStringLiteral("Aucune ligne à transférer"));
         close();
         return;
     }
+    const QByteArray bytes = delivery_note::movement_file(rows);
+    write_whole(path, bytes);
+    ui::default_pointer();
+    rows.moveFirst();
     rows.moveLast();
     ui::inform(QString::number(rows.recordCount()) + QStringLiteral(" produit(s) à transférer"));
     ui::inform(kv::file_done_message(path));

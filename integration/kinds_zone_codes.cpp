@@ -5,6 +5,7 @@
 #include "master/cltges_units.h"
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -54,7 +55,16 @@ RunResult integ_codes_zone(const RunContext& c) {
                              });
         QStringList named;  // the clients' keys, in the order the file first names them
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
-        const data::ClientDepots depots(c.mondrel);
+        // Who holds units in the product files, read once: a client without any unit changes
+        // zone without a look into the files.
+        std::vector<data::UnitOwners> owners;
+        for (const QString& schema : schemaOf)
+            if (schema != QLatin1String("main") || c.mondrel.hasTable(QStringLiteral("strproduit")))
+                owners.push_back(data::unit_owners(c.mondrel, schema));
+        const auto holdsUnits = [&](const QString& code, const QString& depot) {
+            return std::any_of(owners.begin(), owners.end(),
+                               [&](const data::UnitOwners& o) { return o.holdsUnitsOf(code, depot); });
+        };
         each_line(run, file, 6, [&](const FileLine& l, const QStringList& f) {
             if (l.text.isEmpty()) return;  // a blank line names no client
             // The client first: a line of a client the company does not have is passed over
@@ -80,16 +90,12 @@ RunResult integ_codes_zone(const RunContext& c) {
             if (!data::zone_usable(zoneCodes, zone))
                 run.refuse(QStringLiteral("le code zone « %1 » n'est pas une zone de la liste des zones").arg(zone));
             const QString oldZone = client.zone.isEmpty() ? data::kNoZone : client.zone;
-            // The client's own units, as on its card: those of its depot (and those it left in
-            // a depot of nobody), never the main or the returned stock nor another client's
-            // units. A client without a depot of its own holds none: there is nothing to look for.
-            const data::UnitFilter units = depots.unitsOf(code, {client.depot});
-            // A client whose card names the main or the returned stock changes zone alone.
-            if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
-                run.out.notices << QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il passe en "
-                                                  "zone %3 sans aucun produit, ceux du dépôt %2 restent où ils sont")
-                                       .arg(code, client.depot.trimmed(), zone);
-            if (oldZone != zone && units.condition != QLatin1String("0")) {
+            // The client's own units, as on its card: those naming it wherever they stand (its
+            // depot, a former depot it left) and those of its depot naming no client; never the
+            // main or the returned stock nor another client's units.
+            const data::UnitFilter units = data::client_units_filter(code, {client.depot});
+            int moved = 0;
+            if (oldZone != zone && holdsUnits(code, client.depot)) {
                 // A zone without its database holds none of the client's units: nothing to take.
                 const QString source = schemaOf.value(oldZone);
                 const QString destination = data::zone_database_path(c.mondrel, c.dataFolder, zone);
@@ -106,15 +112,27 @@ RunResult integ_codes_zone(const RunContext& c) {
                                                   "peuvent pas la rejoindre")
                                        .arg(QFileInfo(destination).fileName(), zone, code));
                 } else {
-                    const int moved = data::move_units_in(c.mondrel, source, schemaOf.value(zone), units,
-                                                          QFileInfo(destination).fileName())
-                                          .moved;
+                    moved = data::move_units_in(c.mondrel, source, schemaOf.value(zone), units,
+                                                QFileInfo(destination).fileName())
+                                .moved;
                     if (moved > 0) {
                         tally(entered, fileOf.value(zone), moved);
                         tally(left, fileOf.value(oldZone), moved);
                     }
                 }
             }
+            // A client whose card names the main or the returned stock takes only the units it
+            // left in a former depot of its own: those of the company's stock stay.
+            if (oldZone != zone && !master::own_depot_refusal(client.depot).isEmpty())
+                run.out.notices << (moved == 0 ? QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il "
+                                                                "passe en zone %3 sans aucun produit, ceux du dépôt %2 "
+                                                                "restent où ils sont")
+                                                     .arg(code, client.depot.trimmed(), zone)
+                                               : QStringLiteral("le client %1 a pour dépôt %2, un stock de la société : il "
+                                                                "passe en zone %3 avec les %4 produits laissés dans ses "
+                                                                "anciens dépôts, ceux du dépôt %2 restent où ils sont")
+                                                     .arg(code, client.depot.trimmed(), zone)
+                                                     .arg(moved));
             if (client.lastLine == 0) named << found.key();
             client.zone = zone;
             client.lastLine = l.number;

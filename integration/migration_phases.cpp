@@ -1,5 +1,6 @@
 #include "integration/migration_phases.h"
 
+#include "data/client_units.h"
 #include "data/installation.h"
 
 #include "data/schema.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -46,6 +48,19 @@ std::vector<Client> selected_clients(const db::Database& d) {
         rs.moveNext();
     }
     return clients;
+}
+
+// The client's units by the one rule of every run that moves a client's units
+// (data::client_units_filter): those naming it wherever they stand, and those of its own depot
+// naming no client, which are the first client's of a depot that several clients hold. The
+// depots already taken by an earlier client of the run are in `claimed`.
+data::UnitFilter units_of(const Client& c, QSet<QString>& claimed, const QString& also) {
+    const QString depot = c.depot.trimmed();
+    const bool first = !claimed.contains(depot);
+    claimed.insert(depot);
+    data::UnitFilter f = data::client_units_filter(c.code, first ? QStringList{depot} : QStringList{});
+    f.condition = QStringLiteral("(%1) and %2").arg(f.condition, also);
+    return f;
 }
 
 // The files a phase writes besides the main database.
@@ -185,6 +200,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     // The codes follow the clients' order from 000270; a client an earlier run took keeps the
     // code and depot it was given, and a new one takes the next code no client holds.
     int counter = 269;
+    QSet<QString> claimed;
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
@@ -202,14 +218,29 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
             copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
             ++out.clientsAdded;
         }
-        if (never_in_a_zone(c.depot)) continue;
-        const data::UnitFilter units{QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte = 'N'"), {c.depot}};
+        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("tva_art = '1' and tes_vte = 'N'"));
         const data::UnitCopyResult copy = data::copy_units_in(
             d, kMain, kPev, units, migration_unit_fields(),
             {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}});
         out.unitsCopied += copy.copied;
         out.refusedUnits += copy.refused;
     }
+    // A unit standing in a migrated client's depot that names another client is that client's:
+    // it is not given to the migrated client, and stays where it is unless its own client took it.
+    for (const Client& c : clients) {
+        if (never_in_a_zone(c.depot)) continue;
+        d.forEachRow(QStringLiteral("select s.imm_art, s.clt_dep from main.strproduit s where s.num_dep = ? and s.tva_art = "
+                                    "'1' and s.tes_vte = 'N' and coalesce(trim(s.clt_dep), '') not in ('', ?) and not exists "
+                                    "(select 1 from %1.strproduit p where p.imm_art = s.imm_art and p.pro_ann is s.pro_ann) "
+                                    "order by s.imm_art")
+                         .arg(kPev),
+                     {c.depot, c.code}, [&](const QStringList&, const QVariantList& v) {
+                         out.otherClientsUnits << QStringLiteral("%1 (client %2, dans le dépôt %3 du client %4)")
+                                                      .arg(v.value(0).toString(), v.value(1).toString().trimmed(),
+                                                           c.depot.trimmed(), c.code);
+                     });
+    }
+    out.otherClientsUnits.removeDuplicates();
     out.messages << QStringLiteral("fin");
 }
 
@@ -255,11 +286,11 @@ const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
 void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out, ui::Progress& progress) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
+    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        if (never_in_a_zone(c.depot)) continue;
         const data::UnitCopyResult copy =
-            data::copy_units_in(d, kMain, kKod, {unitCondition, {c.depot}}, migration_unit_fields());
+            data::copy_units_in(d, kMain, kKod, units_of(c, claimed, unitCondition), migration_unit_fields());
         out.unitsCopied += copy.copied;
         out.refusedUnits += copy.refused;
     }
@@ -268,10 +299,10 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
 void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
+    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        if (never_in_a_zone(c.depot)) continue;
-        const data::UnitFilter units{QStringLiteral("num_dep = ?"), {c.depot}};
+        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("1"));
         out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
         const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, units, {kPev, kKod}, kRewrittenByPhase1);
         out.unitsRemoved += removal.removed;
@@ -318,8 +349,8 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
         progress.step();
         break;
     }
-    case 5: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
-    case 6: copy_by_client(d, QStringLiteral("num_dep = ? and tva_art = '2'"), out, progress); break;
+    case 5: copy_by_client(d, QStringLiteral("tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
+    case 6: copy_by_client(d, QStringLiteral("tva_art = '2'"), out, progress); break;
     case 7: phase_7(d, out, progress); break;
     case 8:
         progress.setTotal(2);
@@ -506,6 +537,15 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                        .arg(out.leftInPlace.size())
                        .arg(out.leftInPlace.size() == 1 ? QStringLiteral("produit reste") : QStringLiteral("produits restent"),
                             shown_list(out.leftInPlace)));
+    if (!out.otherClientsUnits.isEmpty())
+        ui::inform(out.otherClientsUnits.size() == 1
+                       ? QStringLiteral("1 produit, dans le dépôt d'un client migré, est à un autre client : il n'a pas été "
+                                        "donné au client migré et reste dans mondrel.mdb : %1")
+                             .arg(shown_list(out.otherClientsUnits))
+                       : QStringLiteral("%1 produits, dans le dépôt d'un client migré, sont à d'autres clients : ils n'ont "
+                                        "pas été donnés au client migré et restent dans mondrel.mdb : %2")
+                             .arg(out.otherClientsUnits.size())
+                             .arg(shown_list(out.otherClientsUnits)));
     if (!out.refusedUnits.isEmpty())
         ui::inform(out.refusedUnits.size() == 1
                        ? QStringLiteral("1 produit n'a été ni copié ni retiré : il se trouve déjà dans une autre base, ou sa "

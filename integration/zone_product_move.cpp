@@ -86,8 +86,9 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         ui::busy_pointer();
         // First every zone's clients are counted and their counts told, then the zones are
         // moved under one progress window, so that no message comes while it is shown. A
-        // client's units are those of its depot that carry its code, or no client's code; a
-        // depot's units without a client's code go with the first client of the depot.
+        // client's units are those that carry its code, wherever they stand but in a company
+        // depot, and those of its depot that carry no client's code; a depot's units without a
+        // client's code go with the first client of the depot.
         struct ZoneMove {
             QString zone, path;
             QList<data::DepotUnits> clients;  // the rows of the clients that have units to move
@@ -95,7 +96,6 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
         };
         std::vector<ZoneMove> planned;
         QSet<QString> claimedDepots;
-        const data::ClientDepots clientDepots(mondrel);
         int units = 0;
         std::exception_ptr failure;
         QString failedZone;
@@ -115,37 +115,39 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 // The count told is what will leave mondrel.mdb: a unit another file holds, or
                 // whose copy in the zone is in another state, stays and is not counted.
                 db::Attached attached(mondrel, path, kZoneSchema);
-                // The zone's clients in their order, each by two rows: what of its depot it
-                // takes, and the units it left in a depot of nobody by an earlier depot change;
-                // then one plan over all of them, counted by client.
+                // The zone's clients in their order, each by one row: its units by the rule of
+                // owned_units_sql (those naming it wherever they stand, and those of its depot
+                // naming no client, which go with the first client of the depot); then one plan
+                // over all of them, counted by client.
                 QList<data::DepotUnits> rows;
                 for (const ZoneClient& c : zone_clients(mondrel, zone)) {
                     if (data::is_company_depot(c.depot)) {
-                        // Told only for units of its own: those of the company depot that name it.
+                        // The units of the company depot that name it are nobody's: they stay,
+                        // told; those it left in a former depot of its own go with it.
                         if (mondrel.scalar(QStringLiteral("select count(*) from strproduit where coalesce(trim(num_dep), '') = ? "
                                                           "and clt_dep = ?"),
                                            {c.depot.trimmed(), c.code})
                                 .toInt() > 0)
                             result.skippedDepots << QStringLiteral("%1 (%2)").arg(
                                 c.code, c.depot.isEmpty() ? QStringLiteral("dépôt vide") : QStringLiteral("dépôt ") + c.depot);
+                        rows << data::DepotUnits{QString(), c.code, data::DepotUnits::ClientOnly};
                         continue;
                     }
                     rows << data::DepotUnits{c.depot, c.code,
                                              claimedDepots.contains(c.depot) ? data::DepotUnits::ClientOnly
-                                                                             : data::DepotUnits::ClientOrNone}
-                         << data::DepotUnits{QString(), c.code, data::DepotUnits::LeftByClient};
+                                                                             : data::DepotUnits::ClientOrNone};
                     claimedDepots.insert(c.depot);
                 }
-                const std::vector<int> counts = data::plan_depot_units_move_in(
-                    mondrel, QStringLiteral("main"), kZoneSchema, rows, zone_move_fields(), clientDepots.held());
-                // A client's two rows select different units: a unit of its own depot stands in a held depot.
-                for (qsizetype i = 0; i + 1 < rows.size(); i += 2) {
-                    const int count = counts[static_cast<size_t>(i)] + counts[static_cast<size_t>(i + 1)];
+                const std::vector<int> counts =
+                    data::plan_depot_units_move_in(mondrel, QStringLiteral("main"), kZoneSchema, rows, zone_move_fields());
+                for (qsizetype i = 0; i < rows.size(); ++i) {
+                    const int count = counts[static_cast<size_t>(i)];
                     if (count <= 0) continue;
-                    move.clients << rows[i] << rows[i + 1];
+                    move.clients << rows[i];
                     move.units += count;
                     ui::default_pointer();
-                    ui::inform(prefix + QString::number(count) + QStringLiteral(" produits à transférer"));
+                    ui::inform(prefix + QString::number(count) +
+                               (count == 1 ? QStringLiteral(" produit à transférer") : QStringLiteral(" produits à transférer")));
                     ui::busy_pointer();
                 }
                 units += move.units;
@@ -165,7 +167,7 @@ ZoneMoveResult move_zone_products(const ZoneMoveRequest& request) {
                 if (!move.clients.isEmpty()) {
                     db::Attached attached(mondrel, move.path, kZoneSchema);
                     const data::UnitFilter filter =
-                        data::depot_units_filter(mondrel, move.clients, QStringLiteral("kv_depot_units"), clientDepots.held());
+                        data::depot_units_filter(mondrel, move.clients, QStringLiteral("kv_depot_units"));
                     // A unit the zone holds already keeps the later of its two states; one whose
                     // copy disagrees, or that another file holds, stays where it is, named.
                     int entered = 0;

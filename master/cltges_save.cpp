@@ -51,8 +51,8 @@ void QV_cltges::cmdvalide_Click() {
         return;
     }
     // The depot is a depot of the list, never the main or the returned stock (the company's: a
-    // client's consigned units are never counted nor moved through them). A depot the client
-    // already holds is kept as it is.
+    // client's consigned units are never counted nor moved through them), nor another client's
+    // own depot. A depot the client already holds is kept as it is.
     try {
         std::optional<QString> storedDepot;
         if (g.aig_modif_clt == -1) {
@@ -60,7 +60,7 @@ void QV_cltges::cmdvalide_Click() {
                                           {Txtcod->text()});
             if (!v.isNull()) storedDepot = v.toString();
         }
-        if (const QString refusal = depot_refusal(Db1, Txtcdsf->text(), storedDepot); !refusal.isEmpty()) {
+        if (const QString refusal = depot_refusal(Db1, Txtcdsf->text(), storedDepot, Txtcod->text()); !refusal.isEmpty()) {
             ui::inform(refusal);
             Txtcdsf->setFocus();
             return;

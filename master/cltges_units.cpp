@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 
 namespace kv::master {
 
@@ -49,7 +50,7 @@ QStringList relabel_databases(const db::Database& mondrel, const QString& dataFo
 }
 
 data::UnitFilter client_units(const QString& clientCode, const QString& depot) {
-    return data::client_units_filter(clientCode, depot);
+    return data::client_units_filter(clientCode, {depot});
 }
 
 QString own_depot_refusal(const QString& depot) {
@@ -69,12 +70,23 @@ QString padded_depot(const QString& typed) {
     return d.rightJustified(3, QLatin1Char('0'));
 }
 
-QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored) {
+QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored,
+                      const QString& clientCode) {
     if (QString refusal = own_depot_refusal(depot); !refusal.isEmpty()) return refusal;
     if (depot == QLatin1String("000")) return {};
     // A depot the client already holds stays accepted, so that a card kept from before the list
     // was checked can still be modified.
     if (stored && depot == *stored) return {};
+    // A depot is the own depot of one client: the units it holds that name no client are that
+    // client's, and they would otherwise follow another client's zone.
+    db::Recordset holder = mondrel.openRecordset(
+        QStringLiteral("select clt_cod, clt_nom from strclient where trim(clt_dep) = ? and clt_cod <> ? order by clt_cod, rowid"),
+        {depot, clientCode});
+    if (!holder.eof())
+        return QStringLiteral("« Dépot » : le dépôt %1 est déjà le dépôt du client %2 %3 : un dépôt est celui d'un seul "
+                              "client, validation impossible. Choisissez un autre dépôt de la liste, ou 000 si le client "
+                              "n'en a pas.")
+            .arg(depot, holder.text(QStringLiteral("clt_cod")), holder.text(QStringLiteral("clt_nom")).trimmed());
     const bool listed = mondrel.scalar(QStringLiteral("select count(*) from strparam where cod_par = 'D' and num_par = ?"),
                                        {depot}).toInt() > 0;
     if (listed) return {};
@@ -86,50 +98,74 @@ QString depot_refusal(const db::Database& mondrel, const QString& depot, const s
 QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
                                const QString& oldDepot, const QString& depot) {
     if (depot != QLatin1String("000") || oldDepot == depot) return {};
-    const int unsold = unsold_client_units(mondrel, dataFolder, clientCode, oldDepot);
-    if (unsold == 0) return {};
-    return QStringLiteral("« Dépot » : le dépôt %1 de ce client tient encore %2 produit(s) non vendu(s) : il ne peut "
-                          "pas passer à 000 (sans dépôt), ces produits ne seraient plus dans aucun stock. Donnez-lui "
-                          "un autre dépôt de la liste, ou sortez d'abord ces produits du dépôt.")
-        .arg(oldDepot)
-        .arg(unsold);
+    const QList<QPair<QString, int>> held = client_unsold_units(mondrel, dataFolder, clientCode, oldDepot);
+    int total = 0;
+    for (const auto& [d, n] : held) total += n;
+    if (total == 0) return {};
+    const QString tail = QStringLiteral(" : il ne peut pas passer à 000 (sans dépôt), ces produits ne seraient plus dans "
+                                        "aucun stock. Donnez-lui un autre dépôt de la liste, ou sortez d'abord ces produits "
+                                        "%1.");
+    if (held.size() == 1 && held.front().first == oldDepot.trimmed())
+        return QStringLiteral("« Dépot » : le dépôt %1 de ce client tient encore %2 produit(s) non vendu(s)")
+                   .arg(held.front().first)
+                   .arg(total) +
+               tail.arg(QStringLiteral("du dépôt"));
+    // Units the client left in a former depot count too: each depot is named with its own.
+    QStringList each;
+    for (const auto& [d, n] : held) each << QStringLiteral("%1 au dépôt %2").arg(n).arg(d);
+    const QString listed = each.size() == 1 ? each.front()
+                                            : each.mid(0, each.size() - 1).join(QStringLiteral(", ")) +
+                                                  QStringLiteral(" et ") + each.back();
+    return QStringLiteral("« Dépot » : ce client tient encore %1 produit(s) non vendu(s), %2").arg(total).arg(listed) +
+           tail.arg(held.size() == 1 ? QStringLiteral("du dépôt") : QStringLiteral("de ces dépôts"));
 }
 
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot) {
-    // Only the client's own units of its old depot (and those an earlier change left in a
-    // depot of nobody): a unit given back on a credit note stands in the main stock (with the
-    // client still in clt_dep) and stays there, and a company depot holds no unit of the client.
-    if (data::is_company_depot(oldDepot)) return 0;
-    const data::UnitFilter units = data::client_unsold_units_filter(mondrel, clientCode, QStringList{oldDepot});
+    // The client's units in stock, wherever they stand (its old depot's, and those it left in
+    // a former depot): a unit given back on a credit note stands in the main stock and stays
+    // there, a unit sold, placed under a confirmation or on a delivery note keeps the depot it
+    // left from, and another client's unit standing in the old depot is not the client's.
+    const data::UnitFilter units = data::client_stock_filter(clientCode, QStringList{oldDepot});
     int changed = 0;
     for (const QString& path : relabel_databases(mondrel, dataFolder)) {
         db::Database d = open_product_db(mondrel, path);
         changed += db::in_transaction(d, [&] {
-            return d.execute(QStringLiteral("update strproduit set num_dep = ? where ") + units.condition,
-                             QVariantList{depot} + units.values);
+            return d.execute(QStringLiteral("update strproduit set num_dep = ? where (") + units.condition +
+                                 QStringLiteral(") and num_dep is not ?"),
+                             QVariantList{depot} + units.values + QVariantList{depot});
         });
     }
     return changed;
 }
 
-int unsold_client_units(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
-                        const QString& depot) {
-    if (data::is_company_depot(depot)) return 0;
-    const data::UnitFilter units = data::client_unsold_units_filter(mondrel, clientCode, QStringList{depot});
-    int count = 0;
-    for (const QString& path : relabel_databases(mondrel, dataFolder)) count += data::count_units(mondrel, path, units);
-    return count;
+QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
+                                               const QString& clientCode, const QString& depot) {
+    data::UnitFilter units = data::client_units_filter(clientCode, QStringList{depot});
+    units.condition = QStringLiteral("(%1) and coalesce(tes_vte, '') <> 'O'").arg(units.condition);
+    QMap<QString, int> byDepot;
+    for (const QString& path : relabel_databases(mondrel, dataFolder)) {
+        if (!QFileInfo::exists(path)) continue;
+        db::Database d = open_product_db(mondrel, path);
+        d.forEachRow(QStringLiteral("select trim(num_dep), count(*) from strproduit where ") + units.condition +
+                         QStringLiteral(" group by trim(num_dep)"),
+                     units.values, [&](const QStringList&, const QVariantList& v) {
+                         byDepot[v.value(0).toString()] += v.value(1).toInt();
+                     });
+    }
+    QList<QPair<QString, int>> held;
+    for (auto it = byDepot.begin(); it != byDepot.end(); ++it) held.append({it.key(), it.value()});
+    return held;
 }
 
 int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
                        const QStringList& depots) {
-    return data::count_units(mondrel, path, data::client_units_filter(mondrel, clientCode, depots));
+    return data::count_units(mondrel, path, data::client_units_filter(clientCode, depots));
 }
 
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,
                       const QString& clientCode, const QStringList& depots) {
-    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(mondrel, clientCode, depots))
+    return data::move_units(mondrel, sourcePath, destinationPath, data::client_units_filter(clientCode, depots))
         .moved;
 }
 

@@ -9,6 +9,8 @@
 #include "data/zone_files.h"
 #include "platform/db/db.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,8 +27,8 @@ QString zone_change_refusal(const db::Database& mondrel, const QString& dataFold
 // code of list "Z" that exists in the data folder.
 QStringList relabel_databases(const db::Database& mondrel, const QString& dataFolder);
 
-// The client's units in a product database: the units of the client's own depot whose clt_dep
-// is the client or empty (data::client_units_filter); none for a company depot.
+// The client's units in a product database (data::client_units_filter: those naming it in any
+// depot of a client, and those of its depot naming no client); a company depot adds none.
 data::UnitFilter client_units(const QString& clientCode, const QString& depot);
 
 // Why a depot cannot be a client's own: "001" (the main stock) and "002" (the returned stock)
@@ -37,24 +39,28 @@ QString own_depot_refusal(const QString& depot);
 // depot), one or two digits are padded to three ("1" is "001"); anything else stays as typed.
 QString padded_depot(const QString& typed);
 
-// Why the (padded) depot cannot be the client's, naming the box: "001" and "002"; a code that
-// list "D" does not hold, unless it is the depot the client already has (`stored`). "000" is
-// accepted. Empty when it can.
-QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored);
+// Why the (padded) depot cannot be the client's (`clientCode`), naming the box: "001" and "002";
+// a depot that is already another client's own depot (naming that client); a code that list
+// "D" does not hold. The depot the client already has (`stored`) and "000" are accepted.
+// Empty when it can.
+QString depot_refusal(const db::Database& mondrel, const QString& depot, const std::optional<QString>& stored,
+                      const QString& clientCode);
 
-// Why a change of the client's depot to "000" cannot be made: its old depot still holds unsold
-// units of the client, which would then stand in no stock at all (their count is named).
+// Why a change of the client's depot to "000" cannot be made: the client still has unsold
+// units (in its old depot, or left in a former one), which would then stand in no stock at all
+// (their count is named, with each depot that holds them).
 QString depot_emptying_refusal(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
                                const QString& oldDepot, const QString& depot);
 
-// The client's unsold units of its depot (and those an earlier depot change left behind), over
-// every database of relabel_databases.
-int unsold_client_units(const db::Database& mondrel, const QString& dataFolder, const QString& clientCode,
-                        const QString& depot);
+// The client's unsold units (data::client_units_filter, tes_vte other than "O"), over every
+// database of relabel_databases, counted by the depot they stand in (in the depots' order).
+QList<QPair<QString, int>> client_unsold_units(const db::Database& mondrel, const QString& dataFolder,
+                                               const QString& clientCode, const QString& depot);
 
-// Gives the client's unsold units of its old depot (tes_vte other than "O") the new depot code,
-// in every database of relabel_databases, one transaction per database. Returns the units
-// changed. Running it again changes nothing more, so a retry completes it.
+// Gives the client's units in stock (data::client_stock_filter, its old depot's and those it
+// left in a former depot) the new depot code, in every database of relabel_databases, one
+// transaction per database. Returns the units changed. Running it again changes nothing more,
+// so a retry completes it.
 int relabel_client_units(const db::Database& mondrel, const QString& dataFolder,
                          const QString& clientCode, const QString& oldDepot, const QString& depot);
 
@@ -69,9 +75,10 @@ int count_client_units(const db::Database& mondrel, const QString& path,
 int move_client_units(const db::Database& mondrel, const QString& sourcePath,
                       const QString& destinationPath, const QString& clientCode, const QString& depot);
 
-// The same over several depots of the client: after a change of depot its unsold units carry
+// The same over several depots of the client: after a change of depot its units in stock carry
 // the new code while its sold ones keep the old. Over one depot or several, the client's units
-// include those that name it in a depot of nobody (left there by an earlier depot change).
+// include those that name it wherever they stand (left in a former depot by an earlier depot
+// change), also for a client now on depot "000".
 int count_client_units(const db::Database& mondrel, const QString& path, const QString& clientCode,
                        const QStringList& depots);
 int move_client_units(const db::Database& mondrel, const QString& sourcePath, const QString& destinationPath,

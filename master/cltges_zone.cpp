@@ -80,7 +80,8 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
         if (change.depot) relabel_client_units(Db1, data, code, change.oldDepot, change.newDepot);
         stage = Stage::Move;
         if (change.zone) {
-            // After a relabel the depot's unsold units carry the new depot code, its sold ones the old.
+            // After a relabel the client's units in stock carry the new depot code, its sold ones
+            // the depot they were sold from; those naming it go wherever they stand.
             QStringList depot{change.oldDepot};
             if (change.depot) depot << change.newDepot;
             source = data::zone_database_path(Db1, data, change.oldZone.isEmpty() ? data::kNoZone : change.oldZone);
@@ -89,7 +90,8 @@ bool QV_cltges::carry_over_and_write(const Change& change, const ClientRow& row)
             if (count == 0) {
                 ui::inform(QStringLiteral("Aucun produit dans le dépôt de ce client"));
             } else {
-                ui::inform(QStringLiteral("il y a ") + QString::number(count) + QStringLiteral(" produits à déplacer"));
+                ui::inform(QStringLiteral("il y a ") + QString::number(count) +
+                           (count == 1 ? QStringLiteral(" produit à déplacer") : QStringLiteral(" produits à déplacer")));
                 move_client_units(Db1, source, destination, code, depot);
             }
         }

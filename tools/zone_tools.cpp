@@ -159,39 +159,34 @@ ZoneMoveResult move_zone_products(const QString& dataFolder, const QString& zone
         db::Database::open(archive, db::OpenMode::ReadOnly).hasTable(QStringLiteral("strproduit")))
         files.add(archive);
 
-    // The units of the zone's clients: each client's own units of its depot (those that carry
-    // its code or no client's code), never another client's; the clients of the main depots are
-    // named (their units stay with the main database). Toward the main database the units of
-    // the main depots come back too.
+    // The units of the zone's clients, by the rule of owned_units_sql: each client's units
+    // that carry its code wherever they stand (its depot, a former depot it left, also for a
+    // client now on depot "000" or a main depot) and those of its depot that carry no client's
+    // code, never another client's; the clients of the main depots are named (the units of those
+    // depots stay with the main database). Toward the main database the units of the main
+    // depots come back too.
     QList<data::DepotUnits> clients;
-    QStringList mainDepots, ownDepotClients;
+    QStringList mainDepots;
     {
         db::Recordset r = m.openRecordset(
             QStringLiteral("select clt_cod, clt_dep from strclient where clt_zone = ? order by clt_cod, rowid"), {zone});
         for (; !r.eof(); r.moveNext()) {
             const QString depot = r.text("clt_dep").trimmed();
-            if (no_depot(depot)) continue;
             if (main_depot(depot)) {
                 if (toMain) {
                     if (!mainDepots.contains(depot)) mainDepots << depot;
                 } else {
                     result.mainDepotClients << r.text("clt_cod");
                 }
-                continue;
             }
-            clients << data::DepotUnits{depot, r.text("clt_cod"), data::DepotUnits::ClientOrNone};
-            ownDepotClients << r.text("clt_cod");
+            const bool own = !no_depot(depot) && !main_depot(depot);
+            clients << data::DepotUnits{own ? depot : QString(), r.text("clt_cod"),
+                                        own ? data::DepotUnits::ClientOrNone : data::DepotUnits::ClientOnly};
         }
     }
     for (const QString& d : mainDepots) clients << data::DepotUnits{d, QString(), data::DepotUnits::WholeDepot};
-    // Looked up by depot and client in a table of the connection, whatever the zone's size; with
-    // them the units the zone's clients left in a depot of nobody by an earlier depot change.
-    QStringList held;
-    if (!ownDepotClients.isEmpty()) {
-        for (const QString& c : ownDepotClients) clients << data::DepotUnits{QString(), c, data::DepotUnits::LeftByClient};
-        held = data::ClientDepots(m).held();
-    }
-    const data::UnitFilter ofZone = data::depot_units_filter(m, clients, QStringLiteral("kv_depot_units"), held);
+    // Looked up by depot and client in a table of the connection, whatever the zone's size.
+    const data::UnitFilter ofZone = data::depot_units_filter(m, clients, QStringLiteral("kv_depot_units"));
 
     // One count per source file, and one for the return of depot 001.
     ui::Progress progress(QStringLiteral("Déplacement des produits"), static_cast<int>(sources.size()) + (toMain ? 0 : 1));

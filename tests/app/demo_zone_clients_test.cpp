@@ -79,20 +79,28 @@ protected:
     // `quantity` kits of a depot sold to a client on an invoice line, written by the documents'
     // line commit as the invoice window writes it.
     void sell(const QString& depot, const QString& client, int quantity, const QString& invoice) {
+        issue(QStringLiteral("FAC"), depot, depot, client, quantity, invoice);
+    }
+    // `quantity` kits taken from the depot `from` on a document of the kind ("FAC", "LIV" or
+    // "BTR") for a client, whose header names the depot `to`: the units then stand in `to`.
+    void issue(const QString& kind, const QString& from, const QString& to, const QString& client, int quantity,
+               const QString& number) {
+        const QString depot = to;
+        const QString invoice = number;
         const db::Database mondrel = open(QStringLiteral("mondrel.mdb"));
         const db::Database tri = db::Database::open(kv::gv().chemin_user + QStringLiteral("tri.mdb"));
         kv::documents::UnitLookup l;
         l.ref = kKit;
         l.state = QStringLiteral("N");
-        l.depots = {depot};
-        ASSERT_EQ(kv::documents::check_new_tracked_line(tri, mondrel, {l, double(quantity), false, depot, "000"}).outcome,
+        l.depots = {from};
+        ASSERT_EQ(kv::documents::check_new_tracked_line(tri, mondrel, {l, double(quantity), false, from, "000"}).outcome,
                   kv::documents::StockCheck::Outcome::Enough);
         int chosen = 0;
         for (const kv::documents::CumulRow& r : kv::documents::read_cumul(tri, kv::documents::cumul_available_sql(false)))
             chosen += kv::documents::take_available(tri, r, quantity - chosen);
         ASSERT_EQ(chosen, quantity);
         kv::documents::DocumentHeader h;
-        h.kind = QStringLiteral("FAC");
+        h.kind = kind;
         h.docNo = invoice;
         h.docDate = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         h.client = client;
@@ -111,8 +119,13 @@ protected:
         in.entry.tva = QStringLiteral("1");
         in.entry.pa = QStringLiteral("40");
         const kv::documents::TrackedLineResult r = kv::documents::commit_tracked_line(
-            open(QStringLiteral("vente.mdb")), tri, mondrel, data(QStringLiteral("mondrel.mdb")), h, in);
+            open(kind_file(kind)), tri, mondrel, data(QStringLiteral("mondrel.mdb")), h, in);
         ASSERT_EQ(r.outcome, kv::documents::TrackedLineResult::Outcome::Written) << r.message.toStdString();
+    }
+    static QString kind_file(const QString& kind) {
+        if (kind == QLatin1String("LIV")) return QStringLiteral("bonliv.mdb");
+        if (kind == QLatin1String("BTR")) return QStringLiteral("bontrs.mdb");
+        return QStringLiteral("vente.mdb");
     }
     int units(const QString& file) const {
         return open(file).scalar(QStringLiteral("select count(*) from strproduit where ref_art = ?"), {kKit}).toInt();
@@ -173,6 +186,13 @@ protected:
         return k;
     }
 
+    // The census around a run of the card: only the units meant moved or relabelled, none
+    // changed state.
+    static void expectOnly(const UnitCensus& before, const QString& donnees, const QStringList& meant) {
+        expect_only_these_changed(before, donnees, meant);
+        expect_states_kept(before, donnees);
+    }
+
     QTemporaryDir dir_;
     QString folder_;
     ScriptedMessages messages_;
@@ -198,7 +218,7 @@ TEST_F(DemoZoneClients, UnitsOfClientsMovedIntoTheLastZonesAreTracedAndCounted) 
         changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
         EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
         changeZone(card, QStringLiteral("000005"), QStringLiteral("WYN"));
-        EXPECT_TRUE(messages_.last().endsWith(QStringLiteral("produits à déplacer"))) << messages_.last().toStdString();
+        EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
         delete card.data();
     }
     ASSERT_EQ(units(QStringLiteral("produit_ZOT.mdb")), 2);
@@ -509,6 +529,242 @@ TEST_F(DemoZoneClients, AZoneChangeAfterADepotChangeSavedApartTakesTheUnitsLeftI
         EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
         EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
     }
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A depot is the own depot of one client: the card refuses, on a change and on a new client,
+// a depot that another client already has, naming that client, and writes nothing. HOPITAL
+// PRIVE DE BRETAGNE holds a unit entered straight into its depot 105 (no owner) and one
+// transferred to it (its own); CHU DE LILLE's zone change afterwards takes its own units only.
+TEST_F(DemoZoneClients, TheCardRefusesADepotThatIsAlreadyAnotherClientsOwnDepot) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString hpb = QStringLiteral("000008");
+    enter(QStringLiteral("105"), 1);
+    enter(QStringLiteral("001"), 1);
+    issue(QStringLiteral("BTR"), QStringLiteral("001"), QStringLiteral("105"), hpb, 1, QStringLiteral("000960"));
+    const QStringList own = keys(QStringLiteral("num_dep = '105' and clt_dep = '000008' and tes_vte = 'N'"));
+    const QStringList entered = keys(QStringLiteral("num_dep = '105' and coalesce(clt_dep, '') = ''"));
+    ASSERT_EQ(own.size(), 1);
+    ASSERT_EQ(entered.size(), 1);
+    const UnitCensus before = unit_census(donnees);
+
+    struct Case {
+        const char *typed, *refusal;
+    } cases[] = {
+        {"102", "« Dépot » : le dépôt 102 est déjà le dépôt du client 000002 CHU DE LILLE : un dépôt est celui d'un "
+                "seul client, validation impossible."},
+        {"107", "« Dépot » : le dépôt 107 est déjà le dépôt du client 000007 CLINIQUE SAINTE ANNE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        messages_.clear();
+        saveDepot(card, hpb, QString::fromLatin1(c.typed), 0);
+        ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(c.refusal))) << messages_.last().toStdString();
+        EXPECT_EQ(card->focusWidget(), find<QLineEdit>(card, QStringLiteral("Txtcdsf")));
+        EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("105"));
+        click(card, QStringLiteral("cmdannule"));
+    }
+    // A new client is refused another client's depot as well.
+    messages_.clear();
+    click(card, QStringLiteral("cmdajout"));
+    type_into(card, QStringLiteral("Txtcod"), QStringLiteral("000950"));
+    type_into(card, QStringLiteral("txtnom"), QStringLiteral("CLINIQUE NOUVELLE"));
+    type_into(card, QStringLiteral("Txtcdsf"), QStringLiteral("107"));
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_TRUE(messages_.last().startsWith(QString::fromUtf8(cases[1].refusal))) << messages_.last().toStdString();
+    EXPECT_TRUE(client(QStringLiteral("000950"), "clt_cod").isEmpty());
+    click(card, QStringLiteral("cmdannule"));
+    expectOnly(before, donnees, {});
+
+    // Its own depot stays accepted on a modification, and a free depot of the list is taken.
+    messages_.clear();
+    modify(card, hpb);
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    expectOnly(before, donnees, {});
+
+    // CHU DE LILLE's zone change takes its five sold units of 102 and nothing of 105.
+    messages_.clear();
+    changeZone(card, QStringLiteral("000002"), QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 5 produits à déplacer"));
+    const UnitCensus after = unit_census(donnees);
+    QStringList moved;
+    for (auto it = before.owners.begin(); it != before.owners.end(); ++it)
+        if (it.value() == QStringLiteral("102/000002")) moved << it.key();
+    ASSERT_EQ(moved.size(), 5);
+    expectOnly(before, donnees, moved);
+    for (const QString& k : own + entered) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Units a client left in a former depot are its own, even once that depot is another client's:
+// CHU DE LILLE gives up 102 for 003 (its sold units keep 102), POLYCLINIQUE DU NORD takes 102,
+// and each zone change takes its own client's units only: CHU DE LILLE's sold units of 102 with
+// its kits of 003, POLYCLINIQUE's kit that stands in 102 naming no client.
+TEST_F(DemoZoneClients, UnitsLeftInAFormerDepotGivenToAnotherClientFollowTheirClient) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002"), poly = QStringLiteral("000005");
+    enter(QStringLiteral("102"), 2);
+    enter(QStringLiteral("104"), 1);
+    const QStringList kits = keys(QStringLiteral("num_dep = '102' and tes_vte = 'N'"));
+    const QStringList sold = keys(QStringLiteral("num_dep = '102' and tes_vte = 'O'"));
+    const QStringList polyKit = keys(QStringLiteral("num_dep = '104'"));
+    ASSERT_EQ(kits.size(), 2);
+    ASSERT_EQ(sold.size(), 5);
+    ASSERT_EQ(polyKit.size(), 1);
+    UnitCensus before = unit_census(donnees);
+
+    saveDepot(card, chu, QStringLiteral("003"));
+    EXPECT_EQ(client(chu, "clt_dep"), QStringLiteral("003"));
+    saveDepot(card, poly, QStringLiteral("102"));
+    EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("102"));
+    expectOnly(before, donnees, kits + polyKit);
+    before = unit_census(donnees);
+    for (const QString& k : polyKit) EXPECT_EQ(before.owners.value(k), QStringLiteral("102/")) << k.toStdString();
+
+    messages_.clear();
+    changeZone(card, chu, QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 7 produits à déplacer"));
+    expectOnly(before, donnees, kits + sold);
+    UnitCensus after = unit_census(donnees);
+    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+    for (const QString& k : sold) EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
+
+    before = after;
+    messages_.clear();
+    changeZone(card, poly, QStringLiteral("WYN"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
+    expectOnly(before, donnees, polyKit);
+    after = unit_census(donnees);
+    for (const QString& k : polyKit) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_WYN.mdb")) << k.toStdString();
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A client now on depot "000" still owns the units it left in its former depot: CHU DE NANTES,
+// given depot 100, sells a kit from it, gives it up for "000", then changes zone: its sold kit
+// goes with it; the units CLINIQUE DE L'ANJOU bought from depot "000" stay.
+TEST_F(DemoZoneClients, AClientOnNoDepotTakesTheUnitsItLeftInItsFormerDepot) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString nantes = QStringLiteral("000010");
+    saveDepot(card, nantes, QStringLiteral("100"));
+    ASSERT_EQ(client(nantes, "clt_dep"), QStringLiteral("100"));
+    enter(QStringLiteral("100"), 1);
+    sell(QStringLiteral("100"), nantes, 1, QStringLiteral("000961"));
+    const QStringList sold = keys(QStringLiteral("num_dep = '100' and clt_dep = '000010' and tes_vte = 'O'"));
+    ASSERT_EQ(sold.size(), 1);
+    ASSERT_EQ(keys(QStringLiteral("num_dep = '000' and clt_dep = '000004'")).size(), 3);
+    UnitCensus before = unit_census(donnees);
+
+    messages_.clear();
+    saveDepot(card, nantes, QStringLiteral("000"));
+    EXPECT_EQ(client(nantes, "clt_dep"), QStringLiteral("000"));
+    expectOnly(before, donnees, {});
+
+    messages_.clear();
+    changeZone(card, nantes, QStringLiteral("KOD"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
+    EXPECT_EQ(client(nantes, "clt_zone"), QStringLiteral("KOD"));
+    expectOnly(before, donnees, sold);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : sold) {
+        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
+        EXPECT_EQ(after.owners.value(k), QStringLiteral("100/000010")) << k.toStdString();
+    }
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A depot change relabels the client's units in stock only: the CLINIQUE DU PARC's units placed
+// under its confirmation 110001 (in produit_KOD.mdb) keep depot 101 with the confirmation, and
+// HOPITAL PRIVE DE BRETAGNE's unit on a delivery note keeps 105; their units in stock take the
+// new depot.
+TEST_F(DemoZoneClients, ADepotChangeRelabelsOnlyTheClientsUnitsInStock) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString hpb = QStringLiteral("000008");
+    enter(QStringLiteral("105"), 1);
+    enter(QStringLiteral("001"), 2);
+    issue(QStringLiteral("LIV"), QStringLiteral("001"), QStringLiteral("105"), hpb, 1, QStringLiteral("000962"));
+    issue(QStringLiteral("BTR"), QStringLiteral("001"), QStringLiteral("105"), hpb, 1, QStringLiteral("000963"));
+    const QStringList delivered = keys(QStringLiteral("num_dep = '105' and tes_vte = 'L'"));
+    const QStringList inStock = keys(QStringLiteral("num_dep = '105' and tes_vte = 'N'"));
+    ASSERT_EQ(delivered.size(), 1);
+    ASSERT_EQ(inStock.size(), 2);
+    const db::Database kod = open(QStringLiteral("produit_KOD.mdb"));
+    QStringList placed, parcStock;
+    for (db::Recordset rs = kod.openRecordset(QStringLiteral("select coalesce(pro_ann, '') || imm_art as k, tes_vte from "
+                                                             "strproduit where num_dep = '101' order by imm_art"));
+         !rs.eof(); rs.moveNext())
+        (rs.text(QStringLiteral("tes_vte")) == QLatin1String("L") ? placed : parcStock) << rs.text(QStringLiteral("k"));
+    ASSERT_EQ(placed.size(), 3);
+    ASSERT_EQ(parcStock.size(), 2);
+    const UnitCensus before = unit_census(donnees);
+
+    saveDepot(card, QStringLiteral("000001"), QStringLiteral("003"));
+    saveDepot(card, hpb, QStringLiteral("100"));
+    expectOnly(before, donnees, parcStock + inStock);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : placed) EXPECT_EQ(after.owners.value(k), QStringLiteral("101/")) << k.toStdString();
+    for (const QString& k : parcStock) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
+    for (const QString& k : delivered) EXPECT_EQ(after.owners.value(k), QStringLiteral("105/000008")) << k.toStdString();
+    for (const QString& k : inStock) EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("100/"))) << k.toStdString();
+    delete card.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A unit standing in one client's depot that names another is that other client's: the change
+// of POLYCLINIQUE DU NORD to "000" is refused naming each depot that holds its units in stock,
+// HOPITAL PRIVE DE BRETAGNE's depot change leaves it, and POLYCLINIQUE's zone change takes it.
+TEST_F(DemoZoneClients, AUnitNamingAnotherClientInADepotIsThatClientsEverywhere) {
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString hpb = QStringLiteral("000008"), poly = QStringLiteral("000005");
+    enter(QStringLiteral("104"), 1);
+    enter(QStringLiteral("105"), 1);
+    enter(QStringLiteral("001"), 1);
+    issue(QStringLiteral("BTR"), QStringLiteral("001"), QStringLiteral("105"), poly, 1, QStringLiteral("000964"));
+    const QStringList polys = keys(QStringLiteral("num_dep = '104'"));
+    const QStringList polyIn105 = keys(QStringLiteral("num_dep = '105' and clt_dep = '000005'"));
+    const QStringList hpbs = keys(QStringLiteral("num_dep = '105' and coalesce(clt_dep, '') = ''"));
+    ASSERT_EQ(polys.size(), 1);
+    ASSERT_EQ(polyIn105.size(), 1);
+    ASSERT_EQ(hpbs.size(), 1);
+    UnitCensus before = unit_census(donnees);
+
+    messages_.clear();
+    saveDepot(card, poly, QStringLiteral("000"), 0);
+    ASSERT_EQ(messages_.texts().size(), 1) << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages_.last().startsWith(
+        QStringLiteral("« Dépot » : ce client tient encore 2 produit(s) non vendu(s), 1 au dépôt 104 et 1 au dépôt 105 : il "
+                       "ne peut pas passer à 000")))
+        << messages_.last().toStdString();
+    EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("104"));
+    click(card, QStringLiteral("cmdannule"));
+    expectOnly(before, donnees, {});
+
+    saveDepot(card, hpb, QStringLiteral("003"));
+    expectOnly(before, donnees, hpbs);
+    before = unit_census(donnees);
+
+    messages_.clear();
+    changeZone(card, poly, QStringLiteral("ZOT"));
+    EXPECT_EQ(messages_.last(), QStringLiteral("il y a 2 produits à déplacer"));
+    expectOnly(before, donnees, polys + polyIn105);
+    const UnitCensus after = unit_census(donnees);
+    for (const QString& k : polys + polyIn105) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
+    for (const QString& k : polyIn105) EXPECT_EQ(after.owners.value(k), QStringLiteral("105/000005")) << k.toStdString();
     delete card.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

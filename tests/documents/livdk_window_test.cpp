@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using kv::gv;
@@ -210,12 +211,39 @@ TEST_F(Livdk, ANoteExtractedBeforeARestartIsRefusedAndItsFileKept) {
     EXPECT_EQ(lines[1].split(',')[9], "000004");
 }
 
-TEST_F(Livdk, AnEndWithoutGatheringWritesTheHeaderAlone) {
+// An end with nothing gathered writes no movement file at all, not even after a refused note.
+TEST_F(Livdk, AnEndWithoutGatheringWritesNoFile) {
+    note("000130", {}, false);  // a header and its placeholder line only
+    for (const char* refused : {"", "130"}) {
+        SCOPED_TRACE(refused);
+        messages->clear();
+        open();
+        if (*refused) gather(refused);
+        messages->clear();
+        click(w, "Cmdfin");
+        flush();
+        EXPECT_EQ(messages->texts(), QStringList{"Aucune ligne à transférer"});
+        EXPECT_EQ(QDir(inst->data()).entryList({"Mvtbl*.csv"}, QDir::Files), QStringList());
+    }
+}
+
+// The number typed and the button clicked without leaving the box: the number is the one the
+// leave rule gives ("3" is the note 000003), and the note is gathered.
+TEST_F(Livdk, ANumberTypedThenOkWithoutLeavingTheBoxIsPadded) {
+    note("000003", {{"AAA-01", "L1"}});
     open();
+    type_into(w, "txtchoix", "3");
+    find<QPushButton>(w, "Cmdok")->click();
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(find<kv::ui::DataGrid>(w, "DBGrid4")->rowCountShown(), 1);
+    // "0" is no note: the box is emptied, nothing is looked up.
+    type_into(w, "txtchoix", "0");
+    find<QPushButton>(w, "Cmdok")->click();
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_TRUE(find<QLineEdit>(w, "txtchoix")->text().isEmpty());
     click(w, "Cmdfin");
-    const QStringList lines = fileLines(QDir(inst->data()).filePath("Mvtbl.csv"));
-    EXPECT_EQ(lines.size(), 2);
-    EXPECT_EQ(messages->texts(), QStringList{"Aucune ligne à transférer"});
+    flush();
+    EXPECT_TRUE(QFile::exists(QDir(inst->data()).filePath("Mvtbl000003.csv")));
 }
 
 TEST_F(Livdk, TheLotFieldFallsBackOnTheGrouping) {

@@ -206,6 +206,52 @@ TEST_F(Migration, PhaseSevenTellsWhatItRemovedAndWhatWaitsForPhaseEight) {
               0);
 }
 
+// Phase 1 takes each migrated client's units by whose they are: a unit standing in the depot of
+// 000013 that names 000014 (a client the migration does not take) is not given to 000013's new
+// code and stays where it is, named at the end; one naming 000010 there goes with 000010 under
+// its new depot and code, and the unit 000013 left in its former depot 991 goes with 000013.
+TEST_F(Migration, PhaseOneGivesAMigratedClientItsOwnUnitsOnly) {
+    const QStringList foreign = enter(QStringLiteral("ART-T1"), QStringLiteral("102"), 1);
+    const QStringList of10 = enter(QStringLiteral("ART-T1"), QStringLiteral("102"), 1);
+    const QStringList left13 = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 1);
+    ASSERT_EQ(foreign.size() + of10.size() + left13.size(), 3);
+    const auto name = [&](const QStringList& units, const char* client) {
+        for (const QString& n : units)
+            mondrel().execute(QStringLiteral("update strproduit set clt_dep = ? where imm_art = ?"),
+                              {QString::fromLatin1(client), n});
+    };
+    name(foreign, "000014");
+    name(of10, "000010");
+    name(left13, "000013");
+    const QStringList retyped{QStringLiteral("tva_art")};  // phase 1 gives every unit its article's class
+    const UnitMap before = all_units(data(), retyped);
+    const QStringList shown = phase("1");
+    ASSERT_TRUE(last_.ran) << last_.error.toStdString();
+    const QString told = QStringLiteral("1 produit, dans le dépôt d'un client migré, est à un autre client : il n'a pas été "
+                                        "donné au client migré et reste dans mondrel.mdb : %1 (client 000014, dans le dépôt "
+                                        "102 du client 000013)")
+                             .arg(foreign.front());
+    EXPECT_TRUE(shown.contains(told)) << shown.join('|').toStdString();
+    const auto inPev = [&](const QString& n) {
+        return sqlite_lines(data(), QStringLiteral("select num_dep || '/' || clt_dep from z_PEV.strproduit where imm_art = '%1'").arg(n));
+    };
+    EXPECT_EQ(inPev(foreign.front()), QStringList());
+    EXPECT_EQ(inPev(of10.front()), QStringList{"106/000270"});
+    EXPECT_EQ(inPev(left13.front()), QStringList{"108/000273"});
+    // The main database is as it was: phase 1 copies.
+    const UnitMap after = all_units(data(), retyped);
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        ASSERT_TRUE(after.contains(it.key())) << it.key().toStdString();
+        EXPECT_EQ(after[it.key()].front().database, it.value().front().database) << it.key().toStdString();
+        EXPECT_EQ(after[it.key()].front().fields.toStdString(), it.value().front().fields.toStdString()) << it.key().toStdString();
+    }
+    // No unit of another client carries a migrated client's new code.
+    EXPECT_EQ(count(QStringLiteral("select count(*) from z_PEV.strproduit p where p.clt_dep = '000273' and exists (select 1 "
+                                   "from main.strproduit m where m.imm_art = p.imm_art and coalesce(m.clt_dep, '') not in "
+                                   "('', '000013'))")),
+              0);
+}
+
 TEST_F(Migration, PhaseEightAloneDeletesOnlyWhatTheZoneHolds) {
     const QStringList before = snapshot();
     const QStringList shown = phase("8");

@@ -271,5 +271,38 @@ TEST_F(OnePlace, ZoneCodesMoveOnlyTheClientsOwnUnitsAndCountThemPerFile) {
         EXPECT_EQ(after.placeOf(keyOf[n]), QStringLiteral("mondrel.mdb")) << n.toStdString();
 }
 
+// A client now on depot "000" still owns the units it left in its former depots: the zone codes
+// move them with it, the sold one of its former depot 991 and the one naming it in another
+// client's depot 102; the units of 102 naming no client are 000013's and stay.
+TEST_F(OnePlace, ZoneCodesTakeTheUnitsAClientOnNoDepotLeftInItsFormerDepots) {
+    const auto m = mondrel();
+    m.execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt, clt_bque, "
+                             "clt_rgt) values ('000023', 'CLINIQUE 000023', '001', '000', '000', '000023', '30004', '03')"));
+    const QStringList left = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 1);
+    const QStringList in102 = enter(QStringLiteral("ART-T1"), QStringLiteral("102"), 1);
+    for (const QString& n : left)
+        m.execute(QStringLiteral("update strproduit set clt_dep = '000023', tes_vte = 'O', num_vte = '000778' where imm_art = ?"),
+                  {n});
+    for (const QString& n : in102) m.execute(QStringLiteral("update strproduit set clt_dep = '000023' where imm_art = ?"), {n});
+    const auto key = [&](const QString& n) {
+        return sqlite_lines(data(), QStringLiteral("select coalesce(pro_ann, '') || imm_art from strproduit where imm_art = '%1'")
+                                        .arg(n))
+            .value(0);
+    };
+    const QStringList moved{key(left.front()), key(in102.front())};
+    const UnitCensus before = unit_census(data());
+    integration::RunContext c = zoneCodeRun(m);
+    c.filePath = zoneCodeFile("code;nom;3;4;5;zone\n23;CLINIQUE;;;;TIR\n");
+    const integration::RunResult r = integration::run_integration(QStringLiteral("2"), c);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.written, (QList<QPair<QString, int>>{{QStringLiteral("strclient (mondrel.mdb)"), 1},
+                                                    {QStringLiteral("strproduit (produit_TIR.mdb), produits entrés"), 2},
+                                                    {QStringLiteral("strproduit (mondrel.mdb), produits sortis"), 2}}));
+    expect_only_these_changed(before, data(), moved);
+    expect_states_kept(before, data());
+    const UnitCensus after = unit_census(data());
+    for (const QString& k : moved) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_TIR.mdb")) << k.toStdString();
+}
+
 }  // namespace
 }  // namespace kv::test::migration

@@ -116,30 +116,35 @@ TEST_F(ZoneMove, ACompanyDepotIsToldOnlyForTheClientsOwnUnits) {
     for (const QString& n : sold) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
-// A client's units are also those it left in a depot of nobody by an earlier depot change
-// (991 is in the depot list and no client's): they go with it. A unit naming it in another
-// client's depot, or in the main stock, stays.
+// A client's units are also those it left in a former depot (991 is in the depot list and no
+// client's; 103 is another client's own depot now): they go with it, as do those naming it in
+// another client's depot. A unit naming it in the main stock (given back on a credit note) is
+// nobody's and stays.
 TEST_F(ZoneMove, TheUnitsAClientLeftInAFormerDepotGoWithIt) {
     const QStringList left = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 2);
     const QStringList elsewhere = enter(QStringLiteral("ART-T1"), QStringLiteral("103"), 1);
+    const QStringList returned = enter(QStringLiteral("ART-T1"), QStringLiteral("001"), 1);
     ASSERT_EQ(left.size(), 2);
     ASSERT_EQ(elsewhere.size(), 1);
-    for (const QString& n : left + elsewhere)
+    ASSERT_EQ(returned.size(), 1);
+    for (const QString& n : left + elsewhere + returned)
         mondrel().execute(QStringLiteral("update strproduit set clt_dep = '000013', tes_vte = 'O' where imm_art = ?"), {n});
+    mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'N', nbl_dep = 'AVOIR' where imm_art = ?"),
+                      {returned.front()});
     const auto r = run();
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.moved, 42);
-    EXPECT_EQ(shown().at(2), QStringLiteral("LAZ : 12 produits à transférer"));
+    EXPECT_EQ(r.moved, 43);
+    EXPECT_EQ(shown().at(2), QStringLiteral("LAZ : 13 produits à transférer"));
     const UnitMap after = all_units(data(), kNoTva);
     EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
-    for (const QString& n : left) EXPECT_EQ(after[n].front().database, "LAZ") << n.toStdString();
-    for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
+    for (const QString& n : left + elsewhere) EXPECT_EQ(after[n].front().database, "LAZ") << n.toStdString();
+    for (const QString& n : returned) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
 }
 
-// Two clients of one zone sharing a depot, each with units left in a depot of nobody: each
-// count told is its own (the later client of the depot with the units carrying its code), in
-// the clients' order, and every one of them goes; one naming a client in another client's
-// depot stays.
+// Two clients of one zone sharing a depot, each with units left in a former depot: each count
+// told is its own (the later client of the depot with the units carrying its code), in the
+// clients' order, and every one of them goes, also one naming a client in another client's
+// depot.
 TEST_F(ZoneMove, EachClientOfAZoneIsToldItsOwnUnitsWithThoseItLeft) {
     const QStringList leftBy10 = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 1);
     const QStringList leftBy11 = enter(QStringLiteral("ART-T2"), QStringLiteral("991"), 2);
@@ -154,17 +159,17 @@ TEST_F(ZoneMove, EachClientOfAZoneIsToldItsOwnUnitsWithThoseItLeft) {
     const UnitMap before = all_units(data(), kNoTva);
     const auto r = run();
     EXPECT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.moved, 43);
+    EXPECT_EQ(r.moved, 44);
     ASSERT_GE(shown().size(), 3);
     EXPECT_EQ(shown().mid(0, 3), (QStringList{QStringLiteral("TIR : 10 produits à transférer"),
-                                             QStringLiteral("TIR : 3 produits à transférer"),
+                                             QStringLiteral("TIR : 4 produits à transférer"),
                                              QStringLiteral("PEV : 10 produits à transférer")}));
     const UnitMap after = all_units(data(), kNoTva);
     EXPECT_TRUE(not_in_exactly_one(after).isEmpty()) << not_in_exactly_one(after).join(',').toStdString();
     ASSERT_EQ(after.keys(), before.keys());
-    for (const QString& n : leftBy10 + leftBy11 + QStringList{of11}) EXPECT_EQ(after[n].front().database, "TIR") << n.toStdString();
-    for (const QString& n : elsewhere) EXPECT_EQ(after[n].front().database, "mondrel") << n.toStdString();
-    EXPECT_EQ(perDatabase(after).value("TIR"), 13);
+    for (const QString& n : leftBy10 + leftBy11 + elsewhere + QStringList{of11})
+        EXPECT_EQ(after[n].front().database, "TIR") << n.toStdString();
+    EXPECT_EQ(perDatabase(after).value("TIR"), 14);
 }
 
 TEST_F(ZoneMove, AUnitTheZoneAlreadyHoldsIsNotWrittenTwice) {

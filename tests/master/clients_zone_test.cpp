@@ -121,7 +121,7 @@ TEST_F(ZoneChange, AZoneTypedInLowerCaseIsThatZone) {
     unit("KOD", "16030001", "000001", "N");
     open();
     changeZone(QStringLiteral("000001"), QStringLiteral("pev"));
-    EXPECT_EQ(msgs.last(), QStringLiteral("il y a 1 produits à déplacer"));
+    EXPECT_EQ(msgs.last(), QStringLiteral("il y a 1 produit à déplacer"));
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
     EXPECT_EQ(units("PEV", "000001"), QStringList{"16030001"});
     // The same zone in lower case is no change.
@@ -131,11 +131,11 @@ TEST_F(ZoneChange, AZoneTypedInLowerCaseIsThatZone) {
     EXPECT_EQ(field("000001", "clt_zone"), QStringLiteral("PEV"));
 }
 
-TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
+TEST_F(ZoneChange, ADepotChangeRelabelsTheUnitsInStockOfEveryZoneDatabase) {
     param("Z", "TIR", "ZONE SANS BASE");  // a zone of the list without a database is passed over
     client("000001", "CHU", "KOD", "101");
     unit("000", "16030001", "000001", "N");
-    unit("KOD", "16030002", "000001", "L");
+    unit("KOD", "16030002", "000001", "L");  // placed under a confirmation or on a delivery note
     unit("PEV", "16030003", "000001", "O");
     unit("PEV", "16030004", "000002", "N", "103");
     unit("PEV", "16030005", "", "N");  // entered into the client's depot: no clt_dep
@@ -158,13 +158,13 @@ TEST_F(ZoneChange, ADepotChangeRelabelsTheUnsoldUnitsOfEveryZoneDatabase) {
             .toString();
     };
     EXPECT_EQ(depot("000", "16030001"), QStringLiteral("102"));
-    EXPECT_EQ(depot("KOD", "16030002"), QStringLiteral("102"));
+    EXPECT_EQ(depot("KOD", "16030002"), QStringLiteral("101"));  // not in stock: keeps the depot it left from
     EXPECT_EQ(depot("PEV", "16030003"), QStringLiteral("101"));  // sold
     EXPECT_EQ(depot("PEV", "16030004"), QStringLiteral("103"));  // another client
     EXPECT_EQ(depot("PEV", "16030005"), QStringLiteral("102"));
     EXPECT_EQ(depot("000", "16030006"), QStringLiteral("001"));
     EXPECT_EQ(depot("KOD", "16030007"), QStringLiteral("101"));
-    expect_only_these_changed(before, inst.data(), keysOf(before, {"16030001", "16030002", "16030005"}));
+    expect_only_these_changed(before, inst.data(), keysOf(before, {"16030001", "16030005"}));
     EXPECT_EQ(field("000001", "clt_dep"), QStringLiteral("102"));
     EXPECT_EQ(units("KOD", "000001"), QStringList{"16030002"});
 }

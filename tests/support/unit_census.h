@@ -18,6 +18,7 @@ namespace kv::test {
 struct UnitCensus {
     QMap<QString, QStringList> places;  // "20" + imm_art -> the files holding it
     QMap<QString, QString> owners;      // "20" + imm_art -> "<num_dep>/<clt_dep>" of its row (the first file's)
+    QMap<QString, QString> states;      // "20" + imm_art -> tes_vte of its row (the first file's)
 
     int size() const { return static_cast<int>(places.size()); }
     // "key (file, file)" of each key that more than one file holds.
@@ -48,6 +49,14 @@ struct UnitCensus {
         }
         return changed;
     }
+    // "key: state -> state" for each key of `before` whose state (tes_vte) changed, in key order.
+    QStringList statesChangedSince(const UnitCensus& before) const {
+        QStringList changed;
+        for (auto it = before.states.begin(); it != before.states.end(); ++it)
+            if (states.contains(it.key()) && states.value(it.key()) != it.value())
+                changed << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + states.value(it.key());
+        return changed;
+    }
     // The keys of changedSince alone.
     QStringList changedKeys(const UnitCensus& before) const {
         QStringList keys;
@@ -76,12 +85,15 @@ inline UnitCensus unit_census(const QString& dataFolder) {
         p.start(shell, {QStringLiteral("-batch"), QStringLiteral("-noheader"), QStringLiteral("-readonly"),
                         QDir(dataFolder).filePath(name),
                         QStringLiteral("select coalesce(pro_ann, '') || imm_art || '|' || coalesce(num_dep, '') || '/' || "
-                                       "coalesce(clt_dep, '') from strproduit")});
+                                       "coalesce(clt_dep, '') || '|' || coalesce(tes_vte, '') from strproduit")});
         EXPECT_TRUE(p.waitForFinished(60000));
         for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
             const QString key = line.section('|', 0, 0).trimmed();
             census.places[key] << name;
-            if (!census.owners.contains(key)) census.owners.insert(key, line.section('|', 1).trimmed());
+            if (!census.owners.contains(key)) {
+                census.owners.insert(key, line.section('|', 1, 1).trimmed());
+                census.states.insert(key, line.section('|', 2, 2).trimmed());
+            }
         }
     }
     return census;
@@ -113,6 +125,12 @@ inline void expect_only_these_changed(const UnitCensus& before, const QString& d
     changed.sort();
     meant.sort();
     EXPECT_EQ(changed, meant) << "units meant to change";
+}
+
+// The census after a run that moves or relabels units and sells, places or delivers none:
+// every unit keeps its state (tes_vte).
+inline void expect_states_kept(const UnitCensus& before, const QString& dataFolder) {
+    EXPECT_EQ(unit_census(dataFolder).statesChangedSince(before), QStringList()) << "units whose state changed";
 }
 
 }  // namespace kv::test

@@ -134,7 +134,7 @@ TEST_F(ZoneTools, ZoneMoveGathersTheZonesDepotsAndReturnsTheMainDepot) {
 // file (the archive) holds, stay as they were in both places and are named. Every unit of every
 // file is counted before and after.
 // The units a client left in a depot of nobody (105) by an earlier depot change go with its
-// zone; a unit naming it in another client's depot (102) stays where it is.
+// zone, and so does a unit naming it in another client's depot (102): the unit is its own.
 TEST_F(ZoneTools, ZoneMoveTakesTheUnitsAClientLeftInAFormerDepot) {
     const QStringList own = enter(1, "101");
     // Sold from depot 105 while it was the client's (the stock entry takes no unit into a depot
@@ -152,8 +152,7 @@ TEST_F(ZoneTools, ZoneMoveTakesTheUnitsAClientLeftInAFormerDepot) {
     click(w, "cmdval00");
     settle();
     EXPECT_TRUE(closed());
-    expectIn(own + left, "produit_KOD.mdb");
-    expectIn(other, "mondrel.mdb");
+    expectIn(own + left + other, "produit_KOD.mdb");
     const UnitCensus after = unit_census(data());
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after.doubled().isEmpty()) << after.doubled().join(',').toStdString();
