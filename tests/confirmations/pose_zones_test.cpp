@@ -2,6 +2,9 @@
 // the cross-zone list over the seven zone databases, the consultation window opened from it,
 // the invoice-number field added to an older database, finding a confirmation.
 #include "tests/confirmations/pose_fixture.h"
+#include "confirmations/QV_docpose.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
 #include "shell/QV_menu.h"
 #include "tests/support/unit_census.h"
 
@@ -325,6 +328,21 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
     click(w, "cmdValidlig");
     click(w, "Cmdquitlig");
     EXPECT_EQ(messages->texts().filter("zone").size(), 1) << messages->texts().join(" | ").toStdString();
+    // Its print, from the window, reads it where the window works.
+    {
+        WindowRegistry::instance().add("QV_docpose", [] { return new confirmations::QV_docpose; });
+        print::ScriptedPrintDialog dialog;
+        print::RecordingScope rec;
+        click(w, "Cmdedt");
+        settle();
+        auto* p = qobject_cast<confirmations::QV_docpose*>(WindowRegistry::instance().loaded("QV_docpose"));
+        ASSERT_NE(p, nullptr);
+        dialog.confirm("KORVALIS TEST");
+        click(p, "Cmdok");
+        settle();
+        EXPECT_GT(rec.recording().pageCount(), 0) << messages->texts().join(" | ").toStdString();
+        EXPECT_NE(rec.recording().findText("DUPONT JEAN"), nullptr);
+    }
 
     EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = '110001' and fac_clt = '000200' "
                                           "and fac_pat = 'DUPONT JEAN'")
