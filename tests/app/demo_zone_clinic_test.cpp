@@ -191,24 +191,25 @@ TEST_F(DemoZoneClinic, TheMainOfficesRecallFindsTheZoneClinicsLotWithItsPatient)
     sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
     ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
     kv::gv().ref_sel = QStringLiteral("HAN-CUP-52");
-    QPointer<kv::master::QV_artges> card = new kv::master::QV_artges;
-    card->show();
-    kv::gv().ref_sel.clear();
+    QWidget* card = kv::WindowRegistry::instance().open(QStringLiteral("QV_artges"));
+    ASSERT_NE(card, nullptr);
+    settle();
     click(card, QStringLiteral("cmdtrac"));
     const QStringList summary = rows(card, QStringLiteral("DBGrid13"), {"lot", "dep", "qte_n", "qte_l"});
     EXPECT_TRUE(summary.contains(QStringLiteral("L23A0459|KOD|1|1"))) << summary.join(" ").toStdString();
     EXPECT_TRUE(summary.filter(QStringLiteral("L23A0452|000")).size() == 1) << summary.join(" ").toStdString();
     const int lot = rowOf(card, QStringLiteral("DBGrid13"), QStringLiteral("lot"), QStringLiteral("L23A0459"));
     ASSERT_GE(lot, 0);
-    double_click_cell(find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid13")), lot, 0);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid13"))->setCurrentRecord(lot);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid13"))->activateRow(lot);
     const int depot = rowOf(card, QStringLiteral("DBGrid14"), QStringLiteral("dep"), QStringLiteral("101"));
     ASSERT_GE(depot, 0) << rows(card, QStringLiteral("DBGrid14"), {"dep"}).join(" ").toStdString();
-    double_click_cell(find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid14")), depot, 0);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid14"))->setCurrentRecord(depot);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid14"))->activateRow(depot);
     QStringList docs = rows(card, QStringLiteral("DBGrid15"), {"num_bl", "ref_vte"});
     std::sort(docs.begin(), docs.end());
     EXPECT_EQ(docs, (QStringList{QStringLiteral("|"), QStringLiteral("|CP 110001 MOREAU ANNE")}));
     EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
-    delete card.data();
 }
 
 }  // namespace
