@@ -1,6 +1,7 @@
 #include "confirmations/QV_affipose.h"
 
 #include "confirmations/pose_store.h"
+#include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/lost_focus.h"
@@ -146,7 +147,9 @@ void QV_affipose::DBGrid2_DblClick(int row) {
     GlobalContext& g = gv();
     g.pose_aa = DBGrid2->valueAt(row, QStringLiteral("fac_aa")).toString();
     g.pose_no = DBGrid2->valueAt(row, QStringLiteral("fac_no")).toString();
-    g.pose_zone = DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString();
+    // "000" marks a confirmation of the main files.
+    const QString zone = DBGrid2->valueAt(row, QStringLiteral("fac_lg")).toString();
+    g.pose_zone = zone == data::kNoZone ? QString() : zone;
     if (open_consultation) open_consultation();
 }
 

@@ -68,10 +68,17 @@ private:
     bool openDatabases(const QString& zone);
     // A user who works across the zones enters a confirmation in the zone of its clinic.
     bool crossZoneEntry() const;
-    // Whether the client of the row can have its confirmation entered in the window's files;
-    // otherwise the operator is told which zone holds the clinic. A cross-zone entry follows
-    // the client's zone while the new confirmation has nothing written yet.
+    // The zone whose files the window opens on (empty: the main files): the user's zone when
+    // he works by zone.
+    QString homeZone() const;
+    // Whether the client of the row can have its confirmation entered in the window's files.
+    // A new confirmation, nothing of it written yet, follows the clinic's zone: its units stand
+    // in that zone's file. A user who does not work across the zones is told so once.
     bool clientZoneAccepted(const db::Recordset& client);
+    // Back to the files the window opened on, once an entry that followed a clinic's zone is
+    // abandoned.
+    void backToHomeFiles();
+    void restrictToZone(QString& sql, QVariantList& params) const;
     void openAll(const QString& order = QString());
     void cmdFirst_Click();
     void CmdPrecede_Click();

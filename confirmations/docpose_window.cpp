@@ -102,6 +102,7 @@ void QV_docpose::load() {
     // The zone code names a file only once checked against the zone list.
     QString zone;
     if (consultation_) zone = g.pose_zone;
+    else if (g.typ_doc == QLatin1String("EDT")) zone = g.num_zone;
     else if (g.droit_zone == QLatin1String("O")) zone = g.user_abr;
     const PoseFiles files = pose_files(Db2, g.chemin_data, zone);
     if (!files.refusal.isEmpty()) {

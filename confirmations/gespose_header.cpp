@@ -68,13 +68,25 @@ void QV_gespose::mskliv_LostFocus() {
     }
 }
 
+// For a user who works by zone, the clients of the window's zone: his own in the entry window,
+// the opened confirmation's in the consultation window (a confirmation of the main files: the
+// clients without a zone).
+void QV_gespose::restrictToZone(QString& sql, QVariantList& params) const {
+    const GlobalContext& g = gv();
+    if (g.droit_zone != QLatin1String("O") || crossZoneEntry()) return;
+    const QString zone = entryWindow() ? g.user_abr : windowZone_;
+    if (zone.isEmpty()) {
+        sql += QStringLiteral(" and coalesce(clt_zone, '') in ('', ?)");
+        params << data::kNoZone;
+        return;
+    }
+    sql += QStringLiteral(" and clt_zone = ?");
+    params << zone;
+}
+
 // The clients of a list, restricted to the window's zone for a user who works by zone.
 void QV_gespose::openClients(QString sql, QVariantList params, const QString& order) {
-    const GlobalContext& g = gv();
-    if (g.droit_zone == QLatin1String("O") && !crossZoneEntry()) {
-        sql += QStringLiteral(" and clt_zone = ?");
-        params << (entryWindow() ? g.user_abr : g.pose_zone);
-    }
+    restrictToZone(sql, params);
     sql += QStringLiteral(" order by ") + (order.isEmpty() ? QStringLiteral("rowid") : order + QStringLiteral(", rowid"));
     Rs3 = Db2.openRecordset(sql, params);
 }
@@ -139,13 +151,9 @@ void QV_gespose::txtpat_LostFocus() {
 }
 
 void QV_gespose::charge_client() {
-    const GlobalContext& g = gv();
     QString sql = QStringLiteral("select * from strclient where clt_cod = ?");
     QVariantList params = {Txtclt->text()};
-    if (g.droit_zone == QLatin1String("O") && !crossZoneEntry()) {
-        sql += QStringLiteral(" and clt_zone = ?");
-        params << (entryWindow() ? g.user_abr : g.pose_zone);
-    }
+    restrictToZone(sql, params);
     db::Recordset rs = Db2.openRecordset(sql + QStringLiteral(" order by rowid"), params);
     if (rs.eof()) {
         Txtclt->clear();
@@ -199,26 +207,32 @@ bool QV_gespose::clientZoneAccepted(const db::Recordset& client) {
     if (zone == data::kNoZone) zone.clear();
     if (zone.compare(windowZone_, Qt::CaseInsensitive) == 0) return true;
     // The clinic's consigned units stand in the file of its zone: its confirmation consumes
-    // them there, and is invoiced there.
-    if (crossZoneEntry() && modAjout) {
-        if (!openDatabases(zone)) return false;
-        ensure_invoice_number_field(Db1);
-        openAll();
-        return true;
+    // them there, is numbered and kept there, and is invoiced there. A new confirmation has
+    // nothing written yet, so the window follows the clinic.
+    const QString zoneText = zone.isEmpty() ? QStringLiteral("n'a pas de zone commerciale")
+                                            : QStringLiteral("est un client de la zone %1").arg(zone);
+    if (!modAjout) {
+        // A confirmation already written stays in its files with the units it consumed.
+        const QString products = zone.isEmpty()
+                                     ? QStringLiteral("mondrel.mdb")
+                                     : QFileInfo(data::zone_database_path(Db2, gv().chemin_data, zone)).fileName();
+        ui::inform(QStringLiteral("Le client %1 (%2) %3 : ses produits en dépôt sont dans %4, hors des fichiers de cette "
+                                  "confirmation ; le client n'est pas changé.")
+                       .arg(client.text("clt_cod"), client.text("clt_nom"), zoneText, products));
+        return false;
     }
-    const QString products =
-        zone.isEmpty() ? QStringLiteral("mondrel.mdb")
-                       : QFileInfo(data::zone_database_path(Db2, gv().chemin_data, zone)).fileName();
-    ui::inform(zone.isEmpty()
-                   ? QStringLiteral("Le client %1 (%2) n'a pas de zone commerciale : ses produits en dépôt sont dans %3. Sa "
-                                    "confirmation de pose se saisit sur les fichiers principaux, par un utilisateur qui ne "
-                                    "travaille pas par zone ou un utilisateur de toutes les zones ; rien n'est créé ici.")
-                         .arg(client.text("clt_cod"), client.text("clt_nom"), products)
-                   : QStringLiteral("Le client %1 (%2) est un client de la zone %3 : ses produits en dépôt sont dans %4. "
-                                    "Sa confirmation de pose se saisit dans la zone %3, par un utilisateur de cette zone ou "
-                                    "un utilisateur de toutes les zones ; rien n'est créé ici.")
-                         .arg(client.text("clt_cod"), client.text("clt_nom"), zone, products));
-    return false;
+    const bool home = zone.compare(homeZone(), Qt::CaseInsensitive) == 0;
+    if (!openDatabases(zone)) return false;
+    ensure_invoice_number_field(Db1);
+    openAll();
+    if (!home && !crossZoneEntry())
+        ui::inform(QStringLiteral("Le client %1 (%2) %3 : ses produits en dépôt sont dans %4. Sa confirmation de pose "
+                                  "se saisit dans les fichiers %5 : la saisie se fait dans %6 et %4.")
+                       .arg(client.text("clt_cod"), client.text("clt_nom"), zoneText,
+                            QFileInfo(files_.products).fileName(),
+                            zone.isEmpty() ? QStringLiteral("principaux") : QStringLiteral("de la zone ") + zone,
+                            QFileInfo(files_.confirmations).fileName()));
+    return true;
 }
 
 void QV_gespose::liste_distributeurs() {

@@ -401,6 +401,8 @@ void QV_gespose::Cmdedt_Click() {
     g.num_deb = txtno->text();
     g.num_fin = txtno->text();
     g.num_aa = txtaa->text();
+    // The confirmation on screen stands in the files the window works in.
+    g.num_zone = windowZone_;
     if (open_print) open_print();
 }
 

@@ -72,9 +72,12 @@ void QV_gespose::cmdvalide_Click() {
     ui::busy_pointer();
     if (modAjout) {
         try {
-            // A cross-zone entry numbers in the zone whose files it works in.
+            // An entry that followed its clinic's zone numbers in the zone whose files it works in.
             create_header(Db1, gv().chemin_data,
-                          crossZoneEntry() ? windowZone_ : data::numbering_zone(gv().droit_zone, gv().user_abr), h);
+                          windowZone_.compare(homeZone(), Qt::CaseInsensitive) != 0
+                              ? windowZone_
+                              : data::numbering_zone(gv().droit_zone, gv().user_abr),
+                          h);
         } catch (const data::NumberingError& e) {
             ui::default_pointer();
             if (e.reason() != data::NumberingError::Reason::MissingCounter) throw;
@@ -107,6 +110,8 @@ void QV_gespose::toLineEntry() {
 void QV_gespose::cmdannule_Click() {
     if (!entryWindow()) return;
     efface_saisie();
+    // Nothing of the abandoned entry was written: the window goes back to its own files.
+    if (modAjout) backToHomeFiles();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid6, DBGrid3d}) w->hide();
     Frame1->show();
     Frmopt->show();

@@ -77,7 +77,8 @@ void QV_gespose::cmdval_stk_Click() {
     const GlobalContext& g = gv();
     products::EntryContext context;
     context.dataFolder = g.chemin_data;
-    context.zoneRight = g.droit_zone.isEmpty() ? QStringLiteral("N") : g.droit_zone;
+    // The window's files are those of the clinic's zone, whoever enters the confirmation.
+    context.zoneRight = windowZone_.isEmpty() ? QStringLiteral("N") : QStringLiteral("O");
     context.companyCode = g.cod_ste;
     context.user = g.user_abr;
     // The units go where the window reads the clinic's units.

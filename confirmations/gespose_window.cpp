@@ -75,6 +75,17 @@ bool QV_gespose::crossZoneEntry() const {
     return entryWindow() && g.zone_profil == QLatin1String("X") && g.droit_zone == QLatin1String("O");
 }
 
+QString QV_gespose::homeZone() const {
+    const GlobalContext& g = gv();
+    return entryWindow() ? (g.droit_zone == QLatin1String("O") ? g.user_abr : QString()) : g.pose_zone;
+}
+
+void QV_gespose::backToHomeFiles() {
+    const QString home = homeZone();
+    if (windowZone_.compare(home, Qt::CaseInsensitive) == 0) return;
+    if (openDatabases(home)) openAll();
+}
+
 void QV_gespose::load() {
     GlobalContext& g = gv();
     Db2 = db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
@@ -82,7 +93,7 @@ void QV_gespose::load() {
 
     // The consultation window always works in the zone of the confirmation picked in the
     // cross-zone list; the entry window in the user's zone when he works by zone.
-    const QString zone = entryWindow() ? (g.droit_zone == QLatin1String("O") ? g.user_abr : QString()) : g.pose_zone;
+    const QString zone = homeZone();
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid5, DBGrid6, DBGrid3d, DBGrid7,
                                                       DBGrid11, Frame2, Frame5, Frmmaj, Frment, frmlig, cmdsuite_bt})
         w->hide();

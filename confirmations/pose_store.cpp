@@ -654,7 +654,8 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
     list.execute(QStringLiteral("delete from strcdee"));
     const QDir folder(dataFolder);
     auto confirmations_of = [&](const QString& zone) {
-        return folder.absoluteFilePath(QStringLiteral("cdekstr_%1.mdb").arg(zone));
+        return folder.absoluteFilePath(zone == kv::data::kNoZone ? QStringLiteral("cdekstr.mdb")
+                                                                 : QStringLiteral("cdekstr_%1.mdb").arg(zone));
     };
     // The fixed list, then every other zone of list "Z" whose confirmations exist; such a zone
     // without them is passed over and named.
@@ -668,6 +669,8 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
             else result.missing << zone;
         }
     }
+    // The confirmations of the clinics without a zone, kept in the main files, come with them.
+    zones << kv::data::kNoZone;
     for (const QString& zone : zones) {
         const QString path = confirmations_of(zone);
         try {

@@ -223,7 +223,8 @@ struct CrossZoneCopy {
 };
 // Empties the list database's headers and copies the headers of each zone of the list, in
 // order (one transaction per zone), stopping at the first zone that cannot be read; then those
-// of every other zone of list "Z" whose confirmation database exists, in the list's order.
+// of every other zone of list "Z" whose confirmation database exists, in the list's order;
+// then those of the main files ("cdekstr.mdb"), whose rows carry the zone "000".
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder);
 
 // The list's fields by grid column, and the field a header click sorts on.

@@ -24,12 +24,13 @@ void declare_shipping(SchemaRegistry& r) {
 
     // Twelve text fields; each writer empties the table first. The control writes the note
     // number, the client code, the client name cut in two halves of ten characters and the
-    // two dates of the shipping record; the traceability view writes a unit's documents.
+    // two dates of the shipping record; the traceability view writes a unit's documents (the
+    // reference of a placed unit names its confirmation and patient).
     r.table("tri.mdb", Location::UserFolder,
             {"tracadoc",
              {text("num_bt", 10), text("num_cde", 20), text("num_liv", 20), text("dat_liv", 10),
               text("dat_cde", 10), text("dat_vte", 10), text("tri_cde", 8), text("tri_liv", 8),
-              text("num_bl", 10), text("num_fa", 10), text("tri_vte", 8), text("ref_vte", 10)},
+              text("num_bl", 10), text("num_fa", 10), text("tri_vte", 8), text("ref_vte", 40)},
              {{"idx_tracadoc_bt", {"num_bt"}, false}}});
 
     // The delivery addresses of one site's delivery notes, five lines per note number. Its rows

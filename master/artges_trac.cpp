@@ -49,7 +49,10 @@ int rebuild(const db::Database& tri, const std::vector<ProductBase>& bases, cons
     over_sources(
         tri, bases, [&] { tri.execute(QStringLiteral("delete from %1").arg(table)); },
         [&](std::size_t i) {
-            rows += tri.execute(QString(statement).replace(QStringLiteral("{src}"), schema_name(i)), params);
+            rows += tri.execute(QString(statement)
+                                    .replace(QStringLiteral("{src}"), schema_name(i))
+                                    .replace(QStringLiteral("{idx}"), QString::number(i)),
+                                params);
         });
     return rows;
 }
@@ -75,6 +78,14 @@ const QStringList& trace_zones() {
     return zones;
 }
 
+std::vector<ProductBase> recall_bases(const db::Database& mondrel, const QString& dataFolder, QStringList* missing) {
+    std::vector<ProductBase> bases{{data::kNoZone, data::zone_database_path(mondrel, dataFolder, data::kNoZone)}};
+    const data::ZoneWalk walk = data::zone_walk(mondrel, dataFolder, trace_zones());
+    for (const data::ZoneFile& f : walk.files) bases.push_back({f.zone, f.path});
+    if (missing) *missing = walk.missing;
+    return bases;
+}
+
 std::vector<ProductBase> product_bases(const db::Database& mondrel, const QString& dataFolder, bool zones) {
     std::vector<ProductBase> bases{{data::kNoZone, data::zone_database_path(mondrel, dataFolder, data::kNoZone)}};
     if (!zones) return bases;
@@ -98,6 +109,15 @@ db::Database open_work(const QString& userFolder) {
     const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb"));
     if (!QFileInfo::exists(path)) return data::create_database(path, *schema);
     db::Database d = db::Database::open(path);
+    // A documents table made when its reference held only a document's own reference is made
+    // again: its rows are rebuilt by every request, and a placed unit's reference now names
+    // its confirmation and patient.
+    if (d.hasTable(QStringLiteral("tracadoc"))) {
+        const db::TableDef def = d.tableDef(QStringLiteral("tracadoc"));
+        const db::FieldDef* wanted = schema->table(QStringLiteral("tracadoc"))->field(QStringLiteral("ref_vte"));
+        const db::FieldDef* held = def.field(QStringLiteral("ref_vte"));
+        if (wanted && held && held->size < wanted->size) d.execute(QStringLiteral("drop table tracadoc"));
+    }
     for (const char* table : {"tracabilite", "tracadetail", "tracadoc", "cumul"})
         if (!d.hasTable(QString::fromLatin1(table))) {
             data::create_missing_tables(d, *schema);
@@ -194,10 +214,70 @@ int build_detail(const db::Database& tri, const QString& reference, const QVaria
                    {reference, reference, lot, ste});
 }
 
+namespace {
+
+// The confirmations kept beside a product file: "cdekstr.mdb" beside the main database, the
+// zone's "cdekstr_<zone>.mdb" beside its product file; the archive has none.
+QString confirmations_beside(const ProductBase& base) {
+    const QDir folder = QFileInfo(base.path).dir();
+    if (base.label == data::kNoZone) return folder.filePath(QStringLiteral("cdekstr.mdb"));
+    if (base.label == QLatin1String("HIS")) return {};
+    return folder.filePath(QStringLiteral("cdekstr_%1.mdb").arg(base.label));
+}
+
+// The patients of the confirmations on which the selected units of each source were placed,
+// by source and placement mark (year and number), into a temporary table of the work
+// connection: one read of the units' marks and one of their confirmations per file.
+void gather_patients(const db::Database& tri, const QString& reference, const QVariant& lot, const QVariant& number,
+                     const QVariant& depot, const std::vector<ProductBase>& bases) {
+    tri.execute(QStringLiteral("create temp table if not exists kv_trac_patient (src integer, mark text, pat text)"));
+    tri.execute(QStringLiteral("delete from temp.kv_trac_patient"));
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        const QString confirmations = confirmations_beside(bases[i]);
+        if (confirmations.isEmpty() || !QFileInfo::exists(confirmations) || !QFileInfo::exists(bases[i].path)) continue;
+        QStringList marks;
+        {
+            const db::Database products = db::Database::open(bases[i].path, db::OpenMode::ReadOnly);
+            for (db::Recordset rs = products.openRecordset(
+                     QStringLiteral("select distinct ann_sam from strproduit where ref_art = ? and lot_art = ? and "
+                                    "num_ste = ? and num_dep = ? and tes_vte in ('L', 'O') and "
+                                    "coalesce(ann_sam, '') <> '' order by ann_sam"),
+                     {reference, lot, number, depot});
+                 !rs.eof(); rs.moveNext())
+                marks << rs.value(0).toString();
+        }
+        if (marks.isEmpty()) continue;
+        const db::Database headers = db::Database::open(confirmations, db::OpenMode::ReadOnly);
+        // In pieces that stay well within the parameters a statement takes.
+        constexpr int kPiece = 500;
+        for (int from = 0; from < marks.size(); from += kPiece) {
+            const QStringList piece = marks.mid(from, kPiece);
+            QVariantList params;
+            for (const QString& m : piece) params << m;
+            for (db::Recordset rs = headers.openRecordset(
+                     QStringLiteral("select fac_aa || fac_no as mark, fac_pat from strcdee where fac_aa || fac_no in "
+                                    "(%1) order by rowid")
+                         .arg(QStringList(piece.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                     params);
+                 !rs.eof(); rs.moveNext())
+                tri.execute(QStringLiteral("insert into temp.kv_trac_patient (src, mark, pat) values (?, ?, ?)"),
+                            {static_cast<int>(i), rs.value(0), rs.text("fac_pat").trimmed()});
+        }
+    }
+}
+
+}  // namespace
+
 int build_documents(const db::Database& tri, const QString& reference, const QVariant& lot,
                     const QVariant& ste, const QVariant& depot, const std::vector<ProductBase>& bases) {
     // "ns" is the detail row of the units without a sterilisation number: those only.
     const QVariant number = ste.toString() == QLatin1String("ns") ? QVariant(QString()) : ste;
+    gather_patients(tri, reference, lot, number, depot, bases);
+    // A placed unit names its confirmation and that confirmation's patient (the header of its
+    // own file; an archived unit, invoiced, keeps the patient the invoicing wrote on it).
+    const QString patient = QStringLiteral(
+        "coalesce(' ' || nullif((select p.pat from temp.kv_trac_patient p where p.src = {idx} and p.mark = ann_sam "
+        "limit 1), ''), ' ' || nullif(trim(ref_vte), ''), '')");
     // The numbers a unit carries are read by its marks, as their kind is: a placed unit
     // (state "L", or "O" once its confirmation is invoiced, with its placement mark) holds its
     // placement confirmation's number in nbl_dep,
@@ -218,12 +298,13 @@ int build_documents(const db::Database& tri, const QString& reference, const QVa
                        "else '' end, "
                        "case when tes_vte collate binary = 'O' and num_vte is not null then num_vte "
                        "when %4 and num_vte is not null then ? || num_vte else '' end, "
-                       "dat_vte, %3, case when %5 and nbl_dep is not null then ? || nbl_dep else ref_vte end "
+                       "dat_vte, %3, case when %5 and nbl_dep is not null then substr(? || nbl_dep || %6, 1, 40) "
+                       "else ref_vte end "
                        "from {src}.strproduit "
                        "where ref_art = ? and lot_art = ? and num_ste = ? and num_dep = ? "
                        "order by lot_art, num_ste, num_dep, tes_vte, rowid")
                        .arg(sort_key_sql(QStringLiteral("dat_cde")), sort_key_sql(QStringLiteral("dat_liv")),
-                            sort_key_sql(QStringLiteral("dat_vte")), returned, placed),
+                            sort_key_sql(QStringLiteral("dat_vte")), returned, placed, patient),
                    {data::kReturnMark, data::kReturnMark, kCreditNoteKind, kPlacementKind,
                     reference, lot, number, depot});
 }

@@ -33,6 +33,11 @@ const QStringList& trace_zones();
 // not included.
 std::vector<ProductBase> product_bases(const db::Database& mondrel, const QString& dataFolder, bool zones);
 ProductBase archive_base(const QString& dataFolder);
+// For a user who does not work by zone, a recall reads every file that holds units on line:
+// "mondrel.mdb" ("000"), then the database of each zone of trace_zones() that is a code of list
+// "Z", then that of every other zone of list "Z", each only when it exists; the zones whose
+// database is absent are named in `missing`.
+std::vector<ProductBase> recall_bases(const db::Database& mondrel, const QString& dataFolder, QStringList* missing);
 
 // The user's "tri.mdb" with the work tables of the traceability and the stock view (the file
 // and the tables are created when missing).
@@ -86,7 +91,8 @@ int build_detail(const db::Database& tri, const QString& reference, const QVaria
 
 // Empties `tracadoc` and writes one row per unit of the lot, sterilisation number and depot
 // with the documents it passed through; a sterilisation number "ns" stands for the units
-// whose number is empty. Returns the rows written.
+// whose number is empty. A unit placed on a confirmation names it and its patient, read in the
+// confirmations beside the unit's file. Returns the rows written.
 int build_documents(const db::Database& tri, const QString& reference, const QVariant& lot,
                     const QVariant& ste, const QVariant& depot, const std::vector<ProductBase>& bases);
 

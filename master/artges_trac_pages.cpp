@@ -1,5 +1,6 @@
 #include "master/artges_trac_pages.h"
 
+#include "data/zone_files.h"
 #include "master/artges_trac.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -232,11 +233,19 @@ void Pages::request() {
         main.invoice = archive.invoice;
         main.depot = archive.depot;
     }
-    const SummaryResult r = build_summary(work(), reference,
-                                          {{product_bases(*c_.mondrel, g.chemin_data, false).front(), QVariant(), main},
-                                           {archive_base(g.chemin_data), QVariant(), archive}});
-    if (r.units.front() == 0) ui::inform(QStringLiteral("aucun produit pour cette référence en ligne"));
+    // A recall from the main office finds the units of every zone's clinics too: each file on
+    // line is read with the main database's filters and marks its rows; the archive last.
+    QStringList missing;
+    std::vector<SummarySource> sources;
+    for (const ProductBase& b : recall_bases(*c_.mondrel, g.chemin_data, &missing)) sources.push_back({b, b.label, main});
+    const ProductBase his = archive_base(g.chemin_data);
+    sources.push_back({his, his.label, archive});
+    const SummaryResult r = build_summary(work(), reference, sources);
+    int online = 0;
+    for (std::size_t i = 0; i + 1 < r.units.size(); ++i) online += r.units[i];
+    if (online == 0) ui::inform(QStringLiteral("aucun produit pour cette référence en ligne"));
     show_summary(reference, r);
+    if (!missing.isEmpty()) ui::inform(data::missing_zone_files_note(missing, QStringLiteral("produit_%1.mdb")));
 }
 
 void Pages::summary_zone_wide(const QString& reference) {
@@ -275,11 +284,13 @@ void Pages::show_summary(const QString& reference, const SummaryResult& r) {
     DBGrid15->hide();
 }
 
-// The drill-down reads the main database, the zone databases for a user who works by zone,
-// and the archive.
+// The drill-down reads the files the summary read: the main database, the zone databases
+// (for a user who does not work by zone, those that exist), and the archive.
 std::vector<ProductBase> Pages::drill_bases() const {
     const auto& g = gv();
-    std::vector<ProductBase> bases = product_bases(*c_.mondrel, g.chemin_data, g.droit_zone == QLatin1String("O"));
+    std::vector<ProductBase> bases = g.droit_zone == QLatin1String("O")
+                                         ? product_bases(*c_.mondrel, g.chemin_data, true)
+                                         : recall_bases(*c_.mondrel, g.chemin_data, nullptr);
     bases.push_back(archive_base(g.chemin_data));
     return bases;
 }

@@ -93,48 +93,63 @@ void ensure_cumul(const db::Database& tri) {
 
 int build_composition(const db::Database& mondrel, const db::Database& tri, const QString& ref,
                       const QString& lot, const QString& depot) {
-    db::Recordset units = mondrel.openRecordset(
-        QStringLiteral("select num_dep, ref_art, lot_art, num_ste, dat_per, tes_vte, pro_li1 "
-                       "from strproduit where ref_art = ? and lot_art = ? and num_dep = ? "
-                       "order by num_ste, dat_per, imm_art"),
-        {ref, lot, depot});
-    if (units.eof()) return 0;
+    return build_composition({{QString(), mondrel}}, tri, ref, lot, depot);
+}
+
+int build_composition(const std::vector<CompositionSource>& sources, const db::Database& tri, const QString& ref,
+                      const QString& lot, const QString& depot) {
+    // Every file is read first: nothing is emptied when no file holds a unit of the lot.
+    std::vector<db::Recordset> reads;
+    bool any = false;
+    for (const CompositionSource& source : sources) {
+        reads.push_back(source.products.openRecordset(
+            QStringLiteral("select num_dep, ref_art, lot_art, num_ste, dat_per, tes_vte, pro_li1 "
+                           "from strproduit where ref_art = ? and lot_art = ? and num_dep = ? "
+                           "order by num_ste, dat_per, imm_art"),
+            {ref, lot, depot}));
+        any = any || !reads.back().eof();
+    }
+    if (!any) return 0;
 
     ensure_cumul(tri);
     tri.beginTrans();
     try {
         tri.execute(QStringLiteral("delete from cumul"));
         int found = 0;
-        // The open group: its first unit's values and its count.
-        QVariantList first;
-        QVariant ste, per;
-        int count = 0;
-        auto write = [&] {
-            tri.execute(QStringLiteral("insert into cumul (ref_tri, dep_tri, lot_tri, ste_tri, per_tri, "
-                                       "tes_tri, lib_tri, qte_tri) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-                        first + QVariantList{count});
-        };
-        // Two values join a group only when both have a value and the texts are equal.
-        auto same = [](const QVariant& a, const QVariant& b) {
-            return !a.isNull() && !b.isNull() && a.toString() == b.toString();
-        };
-        for (; !units.eof(); units.moveNext()) {
-            ++found;
-            const QVariant uste = units.value(QStringLiteral("num_ste"));
-            const QVariant uper = units.value(QStringLiteral("dat_per"));
-            if (count > 0 && same(uste, ste) && same(uper, per)) {
-                ++count;
-                continue;
+        for (std::size_t i = 0; i < sources.size(); ++i) {
+            db::Recordset& units = reads[i];
+            const QVariant zone = sources[i].zone.isEmpty() ? QVariant() : QVariant(sources[i].zone);
+            // The open group: its first unit's values and its count. Groups never span files.
+            QVariantList first;
+            QVariant ste, per;
+            int count = 0;
+            auto write = [&] {
+                tri.execute(QStringLiteral("insert into cumul (ref_tri, dep_tri, lot_tri, ste_tri, per_tri, "
+                                           "tes_tri, lib_tri, num_tri, qte_tri) values (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            first + QVariantList{zone, count});
+            };
+            // Two values join a group only when both have a value and the texts are equal.
+            auto same = [](const QVariant& a, const QVariant& b) {
+                return !a.isNull() && !b.isNull() && a.toString() == b.toString();
+            };
+            for (; !units.eof(); units.moveNext()) {
+                ++found;
+                const QVariant uste = units.value(QStringLiteral("num_ste"));
+                const QVariant uper = units.value(QStringLiteral("dat_per"));
+                if (count > 0 && same(uste, ste) && same(uper, per)) {
+                    ++count;
+                    continue;
+                }
+                if (count > 0) write();
+                ste = uste;
+                per = uper;
+                count = 1;
+                auto t = [&units](const char* f) { return units.text(QString::fromLatin1(f)).trimmed(); };
+                first = {t("ref_art"), t("num_dep"), t("lot_art"), t("num_ste"),
+                         t("dat_per"), t("tes_vte"), t("pro_li1")};
             }
             if (count > 0) write();
-            ste = uste;
-            per = uper;
-            count = 1;
-            auto t = [&units](const char* f) { return units.text(QString::fromLatin1(f)).trimmed(); };
-            first = {t("ref_art"), t("num_dep"), t("lot_art"), t("num_ste"),
-                     t("dat_per"), t("tes_vte"), t("pro_li1")};
         }
-        write();
         tri.commitTrans();
         return found;
     } catch (...) {

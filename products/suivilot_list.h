@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <vector>
 
 namespace kv::products {
 
@@ -48,6 +49,14 @@ inline const QString kNoStatusChoice = QStringLiteral("000 # Faire votre choix")
 // matches) form one row of the work table cumul of `tri`, which is emptied first. Returns the
 // number of units found; with none, cumul is left as it was.
 int build_composition(const db::Database& mondrel, const db::Database& tri, const QString& ref,
+                      const QString& lot, const QString& depot);
+// The same over several product files, each file's groups apart and marked in num_tri with
+// the file's zone ("000" for the main database; no mark when `zone` is empty).
+struct CompositionSource {
+    QString zone;
+    db::Database products;
+};
+int build_composition(const std::vector<CompositionSource>& sources, const db::Database& tri, const QString& ref,
                       const QString& lot, const QString& depot);
 // Creates the work table cumul when the work database lacks it.
 void ensure_cumul(const db::Database& tri);

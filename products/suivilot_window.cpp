@@ -2,6 +2,7 @@
 #include "products/QV_suivilot.h"
 
 #include "data/schema.h"
+#include "data/zone_files.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "platform/ui/messages.h"
@@ -124,6 +125,7 @@ void QV_suivilot::build() {
     layout->addWidget(lbldetail);
     DBGrid2 = ui::make_grid(QStringLiteral("DBGrid2"),
                             {{QStringLiteral("dep_tri"), QStringLiteral("Dépot")},
+                             {QStringLiteral("num_tri"), QStringLiteral("Zone")},
                              {QStringLiteral("ref_tri"), QStringLiteral("Référence")},
                              {QStringLiteral("lot_tri"), QStringLiteral("N° Lot")},
                              {QStringLiteral("ste_tri"), QStringLiteral("N° Stérilisation")},
@@ -253,7 +255,19 @@ void QV_suivilot::affiche_composition() {
     sellot->setText(rowText(1));
     seldep->setText(rowText(3));
     try {
-        const int units = build_composition(Db1, Db2, selref->text(), sellot->text(), seldep->text());
+        // A user who does not work by zone follows the lot in every zone's clinics too, each
+        // group marked with the file it was read in; a zone user in the main database.
+        const GlobalContext& g = gv();
+        const bool zones = g.droit_zone != QLatin1String("O");
+        std::vector<CompositionSource> sources{{zones ? data::kNoZone : QString(), Db1}};
+        data::ZoneWalk walk;
+        if (zones) {
+            walk = data::zone_walk(Db1, g.chemin_data);
+            for (const data::ZoneFile& f : walk.files)
+                sources.push_back({f.zone, db::Database::open(f.path, db::OpenMode::ReadOnly)});
+        }
+        DBGrid2->setColumnHidden(1, !zones);
+        const int units = build_composition(sources, Db2, selref->text(), sellot->text(), seldep->text());
         if (units == 0) {
             ui::default_pointer();
             ui::inform(QStringLiteral("Aucun produit correspondant à ce critère"));
@@ -267,6 +281,7 @@ void QV_suivilot::affiche_composition() {
         lbldetail->show();
         DBGrid2->show();
         Cmdsortir->show();
+        if (!walk.missing.isEmpty()) ui::inform(walk.missingNote());
     } catch (const std::exception& e) {
         aff_erreur(e);
     }

@@ -33,6 +33,9 @@ struct GlobalContext {
     // Print fields.
     QString mode_edt, num_deb, num_fin, num_doc, imp_ok, typ_doc2;
     QString num_aa;  // the year of num_deb..num_fin when the numbers start again every year
+    // The zone whose confirmation files hold num_deb..num_fin, handed with them by the entry
+    // window of the confirmations (empty: the main files).
+    QString num_zone;
     int16_t aig_edition = 0;
 
     // Entry-mode flag pairs: -1 on, 0 off.

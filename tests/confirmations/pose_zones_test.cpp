@@ -2,7 +2,13 @@
 // the cross-zone list over the seven zone databases, the consultation window opened from it,
 // the invoice-number field added to an older database, finding a confirmation.
 #include "tests/confirmations/pose_fixture.h"
+#include "confirmations/QV_docpose.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "shell/QV_menu.h"
 #include "tests/support/unit_census.h"
+
+#include <QFileInfo>
 
 namespace kv::test::pose {
 namespace {
@@ -274,25 +280,20 @@ TEST_F(PoseZones, FindingAndMovingAmongConfirmations) {
 
 // A confirmation consumes the clinic's own consigned units, which stand in the file of its
 // zone. A user of the main files who chooses a clinic of zone KOD, typed or picked in the list,
-// is told which zone holds it and who enters its confirmation: no unit is created, no header
-// written, no number taken.
-TEST_F(PoseZones, AMainUserIsToldWhichZoneHoldsTheClinicAndNothingIsCreated) {
+// is told once that the entry works in that zone's files, and the window then works there: the
+// confirmation is numbered in the zone's band and kept in its confirmations, it consumes the
+// clinic's units in produit_KOD.mdb, and a unit its depot lacks is created there. Nothing is
+// written in the main files.
+TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
     makeZone();
     const UnitCensus before = unit_census(inst->data());
     const QString told = QStringLiteral("Le client 000200 (CLINIQUE DE KOD) est un client de la zone KOD : ses produits en "
-                                        "dépôt sont dans produit_KOD.mdb. Sa confirmation de pose se saisit dans la zone "
-                                        "KOD, par un utilisateur de cette zone ou un utilisateur de toutes les zones ; rien "
-                                        "n'est créé ici.");
+                                        "dépôt sont dans produit_KOD.mdb. Sa confirmation de pose se saisit dans les "
+                                        "fichiers de la zone KOD : la saisie se fait dans cdekstr_KOD.mdb et "
+                                        "produit_KOD.mdb.");
     QV_gespose* w = open();
     ASSERT_TRUE(w->files().confirmations.endsWith("cdekstr.mdb"));
-    messages->clear();
-    enterHeader(w, "000200");
-    ASSERT_FALSE(messages->texts().isEmpty());
-    EXPECT_EQ(messages->texts().front(), told);
-    EXPECT_TRUE(text(w, "Txtclt").isEmpty());
-    EXPECT_TRUE(text(w, "txtdep").isEmpty());
-    click(w, "cmdannule");
-    // Picked in the list of clients.
+    // Picked in the list of clients, then abandoned: the window goes back to the main files.
     messages->clear();
     click(w, "cmdajout");
     click(w, "Cmdclt");
@@ -303,50 +304,155 @@ TEST_F(PoseZones, AMainUserIsToldWhichZoneHoldsTheClinicAndNothingIsCreated) {
     ASSERT_GE(row, 0);
     clients->activateRow(row);
     EXPECT_EQ(messages->texts(), QStringList{told});
-    EXPECT_TRUE(text(w, "Txtclt").isEmpty());
+    EXPECT_EQ(text(w, "Txtclt"), "000200");
+    EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
     click(w, "cmdannule");
+    EXPECT_TRUE(w->files().confirmations.endsWith("cdekstr.mdb"));
+    EXPECT_TRUE(w->files().products.endsWith("mondrel.mdb"));
 
+    // Typed, and saved.
+    messages->clear();
+    enterHeader(w, "000200");
+    // Told once (the save then asks the question of its clinics' family).
+    EXPECT_EQ(messages->texts().filter("zone").size(), 1) << messages->texts().join(" | ").toStdString();
+    EXPECT_EQ(messages->texts().front(), told);
+    EXPECT_EQ(text(w, "txtdep"), "201");
+    EXPECT_TRUE(w->files().confirmations.endsWith("cdekstr_KOD.mdb"));
+    EXPECT_EQ(text(w, "txtno"), "110001");
+    enterLine(w, "IMP100", 0, "2");
+    // A reference its depot lacks: the units created in the clinic's zone file.
+    enterStockOnTheSpot(w, "IMP300", "Z1", "022028", "1");
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' and num_dep = '201' and num_liv = 'CDP 110001'"), 1);
+    grid(w, "DBGrid11")->activateRow(0);
+    type_into(w, "txtqte", "1");
+    click(w, "cmdValidlig");
+    click(w, "Cmdquitlig");
+    EXPECT_EQ(messages->texts().filter("zone").size(), 1) << messages->texts().join(" | ").toStdString();
+    // Its print, from the window, reads it where the window works.
+    {
+        WindowRegistry::instance().add("QV_docpose", [] { return new confirmations::QV_docpose; });
+        print::ScriptedPrintDialog dialog;
+        print::RecordingScope rec;
+        click(w, "Cmdedt");
+        settle();
+        auto* p = qobject_cast<confirmations::QV_docpose*>(WindowRegistry::instance().loaded("QV_docpose"));
+        ASSERT_NE(p, nullptr);
+        dialog.confirm("KORVALIS TEST");
+        click(p, "Cmdok");
+        settle();
+        EXPECT_GT(rec.recording().pageCount(), 0) << messages->texts().join(" | ").toStdString();
+        EXPECT_NE(rec.recording().findText("DUPONT JEAN"), nullptr);
+    }
+
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee where fac_no = '110001' and fac_clt = '000200' "
+                                          "and fac_pat = 'DUPONT JEAN'")
+                  .toInt(),
+              1);
+    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdel where fac_no = '110001' and fac_lg <> '000'").toInt(),
+              2);
     EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
-    EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdee").toInt(), 0);
     EXPECT_EQ(inst->open("numerotation_cdp.mdb").scalar("select doc_num from strnumero where doc_aa = '2026'").toString(),
               "000010");
-    EXPECT_EQ(units(zoneProducts, "tes_vte = 'N' and num_dep = '201'"), 3);
-    expect_only_these_changed(before, inst->data(), {});
-    EXPECT_EQ(unit_census(inst->data()).size(), before.size());
-    // A clinic of the main files is entered as before.
+    EXPECT_EQ(inst->open("numerotation_cdp_KOD.mdb").scalar("select doc_num from strnumero").toString(), "110001");
+    EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
+    EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' and tes_vte = 'L' and nbl_dep = '110001'"), 1);
+    EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
+    EXPECT_EQ(units(mondrel, "ref_art = 'IMP300'"), 0);
+    // Only the two units consumed changed; the one created is the only new key.
+    const UnitCensus after = unit_census(inst->data());
+    EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+    EXPECT_TRUE(after.lostSince(before).isEmpty());
+    EXPECT_TRUE(after.doubled().isEmpty());
+    EXPECT_EQ(after.size(), before.size() + 1);
+    delete w;
+
+    // The next entry for a clinic of the main files is made there, with the main numbering.
+    w = open();
+    messages->clear();
     enterHeader(w, "000100");
+    EXPECT_TRUE(messages->texts().filter("zone").isEmpty()) << messages->texts().join(" | ").toStdString();
+    EXPECT_TRUE(w->files().confirmations.endsWith("cdekstr.mdb"));
     EXPECT_EQ(text(w, "txtno"), "000011");
 }
 
-// A user who works across the zones enters the confirmation of a clinic of zone KOD in the
-// files of that zone, whatever his own zone: it consumes the clinic's units in produit_KOD.mdb,
-// is numbered in the zone's band and stands in its confirmations, where the cross-zone list and
-// the zone's invoicing find it.
+// Through the menu, as each user meets it: the administrator's entry "Gestion des Confirmations
+// Pose" opens the entry window, where the confirmation of the clinic of zone KOD is entered in
+// that zone's files; the user who works across the zones gets the list of the confirmations of
+// every zone and of the main files, where he finds it and opens it in its zone, read only.
 TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
     makeZone(QStringLiteral("PEV"), QStringLiteral("301"));
     makeZone();
+    for (const QString& z : confirmations::pose_list_zones())
+        if (!QFileInfo::exists(inst->data() + "cdekstr_" + z + ".mdb")) zoneFile("cdekstr_zone.mdb", "cdekstr_" + z + ".mdb").close();
+    confirmations().execute("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, fac_dat, fac_cpt, "
+                            "numero_fac) values ('2026', '000009', 'ENT', '000100', 'CLINIQUE DU PARC', 'PETIT', "
+                            "'02/02/2026', 'N', '000000')");
     inst->addProfile(QStringLiteral("ADV"), QStringLiteral("X"), QStringLiteral("ONNNNN"));
     inst->addAccount(QStringLiteral("marc"), QStringLiteral("pw"), QStringLiteral("ADV"), QStringLiteral("PEV"));
-    inst->signIn(QStringLiteral("marc"));
-    ASSERT_EQ(gv().zone_profil, "X");
-    ASSERT_EQ(gv().droit_zone, "O");
+    auto& reg = WindowRegistry::instance();
+    reg.add("QV_gespose", [] { return new QV_gespose; });
+    reg.add("QV_affipose", [] { return new QV_affipose; });
+    reg.add("QV_affiposesuite", [] { return new QV_affiposesuite; });
     const UnitCensus before = unit_census(inst->data());
-    QV_gespose* w = open();
-    EXPECT_TRUE(w->files().products.endsWith("produit_PEV.mdb"));
-    enterHeader(w, "000200");
-    EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
-    EXPECT_EQ(text(w, "txtno"), "110001");
-    enterLine(w, "IMP100", 0, "2");
-    click(w, "Cmdquitlig");
+    {
+        shell::QV_menu menu(inst->program());
+        sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+        messages->clear();
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        auto* w = qobject_cast<QV_gespose*>(reg.loaded(QStringLiteral("QV_gespose")));
+        ASSERT_NE(w, nullptr) << messages->texts().join(" | ").toStdString();
+        EXPECT_EQ(reg.loaded(QStringLiteral("QV_affipose")), nullptr);
+        ASSERT_TRUE(w->files().products.endsWith("mondrel.mdb"));
+        enterHeader(w, "000200");
+        EXPECT_EQ(messages->texts().filter("zone").size(), 1) << messages->texts().join(" | ").toStdString();
+        EXPECT_TRUE(w->files().products.endsWith("produit_KOD.mdb"));
+        EXPECT_EQ(text(w, "txtno"), "110001");
+        enterLine(w, "IMP100", 0, "2");
+        click(w, "Cmdquitlig");
+        EXPECT_TRUE(w->close());
+        reg.closeAll();
+        settle();
+    }
     EXPECT_EQ(confirmations("KOD").scalar("select count(*) from strcdel where fac_lg = '001' and fac_no = '110001'").toInt(),
               1);
     EXPECT_EQ(confirmations("PEV").scalar("select count(*) from strcdee").toInt(), 0);
-    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 0);
+    EXPECT_EQ(confirmations().scalar("select count(*) from strcdee").toInt(), 1);
     EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
     EXPECT_EQ(units(inst->open("produit_PEV.mdb"), "tes_vte = 'L'"), 0);
-    expect_only_these_changed(before, inst->data(), {});
-    EXPECT_EQ(unit_census(inst->data()).size(), before.size());
+    const UnitCensus after = unit_census(inst->data());
+    EXPECT_EQ(after.changedSince(before), QStringList{});
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after.doubled().isEmpty());
+
+    reset_context();
+    messages->clear();
+    {
+        shell::QV_menu menu(inst->program());
+        sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("pw"));
+        messages->clear();
+        trigger(&menu, QStringLiteral("mnu_clt_con"));
+        settle();
+        EXPECT_EQ(reg.loaded(QStringLiteral("QV_gespose")), nullptr);
+        auto* l = qobject_cast<QV_affipose*>(reg.loaded(QStringLiteral("QV_affipose")));
+        ASSERT_NE(l, nullptr) << messages->texts().join(" | ").toStdString();
+        ui::DataGrid* g = grid(l, "DBGrid2");
+        QStringList rows;
+        for (int i = 0; i < g->rowCountShown(); ++i)
+            rows << g->valueAt(i, "fac_no").toString() + ' ' + g->valueAt(i, "fac_lg").toString();
+        EXPECT_EQ(rows, (QStringList{"110001 KOD", "000009 000"}));
+        // The confirmation of the main files opens there.
+        g->activateRow(1);
+        settle();
+        auto* s = qobject_cast<QV_affiposesuite*>(reg.loaded(QStringLiteral("QV_affiposesuite")));
+        ASSERT_NE(s, nullptr) << messages->texts().join(" | ").toStdString();
+        EXPECT_TRUE(s->files().confirmations.endsWith("cdekstr.mdb"));
+        EXPECT_EQ(text(s, "txtno"), "000009");
+        EXPECT_EQ(text(s, "txtpat"), "PETIT");
+        reg.closeAll();
+        settle();
+    }
 }
 
 }  // namespace

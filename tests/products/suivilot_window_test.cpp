@@ -1,5 +1,6 @@
 // The lot follow-up window driven as the operator uses it: a lot moved in part, then whole,
 // then given a derogation number; the refusals; the right; the list and the composition.
+#include "data/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
 #include "products/QV_suivilot.h"
@@ -288,6 +289,56 @@ TEST_F(SuivilotWindow, CompositionGroupsUnitsBySterilisationAndExpiry) {
     EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("seldep"))->text(), QStringLiteral("QUA"));
     click(w, QStringLiteral("Cmdsortir"));
     EXPECT_FALSE(detail->isVisible());
+}
+
+// A user who does not work by zone follows the lot into the zones' files too, each group
+// marked with its zone; a zone of the list without its file is named once. A zone user reads
+// the main database.
+TEST_F(SuivilotWindow, TheCompositionOfTheMainOfficeReadsEveryZoneFileEachGroupMarked) {
+    db.execute(QStringLiteral("insert into strparam (cod_par, num_par, lib_par) values ('Z', 'KOD', 'ZONE KOD'), "
+                              "('Z', 'PEV', 'ZONE PEV')"));
+    {
+        kv::db::Database kod = kv::data::create_database(inst.data() + QStringLiteral("produit_KOD.mdb"),
+                                                     *kv::data::registry().database(QStringLiteral("produit_zone.mdb")));
+        for (const char* imm : {"23039001", "23039002"})
+            kod.execute(QStringLiteral("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_dep, tes_vte, "
+                                       "num_ste, dat_per, pro_li1) values (?, '20', ?, ?, 'QUA', 'O', 'S100', "
+                                       "'2028/03', 'TIGE FEMORALE 12')"),
+                        {QString::fromLatin1(imm), kRef, kLot});
+    }
+    auto groups = [](DataGrid* g) {
+        QStringList out;
+        for (int r = 0; r < g->rowCountShown(); ++r)
+            out << g->valueAt(r, QStringLiteral("num_tri")).toString() + u'|' +
+                       g->valueAt(r, QStringLiteral("ste_tri")).toString() + u'=' +
+                       g->valueAt(r, QStringLiteral("qte_tri")).toString();
+        out.sort();
+        return out;
+    };
+    {
+        ScriptedMessages m;
+        QV_suivilot* w = open();
+        m.answer(Answer::Yes);
+        list()->activateRow(rowOf(kRef, QStringLiteral("01")));
+        auto* detail = find<DataGrid>(w, QStringLiteral("DBGrid2"));
+        ASSERT_TRUE(detail->isVisible());
+        EXPECT_FALSE(detail->isColumnHidden(1));
+        EXPECT_EQ(groups(detail), (QStringList{QStringLiteral("000|S100=6"), QStringLiteral("000|S101=4"),
+                                               QStringLiteral("KOD|S100=2")}));
+        EXPECT_EQ(m.last(), QStringLiteral("Base absente : produit_PEV.mdb (zone PEV)."));
+        delete window.data();
+    }
+    inst.addProfile(QStringLiteral("ZKD"), QStringLiteral("KOD"), QStringLiteral("OOOOOO"));
+    inst.addAccount(QStringLiteral("kod"), QStringLiteral("pw"), QStringLiteral("ZKD"), QStringLiteral("KOD"));
+    inst.signIn(QStringLiteral("kod"));
+    gv().droit_lot = QStringLiteral("O");
+    ScriptedMessages m;
+    QV_suivilot* w = open();
+    m.answer(Answer::Yes);
+    list()->activateRow(rowOf(kRef, QStringLiteral("01")));
+    auto* detail = find<DataGrid>(w, QStringLiteral("DBGrid2"));
+    EXPECT_TRUE(detail->isColumnHidden(1));
+    EXPECT_EQ(groups(detail), (QStringList{QStringLiteral("|S100=6"), QStringLiteral("|S101=4")}));
 }
 
 TEST_F(SuivilotWindow, CompositionWithoutUnitsClosesTheWindowAndHandsTheReferenceBack) {

@@ -21,7 +21,9 @@ TEST(TraceKeys, SortKeyAndInvoiceBox) {
         EXPECT_EQ(master::trac::invoice_box_text(QString::fromLatin1(typed)), QString::fromLatin1(shown)) << typed;
 }
 
-TEST_F(TraceTest, SingleBaseSummaryKeepsMainAndArchiveApartAndDrillsDown) {
+// A user who does not work by zone: the main database, every zone database and the archive,
+// each row marked with the file it comes from.
+TEST_F(TraceTest, SummaryOfTheMainOfficeKeepsEachFileApartAndDrillsDown) {
     scene();
     open();
     ASSERT_TRUE(shown("Frame01"));
@@ -36,20 +38,22 @@ TEST_F(TraceTest, SingleBaseSummaryKeepsMainAndArchiveApartAndDrillsDown) {
     EXPECT_EQ(c<QLabel>("DBGrid13_caption")->text(), "Récapitulatif par N° lot + N° Stérilisation");
     EXPECT_FALSE(shown("DBGrid14_caption"));
     EXPECT_EQ(c<QGroupBox>("Frame02")->title(), "Tracabilité de la référence : " + kRef + "COTYLE D52");
-    // Zone databases are not read; the archived unit without a document date is left out.
+    // The zones' clinics' units are found too; the archived unit without a document date is
+    // left out.
     EXPECT_EQ(rows("DBGrid13", kSummary),
-              QStringList({"L1|12/05/2020|-|4|2|1|2", "L1|12/05/2020|-|0|0|0|1", "L2||-|2|0|0|0",
-                           "L2|01/01/2021|-|1|0|0|0"}));
+              QStringList({"L1|12/05/2020|000|4|2|1|2", "L1|12/05/2020|HIS|0|0|0|1", "L1|12/05/2020|KOD|0|2|0|0",
+                           "L1|12/05/2020|PEV|0|1|0|0", "L2||000|2|0|0|0", "L2|01/01/2021|000|1|0|0|0"}));
 
-    // Lot detail: main depots 001 and 014, and the archive's 014 beside it.
+    // Lot detail: main depots 001 and 014, the archive's 014 beside it, the zones' depots.
     activate("DBGrid13", "lot", "L1");
     ASSERT_TRUE(shown("DBGrid14"));
     EXPECT_TRUE(shown("DBGrid14_caption"));
     EXPECT_EQ(c<QLabel>("DBGrid14_caption")->text(), "Détail d'un N° Lot + N° Stérilisation");
-    EXPECT_EQ(rows("DBGrid13", {"lot"}).size(), 2) << "the summary keeps the chosen lot only";
+    EXPECT_EQ(rows("DBGrid13", {"lot"}).size(), 4) << "the summary keeps the chosen lot only";
     EXPECT_EQ(rows("DBGrid14", kDetail),
               QStringList({"L1|12/05/2020|20200512|001|4|0|0|0", "L1|12/05/2020|20200512|014|0|2|1|2",
-                           "L1|12/05/2020|20200512|014|0|0|0|2"}))
+                           "L1|12/05/2020|20200512|014|0|0|0|2", "L1|12/05/2020|20200512|101|0|2|0|0",
+                           "L1|12/05/2020|20200512|102|0|1|0|0"}))
         << "the detail counts the archived units whatever their date";
 
     // Documents of depot 014: the units of the main database and of the archive, by date.
@@ -78,10 +82,10 @@ TEST_F(TraceTest, SingleBaseSummaryKeepsMainAndArchiveApartAndDrillsDown) {
     press("cmdretour");
     EXPECT_FALSE(shown("DBGrid15"));
     EXPECT_TRUE(shown("DBGrid14"));
-    EXPECT_EQ(rows("DBGrid14", {"dep"}).size(), 3);
+    EXPECT_EQ(rows("DBGrid14", {"dep"}).size(), 5);
     press("cmdretour");
     EXPECT_FALSE(shown("DBGrid14"));
-    EXPECT_EQ(rows("DBGrid13", {"lot"}).size(), 4);
+    EXPECT_EQ(rows("DBGrid13", {"lot"}).size(), 6);
     press("cmdretour");
     EXPECT_FALSE(shown("Frame02"));
     EXPECT_TRUE(shown("Frame01"));
@@ -103,9 +107,10 @@ TEST_F(TraceTest, SortsDropTheRestrictionAndOrderByKeys) {
     press("cmdtrac");
     activate("DBGrid13", "lot", "L1");
     click_header(grid("DBGrid13"), 1);  // "N° Stérilisation": by key, year first
-    EXPECT_EQ(rows("DBGrid13", {"ste"}), QStringList({"", "12/05/2020", "12/05/2020", "01/01/2021"}));
+    EXPECT_EQ(rows("DBGrid13", {"ste"}),
+              QStringList({"", "12/05/2020", "12/05/2020", "12/05/2020", "12/05/2020", "01/01/2021"}));
     click_header(grid("DBGrid14"), 2);
-    EXPECT_EQ(rows("DBGrid14", {"dep"}), QStringList({"001", "014", "014"}));
+    EXPECT_EQ(rows("DBGrid14", {"dep"}), QStringList({"001", "014", "014", "101", "102"}));
 }
 
 TEST_F(TraceTest, ZoneWideSummaryMarksEachDatabase) {
@@ -138,6 +143,22 @@ TEST_F(TraceTest, MissingZoneDatabaseIsReportedAndLeavesTheTable) {
     EXPECT_EQ(work().scalar("select count(*) from tracabilite").toInt(), 6) << "nothing half rebuilt";
 }
 
+// For the main office a zone whose database is absent is passed over and named once; the
+// other files are read.
+TEST_F(TraceTest, TheMainOfficePassesOverAMissingZoneDatabaseAndNamesIt) {
+    scene();
+    QFile::remove(path("produit_MUX.mdb"));
+    open();
+    press("cmdtrac");
+    EXPECT_EQ(messages().texts(), QStringList{"Base absente : produit_MUX.mdb (zone MUX)."});
+    EXPECT_EQ(rows("DBGrid13", {"lot", "dep"}),
+              QStringList({"L1|000", "L1|HIS", "L1|KOD", "L1|PEV", "L2|000", "L2|000"}));
+    activate("DBGrid13", "lot", "L1", "dep", "KOD");
+    EXPECT_EQ(rows("DBGrid14", {"dep"}), QStringList({"001", "014", "014", "101", "102"}));
+    activate("DBGrid14", "dep", "101");
+    EXPECT_EQ(rows("DBGrid15", {"num_liv"}), QStringList({"BLF77", "BLF77"}));
+}
+
 TEST_F(TraceTest, UntrackedReferenceAndNothingFound) {
     scene();
     open(QStringLiteral("HAN-NST-01"));
@@ -160,7 +181,7 @@ TEST_F(TraceTest, ArchiveOnlyReferenceFromTheSelectionList) {
     ASSERT_TRUE(shown("cmdtrac_art_inconnu"));
     press("cmdtrac_art_inconnu");
     EXPECT_EQ(messages().texts(), QStringList({"aucun produit pour cette référence en ligne"}));
-    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L9|12/05/2020|-|0|0|0|1"}));
+    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L9|12/05/2020|HIS|0|0|0|1"}));
 }
 
 TEST_F(TraceTest, CompanyZkOptionsFilterPeriodInvoiceAndDepot) {
@@ -185,15 +206,16 @@ TEST_F(TraceTest, CompanyZkOptionsFilterPeriodInvoiceAndDepot) {
     type_into(w_, "txttrac_fac", "777");
     press("cmdtrac_val");
     EXPECT_EQ(c<QLineEdit>("txttrac_fac")->text(), "000777");
-    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L1|12/05/2020|-|0|0|0|1", "L1|12/05/2020|-|0|0|0|1"}));
+    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L1|12/05/2020|000|0|0|0|1", "L1|12/05/2020|HIS|0|0|0|1"}));
 
-    // Only the last date: main units dated up to it (and undated ones are out as well).
+    // Only the last date: main units dated up to it (and undated ones are out as well, the
+    // zones' undated units with them).
     press("cmdretour");
     press("cmdtrac");
     type_into(w_, "Msktrac_fin", "10042020");
     type_into(w_, "txttrac_dep", "014");
     press("cmdtrac_val");
-    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L1|12/05/2020|-|0|1|1|0"}));
+    EXPECT_EQ(rows("DBGrid13", kSummary), QStringList({"L1|12/05/2020|000|0|1|1|0"}));
 }
 
 TEST_F(TraceTest, StockViewSingleDatabaseAndZoneWide) {

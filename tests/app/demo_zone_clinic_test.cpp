@@ -1,0 +1,215 @@
+// The clinic of zone KOD of the demo company (CLINIQUE DU PARC, 000001, depot 101) seen from
+// the main office: its placement confirmation entered from the menu by a user of the main
+// files, in the files of its zone; the users who work across the zones reading it beside the
+// main files' confirmations; and a recall of the reference finding its lot in the zone's file.
+#include "app/demo.h"
+#include "app/windows.h"
+#include "master/QV_artges.h"
+#include "platform/db/db.h"
+#include "platform/ui/datagrid.h"
+#include "shell/QV_menu.h"
+#include "shell/QV_variable.h"
+#include "shell/window_registry.h"
+#include "tests/support/support.h"
+#include "tests/support/unit_census.h"
+
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kv::test;
+namespace db = kv::db;
+
+namespace {
+
+class DemoZoneClinic : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = dir_.path() + QStringLiteral("/demo");
+        kv::app::create_demo(folder_);
+        reset_context();
+        kv::app::register_windows();
+    }
+    void TearDown() override {
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
+    QString data() const { return folder_ + QStringLiteral("/donnees/"); }
+    db::Database open(const QString& file) const { return db::Database::open(QDir(data()).filePath(file)); }
+    int count(const QString& file, const QString& sql) const { return open(file).scalar(sql).toInt(); }
+    static QWidget* loaded(const char* name) { return kv::WindowRegistry::instance().loaded(QString::fromLatin1(name)); }
+    // The rows of a grid, the fields joined by "|".
+    static QStringList rows(QWidget* w, const QString& grid, const QStringList& fields) {
+        QStringList out;
+        auto* g = find<kv::ui::DataGrid>(w, grid);
+        for (int r = 0; r < g->rowCountShown(); ++r) {
+            QStringList cells;
+            for (const QString& f : fields) cells << g->valueAt(r, f).toString().trimmed();
+            out << cells.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+    static int rowOf(QWidget* w, const QString& grid, const QString& field, const QString& value,
+                     const QString& field2 = {}, const QString& value2 = {}) {
+        auto* g = find<kv::ui::DataGrid>(w, grid);
+        for (int r = 0; r < g->rowCountShown(); ++r)
+            if (g->valueAt(r, field).toString().trimmed() == value &&
+                (field2.isEmpty() || g->valueAt(r, field2).toString().trimmed() == value2))
+                return r;
+        return -1;
+    }
+
+    QTemporaryDir dir_;
+    QString folder_;
+    ScriptedMessages messages_;
+};
+
+// admin and claire, from the menu: choosing the clinic tells once that the entry works in the
+// files of zone KOD; the confirmation takes the zone's next number, stands in cdekstr_KOD.mdb
+// and consumes the clinic's unit left in its depot in produit_KOD.mdb (a cup of lot L23A0459,
+// then an insert of lot P4410-2). Nothing is created or changed in the main files.
+TEST_F(DemoZoneClinic, AUserOfTheMainFilesEntersTheClinicsConfirmationFromTheMenuInItsZone) {
+    struct Case {
+        QString login, password, ref, lot;
+    } cases[] = {{QStringLiteral("admin"), QStringLiteral("adm2026"), QStringLiteral("HAN-CUP-52"), QStringLiteral("L23A0459")},
+                 {QStringLiteral("claire"), QStringLiteral("claire26"), QStringLiteral("HAN-INS-32"), QStringLiteral("P4410-2")}};
+    for (const auto& [login, password, ref, lotCode] : cases) {
+        SCOPED_TRACE(login.toStdString());
+        const UnitCensus before = unit_census(data());
+        const int mainConfirmations = count(QStringLiteral("cdekstr.mdb"), QStringLiteral("select count(*) from strcdee"));
+        const int mainPlaced =
+            count(QStringLiteral("mondrel.mdb"), QStringLiteral("select count(*) from strproduit where tes_vte = 'L'"));
+        const int zoneConfirmations =
+            count(QStringLiteral("cdekstr_KOD.mdb"), QStringLiteral("select count(*) from strcdee"));
+        const QString next = QString::number(
+            open(QStringLiteral("cdekstr_KOD.mdb")).scalar(QStringLiteral("select max(fac_no) from strcdee")).toInt() + 1);
+        {
+            kv::shell::QV_menu menu(folder_);
+            sign_in_at(&menu, login, password);
+            ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
+            trigger(&menu, QStringLiteral("mnu_clt_con"));
+            settle();
+            QWidget* w = loaded("QV_gespose");
+            ASSERT_NE(w, nullptr);
+            ASSERT_TRUE(w->isVisible());
+            EXPECT_EQ(loaded("QV_affipose"), nullptr);
+            const QString day = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            click(w, QStringLiteral("cmdajout"));
+            type_into(w, QStringLiteral("Txtclt"), QStringLiteral("000001"));
+            EXPECT_EQ(messages_.texts(),
+                      QStringList{QStringLiteral("Le client 000001 (CLINIQUE DU PARC) est un client de la zone KOD : ses "
+                                                 "produits en dépôt sont dans produit_KOD.mdb. Sa confirmation de pose se "
+                                                 "saisit dans les fichiers de la zone KOD : la saisie se fait dans "
+                                                 "cdekstr_KOD.mdb et produit_KOD.mdb.")});
+            EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtdep"))->text(), QStringLiteral("101"));
+            type_into(w, QStringLiteral("txtpat"), QStringLiteral("LEFEVRE MARC"));
+            type_into(w, QStringLiteral("Mskint"), day);
+            type_into(w, QStringLiteral("mskliv"), day);
+            click(w, QStringLiteral("cmdvalide"));
+            EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("txtno"))->text(), next);
+            click(w, QStringLiteral("Cmdajoutlig"));
+            type_into(w, QStringLiteral("txtref"), ref);
+            const int group = rowOf(w, QStringLiteral("DBGrid11"), QStringLiteral("lot_tri"), lotCode);
+            ASSERT_GE(group, 0) << messages_.texts().join(" | ").toStdString();
+            find<kv::ui::DataGrid>(w, QStringLiteral("DBGrid11"))->activateRow(group);
+            type_into(w, QStringLiteral("txtqte"), QStringLiteral("1"));
+            click(w, QStringLiteral("cmdValidlig"));
+            click(w, QStringLiteral("Cmdquitlig"));
+            // Told once; the save and the end of the lines ask their usual questions.
+            EXPECT_EQ(messages_.texts().filter(QStringLiteral("zone")).size(), 1)
+                << messages_.texts().join(" | ").toStdString();
+            kv::WindowRegistry::instance().closeAll();
+            settle();
+        }
+        messages_.clear();
+        EXPECT_EQ(count(QStringLiteral("cdekstr_KOD.mdb"), QStringLiteral("select count(*) from strcdee")),
+                  zoneConfirmations + 1);
+        EXPECT_EQ(open(QStringLiteral("cdekstr_KOD.mdb"))
+                      .scalar(QStringLiteral("select fac_pat from strcdee where fac_no = ?"), {next})
+                      .toString(),
+                  QStringLiteral("LEFEVRE MARC"));
+        EXPECT_EQ(open(QStringLiteral("produit_KOD.mdb"))
+                      .scalar(QStringLiteral("select count(*) from strproduit where lot_art = ? and "
+                                             "tes_vte = 'L' and num_dep = '101' and nbl_dep = ?"),
+                              {lotCode, next})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(count(QStringLiteral("cdekstr.mdb"), QStringLiteral("select count(*) from strcdee")), mainConfirmations);
+        EXPECT_EQ(count(QStringLiteral("mondrel.mdb"), QStringLiteral("select count(*) from strproduit where tes_vte = 'L'")),
+                  mainPlaced);
+        const UnitCensus after = unit_census(data());
+        EXPECT_EQ(after.size(), before.size());
+        EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+        EXPECT_TRUE(after.doubled().isEmpty());
+        reset_context();
+    }
+}
+
+// marc's entry opens the list of every zone's confirmations, the main files' beside them
+// (zone "000"); a double click opens one of the main files there, read only.
+TEST_F(DemoZoneClinic, TheCrossZoneListShowsTheMainFilesConfirmationsToo) {
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("marc"), QStringLiteral("marc26"));
+    ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
+    trigger(&menu, QStringLiteral("mnu_clt_con"));
+    settle();
+    QWidget* l = loaded("QV_affipose");
+    ASSERT_NE(l, nullptr);
+    EXPECT_EQ(loaded("QV_gespose"), nullptr);
+    const QStringList listed = rows(l, QStringLiteral("DBGrid2"), {"fac_no", "fac_lg"});
+    EXPECT_TRUE(listed.contains(QStringLiteral("110001|KOD"))) << listed.join(" ").toStdString();
+    QStringList main;
+    for (db::Recordset rs = open(QStringLiteral("cdekstr.mdb"))
+                                .openRecordset(QStringLiteral("select fac_no from strcdee order by fac_no"));
+         !rs.eof(); rs.moveNext())
+        main << rs.text(QStringLiteral("fac_no"));
+    ASSERT_FALSE(main.isEmpty());
+    for (const QString& no : main) EXPECT_TRUE(listed.contains(no + QStringLiteral("|000"))) << no.toStdString();
+    const int row = rowOf(l, QStringLiteral("DBGrid2"), QStringLiteral("fac_no"), main.front(), QStringLiteral("fac_lg"),
+                          QStringLiteral("000"));
+    ASSERT_GE(row, 0);
+    find<kv::ui::DataGrid>(l, QStringLiteral("DBGrid2"))->activateRow(row);
+    settle();
+    QWidget* s = loaded("QV_affiposesuite");
+    ASSERT_NE(s, nullptr) << messages_.texts().join(" | ").toStdString();
+    EXPECT_EQ(find<QLineEdit>(s, QStringLiteral("txtno"))->text(), main.front());
+    EXPECT_EQ(find<QLineEdit>(s, QStringLiteral("txtnom"))->text(),
+              open(QStringLiteral("cdekstr.mdb"))
+                  .scalar(QStringLiteral("select fac_nom from strcdee where fac_no = ?"), {main.front()})
+                  .toString());
+}
+
+// The article card of HAN-CUP-52, "Tracabilité", as admin: the clinic's lot L23A0459 of
+// produit_KOD.mdb is listed with its zone beside the main file's lots; its depot's units name
+// the confirmation one of them was placed on, with that confirmation's patient.
+TEST_F(DemoZoneClinic, TheMainOfficesRecallFindsTheZoneClinicsLotWithItsPatient) {
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+    ASSERT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
+    kv::gv().ref_sel = QStringLiteral("HAN-CUP-52");
+    QWidget* card = kv::WindowRegistry::instance().open(QStringLiteral("QV_artges"));
+    ASSERT_NE(card, nullptr);
+    settle();
+    click(card, QStringLiteral("cmdtrac"));
+    const QStringList summary = rows(card, QStringLiteral("DBGrid13"), {"lot", "dep", "qte_n", "qte_l"});
+    EXPECT_TRUE(summary.contains(QStringLiteral("L23A0459|KOD|1|1"))) << summary.join(" ").toStdString();
+    EXPECT_TRUE(summary.filter(QStringLiteral("L23A0452|000")).size() == 1) << summary.join(" ").toStdString();
+    const int lot = rowOf(card, QStringLiteral("DBGrid13"), QStringLiteral("lot"), QStringLiteral("L23A0459"));
+    ASSERT_GE(lot, 0);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid13"))->setCurrentRecord(lot);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid13"))->activateRow(lot);
+    const int depot = rowOf(card, QStringLiteral("DBGrid14"), QStringLiteral("dep"), QStringLiteral("101"));
+    ASSERT_GE(depot, 0) << rows(card, QStringLiteral("DBGrid14"), {"dep"}).join(" ").toStdString();
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid14"))->setCurrentRecord(depot);
+    find<kv::ui::DataGrid>(card, QStringLiteral("DBGrid14"))->activateRow(depot);
+    QStringList docs = rows(card, QStringLiteral("DBGrid15"), {"num_bl", "ref_vte"});
+    std::sort(docs.begin(), docs.end());
+    EXPECT_EQ(docs, (QStringList{QStringLiteral("|"), QStringLiteral("|CP 110001 MOREAU ANNE")}));
+    EXPECT_TRUE(messages_.texts().isEmpty()) << messages_.texts().join(" | ").toStdString();
+}
+
+}  // namespace
