@@ -300,6 +300,17 @@ void FacgesLines::cmdvalide_l_Click() {
             return;
         }
         valide_ligne();
+    } catch (const DocumentGone& e) {
+        // Nothing was written: the entry of a document that is no longer there ends.
+        ui::default_pointer();
+        ui::inform(e.text());
+        gv().aig_modif = 0;
+        gv().aig_ajout = 0;
+        w_->Frame5->hide();
+        w_->Frame400->hide();
+        txtref->setEnabled(true);
+        Frame7_l->hide();
+        w_->abandon_header();
     } catch (const std::exception& e) {
         line_error(e);
     }

@@ -13,6 +13,7 @@
 #include "documents/line_units.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace kv::db {
 class Database;
@@ -40,6 +41,19 @@ struct DocumentHeader {
     QString plannedDelivery = kEmptyDate;  // mskldat (client orders)
     LineContext context() const;
 };
+
+// A line committed under a header that is no longer there (the document removed meanwhile,
+// from another desk): refused before anything is written, its text naming the document.
+class DocumentGone : public std::runtime_error {
+public:
+    explicit DocumentGone(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+// The refusal's text: "La facture 000012 n'existe plus : ..."
+QString document_gone_text(const QString& kind, const QString& docNo);
 
 inline constexpr int kLastLineNumber = 998;
 inline const QString kDocumentFull = QStringLiteral("Document plein.. Saisie terminée");

@@ -423,6 +423,12 @@ void set_file_system_probe(std::function<FileSystemKind(const QString& folder)> 
 // A marker line of this host whose process is gone is stale and ignored.
 QString lock_marker_path(const QString& databasePath);
 bool lock_marker_live(const QString& markerPath);
+// The workstation's name as the markers write it, and whether a process a record names
+// (workstation and process number, as a marker line names them) still runs: a process of
+// this workstation that is gone is not; one of another workstation cannot be seen from here
+// and is taken as running.
+QString this_host();
+bool process_holds(const QString& host, qint64 pid);
 
 // The database files this process has opened or attached so far, each open (Database::open,
 // Database::create) and each attachment counted once: what a run opens shows as the difference

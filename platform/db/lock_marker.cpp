@@ -310,6 +310,13 @@ bool lock_marker_live(const QString& markerPath) {
     return std::any_of(holders.begin(), holders.end(), [](const MarkerHolder& h) { return !stale_holder(h); });
 }
 
+bool process_holds(const QString& host, qint64 pid) {
+    MarkerHolder h;
+    h.host = host;
+    h.pid = pid;
+    return pid > 0 && !stale_holder(h);
+}
+
 std::vector<MarkerHolder> marker_file_holders(const QString& markerPath) {
     std::vector<MarkerHolder> holders = read_holders(markerPath);
     holders.erase(std::remove_if(holders.begin(), holders.end(),
