@@ -321,7 +321,8 @@ void FacgesLines::valide_ligne() {
     ui::busy_pointer();
     // Only the units placed by this line count for the pending order.
     w_->tot_qte_liv = 0;
-    const DocumentHeader h = header();
+    DocumentHeader h = header();
+    h.headerRequired = true;  // never a line under a header removed meanwhile
     const int lineNo = static_cast<int>(box_number(Txtlg->text()));
     LineEntry e = entry();
     const bool added = g.aig_ajout == -1;

@@ -116,6 +116,7 @@ CommitFields commit_sale_marks(const DocumentHeader& h, const QString& lg, doubl
 // new document since) takes no line, so that no line is ever left without its document, nor
 // handed on to the next document of that number.
 void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader& h) {
+    if (!h.headerRequired) return;
     const DocKind* k = doc_kind(h.kind);
     const QString table = k ? k->header_table : QStringLiteral("strface");
     // The header of this document: its number, and its client (a number given back and taken

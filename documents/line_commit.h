@@ -39,6 +39,11 @@ struct DocumentHeader {
     QString exportFlag = QStringLiteral("N");  // txtexp
     QString clientDiscount = QStringLiteral("0");  // txtremc
     QString plannedDelivery = kEmptyDate;  // mskldat (client orders)
+    // The entry of a document on screen: each commit checks, in its transaction, that the
+    // document's header is still there (number and client) and refuses the line otherwise
+    // (DocumentGone). The programs' own fills that write lines under headers they have just
+    // read leave it off.
+    bool headerRequired = false;
     LineContext context() const;
 };
 
