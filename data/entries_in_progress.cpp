@@ -3,6 +3,8 @@
 #include "data/settings.h"
 #include "platform/db/db.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QSettings>
 #include <unistd.h>
 
@@ -10,12 +12,13 @@ namespace kv::data {
 namespace {
 
 // Each record: "saisies_en_cours/<user folder>/<workstation>-<process>/" with the number, the
-// kind, the workstation and the process as its values.
+// kind, the workstation, the process and when it was made as its values.
 const QString kEntries = QStringLiteral("saisies_en_cours");
 const QString kNumber = QStringLiteral("numero");
 const QString kKind = QStringLiteral("type");
 const QString kHost = QStringLiteral("poste");
 const QString kPid = QStringLiteral("processus");
+const QString kSince = QStringLiteral("depuis");
 // The records made before the process was kept: one per user folder, its workstation apart.
 const QString kOldEntryGroup = QStringLiteral("saisie_en_cours");
 const QString kOldEntryHostGroup = QStringLiteral("saisie_en_cours_poste");
@@ -26,8 +29,40 @@ QString entry_group(const QString& userFolder, const QString& host, qint64 pid) 
 
 QString old_key(const QString& group, const QString& userFolder) { return group + QLatin1Char('/') + userFolder; }
 
+// When the process of that number on this workstation started, in seconds since 1970; 0 when
+// it cannot be read.
+qint64 process_started(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    QFile system(QStringLiteral("/proc/stat"));
+    if (!stat.open(QIODevice::ReadOnly) || !system.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray line = stat.readAll();
+    const qsizetype command = line.lastIndexOf(')');  // the command may hold blanks
+    if (command < 0) return 0;
+    // After the command: the state (field 3) ... the start time (field 22), in clock ticks
+    // since the machine started.
+    const QList<QByteArray> fields = line.mid(command + 2).split(' ');
+    if (fields.size() < 20) return 0;
+    bool ok = false;
+    const qint64 ticks = fields.at(19).toLongLong(&ok);
+    const long perSecond = ::sysconf(_SC_CLK_TCK);
+    if (!ok || perSecond <= 0) return 0;
+    for (const QByteArray& l : system.readAll().split('\n'))
+        if (l.startsWith("btime ")) {
+            const qint64 boot = l.mid(6).trimmed().toLongLong(&ok);
+            return ok ? boot + ticks / perSecond : 0;
+        }
+    return 0;
+}
+
 bool entry_live(const EntryInProgress& e) {
-    if (e.pid > 0) return db::process_holds(e.host, e.pid);
+    if (e.pid > 0) {
+        if (!db::process_holds(e.host, e.pid)) return false;
+        if (e.host != db::this_host() || e.since <= 0) return true;
+        // A process that started after the record was made took the number of the one that
+        // made it, which is gone.
+        const qint64 started = process_started(e.pid);
+        return started <= 0 || started <= e.since + 2;
+    }
     // A record made before the process was kept: live only at another workstation.
     return !e.host.isEmpty() && e.host != db::this_host();
 }
@@ -43,6 +78,7 @@ void read_user_folder(QSettings& s, const QString& userFolder, std::vector<Entry
         e.kind = s.value(kKind).toString().trimmed();
         e.host = s.value(kHost).toString().trimmed();
         e.pid = s.value(kPid).toLongLong();
+        e.since = s.value(kSince).toLongLong();
         s.endGroup();
         if (e.number.isEmpty()) continue;
         e.live = entry_live(e);
@@ -62,7 +98,7 @@ void read_user_folder(QSettings& s, const QString& userFolder, std::vector<Entry
 }  // namespace
 
 void record_entry_in_progress(const QString& programFolder, const QString& userFolder, const QString& number,
-                              const QString& kind, const QString& host, qint64 pid) {
+                              const QString& kind, const QString& host, qint64 pid, qint64 since) {
     QSettings s(settings_file(programFolder), QSettings::IniFormat);
     const QString group = entry_group(userFolder, host, pid);
     if (number.isEmpty()) {
@@ -73,6 +109,7 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
         s.setValue(kKind, kind);
         s.setValue(kHost, host);
         s.setValue(kPid, pid);
+        s.setValue(kSince, since > 0 ? since : QDateTime::currentSecsSinceEpoch());
         s.endGroup();
     }
     s.sync();

@@ -17,8 +17,11 @@ struct EntryInProgress {
     QString userFolder;  // the name of the user folder that records it
     QString host;        // the workstation; empty for a record made before it was kept
     qint64 pid = 0;      // the process; 0 for a record made before it was kept
-    // A live process holds it: this process, a process of this workstation that runs, or any
-    // process of another workstation (which cannot be seen from here).
+    qint64 since = 0;    // when the record was made, seconds since 1970 (UTC); 0 when unknown
+    // A live process holds it: this process, a process of this workstation that runs and was
+    // already running when the record was made (a number given again to another process after
+    // a restart is not the entry's), or any process of another workstation (which cannot be
+    // seen from here).
     bool live = false;
 };
 
@@ -28,7 +31,7 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
                               const QString& kind = QString());
 // The same for a given workstation and process (another desk's record, in tests and tools).
 void record_entry_in_progress(const QString& programFolder, const QString& userFolder, const QString& number,
-                              const QString& kind, const QString& host, qint64 pid);
+                              const QString& kind, const QString& host, qint64 pid, qint64 since = 0);
 // The records of that user folder, each with whether a live process holds it.
 std::vector<EntryInProgress> entries_of_user_folder(const QString& programFolder, const QString& userFolder);
 // Ends one record (a stopped entry once it has been offered).
