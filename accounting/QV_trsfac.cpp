@@ -40,13 +40,15 @@ QLabel* trsfac_label(const QString& name, const QString& caption, QWidget* paren
     return l;
 }
 
-// The columns of the invoices; those without total say where each was left in entry.
+// The columns of the invoices; those without total show the amount of their lines and say
+// where each was left in entry.
 std::vector<ui::DataGrid::Column> trsfac_columns(bool entryPlace) {
     std::vector<ui::DataGrid::Column> c{{QStringLiteral("fac_no"), QStringLiteral("N° FACTURE"), 0, false},
                                         {QStringLiteral("fac_datf"), QStringLiteral("DATE FACTURE"), 0, false},
                                         {QStringLiteral("fac_clt"), QStringLiteral("N° CLIENT"), 0, false},
                                         {QStringLiteral("fac_nom"), QStringLiteral("Nom Client"), 0, false},
-                                        {QStringLiteral("fac_ttc"), QStringLiteral("Montant "), 0, false}};
+                                        {entryPlace ? QStringLiteral("montant_lignes") : QStringLiteral("fac_ttc"),
+                                         QStringLiteral("Montant "), 0, false}};
     if (entryPlace) c.push_back({QStringLiteral("saisie_poste"), QStringLiteral("Saisie en cours sur"), 0, false});
     return c;
 }
@@ -148,7 +150,9 @@ void QV_trsfac::build() {
     DBGrid1->setColumns(trsfac_columns(false));
     DBGrid1->setEditable(false);
     DBGrid1->setAllowAddNew(false);
-    DBGrid1->setMinimumWidth(640);  // the five columns side by side
+    // The five columns side by side, and beside them, for an invoice left in entry, where it
+    // was left and how it is completed without that desk.
+    DBGrid1->setMinimumWidth(940);
     root->addWidget(DBGrid1, 1);
 
     Frame2 = new QGroupBox(QStringLiteral("TOTAUX DU TRANSFERT :"), this);
@@ -240,6 +244,15 @@ void QV_trsfac::load() {
     if (package == Package::None || run.mark.isEmpty() || !run.placed || run.handedOver ||
         run.file != export_file_name(package))
         return;
+    // The hand-over copies the run's own file: a folder that does not hold it (another user's
+    // session, a file of another run under its name) copies nothing and says whose folder does.
+    if (package != Package::Ciel) {
+        const QString elsewhere = run_file_elsewhere(Db3, run, {package, userFolder_, nomSte_, codSte_});
+        if (!elsewhere.isEmpty()) {
+            ui::msg_box(elsewhere, ui::Buttons::Ok, ui::Icon::Warning);
+            return;
+        }
+    }
     // A file put in place after its run (now, or at an opening whose hand-over was declined),
     // or whose copy failed or was kept from replacing an earlier run's file, has not reached
     // the accounting yet: its hand-over is offered at once, as the run's own end offers it, and
@@ -253,7 +266,7 @@ void QV_trsfac::load() {
                                   "transmettez-le avant un nouveau transfert.")
                        .arg(export_file_name(package)));
     running_ = true;
-    const CopyOutcome copy = package == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(package);
+    const CopyOutcome copy = package == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(package, run);
     running_ = false;
     open_databases();
     if (copy == CopyOutcome::Copied) record_hand_over(Db3, run.mark, package == Package::Sam);
@@ -359,7 +372,8 @@ void QV_trsfac::selection() {
     const Query noTotal = selection_query(selection_, TotalFilter::NoTotal);
     if (!selected_invoices(Db1, selection_, TotalFilter::NoTotal).empty()) {
         Frame1->hide();
-        // Each invoice says the workstation that has it in entry (or left it so).
+        // Each invoice says the workstation that has it in entry (or left it so), and that its
+        // reprint completes it without waiting for that desk; its amount is that of its lines.
         QString place = QStringLiteral("''");
         QVariantList params;
         const std::vector<data::EntryInProgress> entries = data::entries_in_progress(programFolder_);
@@ -367,14 +381,21 @@ void QV_trsfac::selection() {
             place = QStringLiteral("case fac_no");
             for (const data::EntryInProgress& e : entries) {
                 place += QStringLiteral(" when ? then ?");
-                params << e.number << data::entry_place(e);
+                params << e.number
+                       << QStringLiteral("%1 : sa réédition (Réédition des factures / avoirs) %2 complète")
+                              .arg(data::entry_place(e), e.kind == QLatin1String("AVO") ? QStringLiteral("le")
+                                                                                         : QStringLiteral("la"));
             }
             place += QStringLiteral(" else '' end");
         }
         params << noTotal.params;
         QString sql = noTotal.sql;
         const QString head = QStringLiteral("select * from strface");
-        sql.replace(0, head.size(), QStringLiteral("select *, %1 as saisie_poste from strface").arg(place));
+        sql.replace(0, head.size(),
+                    QStringLiteral("select *, %1 as saisie_poste, coalesce(fac_ttc, (select round(total(l.fac_ttc), 2) "
+                                   "from strfacl l where l.fac_no = strface.fac_no and l.fac_aa = strface.fac_aa and "
+                                   "l.fac_lg <> '000')) as montant_lignes from strface")
+                        .arg(place));
         DBGrid1->setColumns(trsfac_columns(true));
         showInvoices(sql, params);
         Frame4->show();
@@ -553,8 +574,9 @@ bool QV_trsfac::finish_export(Package p, const CommitResult& committed) {
     // is written), or when the operator declines its copy; a copy that fails, or that keeps an
     // earlier run's file, leaves it waiting: the next transfer is refused and the next opening
     // offers the copy again.
-    const QString mark = last_transfer_run(Db3).mark;
-    const CopyOutcome copy = p == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(p);
+    const TransferRun run = last_transfer_run(Db3);
+    const QString& mark = run.mark;
+    const CopyOutcome copy = p == Package::Ciel ? CopyOutcome::Copied : copie_fichier_compta(p, run);
     open_databases();
     if (copy != CopyOutcome::NotCopied) {
         record_hand_over(Db3, mark, copy == CopyOutcome::Copied && p == Package::Sam);
@@ -587,13 +609,15 @@ bool QV_trsfac::replace_earlier_file(const QString& source, const QString& folde
     return false;
 }
 
-QV_trsfac::CopyOutcome QV_trsfac::copie_fichier_compta(Package p) {
+QV_trsfac::CopyOutcome QV_trsfac::copie_fichier_compta(Package p, const TransferRun& run) {
     const bool sam = p == Package::Sam;
     if (!ui::ask_yes_no(sam ? QStringLiteral("Voulez-vous exporté le fichier généré ? ")
                             : QStringLiteral("Voulez-vous recopier le fichier généré sur une disquette ? ")))
         return CopyOutcome::Declined;
-    // The run whose file the accounting folder holds, read before the databases close.
+    // The run whose file the accounting folder holds, and the bytes of this run's file, read
+    // before the databases close.
     const TransferRun earlier = sam ? last_run_copied_to_accounting(Db3) : TransferRun{};
+    const QByteArray digest = run_file_digest(Db3, run, p);
     DBGrid1->clear();
     Db1.close();
     Db2.close();
@@ -624,7 +648,7 @@ QV_trsfac::CopyOutcome QV_trsfac::copie_fichier_compta(Package p) {
     bool copied = false;
     {
         TrsfacBusy busy;
-        copied = copy_into_folder(source, folder, &problem);
+        copied = copy_into_folder(source, folder, &problem, digest);
     }
     if (!copied) {
         ui::msg_box(problem, ui::Buttons::Ok, ui::Icon::Warning);

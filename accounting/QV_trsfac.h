@@ -68,7 +68,8 @@ private:
         Copied,
         NotCopied,  // accepted, but it failed or the file of an earlier run there was kept
     };
-    CopyOutcome copie_fichier_compta(Package p);
+    // The run's own file is copied: its bytes checked against the digest the run recorded.
+    CopyOutcome copie_fichier_compta(Package p, const TransferRun& run);
     // Before a copy into the accounting folder replaces the file of an earlier run: asked,
     // naming that run; false (told) when the operator keeps it.
     bool replace_earlier_file(const QString& source, const QString& folder, const TransferRun& earlier);

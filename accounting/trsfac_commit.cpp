@@ -3,6 +3,7 @@
 #include "accounting/trsfac_copy.h"
 #include "data/schema.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -78,7 +79,9 @@ public:
     }
     void write(const QByteArray& bytes) {
         if (file_.write(bytes) != bytes.size()) fail();
+        digest_.addData(bytes);
     }
+    QByteArray digest() const { return digest_.result().toHex(); }
     void finish() {
         if (!file_.flush()) fail();
         file_.close();
@@ -95,6 +98,7 @@ private:
 
     QString pending_, name_;
     QFile file_;
+    QCryptographicHash digest_{QCryptographicHash::Sha256};
 };
 
 // The staging rows of the journal now in strecrit and the pending file they make, walked a
@@ -111,6 +115,10 @@ void commit_export(const db::Database& compta, const ExportTarget& t, const QStr
     file.finish();
     out.totals = staged.totals;
     out.lines = staged.lines;
+    // The run's own file: where it was written and what its bytes are.
+    if (compta.hasTable(kRuns) && compta.tableDef(kRuns).field(QStringLiteral("trs_empreinte")) != nullptr)
+        compta.execute(QStringLiteral("update strtransfert set trs_dossier = ?, trs_empreinte = ? where trs_run = ?"),
+                       {QDir(t.userFolder).dirName(), QString::fromLatin1(file.digest()), mark});
 }
 
 // The work file takes its name, replacing the previous file at once; the problem in French
@@ -183,6 +191,8 @@ TransferRun commit_read_run(const db::Database& compta, const QString& where) {
     run.copiedToAccounting =
         commit_field_present(rs, "trs_copie") && rs.text(QStringLiteral("trs_copie")) == QLatin1String("O");
     if (commit_field_present(rs, "trs_refait")) run.remadeBy = rs.text(QStringLiteral("trs_refait"));
+    if (commit_field_present(rs, "trs_dossier")) run.folder = rs.text(QStringLiteral("trs_dossier"));
+    if (commit_field_present(rs, "trs_empreinte")) run.digest = rs.text(QStringLiteral("trs_empreinte"));
     run.number = rs.value(QStringLiteral("trs_rang")).toInt();
     // The mark begins with the moment the run started, in universal time.
     QDateTime at = QDateTime::fromString(run.mark.left(17), QStringLiteral("yyyyMMddHHmmsszzz"));
@@ -200,6 +210,38 @@ TransferRun last_transfer_run(const db::Database& compta) { return commit_read_r
 TransferRun last_run_copied_to_accounting(const db::Database& compta) {
     if (!compta.hasTable(kRuns) || compta.tableDef(kRuns).field(QStringLiteral("trs_copie")) == nullptr) return {};
     return commit_read_run(compta, QStringLiteral("where trs_copie = 'O'"));
+}
+
+QByteArray file_digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray run_file_digest(const db::Database& compta, const TransferRun& run, Package p) {
+    if (!run.digest.isEmpty()) return run.digest.toLatin1();
+    if (run.mark.isEmpty() || run.mark != last_transfer_run(compta).mark) return QByteArray();
+    return file_digest(commit_staged_bytes(compta, p));
+}
+
+QString run_file_elsewhere(const db::Database& compta, const TransferRun& run, const ExportTarget& target) {
+    const QString name = export_file_name(target.package);
+    const QString path = QDir(target.userFolder).filePath(name);
+    const QByteArray expected = run_file_digest(compta, run, target.package);
+    const bool present = QFileInfo(path).isFile();
+    if (present && !expected.isEmpty() && file_digest(commit_file_bytes(path)) == expected) return QString();
+    const QString mine = QDir(target.userFolder).dirName();
+    QString which = QStringLiteral("Le fichier %1 du transfert n° %2").arg(name).arg(run.number);
+    if (!run.started.isEmpty()) which += QStringLiteral(" du %1").arg(run.started);
+    const QString here = present ? QStringLiteral("le fichier %1 du dossier de l'utilisateur %2 est celui d'un autre transfert")
+                                 .arg(name, mine)
+                           : QStringLiteral("le dossier de l'utilisateur %1 n'a pas de fichier %2").arg(mine, name);
+    if (!run.folder.isEmpty() && run.folder != mine)
+        return QStringLiteral("%1 n'a pas été transmis à la comptabilité, et %2 : ce fichier est dans le dossier de "
+                              "l'utilisateur %3.\nRien n'est copié : transmettez-le depuis une session de %3, ou "
+                              "refaites le fichier à partir du dernier transfert existant.")
+            .arg(which, here, run.folder);
+    return QStringLiteral("%1 n'a pas été transmis à la comptabilité, et %2.\nRien n'est copié : refaites le fichier à "
+                          "partir du dernier transfert existant.")
+        .arg(which, here);
 }
 
 void record_hand_over(const db::Database& compta, const QString& mark, bool copiedToAccounting) {
@@ -253,7 +295,11 @@ PendingFile finish_pending_file(const db::Database& compta, const ExportTarget& 
         if (commit_file_bytes(path) == commit_staged_bytes(compta, t.package))
             commit_run_placed(compta, run.mark);
         else
+        {
             problem = QStringLiteral("Le fichier %1 du dernier transfert n'est pas en place sur ce poste.").arg(name);
+            if (!run.folder.isEmpty() && run.folder != folder.dirName())
+                problem += QStringLiteral(" Il a été écrit dans le dossier de l'utilisateur %1.").arg(run.folder);
+        }
     }
     if (!problem.isEmpty()) out.problem = problem + kRedoAsked;
     return out;

@@ -63,6 +63,8 @@ struct TransferRun {
     QString remadeBy;                 // the mark of the redo that made its file again
     int number = 0;                   // its place in the history, from 1
     QString started;                  // "dd/mm/yyyy à hh:mm", local time; empty when unknown
+    QString folder;                   // the name of the user folder its file was written in; empty when unknown
+    QString digest;                   // SHA-256 of the bytes it wrote (hexadecimal); empty when unknown
 };
 TransferRun last_transfer_run(const db::Database& compta);
 // The last run whose file was copied into the accounting folder; mark empty when none.
@@ -71,6 +73,16 @@ TransferRun last_run_copied_to_accounting(const db::Database& compta);
 // Records that the file of the run of that mark has been handed over for the accounting
 // (copied into the accounting folder when copiedToAccounting).
 void record_hand_over(const db::Database& compta, const QString& mark, bool copiedToAccounting = false);
+
+// The digest of the bytes of the run's own file: the one the run recorded, or, for a run
+// recorded before digests were kept, that of the file its staging rows make (the last run's).
+QByteArray run_file_digest(const db::Database& compta, const TransferRun& run, Package p);
+// Whether a user folder holds the run's own file, byte for byte. When it does not, the French
+// message that says so, names whose user folder holds that run's file and asks for its redo;
+// empty when it does.
+QString run_file_elsewhere(const db::Database& compta, const TransferRun& run, const ExportTarget& target);
+// SHA-256 of bytes, hexadecimal, as the runs record it.
+QByteArray file_digest(const QByteArray& bytes);
 
 // The work name of an export file while it is written by the run of that mark.
 QString pending_file_path(const QString& path, const QString& mark);

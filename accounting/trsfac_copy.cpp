@@ -2,11 +2,13 @@
 
 #include "data/installation.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <filesystem>
 
 namespace kv::accounting {
@@ -62,7 +64,7 @@ bool folder_holds_other_file(const QString& source, const QString& folder) {
     return copy_file_bytes(target) != copy_file_bytes(source);
 }
 
-bool copy_into_folder(const QString& source, const QString& folder, QString* problem) {
+bool copy_into_folder(const QString& source, const QString& folder, QString* problem, const QByteArray& expectedDigest) {
     const QString name = QFileInfo(source).fileName();
     const QString target = QDir(folder).filePath(name);
     const QString folderName = QDir(folder).dirName();
@@ -76,7 +78,25 @@ bool copy_into_folder(const QString& source, const QString& folder, QString* pro
     std::error_code ec;
     std::filesystem::remove(copy_fs_path(temporary), ec);
     ec.clear();
-    std::filesystem::copy_file(copy_fs_path(source), copy_fs_path(temporary), ec);
+    if (!expectedDigest.isEmpty()) {
+        // The bytes checked are the bytes written: what the file turns into meanwhile is not copied.
+        QFile in(source);
+        if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("le fichier ne peut pas être lu"));
+        const QByteArray bytes = in.readAll();
+        in.close();
+        if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != expectedDigest.toLower())
+            return fail(QStringLiteral("ce fichier n'est pas celui du transfert à transmettre"));
+        QFile out(temporary);
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() && out.flush();
+        const int why = errno;
+        out.close();
+        if (!written) {
+            QFile::remove(temporary);
+            return fail(file_system_text(std::error_code(why ? why : EIO, std::generic_category())));
+        }
+    } else {
+        std::filesystem::copy_file(copy_fs_path(source), copy_fs_path(temporary), ec);
+    }
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(copy_fs_path(temporary), ignored);

@@ -20,7 +20,10 @@ QString accounting_folder(const QString& programFolder, QString* problem = nullp
 // Copies a file into a folder under its own name, replacing a file of that name only once the
 // copy is complete. False with a French description in *problem when it cannot: the file and
 // the folder are named by their own names, never by the workstation's full paths.
-bool copy_into_folder(const QString& source, const QString& folder, QString* problem = nullptr);
+// With an expected digest (SHA-256, hexadecimal), the bytes read are copied only when they are
+// those: a source that changed, or another file under its name, is refused (*problem says so).
+bool copy_into_folder(const QString& source, const QString& folder, QString* problem = nullptr,
+                      const QByteArray& expectedDigest = QByteArray());
 
 // Whether the folder holds a file of that name that differs from the source, byte for byte
 // (a file of an earlier export that a copy would replace).

@@ -20,10 +20,12 @@ void declare_accounting(SchemaRegistry& r) {
     // The last transfer that wrote an export file: its run mark (also in the file's work name),
     // the file, and "O" once the file took its name ("N" while it waits to be put in place);
     // "O" once it was handed over, and whether that was its copy into the accounting folder;
-    // the mark of the redo that made its file again.
+    // the mark of the redo that made its file again; the user folder the file was written in
+    // and the digest (SHA-256, hexadecimal) of the bytes the run wrote, so that the hand-over
+    // copies that run's file and no other.
     compta({"strtransfert",
             {text("trs_run", 24), text("trs_fichier", 30), text("trs_place", 1), text("trs_remis", 1),
-             text("trs_copie", 1), text("trs_refait", 24)},
+             text("trs_copie", 1), text("trs_refait", 24), text("trs_dossier", 255), text("trs_empreinte", 64)},
             {}});
     // Staging rows of the exports: one formatted row per journal entry, kept until the next run.
     compta({"strciel",

@@ -340,16 +340,19 @@ private:
     // The removal of a document without a line, an invoice's number given back to its counter
     // while it is still the last; attached tells whether the counter was reached.
     DiscardedDocument remove_document_without_lines(const QString& number, const QString& source, bool* attached);
-    // A new invoice in entry is recorded for the user from its header write to the end of its
-    // entry (the list shown again, the window closed). An entry that stopped (the program or
-    // the machine stopped on its lines) leaves the record: the next opening of the invoices
-    // names the invoice, empty or with lines and no totals, and offers to complete it (an
-    // invoice with lines opens on its footer); declined, it is removed, its number given back
-    // while it is still the counter's last, or else kept (with the totals of its lines).
+    // A new invoice (or credit note) in entry is recorded for the user, this workstation and
+    // this process from its header write to the end of its entry (the list shown again, the
+    // window closed). An entry that stopped (the program or the machine stopped on its lines)
+    // leaves the record of a process that is gone: the next opening of the invoices by the
+    // same user names the document, empty or with lines and no totals, and offers to complete
+    // it (a document with lines opens on its footer); declined, it is removed, its number
+    // given back while it is still the counter's last, or else kept (with the totals of its
+    // lines). A record whose process still runs (another desk of the same user) is an entry
+    // going on there: it is said, and nothing of it is offered or changed.
     void record_entry(const QString& number);
     void offer_stopped_invoice();
     // The invoice of a stopped entry, given lines before the stop, not completed.
-    void settle_stopped_invoice(const QString& number);
+    void settle_stopped_invoice(const QString& number, bool creditNote);
     QString recorded_entry_;  // the invoice this window recorded, empty when none
 
     // --- facges_list.cpp

@@ -33,6 +33,17 @@ struct DocKind {
 const std::vector<DocKind>& doc_kinds();
 // The kind of that code, nullptr for an unknown code.
 const DocKind* doc_kind(const QString& code);
+// How a message names a document of a kind: "la facture", "l'avoir", "le bon de livraison"
+// ..., its article included, and whether the words that agree with it are feminine. A credit
+// note (kind "AVO", or an invoice whose lines total below zero) is "l'avoir".
+struct DocumentNoun {
+    QString the;            // "la facture"
+    bool feminine = true;
+    // "La facture 000012", at the start of a sentence.
+    QString named(const QString& number) const;
+};
+DocumentNoun document_noun(const QString& kindCode, bool creditNote = false);
+
 // The kind of a kind switch entry from its leading digit ('0' to '7'); nullptr otherwise.
 const DocKind* doc_kind_of_entry(QChar digit);
 

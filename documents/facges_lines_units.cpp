@@ -300,6 +300,17 @@ void FacgesLines::cmdvalide_l_Click() {
             return;
         }
         valide_ligne();
+    } catch (const DocumentGone& e) {
+        // Nothing was written: the entry of a document that is no longer there ends.
+        ui::default_pointer();
+        ui::inform(e.text());
+        gv().aig_modif = 0;
+        gv().aig_ajout = 0;
+        w_->Frame5->hide();
+        w_->Frame400->hide();
+        txtref->setEnabled(true);
+        Frame7_l->hide();
+        w_->abandon_header();
     } catch (const std::exception& e) {
         line_error(e);
     }
@@ -310,7 +321,8 @@ void FacgesLines::valide_ligne() {
     ui::busy_pointer();
     // Only the units placed by this line count for the pending order.
     w_->tot_qte_liv = 0;
-    const DocumentHeader h = header();
+    DocumentHeader h = header();
+    h.headerRequired = true;  // never a line under a header removed meanwhile
     const int lineNo = static_cast<int>(box_number(Txtlg->text()));
     LineEntry e = entry();
     const bool added = g.aig_ajout == -1;

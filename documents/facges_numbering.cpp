@@ -155,7 +155,7 @@ HeaderCheck QV_facges::controle_entete() {
                 entete_ecrit = true;
                 nouveau_en_cours = false;
                 document_cree = true;
-                if (kind()->code == QLatin1String("FAC")) record_entry(added.number);
+                if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
                 // a final commit: one transaction.

@@ -27,7 +27,6 @@
 #include <QTextEdit>
 #include <QAbstractItemView>
 #include <QStyle>
-#include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
 #include <optional>
@@ -527,64 +526,101 @@ QString facges_entry_folder() { return QDir(gv().chemin_user).dirName(); }
 
 void QV_facges::record_entry(const QString& number) {
     if (number == recorded_entry_) return;
-    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), number, QSysInfo::machineHostName());
+    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), number, number.isEmpty() ? QString() : xtypdoc);
     recorded_entry_ = number;
 }
 
-void QV_facges::offer_stopped_invoice() {
-    const DocKind* k = kind();
-    if (!k || k->code != QLatin1String("FAC") || !Db2.isOpen() || !Frame100->isHidden()) return;
-    const QString number = data::entry_in_progress(gv().chemin_app, facges_entry_folder()).number;
-    if (number.isEmpty()) return;
-    // Said once: the record goes whatever the answer.
-    data::record_entry_in_progress(gv().chemin_app, facges_entry_folder(), QString(), QString());
-    if (!document_exists(Db2, number, k->header_table)) return;
-    const bool empty = document_without_lines(Db2, number, k->header_table, k->line_table);
-    // An invoice given its footer before the stop is complete: nothing to ask.
-    if (!empty && !document_without_totals(Db2, number, k->header_table)) return;
-    const QString asked =
-        empty ? QStringLiteral("La saisie de la facture %1 s'est arrêtée avant sa première ligne : la facture est vide. "
-                               "Voulez-vous la compléter ?")
-                    .arg(number)
-              : QStringLiteral("La saisie de la facture %1 s'est arrêtée après ses premières lignes : la facture n'a "
-                               "pas de totaux. Voulez-vous la compléter ?")
-                    .arg(number);
-    if (ui::ask_yes_no(asked)) {
-        for (int row = 0; row < DBGrid3->rowCountShown(); ++row)
-            if (DBGrid3->valueAt(row, QStringLiteral("fac_no")).toString() == number) {
-                DBGrid3->setCurrentRecord(row);
-                open_current_document();
-                // Its lines are there: it opens where its entry goes on, on its footer.
-                if (!empty && !Frame100->isHidden()) {
-                    select_tab(1);
-                    if (selected_tab() == 1) select_tab(2);
-                }
-                return;
-            }
-        return;
+namespace {
+
+// The words of the messages about a stopped entry: an invoice, or a credit note when it was
+// entered as one or its lines total below zero.
+struct StoppedWords {
+    bool creditNote = false;
+    DocumentNoun noun;
+    QString the() const { return noun.the; }
+    QString named(const QString& number) const { return noun.named(number); }
+    QString agreed(const QString& feminine, const QString& masculine) const {
+        return noun.feminine ? feminine : masculine;
     }
-    if (!empty) {
-        settle_stopped_invoice(number);
-        return;
-    }
-    bool attached = false;
-    const DiscardedDocument discarded = remove_document_without_lines(number, QString(), &attached);
-    if (!discarded.removed) return;
-    if (discarded.numberBack)
-        ui::inform(QStringLiteral("La facture vide %1 a été supprimée : son numéro sera repris par la prochaine "
-                                  "facture.")
-                       .arg(number));
-    else
-        ui::inform(QStringLiteral("La facture vide %1 a été supprimée. Son numéro ne peut pas être rendu à la "
-                                  "numérotation : %2. Il manquera dans la suite des factures.")
-                       .arg(number, attached ? QStringLiteral("une facture suivante a déjà été numérotée")
-                                             : QStringLiteral("la base de numérotation est inaccessible")));
-    charge_liste_doc();
+};
+
+StoppedWords stopped_words(const db::Database& kindDb, const data::EntryInProgress& e, const DocKind& k) {
+    const bool credit = e.kind == QLatin1String("AVO") || lines_total(kindDb, e.number, k.line_table) < 0;
+    return {credit, document_noun(QStringLiteral("FAC"), credit)};
 }
 
-void QV_facges::settle_stopped_invoice(const QString& number) {
+}  // namespace
+
+void QV_facges::offer_stopped_invoice() {
+    const DocKind* k = kind();
+    if (!k || !k->is("FAC") || k->header_table != QLatin1String("strface") || !Db2.isOpen() || !Frame100->isHidden())
+        return;
+    const std::vector<data::EntryInProgress> entries = data::entries_of_user_folder(gv().chemin_app, facges_entry_folder());
+    // An entry that a live process holds goes on at that desk: said, and left as it is.
+    for (const data::EntryInProgress& e : entries) {
+        if (!e.live || !document_exists(Db2, e.number, k->header_table)) continue;
+        const StoppedWords words = stopped_words(Db2, e, *k);
+        ui::inform(QStringLiteral("%1 est en cours de saisie sur le poste %2 : %3 ne peut être ni complét%4 ni "
+                                  "supprim%4 ici tant que sa saisie n'y est pas terminée.")
+                       .arg(words.named(e.number), data::entry_place(e), words.agreed(QStringLiteral("elle"), QStringLiteral("il")),
+                            words.agreed(QStringLiteral("ée"), QStringLiteral("é"))));
+    }
+    for (const data::EntryInProgress& e : entries) {
+        if (e.live) continue;
+        const QString& number = e.number;
+        // Said once: the record goes whatever the answer.
+        data::end_entry_in_progress(gv().chemin_app, e);
+        if (!document_exists(Db2, number, k->header_table)) continue;
+        const bool empty = document_without_lines(Db2, number, k->header_table, k->line_table);
+        // An invoice given its footer before the stop is complete: nothing to ask.
+        if (!empty && !document_without_totals(Db2, number, k->header_table)) continue;
+        const StoppedWords words = stopped_words(Db2, e, *k);
+        const QString it = words.agreed(QStringLiteral("la"), QStringLiteral("le"));
+        const QString asked =
+            empty ? QStringLiteral("La saisie de %1 %2 s'est arrêtée avant sa première ligne : %1 est vide. "
+                                   "Voulez-vous %3 compléter ?")
+                        .arg(words.the(), number, it)
+                  : QStringLiteral("La saisie de %1 %2 s'est arrêtée après ses premières lignes : %1 n'a "
+                                   "pas de totaux. Voulez-vous %3 compléter ?")
+                        .arg(words.the(), number, it);
+        if (ui::ask_yes_no(asked)) {
+            for (int row = 0; row < DBGrid3->rowCountShown(); ++row)
+                if (DBGrid3->valueAt(row, QStringLiteral("fac_no")).toString() == number) {
+                    DBGrid3->setCurrentRecord(row);
+                    open_current_document();
+                    // Its lines are there: it opens where its entry goes on, on its footer.
+                    if (!empty && !Frame100->isHidden()) {
+                        select_tab(1);
+                        if (selected_tab() == 1) select_tab(2);
+                    }
+                    return;
+                }
+            return;
+        }
+        if (!empty) {
+            settle_stopped_invoice(number, words.creditNote);
+            continue;
+        }
+        bool attached = false;
+        const DiscardedDocument discarded = remove_document_without_lines(number, QString(), &attached);
+        if (!discarded.removed) continue;
+        const QString gone = QStringLiteral("%1 vide %2 a été supprimé%3")
+                                 .arg(words.named(QString()).trimmed(), number, words.agreed(QStringLiteral("e"), QString()));
+        if (discarded.numberBack)
+            ui::inform(gone + QStringLiteral(" : son numéro sera repris par la prochaine facture."));
+        else
+            ui::inform(gone + QStringLiteral(". Son numéro ne peut pas être rendu à la numérotation : %1. Il manquera dans "
+                                             "la suite des factures.")
+                                  .arg(attached ? QStringLiteral("une facture suivante a déjà été numérotée")
+                                                : QStringLiteral("la base de numérotation est inaccessible")));
+        charge_liste_doc();
+    }
+}
+
+void QV_facges::settle_stopped_invoice(const QString& number, bool creditNote) {
     auto& g = gv();
     const DocKind* k = kind();
+    const DocumentNoun noun = document_noun(QStringLiteral("FAC"), creditNote);
     const QString year =
         Db2.scalar(QStringLiteral("select fac_aa from %1 where fac_no = ? and fac_lg = 'ENT' order by rowid limit 1")
                        .arg(k->header_table),
@@ -601,15 +637,15 @@ void QV_facges::settle_stopped_invoice(const QString& number) {
     const DiscardedDocument settled =
         settle_document_without_totals(Db2, number, k->header_table, k->line_table, bound, counter ? &*counter : nullptr);
     counter.reset();
+    const QString e = noun.feminine ? QStringLiteral("e") : QString();
     if (settled.removed)
-        ui::inform(QStringLiteral("La facture %1 a été supprimée avec ses lignes : son numéro sera repris par la "
-                                  "prochaine facture.")
-                       .arg(number));
+        ui::inform(QStringLiteral("%1 a été supprimé%2 avec ses lignes : son numéro sera repris par la prochaine facture.")
+                       .arg(noun.named(number), e));
     else
-        ui::inform(QStringLiteral("La facture %1 est gardée avec ses lignes, ses totaux calculés d'après ses lignes : "
-                                  "son numéro n'est plus le dernier de la numérotation, ou des produits ou des bons lui "
-                                  "sont rattachés.")
-                       .arg(number));
+        ui::inform(QStringLiteral("%1 est gardé%2 avec ses lignes, ses totaux calculés d'après ses lignes : son numéro "
+                                  "n'est plus le dernier de la numérotation, ou des produits ou des bons lui sont "
+                                  "rattachés.")
+                       .arg(noun.named(number), e));
     charge_liste_doc();
 }
 

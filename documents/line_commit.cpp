@@ -1,6 +1,7 @@
 #include "documents/line_commit.h"
 
 #include "data/unit_marks.h"
+#include "documents/doc_kinds.h"
 #include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "platform/ui/numbers.h"
@@ -110,11 +111,37 @@ CommitFields commit_sale_marks(const DocumentHeader& h, const QString& lg, doubl
     return f;
 }
 
+// Every line commit writes under the document's header as it stands in the transaction: a
+// header removed meanwhile (its stopped entry settled at another desk, its number given to a
+// new document since) takes no line, so that no line is ever left without its document, nor
+// handed on to the next document of that number.
+void commit_header_present(const kv::db::Database& kindDb, const DocumentHeader& h) {
+    if (!h.headerRequired) return;
+    const DocKind* k = doc_kind(h.kind);
+    const QString table = k ? k->header_table : QStringLiteral("strface");
+    // The header of this document: its number, and its client (a number given back and taken
+    // again since names another client's document).
+    if (kindDb.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE fac_no = ? AND fac_lg = 'ENT' AND (? = '' OR "
+                                     "coalesce(fac_clt, '') IN ('', ?)) LIMIT 1")
+                          .arg(table),
+                      {h.docNo, h.client, h.client})
+            .isValid())
+        return;
+    throw DocumentGone(document_gone_text(h.kind, h.docNo));
+}
+
 bool commit_is_notes(const QString& kind) {
     return kind == QStringLiteral("LIV") || kind == QStringLiteral("BTR");
 }
 
 }  // namespace
+
+QString document_gone_text(const QString& kind, const QString& docNo) {
+    const DocumentNoun noun = document_noun(kind);
+    return QStringLiteral("%1 n'existe plus : %2 a été supprimé%3 entre-temps. La ligne n'est pas enregistrée.")
+        .arg(noun.named(docNo), noun.feminine ? QStringLiteral("elle") : QStringLiteral("il"),
+             noun.feminine ? QStringLiteral("e") : QString());
+}
 
 LineContext DocumentHeader::context() const {
     LineContext c;
@@ -169,7 +196,9 @@ QString confirmation_refusal(const kv::db::Database& kindDb, const QString& docN
 void add_text_line(const kv::db::Database& kindDb, const DocumentHeader& h, int lineNo, const LineEntry& e) {
     if (lineNo > kLastLineNumber) throw std::runtime_error(kDocumentFull.toStdString());
     const QString empty;
-    commit_insert(kindDb, QStringLiteral("strfacl"),
+    kv::db::in_transaction(kindDb, [&] {
+        commit_header_present(kindDb, h);
+        commit_insert(kindDb, QStringLiteral("strfacl"),
                   {{"fac_aa", commit_year(h)},  {"fac_no", h.docNo},     {"fac_lg", line_number_text(lineNo)},
                    {"fac_imm", empty},          {"fac_ref", "TX"},       {"fac_li1", e.li1},
                    {"fac_li2", empty},          {"fac_id1", empty},      {"fac_id2", empty},
@@ -181,6 +210,7 @@ void add_text_line(const kv::db::Database& kindDb, const DocumentHeader& h, int 
                    {"fac_dep", empty},          {"fac_tar", empty},      {"fac_ttc", 0.0},
                    {"fac_nbl", "000000"},       {"fac_cpt", empty},      {"fac_fimm", empty},
                    {"fac_fref", empty},         {"fac_lot", empty},      {"fac_memo", e.memo}});
+    });
 }
 
 namespace {
@@ -226,18 +256,27 @@ void add_untracked_line(const kv::db::Database& kindDb, const DocumentHeader& h,
           << qMakePair(QStringLiteral("fac_datl"), QVariant(h.plannedDelivery))
           << qMakePair(QStringLiteral("fac_datl_tri"), QVariant(date_sort_key(h.plannedDelivery)));
     }
-    commit_insert(kindDb, QStringLiteral("strfacl"), f);
+    kv::db::in_transaction(kindDb, [&] {
+        commit_header_present(kindDb, h);
+        commit_insert(kindDb, QStringLiteral("strfacl"), f);
+    });
 }
 
 void modify_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel, const UnitScope& scope,
                  const DocumentHeader& h, int lineNo, LineEntry& e) {
     if (e.aig == QStringLiteral("T")) {
-        commit_update_line(kindDb, h.docNo, lineNo,
-                           {{"fac_aa", commit_year(h)}, {"fac_li1", e.li1}, {"fac_clt", h.client}, {"fac_memo", e.memo}});
+        kv::db::in_transaction(kindDb, [&] {
+            commit_header_present(kindDb, h);
+            commit_update_line(kindDb, h.docNo, lineNo,
+                               {{"fac_aa", commit_year(h)}, {"fac_li1", e.li1}, {"fac_clt", h.client}, {"fac_memo", e.memo}});
+        });
         return;
     }
     if (e.aig != QStringLiteral("O")) {
-        commit_update_line(kindDb, h.docNo, lineNo, commit_untracked_fields(h, lineNo, e, e.aig));
+        kv::db::in_transaction(kindDb, [&] {
+            commit_header_present(kindDb, h);
+            commit_update_line(kindDb, h.docNo, lineNo, commit_untracked_fields(h, lineNo, e, e.aig));
+        });
         return;
     }
     // A tracked line keeps its quantity: its units are the line.
@@ -252,7 +291,10 @@ void modify_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel
                                   {"fac_ttc", commit_number(e.ttc)}};
     const QString state = unit_state_of_kind(h.kind);
     if (state.isEmpty()) {
-        commit_update_line(kindDb, h.docNo, lineNo, lineFields);
+        kv::db::in_transaction(kindDb, [&] {
+            commit_header_present(kindDb, h);
+            commit_update_line(kindDb, h.docNo, lineNo, lineFields);
+        });
         return;
     }
     const QString productPath = product_database_path(mondrel, scope);
@@ -262,6 +304,7 @@ void modify_line(const kv::db::Database& kindDb, const kv::db::Database& mondrel
     kv::db::Attached product(kindDb, productPath, kCommitProduct);
     const QString units = kCommitProduct + QStringLiteral(".strproduit");
     kv::db::in_transaction(kindDb, [&] {
+        commit_header_present(kindDb, h);
         commit_update_line(kindDb, h.docNo, lineNo, lineFields);
         kv::db::Recordset rs = kindDb.openRecordset(
             QStringLiteral("SELECT rowid AS kv_id FROM %1 WHERE tes_vte = ? AND ref_art = ? AND num_dep = ? AND "
@@ -348,6 +391,7 @@ TrackedLineResult commit_tracked_line(const kv::db::Database& kindDb, const kv::
     std::optional<kv::db::Attached> order;
     if (orderLine) order.emplace(kindDb, in.order.orderDatabase, kCommitOrder);
     return kv::db::in_transaction(kindDb, [&] {
+        commit_header_present(kindDb, h);
         // First every group's units, under the write lock: a group that lost units to another
         // workstation refuses the whole line before anything is written.
         QSet<qint64> taken;
@@ -500,7 +544,9 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
                         double remaining) {
     if (lineNo > kLastLineNumber) throw std::runtime_error(kDocumentFull.toStdString());
     const QString empty;
-    commit_insert(kindDb, QStringLiteral("strfacl"),
+    kv::db::in_transaction(kindDb, [&] {
+        commit_header_present(kindDb, h);
+        commit_insert(kindDb, QStringLiteral("strfacl"),
                   {{"fac_aa", commit_year(h)},
                    {"fac_no", h.docNo},
                    {"fac_lg", line_number_text(lineNo)},
@@ -515,6 +561,7 @@ void add_remainder_line(const kv::db::Database& kindDb, const DocumentHeader& h,
                    {"fac_tip", empty},   {"fac_dep", empty},   {"fac_tar", empty},  {"fac_ttc", 0.0},
                    {"fac_nbl", "000000"}, {"fac_cpt", empty},  {"fac_fimm", empty}, {"fac_fref", empty},
                    {"fac_lot", empty},   {"fac_memo", " "}});
+    });
 }
 
 QString deletion_question(const QString& kind, const QString& transferDepartureDepot) {

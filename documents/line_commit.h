@@ -13,6 +13,7 @@
 #include "documents/line_units.h"
 
 #include <QString>
+#include <stdexcept>
 
 namespace kv::db {
 class Database;
@@ -38,8 +39,26 @@ struct DocumentHeader {
     QString exportFlag = QStringLiteral("N");  // txtexp
     QString clientDiscount = QStringLiteral("0");  // txtremc
     QString plannedDelivery = kEmptyDate;  // mskldat (client orders)
+    // The entry of a document on screen: each commit checks, in its transaction, that the
+    // document's header is still there (number and client) and refuses the line otherwise
+    // (DocumentGone). The programs' own fills that write lines under headers they have just
+    // read leave it off.
+    bool headerRequired = false;
     LineContext context() const;
 };
+
+// A line committed under a header that is no longer there (the document removed meanwhile,
+// from another desk): refused before anything is written, its text naming the document.
+class DocumentGone : public std::runtime_error {
+public:
+    explicit DocumentGone(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+// The refusal's text: "La facture 000012 n'existe plus : ..."
+QString document_gone_text(const QString& kind, const QString& docNo);
 
 inline constexpr int kLastLineNumber = 998;
 inline const QString kDocumentFull = QStringLiteral("Document plein.. Saisie terminée");

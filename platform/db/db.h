@@ -431,6 +431,12 @@ bool lock_marker_live(const QString& markerPath);
 // replaces it before it writes).
 enum class MarkerKind { Absent, Plain, Folder, Other };
 MarkerKind lock_marker_kind(const QString& markerPath);
+// The workstation's name as the markers write it, and whether a process a record names
+// (workstation and process number, as a marker line names them) still runs: a process of
+// this workstation that is gone is not; one of another workstation cannot be seen from here
+// and is taken as running.
+QString this_host();
+bool process_holds(const QString& host, qint64 pid);
 
 // The database files this process has opened or attached so far, each open (Database::open,
 // Database::create) and each attachment counted once: what a run opens shows as the difference

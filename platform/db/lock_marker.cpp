@@ -322,6 +322,13 @@ MarkerKind lock_marker_kind(const QString& markerPath) {
     return S_ISREG(st.st_mode) ? MarkerKind::Plain : MarkerKind::Other;
 }
 
+bool process_holds(const QString& host, qint64 pid) {
+    MarkerHolder h;
+    h.host = host;
+    h.pid = pid;
+    return pid > 0 && !stale_holder(h);
+}
+
 std::vector<MarkerHolder> marker_file_holders(const QString& markerPath) {
     std::vector<MarkerHolder> holders = read_holders(markerPath);
     holders.erase(std::remove_if(holders.begin(), holders.end(),

@@ -260,20 +260,23 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalBlockTheTransfer) {
 
 // The invoices without total say, each, which workstation has them in entry or left them so:
 // the one whose entry stopped after its first line is named by its workstation and user
-// folder; one that no entry records says nothing.
+// folder, with the way out that does not wait for that desk (its reprint completes it); one
+// that no entry records says nothing. Each shows the amount of its lines.
 TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) {
     open(QStringLiteral("QX"));
     co_->fillStandard();
     for (const char* no : {"000098", "000099"}) {
         TestInvoice f = clinic_invoice(QLatin1String(no), QStringLiteral("01/03/2024"), QStringLiteral("01/04/2024"));
         f.ht = 0.0;  // fac_ttc left Null
-        f.lines = {{QStringLiteral("PROT01"), 70.0}};
+        f.lines = {{QStringLiteral("PROT01"), 70.0}, {QStringLiteral("PROT01"), 140.0}};
         co_->addInvoice(f);
     }
+    co_->vente.execute(QStringLiteral("update strfacl set fac_ttc = round(fac_ht * 1.2, 2) where fac_lg <> '000'"));
+    const QString expectedPlace = QStringLiteral("PC-ACCUEIL (poste2) : sa réédition (Réédition des factures / avoirs) la complète");
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste2"), QStringLiteral("000099"),
-                                       QStringLiteral("PC-ACCUEIL"));
+                                       QString(), QStringLiteral("PC-ACCUEIL"), 4242);
     kv::data::record_entry_in_progress(kv::gv().chemin_app, QStringLiteral("poste3"), QStringLiteral("000101"),
-                                       QStringLiteral("PC-VENTES"));
+                                       QString(), QStringLiteral("PC-VENTES"), 4243);
     start();
     select();
     EXPECT_TRUE(find<QWidget>(w_, QStringLiteral("Frame4"))->isVisible());
@@ -282,8 +285,15 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     ASSERT_EQ(grid->rowCountShown(), 2);
     EXPECT_EQ(grid->valueAt(0, QStringLiteral("fac_no")).toString(), "000098");
     EXPECT_EQ(grid->valueAt(0, QStringLiteral("saisie_poste")).toString(), "");
-    EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), "PC-ACCUEIL (poste2)");
+    EXPECT_EQ(grid->valueAt(1, QStringLiteral("saisie_poste")).toString(), expectedPlace);
     EXPECT_EQ(grid->columns().back().caption, "Saisie en cours sur");
+    // The amount column shows what the lines come to (84 + 168), as the grid shows it.
+    const int amount = 4;
+    EXPECT_EQ(grid->columns().at(amount).caption, "Montant ");
+    for (int row : {0, 1}) {
+        EXPECT_NEAR(grid->valueAt(row, grid->columns().at(amount).field).toDouble(), 252.0, 0.001);
+        EXPECT_EQ(grid->model()->index(row, amount).data().toString(), "252,00");
+    }
     // The workstation's column is read whole on the window, beside the invoice's.
     const QRect area = w_->rect();
     const QRect placedGrid(grid->mapTo(w_.data(), QPoint(0, 0)), grid->size());
@@ -291,7 +301,7 @@ TEST_F(TrsfacWindow, InvoicesWithoutTotalNameTheWorkstationThatLeftThemInEntry) 
     const int last = static_cast<int>(grid->columns().size()) - 1;
     const QRect cell = grid->visualRect(grid->model()->index(1, last));
     EXPECT_TRUE(grid->viewport()->rect().contains(cell)) << cell.x() << "+" << cell.width();
-    EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(QStringLiteral("PC-ACCUEIL (poste2)")));
+    EXPECT_GE(cell.width(), grid->fontMetrics().horizontalAdvance(expectedPlace));
     if (const QByteArray dir = qgetenv("KV_SCREENSHOTS"); !dir.isEmpty())
         w_->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/trsfac-saisie-en-cours.png"));
 }
@@ -565,6 +575,105 @@ TEST_F(TrsfacWindow, AFileOfAnEarlierRunInTheAccountingFolderIsReplacedOnlyWhenA
                                                 "order by rowid)"))
                   .toString(),
               "O,O");
+}
+
+// Two operators, each with a user folder: claire's run 1 reaches the accounting; admin's run 2
+// is written in admin's folder and its copy fails, so it waits. When claire (or a user with no
+// file at all) opens the transfer, the hand-over copies nothing of her folder's file, records
+// nothing, and says whose folder holds run 2's file; the redo from her session then writes run
+// 2's bytes again, and those reach the accounting.
+TEST_F(TrsfacWindow, AWaitingRunIsHandedOverWithItsOwnFileWhoeverOpensTheWindow) {
+    open(QStringLiteral("QX"));
+    co_->fillStandard();
+    QTemporaryDir base;
+    const QString accounting = QDir(base.path()).filePath(QStringLiteral("comptabilite"));
+    const QString aside = QDir(base.path()).filePath(QStringLiteral("ailleurs"));
+    ASSERT_TRUE(QDir().mkpath(accounting));
+    {
+        QFile f(QDir(kv::gv().chemin_app).filePath(QStringLiteral("chemin_compta.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(accounting.toUtf8() + "\r\n");
+    }
+    const QString users = QDir(base.path()).filePath(QStringLiteral("utilisateurs"));
+    const auto userFolder = [&](const char* name) {
+        const QString folder = QDir(users).filePath(QLatin1String(name)) + QLatin1Char('/');
+        EXPECT_TRUE(QDir().mkpath(folder));
+        return folder;
+    };
+    const QString claire = userFolder("claire"), admin = userFolder("admin"), bruno = userFolder("bruno");
+    const QString askCopy = QStringLiteral("Voulez-vous exporté le fichier généré ? ");
+    const QString handedOver = QDir(accounting).filePath(QStringLiteral("sam.TXT"));
+    const auto bytes = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto runs = [&] {
+        return co_->compta.scalar(QStringLiteral("select group_concat(trs_place || trs_remis, ',') from (select * from "
+                                                 "strtransfert order by rowid)"))
+            .toString();
+    };
+
+    kv::gv().chemin_user = claire;
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    select(QStringLiteral("16032024"));  // 000101 only
+    transfer();
+    ASSERT_EQ(messages_.last(), "Copie terminée");
+    const QByteArray runOne = bytes(handedOver);
+    ASSERT_TRUE(runOne.contains("FACTURE N\xb0 000101"));
+    settle();
+
+    // admin's run: the accounting folder is out of reach, the copy fails.
+    kv::gv().chemin_user = admin;
+    ASSERT_TRUE(QDir().rename(accounting, aside));
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    start();
+    select();
+    transfer();
+    settle();
+    ASSERT_TRUE(QDir().rename(aside, accounting));
+    ASSERT_EQ(runs(), "OO,ON");
+    const QByteArray runTwo = bytes(QDir(admin).filePath(QStringLiteral("sam.TXT")));
+    ASSERT_TRUE(runTwo.contains("FACTURE N\xb0 000103"));
+    ASSERT_EQ(bytes(handedOver), runOne);
+
+    // claire opens the transfer, then bruno, who has no file: nothing copied, nothing recorded,
+    // admin's folder named.
+    for (const auto& [folder, here] :
+         {std::pair{claire, QStringLiteral("le fichier sam.TXT du dossier de l'utilisateur claire est celui d'un autre "
+                                           "transfert")},
+          std::pair{bruno, QStringLiteral("le dossier de l'utilisateur bruno n'a pas de fichier sam.TXT")}}) {
+        SCOPED_TRACE(folder.toStdString());
+        kv::gv().chemin_user = folder;
+        messages_.clear();
+        messages_.on(askCopy, kv::ui::Answer::Yes);
+        messages_.onStart(kReplaceRunOne, kv::ui::Answer::Yes);
+        start();
+        const QString said = messages_.texts().join(QLatin1Char('|'));
+        EXPECT_TRUE(said.contains(here + QStringLiteral(" : ce fichier est dans le dossier de l'utilisateur admin.")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("refaites le fichier à partir du dernier transfert existant")));
+        EXPECT_FALSE(said.contains(QStringLiteral("Copie terminée")));
+        EXPECT_FALSE(said.contains(QStringLiteral("le fichier n'existe pas")));
+        EXPECT_FALSE(messages_.texts().contains(askCopy));
+        EXPECT_EQ(runs(), "OO,ON");
+        EXPECT_EQ(bytes(handedOver), runOne);
+        w_->close();
+        settle();
+    }
+
+    // The redo from claire's session writes run 2's bytes again; they reach the accounting.
+    kv::gv().chemin_user = claire;
+    messages_.clear();
+    messages_.on(askCopy, kv::ui::Answer::Yes);
+    messages_.onStart(kReplaceRunOne, kv::ui::Answer::Yes);
+    start();
+    click(w_, QStringLiteral("cmdsam"));
+    settle();
+    EXPECT_EQ(messages_.last(), "Copie terminée") << messages_.texts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(bytes(handedOver), runTwo);
+    EXPECT_EQ(runs(), "OO,ON,OO");
 }
 
 // The redo of a run left waiting marks that run with its own: the history says which row

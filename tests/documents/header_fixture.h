@@ -16,13 +16,47 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QThreadPool>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace kv::test::header {
 
 using documents::QV_facges;
 
 inline QString this_year() { return QString::number(QDate::currentDate().year()); }
+
+// Runs `work` in a copy of this process that then stops the way a killed program does: no
+// window ends, nothing is closed, and the process is gone when this returns. True when the
+// work ran to its end without a test failure (the copy's failures are printed by the copy).
+inline bool in_a_program_that_stops(const std::function<void()>& work) {
+    // Only the calling thread goes on in the copy: the idle threads of the pool that paints
+    // and scales images are ended first, so that the copy starts its own.
+    QThreadPool::globalInstance()->waitForDone();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        work();
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    for (int i = 0; i < 1200; ++i) {  // two minutes at most
+        if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return false;
+}
 
 class HeaderFixture : public ::testing::Test {
 protected:

@@ -209,7 +209,7 @@ TEST_F(HeaderWindow, ANewHeaderIsWrittenWhateverAnotherWindowLeftInTheSharedFlag
 }
 
 // An entry that stops on the lines of a new invoice (the program or the machine stopped; here
-// the window is left without its end) leaves an empty invoice: the next opening of the invoices
+// a copy of the program that stops there) leaves an empty invoice: the next opening of the invoices
 // names it and offers to complete it. Declined, it goes and its number is given back while it
 // is still the counter's last; accepted, it is opened. An invoice given a line is not asked
 // about, nor is one whose window ended.
@@ -218,14 +218,13 @@ TEST_F(HeaderWindow, AnInvoiceWhoseEntryStoppedBeforeItsFirstLineIsNamedAtTheNex
     const QString asked = QStringLiteral("La saisie de la facture 000012 s'est arrêtée avant sa première ligne : la "
                                          "facture est vide. Voulez-vous la compléter ?");
     ScriptedMessages msgs;
-    std::vector<std::unique_ptr<QV_facges>> stopped;
     const auto stopOnTheLines = [&] {
-        open(QStringLiteral("FAC"));
-        startDocument(QStringLiteral("1"));
-        toLines();
-        EXPECT_EQ(text("txtno"), "000012");
-        stopped.emplace_back(w.data());
-        w = nullptr;
+        ASSERT_TRUE(in_a_program_that_stops([&] {
+            open(QStringLiteral("FAC"));
+            startDocument(QStringLiteral("1"));
+            toLines();
+            EXPECT_EQ(text("txtno"), "000012");
+        }));
     };
 
     stopOnTheLines();

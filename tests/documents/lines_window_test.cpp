@@ -828,23 +828,23 @@ TEST_F(LinesWindow, AnAbandonedInvoiceGivesItsNumberBack) {
     EXPECT_FALSE(headerField("FAC", "000002", "fac_no").isValid());
 }
 
-// An entry that stops after the first line of a new invoice (the program stopped: the window
-// never ends) leaves an invoice with lines and no totals. Another user's opening leaves it to
-// its own; the next opening of the same user names it and offers to complete it, on its
-// footer. Declined, it goes with its lines and its number is given back while it is still the
-// counter's last; once a later number was taken, it is kept with the totals of its lines.
+// An entry that stops after the first line of a new invoice (the program stopped: its process
+// is gone, its window never ended) leaves an invoice with lines and no totals. Another user's
+// opening leaves it to its own; the next opening of the same user names it and offers to
+// complete it, on its footer. Declined, it goes with its lines and its number is given back
+// while it is still the counter's last; once a later number was taken, it is kept with the
+// totals of its lines.
 TEST_F(LinesWindow, AnInvoiceStoppedAfterItsFirstLineIsNamedAtTheNextOpening) {
     ScriptedMessages msgs;
-    std::vector<std::unique_ptr<QV_facges>> stopped;
     const QString asked = QStringLiteral("La saisie de la facture 000001 s'est arrêtée après ses premières lignes : la "
                                          "facture n'a pas de totaux. Voulez-vous la compléter ?");
     const auto stopAfterALine = [&] {
-        openInvoice();
-        untrackedLine("1", "0");
-        ASSERT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_no = '000001' AND fac_lg <> '000'").toInt(),
-                  1);
-        stopped.emplace_back(w.data());
-        w = nullptr;
+        ASSERT_TRUE(in_a_program_that_stops([&] {
+            openInvoice();
+            untrackedLine("1", "0");
+            ASSERT_EQ(
+                kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_no = '000001' AND fac_lg <> '000'").toInt(), 1);
+        }));
     };
     const QString mine = gv().chemin_user;
     const QString other = QDir(inst.data()).filePath(QStringLiteral("autre_poste/"));
@@ -873,7 +873,6 @@ TEST_F(LinesWindow, AnInvoiceStoppedAfterItsFirstLineIsNamedAtTheNextOpening) {
     delete w.data();
 
     // Declined while it is the counter's last: it goes, its number given back.
-    stopped.clear();  // the windows end now: the record is gone with them
     kindDb("FAC").execute("DELETE FROM strface");
     kindDb("FAC").execute("DELETE FROM strfacl");
     counter("FAC", this_year(), QString(), "000000");
@@ -908,6 +907,108 @@ TEST_F(LinesWindow, AnInvoiceStoppedAfterItsFirstLineIsNamedAtTheNextOpening) {
     EXPECT_NEAR(headerField("FAC", "000001", "fac_ttc").toDouble(), linesTtc, 0.001);
     EXPECT_EQ(headerField("FAC", "000001", "fac_tv1").toDouble(), 0);  // the line's VAT code is 0
     EXPECT_EQ(counterValue("FAC", this_year()), "000002");
+}
+
+// A credit note whose entry stopped (its lines below zero) is named as one, in the question
+// and in what its answer did.
+TEST_F(LinesWindow, ACreditNoteStoppedInEntryIsNamedByItsKind) {
+    ScriptedMessages msgs;
+    ASSERT_TRUE(in_a_program_that_stops([&] {
+        openInvoice();
+        untrackedLine("-1", "0");
+        ASSERT_LT(kindDb("FAC").scalar("SELECT total(fac_ht) FROM strfacl WHERE fac_no = '000001'").toDouble(), 0);
+    }));
+    msgs.answer(ui::Answer::No);
+    open("FAC");
+    EXPECT_EQ(msgs.texts(), (QStringList{"La saisie de l'avoir 000001 s'est arrêtée après ses premières lignes : "
+                                         "l'avoir n'a pas de totaux. Voulez-vous le compléter ?",
+                                         "L'avoir 000001 a été supprimé avec ses lignes : son numéro sera repris par "
+                                         "la prochaine facture."}));
+    EXPECT_EQ(headers("FAC"), 0);
+    EXPECT_EQ(counterValue("FAC", this_year()), "000000");
+}
+
+// Two desks of the same user on one installation: while the first is still entering its
+// invoice, the second is told where it is in entry, and nothing is offered or removed; the
+// first then finishes its invoice with every line under its header.
+TEST_F(LinesWindow, ASecondDeskOfTheSameUserLeavesAnInvoiceInEntryAlone) {
+    ScriptedMessages msgs;
+    openInvoice();
+    untrackedLine("1", "0");
+    QPointer<QV_facges> first = w;
+    w = nullptr;
+
+    msgs.clear();
+    open("FAC");
+    EXPECT_EQ(msgs.texts(),
+              QStringList{QStringLiteral("La facture 000001 est en cours de saisie sur le poste %1 (%2) : elle ne peut "
+                                         "être ni complétée ni supprimée ici tant que sa saisie n'y est pas terminée.")
+                              .arg(db::this_host(), QDir(gv().chemin_user).dirName())});
+    delete w.data();
+    EXPECT_EQ(headers("FAC"), 1);
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_no = '000001' AND fac_lg <> '000'").toInt(), 1);
+    EXPECT_EQ(counterValue("FAC", this_year()), "000001");
+
+    // The first desk goes on: its second line and its footer, under its header.
+    w = first;
+    msgs.clear();
+    untrackedLine("2", "0");
+    EXPECT_EQ(msgs.texts(), QStringList());
+    EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl l WHERE fac_no = '000001' AND fac_lg <> '000' AND "
+                                   "EXISTS (SELECT 1 FROM strface h WHERE h.fac_no = l.fac_no AND h.fac_lg = 'ENT')")
+                  .toInt(),
+              2);
+    msgs.answer(ui::Answer::No);
+    msgs.answer(ui::Answer::No);
+    click(w, "Option100_2");
+    settle();
+    EXPECT_EQ(msgs.texts(), (QStringList{"Voulez-vous facturer un Bon de Livraison ?",
+                                         "Voulez-vous facturer un Bon de Transfert ?"}));
+    EXPECT_TRUE(shown("Frame9"));
+    EXPECT_EQ(text("txtno"), "000001");
+    EXPECT_NEAR(lineField("006", "fac_ht").toDouble(), 199.98, 0.001);
+}
+
+// A line committed after its header was removed from elsewhere (a stopped entry settled at
+// another desk), or once its number was given to another client's invoice, is refused with
+// the document named: nothing is written, and the entry goes back to the list.
+TEST_F(LinesWindow, ALineIsRefusedUnderAHeaderThatIsNoLongerThere) {
+    for (const bool takenAgain : {false, true}) {
+        SCOPED_TRACE(takenAgain ? "number taken again" : "header removed");
+        ScriptedMessages msgs;
+        kindDb("FAC").execute("DELETE FROM strface");
+        kindDb("FAC").execute("DELETE FROM strfacl");
+        counter("FAC", this_year(), QString(), "000000");
+        openInvoice();
+        untrackedLine("1", "0");
+        const db::Database vente = kindDb("FAC");
+        {
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_TRUE(documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers)
+                            .removed);
+        }
+        if (takenAgain) {
+            documents::HeaderValues v;
+            documents::init_header(v, "FAC", "QX", false);
+            v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
+            v.txtcde = "000002";
+            v.txtnom = "HOPITAL NORD";
+            documents::HeaderWrite hw;
+            hw.kind = "FAC";
+            hw.companyCode = "QX";
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
+        }
+        msgs.clear();
+        untrackedLine("2", "0");
+        EXPECT_EQ(msgs.texts(), QStringList{"La facture 000001 n'existe plus : elle a été supprimée entre-temps. La "
+                                            "ligne n'est pas enregistrée."});
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), 0);
+        EXPECT_EQ(headers("FAC"), takenAgain ? 1 : 0);
+        if (takenAgain) EXPECT_EQ(headerField("FAC", "000001", "fac_clt").toString(), "000002");
+        EXPECT_TRUE(find<QGroupBox>(w, "Frame100")->isHidden());
+        delete w.data();
+    }
 }
 
 // The delivery note handed over by a pending order is started with the order's client and
