@@ -474,7 +474,11 @@ TEST_F(MenuEntries, TheFamilyCopyIsRefusedToNonAdministratorsBeforeAnyPicker) {
 // On a fresh installation the folders of the family copy are not there: the window says which
 // folder to choose and offers a folder picker started on the kept one; the choice is kept.
 TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
+    // The source company's folder beside the installation's data folder, inside it.
     Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
+    const QString kestran = inst.program() + "/kestran/";
+    QDir().mkpath(kestran);
+    ASSERT_TRUE(QFile::copy(source.data() + "mondrel.mdb", kestran + "mondrel.mdb"));
     auto menu = signedIn("admin", "adm2026");
     ScriptedPickers pickers;
     pickers.answer(QString());  // given up at first
@@ -498,24 +502,34 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     QDir().mkpath(empty);
     pickers.answer(empty);
     pickers.answer(inst.data());
-    pickers.answer(source.data());
+    pickers.answer(source.data());  // a company of another installation: refused, chosen again
+    pickers.answer(kestran);
     trigger(menu.get(), "int_art_kestran_B");
     settle();
     w = loaded("QV_integration");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(messages.texts().size(), 3) << messages.texts().join('|').toStdString();
-    EXPECT_NE(messages.texts().at(1).indexOf(QDir::toNativeSeparators(empty)), -1);
+    ASSERT_EQ(messages.texts().size(), 4) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(messages.texts().at(1), "Le dossier « " + QDir::toNativeSeparators("utilisateurs/admin/vide") +
+                                          " » ne contient pas la base « mondrel.mdb » : choisissez le dossier de la société "
+                                          "qui reçoit les articles copiés.");
     EXPECT_NE(messages.texts().at(2).indexOf("d'où les articles sont copiés"), -1);
+    EXPECT_NE(messages.texts().at(3).indexOf("dans une autre installation du programme"), -1) << messages.texts().at(3).toStdString();
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    // Kept relative to the installation, and the window names the two databases.
+    EXPECT_EQ(data::setting(gv().chemin_app, integration::setting_key::TambrixFolder).toString(), "donnees/");
+    EXPECT_EQ(data::setting(gv().chemin_app, integration::setting_key::KestranFolder).toString(), "kestran/");
     EXPECT_EQ(integration::family_copy_target_folder(gv().chemin_app), inst.data());
-    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), kestran);
+    EXPECT_EQ(find<QLabel>(w, "lbl_fic_name")->text(), QDir::toNativeSeparators("kestran/mondrel.mdb") + " (strarticle)");
+    EXPECT_EQ(find<QLabel>(w, "lbl_bdd_name")->text(), QDir::toNativeSeparators("donnees/mondrel.mdb") + " (strarticle)");
     // Asked to run: the question names both folders chosen.
     messages.clear();
     messages.answer(ui::Answer::No);
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    EXPECT_EQ(messages.last(), "Les articles de la famille H2 du dossier « " + QDir::toNativeSeparators("kestran/") +
+                                   " » vont être copiés dans le dossier « " + QDir::toNativeSeparators("donnees/") +
+                                   " ». Voulez-vous continuer ? ");
     WindowRegistry::instance().closeAll();
     settle();
 
@@ -526,13 +540,13 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     w = loaded("QV_integration");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(pickers.asked(), 4);
+    EXPECT_EQ(pickers.asked(), 5);
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
     pickers.answer(QString());
     pickers.answer(QString());
     click(w, "cmddossiers");
-    EXPECT_EQ(pickers.asked(), 6);
-    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    EXPECT_EQ(pickers.asked(), 7);
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), kestran);
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
 }
 
