@@ -109,6 +109,16 @@ TEST_F(CutFiles, AFileOfOneLineOrWithoutAnyLineEndIsReadAsItStands) {
     EXPECT_TRUE(messages.messages().empty()) << messages.texts().join(" | ").toStdString();
 }
 
+// A label read from a file takes no pictograph, as a typed label takes none.
+TEST_F(CutFiles, APictographInALineRefusesTheFile) {
+    const QString before = dump(mondrelPath());
+    const auto r = run("1", file("emoji.csv", "h\nNEW-9;tige \xe2\x9c\x85;3166850;100;5.50;105.50;H2\n"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, "Ligne 2 du fichier « emoji.csv » : le symbole « \xe2\x9c\x85 » (U+2705) n'est pas accepté : les "
+                         "libellés et les codes s'écrivent en lettres, chiffres et signes de ponctuation : rien n'a été intégré");
+    EXPECT_EQ(dump(mondrelPath()), before);
+}
+
 // The price grid's file is stored line by line by the same reader: the cut last line asked too.
 TEST_F(CutFiles, ThePriceGridFileAsksToo) {
     db::Database grille = inst.open(QStringLiteral("grille.mdb"));

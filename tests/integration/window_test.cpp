@@ -161,16 +161,21 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     master::suppliers::add_supplier(sc.mondrel, {.cod = "000041", .nom = "FOURNISSEUR"}, "KS");
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     sc.mondrel.close();
-    data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, source.data());
-    data::set_setting(gv().chemin_app, integration::setting_key::TambrixFolder, inst.data());
+    // The source company's folder inside the installation, beside its data folder.
+    const QString kestran = gv().chemin_app + "/kestran/";
+    QDir().mkpath(kestran);
+    ASSERT_TRUE(QFile::copy(source.data() + "mondrel.mdb", kestran + "mondrel.mdb"));
+    data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, "kestran/");
+    data::set_setting(gv().chemin_app, integration::setting_key::TambrixFolder, "donnees/");
     QPointer<QWidget> w = open("B");
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
     messages.answer(ui::Answer::No);
     click(w, "cmdvalide_integration");
     settle();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    EXPECT_EQ(messages.last(), "Les articles de la famille H2 du dossier « " + QDir::toNativeSeparators("kestran/") +
+                                   " » vont être copiés dans le dossier « " + QDir::toNativeSeparators("donnees/") +
+                                   " ». Voulez-vous continuer ? ");
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
     messages.clear();
     messages.answer(ui::Answer::Yes);
@@ -597,7 +602,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         {"1", "cat.csv", "h\nPTH-02;cotyle;3134771;50;5.50;60;H2\n\nPTH-03;vis;;10;20.00;12;H2\n",
          {"Intégration du fichier 0..3/3"}, {"Génération des 2 articles terminée..  "}},
         {"2", "zones.csv", "h\n241;CH LORVENNE;;;;KOD\n999;INCONNU;;;;PEV\n", {"Intégration du fichier 0..2/2"},
-         {"le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
+         {"Ligne 3 du fichier « zones.csv » : le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
         {"3", "stock.csv", "h\nPTH-01;001;x;l1;06/2017;2;10.5\nPTH-01;001;x;l2;;1;10.5\n",
          {"Intégration du fichier 0..2/2", "Création des produits 0..3/3"},
          {"Génération des 3 produits en stocks terminée..  "}},
