@@ -87,6 +87,66 @@ QString startup_folder(const QString& programFolder, const QString& line) {
     return folder;
 }
 
+namespace {
+
+bool drive_letter_path(const QString& text) {
+    return text.size() >= 2 && text.at(1) == QLatin1Char(':') && text.at(0).isLetter();
+}
+
+// An installation's program folder holds its start-up file and its settings side by side.
+bool installation_folder(const QString& folder) {
+    const QDir d(folder);
+    return QFileInfo(d.filePath(QStringLiteral("chemin_data.txt"))).isFile() &&
+           QFileInfo(settings_file(folder)).isFile();
+}
+
+}  // namespace
+
+QString setting_path_line(const QString& programFolder, const QString& path) {
+    if (path.isEmpty()) return path;
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(path));
+    const bool folder = path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'));
+    if (target == program) return QStringLiteral("./");
+    if (!programFolder.isEmpty() && target.startsWith(program + QLatin1Char('/')))
+        return target.mid(program.size() + 1) + (folder ? QStringLiteral("/") : QString());
+    return path;
+}
+
+QString other_installation(const QString& programFolder, const QString& path) {
+    const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
+    const QFileInfo info(path);
+    QString folder = QDir::cleanPath(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+    // Up from the file's folder to the root: the first program folder met is the file's.
+    for (;;) {
+        if (folder == program) return {};
+        if (installation_folder(folder)) return folder;
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder || folder.isEmpty()) return {};
+        folder = QDir::cleanPath(up);
+    }
+}
+
+QString setting_path(const QString& programFolder, const QString& stored, QString* refusal) {
+    const QString text = stored.trimmed();
+    if (text.isEmpty()) return text;
+    const QString slashed = QString(text).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // Another workstation's drive letter names nothing here: the readers look for the file by
+    // its name, as they always did.
+    if (drive_letter_path(slashed)) return text;
+    QString path = QDir::isAbsolutePath(slashed) ? slashed : QDir(programFolder).absoluteFilePath(slashed);
+    const bool folder = slashed.endsWith(QLatin1Char('/'));
+    path = QDir::cleanPath(path) + (folder ? QStringLiteral("/") : QString());
+    if (const QString other = other_installation(programFolder, path); !other.isEmpty()) {
+        if (refusal)
+            *refusal = QStringLiteral("Le réglage désigne « %1 » dans une autre installation du programme, celle du dossier "
+                                      "« %2 » : il n'est pas ouvert. Choisissez le fichier ou le dossier de cette installation.")
+                           .arg(QDir::toNativeSeparators(path.mid(other.size() + 1)), QDir::toNativeSeparators(other));
+        return {};
+    }
+    return path;
+}
+
 QString shown_path(const QString& programFolder, const QString& path) {
     const QString program = QDir::cleanPath(QDir(programFolder).absolutePath());
     const QString target = QDir::cleanPath(QDir(program).absoluteFilePath(path));

@@ -45,6 +45,21 @@ QString startup_folder_line(const QString& programFolder, const QString& folder)
 // it stands.
 QString startup_folder(const QString& programFolder, const QString& line);
 
+// A file or folder chosen in a picker, as a setting keeps it: inside the installation relative to
+// the program folder ("donnees/lpp.csv", "../" never), so that a copied installation works on
+// its own files and a moved one still finds them; outside it as it stands. A folder keeps its
+// trailing separator.
+QString setting_path_line(const QString& programFolder, const QString& path);
+// The file or folder a setting names: a relative one from the program folder, an absolute one
+// (a drive letter or a server path included) as it stands. Empty, with `refusal` set in French,
+// when it lies inside another installation of the program (a folder above it holds that
+// installation's start-up file and settings): a copied installation never opens, nor writes,
+// the files of the installation it was copied from.
+QString setting_path(const QString& programFolder, const QString& stored, QString* refusal);
+// The folder of the installation that holds `path` when that is not the installation of
+// `programFolder`; empty otherwise.
+QString other_installation(const QString& programFolder, const QString& path);
+
 // A file or folder as a message names it: inside the installation, from the installation
 // ("donnees/", "utilisateurs/admin/lpp.csv"), so that no machine path is shown; elsewhere as it
 // stands, with the system's separators.

@@ -1,5 +1,7 @@
 #include "data/text_file.h"
 
+#include "platform/ui/messages.h"
+#include "platform/ui/numbers.h"
 #include "platform/ui/typed_text.h"
 
 #include <QCryptographicHash>
@@ -205,14 +207,69 @@ TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields) {
     if (const QString refusal = semicolon_file_refusal(out.lines, name); !refusal.isEmpty()) {
         out.error = refusal;
         out.lines.clear();
+        return out;
+    }
+    // A last line that has all its fields may still be cut inside its last one: only the
+    // operator knows whether the file came whole.
+    if (const int line = open_last_line(lastByte == '\n' || lastByte == '\r', out.lines)) {
+        if (!whole_file_confirmed(name, line, out.lines.back())) {
+            out.error = open_last_line_refusal(name, line);
+            out.lines.clear();
+        }
     }
     return out;
 }
 
+int open_last_line(bool endsWithLineEnd, const QStringList& lines) {
+    if (endsWithLineEnd || lines.size() < 2) return 0;
+    if (lines.back().trimmed().isEmpty()) return 0;
+    return static_cast<int>(lines.size());
+}
+
+QString open_last_line_question(const QString& fileName, int line, const QString& text) {
+    QString shown = text.trimmed();
+    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    return QStringLiteral("Fichier « %1 » : la dernière ligne (ligne %2, « %3 ») n'a pas de fin de ligne : le fichier est "
+                          "peut-être incomplet. L'intégrer quand même ?")
+        .arg(QFileInfo(fileName).fileName())
+        .arg(line)
+        .arg(shown);
+}
+
+bool whole_file_confirmed(const QString& fileName, int line, const QString& text) {
+    return ui::ask_yes_no_default_no(open_last_line_question(fileName, line, text));
+}
+
+QString open_last_line_refusal(const QString& fileName, int line) {
+    return file_line_head(fileName, line) +
+           QStringLiteral("la dernière ligne n'a pas de fin de ligne, le fichier est peut-être incomplet");
+}
+
 QString header_line_passed(const QString& fileName, const QString& header) {
-    const QString shown = header.trimmed();
-    return file_line_head(fileName, 1) +
-           QStringLiteral("ligne de titres passée « %1 »").arg(shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown);
+    QString shown = header.trimmed();
+    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    // Column titles are words: a first line that holds a number is a line of data that the file
+    // lacks the titles above, and the report says so rather than call it titles.
+    for (const QString& piece : header.split(QLatin1Char(';')))
+        if (!piece.trimmed().isEmpty() && ui::parse_number(piece.trimmed()))
+            return file_line_head(fileName, 1) +
+                   QStringLiteral("première ligne passée comme ligne de titres, mais elle porte des données « %1 »").arg(shown);
+    return file_line_head(fileName, 1) + QStringLiteral("ligne de titres passée « %1 »").arg(shown);
+}
+
+QString line_without_separator(const QString& fileName, int line, const QString& text) {
+    QString shown = text.trimmed();
+    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    return file_line_head(fileName, line) + QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown);
+}
+
+QString refused_character(const QString& text) {
+    if (const std::optional<QChar> c = control_character(text)) return control_character_name(*c);
+    if (const char32_t p = ui::first_pictograph(text))
+        return QStringLiteral("le symbole « %1 » (U+%2) n'est pas accepté : les libellés et les codes s'écrivent en lettres, "
+                              "chiffres et signes de ponctuation")
+            .arg(QString::fromUcs4(&p, 1), QString::number(p, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    return {};
 }
 
 QString control_character_name(QChar c) { return QStringLiteral("caractère de contrôle ") + ui::character_code(c); }

@@ -32,6 +32,11 @@ std::optional<QChar> control_character(const QString& text);
 // "caractère de contrôle U+202E": how a message names it.
 QString control_character_name(QChar c);
 
+// What a line read from a file holds that no code, lot or label takes, as a message names it:
+// a control or invisible character ("caractère de contrôle U+202E"), or a pictograph (emoji),
+// which typed labels refuse too ("symbole « … » (U+1F600) non accepté…"). "" when it holds none.
+QString refused_character(const QString& text);
+
 // "Ligne 12 du fichier « stock.csv » : " — the head of every message about one line of a file
 // read; the file is named without its folder.
 QString file_line_head(const QString& fileName, int line);
@@ -46,6 +51,10 @@ QString semicolon_file_refusal(const QStringList& lines, const QString& fileName
 // "Ligne 1 du fichier « stock.csv » : ligne de titres passée « ref;lot;qte »".
 QString header_line_passed(const QString& fileName, const QString& header);
 
+// How the end report names a filled line without any ";", passed over: "Ligne 4 du fichier
+// « lpp.csv » : ligne sans « ; » passée « 3146452 1050.25 »".
+QString line_without_separator(const QString& fileName, int line, const QString& text);
+
 // A ";"-separated file the program takes in (integration kinds, tool files, the LPP tariff),
 // read whole and checked as every reader checks it, so that a malformed file is refused the
 // same way wherever it is given. `fields` is the layout's number of fields.
@@ -59,9 +68,26 @@ struct TakenFile {
 // Refused: a file that cannot be opened, an empty one, a byte that is no character, a last line
 // cut short (no line end, and fewer fields than the layout or than the line before it, as a
 // copy interrupted in mid-line leaves it), a file whose lines are not cut at ";".
+// A last line without its line end in a file whose other lines end with one may be cut inside
+// its last field ("1050" of "1050.25") though it holds all its fields: the operator is asked,
+// naming the file and the line, whether to read it as it stands (whole_file_confirmed); "Non"
+// refuses the file. A file of one line, or whose lines all lack a line end, is read as it stands.
 TakenFile read_taken_file(const QString& path, int fields);
 inline const QString kNothingTaken = QStringLiteral(" : rien n'a été intégré");
 TakenFile read_taken_bytes(QByteArray bytes, const QString& name, int fields);
+
+// The number of the last line of a file when that line has no line end while the lines before it
+// have one, and holds more than blanks: a file that may have been cut in transit. 0 otherwise
+// (a file of one line, a file ending with its line end). `lines` are the file's lines as read,
+// `endsWithLineEnd` whether its last byte is a line feed or a carriage return.
+int open_last_line(bool endsWithLineEnd, const QStringList& lines);
+// The question of such a file: "Fichier « lpp.csv » : la dernière ligne (ligne 3, « 3146452;1050 »)
+// n'a pas de fin de ligne : le fichier est peut-être incomplet. L'intégrer quand même ?", asked
+// with "Non" as its default. True on "Oui".
+QString open_last_line_question(const QString& fileName, int line, const QString& text);
+bool whole_file_confirmed(const QString& fileName, int line, const QString& text);
+// What a reader says when the operator answered "Non", without the run's closing words.
+QString open_last_line_refusal(const QString& fileName, int line);
 
 // The number of lines of a file that hold something other than blanks, counted without
 // reading the file into memory; nothing when the file cannot be opened.

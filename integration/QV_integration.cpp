@@ -75,7 +75,7 @@ void QV_integration::build_ui() {
     connect(cmdvalide_integration, &QPushButton::clicked, this, [this] { trapped([this] { cmdvalide_integration_Click(); }); });
     connect(cmddossiers, &QPushButton::clicked, this, [this] {
         trapped([this] {
-            if (chooseFamilyCopyFolders(true)) openFamilyCopyDatabases();
+            if (chooseFamilyCopyFolders(true) && openFamilyCopyDatabases()) File1_Click(QString());
         });
     });
 }
@@ -123,18 +123,24 @@ bool QV_integration::chooseFamilyCopyFolders(bool always) {
     const QString program = gv().chemin_app;
     struct Role {
         const char* key;
-        QString current, what;
+        QString current, refusal, what;
     };
-    const Role roles[] = {
-        {setting_key::TambrixFolder, family_copy_target_folder(program), QStringLiteral("qui reçoit les articles copiés")},
-        {setting_key::KestranFolder, family_copy_source_folder(program), QStringLiteral("d'où les articles sont copiés")},
+    Role roles[] = {
+        {setting_key::TambrixFolder, {}, {}, QStringLiteral("qui reçoit les articles copiés")},
+        {setting_key::KestranFolder, {}, {}, QStringLiteral("d'où les articles sont copiés")},
+    };
+    roles[0].current = family_copy_target_folder(program, &roles[0].refusal);
+    roles[1].current = family_copy_source_folder(program, &roles[1].refusal);
+    const auto lacking = [&](const QString& folder, const QString& what) {
+        return QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la société %3.")
+            .arg(data::named_path(program, folder), kMainDatabase, what);
     };
     for (const Role& r : roles) {
         if (!always && holds_main_database(r.current)) continue;
-        if (!holds_main_database(r.current))
-            ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
-                                      "société %3.")
-                           .arg(data::named_path(program, r.current), kMainDatabase, r.what));
+        // A folder of another installation is named and never opened: the operator chooses
+        // this installation's own.
+        if (!r.refusal.isEmpty()) ui::inform(r.refusal);
+        else if (!holds_main_database(r.current)) ui::inform(lacking(r.current, r.what));
         QString start = r.current;
         for (;;) {
             const QString picked = ui::pick_folder(this, QStringLiteral("Dossier de la société %1").arg(r.what),
@@ -145,13 +151,18 @@ bool QV_integration::chooseFamilyCopyFolders(bool always) {
                 Frame3->hide();
                 return false;
             }
-            if (holds_main_database(picked)) {
-                data::set_setting(program, QLatin1String(r.key), QDir::toNativeSeparators(QDir(picked).absolutePath() + QLatin1Char('/')));
+            const QString folder = QDir(picked).absolutePath() + QLatin1Char('/');
+            QString refusal;
+            if (data::setting_path(program, folder, &refusal).isEmpty()) {
+                ui::inform(refusal);
+            } else if (holds_main_database(picked)) {
+                // Inside the installation, kept relative to it: a copy of the installation copies
+                // its own company folders.
+                data::set_setting(program, QLatin1String(r.key), data::setting_path_line(program, folder));
                 break;
+            } else {
+                ui::inform(lacking(picked, r.what));
             }
-            ui::inform(QStringLiteral("Le dossier « %1 » ne contient pas la base « %2 » : choisissez le dossier de la "
-                                      "société %3.")
-                           .arg(data::named_path(program, picked), kMainDatabase, r.what));
             start = picked;
         }
     }
@@ -182,6 +193,13 @@ void QV_integration::File1_Click(const QString& fileName) {
     if (!name_fic.isEmpty()) lbl_fic_name->setText(QDir::toNativeSeparators(name_fic));
     const KindInfo* info = find_kind(kind_);
     if (info && !info->databaseText.isEmpty()) lbl_bdd_name->setText(gv().chemin_data + info->databaseText);
+    if (kind_ == QLatin1String("B")) {
+        // The copy reads no file: its two databases are named, from the installation.
+        const QString program = gv().chemin_app;
+        const QString source = family_copy_source_folder(program), target = family_copy_target_folder(program);
+        lbl_fic_name->setText(data::shown_path(program, source + kMainDatabase) + QStringLiteral(" (strarticle)"));
+        lbl_bdd_name->setText(data::shown_path(program, target + kMainDatabase) + QStringLiteral(" (strarticle)"));
+    }
     Frame3->show();
 }
 
@@ -234,7 +252,7 @@ void QV_integration::run(const QString& kind) {
             ui::inform(refusal);
             return;
         }
-        if (!ui::ask_yes_no(family_copy_question(source, target))) return;
+        if (!ui::ask_yes_no(family_copy_question(g.chemin_app, source, target))) return;
         c.dataFolder = target;
     }
     ui::busy_pointer();

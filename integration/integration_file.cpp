@@ -42,10 +42,10 @@ IntegrationFile read_integration_bytes(QByteArray bytes, const QString& name, bo
             continue;
         }
         // Every field of a line may reach a reference, a lot, a label or a key: an invisible
-        // or control character has no place in any of them.
-        if (const std::optional<QChar> c = data::control_character(lines.at(i))) {
+        // or control character, or a pictograph, has no place in any of them.
+        if (const QString refused = data::refused_character(lines.at(i)); !refused.isEmpty()) {
             out.lines.clear();
-            out.error = line_head(name, i + 1) + data::control_character_name(*c) + QStringLiteral(" : rien n'a été intégré");
+            out.error = line_head(name, i + 1) + refused + QStringLiteral(" : rien n'a été intégré");
             return out;
         }
         out.lines.push_back({i + 1, trim_spaces(lines.at(i))});

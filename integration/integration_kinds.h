@@ -107,15 +107,18 @@ inline constexpr const char* NuvethDepot680 = "integration/nom_depot_680";
 inline constexpr const char* NuvethDepot990 = "integration/nom_depot_990";
 }  // namespace setting_key
 // The two company folders of kind "B" (settings; the installation's defaults are the folders
-// the copy has always used), with "/" as separator and a trailing "/".
-QString family_copy_source_folder(const QString& programFolder);
-QString family_copy_target_folder(const QString& programFolder);
+// the copy has always used), with "/" as separator and a trailing "/". A folder chosen inside
+// the installation is kept relative to it; a setting that points into another installation
+// gives an empty folder, with `refusal` set.
+QString family_copy_source_folder(const QString& programFolder, QString* refusal = nullptr);
+QString family_copy_target_folder(const QString& programFolder, QString* refusal = nullptr);
 // Why the target folder cannot receive the copy ("" when it can): it must hold the main
 // database of a company of the company list, and the signed-in abbreviation must hold an
 // administrator account there.
 QString family_copy_refusal(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder,
                             const QString& user);
-QString family_copy_question(const QString& sourceFolder, const QString& targetFolder);
+// The question before the copy, the folders named from the installation.
+QString family_copy_question(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder);
 
 // Price-grid file ------------------------------------------------------------------------------
 

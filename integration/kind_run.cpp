@@ -78,7 +78,7 @@ RunResult guarded(const RunContext& c, const QString& kind, bool refuseRerun,
         });
         run.out.ok = true;
         run.out.message = end_message(kind, run.out.count);
-        if (info && info->readsFile && !file.header.isEmpty())
+        if (info && info->readsFile && !file.header.isEmpty() && !run.headerNamed)
             run.out.headerPassed = data::header_line_passed(c.filePath, file.header);
         for (const auto& t : written.tables())
             if (!t.first.startsWith(QLatin1String("strinteg "))) run.out.written.append(t);
@@ -113,7 +113,12 @@ void each_line(Run& run, const IntegrationFile& file, int fields, int closing, c
     for (const FileLine& l : file.lines) {
         const ui::Progress::Step turn(*run.progress);
         run.at(l.number);
+        const qsizetype before = run.out.notices.size();
         body(l, split_fields(l.text, fields, closing));
+        // Every line the report names is named with its number.
+        const QString head = line_head(run.fileName(), l.number);
+        for (qsizetype i = before; i < run.out.notices.size(); ++i)
+            if (!run.out.notices.at(i).startsWith(head)) run.out.notices[i].prepend(head);
     }
 }
 void each_line(Run& run, const IntegrationFile& file, int fields, const LineBody& body) {

@@ -40,6 +40,7 @@ struct Run {
     RunResult out;
     int line = 0;
     QString named;  // what the line names ("référence « PTH-01 » : "), for its refusal
+    bool headerNamed = false;  // the kind named the file's first line itself (it was no title line)
     std::optional<ui::Progress> progress;
     QString fileName() const { return c.filePath; }
     // The line under way: its number, and nothing named yet.

@@ -379,8 +379,8 @@ RunResult integ_tarif_non_lpp(const RunContext& c) {
 namespace {
 
 // An article table copied into the company ("7", "B"): the database it is read from, the
-// supplier every new article is given when the kind fixes it (checked before anything is
-// written), the count and the reading of its rows, the fields taken as they are, the accounts
+// supplier every new article is given when the kind fixes it (written as the kind gives it: the
+// copy between company folders does not consult the target's suppliers), the count and the reading of its rows, the fields taken as they are, the accounts
 // of the new articles, and what the kind completes of each one (false: the article is not taken).
 struct ArticleCopy {
     const db::Database& source;
@@ -392,9 +392,6 @@ struct ArticleCopy {
 };
 
 void copy_articles(Run& run, const ArticleCopy& p) {
-    if (!p.fixedSupplier.isEmpty())
-        require_code(run, QStringLiteral("strfournis"), QStringLiteral("fou_cod"), p.fixedSupplier,
-                     QStringLiteral("Le fournisseur"));
     ui::Progress& progress = run.count(kArticlesProgress, p.source.scalar(p.count).toInt());
     // The company's articles read once; those the copy adds are known to the rows after them.
     QSet<QString> articles = reference_keys(run.c.mondrel, QStringLiteral("select art_ref from strarticle"));
@@ -479,30 +476,44 @@ QString as_folder(QString path) {
 
 }  // namespace
 
-QString family_copy_source_folder(const QString& programFolder) {
-    return as_folder(data::setting(programFolder, QLatin1String(setting_key::KestranFolder),
-                                   QStringLiteral("D:\\Korvalis\\kestran\\"))
-                         .toString());
+namespace {
+
+// A folder of the settings: kept relative to the installation when inside it; one inside another
+// installation is never opened (empty, with `refusal` set).
+QString family_folder(const QString& programFolder, const char* key, const QString& def, QString* refusal) {
+    const QString stored = data::setting(programFolder, QLatin1String(key), def).toString();
+    const QString folder = data::setting_path(programFolder, as_folder(stored), refusal);
+    return folder.isEmpty() ? folder : as_folder(folder);
 }
 
-QString family_copy_target_folder(const QString& programFolder) {
-    return as_folder(data::setting(programFolder, QLatin1String(setting_key::TambrixFolder),
-                                   QStringLiteral("D:\\Korvalis\\tambrix\\"))
-                         .toString());
+}  // namespace
+
+QString family_copy_source_folder(const QString& programFolder, QString* refusal) {
+    return family_folder(programFolder, setting_key::KestranFolder, QStringLiteral("D:\\Korvalis\\kestran\\"), refusal);
 }
 
-QString family_copy_question(const QString& sourceFolder, const QString& targetFolder) {
+QString family_copy_target_folder(const QString& programFolder, QString* refusal) {
+    return family_folder(programFolder, setting_key::TambrixFolder, QStringLiteral("D:\\Korvalis\\tambrix\\"), refusal);
+}
+
+QString family_copy_question(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder) {
     return QStringLiteral("Les articles de la famille H2 du dossier « %1 » vont être copiés dans le dossier « %2 ». "
                           "Voulez-vous continuer ? ")
-        .arg(QDir::toNativeSeparators(sourceFolder), QDir::toNativeSeparators(targetFolder));
+        .arg(data::shown_path(programFolder, sourceFolder), data::shown_path(programFolder, targetFolder));
 }
 
 QString family_copy_refusal(const QString& programFolder, const QString& sourceFolder, const QString& targetFolder,
                             const QString& user) {
     const QString source = QDir(sourceFolder).filePath(QStringLiteral("mondrel.mdb"));
     const QString target = QDir(targetFolder).filePath(QStringLiteral("mondrel.mdb"));
-    if (!QFileInfo::exists(source)) return QStringLiteral("La base « %1 » n'existe pas").arg(QDir::toNativeSeparators(source));
-    if (!QFileInfo::exists(target)) return QStringLiteral("La base « %1 » n'existe pas").arg(QDir::toNativeSeparators(target));
+    for (const QString& folder : {sourceFolder, targetFolder}) {
+        QString refusal;
+        if (data::setting_path(programFolder, folder, &refusal).isEmpty() && !refusal.isEmpty()) return refusal;
+    }
+    if (!QFileInfo::exists(source))
+        return QStringLiteral("La base « %1 » n'existe pas").arg(data::shown_path(programFolder, source));
+    if (!QFileInfo::exists(target))
+        return QStringLiteral("La base « %1 » n'existe pas").arg(data::shown_path(programFolder, target));
     if (QFileInfo(source).canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return QStringLiteral("Les dossiers source et destination sont le même dossier");
     // The target must be a company this installation opens: a row of the company list, or,
@@ -525,7 +536,7 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
     }
     if (!listed)
         return QStringLiteral("Le dossier « %1 » n'est pas celui d'une société de la liste des sociétés")
-            .arg(QDir::toNativeSeparators(targetFolder));
+            .arg(data::shown_path(programFolder, targetFolder));
     const QString rights = QDir(targetFolder).filePath(QStringLiteral("droits_users.mdb"));
     bool admin = false;
     if (QFileInfo::exists(rights)) {
@@ -536,7 +547,7 @@ QString family_copy_refusal(const QString& programFolder, const QString& sourceF
     }
     if (!admin)
         return QStringLiteral("Vous n'avez pas de compte administrateur dans la société du dossier « %1 »")
-            .arg(QDir::toNativeSeparators(targetFolder));
+            .arg(data::shown_path(programFolder, targetFolder));
     return {};
 }
 

@@ -53,6 +53,19 @@ RunResult integ_codes_zone(const RunContext& c) {
                                  if (!clients.contains(key))
                                      clients.insert(key, {v.at(1).toLongLong(), v.at(2).toString(), v.at(3).toString()});
                              });
+        // The first line is the file's titles; one that names a client the company does not
+        // have is a client line of a file without titles, and is named as such.
+        if (!file.header.isEmpty() && piece_count(file.header) >= 2) {
+            const QString first = field(split_fields(file.header, 6), 1).trimmed();
+            bool number = false;
+            (void)first.toLongLong(&number);
+            const QString code = pad_code(first, 6);
+            if (number && !clients.contains(db::nocase_key(code))) {
+                run.out.notices << line_head(c.filePath, 1) + QStringLiteral("le client ") + code +
+                                       QStringLiteral(" n'existe pas ") + field(split_fields(file.header, 6), 2);
+                run.headerNamed = true;
+            }
+        }
         QStringList named;  // the clients' keys, in the order the file first names them
         const QStringList zoneCodes = data::zone_codes(c.mondrel);
         // Who holds units in the product files, read once: a client without any unit changes

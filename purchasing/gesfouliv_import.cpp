@@ -158,7 +158,16 @@ DeliveryFile parse_delivery_file(const QByteArray& bytes, const QString& fileNam
         r.tariff = kept(14);
         out.rows.push_back(r);
     }
-    if (out.rows.empty()) out.error = QStringLiteral("fichier vide");
+    if (out.rows.empty()) {
+        out.error = QStringLiteral("fichier vide");
+        return out;
+    }
+    // Its last line may have all its columns and still be cut inside the last one.
+    const bool ended = bytes.endsWith('\n') || bytes.endsWith('\r');
+    if (const int last = data::open_last_line(ended, lines); last > 0 && !data::whole_file_confirmed(fileName, last, lines.back())) {
+        out.rows.clear();
+        out.error = data::open_last_line_refusal(fileName, last) + QStringLiteral(". Rien n'a été intégré.");
+    }
     return out;
 }
 

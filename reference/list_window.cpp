@@ -126,12 +126,6 @@ bool list_browse(db::Recordset& cursor, Browse how) {
 
 namespace {
 
-// A pictograph (emoji and the symbols that draw as one, their variation selector): a label is
-// printed on documents and labels whose fonts have none, and searched by what was typed.
-bool pictograph(char32_t c) {
-    return c >= 0x1F000 || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) || c == 0xFE0F;
-}
-
 QString hidden_refusal(const QString& box, const QString& text) {
     const int at = ui::hidden_character_at(text);
     if (at < 0) return {};
@@ -142,11 +136,10 @@ QString hidden_refusal(const QString& box, const QString& text) {
 
 QString text_refusal(const QString& box, const QString& text) {
     if (QString hidden = hidden_refusal(box, text); !hidden.isEmpty()) return hidden;
-    for (const char32_t c : text.toUcs4())
-        if (pictograph(c))
-            return QStringLiteral("« %1 » : le symbole « %2 » (U+%3) n'est pas accepté : les libellés et les codes "
-                                  "s'écrivent en lettres, chiffres et signes de ponctuation.")
-                .arg(box, QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
+    if (const char32_t c = ui::first_pictograph(text))
+        return QStringLiteral("« %1 » : le symbole « %2 » (U+%3) n'est pas accepté : les libellés et les codes "
+                              "s'écrivent en lettres, chiffres et signes de ponctuation.")
+            .arg(box, QString::fromUcs4(&c, 1), QString::number(c, 16).toUpper().rightJustified(4, QLatin1Char('0')));
     return {};
 }
 

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -220,21 +221,32 @@ bool update_labels(const ToolContext& ctx, const QString& path) {
     ui::RunReport report(QStringLiteral("Ok Termine"));
     std::optional<ui::Progress> progress(std::in_place, QStringLiteral("Mise à jour des libellés articles"),
                                          static_cast<int>(lines->size()));
+    bool firstLine = true;
     for (int i = 0; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
-        if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
+        if (line.trimmed().isEmpty()) continue;
+        if (!line.contains(QLatin1Char(';'))) {
+            report.skip(data::line_without_separator(path, i + 1, line));
+            continue;
+        }
         const auto head = [&] { return data::file_line_head(path, i + 1); };
         const QStringList c = semicolon_columns(line, 3);
+        const bool first = std::exchange(firstLine, false);
         // The reference first: a line of an unknown one (a header line among them) is passed
         // over whatever its other columns hold.
         const auto found = articles.constFind(db::nocase_key(c.at(0).trimmed()));
         if (found == articles.constEnd()) {
-            report.skip(head() + missing_article(c.at(0)));
+            // A first line whose reference reads as a title (words: no digit, and a small letter
+            // or a space, which references do not hold) is the line of column titles.
+            static const QRegularExpression titleWords(QStringLiteral("^[^0-9]*([a-zà-ÿ]|\\S\\s+\\S)[^0-9]*$"));
+            if (first && is_column_title(c.at(0)) && titleWords.match(c.at(0).trimmed()).hasMatch())
+                report.header(head() + header_line_passed(line));
+            else report.skip(head() + missing_article(c.at(0)));
             continue;
         }
-        if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(head() + reference_named(c.at(0)) + data::control_character_name(*ch));
+        if (const QString refused = data::refused_character(line); !refused.isEmpty()) {
+            report.refuse(head() + reference_named(c.at(0)) + refused);
             continue;
         }
         if (c.at(1).trimmed().size() > 40 || c.at(2).trimmed().size() > 40) {
@@ -299,7 +311,11 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
     for (int i = 1; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const QString& line = lines->at(i);
-        if (line.trimmed().isEmpty() || !line.contains(QLatin1Char(';'))) continue;
+        if (line.trimmed().isEmpty()) continue;
+        if (!line.contains(QLatin1Char(';'))) {
+            report.skip(data::line_without_separator(path, i + 1, line));
+            continue;
+        }
         const QString head = data::file_line_head(path, i + 1);
         const QStringList c = semicolon_columns(line, 8);
         const QString named = head + reference_named(c.at(0));
@@ -310,8 +326,8 @@ bool update_article_data(const ToolContext& ctx, const QString& path) {
             report.skip(head + missing_article(c.at(0)));
             continue;
         }
-        if (const std::optional<QChar> ch = data::control_character(line)) {
-            report.refuse(named + data::control_character_name(*ch));
+        if (const QString refused = data::refused_character(line); !refused.isEmpty()) {
+            report.refuse(named + refused);
             continue;
         }
         // The price is the purchase price and, for the articles without tariff, the sale price:
@@ -509,7 +525,10 @@ bool purchase_prices_from_file(const ToolContext& ctx, const QString& path) {
     for (int i = 0; i < lines->size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const std::optional<ReferenceRate> rr = reference_rate(lines->at(i));
-        if (!rr) continue;
+        if (!rr) {
+            if (!lines->at(i).trimmed().isEmpty()) report.skip(data::line_without_separator(path, i + 1, lines->at(i)));
+            continue;
+        }
         const bool first = std::exchange(firstData, false);
         const auto head = [&] { return data::file_line_head(path, i + 1); };
         // The line is known by its reference first: an article the company does not carry

@@ -339,7 +339,11 @@ void load_lpp_2019(const ToolContext& ctx, const QString& file) {
     for (int i = 0; i < text.lines.size(); ++i) {
         const ui::Progress::Step counted(*progress);
         const std::optional<CodeTariff> ct = code_tariff(text.lines.at(i));
-        if (!ct) continue;
+        if (!ct) {
+            // A line without ";" gives no code: named, so that its tariff is not taken for loaded.
+            if (!text.lines.at(i).trimmed().isEmpty()) report.skip(data::line_without_separator(file, i + 1, text.lines.at(i)));
+            continue;
+        }
         const bool first = std::exchange(firstData, false);
         // The tariff is the field after the code, with either decimal mark ("180,50");
         // whatever follows it on the line is not read.

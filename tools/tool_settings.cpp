@@ -1,6 +1,8 @@
 #include "tools/tool_settings.h"
 
+#include "data/installation.h"
 #include "data/settings.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/pickers.h"
 #include "shell/QV_variable.h"
 
@@ -35,22 +37,36 @@ QString discount_supplier_name(const QString& p) {
 }
 
 QString choose_input_file(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current) {
-    // The setting may hold a path of another workstation ("c:\korvalis\pa.csv"): its name is
-    // kept, in the data folder when its own folder is not here.
+    // The setting may hold a path of another workstation ("c:\korvalis\pa.csv"), or of another
+    // installation: its name is kept, in the data folder when its own folder is not here.
     const QString name = current.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
-    const QFileInfo info(current);
-    const QString preset = info.absoluteDir().exists() && current.contains(QLatin1Char('/'))
+    const QString here = data::setting_path(ctx.programFolder, current, nullptr);
+    const QFileInfo info(here);
+    const QString preset = !here.isEmpty() && info.absoluteDir().exists() && here.contains(QLatin1Char('/'))
                                ? info.absoluteFilePath()
                                : QDir(ctx.dataFolder).filePath(name);
     const QString chosen = ui::pick_open_file(owner, QStringLiteral("Choisir le fichier à intégrer"), preset,
                                               QStringLiteral("Fichiers csv (*.csv *.CSV);;Tous les fichiers (*)"));
     if (chosen.isEmpty()) return {};
-    data::set_setting(ctx.programFolder, QString::fromLatin1(key), chosen);
+    QString refusal;
+    if (data::setting_path(ctx.programFolder, chosen, &refusal).isEmpty()) {
+        ui::inform(refusal);
+        return {};
+    }
+    // Kept relative to the installation when inside it: a copy of the installation reads its own.
+    data::set_setting(ctx.programFolder, QString::fromLatin1(key), data::setting_path_line(ctx.programFolder, chosen));
     return chosen;
 }
 
 QString input_file_for_run(QWidget* owner, const ToolContext& ctx, const char* key, const QString& current) {
-    if (QFileInfo(current).isFile()) return current;
+    QString refusal;
+    const QString file = data::setting_path(ctx.programFolder, current, &refusal);
+    if (!refusal.isEmpty()) {
+        // Never opened: the operator chooses this installation's file instead.
+        ui::inform(refusal);
+        return choose_input_file(owner, ctx, key, current);
+    }
+    if (QFileInfo(file).isFile()) return file;
     return choose_input_file(owner, ctx, key, current);
 }
 

@@ -45,6 +45,10 @@ public:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
         }
+        if (m.noByDefault && m.buttons != Buttons::Ok && m.buttons != Buttons::OkCancel) {
+            box.setDefaultButton(QMessageBox::No);
+            if (m.buttons == Buttons::YesNo) box.setEscapeButton(QMessageBox::No);
+        }
         // Last: the icon and the buttons lay the box out afresh.
         make_room_for_title(box);
         const int answer = box.exec();
@@ -78,10 +82,14 @@ int message_box_title_width(const QString& title, const QWidget* box) {
 }
 
 Answer msg_box(const QString& text, Buttons buttons, Icon icon, const QString& title) {
+    return msg_box(Message{text, buttons, icon, title});
+}
+
+Answer msg_box(const Message& message) {
     // A message always appears with the normal pointer.
     const bool wasBusy = g_busy;
     if (wasBusy) QApplication::setOverrideCursor(Qt::ArrowCursor);
-    const Answer a = message_seam()->show(Message{text, buttons, icon, title});
+    const Answer a = message_seam()->show(message);
     if (wasBusy) QApplication::restoreOverrideCursor();
     return a;
 }

@@ -19,6 +19,7 @@ struct Message {
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
     QString title;  // the program's own title when empty
+    bool noByDefault = false;  // a question whose safe answer is "Non": Return and Escape give it
 };
 
 // The program's own title, used as caption of every message box.
@@ -29,11 +30,20 @@ int message_box_title_width(const QString& title, const QWidget* box);
 // Shows a message through the current seam and returns the answer.
 Answer msg_box(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
                const QString& title = QString());
+// The same with the whole message given (its default button among them).
+Answer msg_box(const Message& message);
 // Information with OK and no icon, the commonest form.
 inline void inform(const QString& text) { msg_box(text); }
 // Question with Yes and No and the question icon; true on Yes.
 inline bool ask_yes_no(const QString& text) {
     return msg_box(text, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+// Question with Yes and No whose default is No: a key pressed without reading answers No.
+inline bool ask_yes_no_default_no(const QString& text) {
+    Message m{text, Buttons::YesNo, Icon::Question, QString()};
+    m.noByDefault = true;
+    return msg_box(m) == Answer::Yes;
 }
 
 class MessageSeam {

@@ -71,6 +71,16 @@ QString box_caption(const QLineEdit* box) {
 
 }  // namespace
 
+bool pictograph(char32_t c) {
+    return c >= 0x1F000 || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF) || c == 0xFE0F;
+}
+
+char32_t first_pictograph(const QString& text) {
+    for (const char32_t c : text.toUcs4())
+        if (pictograph(c)) return c;
+    return 0;
+}
+
 int hidden_character_at(const QString& text) {
     for (int i = 0; i < text.size(); ++i)
         if (hidden(text.at(i))) return i;

@@ -12,6 +12,11 @@ namespace kv::ui {
 
 // The position of the first such character in the text; -1 when there is none.
 int hidden_character_at(const QString& text);
+// A pictograph (emoji and the symbols that draw as one, their variation selector): a label is
+// printed on documents and labels whose fonts have none, and searched by what was typed.
+bool pictograph(char32_t c);
+// The first pictograph of a text, 0 when it holds none.
+char32_t first_pictograph(const QString& text);
 // A character as its code is written, "U+202E".
 QString character_code(QChar c);
 

@@ -70,7 +70,10 @@ TEST_F(DemoTools, ImplantsArePricedAtTheCompanysVatRates) {
     pickers.answer(tariffs);  // the setting's "c:\korvalis\lpp201905.csv" is not on this machine
     messages.answer(kv::ui::Answer::Yes);
     kv::tools::mnu_util_lpp(&menu);
-    EXPECT_EQ(kv::data::setting(kv::gv().chemin_app, kv::tools::setting_key::LppTariffFile).toString(), tariffs);
+    // Kept relative to the installation, as a copy of it must read its own.
+    EXPECT_EQ(kv::data::setting(kv::gv().chemin_app, kv::tools::setting_key::LppTariffFile).toString(),
+              QDir(kv::gv().chemin_app).relativeFilePath(tariffs));
+    EXPECT_FALSE(QDir::isAbsolutePath(kv::data::setting(kv::gv().chemin_app, kv::tools::setting_key::LppTariffFile).toString()));
     EXPECT_EQ(messages.last(), "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 1");
     EXPECT_DOUBLE_EQ(open(QStringLiteral("mondrel.mdb"))
                          .scalar(QStringLiteral("select lpp_ttc from strlpp where lpp_code = '3102170'"))

@@ -35,8 +35,8 @@ TEST_F(Articles, CatalogueLinesBecomeArticlesFieldByField) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 4);
     EXPECT_EQ(r.message, "Génération des 4 articles terminée..  ");
-    EXPECT_EQ(r.notices, (QStringList{"la référence DP-100 est déjà créée TIGE FEMORALE",
-                                      "la référence dp-101 est déjà créée " + QString(40, 'A')}));
+    EXPECT_EQ(r.notices, (QStringList{"Ligne 5 du fichier « catalogue.csv » : la référence DP-100 est déjà créée TIGE FEMORALE",
+                                      "Ligne 6 du fichier « catalogue.csv » : la référence dp-101 est déjà créée " + QString(40, 'A')}));
     const QVariantMap a = article("DP-100");
     const std::map<QString, QVariant> expected = {
         {"art_rfou", "DP-100"}, {"art_cpt", "707005500"}, {"art_cpte", "701005030"}, {"art_cpta", "607005000"},
@@ -176,7 +176,7 @@ TEST_F(Articles, AnArticleWithoutDesignationIsKnownToTheCatalogue) {
                                                   "DP-200;vis;;10;5.50;12;h2\r\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
-    EXPECT_EQ(r.notices, QStringList{"la référence dp-nul est déjà créée "});
+    EXPECT_EQ(r.notices, QStringList{"Ligne 2 du fichier « catalogue.csv » : la référence dp-nul est déjà créée "});
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'DP-NUL'"), 1);
     EXPECT_TRUE(article("DP-NUL").value("art_li1").isNull());
     EXPECT_EQ(article("DP-200").value("art_li1").toString(), "VIS");
@@ -197,7 +197,7 @@ TEST_F(Articles, KestranTakeoverCodesFamiliesSuppliersAndSeveralLppCodes) {
     const auto r = run("5", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 5);
-    EXPECT_EQ(r.notices, QStringList{"non codifié depuy"});
+    EXPECT_EQ(r.notices, QStringList{"Ligne 6 du fichier « kestran.csv » : non codifié depuy"});
     const QVariantMap one = article("STK-1");
     EXPECT_EQ(one.value("art_fam").toString(), "STR");
     EXPECT_EQ(one.value("art_tva").toString(), "1");
@@ -252,7 +252,7 @@ TEST_F(Articles, QuimelTakeoverWithItsSevenManufacturers) {
     const auto r = run("0", path);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 3);
-    EXPECT_EQ(r.notices, QStringList{"non codifié tambrix"});
+    EXPECT_EQ(r.notices, QStringList{"Ligne 3 du fichier « quimel.csv » : non codifié tambrix"});
     const QVariantMap a = article("B12345");
     EXPECT_EQ(a.value("art_rfou").toString(), "B12345");
     EXPECT_EQ(a.value("art_fam").toString(), "F38");

@@ -148,16 +148,27 @@ TEST_F(Codification, AFamilyIsCopiedBetweenTwoCompanyFoldersOfTheList) {
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     src.execute("update strarticle set art_stk = 12, art_fou = '000050', art_dpa = 33 where art_ref = 'H2-1'");
     const QString program = gv().chemin_app;
-    data::set_setting(program, integration::setting_key::KestranFolder, source.data());
-    data::set_setting(program, integration::setting_key::TambrixFolder, inst.data());
+    // The source company's folder inside the installation, beside its data folder.
+    src.close();
+    const QString kestran = program + "/kestran/";
+    QDir().mkpath(kestran);
+    ASSERT_TRUE(QFile::copy(source.data() + "mondrel.mdb", kestran + "mondrel.mdb"));
+    data::set_setting(program, integration::setting_key::KestranFolder, "kestran/");
+    data::set_setting(program, integration::setting_key::TambrixFolder, "donnees/");
     const QString from = integration::family_copy_source_folder(program), to = integration::family_copy_target_folder(program);
     EXPECT_EQ(integration::family_copy_refusal(program, from, to, "ADM"), "");
     EXPECT_NE(integration::family_copy_refusal(program, to, from, "ADM").indexOf("liste des sociétés"), -1);
     EXPECT_NE(integration::family_copy_refusal(program, from, to, "VEN").indexOf("compte administrateur"), -1);
-    EXPECT_NE(integration::family_copy_question(from, to).indexOf(QDir::toNativeSeparators(from)), -1);
+    EXPECT_NE(integration::family_copy_question(program, from, to).indexOf(data::shown_path(program, from)), -1);
 
+    // A company folder of another installation is never copied from.
+    EXPECT_NE(integration::family_copy_refusal(program, source.data(), to, "ADM").indexOf("dans une autre installation"), -1);
+
+    // The copy does not consult the target's suppliers: the articles are given supplier 000017
+    // whether the target has it or not.
+    db.execute("delete from strfournis where fou_cod = '000017'");
     integration::RunContext c = context();
-    c.source = db::Database::open(source.data() + "mondrel.mdb", db::OpenMode::ReadOnly);
+    c.source = db::Database::open(from + "mondrel.mdb", db::OpenMode::ReadOnly);
     const auto r = run_integration("B", c);
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 2);

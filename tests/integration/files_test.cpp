@@ -189,15 +189,15 @@ TEST_F(Files, AZoneLineOfAnUnknownClientIsPassedOverWhateverItsZone) {
         run("2", file("zones.csv", "code;nom;a;b;c;zone\n999999;INCONNU;;;;ZONE-X\nsans separateur\n241;CH;;;;KOD\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 1);
-    EXPECT_EQ(r.notices, (QStringList{"le client 999999 n'existe pas INCONNU",
-                                      "la ligne « sans separateur » n'a ni client ni code zone"}));
+    EXPECT_EQ(r.notices, (QStringList{"Ligne 2 du fichier « zones.csv » : le client 999999 n'existe pas INCONNU",
+                                      "Ligne 3 du fichier « zones.csv » : la ligne « sans separateur » n'a ni client ni code zone"}));
     EXPECT_EQ(r.headerPassed, "Ligne 1 du fichier « zones.csv » : ligne de titres passée « code;nom;a;b;c;zone »");
     // The end message lists the header first among the lines passed over, then the unknown ones.
     ScriptedMessages shown;
     shown.answer(ui::Answer::No);
     integration::show_result(r, nullptr);
     EXPECT_NE(shown.last().indexOf("Lignes ignorées (3) :\n  Ligne 1 du fichier « zones.csv » : ligne de titres passée « "
-                                   "code;nom;a;b;c;zone »\n  le client 999999 n'existe pas INCONNU\n"),
+                                   "code;nom;a;b;c;zone »\n  Ligne 2 du fichier « zones.csv » : le client 999999 n'existe pas INCONNU\n"),
               -1)
         << shown.last().toStdString();
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
@@ -215,8 +215,8 @@ TEST_F(Files, AZoneLineOfAClientOfACompanyDepotSaysNoneOfItsUnitsFollow) {
     const auto r = run("2", file("zones3.csv", "code;nom;a;b;c;zone\n777;STOCK;;;;PEV\n778;RETOURS;;;;KOD\n241;CH;;;;PEV\n"));
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 3);
-    EXPECT_EQ(r.notices, (QStringList{"le client 000777 a pour dépôt 001, un stock de la société : il passe en zone PEV "
-                                      "sans aucun produit, ceux du dépôt 001 restent où ils sont"}));
+    EXPECT_EQ(r.notices, (QStringList{"Ligne 2 du fichier « zones3.csv » : le client 000777 a pour dépôt 001, un stock de la "
+                                      "société : il passe en zone PEV sans aucun produit, ceux du dépôt 001 restent où ils sont"}));
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000777'"), "PEV");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "PEV");
 }

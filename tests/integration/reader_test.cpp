@@ -1,6 +1,7 @@
 // The one reader of the integration files: the line split, the trimming, the character sets
 // and the refusal of a file that is empty, cut short or holds a byte that is no character.
 #include "integration/integration_file.h"
+#include "tests/support/support.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,19 @@ TEST(IntegrationReader, MalformedFilesAreRefusedNamingTheLine) {
     const IntegrationFile cut = read_integration_bytes("h;a;b\nx;1;2\ny;1", "cut.csv", true);
     EXPECT_NE(cut.error.indexOf("Ligne 3 du fichier « cut.csv »"), -1) << cut.error.toStdString();
     EXPECT_NE(cut.error.indexOf("tronqué"), -1);
-    // A last line complete but without its line end is accepted.
-    EXPECT_TRUE(read_integration_bytes("h;a;b\nx;1;2\ny;1;3", "ok.csv", true).ok());
+    // A last line complete but without its line end may be cut inside its last field: the
+    // operator says whether the file is whole; "Non", the default, takes nothing of it.
+    {
+        kv::test::ScriptedMessages messages;
+        const IntegrationFile refused = read_integration_bytes("h;a;b\nx;1;2\ny;1;3", "ok.csv", true);
+        EXPECT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.lines.isEmpty());
+        EXPECT_EQ(messages.texts().size(), 1);
+        messages.answer(kv::ui::Answer::Yes);
+        const IntegrationFile taken = read_integration_bytes("h;a;b\nx;1;2\ny;1;3", "ok.csv", true);
+        EXPECT_TRUE(taken.ok()) << taken.error.toStdString();
+        EXPECT_EQ(taken.lines.size(), 2);
+    }
     const IntegrationFile bad = read_integration_bytes("h\nabc\x81;1\n", "bad.csv", true);
     EXPECT_FALSE(bad.ok());
     EXPECT_NE(bad.error.indexOf("2"), -1) << bad.error.toStdString();

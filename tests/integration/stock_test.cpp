@@ -172,7 +172,7 @@ TEST_F(Stock, ZoneCodesOfTheClients) {
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_EQ(r.count, 4);
     EXPECT_EQ(r.message, "Génération des 4 clients terminée..  ");
-    EXPECT_EQ(r.notices, QStringList{"le client 000999 n'existe pas INCONNU"});
+    EXPECT_EQ(r.notices, QStringList{"Ligne 5 du fichier « zones.csv » : le client 000999 n'existe pas INCONNU"});
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '000241'"), "KOD");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '920187'"), "000");
     EXPECT_EQ(text("select clt_zone from strclient where clt_cod = '920134'"), "000");

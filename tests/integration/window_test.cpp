@@ -162,16 +162,21 @@ TEST_F(Window, TheFamilyCopyAsksBeforeWritingNamingBothFolders) {
     master::suppliers::add_supplier(sc.mondrel, {.cod = "000041", .nom = "FOURNISSEUR"}, "KS");
     ASSERT_TRUE(integration::integ_catalogue_fabricant(sc).ok);
     sc.mondrel.close();
-    data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, source.data());
-    data::set_setting(gv().chemin_app, integration::setting_key::TambrixFolder, inst.data());
+    // The source company's folder inside the installation, beside its data folder.
+    const QString kestran = gv().chemin_app + "/kestran/";
+    QDir().mkpath(kestran);
+    ASSERT_TRUE(QFile::copy(source.data() + "mondrel.mdb", kestran + "mondrel.mdb"));
+    data::set_setting(gv().chemin_app, integration::setting_key::KestranFolder, "kestran/");
+    data::set_setting(gv().chemin_app, integration::setting_key::TambrixFolder, "donnees/");
     QPointer<QWidget> w = open("B");
     EXPECT_EQ(find<QLabel>(w, "Label1")->text(), "INTEGRATION ARTICLES KESTRAN");
     messages.answer(ui::Answer::No);
     click(w, "cmdvalide_integration");
     settle();
     ASSERT_EQ(messages.texts().size(), 1);
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    EXPECT_EQ(messages.last(), "Les articles de la famille H2 du dossier « " + QDir::toNativeSeparators("kestran/") +
+                                   " » vont être copiés dans le dossier « " + QDir::toNativeSeparators("donnees/") +
+                                   " ». Voulez-vous continuer ? ");
     EXPECT_EQ(count("select count(*) from strarticle where art_ref = 'H2-1'"), 0);
     messages.clear();
     messages.answer(ui::Answer::Yes);
@@ -475,7 +480,11 @@ TEST_F(MenuEntries, TheFamilyCopyIsRefusedToNonAdministratorsBeforeAnyPicker) {
 // On a fresh installation the folders of the family copy are not there: the window says which
 // folder to choose and offers a folder picker started on the kept one; the choice is kept.
 TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
+    // The source company's folder beside the installation's data folder, inside it.
     Installation source(QStringLiteral("KS"), QStringLiteral("KESTRAN"));
+    const QString kestran = inst.program() + "/kestran/";
+    QDir().mkpath(kestran);
+    ASSERT_TRUE(QFile::copy(source.data() + "mondrel.mdb", kestran + "mondrel.mdb"));
     auto menu = signedIn("admin", "adm2026");
     ScriptedPickers pickers;
     pickers.answer(QString());  // given up at first
@@ -500,27 +509,34 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     QDir().mkpath(empty);
     pickers.answer(empty);
     pickers.answer(inst.data());
-    pickers.answer(source.data());
+    pickers.answer(source.data());  // a company of another installation: refused, chosen again
+    pickers.answer(kestran);
     trigger(menu.get(), "int_art_kestran_B");
     settle();
     w = loaded("QV_integration");
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(messages.texts().size(), 3) << messages.texts().join('|').toStdString();
-    // A folder inside the installation from the installation.
-    EXPECT_EQ(messages.texts().at(1), "Le dossier « utilisateurs/admin/vide » ne contient pas la base « mondrel.mdb » : "
-                                      "choisissez le dossier de la société qui reçoit les articles copiés.");
-    EXPECT_EQ(messages.texts().at(2), "Le dossier « kestran » ne contient pas la base « mondrel.mdb » : "
-                                      "choisissez le dossier de la société d'où les articles sont copiés.");
+    ASSERT_EQ(messages.texts().size(), 4) << messages.texts().join('|').toStdString();
+    EXPECT_EQ(messages.texts().at(1), "Le dossier « " + QDir::toNativeSeparators("utilisateurs/admin/vide") +
+                                          " » ne contient pas la base « mondrel.mdb » : choisissez le dossier de la société "
+                                          "qui reçoit les articles copiés.");
+    EXPECT_NE(messages.texts().at(2).indexOf("d'où les articles sont copiés"), -1);
+    EXPECT_NE(messages.texts().at(3).indexOf("dans une autre installation du programme"), -1) << messages.texts().at(3).toStdString();
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
+    // Kept relative to the installation, and the window names the two databases.
+    EXPECT_EQ(data::setting(gv().chemin_app, integration::setting_key::TambrixFolder).toString(), "donnees/");
+    EXPECT_EQ(data::setting(gv().chemin_app, integration::setting_key::KestranFolder).toString(), "kestran/");
     EXPECT_EQ(integration::family_copy_target_folder(gv().chemin_app), inst.data());
-    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), kestran);
+    EXPECT_EQ(find<QLabel>(w, "lbl_fic_name")->text(), QDir::toNativeSeparators("kestran/mondrel.mdb") + " (strarticle)");
+    EXPECT_EQ(find<QLabel>(w, "lbl_bdd_name")->text(), QDir::toNativeSeparators("donnees/mondrel.mdb") + " (strarticle)");
     // Asked to run: the question names both folders chosen.
     messages.clear();
     messages.answer(ui::Answer::No);
     click(w, "cmdvalide_integration");
     settle();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(source.data())), -1) << messages.last().toStdString();
-    EXPECT_NE(messages.last().indexOf(QDir::toNativeSeparators(inst.data())), -1);
+    EXPECT_EQ(messages.last(), "Les articles de la famille H2 du dossier « " + QDir::toNativeSeparators("kestran/") +
+                                   " » vont être copiés dans le dossier « " + QDir::toNativeSeparators("donnees/") +
+                                   " ». Voulez-vous continuer ? ");
     WindowRegistry::instance().closeAll();
     settle();
 
@@ -531,13 +547,13 @@ TEST_F(MenuEntries, TheFamilyCopyAsksForTheCompanyFoldersItCannotFind) {
     w = loaded("QV_integration");
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join('|').toStdString();
-    EXPECT_EQ(pickers.asked(), 4);
+    EXPECT_EQ(pickers.asked(), 5);
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
     pickers.answer(QString());
     pickers.answer(QString());
     click(w, "cmddossiers");
-    EXPECT_EQ(pickers.asked(), 6);
-    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), source.data());
+    EXPECT_EQ(pickers.asked(), 7);
+    EXPECT_EQ(integration::family_copy_source_folder(gv().chemin_app), kestran);
     EXPECT_TRUE(find<QGroupBox>(w, "Frame3")->isVisible());
 }
 
@@ -588,7 +604,7 @@ TEST_F(Window, EachKindCountsItsLinesOrRowsInAProgressWindowGoneBeforeItsMessage
         {"1", "cat.csv", "h\nPTH-02;cotyle;3134771;50;5.50;60;H2\n\nPTH-03;vis;;10;20.00;12;H2\n",
          {"Intégration du fichier 0..3/3"}, {"Génération des 2 articles terminée..  "}},
         {"2", "zones.csv", "h\n241;CH LORVENNE;;;;KOD\n999;INCONNU;;;;PEV\n", {"Intégration du fichier 0..2/2"},
-         {"le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
+         {"Ligne 3 du fichier « zones.csv » : le client 000999 n'existe pas INCONNU", "Génération des 1 clients terminée..  "}},
         {"3", "stock.csv", "h\nPTH-01;001;x;l1;06/2017;2;10.5\nPTH-01;001;x;l2;;1;10.5\n",
          {"Intégration du fichier 0..2/2", "Création des produits 0..3/3"},
          {"Génération des 3 produits en stocks terminée..  "}},

@@ -172,6 +172,30 @@ TEST(DeliveryFileParse, FieldsAsTheFileGivesThem) {
     EXPECT_EQ(purchasing::parse_delivery_file("").error, "fichier vide");
 }
 
+// A file cut inside its last column still has all its columns: the operator is asked, and
+// "Non" (the default) takes nothing of it.
+TEST(DeliveryFileParse, ALastLineWithoutItsLineEndIsTakenOnlyOnYes) {
+    const QByteArray bytes = QByteArray(kHeader) + "A,,R1,,,,2026/08,,BL,B,01/02/2024,C,NOM,20.25,HT\r\n"
+                                                   "B,,R2,,,,2026/08,,BL,B,01/02/2024,C,NOM,20.25,H";
+    {
+        ScriptedMessages messages;
+        const auto f = purchasing::parse_delivery_file(bytes, "MVTBL000012.csv");
+        EXPECT_TRUE(f.rows.empty());
+        EXPECT_EQ(f.error, "Ligne 3 du fichier « MVTBL000012.csv » : la dernière ligne n'a pas de fin de ligne, le fichier "
+                           "est peut-être incomplet. Rien n'a été intégré.");
+        ASSERT_EQ(messages.messages().size(), 1u);
+        EXPECT_TRUE(messages.messages().front().noByDefault);
+        EXPECT_TRUE(messages.last().startsWith("Fichier « MVTBL000012.csv » : la dernière ligne (ligne 3, « B,,R2,"))
+            << messages.last().toStdString();
+    }
+    ScriptedMessages messages;
+    messages.answer(ui::Answer::Yes);
+    const auto f = purchasing::parse_delivery_file(bytes, "MVTBL000012.csv");
+    EXPECT_EQ(f.error, "");
+    ASSERT_EQ(f.rows.size(), 2u);
+    EXPECT_EQ(f.rows[1].tariff, "H");
+}
+
 // The integration shows its progress: one count per row of the file.
 TEST_F(DeliveryFileTest, TheIntegrationCountsTheRowsOfTheFile) {
     order("000600", {{"F200", 2}});

@@ -91,7 +91,8 @@ TEST_F(CatalogueTools, LabelsFromAFile) {
     EXPECT_EQ(art("P2", "art_li2").toString(), "SEULE SECONDE");
     // One end message: the articles written, the lines passed over with their file and line.
     EXPECT_EQ(messages->texts().mid(1),
-              QStringList{"Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (2) :\n"
+              QStringList{"Ok Termine\n\nLignes écrites :\n  strarticle (mondrel.mdb) : 2\n\nLignes ignorées (3) :\n"
+                          "  Ligne 3 du fichier « fichier_libelles.csv » : ligne sans « ; » passée « sans separateur »\n"
                           "  Ligne 5 du fichier « fichier_libelles.csv » : le libellé est trop long -- référence : P1  - mise à "
                           "jour non effectuée\n"
                           "  Ligne 6 du fichier « fichier_libelles.csv » : l article INCONNU n'existe pas \n\n"

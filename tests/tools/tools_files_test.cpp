@@ -197,7 +197,8 @@ TEST_F(FileTools, AHeaderLineAndUnknownReferencesArePassedOverAndAnotherSeparato
     const std::vector<Case> cases = {
         {"05", tools::setting_key::LabelFile,
          "reference;libelle 1;libelle 2\r\nZZ9;A\aB;C\r\nP1;NOUVEAU;X\r\n",
-         {"Lignes ignorées (2)", "Ligne 1 du fichier « fichier_libelles.csv » : l article reference n'existe pas",
+         {"Lignes ignorées (2)",
+          "Ligne 1 du fichier « fichier_libelles.csv » : ligne des titres de colonnes « reference;libelle 1;libelle 2 », passée",
           "Ligne 2 du fichier « fichier_libelles.csv » : l article ZZ9 n'existe pas"},
          "art_li1", "NOUVEAU"},
         {"10", tools::setting_key::ExtractionFile,
@@ -296,7 +297,8 @@ TEST_F(FileTools, AFreshInstallationChoosesItsFiles) {
     messages->answer(Answer::Yes);
     click(w, "cmdval20");
     settle();
-    EXPECT_EQ(data::setting(inst->program(), tools::setting_key::DiscountFile).toString(), chosen);
+    // Kept relative to the installation: a copy of it reads its own file.
+    EXPECT_EQ(data::setting(inst->program(), tools::setting_key::DiscountFile).toString(), "donnees/remises 2026.csv");
     // The question names the file from the installation, without the machine's path.
     EXPECT_TRUE(messages->texts().value(0).contains("« donnees/remises 2026.csv »") ||
                 messages->texts().value(0).contains("fichier donnees/remises 2026.csv"))
@@ -310,8 +312,8 @@ TEST_F(FileTools, AFreshInstallationChoosesItsFiles) {
     pickers.answer(chosen);
     click(w, "cmdfic05");
     settle();
-    EXPECT_EQ(find<QLabel>(w, "lblfic05")->text(), "Fichier : " + chosen);
-    EXPECT_EQ(data::setting(inst->program(), tools::setting_key::LabelFile).toString(), chosen);
+    EXPECT_EQ(find<QLabel>(w, "lblfic05")->text(), "Fichier : " + QDir::toNativeSeparators("donnees/remises 2026.csv"));
+    EXPECT_EQ(data::setting(inst->program(), tools::setting_key::LabelFile).toString(), "donnees/remises 2026.csv");
 
     // The supplier the tool writes for must be the company's: without it nothing is written.
     delete window.data();

@@ -247,7 +247,8 @@ TEST_F(LppTools, TariffFileLoadSkipsBlankAndUnseparatedLines) {
     // the unknown code named with its line.
     EXPECT_EQ(messages->texts(),
               (QStringList{messages->texts().value(0),
-                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (1) :\n"
+                           "Maj de la table des LPP OK,\n\nLignes écrites :\n  strlpp (mondrel.mdb) : 4\n\nLignes ignorées (2) :\n"
+                           "  Ligne 5 du fichier « fichier_tarif_lpp.csv » : ligne sans « ; » passée « sans separateur »\n"
                            "  Ligne 6 du fichier « fichier_tarif_lpp.csv » : LPP inconnu : 3333333 \n\n"
                            "Voulez-vous enregistrer la liste des lignes dans un fichier ?"}));
     const db::Database m = mondrel();

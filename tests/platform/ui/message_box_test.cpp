@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,6 +71,30 @@ TEST(MessageBox, ALongMessageIsWrappedWithinALaptopScreen) {
     EXPECT_LE(size.width(), 1366 - 40);
     EXPECT_LE(size.height(), 768 / 2);
     EXPECT_GT(size.height(), QFontMetrics(QApplication::font()).height() * 3);  // wrapped, not cut to one line
+}
+
+}  // namespace
+
+namespace {
+
+// A question whose safe answer is "Non": on the real box, Return (its default button) and
+// Escape both answer "Non".
+TEST(MessageBox, AQuestionWhoseSafeAnswerIsNoDefaultsToNo) {
+    kv::ui::MessageSeam* previous = kv::ui::set_message_seam(nullptr);
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Escape)}) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            poll->stop();
+            poll->deleteLater();
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(box, &press);
+        });
+        poll->start(20);
+        EXPECT_FALSE(kv::ui::ask_yes_no_default_no(QStringLiteral("Intégrer quand même ?"))) << key;
+    }
+    kv::ui::set_message_seam(previous);
 }
 
 }  // namespace
