@@ -186,6 +186,7 @@ private:
         columnText(x, std::vector<ColumnPiece>{{s, {}}}, right, smallest);
     }
     double columnEnd(double x) const;  // where a text of the lines area starting at x must end
+    std::vector<double> columnStrokes() const;  // the x of the lines area's column strokes, in order
     bool fitsBefore(double x, double right, const QString& s) const;
     // The rows a text of the line's current row continues on, each opened with its marks.
     void flushRowOverflow();

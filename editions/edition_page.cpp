@@ -24,26 +24,32 @@ void EditionEngine::text(double x, double y, const QString& s) {
     out.print(s);
 }
 
-void EditionEngine::cell(double x, double y, const QString& s) {
+std::vector<double> EditionEngine::columnStrokes() const {
     print::Printer& out = p();
-    // A mark's stroke stands in the middle of its "|", printed in the lines' size.
-    const double size = out.fontSize();
-    out.setFontSize(8);
-    const double half = out.textWidth(QStringLiteral("|")) / 2;
-    out.setFontSize(size);
-    // An amount stands clear of a stroke by the room its column gives it at its left (the
-    // amounts start 50 twips right of a mark), and by that room when it has to be moved.
-    constexpr double touch = 20, gap = 40;
-    const double w = out.textWidth(s);
     std::vector<double> strokes;
     if (columnRules_) {
         // A page whose columns are ruled lines, drawn when the page is done.
         strokes = columnRules_->xs;
     } else {
+        // A mark's stroke stands in the middle of its "|", printed in the lines' size.
+        const double size = out.fontSize();
+        out.setFontSize(8);
+        const double half = out.textWidth(QStringLiteral("|")) / 2;
+        out.setFontSize(size);
         for (double m : profile_.marks)
             if (m >= 0) strokes.push_back(m + half);
     }
     std::sort(strokes.begin(), strokes.end());
+    return strokes;
+}
+
+void EditionEngine::cell(double x, double y, const QString& s) {
+    print::Printer& out = p();
+    // An amount stands clear of a stroke by the room its column gives it at its left (the
+    // amounts start 50 twips right of a mark), and by that room when it has to be moved.
+    constexpr double touch = 20, gap = 40;
+    const double w = out.textWidth(s);
+    const std::vector<double> strokes = columnStrokes();
     const bool clear = std::none_of(strokes.begin(), strokes.end(),
                                     [&](double k) { return k > x - touch && k < x + w + touch; });
     if (clear || strokes.size() < 2) {
@@ -60,20 +66,8 @@ void EditionEngine::cell(double x, double y, const QString& s) {
 
 double EditionEngine::columnEnd(double x) const {
     print::Printer& out = p();
-    const double size = out.fontSize();
-    out.setFontSize(8);
-    const double half = out.textWidth(QStringLiteral("|")) / 2;
-    out.setFontSize(size);
     constexpr double gap = 40;
-    std::vector<double> strokes;
-    if (columnRules_) {
-        strokes = columnRules_->xs;
-    } else {
-        for (double m : profile_.marks)
-            if (m >= 0) strokes.push_back(m + half);
-    }
-    std::sort(strokes.begin(), strokes.end());
-    for (double k : strokes)
+    for (double k : columnStrokes())
         if (k > x + gap) return k - gap;
     // Right of the last mark: the page's printable width, less the same gap.
     return out.scaleWidth() - gap;
