@@ -171,9 +171,6 @@ TEST_F(WindowManager, EveryWindowIsInsideTheScreenAndTheMainMenuStaysWithinReach
             start->click();
             settle();
             if (kv::WindowRegistry::instance().loaded(v.name) != v.window) return;
-            // The article card in entry is still taller than the screen: it scrolls, the scroll
-            // following the focus; it is checked as it opens, its labels in the other test.
-            if (v.name == QLatin1String("QV_artges")) return;
             for (const QString& p : fit_problems(v.window, bar))
                 problems << v.name + QStringLiteral(" in entry: ") + p;
         });
