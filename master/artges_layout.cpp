@@ -51,7 +51,10 @@ struct Rows {
 struct Lines {
     QVBoxLayout* rows;
     QHBoxLayout* line = nullptr;
-    explicit Lines(QWidget* host) : rows(new QVBoxLayout(host)) { rows->setSpacing(4); }
+    explicit Lines(QWidget* host) : rows(new QVBoxLayout(host)) {
+        rows->setContentsMargins(6, 3, 6, 3);
+        rows->setSpacing(3);
+    }
     ~Lines() { next(); }
     Lines(const Lines&) = delete;
     Lines& operator=(const Lines&) = delete;
@@ -234,6 +237,8 @@ void QV_artges::build_ui() {
     f1->setContentsMargins(0, 0, 0, 0);
     auto* leftColumn = new QVBoxLayout;
     auto* rightColumn = new QVBoxLayout;
+    leftColumn->setSpacing(3);
+    rightColumn->setSpacing(3);
     f1->addLayout(leftColumn, 1);
     f1->addLayout(rightColumn, 1);
 
@@ -306,6 +311,8 @@ void QV_artges::build_ui() {
     Frame6 = group(QStringLiteral("Frame6"), QString());
     leftColumn->addWidget(Frame6);
     auto* f6 = new QVBoxLayout(Frame6);
+    f6->setContentsMargins(4, 2, 4, 2);
+    f6->setSpacing(2);
     Frame7 = group(QStringLiteral("Frame7"), QString(), Frame6);
     f6->addWidget(Frame7);
     {
@@ -352,6 +359,7 @@ void QV_artges::build_ui() {
         r.next();
         Frmmaj = group(QStringLiteral("Frmmaj"), QStringLiteral("Mise à jour"));
         auto* h = new QHBoxLayout(Frmmaj);
+        h->setContentsMargins(4, 2, 4, 2);
         cmdvalide = new QPushButton(QStringLiteral("Valider"));
         cmdvalide->setObjectName(QStringLiteral("cmdvalide"));
         cmdannule = new QPushButton(QStringLiteral("Annuler"));
@@ -423,6 +431,8 @@ void QV_artges::build_ui() {
         r.next();
         Label18 = label(r, QStringLiteral("Label18"), QStringLiteral("Autoriser à la vente"));
         Option10 = options(r, this, QStringLiteral("Option10"), {QStringLiteral("Oui"), QStringLiteral("Non")});
+        Frame15 = group(QStringLiteral("Frame15"), QStringLiteral("Prix en : "));
+        r.add(Frame15);
         r.next();
         // The picker buttons line up, so that their boxes stand one under the other.
         int widest = 0;
@@ -450,12 +460,11 @@ void QV_artges::build_ui() {
             for (QLineEdit* amount : {Txtpv1, txtttc, Txtres, Txtcrp})
                 amount->setMaximumWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 12);
         }
-        Frame15 = group(QStringLiteral("Frame15"), QStringLiteral("Prix en : "));
-        r.add(Frame15);
-        r.next();
         Frame14 = group(QStringLiteral("Frame14"), QStringLiteral("IMPUTATIONS COMPTA"));
         r.add(Frame14);
         Rows a(Frame14);
+        a.grid->setContentsMargins(6, 3, 6, 3);
+        a.grid->setVerticalSpacing(3);
         Cmdvte = button(a, QStringLiteral("Cmdvte"), QStringLiteral("Vente"));
         Txtcpt = edit(a, QStringLiteral("Txtcpt"), 9);
         Cmdexp = button(a, QStringLiteral("Cmdexp"), QStringLiteral("Export"));
@@ -494,9 +503,13 @@ void QV_artges::build_ui() {
     rightColumn->addWidget(Frame8);
     {
         auto* v = new QVBoxLayout(Frame8);
+        v->setContentsMargins(6, 3, 6, 3);
+        v->setSpacing(3);
         auto* slotBox = new QWidget;
         v->addWidget(slotBox);
         Rows r(slotBox);
+        r.grid->setContentsMargins(0, 0, 0, 0);
+        r.grid->setVerticalSpacing(2);
         for (int i = 0; i < 5; ++i) {
             txtlpp_slots[static_cast<size_t>(i)] = edit(r, QStringLiteral("txtlpp%1").arg(i + 1), 7);
             lbllpp[static_cast<size_t>(i)] = label(r, QStringLiteral("lbllpp%1").arg(i + 1), QString(), 3);

@@ -437,9 +437,23 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         click(w, "cmdajout");
         settle();
         ASSERT_TRUE(find<QWidget>(w, "Frmmaj")->isVisible());
-        shot(w, QStringLiteral("QV_artges_entry"));
+        expectFit(w, QStringLiteral("QV_artges_entry"));
         const QStringList inEntry = overlapping_or_cut_labels(w);
         EXPECT_TRUE(inEntry.isEmpty()) << inEntry.join("\n  ").toStdString();
+        // Every frame of the entry shown at once: a picker's list, a supplier price being
+        // entered, the multi-LPP coding with its list.
+        click(w, "Cmdfou");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "DBGrid3")->isVisible());
+        click(w, "Image3");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame10")->isVisible()) << messages.texts().join('|').toStdString();
+        click(w, "Option1_2");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame8")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_artges_entry_every_frame"));
+        const QStringList inFullEntry = overlapping_or_cut_labels(w);
+        EXPECT_TRUE(inFullEntry.isEmpty()) << inFullEntry.join("\n  ").toStdString();
         click(w, "cmdannule");
         settle();
     }
