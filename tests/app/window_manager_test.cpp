@@ -456,6 +456,17 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         EXPECT_TRUE(inFullEntry.isEmpty()) << inFullEntry.join("\n  ").toStdString();
         click(w, "cmdannule");
         settle();
+        // A text article in entry: its text takes the place of the article's frames.
+        click(w, "cmdsortir7");
+        settle();
+        click(w, "cmdajout");
+        settle();
+        click(w, "Option3_1");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame3")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_artges_text_entry"));
+        click(w, "cmdannule");
+        settle();
     }
 
     // The lot selection of a delivery note's line.
