@@ -70,9 +70,9 @@ void QV_artges::DBGrid2_activated(int row) {
         txttip->setText(DBGrid2->valueAt(row, QStringLiteral("cod_tips")).toString());
         Label2->setText(DBGrid2->valueAt(row, QStringLiteral("lib_tips")).toString());
     }
+    if (entry) txttip->setFocus();
     DBGrid2->hide();
     DBGrid8->hide();
-    if (entry) txttip->setFocus();
 }
 
 void QV_artges::tips_lookup() {
@@ -272,9 +272,11 @@ void QV_artges::cmdfinlpp_Click() {
     Txtres->setText(reformat_amount(txtttc->text()));
     ui::inform(QStringLiteral(" Prix Multi LPP TTC : ") + plain_number(sum) +
                QStringLiteral(" - ce tarif devient le TTC et le t.responsabilité de cet article"));
+    // The focus goes on before the frame that holds it hides, so that it does not pass
+    // through another box (and its rule) on its way.
+    txtfou->setFocus();
     Frame8->hide();
     DBGrid9->hide();
-    txtfou->setFocus();
 }
 
 }  // namespace kv::master

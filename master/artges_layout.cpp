@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <tuple>
 
 namespace kv::master {
@@ -45,7 +46,40 @@ struct Rows {
     }
 };
 
-QLineEdit* edit(Rows& rows, const QString& name, int maxLength = 0, const QString& caption = {}) {
+// A builder of the card's frames: each row of controls stands on its own, left-aligned, so
+// that a short code box is not widened by the long box of another row below it.
+struct Lines {
+    QVBoxLayout* rows;
+    QHBoxLayout* line = nullptr;
+    explicit Lines(QWidget* host) : rows(new QVBoxLayout(host)) {
+        rows->setContentsMargins(6, 3, 6, 3);
+        rows->setSpacing(3);
+    }
+    ~Lines() { next(); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    void open() {
+        if (line) return;
+        line = new QHBoxLayout;
+        rows->addLayout(line);
+    }
+    void add(QWidget* w, int = 1) {
+        open();
+        line->addWidget(w);
+    }
+    // Starts the row as far in as the given control and the space after it.
+    void indent(const QWidget* under) {
+        open();
+        line->addSpacing(under->sizeHint().width() + line->spacing());
+    }
+    void next() {
+        if (line) line->addStretch(1);
+        line = nullptr;
+    }
+};
+
+template <typename Builder>
+QLineEdit* edit(Builder& rows, const QString& name, int maxLength = 0, const QString& caption = {}) {
     auto* e = new QLineEdit;
     e->setObjectName(name);
     if (maxLength > 0) e->setMaxLength(maxLength);
@@ -58,14 +92,16 @@ QLineEdit* edit(Rows& rows, const QString& name, int maxLength = 0, const QStrin
     return e;
 }
 
-QLabel* label(Rows& rows, const QString& name, const QString& caption = {}, int span = 1) {
+template <typename Builder>
+QLabel* label(Builder& rows, const QString& name, const QString& caption = {}, int span = 1) {
     auto* l = new QLabel(caption);
     l->setObjectName(name);
     rows.add(l, span);
     return l;
 }
 
-QPushButton* button(Rows& rows, const QString& name, const QString& caption) {
+template <typename Builder>
+QPushButton* button(Builder& rows, const QString& name, const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
     rows.add(b);
@@ -79,7 +115,8 @@ QGroupBox* group(const QString& name, const QString& caption, QWidget* parent = 
 }
 
 // An option group: radio buttons "NAME_0", "NAME_1", ... in a frame.
-QButtonGroup* options(Rows& rows, QWidget* owner, const QString& name, const QStringList& captions,
+template <typename Builder>
+QButtonGroup* options(Builder& rows, QWidget* owner, const QString& name, const QStringList& captions,
                       const QString& frameName = {}, const QString& frameCaption = {}) {
     auto* g = new QButtonGroup(owner);
     g->setObjectName(name);
@@ -189,60 +226,80 @@ void QV_artges::build_ui() {
     label(ch, QStringLiteral("Label_visucat"), QStringLiteral("Visu du catalogue Achat"));
     cmdtrac_art_inconnu = button(ch, QStringLiteral("cmdtrac_art_inconnu"), QStringLiteral("Tracabilité"));
 
-    // ---- Frame01: the card.
+    // ---- Frame01: the card, in two columns side by side so that an article in entry shows
+    // whole on a laptop's screen: on the left what the article is (identity, regulatory
+    // coding, the buttons of the card, the supplier prices), on the right how it is sold and
+    // booked, with the lists its pickers open below. Each column reads from top to bottom.
     Frame01 = new QWidget;
     Frame01->setObjectName(QStringLiteral("Frame01"));
     top->addWidget(Frame01);
-    auto* f1 = new QVBoxLayout(Frame01);
+    auto* f1 = new QHBoxLayout(Frame01);
+    f1->setContentsMargins(0, 0, 0, 0);
+    auto* leftColumn = new QVBoxLayout;
+    auto* rightColumn = new QVBoxLayout;
+    leftColumn->setSpacing(3);
+    rightColumn->setSpacing(3);
+    f1->addLayout(leftColumn, 1);
+    f1->addLayout(rightColumn, 1);
 
     Frame1 = group(QStringLiteral("Frame1"), QString());
-    f1->addWidget(Frame1);
-    Rows id(Frame1);
-    txtref = edit(id, QStringLiteral("txtref"), 13, QStringLiteral("Référence"));
-    Txtrfou = edit(id, QStringLiteral("Txtrfou"), 13, QStringLiteral("Réf. fournisseur"));
-    Option6 = options(id, this, QStringLiteral("Option6"), {QStringLiteral("Français"), QStringLiteral("Anglais")});
-    id.next();
-    txtli1 = edit(id, QStringLiteral("txtli1"), 40, QStringLiteral("Désignation"));
-    txtli2 = edit(id, QStringLiteral("txtli2"), 40);
-    txtli3 = edit(id, QStringLiteral("txtli3"), 40);
-    id.next();
-    Frame4 = group(QStringLiteral("Frame4"), QString());
-    id.add(Frame4, 8);
-    id.next();
+    leftColumn->addWidget(Frame1);
     {
-        Rows en(Frame4);
-        txtli1a = edit(en, QStringLiteral("txtli1a"), 40);
-        txtli2a = edit(en, QStringLiteral("txtli2a"), 40);
-        txtli3a = edit(en, QStringLiteral("txtli3a"), 40);
-    }
-    Label61 = label(id, QStringLiteral("Label61"), QStringLiteral("Equivalent à"));
-    txtrefequiv = edit(id, QStringLiteral("txtrefequiv"), 13);
-    Label69 = label(id, QStringLiteral("Label69"), QStringLiteral("Distributeur"));
-    Combo3 = new QComboBox;
-    Combo3->setObjectName(QStringLiteral("Combo3"));
-    Combo3->setEditable(true);
-    id.add(Combo3, 2);
-    txtdistri = edit(id, QStringLiteral("txtdistri"), 6);
-    id.next();
-    Option3 = options(id, this, QStringLiteral("Option3"), {QStringLiteral("Article"), QStringLiteral("Texte")},
-                      QStringLiteral("Frame99"), QStringLiteral("Type"));
-    Option4 = options(id, this, QStringLiteral("Option4"), {QStringLiteral("Oui"), QStringLiteral("Non")},
-                      QStringLiteral("Frame97"), QStringLiteral("Tenue en stock"));
-    Option5 = options(id, this, QStringLiteral("Option5"), {QStringLiteral("Oui"), QStringLiteral("Non")},
-                      QStringLiteral("Frame98"), QStringLiteral("Suivi Traçabilité"));
-    Label33 = label(id, QStringLiteral("Label33"), QString(), 2);
-    id.next();
-    // Working boxes, never shown.
-    for (auto [box, name, len] : {std::tuple{&txtaig, "txtaig", 1}, {&Txtop1, "Txtop1", 1},
-                                  {&Txtop2, "Txtop2", 1}, {&Txtop3, "Txtop3", 1},
-                                  {&txttypste, "txttypste", 1}, {&txtfabriq, "txtfabriq", 3},
-                                  {&Txttar, "Txttar", 1}}) {
-        *box = edit(id, QString::fromLatin1(name), len);
-        (*box)->hide();
+        Lines id(Frame1);
+        txtref = edit(id, QStringLiteral("txtref"), 13, QStringLiteral("Référence"));
+        Txtrfou = edit(id, QStringLiteral("Txtrfou"), 13, QStringLiteral("Réf. fournisseur"));
+        Option6 = options(id, this, QStringLiteral("Option6"), {QStringLiteral("Français"), QStringLiteral("Anglais")});
+        id.next();
+        // The designation's three lines one under the other, as they print.
+        txtli1 = edit(id, QStringLiteral("txtli1"), 40, QStringLiteral("Désignation"));
+        QLabel* designation = Frame1->findChild<QLabel*>(QStringLiteral("lbl_txtli1"));
+        id.next();
+        id.indent(designation);
+        txtli2 = edit(id, QStringLiteral("txtli2"), 40);
+        id.next();
+        id.indent(designation);
+        txtli3 = edit(id, QStringLiteral("txtli3"), 40);
+        id.next();
+        Frame4 = group(QStringLiteral("Frame4"), QString());
+        id.add(Frame4);
+        id.next();
+        {
+            Lines en(Frame4);
+            txtli1a = edit(en, QStringLiteral("txtli1a"), 40);
+            en.next();
+            txtli2a = edit(en, QStringLiteral("txtli2a"), 40);
+            en.next();
+            txtli3a = edit(en, QStringLiteral("txtli3a"), 40);
+        }
+        Label61 = label(id, QStringLiteral("Label61"), QStringLiteral("Equivalent à"));
+        txtrefequiv = edit(id, QStringLiteral("txtrefequiv"), 13);
+        Label69 = label(id, QStringLiteral("Label69"), QStringLiteral("Distributeur"));
+        Combo3 = new QComboBox;
+        Combo3->setObjectName(QStringLiteral("Combo3"));
+        Combo3->setEditable(true);
+        id.add(Combo3);
+        txtdistri = edit(id, QStringLiteral("txtdistri"), 6);
+        id.next();
+        Option3 = options(id, this, QStringLiteral("Option3"), {QStringLiteral("Article"), QStringLiteral("Texte")},
+                          QStringLiteral("Frame99"), QStringLiteral("Type"));
+        Option4 = options(id, this, QStringLiteral("Option4"), {QStringLiteral("Oui"), QStringLiteral("Non")},
+                          QStringLiteral("Frame97"), QStringLiteral("Tenue en stock"));
+        Option5 = options(id, this, QStringLiteral("Option5"), {QStringLiteral("Oui"), QStringLiteral("Non")},
+                          QStringLiteral("Frame98"), QStringLiteral("Suivi Traçabilité"));
+        id.next();
+        Label33 = label(id, QStringLiteral("Label33"), QString());
+        // Working boxes, never shown.
+        for (auto [box, name, len] : {std::tuple{&txtaig, "txtaig", 1}, {&Txtop1, "Txtop1", 1},
+                                      {&Txtop2, "Txtop2", 1}, {&Txtop3, "Txtop3", 1},
+                                      {&txttypste, "txttypste", 1}, {&txtfabriq, "txtfabriq", 3},
+                                      {&Txttar, "Txttar", 1}}) {
+            *box = edit(id, QString::fromLatin1(name), len);
+            (*box)->hide();
+        }
     }
 
     Frame3 = group(QStringLiteral("Frame3"), QStringLiteral("Texte"));
-    f1->addWidget(Frame3);
+    leftColumn->addWidget(Frame3);
     {
         auto* l = new QVBoxLayout(Frame3);
         txtmemo = new QTextEdit;
@@ -252,111 +309,169 @@ void QV_artges::build_ui() {
     }
 
     Frame6 = group(QStringLiteral("Frame6"), QString());
-    f1->addWidget(Frame6);
+    leftColumn->addWidget(Frame6);
     auto* f6 = new QVBoxLayout(Frame6);
+    f6->setContentsMargins(4, 2, 4, 2);
+    f6->setSpacing(2);
     Frame7 = group(QStringLiteral("Frame7"), QString(), Frame6);
     f6->addWidget(Frame7);
     {
-        Rows r(Frame7);
+        Lines r(Frame7);
         Txttyp = edit(r, QStringLiteral("Txttyp"), 1, QStringLiteral("Type F/N"));
         Txthom = edit(r, QStringLiteral("Txthom"), 1, QStringLiteral("Homologation O/N"));
         txtste = edit(r, QStringLiteral("txtste"), 1, QStringLiteral("Stérilisation O/N"));
-        Label3 = label(r, QStringLiteral("Label3"), QStringLiteral("N° HOMOLOGATION :"));
-        txtnho = edit(r, QStringLiteral("txtnho"), 15);
-        r.next();
-        Label73 = label(r, QStringLiteral("Label73"), QStringLiteral("Fabricant légal"));
-        Combo5 = new QComboBox;
-        Combo5->setObjectName(QStringLiteral("Combo5"));
-        r.add(Combo5, 2);
         Label62 = label(r, QStringLiteral("Label62"), QStringLiteral("Type"));
         Combo1 = new QComboBox;
         Combo1->setObjectName(QStringLiteral("Combo1"));
-        r.add(Combo1, 2);
+        r.add(Combo1);
+        r.next();
+        Label3 = label(r, QStringLiteral("Label3"), QStringLiteral("N° HOMOLOGATION :"));
+        txtnho = edit(r, QStringLiteral("txtnho"), 15);
+        Label73 = label(r, QStringLiteral("Label73"), QStringLiteral("Fabricant légal"));
+        Combo5 = new QComboBox;
+        Combo5->setObjectName(QStringLiteral("Combo5"));
+        r.add(Combo5);
     }
     Frame2 = group(QStringLiteral("Frame2"), QStringLiteral("Catégorie"), Frame6);
     f6->addWidget(Frame2);
     {
-        Rows r(Frame2);
+        Lines r(Frame2);
         Option1 = options(r, this, QStringLiteral("Option1"),
                           {QStringLiteral("TIPS"), QStringLiteral("LPP"), QStringLiteral("Plusieurs LPP")});
         r.next();
         Cmdtips = button(r, QStringLiteral("Cmdtips"), QStringLiteral("T.I.P.S."));
         txttip = edit(r, QStringLiteral("txttip"), 21);
-        Label2 = label(r, QStringLiteral("Label2"), QStringLiteral("Libelle tips"), 2);
+        Label2 = label(r, QStringLiteral("Label2"), QStringLiteral("Libelle tips"));
+        r.next();
         cmdlpp = button(r, QStringLiteral("cmdlpp"), QStringLiteral("LPP"));
         txtlpp = edit(r, QStringLiteral("txtlpp"), 7);
-        Label41 = label(r, QStringLiteral("Label41"), QStringLiteral("Libelle LPP"), 2);
+        Label41 = label(r, QStringLiteral("Label41"), QStringLiteral("Libelle LPP"));
     }
     {
         auto* bar = new QWidget(Frame6);
         f6->addWidget(bar);
-        Rows r(bar);
+        Lines r(bar);
+        r.rows->setContentsMargins(0, 0, 0, 0);
         cmdfabrication = button(r, QStringLiteral("cmdfabrication"), QStringLiteral("&Suivi Fabrication"));
         Cmdvisstk = button(r, QStringLiteral("Cmdvisstk"), QStringLiteral("visu &Stock"));
         cmdtrac = button(r, QStringLiteral("cmdtrac"), QStringLiteral("&Tracabilité"));
         Cmdvismvt = button(r, QStringLiteral("Cmdvismvt"), QStringLiteral("visu &Mvt de stock"));
+        r.next();
         Frmmaj = group(QStringLiteral("Frmmaj"), QStringLiteral("Mise à jour"));
         auto* h = new QHBoxLayout(Frmmaj);
+        h->setContentsMargins(4, 2, 4, 2);
         cmdvalide = new QPushButton(QStringLiteral("Valider"));
         cmdvalide->setObjectName(QStringLiteral("cmdvalide"));
         cmdannule = new QPushButton(QStringLiteral("Annuler"));
         cmdannule->setObjectName(QStringLiteral("cmdannule"));
         h->addWidget(cmdvalide);
         h->addWidget(cmdannule);
-        r.add(Frmmaj, 2);
+        r.add(Frmmaj);
         CmdPrecede = button(r, QStringLiteral("CmdPrecede"), QStringLiteral("<"));
         CmdSuivant = button(r, QStringLiteral("CmdSuivant"), QStringLiteral(">"));
         cmdsortir7 = button(r, QStringLiteral("cmdsortir7"), QStringLiteral("Sortir"));
+        for (QPushButton* b : {CmdPrecede, CmdSuivant, cmdsortir7}) r.line->setAlignment(b, Qt::AlignBottom);
         // The buttons and the update frame that come and go keep their place in the bar, so
         // that "Sortir" and the others stay under the mouse after "Annuler".
         ui::keep_places({cmdfabrication, Cmdvisstk, cmdtrac, Cmdvismvt, Frmmaj, CmdPrecede, CmdSuivant});
     }
 
-    Frame12 = group(QStringLiteral("Frame12"), QString());
-    f1->addWidget(Frame12);
+    // Supplier quotes.
+    DBGrid11 = grid(leftColumn, QStringLiteral("DBGrid11"),
+                    {{"fouach_fou", "Code "}, {"fouach_nom", "Nom Fournisseur"}, {"fouach_code", "Réf/fournisseur"},
+                     {"fouach_pa", "Prix Achat"}, {"fouach_mon", ""}, {"fouach_taux", ""}});
     {
-        Rows r(Frame12);
+        auto* holder = new QWidget;
+        leftColumn->addWidget(holder);
+        Lines r(holder);
+        r.rows->setContentsMargins(0, 0, 0, 0);
+        Image3 = button(r, QStringLiteral("Image3"), QString());
+        ui::picture_button(Image3, ui::Picture::AddLine, QStringLiteral("Nouveau prix fournisseur"));
+    }
+    Frame10 = group(QStringLiteral("Frame10"), QString());
+    leftColumn->addWidget(Frame10);
+    {
+        Lines r(Frame10);
+        Combo12 = new QComboBox;
+        Combo12->setObjectName(QStringLiteral("Combo12"));
+        Combo12->setEditable(true);
+        r.add(Combo12);
+        txtfouachfou = edit(r, QStringLiteral("txtfouachfou"), 6);
+        txtfouachnom = edit(r, QStringLiteral("txtfouachnom"), 30);
+        r.next();
+        txtfouachcode = edit(r, QStringLiteral("txtfouachcode"), 20, QStringLiteral("Référence chez le fournisseur"));
+        r.next();
+        txtfouachpa = edit(r, QStringLiteral("txtfouachpa"), 0, QStringLiteral("Prix d'achat chez le fournisseur"));
+        Frame11 = group(QStringLiteral("Frame11"), QString());
+        r.add(Frame11);
+        Rows m(Frame11);
+        Option2 = options(m, this, QStringLiteral("Option2"), {QStringLiteral("EUR"), QStringLiteral("CHF")});
+        cmdfouval = button(r, QStringLiteral("cmdfouval"), QString());
+        ui::picture_button(cmdfouval, ui::Picture::Validate, QStringLiteral("Enregistrer le prix"));
+        cmdsupval = button(r, QStringLiteral("cmdsupval"), QString());
+        ui::picture_button(cmdsupval, ui::Picture::Delete, QStringLiteral("Supprimer le prix"));
+    }
+    leftColumn->addStretch(1);
+
+    Frame12 = group(QStringLiteral("Frame12"), QString());
+    rightColumn->addWidget(Frame12);
+    {
+        Lines r(Frame12);
         cmdfam = button(r, QStringLiteral("cmdfam"), QStringLiteral("Famille"));
         txtfam = edit(r, QStringLiteral("txtfam"), 3);
-        Label8 = label(r, QStringLiteral("Label8"), QString(), 2);
+        Label8 = label(r, QStringLiteral("Label8"), QString());
+        r.next();
         cmdsfam = button(r, QStringLiteral("cmdsfam"), QStringLiteral("Fabricant"));
         txtsfam = edit(r, QStringLiteral("txtsfam"), 3);
-        Label43 = label(r, QStringLiteral("Label43"), QString(), 2);
+        Label43 = label(r, QStringLiteral("Label43"), QString());
+        r.next();
         Cmdfou = button(r, QStringLiteral("Cmdfou"), QStringLiteral("Fournisseur"));
         txtfou = edit(r, QStringLiteral("txtfou"), 6);
-        Label7 = label(r, QStringLiteral("Label7"), QString(), 2);
+        Label7 = label(r, QStringLiteral("Label7"), QString());
+        r.next();
         Label18 = label(r, QStringLiteral("Label18"), QStringLiteral("Autoriser à la vente"));
         Option10 = options(r, this, QStringLiteral("Option10"), {QStringLiteral("Oui"), QStringLiteral("Non")});
-        r.next();
-        auto* f13 = group(QStringLiteral("Frame13"), QString());
-        r.add(f13, 8);
-        r.next();
-        Rows p(f13);
-        label(p, QStringLiteral("Label_vendu"), QStringLiteral("Cet article est vendu"));
-        Option7 = options(p, this, QStringLiteral("Option7"), {QStringLiteral("HT"), QStringLiteral("TTC")});
-        Txttva = edit(p, QStringLiteral("Txttva"), 1, QStringLiteral("Code TVA"));
-        label(p, QStringLiteral("Label_taux"), QStringLiteral("Taux TVA"));
-        Label10 = label(p, QStringLiteral("Label10"), QStringLiteral("taux"));
-        p.next();
-        Txtpv1 = edit(p, QStringLiteral("Txtpv1"), 0, QStringLiteral("P.V.  HT"));
-        txtttc = edit(p, QStringLiteral("txtttc"), 0, QStringLiteral("P.V.  TTC"));
-        Txtres = edit(p, QStringLiteral("Txtres"), 0, QStringLiteral("Responsabilité"));
-        Txtrem = edit(p, QStringLiteral("Txtrem"), 1, QStringLiteral("Code Remise"));
-        p.next();
-        Txtmin = edit(p, QStringLiteral("Txtmin"), 6, QStringLiteral("Stock Mini"));
-        Txtcrp = edit(p, QStringLiteral("Txtcrp"), 0, QStringLiteral("Commission"));
         Frame15 = group(QStringLiteral("Frame15"), QStringLiteral("Prix en : "));
-        r.add(Frame15, 8);
+        r.add(Frame15);
         r.next();
+        // The picker buttons line up, so that their boxes stand one under the other.
+        int widest = 0;
+        for (QPushButton* b : {cmdfam, cmdsfam, Cmdfou}) widest = std::max(widest, b->sizeHint().width());
+        for (QPushButton* b : {cmdfam, cmdsfam, Cmdfou}) b->setMinimumWidth(widest);
+        auto* f13 = group(QStringLiteral("Frame13"), QString());
+        r.add(f13);
+        r.next();
+        {
+            Lines p(f13);
+            label(p, QStringLiteral("Label_vendu"), QStringLiteral("Cet article est vendu"));
+            Option7 = options(p, this, QStringLiteral("Option7"), {QStringLiteral("HT"), QStringLiteral("TTC")});
+            Txttva = edit(p, QStringLiteral("Txttva"), 1, QStringLiteral("Code TVA"));
+            label(p, QStringLiteral("Label_taux"), QStringLiteral("Taux TVA"));
+            Label10 = label(p, QStringLiteral("Label10"), QStringLiteral("taux"));
+            p.next();
+            Txtpv1 = edit(p, QStringLiteral("Txtpv1"), 0, QStringLiteral("P.V.  HT"));
+            txtttc = edit(p, QStringLiteral("txtttc"), 0, QStringLiteral("P.V.  TTC"));
+            Txtres = edit(p, QStringLiteral("Txtres"), 0, QStringLiteral("Responsabilité"));
+            p.next();
+            Txtrem = edit(p, QStringLiteral("Txtrem"), 1, QStringLiteral("Code Remise"));
+            Txtmin = edit(p, QStringLiteral("Txtmin"), 6, QStringLiteral("Stock Mini"));
+            Txtcrp = edit(p, QStringLiteral("Txtcrp"), 0, QStringLiteral("Commission"));
+            // Amounts read whole in a box of a dozen figures.
+            for (QLineEdit* amount : {Txtpv1, txtttc, Txtres, Txtcrp})
+                amount->setMaximumWidth(amount->fontMetrics().horizontalAdvance(QStringLiteral("0000000000,00")) + 12);
+        }
         Frame14 = group(QStringLiteral("Frame14"), QStringLiteral("IMPUTATIONS COMPTA"));
-        r.add(Frame14, 8);
+        r.add(Frame14);
         Rows a(Frame14);
+        a.grid->setContentsMargins(6, 3, 6, 3);
+        a.grid->setVerticalSpacing(3);
         Cmdvte = button(a, QStringLiteral("Cmdvte"), QStringLiteral("Vente"));
         Txtcpt = edit(a, QStringLiteral("Txtcpt"), 9);
         Cmdexp = button(a, QStringLiteral("Cmdexp"), QStringLiteral("Export"));
         Txtcpte = edit(a, QStringLiteral("Txtcpte"), 9);
         Cmdach = button(a, QStringLiteral("Cmdach"), QStringLiteral("Achat"));
         Txtcpta = edit(a, QStringLiteral("Txtcpta"), 9);
+        a.next();
         Cmdstk = button(a, QStringLiteral("Cmdstk"), QStringLiteral("Stock"));
         Txtcpts = edit(a, QStringLiteral("Txtcpts"), 9);
         cmdmonaco = button(a, QStringLiteral("cmdmonaco"), QStringLiteral("Zodero"));
@@ -367,13 +482,13 @@ void QV_artges::build_ui() {
     auto* pickerCaption = new QLabel;
     pickerCaption->setObjectName(QStringLiteral("lblpicker"));
     pickerCaption->hide();
-    f1->addWidget(pickerCaption);
-    DBGrid2 = grid(f1, QStringLiteral("DBGrid2"), {{"cod_tips", "Code TIPS"}, {"lib_tips", "Libellé   du T.I.PS."}});
-    DBGrid3 = grid(f1, QStringLiteral("DBGrid3"),
+    rightColumn->addWidget(pickerCaption);
+    DBGrid2 = grid(rightColumn, QStringLiteral("DBGrid2"), {{"cod_tips", "Code TIPS"}, {"lib_tips", "Libellé   du T.I.PS."}});
+    DBGrid3 = grid(rightColumn, QStringLiteral("DBGrid3"),
                    {{"fou_cod", "Code"}, {"fou_nom", "Nom du fournisseur"}, {"fou_l5", "Ville /Pays"}});
-    DBGrid4 = grid(f1, QStringLiteral("DBGrid4"), {{"num_par", "Famille"}, {"lib_par", "Désignation"}});
-    DBGrid6 = grid(f1, QStringLiteral("DBGrid6"), {{"cpt_aff", "N° Compte"}, {"cpt_lib", "Libellé"}});
-    DBGrid8 = grid(f1, QStringLiteral("DBGrid8"),
+    DBGrid4 = grid(rightColumn, QStringLiteral("DBGrid4"), {{"num_par", "Famille"}, {"lib_par", "Désignation"}});
+    DBGrid6 = grid(rightColumn, QStringLiteral("DBGrid6"), {{"cpt_aff", "N° Compte"}, {"cpt_lib", "Libellé"}});
+    DBGrid8 = grid(rightColumn, QStringLiteral("DBGrid8"),
                    {{"lpp_code", "Code LPP"}, {"lpp_tips", "Code TIPS"}, {"lpp_lib", "Libellé   du  LPP"},
                     {"lpp_ttc", "Prix Vente"}});
     DBGrid2->setWindowTitle(QStringLiteral("Les CODES TIPS"));
@@ -385,12 +500,16 @@ void QV_artges::build_ui() {
 
     // Multi-LPP frame.
     Frame8 = group(QStringLiteral("Frame8"), QStringLiteral("Nomenclature LPP"));
-    f1->addWidget(Frame8);
+    rightColumn->addWidget(Frame8);
     {
         auto* v = new QVBoxLayout(Frame8);
+        v->setContentsMargins(6, 3, 6, 3);
+        v->setSpacing(3);
         auto* slotBox = new QWidget;
         v->addWidget(slotBox);
         Rows r(slotBox);
+        r.grid->setContentsMargins(0, 0, 0, 0);
+        r.grid->setVerticalSpacing(2);
         for (int i = 0; i < 5; ++i) {
             txtlpp_slots[static_cast<size_t>(i)] = edit(r, QStringLiteral("txtlpp%1").arg(i + 1), 7);
             lbllpp[static_cast<size_t>(i)] = label(r, QStringLiteral("lbllpp%1").arg(i + 1), QString(), 3);
@@ -403,43 +522,9 @@ void QV_artges::build_ui() {
         cmdfinlpp->setObjectName(QStringLiteral("cmdfinlpp"));
         v->addWidget(cmdfinlpp);
     }
-
-    // Supplier quotes.
-    DBGrid11 = grid(f1, QStringLiteral("DBGrid11"),
-                    {{"fouach_fou", "Code "}, {"fouach_nom", "Nom Fournisseur"}, {"fouach_code", "Réf/fournisseur"},
-                     {"fouach_pa", "Prix Achat"}, {"fouach_mon", ""}, {"fouach_taux", ""}});
-    {
-        auto* holder = new QWidget;
-        f1->addWidget(holder);
-        Rows r(holder);
-        Image3 = button(r, QStringLiteral("Image3"), QString());
-        ui::picture_button(Image3, ui::Picture::AddLine, QStringLiteral("Nouveau prix fournisseur"));
-    }
-    Frame10 = group(QStringLiteral("Frame10"), QString());
-    f1->addWidget(Frame10);
-    {
-        Rows r(Frame10);
-        Combo12 = new QComboBox;
-        Combo12->setObjectName(QStringLiteral("Combo12"));
-        Combo12->setEditable(true);
-        r.add(Combo12, 2);
-        txtfouachfou = edit(r, QStringLiteral("txtfouachfou"), 6);
-        txtfouachnom = edit(r, QStringLiteral("txtfouachnom"), 30);
-        r.next();
-        txtfouachcode = edit(r, QStringLiteral("txtfouachcode"), 20, QStringLiteral("Référence chez le fournisseur"));
-        txtfouachpa = edit(r, QStringLiteral("txtfouachpa"), 0, QStringLiteral("Prix d'achat chez le fournisseur"));
-        Frame11 = group(QStringLiteral("Frame11"), QString());
-        r.add(Frame11, 2);
-        Rows m(Frame11);
-        Option2 = options(m, this, QStringLiteral("Option2"), {QStringLiteral("EUR"), QStringLiteral("CHF")});
-        cmdfouval = button(r, QStringLiteral("cmdfouval"), QString());
-        ui::picture_button(cmdfouval, ui::Picture::Validate, QStringLiteral("Enregistrer le prix"));
-        cmdsupval = button(r, QStringLiteral("cmdsupval"), QString());
-        ui::picture_button(cmdsupval, ui::Picture::Delete, QStringLiteral("Supprimer le prix"));
-    }
     Frame16 = group(QStringLiteral("Frame16"), QStringLiteral("TRACABILITE (option)"));
-    f1->addWidget(Frame16);
-
+    rightColumn->addWidget(Frame16);
+    rightColumn->addStretch(1);
     // ---- Frame02, Frame03: traceability and stock of the reference (shown by their own view).
     Frame02 = group(QStringLiteral("Frame02"), QStringLiteral("Tracabilité"));
     Frame03 = group(QStringLiteral("Frame03"), QStringLiteral("Le stock"));
@@ -591,6 +676,12 @@ void QV_artges::build_ui() {
         {Label10, QStringLiteral("100,00")},
     };
     for (const auto& [label, shown] : rooms) ui::keep_room(label, shown);
+    // A box of the card is as wide as its field holds and no wider, so that each row stays
+    // within its column.
+    for (QLineEdit* box : Frame01->findChildren<QLineEdit*>()) {
+        if (qobject_cast<QComboBox*>(box->parentWidget())) continue;
+        if (const int width = box_width_for(box); width > 0) box->setMaximumWidth(width);
+    }
     // The English texts' option (for the companies that print them), the legal manufacturer's
     // list and the frames a text article leaves out keep their places while hidden.
     ui::keep_places({Option6->button(1), Label73, Combo5, Frame7, Frame2, Frame12});

@@ -508,7 +508,9 @@ TEST(WindowKeys, TheScrolledWindowFollowsTheFocus) {
     QWidget* card = entry.card;
     ASSERT_NE(card, nullptr);
     auto* area = card->findChild<QScrollArea*>("kv_scroll");
-    ASSERT_NE(area, nullptr) << "the article card is taller than the screen";
+    // Whole on the screen in entry, the card is still taller than it with every list and frame
+    // its handlers may show counted at once: it opens in a scroll area.
+    ASSERT_NE(area, nullptr) << "the article card opened without a scroll area";
     // A window made smaller by the operator shows less of the card.
     card->resize(card->width(), 320);
     settle();

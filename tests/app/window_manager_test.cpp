@@ -171,9 +171,6 @@ TEST_F(WindowManager, EveryWindowIsInsideTheScreenAndTheMainMenuStaysWithinReach
             start->click();
             settle();
             if (kv::WindowRegistry::instance().loaded(v.name) != v.window) return;
-            // The article card in entry is still taller than the screen: it scrolls, the scroll
-            // following the focus; it is checked as it opens, its labels in the other test.
-            if (v.name == QLatin1String("QV_artges")) return;
             for (const QString& p : fit_problems(v.window, bar))
                 problems << v.name + QStringLiteral(" in entry: ") + p;
         });
@@ -440,9 +437,34 @@ TEST_F(WindowManager, WindowsOpenedByOtherPathsAndInTheirFullestStateFitBelowThe
         click(w, "cmdajout");
         settle();
         ASSERT_TRUE(find<QWidget>(w, "Frmmaj")->isVisible());
-        shot(w, QStringLiteral("QV_artges_entry"));
+        expectFit(w, QStringLiteral("QV_artges_entry"));
         const QStringList inEntry = overlapping_or_cut_labels(w);
         EXPECT_TRUE(inEntry.isEmpty()) << inEntry.join("\n  ").toStdString();
+        // Every frame of the entry shown at once: a picker's list, a supplier price being
+        // entered, the multi-LPP coding with its list.
+        click(w, "Cmdfou");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "DBGrid3")->isVisible());
+        click(w, "Image3");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame10")->isVisible()) << messages.texts().join('|').toStdString();
+        click(w, "Option1_2");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame8")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_artges_entry_every_frame"));
+        const QStringList inFullEntry = overlapping_or_cut_labels(w);
+        EXPECT_TRUE(inFullEntry.isEmpty()) << inFullEntry.join("\n  ").toStdString();
+        click(w, "cmdannule");
+        settle();
+        // A text article in entry: its text takes the place of the article's frames.
+        click(w, "cmdsortir7");
+        settle();
+        click(w, "cmdajout");
+        settle();
+        click(w, "Option3_1");
+        settle();
+        ASSERT_TRUE(find<QWidget>(w, "Frame3")->isVisible()) << messages.texts().join('|').toStdString();
+        expectFit(w, QStringLiteral("QV_artges_text_entry"));
         click(w, "cmdannule");
         settle();
     }
