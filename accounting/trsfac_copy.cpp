@@ -90,8 +90,9 @@ bool copy_into_folder(const QString& source, const QString& folder, QString* pro
         in.close();
         if (file_digest(bytes) != expectedDigest.toLower())
             return fail(QStringLiteral("ce fichier n'est pas celui du transfert à transmettre"));
+        // Made new, as the plain copy makes it: a link put under the work name meanwhile is not followed.
         QFile out(temporary);
-        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() && out.flush();
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size() && out.flush();
         const int why = errno;
         out.close();
         if (!written) {
