@@ -212,10 +212,6 @@ TransferRun last_run_copied_to_accounting(const db::Database& compta) {
     return commit_read_run(compta, QStringLiteral("where trs_copie = 'O'"));
 }
 
-QByteArray file_digest(const QByteArray& bytes) {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
-}
-
 QByteArray run_file_digest(const db::Database& compta, const TransferRun& run, Package p) {
     if (!run.digest.isEmpty()) return run.digest.toLatin1();
     if (run.mark.isEmpty() || run.mark != last_transfer_run(compta).mark) return QByteArray();

@@ -81,8 +81,6 @@ QByteArray run_file_digest(const db::Database& compta, const TransferRun& run, P
 // message that says so, names whose user folder holds that run's file and asks for its redo;
 // empty when it does.
 QString run_file_elsewhere(const db::Database& compta, const TransferRun& run, const ExportTarget& target);
-// SHA-256 of bytes, hexadecimal, as the runs record it.
-QByteArray file_digest(const QByteArray& bytes);
 
 // The work name of an export file while it is written by the run of that mark.
 QString pending_file_path(const QString& path, const QString& mark);

@@ -64,6 +64,10 @@ bool folder_holds_other_file(const QString& source, const QString& folder) {
     return copy_file_bytes(target) != copy_file_bytes(source);
 }
 
+QByteArray file_digest(const QByteArray& bytes) {
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem, const QByteArray& expectedDigest) {
     const QString name = QFileInfo(source).fileName();
     const QString target = QDir(folder).filePath(name);
@@ -84,10 +88,11 @@ bool copy_into_folder(const QString& source, const QString& folder, QString* pro
         if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("le fichier ne peut pas être lu"));
         const QByteArray bytes = in.readAll();
         in.close();
-        if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex() != expectedDigest.toLower())
+        if (file_digest(bytes) != expectedDigest.toLower())
             return fail(QStringLiteral("ce fichier n'est pas celui du transfert à transmettre"));
+        // Made new, as the plain copy makes it: a link put under the work name meanwhile is not followed.
         QFile out(temporary);
-        bool written = out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(bytes) == bytes.size() && out.flush();
+        bool written = out.open(QIODevice::WriteOnly | QIODevice::NewOnly) && out.write(bytes) == bytes.size() && out.flush();
         const int why = errno;
         out.close();
         if (!written) {

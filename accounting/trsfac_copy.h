@@ -24,6 +24,8 @@ QString accounting_folder(const QString& programFolder, QString* problem = nullp
 // those: a source that changed, or another file under its name, is refused (*problem says so).
 bool copy_into_folder(const QString& source, const QString& folder, QString* problem = nullptr,
                       const QByteArray& expectedDigest = QByteArray());
+// SHA-256 of bytes, hexadecimal, as the transfer runs record it.
+QByteArray file_digest(const QByteArray& bytes);
 
 // Whether the folder holds a file of that name that differs from the source, byte for byte
 // (a file of an earlier export that a copy would replace).

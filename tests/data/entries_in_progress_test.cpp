@@ -42,6 +42,7 @@ TEST(EntriesInProgress, ARecordIsLiveWhileItsProcessRunsAsTheMarkersReadIt) {
     // A process that ended (an ordinary stop, QProcess gives its number): stopped.
     const qint64 ended = ended_process();
     for (const Case& c : {Case{"this process", here, ::getpid(), now, true},
+                          Case{"another desk of this workstation, still running", here, ::getppid(), now, true},
                           Case{"a process of this workstation that ended", here, ended, now, false},
                           Case{"this process's number, recorded before it started", here, ::getpid(), now - 10 * 86400,
                                false},
