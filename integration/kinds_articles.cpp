@@ -1,6 +1,7 @@
 #include "integration/kind_run.h"
 #include "data/installation.h"
 #include "data/settings.h"
+#include "master/article_pricing.h"
 #include "master/vat_rule.h"
 #include "shell/signin.h"
 #include <QDir>
@@ -243,7 +244,7 @@ RunResult article_file(const RunContext& c, const QString& kind, const ArticleFi
         QSet<QString> codeLists = reference_keys(c.mondrel, QStringLiteral("select lpp_ref from strartlpp"));
         const LppTable lpp = lpp_table(c.mondrel);
         MakerTables makers(c.mondrel);
-        const double reimbursedRate = master::VatRates(c.mondrel).codeRate(QStringLiteral("1")).value_or(5.5);
+        const double reimbursedRate = master::default_vat_rate(c.mondrel);
         Row fixed = new_article_defaults(takeover_accounts());
         set(fixed, QStringLiteral("art_cat"), QStringLiteral("L"));
         set(fixed, QStringLiteral("art_dat_creation"), c.today.toString(QStringLiteral("yyyyMMdd")));
