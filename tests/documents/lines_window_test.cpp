@@ -93,6 +93,12 @@ protected:
         EXPECT_DOUBLE_EQ(lineField("003", "fac_qte").toDouble(), 2);
         EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 199.98);
     }
+    // The row of a list whose field holds the value, activated as a double click on it does.
+    void pick(ui::DataGrid* g, const char* field, const char* value) {
+        g->setCurrentRecord(rowOf(g, field, QString::fromLatin1(value)));
+        g->activateRow(g->currentRecord());
+        settle();
+    }
     // A new line of the tracked article, its quantity typed.
     void startTrackedLine(const char* quantity) {
         click(w, "cmdajout_l");
@@ -294,14 +300,10 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     auto* g7 = grid("DBGrid7");
     EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 7");
     ASSERT_EQ(g7->rowCountShown(), 2);
-    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LA"));
-    g7->activateRow(g7->currentRecord());
-    settle();
+    pick(g7, "lot_tri", "LA");
     EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 3");
     EXPECT_EQ(g7->windowTitle(), "QUANTITES EN STOCK : 4");
-    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LB"));
-    g7->activateRow(g7->currentRecord());
-    settle();
+    pick(g7, "lot_tri", "LB");
     EXPECT_EQ(find<QLabel>(w, "Label39")->text(), "Quantité sélectionnée : 5");
     click(w, "cmdval_sel");
     settle();
@@ -320,9 +322,7 @@ TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
 
     // Opening the line 003: its quantity cannot change, its price can.
     auto* g4 = grid("DBGrid4");
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
-    g4->activateRow(g4->currentRecord());
-    settle();
+    pick(g4, "fac_lg", "003");
     EXPECT_TRUE(shown("Frame5"));
     EXPECT_FALSE(find<QLineEdit>(w, "txtref")->isEnabled());
     EXPECT_EQ(g4->rowCountShown(), 1);
@@ -355,9 +355,7 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     startTrackedLine("2");
     ASSERT_TRUE(shown("Frame400")) << msgs.texts().join("|").toStdString();
     auto* g7 = grid("DBGrid7");
-    g7->setCurrentRecord(rowOf(g7, "lot_tri", "LA"));
-    g7->activateRow(g7->currentRecord());
-    settle();
+    pick(g7, "lot_tri", "LA");
     click(w, "cmdval_sel");
     settle();
     enter_and_leave(w, "Txtpx");
@@ -372,9 +370,7 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     ASSERT_DOUBLE_EQ(lineField("006", "fac_qte").toDouble(), 1);
 
     auto* g4 = grid("DBGrid4");
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
-    g4->activateRow(g4->currentRecord());
-    settle();
+    pick(g4, "fac_lg", "003");
     ASSERT_TRUE(shown("Frame5"));
     EXPECT_EQ(text("Txtqtel"), "2");
     EXPECT_EQ(text("Txtht"), "200");
@@ -409,9 +405,7 @@ TEST_F(LinesWindow, TextArticleLineWithItsMemoThenChangedKeepingIt) {
     EXPECT_DOUBLE_EQ(lineField("003", "fac_ht").toDouble(), 0);
     // Opened again it is a text line: its labels change, its memo stays.
     auto* g4 = grid("DBGrid4");
-    g4->setCurrentRecord(rowOf(g4, "fac_lg", "003"));
-    g4->activateRow(g4->currentRecord());
-    settle();
+    pick(g4, "fac_lg", "003");
     EXPECT_FALSE(shown("Frame4"));
     EXPECT_TRUE(shown("cmdvalide_l"));
     EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtli1"));
