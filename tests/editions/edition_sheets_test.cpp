@@ -563,6 +563,17 @@ struct CompanyCase {
 class CompanySheets : public Sheets, public ::testing::WithParamInterface<CompanyCase> {
 protected:
     CompanySheets() : Sheets(QString::fromLatin1(GetParam().code), QString::fromLatin1(GetParam().name)) {}
+    bool isFactoring() const { return gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ"); }
+    // The document editions the company prints with.
+    std::vector<SheetEdition> companyEditions() const {
+        if (isFactoring()) return {{"QV_docZK", editions::factoring_profile, true}};
+        if (gv().cod_ste == QLatin1String("CH")) return {{"QV_docCH", editions::swiss_profile, false}};
+        return both_families();
+    }
+    // Whether the edition asks "Edition avec Entete ? " for this company.
+    bool asksHeading(const SheetEdition& e) const {
+        return (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) || e.profile().headingQuestionEvery;
+    }
     // The pictures of the company, sized for the places its editions give them: TAMBRIX's are
     // printed at their own size from (50, 600) and (0, 14500).
     void companyPictures() {
@@ -586,15 +597,8 @@ protected:
 
 TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
     companyPictures();
-    const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
-    const bool swiss = gv().cod_ste == QLatin1String("CH");
-    std::vector<SheetEdition> editions;
-    if (factoring)
-        editions.push_back({"QV_docZK", editions::factoring_profile, true});
-    else if (swiss)
-        editions.push_back({"QV_docCH", editions::swiss_profile, false});
-    else
-        editions = both_families();
+    const bool factoring = isFactoring();
+    const std::vector<SheetEdition> editions = companyEditions();
     int n = 0;
     for (const SheetEdition& e : editions) {
         SCOPED_TRACE(e.name);
@@ -638,8 +642,7 @@ TEST_P(CompanySheets, NoTextUnderARuleOrAPictureOnAnyPage) {
                               QLatin1String(e.name) == QLatin1String("QV_docbarre");
         const int sheets[] = {0, ownTerms ? 2 : 1, ownTerms ? 5 : 4, standard || factoring ? 1 : 2, 1, 1, 1};
 
-        const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
-                          e.profile().headingQuestionEvery;
+        const bool asks = asksHeading(e);
         for (int k = 1; k <= 6; ++k) {
             SCOPED_TRACE(no(k).toStdString());
             editions::EditionChoices c;
@@ -711,16 +714,8 @@ std::vector<QVariantMap> full_field_lines(const QString& no) {
 // mark, everything inside the page, each lot, serial and expiry printed whole, the lot and its
 // serial as two words.
 TEST_P(CompanySheets, FullLengthLineTextsStayInTheirColumns) {
-    const bool factoring = gv().cod_ste == QLatin1String("ZK") || gv().cod_ste == QLatin1String("ZJ");
-    const bool swiss = gv().cod_ste == QLatin1String("CH");
     gv().cns_ste = QStringLiteral("O");  // the conformity code printed beside the designation
-    std::vector<SheetEdition> editions;
-    if (factoring)
-        editions.push_back({"QV_docZK", editions::factoring_profile, true});
-    else if (swiss)
-        editions.push_back({"QV_docCH", editions::swiss_profile, false});
-    else
-        editions = both_families();
+    const std::vector<SheetEdition> editions = companyEditions();
     int n = 0;
     for (const SheetEdition& e : editions) {
         SCOPED_TRACE(e.name);
@@ -729,8 +724,7 @@ TEST_P(CompanySheets, FullLengthLineTextsStayInTheirColumns) {
         const QString note = QStringLiteral("0032%1").arg(n, 2, 10, QChar(u'0'));
         document("vente.mdb", edition_header(invoice), full_field_lines(invoice));
         document("bonliv.mdb", edition_header(note), full_field_lines(note));
-        const bool asks = (e.profile().headingQuestionZK && gv().cod_ste == QLatin1String("ZK")) ||
-                          e.profile().headingQuestionEvery;
+        const bool asks = asksHeading(e);
         struct Run {
             const char* kind;
             QString no;
