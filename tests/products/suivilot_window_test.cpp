@@ -56,6 +56,14 @@ protected:
         list()->activateRow(row);
         ASSERT_TRUE(find<QGroupBox>(window, QStringLiteral("Frame2"))->isVisible());
     }
+    // The window opened and the sub-lot 01 of the lot double-clicked, Yes to the composition:
+    // the composition's grid.
+    DataGrid* openComposition(ScriptedMessages& m) {
+        QV_suivilot* w = open();
+        m.answer(Answer::Yes);
+        list()->activateRow(rowOf(kRef, QStringLiteral("01")));
+        return find<DataGrid>(w, QStringLiteral("DBGrid2"));
+    }
     void chooseStatus(const QString& code) {
         auto* combo = find<QComboBox>(window, QStringLiteral("Combo1"));
         const int i = combo->findText(code, Qt::MatchStartsWith);
@@ -273,10 +281,7 @@ TEST_F(SuivilotWindow, CompositionGroupsUnitsBySterilisationAndExpiry) {
     unit(QStringLiteral("23030011"), kRef, kLot, "QUA", "01", "02", "S101", QVariant());
     unit(QStringLiteral("23030012"), kRef, kLot, "QUA", "01", "02", "S101", QVariant());
     ScriptedMessages m;
-    QV_suivilot* w = open();
-    m.answer(Answer::Yes);
-    list()->activateRow(rowOf(kRef, QStringLiteral("01")));
-    auto* detail = find<DataGrid>(w, QStringLiteral("DBGrid2"));
+    DataGrid* detail = openComposition(m);
     ASSERT_TRUE(detail->isVisible());
     QStringList groups;
     for (int r = 0; r < detail->rowCountShown(); ++r)
@@ -286,8 +291,8 @@ TEST_F(SuivilotWindow, CompositionGroupsUnitsBySterilisationAndExpiry) {
     groups.sort();
     EXPECT_EQ(groups, (QStringList{QStringLiteral("S100/2028/03=6"), QStringLiteral("S101/2028/03=4"),
                                    QStringLiteral("S101/=1"), QStringLiteral("S101/=1")}));
-    EXPECT_EQ(find<QLineEdit>(w, QStringLiteral("seldep"))->text(), QStringLiteral("QUA"));
-    click(w, QStringLiteral("Cmdsortir"));
+    EXPECT_EQ(find<QLineEdit>(window, QStringLiteral("seldep"))->text(), QStringLiteral("QUA"));
+    click(window, QStringLiteral("Cmdsortir"));
     EXPECT_FALSE(detail->isVisible());
 }
 
@@ -317,10 +322,7 @@ TEST_F(SuivilotWindow, TheCompositionOfTheMainOfficeReadsEveryZoneFileEachGroupM
     };
     {
         ScriptedMessages m;
-        QV_suivilot* w = open();
-        m.answer(Answer::Yes);
-        list()->activateRow(rowOf(kRef, QStringLiteral("01")));
-        auto* detail = find<DataGrid>(w, QStringLiteral("DBGrid2"));
+        DataGrid* detail = openComposition(m);
         ASSERT_TRUE(detail->isVisible());
         EXPECT_FALSE(detail->isColumnHidden(1));
         EXPECT_EQ(groups(detail), (QStringList{QStringLiteral("000|S100=6"), QStringLiteral("000|S101=4"),
@@ -333,10 +335,7 @@ TEST_F(SuivilotWindow, TheCompositionOfTheMainOfficeReadsEveryZoneFileEachGroupM
     inst.signIn(QStringLiteral("kod"));
     gv().droit_lot = QStringLiteral("O");
     ScriptedMessages m;
-    QV_suivilot* w = open();
-    m.answer(Answer::Yes);
-    list()->activateRow(rowOf(kRef, QStringLiteral("01")));
-    auto* detail = find<DataGrid>(w, QStringLiteral("DBGrid2"));
+    DataGrid* detail = openComposition(m);
     EXPECT_TRUE(detail->isColumnHidden(1));
     EXPECT_EQ(groups(detail), (QStringList{QStringLiteral("|S100=6"), QStringLiteral("|S101=4")}));
 }
