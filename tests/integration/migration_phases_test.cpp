@@ -69,6 +69,19 @@ protected:
         s += sqlite_lines(data(), QStringLiteral("select 'depot', num_par, lib_par, quote(fam_dep) from strparam where cod_par = 'D' order by num_par"));
         return s;
     }
+    // Phase 1 asked for through the window while otherDesk has mondrel.mdb open: refused with
+    // `expected`, said before anything is asked, nothing written; otherDesk then closes.
+    void expectPhaseOneRefused(DbHolder& otherDesk, const QStringList& before, const QString& expected) {
+        messages_->clear();
+        const integration::MigrationOutcome refused = windowOutcome(QStringLiteral("1"));
+        EXPECT_FALSE(refused.ran);
+        EXPECT_EQ(refused.error, expected);
+        ASSERT_FALSE(messages_->texts().isEmpty());
+        EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
+        EXPECT_EQ(otherDesk.finish(), 0);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_FALSE(QFileInfo::exists(exchange()));
+    }
     int units(const QString& schema, const QString& condition = QStringLiteral("1")) const {
         return count(QStringLiteral("select count(*) from %1.strproduit where %2").arg(schema, condition));
     }
@@ -313,20 +326,12 @@ TEST_F(Migration, PhaseOneWaitsForTheOtherWorkstationsToClose) {
     const QStringList before = snapshot();
     DbHolder otherDesk;
     ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
-    messages_->clear();
-    const integration::MigrationOutcome refused = windowOutcome(QStringLiteral("1"));
-    EXPECT_FALSE(refused.ran);
     const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : tous les postes doivent être fermés. La société "
                                             "est encore ouverte au poste « %1 » (processus %2, depuis moins d'une minute) "
                                             ": fermez-la sur ce poste, puis recommencez. Rien n'a été modifié.")
                                  .arg(QSysInfo::machineHostName())
                                  .arg(otherDesk.pid());
-    EXPECT_EQ(refused.error, expected);
-    ASSERT_FALSE(messages_->texts().isEmpty());
-    EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
-    EXPECT_EQ(otherDesk.finish(), 0);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(QFileInfo::exists(exchange()));
+    expectPhaseOneRefused(otherDesk, before, expected);
     // Closed there, the phase runs.
     EXPECT_EQ(phase("1"), (QStringList{"fin tva", "fin", "fin"}));
     EXPECT_TRUE(last_.ran) << last_.error.toStdString();
@@ -341,19 +346,11 @@ TEST_F(Migration, PhaseOneIsRefusedWhileAFolderStandsInPlaceOfTheMarker) {
     const QStringList before = snapshot();
     DbHolder otherDesk;
     ASSERT_TRUE(otherDesk.hold(QDir(data()).filePath(QStringLiteral("mondrel.mdb")), "read", 1500));
-    messages_->clear();
-    const integration::MigrationOutcome refused = windowOutcome(QStringLiteral("1"));
-    EXPECT_FALSE(refused.ran);
     const QString expected = QStringLiteral("Migration TAMBRIX, phase 1 : le dossier des données contient un dossier "
                                             "« mondrel.ldb » à la place de la marque d'ouverture de la base « mondrel.mdb », "
                                             "et on ne peut pas y voir si un autre poste a la société ouverte. Faites-le "
                                             "supprimer ou renommer, puis recommencez. Rien n'a été modifié.");
-    EXPECT_EQ(refused.error, expected);
-    ASSERT_FALSE(messages_->texts().isEmpty());
-    EXPECT_EQ(messages_->texts().front(), expected);  // asked nothing first
-    EXPECT_EQ(otherDesk.finish(), 0);
-    EXPECT_EQ(snapshot(), before);
-    EXPECT_FALSE(QFileInfo::exists(exchange()));
+    expectPhaseOneRefused(otherDesk, before, expected);
     EXPECT_TRUE(QFileInfo(marker).isDir());
 
     // Removed, the phase runs.
