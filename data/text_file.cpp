@@ -23,6 +23,12 @@ QString unreadable(const QString& fileName, qsizetype line, const QString& why) 
     return QStringLiteral("Fichier %1, ligne %2 illisible : %3").arg(QFileInfo(fileName).fileName()).arg(line).arg(why);
 }
 
+// A line as a message quotes it: trimmed, cut after 80 characters.
+QString shown_line(const QString& text) {
+    const QString shown = text.trimmed();
+    return shown.size() > 80 ? shown.left(80) + QStringLiteral("…") : shown;
+}
+
 }  // namespace
 
 std::optional<QChar> windows1252_char(unsigned char byte) {
@@ -227,8 +233,7 @@ int open_last_line(bool endsWithLineEnd, const QStringList& lines) {
 }
 
 QString open_last_line_question(const QString& fileName, int line, const QString& text) {
-    QString shown = text.trimmed();
-    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    const QString shown = shown_line(text);
     return QStringLiteral("Fichier « %1 » : la dernière ligne (ligne %2, « %3 ») n'a pas de fin de ligne : le fichier est "
                           "peut-être incomplet. L'intégrer quand même ?")
         .arg(QFileInfo(fileName).fileName())
@@ -246,8 +251,7 @@ QString open_last_line_refusal(const QString& fileName, int line) {
 }
 
 QString header_line_passed(const QString& fileName, const QString& header) {
-    QString shown = header.trimmed();
-    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    const QString shown = shown_line(header);
     // Column titles are words: a first line that holds a number is a line of data that the file
     // lacks the titles above, and the report says so rather than call it titles.
     for (const QString& piece : header.split(QLatin1Char(';')))
@@ -258,8 +262,7 @@ QString header_line_passed(const QString& fileName, const QString& header) {
 }
 
 QString line_without_separator(const QString& fileName, int line, const QString& text) {
-    QString shown = text.trimmed();
-    if (shown.size() > 80) shown = shown.left(80) + QStringLiteral("…");
+    const QString shown = shown_line(text);
     return file_line_head(fileName, line) + QStringLiteral("ligne sans « ; » passée « %1 »").arg(shown);
 }
 

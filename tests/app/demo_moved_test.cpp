@@ -12,7 +12,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -22,17 +21,6 @@ using namespace kv::test;
 namespace db = kv::db;
 
 namespace {
-
-void copy_tree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) QDir().mkpath(target);
-        else ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
-    }
-}
 
 double lpp_tariff(const QString& installation) {
     return db::Database::open(installation + QStringLiteral("/donnees/mondrel.mdb"), db::OpenMode::ReadOnly)

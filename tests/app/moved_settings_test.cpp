@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,17 +22,6 @@ using namespace kv::test;
 namespace db = kv::db;
 
 namespace moved_settings {
-
-void copy_tree(const QString& from, const QString& to) {
-    QDir().mkpath(to);
-    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString target = to + path.mid(from.size());
-        if (it.fileInfo().isDir()) QDir().mkpath(target);
-        else ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
-    }
-}
 
 void write(const QString& path, const QByteArray& bytes) {
     QFile f(path);

@@ -135,6 +135,8 @@ void press_key(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModi
 QString pdf_text(const QString& file);
 // A file as the messages name it when it lies in the installation folder: from that folder on.
 QString from_installation(const QString& path);
+// A folder copied with everything under it, hidden files included, to `to`.
+void copy_tree(const QString& from, const QString& to);
 
 }  // namespace kv::test
 

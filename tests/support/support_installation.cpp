@@ -4,7 +4,23 @@
 #include "shell/QV_variable.h"
 #include "shell/company.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+
 namespace kv::test {
+
+void copy_tree(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) QDir().mkpath(target);
+        else ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
 
 Installation::Installation(const QString& companyCode, const QString& companyName) {
     data::CompanyOptions company;

@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace kv::test::tools_fixture {
 
@@ -99,6 +100,23 @@ protected:
         return w;
     }
     bool closed() const { return window.isNull() || !window->isVisible(); }
+    // The tool run from its frame (or the LPP load from the menu), its own question answered
+    // Yes, then `answers` in turn (the offer to save the list of lines, when it comes, answered No).
+    void runTool(const QString& number, const char* key, const QByteArray& content,
+                 const std::vector<ui::Answer>& answers = {}) {
+        inputFile(key, content);
+        messages->clear();
+        messages->answer(ui::Answer::Yes);
+        for (const ui::Answer a : answers) messages->answer(a);
+        if (number == QLatin1String("LPP")) {
+            tools::mnu_util_lpp(nullptr);
+            return;
+        }
+        tools::QV_outils* w = openTool(number);
+        click(w, "cmdval" + number);
+        settle();
+        if (window) delete window.data();
+    }
 
     // Units of the sample arrival entered into a depot through the stock entry.
     QStringList enter(int quantity, const QString& depot, const QString& order = QStringLiteral("CF12"),

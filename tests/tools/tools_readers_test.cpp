@@ -19,21 +19,6 @@ protected:
         article("P01", "L", "5000001", "2", 120, 100);
         tariff("5000001", 10);
     }
-    // The tool run from its frame (or the LPP load from the menu), its question answered Yes (the
-    // offer to save the list of lines, when it comes, answered No).
-    void runTool(const QString& number, const char* key, const QByteArray& content) {
-        inputFile(key, content);
-        messages->clear();
-        messages->answer(Answer::Yes);
-        if (number == QLatin1String("LPP")) {
-            tools::mnu_util_lpp(nullptr);
-            return;
-        }
-        tools::QV_outils* w = openTool(number);
-        click(w, "cmdval" + number);
-        settle();
-        if (window) delete window.data();
-    }
     QString state() const {
         return art("P01", "art_li1").toString() + "|" + art("P01", "art_dpa").toString() + "|" +
                cat("F-P01", "000041", "fouach_taux").toString() + "|" +
