@@ -193,6 +193,24 @@ protected:
         expect_states_kept(before, donnees);
     }
 
+    // Each of `keys` stands in `file`, by the census.
+    static void expectIn(const UnitCensus& c, const QStringList& keys, const QString& file) {
+        for (const QString& k : keys) EXPECT_EQ(c.placeOf(k), file) << k.toStdString();
+    }
+    // Each of `keys` has the "<num_dep>/<clt_dep>" `owner`, by the census.
+    static void expectOwner(const UnitCensus& c, const QStringList& keys, const QString& owner) {
+        for (const QString& k : keys) EXPECT_EQ(c.owners.value(k), owner) << k.toStdString();
+    }
+    // Each of `keys` stands in depot `depot` ("<num_dep>/" begins its owner), by the census.
+    static void expectDepot(const UnitCensus& c, const QStringList& keys, const QString& depot) {
+        for (const QString& k : keys) EXPECT_TRUE(c.owners.value(k).startsWith(depot + QLatin1Char('/'))) << k.toStdString();
+    }
+    // The card closed and deleted, as the tests end.
+    static void closeCard(QPointer<kv::master::QV_cltges>& card) {
+        delete card.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     QTemporaryDir dir_;
     QString folder_;
     ScriptedMessages messages_;
@@ -376,8 +394,8 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     EXPECT_EQ(client(QStringLiteral("000002"), "clt_zone"), QStringLiteral("ZOT"));
     expect_only_these_changed(before, donnees, kits + sold);
     UnitCensus after = unit_census(donnees);
-    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-    for (const QString& k : returned) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
+    expectIn(after, kits + sold, QStringLiteral("produit_ZOT.mdb"));
+    expectIn(after, returned, QStringLiteral("mondrel.mdb"));
 
     // A depot change then relabels its unsold units of its old depot: not its sold ones (they
     // keep the depot they were sold from), not the units given back to the main stock.
@@ -387,10 +405,9 @@ TEST_F(DemoZoneClients, AZoneOrDepotChangeTakesTheClientsOwnUnitsAndNoOther) {
     EXPECT_EQ(client(QStringLiteral("000002"), "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, kits);
     after = unit_census(donnees);
-    for (const QString& k : kits) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
-    for (const QString& k : returned) EXPECT_EQ(after.owners.value(k), QStringLiteral("001/000002")) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectOwner(after, kits, QStringLiteral("003/"));
+    expectOwner(after, returned, QStringLiteral("001/000002"));
+    closeCard(card);
 }
 
 // A client's depot is a depot of list "D", three digits: the card pads what is typed and
@@ -450,9 +467,8 @@ TEST_F(DemoZoneClients, TheCardTakesOnlyADepotOfTheListPaddedToThreeDigits) {
     EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("003"));
     expect_only_these_changed(before, donnees, units);
     const UnitCensus after = unit_census(donnees);
-    for (const QString& k : units) EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("003/"))) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectDepot(after, units, QStringLiteral("003"));
+    closeCard(card);
 }
 
 // A depot change to "000" would leave the client's unsold units in no stock at all: refused
@@ -488,8 +504,7 @@ TEST_F(DemoZoneClients, ADepotChangeToNoDepotIsRefusedWhileTheDepotHoldsUnsoldUn
     saveDepot(card, hpb, QStringLiteral("000"));
     EXPECT_EQ(client(hpb, "clt_dep"), QStringLiteral("000"));
     expect_only_these_changed(sold, donnees, {});
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    closeCard(card);
 }
 
 // A depot change saved, then a zone change saved apart: the zone change takes the units the
@@ -521,16 +536,11 @@ TEST_F(DemoZoneClients, AZoneChangeAfterADepotChangeSavedApartTakesTheUnitsLeftI
     EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("ZOT"));
     expect_only_these_changed(before, donnees, kits + sold);
     const UnitCensus after = unit_census(donnees);
-    for (const QString& k : kits) {
-        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-        EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("003/"))) << k.toStdString();
-    }
-    for (const QString& k : sold) {
-        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-        EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
-    }
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectIn(after, kits, QStringLiteral("produit_ZOT.mdb"));
+    expectDepot(after, kits, QStringLiteral("003"));
+    expectIn(after, sold, QStringLiteral("produit_ZOT.mdb"));
+    expectOwner(after, sold, QStringLiteral("102/000002"));
+    closeCard(card);
 }
 
 // A depot is the own depot of one client: the card refuses, on a change and on a new client,
@@ -597,9 +607,8 @@ TEST_F(DemoZoneClients, TheCardRefusesADepotThatIsAlreadyAnotherClientsOwnDepot)
         if (it.value() == QStringLiteral("102/000002")) moved << it.key();
     ASSERT_EQ(moved.size(), 5);
     expectOnly(before, donnees, moved);
-    for (const QString& k : own + entered) EXPECT_EQ(after.placeOf(k), QStringLiteral("mondrel.mdb")) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectIn(after, own + entered, QStringLiteral("mondrel.mdb"));
+    closeCard(card);
 }
 
 // Units a client left in a former depot are its own, even once that depot is another client's:
@@ -627,15 +636,15 @@ TEST_F(DemoZoneClients, UnitsLeftInAFormerDepotGivenToAnotherClientFollowTheirCl
     EXPECT_EQ(client(poly, "clt_dep"), QStringLiteral("102"));
     expectOnly(before, donnees, kits + polyKit);
     before = unit_census(donnees);
-    for (const QString& k : polyKit) EXPECT_EQ(before.owners.value(k), QStringLiteral("102/")) << k.toStdString();
+    expectOwner(before, polyKit, QStringLiteral("102/"));
 
     messages_.clear();
     changeZone(card, chu, QStringLiteral("ZOT"));
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 7 produits à déplacer"));
     expectOnly(before, donnees, kits + sold);
     UnitCensus after = unit_census(donnees);
-    for (const QString& k : kits + sold) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-    for (const QString& k : sold) EXPECT_EQ(after.owners.value(k), QStringLiteral("102/000002")) << k.toStdString();
+    expectIn(after, kits + sold, QStringLiteral("produit_ZOT.mdb"));
+    expectOwner(after, sold, QStringLiteral("102/000002"));
 
     before = after;
     messages_.clear();
@@ -643,9 +652,8 @@ TEST_F(DemoZoneClients, UnitsLeftInAFormerDepotGivenToAnotherClientFollowTheirCl
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 1 produit à déplacer"));
     expectOnly(before, donnees, polyKit);
     after = unit_census(donnees);
-    for (const QString& k : polyKit) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_WYN.mdb")) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectIn(after, polyKit, QStringLiteral("produit_WYN.mdb"));
+    closeCard(card);
 }
 
 // A client now on depot "000" still owns the units it left in its former depot: CHU DE NANTES,
@@ -676,12 +684,9 @@ TEST_F(DemoZoneClients, AClientOnNoDepotTakesTheUnitsItLeftInItsFormerDepot) {
     EXPECT_EQ(client(nantes, "clt_zone"), QStringLiteral("KOD"));
     expectOnly(before, donnees, sold);
     const UnitCensus after = unit_census(donnees);
-    for (const QString& k : sold) {
-        EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_KOD.mdb")) << k.toStdString();
-        EXPECT_EQ(after.owners.value(k), QStringLiteral("100/000010")) << k.toStdString();
-    }
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectIn(after, sold, QStringLiteral("produit_KOD.mdb"));
+    expectOwner(after, sold, QStringLiteral("100/000010"));
+    closeCard(card);
 }
 
 // A depot change relabels the client's units in stock only: the CLINIQUE DU PARC's units placed
@@ -715,12 +720,11 @@ TEST_F(DemoZoneClients, ADepotChangeRelabelsOnlyTheClientsUnitsInStock) {
     saveDepot(card, hpb, QStringLiteral("100"));
     expectOnly(before, donnees, parcStock + inStock);
     const UnitCensus after = unit_census(donnees);
-    for (const QString& k : placed) EXPECT_EQ(after.owners.value(k), QStringLiteral("101/")) << k.toStdString();
-    for (const QString& k : parcStock) EXPECT_EQ(after.owners.value(k), QStringLiteral("003/")) << k.toStdString();
-    for (const QString& k : delivered) EXPECT_EQ(after.owners.value(k), QStringLiteral("105/000008")) << k.toStdString();
-    for (const QString& k : inStock) EXPECT_TRUE(after.owners.value(k).startsWith(QStringLiteral("100/"))) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectOwner(after, placed, QStringLiteral("101/"));
+    expectOwner(after, parcStock, QStringLiteral("003/"));
+    expectOwner(after, delivered, QStringLiteral("105/000008"));
+    expectDepot(after, inStock, QStringLiteral("100"));
+    closeCard(card);
 }
 
 // A unit standing in one client's depot that names another is that other client's: the change
@@ -763,10 +767,9 @@ TEST_F(DemoZoneClients, AUnitNamingAnotherClientInADepotIsThatClientsEverywhere)
     EXPECT_EQ(messages_.last(), QStringLiteral("il y a 2 produits à déplacer"));
     expectOnly(before, donnees, polys + polyIn105);
     const UnitCensus after = unit_census(donnees);
-    for (const QString& k : polys + polyIn105) EXPECT_EQ(after.placeOf(k), QStringLiteral("produit_ZOT.mdb")) << k.toStdString();
-    for (const QString& k : polyIn105) EXPECT_EQ(after.owners.value(k), QStringLiteral("105/000005")) << k.toStdString();
-    delete card.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    expectIn(after, polys + polyIn105, QStringLiteral("produit_ZOT.mdb"));
+    expectOwner(after, polyIn105, QStringLiteral("105/000005"));
+    closeCard(card);
 }
 
 }  // namespace
