@@ -4,6 +4,7 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/text_file.h"
+#include "data/upgrade.h"
 #include "platform/secret/password.h"
 
 #include <QDate>
@@ -194,13 +195,17 @@ QString company_folder_refusal(const QString& dataFolder, const QString& named) 
     if (!QFileInfo(dataFolder).isDir())
         return QStringLiteral("Le dossier des données « %1 », n'existe pas : la société n'est pas ouverte.").arg(named);
     static const QByteArray kHeader("SQLite format 3", 16);
+    // A database absent is a database lost, made anew empty it would hide the loss: only those
+    // this version adds to a company made before it may be missing, and only from such a company.
+    const bool older = databases_level(dataFolder) == 0;
+    const QStringList added = databases_added_to_older_companies();
     for (const auto& schema : registry().databases()) {
         if (schema.location != Location::DataFolder) continue;
         const QFileInfo file(QDir(dataFolder).filePath(schema.file));
-        const bool needed = schema.file == QLatin1String("mondrel.mdb") || schema.file == QLatin1String("droits_users.mdb");
         if (!file.exists()) {
-            if (!needed) continue;
-            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas ouverte.")
+            if (older && added.contains(schema.file, Qt::CaseInsensitive)) continue;
+            return QStringLiteral("La base « %1 » est absente du dossier des données « %2 » : la société n'est pas "
+                                  "ouverte. Remettez-la en place depuis une sauvegarde.")
                 .arg(schema.file, named);
         }
         // An empty file is a database without tables to the engine, which the upgrade would fill
@@ -276,6 +281,7 @@ InstallationPaths create_installation(const QString& folder, const CompanyOption
         {adminHash});
     users.commitTrans();
     users.close();
+    record_databases_level(paths.data);  // every database of the data folder is there
 
     prepare_user_folder(paths, QStringLiteral("admin"));
     return paths;

@@ -174,7 +174,8 @@ TEST_P(SharedFolderFiles, AHardLinkToAFileLeavesThatFileAsItWas) {
 // A folder under the name: the sign-in and the files work, and the folder is named at the
 // sign-in, nothing written in it: a folder in place of the record of workstations leaves this
 // workstation's path unrecorded, one in place of a lock marker hides who has that database
-// open (the backup and phase 1 of the migration refuse to go on while it is there).
+// open, and the warning says what it stops: the backup for any database it copies, phase 1 of
+// the migration for the master database's alone.
 TEST_P(SharedFolderFiles, AFolderUnderTheNameIsNamedAndTheWorkGoesOn) {
     const QString name = QString::fromLatin1(GetParam());
     ASSERT_TRUE(QDir().mkpath(at(name)));
@@ -185,8 +186,15 @@ TEST_P(SharedFolderFiles, AFolderUnderTheNameIsNamedAndTheWorkGoesOn) {
         EXPECT_TRUE(told.front().contains("à la place de la marque d'ouverture de la base « " +
                                           QFileInfo(name).completeBaseName() + ".mdb »"))
             << told.front().toStdString();
-        EXPECT_TRUE(told.front().contains("la sauvegarde et la phase 1 de la migration sont refusées"))
-            << told.front().toStdString();
+        // What each marker stops, as the backup and phase 1 look at them.
+        const QString stops = name == QLatin1String("mondrel.ldb")
+                                  ? "ouverte, et la sauvegarde et la phase 1 de la migration sont refusées tant qu'il est là."
+                              : name == QLatin1String("vente.ldb") ? "ouverte, et la sauvegarde est refusée tant qu'il est là."
+                                                                   : "ouverte. Faites-le supprimer ou renommer.";
+        EXPECT_TRUE(told.front().contains(stops)) << told.front().toStdString();
+        if (name != QLatin1String("mondrel.ldb")) EXPECT_FALSE(told.front().contains("phase 1")) << told.front().toStdString();
+        if (name == QLatin1String("droits_users.ldb"))
+            EXPECT_FALSE(told.front().contains("refusée")) << told.front().toStdString();
     }
     EXPECT_FALSE(told.front().contains(inst.program())) << told.front().toStdString();
     EXPECT_TRUE(QFileInfo(at(name)).isDir());
