@@ -528,6 +528,19 @@ TEST_F(Startup, DamagedInstallationFilesAreNamed) {
              f.write("pas une base\r\n");
          },
          {"« droits_users.mdb »", "endommagée", "ce n'est pas un fichier de base"}},
+        // A zone's confirmations emptied: named as a damaged database, before any window meets it.
+        {"empty zone confirmations",
+         [](const Installation& i) {
+             QFile f(i.data() + "cdekstr_KOD.mdb");
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         },
+         {"La base « cdekstr_KOD.mdb » du dossier des données « donnees/ »", "endommagée (fichier vide)"}},
+        {"folder in place of the start-up file",
+         [](const Installation& i) {
+             ASSERT_TRUE(QFile::remove(i.program() + "/chemin_data.txt"));
+             ASSERT_TRUE(QDir().mkpath(i.program() + "/chemin_data.txt"));
+         },
+         {"Le fichier « chemin_data.txt » du dossier du programme n'est pas un fichier mais un dossier"}},
         {"missing data folder",
          [](const Installation& i) { ASSERT_TRUE(QDir(i.data()).removeRecursively()); },
          {"Le dossier des données « donnees/ », nommé par le fichier « chemin_data.txt », n'existe pas"}},
