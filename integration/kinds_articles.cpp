@@ -76,7 +76,8 @@ RunResult integ_catalogue_fabricant(const RunContext& c) {
             }
             // Prices that do not agree with their rate are stored as the file gives them, and
             // named, so that the operator corrects the card.
-            if (const double expected = two_decimals(ht * (100 + rate) / 100); std::abs(expected - ttc) > 0.005)
+            const bool bothPrices = !field(f, 4).trimmed().isEmpty() && !field(f, 6).trimmed().isEmpty();
+            if (const double expected = two_decimals(ht * (100 + rate) / 100); bothPrices && std::abs(expected - ttc) > 0.005)
                 run.out.notices << line_head(c.filePath, l.number) + run.named +
                                        QStringLiteral("le prix TTC « %1 » n'est pas le prix hors taxe « %2 » au taux « %3 » "
                                                       "(%4) : l'article est enregistré avec les prix du fichier")

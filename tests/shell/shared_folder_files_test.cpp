@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 #include <sys/stat.h>
@@ -199,6 +200,31 @@ TEST_P(SharedFolderFiles, AFolderUnderTheNameIsNamedAndTheWorkGoesOn) {
     EXPECT_FALSE(told.front().contains(inst.program())) << told.front().toStdString();
     EXPECT_TRUE(QFileInfo(at(name)).isDir());
     EXPECT_TRUE(QDir(at(name)).isEmpty());
+    EXPECT_FALSE(gv().user_profil.isEmpty());  // signed in
+}
+
+// A marker this workstation may neither write nor read (refused to it on a share) is named at
+// the sign-in with what it stops; the work goes on and the file is left as it is.
+TEST_P(SharedFolderFiles, AMarkerThisWorkstationCannotWriteIsNamedAtTheSignIn) {
+    const QString name = QString::fromLatin1(GetParam());
+    if (name == QLatin1String("postes.txt")) GTEST_SKIP() << "not a lock marker";
+    {
+        QFile f(at(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("AUTRE-POSTE 4242 1700000000\n");
+    }
+    kv::db::set_marker_access_probe([&](const QString& marker) { return marker == at(name) ? EACCES : 0; });
+    const QStringList told = signInOpenAndClose();
+    kv::db::set_marker_access_probe({});
+    ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_TRUE(told.front().contains("la marque d'ouverture « " + name + " » de la base « " +
+                                      QFileInfo(name).completeBaseName() + ".mdb », que ce poste ne peut ni écrire ni lire"))
+        << told.front().toStdString();
+    const QString stops = name == QLatin1String("mondrel.ldb")  ? "la sauvegarde et la phase 1 de la migration sont refusées"
+                          : name == QLatin1String("vente.ldb") ? "la sauvegarde est refusée"
+                                                               : "ouverte. Faites rendre";
+    EXPECT_TRUE(told.front().contains(stops)) << told.front().toStdString();
+    EXPECT_EQ(read_all(at(name)), "AUTRE-POSTE 4242 1700000000\n");
     EXPECT_FALSE(gv().user_profil.isEmpty());  // signed in
 }
 
