@@ -8,11 +8,21 @@
 #include "shell/QV_variable.h"
 #include "tests/app/demo_suite.h"
 #include "tests/support/support.h"
+#include "data/settings.h"
+#include "platform/print/print_dialog.h"
+#include "platform/print/printer.h"
+#include "shell/window_registry.h"
+#include "tools/QV_outils.h"
 #include "tools/article_tools.h"
 #include "tools/tool_settings.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kv::test;
@@ -99,6 +109,59 @@ TEST_F(DemoRuns, TheIntegrationsAndThePurchasePriceToolsRunOnAFreshDemo) {
     kv::tools::purchase_prices_from_sale_prices(ctx);
     EXPECT_FALSE(messages.texts().join(" ").contains(QStringLiteral("n'existe pas dans la société")))
         << messages.texts().join(" | ").toStdString();
+}
+
+// Every tool of the tool box, picked in its list and run from its frame as the operator does,
+// with the files its settings name: none stops for a code the company lacks.
+TEST_F(DemoRuns, EveryToolRunsFromItsFrameOnAFreshDemo) {
+    reset_context();
+    ScriptedMessages messages;
+    ScriptedPickers pickers;
+    kv::print::RecordingScope printer;
+    kv::print::ScriptedPrintDialog dialog;
+    kv::shell::QV_menu menu(folder_);
+    sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
+    ASSERT_FALSE(kv::gv().user_profil.isEmpty());
+    const auto input = [&](const char* key, const QByteArray& content) {
+        const QString path = QDir(kv::gv().chemin_user).filePath(QString::fromLatin1(key).section('/', 1) + ".csv");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        kv::data::set_setting(folder_, QString::fromLatin1(key), path);
+    };
+    input(kv::tools::setting_key::LabelFile, "HAN-CUP-52;COTYLE METAL-BACK HA D52;SANS CIMENT\r\n");
+    input(kv::tools::setting_key::ExtractionFile, "HAN-CUP-52;x;x;x;x;x;x;x;x;x\r\n");
+    input(kv::tools::setting_key::DiscountFile, "HAN-CUP-52;15;\r\n");
+    for (const QString& line : kv::tools::tool_lines().mid(1)) {
+        const QString number = line.left(2);
+        SCOPED_TRACE(number.toStdString());
+        for (int i = 0; i < 8; ++i) messages.answer(kv::ui::Answer::Yes);
+        for (int i = 0; i < 4; ++i) dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        messages.clear();
+        QPointer<kv::tools::QV_outils> w = new kv::tools::QV_outils;
+        w->show();
+        settle();
+        auto* list = find<QComboBox>(w, QStringLiteral("Combo1"));
+        list->showPopup();
+        settle();
+        QAbstractItemView* view = list->view();
+        const QModelIndex index = view->model()->index(list->findText(line), 0);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(index).center());
+        settle();
+        if (w) {
+            auto* run = w->findChild<QPushButton*>(QStringLiteral("cmdval") + number);
+            ASSERT_NE(run, nullptr);
+            click(w, QStringLiteral("cmdval") + number);
+            settle();
+        }
+        EXPECT_FALSE(messages.texts().join(" ").contains(QStringLiteral("n'existe pas dans la société")))
+            << messages.texts().join(" | ").toStdString();
+        if (w) delete w.data();
+        kv::WindowRegistry::instance().closeAll();
+        settle();
+    }
 }
 
 }  // namespace
