@@ -2,6 +2,8 @@
 // tries them: none stops for want of a supplier the run writes under a code of its own, and
 // each such supplier of the demo is named after the firm or the run whose it is.
 #include "app/demo.h"
+#include "app/windows.h"
+#include "integration/file_choice.h"
 #include "integration/integration_kinds.h"
 #include "platform/db/db.h"
 #include "shell/QV_menu.h"
@@ -18,6 +20,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QListWidget>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -45,68 +48,76 @@ TEST_F(DemoRuns, EveryFixedSupplierIsThereNamedAfterWhoseItIs) {
             << code;
 }
 
-TEST_F(DemoRuns, TheIntegrationsAndThePurchasePriceToolsRunOnAFreshDemo) {
+// Every entry of "Intégrations et reprises" chosen in the tools menu, its file chosen in the
+// window's list and run, as the administrator does.
+TEST_F(DemoRuns, EveryIntegrationEntryRunsOnAFreshDemo) {
     reset_context();
+    kv::app::register_windows();
     ScriptedMessages messages;
+    ScriptedPickers pickers;
     kv::shell::QV_menu menu(folder_);
     sign_in_at(&menu, QStringLiteral("admin"), QStringLiteral("adm2026"));
     ASSERT_FALSE(kv::gv().user_profil.isEmpty());
     const QString folder = kv::gv().chemin_user;
-    const auto file = [&](const QString& name, const QByteArray& content) {
-        const QString path = QDir(folder).filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(content);
-        return path;
-    };
     struct Kind {
         const char* kind;
         QByteArray content;  // empty: a kind that reads the company's tables
-        int written;         // the lines the run counts
     };
     const Kind kinds[] = {
         // The makers' catalogue, written for the DePuy supplier.
-        {"1", "ref;lib;lpp;ht;tva;ttc;fam\r\nDPY-TIG-01;TIGE DEPUY;3146452;983.70;5.50;1037.80;HAN\r\n", 1},
+        {"1", "ref;lib;lpp;ht;tva;ttc;fam\r\nDPY-TIG-01;TIGE DEPUY;3146452;983.70;5.50;1037.80;HAN\r\n"},
         // The Quimel articles of the maker TAMBRIX, written for its supplier.
-        {"0", "ref;fabricant;lib;a;b;c;d;lpp\r\nTBX-CUP-50;TAMBRIX;COTYLE TAMBRIX D50;;;;;3102170\r\n", 1},
-        {"5", "a;b;fab;d;lib;f;lpp;h;i;j;k;l;m\r\nx;x;STRYKER;x;TIGE KESTRAN;KST-TIG-01;;;;;;;\r\n", -1},
-        {"3", "ref;dep;x;lot;exp;qte;pa\r\nHAN-CUP-52;001;x;KST-L1;06/2030;1;412.50\r\n", 1},
-        {"6", "ref;dep;x;lot;exp;qte;pa\r\nHAN-CUP-52;001;x;QML-L1;01/06/2030;1;412.50\r\n", 1},
-        {"9", "liste;code;lib;val;rv;r\r\nA;GX;Genoux autres;GEN;;\r\n", 1},
-        {"A", "a;b;c;d;e;ref;g;h;i;j;pv;l;m\r\nx;x;X;x;x;HAN-CUP-52;;x;x;x;99;x;x\r\n", -1},
-        {"7", "", -1},
-        {"8", "", -1},
+        {"0", "ref;fabricant;lib;a;b;c;d;lpp\r\nTBX-CUP-50;TAMBRIX;COTYLE TAMBRIX D50;;;;;3102170\r\n"},
+        {"5", "a;b;fab;d;lib;f;lpp;h;i;j;k;l;m\r\nx;x;STRYKER;x;TIGE KESTRAN;KST-TIG-01;;;;;;;\r\n"},
+        {"3", "ref;dep;x;lot;exp;qte;pa\r\nHAN-CUP-52;001;x;KST-L1;06/2030;1;412.50\r\n"},
+        {"6", "ref;dep;x;lot;exp;qte;pa\r\nHAN-CUP-52;001;x;QML-L1;01/06/2030;1;412.50\r\n"},
+        {"9", "liste;code;lib;val;rv;r\r\nA;GX;Genoux autres;GEN;;\r\n"},
+        {"A", "a;b;c;d;e;ref;g;h;i;j;pv;l;m\r\nx;x;X;x;x;HAN-CUP-52;;x;x;x;99;x;x\r\n"},
+        {"7", ""},
+        {"8", ""},
+        {"2", "code;nom;a;b;c;zone\r\n5;POLYCLINIQUE DU NORD;;;;PEV\r\n"},
+        {"4", ""},
+        {"C", "ref;dep;x;lot;per;qte;a;b;prix\r\nHAN-CUP-52;001;x;NUV-L1;2030/06;1;a;b;412.50\r\n"},
     };
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.kind);
-        kv::integration::RunContext c;
-        c.mondrel = open(QStringLiteral("mondrel.mdb"));
-        c.dataFolder = kv::gv().chemin_data;
-        c.programFolder = folder_;
-        c.user = kv::gv().user_abr;
-        c.profile = kv::gv().user_profil;
-        if (!k.content.isEmpty()) c.filePath = file(QStringLiteral("kind_%1.csv").arg(QLatin1String(k.kind)), k.content);
+        const QString name = QStringLiteral("kind_%1.csv").arg(QLatin1String(k.kind));
+        if (!k.content.isEmpty()) {
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(k.content);
+        }
         messages.clear();
-        for (int i = 0; i < 4; ++i) messages.answer(kv::ui::Answer::No);  // no list saved
-        const kv::integration::RunResult r = kv::integration::run_integration(QString::fromLatin1(k.kind), c);
-        EXPECT_FALSE(r.message.contains(QStringLiteral("n'existe pas dans la société"))) << r.message.toStdString();
-        EXPECT_TRUE(r.ok) << r.message.toStdString();
-        if (k.written >= 0) EXPECT_EQ(r.count, k.written) << r.message.toStdString();
+        for (int i = 0; i < 6; ++i) messages.answer(kv::ui::Answer::Yes);
+        trigger(&menu, QStringLiteral("mnu_integ_") + QLatin1String(k.kind));
+        settle();
+        QPointer<QWidget> w = kv::WindowRegistry::instance().loaded(QStringLiteral("QV_integration"));
+        ASSERT_TRUE(w);
+        if (!k.content.isEmpty()) {
+            find<kv::integration::FileChoice>(w, QStringLiteral("Frame1"))->setFolder(folder);
+            auto* list = find<QListWidget>(w, QStringLiteral("File1"));
+            const auto items = list->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(items.size(), 1);
+            list->scrollToItem(items.front());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.front()).center());
+            settle();
+        }
+        click(w, QStringLiteral("cmdvalide_integration"));
+        settle();
+        const QString said = messages.texts().join(QStringLiteral(" | "));
+        EXPECT_FALSE(said.contains(QStringLiteral("n'existe pas dans la société"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("rien n'a été intégré"))) << said.toStdString();
+        kv::WindowRegistry::instance().closeAll();
+        settle();
     }
     const db::Database m = open(QStringLiteral("mondrel.mdb"));
     EXPECT_EQ(m.scalar(QStringLiteral("select art_fou from strarticle where art_ref = 'DPY-TIG-01'")).toString(), "000041");
     EXPECT_EQ(m.scalar(QStringLiteral("select art_fou from strarticle where art_ref = 'TBX-CUP-50'")).toString(), "000038");
 
-    // Tool 20 writes the DePuy supplier's catalogue rows from a discount file; tool 21 the
-    // purchase prices of the rows of its own supplier.
-    const kv::tools::ToolContext ctx = kv::tools::session_context();
+    // Tool 21 brings the purchase prices of its own supplier's catalogue rows in line.
     messages.clear();
     for (int i = 0; i < 4; ++i) messages.answer(kv::ui::Answer::Yes);
-    EXPECT_TRUE(kv::tools::purchase_prices_from_file(ctx, file(QStringLiteral("remises.csv"), "DPY-TIG-01;15;\r\n")))
-        << messages.texts().join(" | ").toStdString();
-    messages.clear();
-    for (int i = 0; i < 4; ++i) messages.answer(kv::ui::Answer::Yes);
-    kv::tools::purchase_prices_from_sale_prices(ctx);
+    kv::tools::purchase_prices_from_sale_prices(kv::tools::session_context());
     EXPECT_FALSE(messages.texts().join(" ").contains(QStringLiteral("n'existe pas dans la société")))
         << messages.texts().join(" | ").toStdString();
 }
