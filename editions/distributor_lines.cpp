@@ -119,7 +119,8 @@ void EditionEngine::ligne_distri() {
     if (typ == QLatin1String("G")) {
         text(g.sideX, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
     } else if (typ == QLatin1String("N")) {
-        text(g.sideX, Y, QStringLiteral("Lot N° : ") + id1 + id2);
+        const data::LineLot lot = data::line_lot(typ, id1, id2);
+        text(g.sideX, Y, QStringLiteral("Lot N° : ") + lot.lot + (lot.serial.isEmpty() ? QString() : QStringLiteral(" ") + lot.serial));
     } else {
         text(g.sideX, Y, QStringLiteral("Lot N° : ") + id1);
         if (!id2.isEmpty()) text(7100, Y, QStringLiteral("Pièce : ") + id2);

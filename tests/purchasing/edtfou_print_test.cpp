@@ -5,6 +5,12 @@
 #include "tests/purchasing/edtfou_fixture.h"
 
 #include "platform/print/printer.h"
+#include "shell/window_registry.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 
 namespace kv::test::deliveries {
@@ -205,6 +211,65 @@ TEST_F(OrderToPrint, AnOrderInDollarsPrintsItsValueInEuros) {
     const print::PrintOp* counter = rec.findTextContaining("Soit :");
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text, "Soit :     109,09 Euros");
+}
+
+// The printer dialog of a return note that gets the driver's Escape while it is open: the
+// Escape reaches the window under the dialog (its Escape closes it), the dialog's own loop
+// runs on, and the dialog is then cancelled.
+class EscapeUnderTheDialog : public print::PrintDialogSeam {
+public:
+    EscapeUnderTheDialog() : previous_(&print::print_dialog_seam()) { print::set_print_dialog_seam(this); }
+    ~EscapeUnderTheDialog() override { print::set_print_dialog_seam(previous_); }
+    std::optional<print::DialogChoice> show(QWidget* owner, const print::DialogPreset&) override {
+        ++shown;
+        QPointer<QWidget> window(owner);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QTest::keyClick(owner, Qt::Key_Escape);
+            // Queued after whatever the Escape posted, so that the loop handles that first.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        aliveWhileShown = !window.isNull();
+        return std::nullopt;
+    }
+    int shown = 0;
+    bool aliveWhileShown = false;
+
+private:
+    print::PrintDialogSeam* previous_;
+};
+
+TEST_F(SupplierPrints, AnEscapeWhileThePrinterDialogIsOpenClosesTheWindowOnlyAfterItsPrint) {
+    db::Database bonfou = inst->open("bonfou.mdb");
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                    "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values ('24030001', '20', 'T100', "
+                    "'L2026045871200AB0001', 'S', 'N', '001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT T100', 'N', "
+                    "'2031/10')");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", "L2026045871200AB0001", "S", "001"};
+    r.quantity = 1;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+
+    print::RecordingScope printer;
+    EscapeUnderTheDialog dialog;
+    // Opened as the menu opens its windows: Escape closes it, and it is deleted on close.
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
+    gv().typ_doc = "BON";
+    gv().mode_edt = "EDT";
+    gv().num_deb = gv().num_fin = no;
+    QPointer<QWidget> w = registry.open("QV_edtfou");
+    ASSERT_FALSE(w.isNull());
+    settle();
+    click(w, "Cmdok");
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(dialog.aliveWhileShown);  // not deleted under its own print handler
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());  // closed once its handler ended
+    EXPECT_EQ(printer.recording().pageCount(), 0);
+    registry.closeAll();
 }
 
 }  // namespace
