@@ -6,6 +6,7 @@
 
 #include "platform/print/printer.h"
 #include "shell/window_registry.h"
+#include "tests/editions/recorded_crossings.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -270,6 +271,51 @@ TEST_F(SupplierPrints, AnEscapeWhileThePrinterDialogIsOpenClosesTheWindowOnlyAft
     EXPECT_TRUE(w.isNull());  // closed once its handler ended
     EXPECT_EQ(printer.recording().pageCount(), 0);
     registry.closeAll();
+}
+
+// A return note whose units carry lots at their field's full length (20 and 30 characters,
+// of kind "N", whose lot the note stores cut over its two fields, and of another kind), and a
+// unit without a lot: each lot whole with its expiry inside the column, the expiry's year
+// clear of the quantity's mark, and no lot row for the unit without one.
+TEST_F(SupplierPrints, AReturnNoteHoldsEachLotWholeAndPrintsNoLotRowWithoutOne) {
+    const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+    db::Database bonfou = inst->open("bonfou.mdb");
+    struct Unit {
+        const char *imm, *ref, *type;
+        QString lot;
+    } units[] = {{"24030001", "T100", "N", lot20}, {"24030002", "T100", "N", lot30}, {"24030003", "U300", "L", lot30},
+                 {"24030004", "U300", "L", QString()}};
+    for (const Unit& u : units)
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values (?, '20', ?, ?, 'S', 'N', '001', "
+                        "'000001', 'BL1', '15/03/2024', 25, 'IMPLANT TITANE POREUX A DOUBLE MOBILITE XL', ?, '2031/10')",
+                        {u.imm, u.ref, u.lot, u.type});
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    for (const Unit& u : units) {
+        purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", u.ref, u.lot, "S", "001"};
+        r.quantity = 1;
+        ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok) << u.imm;
+    }
+    {
+        print::RecordingScope printer;
+        dialog.confirm("KORVALIS TEST");
+        openOnNumber("BON", no);
+        click(pw, "Cmdok");
+        const print::Recording& rec = printer.recording();
+        EXPECT_EQ(recorded_crossings(rec), QStringList());
+        EXPECT_EQ(rec.findTextContaining("Lot :  - "), nullptr);
+        EXPECT_NE(rec.findText("Péremption : 10/2031"), nullptr);  // the unit without a lot: its expiry alone
+    }
+    const QString file = inst->program() + "/retour-lots.pdf";
+    dialog.confirmFile(file);
+    openOnNumber("BON", no);
+    click(pw, "Cmdok");
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    for (const QString& lot : {lot20, lot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+    EXPECT_EQ(pdf_glued(pages, QStringLiteral("10/2031")), QStringList());
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/retour.pdf");
 }
 
 }  // namespace
