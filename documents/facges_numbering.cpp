@@ -2,6 +2,7 @@
 // the move from the header tab to the lines, and the commit from the footer tab.
 #include "documents/QV_facges.h"
 #include "documents/line_footer.h"
+#include "documents/line_commit.h"
 #include "documents/facges_header_rules.h"
 #include "documents/validation_window.h"
 #include "data/numbering.h"
@@ -155,6 +156,7 @@ HeaderCheck QV_facges::controle_entete() {
                 entete_ecrit = true;
                 nouveau_en_cours = false;
                 document_cree = true;
+                header_row_ = added.row;
                 if (kind()->is("FAC") && kind()->header_table == QLatin1String("strface")) record_entry(added.number);
             } else {
                 // The header with what its changes carry into lines and units, and the zone moves of
@@ -183,6 +185,12 @@ HeaderCheck QV_facges::controle_entete() {
                 DBGrid4->show();
                 relit_entete();
             }
+        } catch (const DocumentGone& e) {
+            // Its header row is no longer the one this entry opened: nothing was written.
+            ui::default_pointer();
+            ui::inform(e.text());
+            abandon_header();
+            return HeaderCheck::Abandoned;
         } catch (const std::exception& e) {
             header_error(QStringLiteral("err_valid:"), e);
             return HeaderCheck::Failed;
