@@ -181,10 +181,12 @@ void record_entry_in_progress(const QString& programFolder, const QString& userF
         put(kBoot, s.boot);
     }
     // Written beside it and put in its place: a reader never finds half a record.
-    QDir().mkpath(QFileInfo(path).absolutePath());
     const QString temporary = path + QStringLiteral(".tmp");
     QFile f(temporary);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    // The folders are made with the first record only.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+        !(QDir().mkpath(QFileInfo(path).absolutePath()) && f.open(QIODevice::WriteOnly | QIODevice::Truncate)))
+        return;
     const QByteArray bytes = text.toUtf8();
     const bool written = f.write(bytes) == bytes.size();
     f.close();
