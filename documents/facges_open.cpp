@@ -134,7 +134,10 @@ bool QV_facges::charge_document() {
     // entry elsewhere, which only that desk changes.
     aig_affi = QStringLiteral("N");
     bool heldElsewhere = false;
-    header_row_ = Db2.scalar(QStringLiteral("select rowid from %1 where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
+    // The row of a document opened from the list; an entry that reads its document again (its
+    // footer shown) keeps the row it had.
+    if (header_row_ == 0)
+        header_row_ = Db2.scalar(QStringLiteral("select rowid from %1 where fac_no = ? and fac_aa = ? and fac_lg = 'ENT' "
                                             "order by rowid limit 1")
                                  .arg(k->header_table),
                              {number, year})

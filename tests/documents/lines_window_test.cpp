@@ -965,6 +965,80 @@ TEST_F(LinesWindow, ASecondDeskOfTheSameUserLeavesAnInvoiceInEntryAlone) {
     EXPECT_NEAR(lineField("006", "fac_ht").toDouble(), 199.98, 0.001);
 }
 
+// The footer of an entry whose header row was replaced meanwhile (its invoice removed at another
+// desk and its number given to the same client's new invoice) is refused with the document
+// named: the other invoice keeps its header as it was.
+TEST_F(LinesWindow, AFooterIsRefusedUnderAHeaderRowThatIsNoLongerTheEntrysOwn) {
+    for (const bool othersLine : {false, true}) {
+        SCOPED_TRACE(othersLine ? "the other invoice has a line" : "the other invoice is empty");
+        ScriptedMessages msgs;
+        kindDb("FAC").execute("DELETE FROM strface");
+        kindDb("FAC").execute("DELETE FROM strfacl");
+        counter("FAC", this_year(), QString(), "000000");
+        openInvoice();
+        untrackedLine("1", "0");
+        const db::Database vente = kindDb("FAC");
+        const QString client = headerField("FAC", "000001", "fac_clt").toString();
+        const QString name = headerField("FAC", "000001", "fac_nom").toString();
+        {
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_TRUE(
+                documents::settle_document_without_totals(vente, "000001", "strface", "strfacl", false, &numbers).removed);
+        }
+        documents::HeaderValues v;
+        documents::init_header(v, "FAC", "QX", false);
+        v.Mskfdat = QDate::currentDate().toString("dd/MM/yyyy");
+        v.txtcde = client;
+        v.txtnom = name;
+        documents::HeaderWrite hw;
+        hw.kind = "FAC";
+        hw.companyCode = "QX";
+        {
+            data::AttachedCounter numbers(vente, {inst.data(), "FAC", this_year(), QString()});
+            ASSERT_EQ(documents::add_numbered_document_header(vente, db, v, hw, QString(), numbers).number, "000001");
+        }
+        if (othersLine) {
+            documents::DocumentHeader other;
+            other.kind = "FAC";
+            other.docNo = "000001";
+            other.client = client;
+            other.docDate = v.Mskfdat;
+            other.companyCode = "QX";
+            documents::LineEntry e;
+            e.ref = "ANC-GUI-01";
+            e.qtel = "3";
+            e.px = e.pv = "10";
+            e.ht = "30";
+            documents::add_untracked_line(vente, other, 1, e);
+        }
+        const QString sql = "SELECT fac_ht, fac_ttc, fac_cpt, fac_esc FROM strface WHERE fac_no = '000001' AND fac_lg = 'ENT'";
+        const auto header = [&] {
+            QStringList out;
+            vente.forEachRow(sql, {}, [&out](const QStringList&, const QVariantList& values) {
+                for (const QVariant& x : values) out << x.toString();
+            });
+            return out;
+        };
+        const QStringList before = header();
+        msgs.clear();
+        msgs.answer(ui::Answer::No);
+        msgs.answer(ui::Answer::No);
+        click(w, "Option100_2");
+        settle();
+        ASSERT_TRUE(shown("Frame9")) << msgs.texts().join("|").toStdString();
+        msgs.clear();
+        w->close();
+        settle();
+        EXPECT_TRUE(msgs.texts().contains("La facture 000001 n'est plus celle que cette saisie a ouverte : elle a été "
+                                          "supprimée entre-temps et son numéro repris. Rien n'est enregistré."))
+            << msgs.texts().join("|").toStdString();
+        EXPECT_EQ(headers("FAC"), 1);  // the other invoice is left as it was
+        EXPECT_EQ(header(), before);
+        EXPECT_EQ(vente.scalar("SELECT count(*) FROM strfacl WHERE fac_lg <> '000'").toInt(), othersLine ? 1 : 0);
+        if (w) delete w.data();
+    }
+}
+
 // Two processes of the program on one installation: desk A (another process) has its new
 // invoice in entry. Desk B's list says where it is in entry and offers nothing; opened, it is
 // only shown (its lines cannot be added to or changed); desk A then goes on with every line
