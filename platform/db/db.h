@@ -445,6 +445,24 @@ void set_marker_access_probe(std::function<int(const QString& markerPath)> probe
 QString this_host();
 bool process_holds(const QString& host, qint64 pid);
 
+// A process's own start, as a record names the process that wrote it: its start in clock ticks
+// since the machine started and the machine's boot id (empty, ticks 0: not known).
+struct ProcessStart {
+    qint64 ticks = 0;
+    QString boot;
+    bool known() const { return ticks > 0 && !boot.isEmpty(); }
+};
+// The machine's boot id (empty when it cannot be read); the start of a process of this
+// workstation, and of this process.
+QString this_boot_id();
+ProcessStart process_start(qint64 pid);
+ProcessStart own_process_start();
+// Whether the process of that number on this workstation is the one a record names: it runs
+// and its start is the recorded one; for a record that names no start, it runs and was already
+// running when the record was written (writtenAt, seconds since 1970; 0 when unknown). The
+// wall clock decides nothing once the start is recorded.
+bool recorded_process_runs(qint64 pid, const ProcessStart& recorded, qint64 writtenAt);
+
 // The database files this process has opened or attached so far, each open (Database::open,
 // Database::create) and each attachment counted once: what a run opens shows as the difference
 // before and after it.
@@ -512,6 +530,7 @@ struct MarkerHolder {
     QString run;
     QDateTime since;
     bool everyDeskClosed = false;
+    ProcessStart start;  // the process's own start; not known in a line of the older form
 };
 std::vector<MarkerHolder> marker_holders(const QString& databasePath);
 // The same, of a marker file named by its own path ("vente.ldb").
