@@ -3,6 +3,7 @@
 #include "products/QV_stkstat.h"
 
 #include "data/csv.h"
+#include "data/desk_work.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -186,7 +187,9 @@ void QV_stkstat::load() {
         const auto& g = kv::gv();
         Db1 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")));
         Db3 = kv::db::Database::open(QDir(g.chemin_data).filePath(QStringLiteral("historic.mdb")));
-        Db2 = kv::db::Database::open(QDir(g.chemin_user).filePath(QStringLiteral("tri.mdb")));
+        // The window keeps nothing from one opening to the next: it works on this desk's own
+        // copy of the user's work file, which another sign-in of the same user never refills.
+        Db2 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
     } catch (const std::exception& e) {
         kv::aff_erreur(e);
     }

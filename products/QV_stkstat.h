@@ -51,7 +51,7 @@ private:
     void cmdexcel_Click();
     void showCumul(const QString& where = QString(), const QVariantList& params = {});
 
-    kv::db::Database Db1, Db2, Db3;  // "mondrel.mdb", the user's "tri.mdb", "historic.mdb"
+    kv::db::Database Db1, Db2, Db3;  // "mondrel.mdb", this desk's "tri.mdb", "historic.mdb"
     kv::db::Recordset Rs4, rs11;
     QString req_aig, deb, fin, x_fou, x_ref;
     PurchaseRun shownLot_;
