@@ -72,8 +72,19 @@ QString desk_folder(const QString& userFolder) {
            QLatin1Char('/');
 }
 
-QString desk_work_file(const QString& userFolder, const QString& file) {
+// A new work database with the layout the registry declares for that file, or empty.
+static void make_work_database(const QString& path, const QString& file) {
+    if (const DatabaseSchema* schema = registry().database(file)) {
+        create_database(path, *schema).close();
+    } else {
+        db::Database::create(path).close();
+    }
+}
+
+QString desk_work_file(const QString& userFolder, const QString& file, bool makeUsersFile) {
     const QString own = QDir(userFolder).filePath(file);
+    if (makeUsersFile && !QFileInfo::exists(own) && QDir().mkpath(QFileInfo(own).absolutePath()))
+        make_work_database(own, file);
     if (!QFileInfo::exists(own))
         throw db::DbError(db::err::FileNotFound, QStringLiteral("Fichier introuvable : ") + own);
     DeskFolders& folders = desk_folders();
@@ -91,17 +102,15 @@ QString desk_work_file(const QString& userFolder, const QString& file) {
     if (QFileInfo::exists(path)) return path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw db::DbError(db::err::FileNotFound, QStringLiteral("Dossier impossible à créer : ") + QFileInfo(path).absolutePath());
-    const DatabaseSchema* schema = registry().database(file);
-    if (schema) {
-        create_database(path, *schema).close();
-    } else {
-        db::Database::create(path).close();
-    }
+    make_work_database(path, file);
     return path;
 }
 
-db::Database open_desk_work_database(const QString& userFolder, const QString& file) {
-    return db::Database::open(desk_work_file(userFolder, file));
+db::Database open_desk_work_database(const QString& userFolder, const QString& file, bool makeUsersFile) {
+    db::Database d = db::Database::open(desk_work_file(userFolder, file, makeUsersFile));
+    // A table a window dropped to make it anew is there again.
+    if (const DatabaseSchema* schema = registry().database(file)) create_missing_tables(d, *schema);
+    return d;
 }
 
 void remove_desk_work_files() { desk_folders().remove(); }

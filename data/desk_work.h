@@ -30,10 +30,12 @@ QString desk_folder(const QString& userFolder);
 // "tri.mdb", "resa/tri_resa.mdb"). At its first use in the process the copy is made with the
 // tables the schema registry declares for that file. A user folder that does not hold the file
 // itself is answered as an opening of that file would be (DbError FileNotFound naming it):
-// the desk's copy stands beside the user's file, never in its place.
-QString desk_work_file(const QString& userFolder, const QString& file);
+// the desk's copy stands beside the user's file, never in its place. With `makeUsersFile`
+// (a window that makes the user's work file when a folder of an older version lacks it), the
+// user's file is made first, with the declared layout.
+QString desk_work_file(const QString& userFolder, const QString& file, bool makeUsersFile = false);
 // Opens it (shared).
-db::Database open_desk_work_database(const QString& userFolder, const QString& file);
+db::Database open_desk_work_database(const QString& userFolder, const QString& file, bool makeUsersFile = false);
 // Removes this process's desk folders (done by itself when the process ends).
 void remove_desk_work_files();
 

@@ -407,7 +407,7 @@ TEST_F(Statements, DueDateListingOnScreenAndOnPaperWithItsTotals) {
     type_into(w, "Mskfin", "31032026");
     click(w, "cmdvalide");
     EXPECT_EQ(gv().nbre_enr, 6);
-    auto tridu = kv::db::Database::open(QDir(gv().chemin_user).filePath("tridu.mdb"));
+    auto tridu = kv::test::desk_work("tridu.mdb");
     EXPECT_EQ(tridu.scalar("select count(*) from strface").toInt(), 6);
     EXPECT_EQ(tridu.scalar("select tri_datf from strface where fac_no = '000302'").toString(), "20260331");
     EXPECT_EQ(tridu.scalar("select tri_datf from strface where fac_no = '000304'").toString(), "");

@@ -1,6 +1,5 @@
 // The supplier purchase statistics: pseudo orders left out, the archive counted, the three
 // levels with their averages worked by hand (a half-to-even case), the CSV file, the period check.
-#include "data/desk_work.h"
 #include "data/unit_moves.h"
 #include "platform/ui/datagrid.h"
 #include "products/QV_stkstat.h"
@@ -41,8 +40,6 @@ protected:
             arrive("HAN-CUP-52", "000001", order, "10/03/2016", "X", 99);
         arrive("HAN-CUP-52", "000001", "CF16", "01/04/2016", "L1", 99);
     }
-    // The window's work file: this desk's copy of the user's "tri.mdb".
-    db::Database tri() const { return db::Database::open(data::desk_work_file(gv().chemin_user, QStringLiteral("tri.mdb"))); }
     QString arrive(const char* ref, const char* supplier, const char* order, const char* delivered, const char* lot,
                    double price) {
         Arrival a{QString::fromLatin1(ref), ref == QByteArray("HAN-CUP-52") ? "COTYLE HA D52" : "COTYLE HA D54", "001",
