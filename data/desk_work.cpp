@@ -186,4 +186,10 @@ QString foreign_build_refusal(const db::Database& work, const QString& table, co
         .arg(table.toUpper(), work_build_desk(now), now.at.isEmpty() ? QString() : QStringLiteral(", le ") + now.at);
 }
 
+QString taken_up_build_note(const QString& table, const WorkBuild& build) {
+    if (build.id.isEmpty() || build.ofThisDesk() || !db::process_holds(build.host, build.pid)) return {};
+    return QStringLiteral("La table %1 en place a été construite par %2, le %3 : ses lignes sont reprises telles quelles.")
+        .arg(table.toUpper(), work_build_desk(build), build.at);
+}
+
 }  // namespace kv::data

@@ -74,5 +74,10 @@ QString work_build_desk(const WorkBuild& build);
 // Empty while `table` still holds `taken`; otherwise the refusal, naming the desk that rebuilt
 // it: "La table STATD a été reconstruite entre-temps par le poste … : …".
 QString foreign_build_refusal(const db::Database& work, const QString& table, const WorkBuild& taken);
+// What a window that takes up the last build of `table` says of it: empty for a build of this
+// desk, of no desk recorded or of a process of this workstation that is gone; otherwise, for a
+// desk that may still be at work, "La table STATD en place a été construite par le poste … : ses
+// lignes sont reprises telles quelles."
+QString taken_up_build_note(const QString& table, const WorkBuild& build);
 
 }  // namespace kv::data

@@ -78,6 +78,8 @@ QV_comrep::QV_comrep(QWidget* parent) : QWidget(parent) {
             cmdsuit_Click();
             return;
         }
+        if (const QString note = data::taken_up_build_note(QStringLiteral("statd"), build_); !note.isEmpty())
+            ui::inform(note);
         db::Recordset last = Db2.openRecordset(QStringLiteral("select sta_no, sta_datf from statd order by rowid desc limit 1"));
         const QString d1 = comrep_date(first.text(QStringLiteral("sta_datf")));
         const QString d2 = comrep_date(last.text(QStringLiteral("sta_datf")));

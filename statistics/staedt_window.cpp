@@ -117,6 +117,9 @@ QV_staedt::QV_staedt(QWidget* parent) : QWidget(parent) {
             return;
         }
         Rs3.moveFirst();
+        // Lines another desk still at work built: taken up, and said whose they are.
+        if (const QString note = data::taken_up_build_note(QStringLiteral("statd"), build_); !note.isEmpty())
+            ui::inform(note);
         QString date = staedt_date(Rs3.text(QStringLiteral("sta_datf")));
         Mskdeb->setText(date);
         Label4->setText(QStringLiteral("Facture n° ") + Rs3.text(QStringLiteral("sta_no")) + QStringLiteral(" du ") + date);

@@ -500,12 +500,34 @@ TEST_F(StatisticsWindow, AnotherDesksRebuildIsNeverReadAsThisDesksLines) {
     EXPECT_TRUE(written.contains(" Du 01/01/2024 au 31/01/2025")) << written.toStdString();
     for (const char* client : {"000101", "000102", "000103"}) EXPECT_TRUE(written.contains(client)) << client;
 
-    // A window opened afterwards at this desk takes up the last build, its own.
+    // A window opened afterwards at this desk takes up the last build, its own; so it does of a
+    // desk that has closed since.
     delete w.data();
     messages.clear();
     open("1");
     EXPECT_EQ(text("Mskdeb"), "01/01/2024");
+    EXPECT_EQ(text("Mskfin"), "10/01/2025");
     EXPECT_EQ(messages.texts(), QStringList());
+    delete w.data();
+    other_desk();
+    open("1");
+    EXPECT_EQ(text("Mskfin"), "02/01/2024");
+    EXPECT_EQ(messages.texts(), QStringList());
+    // The build of a desk that may still be at work (the same login on another workstation):
+    // taken up, its desk named.
+    delete w.data();
+    kv::db::Database::open(gv().chemin_user + "tri.mdb")
+        .execute("update strtravail set trv_poste = 'POSTE-2' where trv_table = 'statd'");
+    messages.answer(Answer::Ok);
+    open("1");
+    EXPECT_EQ(text("Mskfin"), "02/01/2024");
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(QRegularExpression("^La table STATD en place a été construite par le poste POSTE-2 \\(" +
+                                   QRegularExpression::escape(QDir(gv().chemin_user).dirName()) +
+                                   ", processus [0-9]+\\), le [0-9/]+ [0-9:]+ : ses lignes sont reprises telles quelles\\.$")
+                    .match(messages.texts().front())
+                    .hasMatch())
+        << messages.texts().front().toStdString();
 }
 
 }  // namespace
