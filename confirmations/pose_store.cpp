@@ -657,9 +657,13 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
     list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
     list.execute(QStringLiteral("create temp table strcdee_new as select * from main.strcdee where 0"));
     const auto put_in_place = [&] {
+        // The new rows come after the old ones, which then go: a desk whose list still reads the
+        // old rows never finds a new row under an old row's place.
         db::in_transaction(list, [&] {
-            list.execute(QStringLiteral("delete from main.strcdee"));
+            const QVariant last = list.scalar(QStringLiteral("select max(rowid) from main.strcdee"));
             list.execute(QStringLiteral("insert into main.strcdee select * from temp.strcdee_new order by rowid"));
+            if (!last.isNull())
+                list.execute(QStringLiteral("delete from main.strcdee where rowid <= ?"), {last.toLongLong()});
         });
         list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
     };
