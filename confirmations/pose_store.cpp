@@ -651,7 +651,22 @@ QString CrossZoneCopy::missingNote() const {
 
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder) {
     CrossZoneCopy result;
-    list.execute(QStringLiteral("delete from strcdee"));
+    // Every desk of the installation rebuilds this one list: the new list is gathered apart, in
+    // a table of this connection alone, and takes the old one's place in one short transaction,
+    // so that a desk reading it meanwhile sees the whole old list or the whole new one.
+    list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
+    list.execute(QStringLiteral("create temp table strcdee_new as select * from main.strcdee where 0"));
+    const auto put_in_place = [&] {
+        // The new rows come after the old ones, which then go: a desk whose list still reads the
+        // old rows never finds a new row under an old row's place.
+        db::in_transaction(list, [&] {
+            const QVariant last = list.scalar(QStringLiteral("select max(rowid) from main.strcdee"));
+            list.execute(QStringLiteral("insert into main.strcdee select * from temp.strcdee_new order by rowid"));
+            if (!last.isNull())
+                list.execute(QStringLiteral("delete from main.strcdee where rowid <= ?"), {last.toLongLong()});
+        });
+        list.execute(QStringLiteral("drop table if exists temp.strcdee_new"));
+    };
     const QDir folder(dataFolder);
     auto confirmations_of = [&](const QString& zone) {
         return folder.absoluteFilePath(zone == kv::data::kNoZone ? QStringLiteral("cdekstr.mdb")
@@ -685,7 +700,7 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
                 for (; !rs.eof(); rs.moveNext()) {
                     const QString dat = rs.text("fac_dat");
                     const QVariant invoice = rs.value("numero_fac");
-                    list.execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, "
+                    list.execute(QStringLiteral("insert into temp.strcdee_new (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_pat, "
                                                 "fac_dat, fac_dos, fac_int, fac_liv, fac_nclt, fac_cpt, numero_fac) "
                                                 "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                  {rs.value("fac_aa"), rs.value("fac_no"), zone, rs.value("fac_clt"), rs.value("fac_nom"),
@@ -696,13 +711,15 @@ CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& d
                 }
             });
         } catch (const db::DbError& e) {
-            // The rows copied from the zones before it stay in the list.
+            // The rows copied from the zones before it make the list.
             result.failedZone = zone;
             result.errorNumber = e.number();
             result.error = e.text();
+            put_in_place();
             return result;
         }
     }
+    put_in_place();
     return result;
 }
 

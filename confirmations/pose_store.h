@@ -221,10 +221,12 @@ struct CrossZoneCopy {
     // "Base absente : cdekstr_ZOT.mdb (zone ZOT)." for the end of the listing; empty when none.
     QString missingNote() const;
 };
-// Empties the list database's headers and copies the headers of each zone of the list, in
-// order (one transaction per zone), stopping at the first zone that cannot be read; then those
-// of every other zone of list "Z" whose confirmation database exists, in the list's order;
-// then those of the main files ("cdekstr.mdb"), whose rows carry the zone "000".
+// Rebuilds the list database's headers: the headers of each zone of the list, in order,
+// stopping at the first zone that cannot be read; then those of every other zone of list "Z"
+// whose confirmation database exists, in the list's order; then those of the main files
+// ("cdekstr.mdb"), whose rows carry the zone "000". The rows are gathered apart and replace
+// the list's in one transaction (on a stop, the rows of the zones before it do): a desk
+// reading the list meanwhile sees the old list or the new one whole.
 CrossZoneCopy rebuild_cross_zone_list(const db::Database& list, const QString& dataFolder);
 
 // The list's fields by grid column, and the field a header click sorts on.

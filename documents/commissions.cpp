@@ -114,7 +114,7 @@ std::vector<db::IndexDef> commission_indexes() {
 }
 
 int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QString& deb, const QString& fin,
-                  int headersPerSlice) {
+                  int headersPerSlice, data::WorkBuild* built) {
     const db::RunLabel runLabel(QStringLiteral("la reconstruction des commissions"));
     const QDir data(dataFolder);
     const db::TableDef* statd = data::registry().table(QStringLiteral("tri.mdb"), QStringLiteral("statd"));
@@ -139,6 +139,9 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
     ui::Progress progress(QStringLiteral("Reconstruction des commissions"), total);
     progress.step();
     data::ShadowTable build(tri, *statd, kComBuild);
+    const data::WorkBuild stamp = data::new_work_build(QFileInfo(tri.path()).absolutePath(),
+                                                       QStringLiteral("commissions du %1 au %2").arg(deb, fin));
+    build.stampAs(stamp);
     for (size_t s = 0; s < std::size(sources); ++s)
         build.fill(rebuild_statement(sources[s].first, sources[s].second, build.target()), slices[s], deb, fin, progress);
     build.replace(
@@ -151,6 +154,7 @@ int rebuild_statd(const db::Database& tri, const QString& dataFolder, const QStr
             for (const db::IndexDef& index : commission_indexes()) tri.createIndex(QStringLiteral("statd"), index);
         });
     progress.step();
+    if (built) *built = stamp;
     return found;
 }
 

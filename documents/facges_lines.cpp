@@ -1,5 +1,6 @@
 #include "documents/facges_lines.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "documents/QV_facges.h"
 #include "platform/ui/datagrid.h"
@@ -406,12 +407,7 @@ db::Database FacgesLines::product_database() {
 
 db::Database FacgesLines::tri() {
     if (!w_->Db4.isOpen()) {
-        const QString path = gv().chemin_user + QStringLiteral("tri.mdb");
-        if (!QFileInfo::exists(path)) {
-            if (const data::DatabaseSchema* schema = data::registry().database(QStringLiteral("tri.mdb")))
-                data::create_database(path, *schema).close();
-        }
-        w_->Db4 = db::Database::open(path);
+        w_->Db4 = data::open_desk_work_database(gv().chemin_user, QStringLiteral("tri.mdb"), true);
     }
     return w_->Db4;
 }

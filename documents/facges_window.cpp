@@ -1,6 +1,7 @@
 // The client-documents window: its load (databases, pick lists, initial state, hand-offs
 // from a placement confirmation or a pending order), the close request and the data controls.
 #include "documents/QV_facges.h"
+#include "data/desk_work.h"
 #include "data/entries_in_progress.h"
 #include "documents/line_commit.h"
 #include "data/settings.h"
@@ -131,7 +132,8 @@ QV_facges::QV_facges(QWidget* parent) : QWidget(parent) {
         // 10 to 16: databases and pick lists.
         Db1 = db::Database::open(g.chemin_data + QStringLiteral("mondrel.mdb"));
         remplir_listes();
-        Db4 = facges_window_optional(g.chemin_user + QStringLiteral("tri.mdb"));
+        if (QFileInfo::exists(g.chemin_user + QStringLiteral("tri.mdb")))
+            Db4 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"));
         if (Db4.isOpen()) {
             Data11.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));
             Data12.set(Db4, QStringLiteral("select * from cumul order by ref_tri"));

@@ -1,6 +1,7 @@
 // The product selection window: the validation, the depot correction, the printed listing
 // and the extraction file.
 #include "data/zone_files.h"
+#include "data/desk_work.h"
 #include "platform/print/printer.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "platform/ui/datagrid.h"
@@ -115,7 +116,9 @@ void QV_proedt::Cmdvalide_Click() {
                                            QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste,
                                            archived ? &*archived : nullptr);
     kv::ui::default_pointer();
-    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + kv::shown_path(g.chemin_user));
+    // The work copy is this desk's own: the message names the folder it stands in.
+    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") +
+                   kv::shown_path(data::desk_folder(g.chemin_user)));
 
     if (g.cod_ste == QStringLiteral("ZJ")) {
         const bool offered = copied > 0 && depot_correction_applies(c);

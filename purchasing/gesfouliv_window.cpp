@@ -3,6 +3,7 @@
 // deliver, the registration of the delivery note, the end of a delivery and the balancing.
 #include "purchasing/QV_gesfouliv.h"
 
+#include "data/desk_work.h"
 #include "data/schema.h"
 #include "platform/ui/datagrid.h"
 #include "platform/ui/dateedit.h"
@@ -64,7 +65,7 @@ void QV_gesfouliv::load() {
     Db2 = db::Database::open(data.filePath(QStringLiteral("mondrel.mdb")));
     data::create_missing_tables(Db2, *data::registry().database(QStringLiteral("mondrel.mdb")));
     Db3 = gesfouliv_database(g.chemin_data, QStringLiteral("cptfou.mdb"), false);
-    Db5 = gesfouliv_database(g.chemin_user, QStringLiteral("tri.mdb"), true);
+    Db5 = data::open_desk_work_database(g.chemin_user, QStringLiteral("tri.mdb"), true);
     xdatjour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
 
     for (QWidget* w : std::initializer_list<QWidget*>{DBGrid1, DBGrid2, DBGrid3, DBGrid8, DBGrid4}) w->hide();

@@ -348,7 +348,7 @@ void staedt_snapshot_masters(const db::Database& tri, const BuildRequest& r) {
 
 }  // namespace
 
-int regenerate(const db::Database& tri, const BuildRequest& r) {
+int regenerate(const db::Database& tri, const BuildRequest& r, data::WorkBuild* built) {
     const db::RunLabel runLabel(QStringLiteral("la régénération des statistiques"));
     std::vector<Source> sources = {Source::Current, Source::Archive};
     if (r.company == QLatin1String("ZJ")) sources.push_back(Source::Second);
@@ -364,6 +364,9 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     if (!tri.hasTable(QStringLiteral("statd_groups")))
         tri.createTable(*schema->table(QStringLiteral("statd_groups")));
     data::ShadowTable build(tri, *statd, kBuildTable);
+    const data::WorkBuild stamp = data::new_work_build(
+        QFileInfo(tri.path()).absolutePath(), QStringLiteral("statistiques %1 du %2 au %3").arg(r.kind, r.deb, r.fin));
+    build.stampAs(stamp);
 
     staedt_snapshot_masters(tri, r);
     define_build_functions(tri);
@@ -388,9 +391,9 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
     int total = 1;
     for (const Read& read : reads) total += static_cast<int>(read.slices.slices.size());
     ui::Progress progress(QStringLiteral("Reconstruction des statistiques"), total);
-    int built = 0;
+    int rows = 0;
     for (const Read& read : reads)
-        built += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
+        rows += build.fill(build_statement(r, read.source, read.file->name(), build.target()), read.slices, r.deb, r.fin,
                             progress);
     // Only the index the window opens on comes with the rows: each kind makes its own at its
     // first read, and the totals of its field with it (the old totals are another statd's).
@@ -401,7 +404,8 @@ int regenerate(const db::Database& tri, const BuildRequest& r) {
                       tri.execute(QStringLiteral("DELETE FROM main.statd_groups"));
                   });
     progress.step();
-    return built;
+    if (built) *built = stamp;
+    return rows;
 }
 
 }  // namespace kv::statistics

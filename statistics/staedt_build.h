@@ -21,6 +21,7 @@
 // own, so that no read holds the shared files of the data folder for longer than a moment
 // while the rows are built: another desk's invoice save waits for one slice at most.
 
+#include "data/desk_work.h"
 #include "platform/db/db.h"
 
 #include <QString>
@@ -66,8 +67,9 @@ QString build_statement(const BuildRequest& request, Source source, const QStrin
 void define_build_functions(const db::Database& d);
 
 // Empties statd of `tri` and fills it again from the invoices of the period. Returns the
-// number of rows built. A missing invoice database is a DbError (FileNotFound).
-int regenerate(const db::Database& tri, const BuildRequest& request);
+// number of rows built. A missing invoice database is a DbError (FileNotFound). The rows come
+// with the stamp of this desk's build (data::stamp_work_table), handed back in `built`.
+int regenerate(const db::Database& tri, const BuildRequest& request, data::WorkBuild* built = nullptr);
 
 // Opens the user's "tri.mdb" (created when missing) with its statistics table and its indexes.
 db::Database open_work_database(const QString& userFolder);

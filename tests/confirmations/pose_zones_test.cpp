@@ -6,9 +6,14 @@
 #include "platform/print/print_dialog.h"
 #include "platform/print/printer.h"
 #include "shell/QV_menu.h"
+#include "tests/support/busy_timeout.h"
 #include "tests/support/unit_census.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QProcess>
+#include <memory>
 
 namespace kv::test::pose {
 namespace {
@@ -152,6 +157,72 @@ TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"110007", "110001", "210003"}));
     grid(l, "DBGrid2")->clickHeader(11);
     EXPECT_EQ(column(l, "fac_no"), (QStringList{"210003", "110001", "110007"}));
+}
+
+// Desks opening the list at the same time, many times over: the list is one for the
+// installation, and each opening rebuilds it whole, so that a desk reading it meanwhile always
+// finds every confirmation once per zone it stands in (a number of three zones three times).
+TEST_F(PoseCrossZone, DesksRebuildingTheListAtOnceNeverShowItHalfOrTwice) {
+    const QString helper = QCoreApplication::applicationDirPath() + "/kv_cross_zone_desk";
+    ASSERT_TRUE(QFileInfo::exists(helper)) << helper.toStdString();
+    const kv::test::BusyTimeout wait(60000);
+    // The same 1500 numbers in KOD, PEV and TIR, beside the fixture's rows; none in the main files.
+    for (const QString z : {"KOD", "PEV", "TIR"})
+        confirmations(z).execute(
+            "WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 1500) "
+            "INSERT INTO strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_nom, fac_dat, fac_cpt) "
+            "SELECT '2026', printf('%06d', 500000 + n), 'ENT', '000200', 'CLINIQUE', '02/01/2026', 'N' FROM k");
+    int expected = 0;
+    for (const QString& z : confirmations::pose_list_zones())
+        expected += confirmations(z).scalar("select count(*) from strcdee").toInt();
+    expected += confirmations().scalar("select count(*) from strcdee").toInt();
+    ASSERT_EQ(expected, 3 * 1500 + 3);
+
+    const db::Database list = db::Database::open(QDir(inst->program()).filePath("cdepose.mdb"));
+    // The list as a first opening left it.
+    ASSERT_EQ(confirmations::rebuild_cross_zone_list(list, inst->data()).failedZone, QString());
+    std::vector<std::unique_ptr<QProcess>> desks;
+    for (int i = 0; i < 2; ++i) {
+        desks.push_back(std::make_unique<QProcess>());
+        desks.back()->start(helper, {inst->program(), inst->data(), "6"});
+        ASSERT_TRUE(desks.back()->waitForStarted());
+    }
+    const auto running = [&] {
+        for (const auto& d : desks)
+            if (d->state() != QProcess::NotRunning) return true;
+        return false;
+    };
+    // This desk reads the list, and now and then opens it itself, while the others rebuild it.
+    int reads = 0, own = 0;
+    QStringList wrong;
+    const QDeadlineTimer deadline(180000);
+    while (running() && !deadline.hasExpired()) {
+        const int rows = list.scalar("select count(*) from strcdee").toInt();
+        const int twice = list.scalar("select count(*) from (select 1 from strcdee group by fac_lg, fac_aa, fac_no "
+                                      "having count(*) > 1)")
+                              .toInt();
+        const int zones = list.scalar("select count(*) from strcdee where fac_no = '500007'").toInt();
+        if (rows != expected || twice != 0 || zones != 3)
+            wrong << QStringLiteral("%1 rows, %2 twice, 500007 in %3 zones").arg(rows).arg(twice).arg(zones);
+        ++reads;
+        if (reads % 10 == 0) {
+            const confirmations::CrossZoneCopy copy = confirmations::rebuild_cross_zone_list(list, inst->data());
+            EXPECT_EQ(copy.failedZone, QString()) << copy.error.toStdString();
+            ++own;
+        }
+        for (const auto& d : desks) d->waitForFinished(1);
+    }
+    for (const auto& d : desks) {
+        if (d->state() != QProcess::NotRunning) ASSERT_TRUE(d->waitForFinished(120000));
+        EXPECT_EQ(d->exitCode(), 0) << d->readAllStandardError().toStdString();
+        EXPECT_GT(d->readAllStandardOutput().trimmed().toInt(), 1);
+    }
+    EXPECT_GT(reads, 10);
+    EXPECT_GT(own, 0);
+    EXPECT_EQ(wrong.mid(0, 5), QStringList()) << wrong.size() << " wrong reads of " << reads;
+    EXPECT_EQ(list.scalar("select count(*) from strcdee").toInt(), expected);
+    // No table of a rebuild is left in the list's file.
+    EXPECT_EQ(list.tableNames(), QStringList{"strcdee"});
 }
 
 TEST_F(PoseCrossZone, ARowOpensItsConfirmationInItsZoneReadOnlyAndAfreshEachTime) {

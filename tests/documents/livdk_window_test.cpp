@@ -247,7 +247,7 @@ TEST_F(Livdk, ANumberTypedThenOkWithoutLeavingTheBoxIsPadded) {
 }
 
 TEST_F(Livdk, TheLotFieldFallsBackOnTheGrouping) {
-    const auto t = kv::db::Database::open(gv().chemin_user + "tripro.mdb");
+    const auto t = kv::test::desk_work("tripro.mdb");
     struct Case {
         QVariant lot, grouping;
         const char* expected;

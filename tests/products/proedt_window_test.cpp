@@ -1,6 +1,7 @@
 // The product selection window driven as a user does: criteria typed and picked, the
 // validation over the product database of the master or of a zone and the archive, the work
 // copy and the counts, the depot correction.
+#include "data/desk_work.h"
 #include "tests/products/proedt_fixture.h"
 
 #include "platform/ui/progress.h"
@@ -27,9 +28,10 @@ namespace {
 class ProductSelectionWindow : public ProedtFixture {
 protected:
     QString trproMessage() const {
-        // The user folder named from the installation folder on, with its trailing separator.
+        // This desk's folder in the user folder, named from the installation folder on, with its
+        // trailing separator.
         return QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") +
-               kv::test::from_installation(gv().chemin_user) + "/";
+               kv::test::from_installation(data::desk_folder(gv().chemin_user)) + "/";
     }
     QStringList workNumbers() const {
         QStringList out;

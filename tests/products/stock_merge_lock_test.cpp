@@ -5,6 +5,7 @@
 #include "tests/support/busy_timeout.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -80,8 +81,9 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     EXPECT_LT(slowest * 2, slowestMerge) << "an entry waited " << slowest << " ms beside merges of " << slowestMerge
                                          << " ms: the merge holds its locks for much of its run";
     // The last merge is whole: every unit held before, the ones entered meanwhile at most once.
-    const db::Database t = tri();
-    EXPECT_FALSE(t.hasTable("tripro_merge"));
+    // (The other desk merged into the user's work file it was given.)
+    const db::Database t = db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb")));
+    for (const QString& table : t.tableNames()) EXPECT_FALSE(table.startsWith("tripro_merge")) << table.toStdString();
     EXPECT_EQ(t.scalar("select count(*) from tripro where lot_art <> 'NEW'").toInt(), before);
     EXPECT_LE(t.scalar("select count(*) from tripro where lot_art = 'NEW'").toInt(), saved);
     EXPECT_EQ(t.scalar("select count(*) from (select 1 from tripro group by pro_ann, imm_art having count(*) > 1)").toInt(), 0);
