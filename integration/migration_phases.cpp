@@ -52,13 +52,13 @@ std::vector<Client> selected_clients(const db::Database& d) {
 
 // The client's units by the one rule of every run that moves a client's units
 // (data::client_units_filter): those naming it wherever they stand, and those of its own depot
-// naming no client, which are the first client's of a depot that several clients hold. The
-// depots already taken by an earlier client of the run are in `claimed`.
-data::UnitFilter units_of(const Client& c, QSet<QString>& claimed, const QString& also) {
+// naming no client. A depot that several clients hold is neither's: its units naming no client
+// stay, and are named once (`nobodys`).
+data::UnitFilter units_of(const db::Database& d, const Client& c, const QString& also, QStringList* nobodys = nullptr) {
     const QString depot = c.depot.trimmed();
-    const bool first = !claimed.contains(depot);
-    claimed.insert(depot);
-    data::UnitFilter f = data::client_units_filter(c.code, first ? QStringList{depot} : QStringList{});
+    if (nobodys)
+        *nobodys += data::units_of_no_client_in(d, kMain, data::depots_shared_with_others(d, c.code, {depot}));
+    data::UnitFilter f = data::client_units_filter(d, c.code, QStringList{depot});
     f.condition = QStringLiteral("(%1) and %2").arg(f.condition, also);
     return f;
 }
@@ -200,7 +200,6 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     // The codes follow the clients' order from 000270; a client an earlier run took keeps the
     // code and depot it was given, and a new one takes the next code no client holds.
     int counter = 269;
-    QSet<QString> claimed;
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
@@ -218,7 +217,8 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
             copy_client_in(d, kMain, c.rowid, kExchange, {newCode, newCode, depot, QStringLiteral("PEV")});
             ++out.clientsAdded;
         }
-        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("tva_art = '1' and tes_vte = 'N'"));
+        const data::UnitFilter units =
+            units_of(d, c, QStringLiteral("tva_art = '1' and tes_vte = 'N'"), &out.noClientUnits);
         const data::UnitCopyResult copy = data::copy_units_in(
             d, kMain, kPev, units, migration_unit_fields(),
             {{QStringLiteral("num_dep"), depot}, {QStringLiteral("clt_dep"), newCode}});
@@ -241,6 +241,7 @@ void phase_1(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
                      });
     }
     out.otherClientsUnits.removeDuplicates();
+    out.noClientUnits.removeDuplicates();
     out.messages << QStringLiteral("fin");
 }
 
@@ -286,11 +287,10 @@ const QString kOwnDepots = QStringLiteral("num_dep = '001' or num_dep = '002'");
 void copy_by_client(const db::Database& d, const QString& unitCondition, MigrationOutcome& out, ui::Progress& progress) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
-    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        const data::UnitCopyResult copy =
-            data::copy_units_in(d, kMain, kKod, units_of(c, claimed, unitCondition), migration_unit_fields());
+        const data::UnitCopyResult copy = data::copy_units_in(d, kMain, kKod, units_of(d, c, unitCondition, &out.noClientUnits),
+                                                              migration_unit_fields());
         out.unitsCopied += copy.copied;
         out.refusedUnits += copy.refused;
     }
@@ -299,10 +299,9 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
 void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
-    QSet<QString> claimed;
     for (const Client& c : clients) {
         const ui::Progress::Step turn(progress);
-        const data::UnitFilter units = units_of(c, claimed, QStringLiteral("1"));
+        const data::UnitFilter units = units_of(d, c, QStringLiteral("1"), &out.noClientUnits);
         out.leftInPlace += data::units_not_held_in(d, kMain, units, {kPev, kKod});
         const data::UnitRemovalResult removal = data::remove_units_held_in(d, kMain, units, {kPev, kKod}, kRewrittenByPhase1);
         out.unitsRemoved += removal.removed;
@@ -546,6 +545,15 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
                                         "pas été donnés au client migré et restent dans mondrel.mdb : %2")
                              .arg(out.otherClientsUnits.size())
                              .arg(shown_list(out.otherClientsUnits)));
+    out.noClientUnits.removeDuplicates();
+    if (!out.noClientUnits.isEmpty())
+        ui::inform(QStringLiteral("%1 dans un dépôt de plusieurs clients sans nommer de client : %2 à aucun d'eux et %3 dans "
+                                  "mondrel.mdb : %4")
+                       .arg(out.noClientUnits.size() == 1 ? QStringLiteral("1 produit est")
+                                                          : QStringLiteral("%1 produits sont").arg(out.noClientUnits.size()),
+                            out.noClientUnits.size() == 1 ? QStringLiteral("il n'est") : QStringLiteral("ils ne sont"),
+                            out.noClientUnits.size() == 1 ? QStringLiteral("reste") : QStringLiteral("restent"),
+                            shown_list(out.noClientUnits)));
     if (!out.refusedUnits.isEmpty())
         ui::inform(out.refusedUnits.size() == 1
                        ? QStringLiteral("1 produit n'a été ni copié ni retiré : il se trouve déjà dans une autre base, ou sa "

@@ -174,8 +174,8 @@ TEST_F(OnePlace, APhaseOneRerunAfterANewClientGivesItItsOwnCodeAndDepot) {
     phase(QStringLiteral("1"));
     const QStringList first = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
     mondrel().execute(QStringLiteral("insert into strclient (clt_cod, clt_nom, clt_fam, clt_dep, clt_zone, clt_cpt) values "
-                                     "('000003', 'HOPITAL SAINT VINCENT', '001', '105', '000', '000003')"));
-    const QStringList added = enter(QStringLiteral("ART-T1"), QStringLiteral("105"), 1);
+                                     "('000003', 'HOPITAL SAINT VINCENT', '001', '991', '000', '000003')"));
+    const QStringList added = enter(QStringLiteral("ART-T1"), QStringLiteral("991"), 1);
     const UnitCensus before = unit_census(data());
     phase(QStringLiteral("1"));
     const QStringList second = sqlite_lines(data(), "select clt_cod, clt_dep, clt_nom from xch.strclient order by rowid", exchange());
@@ -235,15 +235,15 @@ TEST_F(OnePlace, ZoneCodesMoveOnlyTheClientsOwnUnitsAndCountThemPerFile) {
     };
     addClient(QStringLiteral("000020"), QStringLiteral("000"));  // no depot
     addClient(QStringLiteral("000021"), QStringLiteral("000"));  // buys from the main stock
-    addClient(QStringLiteral("000022"), QStringLiteral("105"));  // a depot of its own
-    // Units sold to 000021 out of depot "000"; units of depot 105, two of them given back on a
+    addClient(QStringLiteral("000022"), QStringLiteral("991"));  // a depot of its own
+    // Units sold to 000021 out of depot "000"; units of depot 991, two of them given back on a
     // credit note to the main stock with the client still named on them.
     const QStringList soldTo21 = enter(QStringLiteral("ART-T1"), QStringLiteral("001"), 3);
     for (const QString& n : soldTo21)
         m.execute(QStringLiteral("update strproduit set num_dep = '000', clt_dep = '000021', tes_vte = 'O', num_vte = "
                                  "'000777' where imm_art = ?"),
                   {n});
-    const QStringList of22 = enter(QStringLiteral("ART-T2"), QStringLiteral("105"), 4);
+    const QStringList of22 = enter(QStringLiteral("ART-T2"), QStringLiteral("991"), 4);
     for (const QString& n : of22.mid(0, 2))
         m.execute(QStringLiteral("update strproduit set num_dep = '001', clt_dep = '000022', tes_vte = 'N', nbl_dep = "
                                  "'AVOIR' where imm_art = ?"),
