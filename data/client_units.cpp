@@ -242,6 +242,25 @@ ConfirmationMoveResult move_client_confirmations(const db::Database& connection,
     });
 }
 
+QStringList confirmation_numbers_taken(const db::Database& connection, const QString& sourcePath,
+                                       const QString& destinationPath, const QString& clientCode) {
+    QStringList taken;
+    if (sourcePath.isEmpty() || destinationPath.isEmpty() || same_file(sourcePath, destinationPath) ||
+        !QFileInfo::exists(sourcePath) || !QFileInfo::exists(destinationPath))
+        return taken;
+    const db::Attached source(connection, sourcePath, QStringLiteral("kv_conf_src"));
+    const db::Attached destination(connection, destinationPath, QStringLiteral("kv_conf_dst"));
+    if (table_columns(connection, source.name(), QStringLiteral("strcdee")).isEmpty() ||
+        table_columns(connection, destination.name(), QStringLiteral("strcdee")).isEmpty())
+        return taken;
+    fill_conf_clients(connection, {clientCode});
+    connection.forEachRow(QStringLiteral("select distinct h.fac_no from %1.strcdee h where %3 and exists (select 1 from "
+                                         "%2.strcdee d where d.fac_no = h.fac_no) order by h.fac_no")
+                              .arg(source.name(), destination.name(), awaiting_of_clients_sql(QStringLiteral("h."))),
+                          {}, [&](const QStringList&, const QVariantList& v) { taken << v.value(0).toString(); });
+    return taken;
+}
+
 int count_client_confirmations_in(const db::Database& connection, const QString& schema, const QString& clientCode) {
     check_schema(schema);
     if (table_columns(connection, schema, QStringLiteral("strcdee")).isEmpty()) return 0;

@@ -85,6 +85,12 @@ ConfirmationMoveResult move_client_confirmations_in(const db::Database& connecti
 ConfirmationMoveResult move_client_confirmations(const db::Database& connection, const QString& sourcePath,
                                                  const QString& destinationPath, const QStringList& clientCodes);
 
+// The numbers of the client's confirmations awaiting invoicing in the source confirmations file
+// that the destination file holds already (paths; empty when either file is absent): a zone
+// change that would take them is refused before anything is written.
+QStringList confirmation_numbers_taken(const db::Database& connection, const QString& sourcePath,
+                                       const QString& destinationPath, const QString& clientCode);
+
 // The confirmations awaiting invoicing of the client in a schema (0 when it has no such table).
 int count_client_confirmations_in(const db::Database& connection, const QString& schema, const QString& clientCode);
 

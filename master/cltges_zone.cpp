@@ -37,7 +37,17 @@ QString QV_cltges::change_refusal(const db::Recordset& stored) const {
     const auto oldZone = stored_text(stored, "clt_zone");
     const QString zone = txtzone->text();
     if (!oldZone || zone.toUpper() == *oldZone) return {};
-    return zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone);
+    if (QString refusal = zone_change_refusal(Db1, gv().chemin_data, *oldZone, zone); !refusal.isEmpty()) return refusal;
+    // The client's confirmations awaiting invoicing go with it under their numbers: a number
+    // the new zone's file holds already names another confirmation there.
+    const QString from = oldZone->isEmpty() ? data::kNoZone : *oldZone;
+    const QString to = data::zone_confirmations_path(Db1, gv().chemin_data, zone.toUpper());
+    const QStringList taken = data::confirmation_numbers_taken(
+        Db1, data::zone_confirmations_path(Db1, gv().chemin_data, from), to, stored.text("clt_cod"));
+    if (taken.isEmpty()) return {};
+    return QStringLiteral("La base %1 contient déjà une confirmation sous le numéro %2 : les confirmations de pose non "
+                          "facturées de ce client ne peuvent pas l'y suivre, la zone commerciale n'est pas modifiée.")
+        .arg(QFileInfo(to).fileName(), taken.join(QStringLiteral(", ")));
 }
 
 bool QV_cltges::confirm_change(const db::Recordset& stored, Change& change) {

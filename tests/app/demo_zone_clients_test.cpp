@@ -1043,4 +1043,37 @@ TEST_F(DemoZoneClients, TheUnitsOfNoClientOfADepotTwoClientsShareStay) {
     closeCard(card);
 }
 
+// A confirmation number that the new zone's file holds already names another confirmation
+// there: CHU DE LILLE's zone change to TIR is refused on its card, naming it, and nothing moves.
+TEST_F(DemoZoneClients, AZoneChangeIsRefusedWhenTheNewZoneHoldsAConfirmationsNumber) {
+    const QString donnees = folder_ + QStringLiteral("/donnees");
+    const QString chu = QStringLiteral("000002");
+    kv::shell::QV_menu menu(folder_);
+    QPointer<kv::master::QV_cltges> card = openCard(menu);
+    enter(QStringLiteral("102"), 1);
+    const QString no = place(menu, chu, QStringLiteral("DURAND MARIE"), kKit, QStringLiteral("KIT1"));
+    ASSERT_FALSE(no.isEmpty());
+    // The zone's own confirmation under that number (its counter runs in another band: a file
+    // brought from elsewhere).
+    open(QStringLiteral("cdekstr_TIR.mdb"))
+        .execute(QStringLiteral("insert into strcdee (fac_aa, fac_no, fac_lg, fac_clt, fac_cpt) values ('2025', ?, 'ENT', "
+                                "'000008', 'T')"),
+                 {no});
+    const UnitCensus before = unit_census(donnees);
+    messages_.clear();
+    modify(card, chu);
+    type_into(card, QStringLiteral("txtzone"), QStringLiteral("TIR"));
+    click(card, QStringLiteral("cmdvalide"));
+    EXPECT_EQ(messages_.texts(), QStringList{QStringLiteral("La base cdekstr_TIR.mdb contient déjà une confirmation sous le "
+                                                            "numéro %1 : les confirmations de pose non facturées de ce client "
+                                                            "ne peuvent pas l'y suivre, la zone commerciale n'est pas modifiée.")
+                                                 .arg(no)});
+    click(card, QStringLiteral("cmdannule"));
+    EXPECT_EQ(client(chu, "clt_zone"), QStringLiteral("000"));
+    expectOnly(before, donnees, {});
+    EXPECT_EQ(confirmationRows(QStringLiteral("cdekstr.mdb"), no), 3);
+    EXPECT_EQ(confirmation(QStringLiteral("cdekstr_TIR.mdb"), no, "fac_cpt"), QStringLiteral("T"));
+    closeCard(card);
+}
+
 }  // namespace
