@@ -25,6 +25,8 @@ const QString kMain = QStringLiteral("main");
 const QString kPev = QStringLiteral("kv_pev");
 const QString kKod = QStringLiteral("kv_kod");
 const QString kExchange = QStringLiteral("kv_echange");
+const QString kConfirmations = QStringLiteral("kv_cdekstr");
+const QString kKodConfirmations = QStringLiteral("kv_cdekstr_kod");
 
 // The company's own depots and "000" (no depot): their units belong to no client's zone.
 bool never_in_a_zone(const QString& depot) {
@@ -296,7 +298,8 @@ void copy_by_client(const db::Database& d, const QString& unitCondition, Migrati
     }
 }
 
-void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress) {
+void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progress, bool hasConfirmations,
+             bool hasKodConfirmations) {
     const std::vector<Client> clients = selected_clients(d);
     progress.setTotal(static_cast<int>(clients.size()));
     for (const Client& c : clients) {
@@ -309,6 +312,38 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
     }
     out.leftInPlace.removeDuplicates();
     out.refusedUnits.removeDuplicates();
+    // A client's confirmations awaiting invoicing follow its placed units into zone KOD's file
+    // once none of them stands in mondrel.mdb any more; those whose units wait stay, told.
+    if (hasConfirmations) {
+        QStringList following, waiting;
+        for (const Client& c : clients) {
+            if (data::count_client_confirmations_in(d, kConfirmations, c.code) == 0) continue;
+            const bool unitsLeft =
+                d.scalar(QStringLiteral("select 1 from %1.strcdee h join main.strproduit u on u.ann_sam = h.fac_aa || h.fac_no "
+                                        "and u.tes_vte = 'L' where coalesce(h.fac_cpt, '') = 'N' and coalesce(nullif(trim("
+                                        "h.fac_nclt), ''), trim(h.fac_clt)) = ? limit 1")
+                             .arg(kConfirmations),
+                         {c.code.trimmed()})
+                    .isValid();
+            (unitsLeft || !hasKodConfirmations ? waiting : following) << c.code;
+        }
+        if (!following.isEmpty()) {
+            const data::ConfirmationMoveResult m =
+                data::move_client_confirmations_in(d, kConfirmations, kKodConfirmations, following, QStringLiteral("cdekstr_KOD.mdb"));
+            if (m.moved > 0)
+                out.messages << QStringLiteral("Phase 7 : %1 confirmation(s) de pose non facturée(s) déplacée(s) de "
+                                               "cdekstr.mdb vers cdekstr_KOD.mdb : %2")
+                                    .arg(m.moved)
+                                    .arg(m.numbers.join(QStringLiteral(", ")));
+        }
+        if (!waiting.isEmpty())
+            out.messages << QStringLiteral("Phase 7 : les confirmations de pose non facturées des clients %1 restent dans "
+                                           "cdekstr.mdb : %2")
+                                .arg(waiting.join(QStringLiteral(", ")),
+                                     hasKodConfirmations ? QStringLiteral("des produits qu'elles ont placés sont encore dans "
+                                                                          "mondrel.mdb")
+                                                         : QStringLiteral("la base cdekstr_KOD.mdb est absente"));
+    }
     // The units of the other depots that produit_KOD.mdb holds stay in mondrel.mdb until phase 8.
     const data::UnitFilter others{kOutsideOwnDepots, {}};
     const int outside =
@@ -323,7 +358,7 @@ void phase_7(const db::Database& d, MigrationOutcome& out, ui::Progress& progres
 // The phases that go through clients or rows count them; those made of one or two statements
 // over all the units count their statements.
 void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& out, QStringList& refused,
-               ui::Progress& progress) {
+               ui::Progress& progress, bool hasConfirmations = false, bool hasKodConfirmations = false) {
     switch (phase.toInt()) {
     case 1: phase_1(d, out, progress); break;
     case 2: phase_2(d, out, refused, progress); break;
@@ -350,7 +385,7 @@ void run_phase(const db::Database& d, const QString& phase, MigrationOutcome& ou
     }
     case 5: copy_by_client(d, QStringLiteral("tva_art = '1' and tes_vte <> 'N'"), out, progress); break;
     case 6: copy_by_client(d, QStringLiteral("tva_art = '2'"), out, progress); break;
-    case 7: phase_7(d, out, progress); break;
+    case 7: phase_7(d, out, progress, hasConfirmations, hasKodConfirmations); break;
     case 8:
         progress.setTotal(2);
         out.leftInPlace = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod});
@@ -487,12 +522,22 @@ MigrationOutcome run_migration_phase(const MigrationRequest& request) {
         }
         if (files.kod) kod.emplace(d, kodPath, kKod);
         if (files.exchange) exchange.emplace(d, exchangePath, kExchange);
+        // Phase 7 completes the move of the clients' placed units into zone KOD: their
+        // confirmations awaiting invoicing go into that zone's confirmations file with them.
+        std::optional<db::Attached> confirmationsFile, kodConfirmations;
+        if (phase == QLatin1String("7")) {
+            const QString main = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, data::kNoZone);
+            const QString ofKod = data::zone_confirmations_path(request.mondrel, request.context.dataFolder, QStringLiteral("KOD"));
+            if (!main.isEmpty() && QFileInfo::exists(main)) confirmationsFile.emplace(d, main, kConfirmations);
+            if (confirmationsFile && !ofKod.isEmpty() && QFileInfo::exists(ofKod))
+                kodConfirmations.emplace(d, ofKod, kKodConfirmations);
+        }
         ui::busy_pointer();
         {
             // Closed before the phase's messages.
             ui::Progress progress(QStringLiteral("Migration"));
             db::in_transaction(d, [&] {
-                run_phase(d, phase, out, refused, progress);
+                run_phase(d, phase, out, refused, progress, confirmationsFile.has_value(), kodConfirmations.has_value());
                 if (phase == QLatin1String("8") && pev && !out.leftInPlace.isEmpty()) {
                     const QStringList inNoZone = data::units_not_held_in(d, kMain, {kOutsideOwnDepots, {}}, {kKod, kPev});
                     for (const QString& u : out.leftInPlace)

@@ -390,6 +390,40 @@ TEST_F(OnePlaceConfirmations, TheZoneMoveAndTheZoneCodesTakeTheConfirmationsAwai
     expect_states_kept(before, data());
 }
 
+// Phases 5, 6 and 7 carry the migrated clients' placed units into zone KOD: phase 7 takes the
+// confirmation awaiting invoicing of 000010, whose placed unit now stands in produit_KOD.mdb,
+// into cdekstr_KOD.mdb; 000013's, whose placed unit of class 3 no phase copies, stays, told.
+TEST_F(OnePlaceConfirmations, PhaseSevenTakesAConfirmationWithItsPlacedUnitsIntoZoneKod) {
+    const auto placeUnder = [&](const QString& depot, const QString& tva, const QString& no) {
+        const QString unit = sqlite_lines(data(), QStringLiteral("select imm_art from strproduit where num_dep = '%1' and "
+                                                                 "ref_art = '%2' and tes_vte = 'N' order by imm_art limit 1")
+                                                      .arg(depot, tva))
+                                 .value(0);
+        EXPECT_FALSE(unit.isEmpty());
+        mondrel().execute(QStringLiteral("update strproduit set tes_vte = 'L', nbl_dep = ?, imm_sam = '001', ann_sam = ? "
+                                         "where imm_art = ?"),
+                          {no, QStringLiteral("2026") + no, unit});
+        return unit;
+    };
+    const QString of10 = placeUnder(QStringLiteral("101"), QStringLiteral("ART-T1"), QStringLiteral("000053"));
+    const QString of13 = placeUnder(QStringLiteral("102"), QStringLiteral("ART-T3"), QStringLiteral("000051"));
+    for (const char* p : {"1", "5", "6"}) phase(QString::fromLatin1(p));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList());
+    const integration::MigrationOutcome out = phase(QStringLiteral("7"));
+    EXPECT_EQ(headers(QStringLiteral("KOD")), QStringList{QStringLiteral("000053:N")});
+    EXPECT_EQ(headers(QStringLiteral("000")), (QStringList{QStringLiteral("000051:N"), QStringLiteral("000052:T")}));
+    EXPECT_EQ(lines(QStringLiteral("KOD")), 1);
+    EXPECT_TRUE(out.messages.contains(QStringLiteral("Phase 7 : 1 confirmation(s) de pose non facturée(s) déplacée(s) de "
+                                                     "cdekstr.mdb vers cdekstr_KOD.mdb : 000053")))
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(out.messages.filter(QStringLiteral("000013 restent dans cdekstr.mdb")).isEmpty())
+        << out.messages.join(QLatin1Char('|')).toStdString();
+    const UnitCensus after = unit_census(data());
+    EXPECT_EQ(after.placeOf("20" + of10), QStringLiteral("produit_KOD.mdb"));
+    EXPECT_EQ(after.placeOf("20" + of13), QStringLiteral("mondrel.mdb"));
+    EXPECT_EQ(after.states.value("20" + of10), QStringLiteral("L"));
+}
+
 // Migration phase 1 on a depot two migrated clients hold: its units naming no client are
 // neither's, copied for none of them, and named at the end.
 TEST_F(OnePlace, PhaseOneCopiesNoUnitOfNoClientOfADepotTwoClientsHold) {
