@@ -429,8 +429,15 @@ bool lock_marker_live(const QString& markerPath);
 // read, and a run that must know it (a backup, a run that needs every other workstation
 // closed) must not go on. A plain file with several names is read as a marker (an opening
 // replaces it before it writes).
-enum class MarkerKind { Absent, Plain, Folder, Other };
+// A plain file this process may neither write nor read (access refused, a file made
+// immutable, a read-only share) is Unwritable: this workstation's openings cannot put their
+// line there, nor can it be sure to read the others', so it hides who has the database open.
+enum class MarkerKind { Absent, Plain, Folder, Other, Unwritable };
 MarkerKind lock_marker_kind(const QString& markerPath);
+// Tests only: the error an opening of a marker for reading and writing meets, as the system
+// would give it (EACCES, EPERM...), or 0 to leave it to the system; an empty function restores
+// the system's answer alone.
+void set_marker_access_probe(std::function<int(const QString& markerPath)> probe);
 // The workstation's name as the markers write it, and whether a process a record names
 // (workstation and process number, as a marker line names them) still runs: a process of
 // this workstation that is gone is not; one of another workstation cannot be seen from here

@@ -211,12 +211,32 @@ bool replace_by_plain_file(const QByteArray& path) {
     return false;
 }
 
-// Opens and locks the marker; -1 when it cannot (read-only folder, a folder in its place, or
-// absent and !create).
+std::function<int(const QString&)>& access_probe() {
+    static std::function<int(const QString&)> probe;
+    return probe;
+}
+
+// ::open for reading and writing, or the error the tests' probe gives for that marker.
+int open_marker(const QByteArray& path, int flags) {
+    if (const auto& probe = access_probe())
+        if (const int refused = probe(QFile::decodeName(path)); refused != 0) {
+            errno = refused;
+            return -1;
+        }
+    return ::open(path.constData(), flags, 0666);
+}
+
+// The errors of an opening that say this process may not write or read a plain file there.
+bool access_refused(int error) { return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY; }
+
+// Opens and locks the marker; -1 when it cannot (read-only folder, a folder in its place, a
+// marker this process may not write, or absent and !create).
 int lock_marker(const QByteArray& path, bool create) {
     for (int attempt = 0; attempt < 10; ++attempt) {
-        const int fd = ::open(path.constData(),
-                              O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0), 0666);
+        const int fd = open_marker(path, O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (create ? O_CREAT : 0));
+        // A marker this process may not write stays as it is: replacing it would take the lines
+        // of the processes that could write there.
+        if (fd < 0 && access_refused(errno)) return -1;
         struct stat locked {}, named {};
         // Not a plain file of its own (ELOOP: a symbolic link; more than one name: a hard link,
         // whose other name may be any file of the folder's file system): not ours to write
@@ -319,8 +339,16 @@ MarkerKind lock_marker_kind(const QString& markerPath) {
     if (::lstat(QFile::encodeName(markerPath).constData(), &st) != 0)
         return errno == ENOENT ? MarkerKind::Absent : MarkerKind::Other;
     if (S_ISDIR(st.st_mode)) return MarkerKind::Folder;
-    return S_ISREG(st.st_mode) ? MarkerKind::Plain : MarkerKind::Other;
+    if (!S_ISREG(st.st_mode)) return MarkerKind::Other;
+    // Opened as an opening opens it, to know whether this workstation may write its line there
+    // and read the others'; nothing is written.
+    const int fd = open_marker(QFile::encodeName(markerPath), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return access_refused(errno) ? MarkerKind::Unwritable : MarkerKind::Plain;
+    ::close(fd);
+    return MarkerKind::Plain;
 }
+
+void set_marker_access_probe(std::function<int(const QString& markerPath)> probe) { access_probe() = std::move(probe); }
 
 bool process_holds(const QString& host, qint64 pid) {
     MarkerHolder h;
