@@ -354,6 +354,10 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
         sql += QStringLiteral(" and nbl_dep = ?");
         params << group.document;
     }
+    if (!group.owned.condition.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and (%1)").arg(group.owned.condition);
+        params += group.owned.values;
+    }
     sql += QStringLiteral(" order by rowid");
     db::in_transaction(p, [&] {
         QList<qint64> units;
@@ -367,25 +371,29 @@ LineSave save_line(const QString& confirmationsPath, const QString& productsPath
             result.status = LineSave::Status::TooFew;
             return;
         }
+        // A placed unit is its confirmation's client's: it names it, so that it follows its
+        // client and never the depot's next one.
         for (int i = 0; i < line.qte; ++i)
             p.execute(QStringLiteral("update strproduit set nbl_dep = ?, tes_vte = 'L', dat_vte = ?, imm_sam = ?, "
-                                     "ann_sam = ? where rowid = ?"),
-                      {line.no, group.date, line.lg, placement_mark(line.aa, line.no), units[i]});
+                                     "ann_sam = ?, clt_dep = coalesce(nullif(?, ''), clt_dep) where rowid = ?"),
+                      {line.no, group.date, line.lg, placement_mark(line.aa, line.no), group.client.trimmed(), units[i]});
         p.execute(row.insert(QStringLiteral("kv_pose.strcdel")), row.values);
     });
     return result;
 }
 
 std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
-                                     const QString& companyCode, const QString& companyName) {
+                                     const QString& companyCode, const QString& companyName,
+                                     const data::UnitFilter& owned) {
     std::vector<DepotGroup> groups;
     const bool zk = pose_is_zk(companyCode);
     const QString key = group_key_field(companyCode, companyName);
+    const bool ofClient = !owned.condition.trimmed().isEmpty();
     db::Recordset rs = products.openRecordset(
         QStringLiteral("select ref_art, lot_art, %1 as pose_key, tes_vte, pro_li1, nbl_dep from strproduit "
-                       "where ref_art = ? and num_dep = ? and tes_vte = 'N' order by ref_art, lot_art, num_ste, rowid")
-            .arg(key),
-        {reference, depot});
+                       "where ref_art = ? and num_dep = ? and tes_vte = 'N'%2 order by ref_art, lot_art, num_ste, rowid")
+            .arg(key, ofClient ? QStringLiteral(" and (%1)").arg(owned.condition) : QString()),
+        QVariantList{reference, depot} + (ofClient ? owned.values : QVariantList{}));
     for (; !rs.eof(); rs.moveNext()) {
         DepotGroup u;
         u.reference = rs.text("ref_art").trimmed();

@@ -15,6 +15,7 @@
 // confirmation database and the product database (the latter attached to the former's
 // connection).
 
+#include "data/unit_moves.h"
 #include "platform/db/db.h"
 #include "products/stock_entry.h"
 
@@ -120,6 +121,11 @@ struct PoseLine {
 struct UnitGroup {
     QString depot, key, document;  // document: company ZK only (the units' nbl_dep)
     QString date;                  // the confirmation date, written into dat_vte
+    // The confirmation's client, written into the units placed (clt_dep), and its units by the
+    // rule of data::client_units_filter: a line takes none of another client's units. Empty:
+    // the depot's units, naming no client.
+    QString client;
+    data::UnitFilter owned;
 };
 
 struct LineSave {
@@ -139,8 +145,10 @@ struct DepotGroup {
     QString reference, lot, key, state, label, document;
     int count = 0;
 };
+// `owned` (empty condition: every unit of the depot) keeps only the client's units.
 std::vector<DepotGroup> depot_groups(const db::Database& products, const QString& reference, const QString& depot,
-                                     const QString& companyCode, const QString& companyName);
+                                     const QString& companyCode, const QString& companyName,
+                                     const data::UnitFilter& owned = {});
 // Empties `cumul` of the work database and writes the groups, then the row "SAISIE STOCK"
 // (except for the company ZK).
 void write_depot_groups(const db::Database& work, const std::vector<DepotGroup>& groups, const QString& depot,

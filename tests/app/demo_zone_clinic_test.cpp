@@ -141,9 +141,17 @@ TEST_F(DemoZoneClinic, AUserOfTheMainFilesEntersTheClinicsConfirmationFromTheMen
         EXPECT_EQ(count(QStringLiteral("cdekstr.mdb"), QStringLiteral("select count(*) from strcdee")), mainConfirmations);
         EXPECT_EQ(count(QStringLiteral("mondrel.mdb"), QStringLiteral("select count(*) from strproduit where tes_vte = 'L'")),
                   mainPlaced);
+        // The unit consumed, and only it, is placed and names the clinic.
         const UnitCensus after = unit_census(data());
         EXPECT_EQ(after.size(), before.size());
-        EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+        const QString consumed = open(QStringLiteral("produit_KOD.mdb"))
+                                     .scalar(QStringLiteral("select coalesce(pro_ann, '') || imm_art from strproduit where "
+                                                            "lot_art = ? and nbl_dep = ?"),
+                                             {lotCode, next})
+                                     .toString();
+        EXPECT_EQ(after.changedSince(before),
+                  QStringList{consumed + QStringLiteral(": produit_KOD.mdb 101/ -> produit_KOD.mdb 101/000001")});
+        EXPECT_EQ(after.statesChangedSince(before), QStringList{consumed + QStringLiteral(": N -> L")});
         EXPECT_TRUE(after.doubled().isEmpty());
         reset_context();
     }

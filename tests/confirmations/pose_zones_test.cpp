@@ -18,7 +18,18 @@
 namespace kv::test::pose {
 namespace {
 
-using PoseZones = PoseCompany;
+class PoseZones : public PoseCompany {
+protected:
+    // The census keys ("20" + imm_art) of the zone's placed units of the condition, in order.
+    QStringList placedKeys(const QString& where) const {
+        QStringList keys;
+        for (db::Recordset rs = zoneProducts.openRecordset("select coalesce(pro_ann, '') || imm_art as k from strproduit "
+                                                           "where tes_vte = 'L' and " + where + " order by imm_art");
+             !rs.eof(); rs.moveNext())
+            keys << rs.text("k");
+        return keys;
+    }
+};
 
 TEST_F(PoseZones, AZoneUserWorksInItsZonesDatabasesAndCounter) {
     makeZone();
@@ -429,9 +440,18 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
     EXPECT_EQ(units(zoneProducts, "ref_art = 'IMP300' and tes_vte = 'L' and nbl_dep = '110001'"), 1);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
     EXPECT_EQ(units(mondrel, "ref_art = 'IMP300'"), 0);
-    // Only the two units consumed changed; the one created is the only new key.
+    // Only the two units consumed changed: placed ("L"), naming the confirmation's client; the
+    // one created is the only new key.
     const UnitCensus after = unit_census(inst->data());
-    EXPECT_TRUE(after.changedSince(before).isEmpty()) << after.changedSince(before).join(" | ").toStdString();
+    const QStringList consumed = placedKeys("lot_art = 'K1' and nbl_dep = '110001'");
+    ASSERT_EQ(consumed.size(), 2);
+    QStringList moved, placed;
+    for (const QString& k : consumed) {
+        moved << k + ": produit_KOD.mdb 201/ -> produit_KOD.mdb 201/000200";
+        placed << k + ": N -> L";
+    }
+    EXPECT_EQ(after.changedSince(before), moved);
+    EXPECT_EQ(after.statesChangedSince(before), placed);
     EXPECT_TRUE(after.lostSince(before).isEmpty());
     EXPECT_TRUE(after.doubled().isEmpty());
     EXPECT_EQ(after.size(), before.size() + 1);
@@ -450,7 +470,7 @@ TEST_F(PoseZones, AMainUserIsToldOnceThatTheEntryWorksInTheClinicsZone) {
 // Pose" opens the entry window, where the confirmation of the clinic of zone KOD is entered in
 // that zone's files; the user who works across the zones gets the list of the confirmations of
 // every zone and of the main files, where he finds it and opens it in its zone, read only.
-TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
+TEST_F(PoseZones, AnAdministratorEntersAZoneClinicsConfirmationInItsZoneAndACrossZoneUserListsAndOpensThem) {
     makeZone(QStringLiteral("PEV"), QStringLiteral("301"));
     makeZone();
     for (const QString& z : confirmations::pose_list_zones())
@@ -492,8 +512,17 @@ TEST_F(PoseZones, ACrossZoneUserEntersAClinicsConfirmationInTheClinicsZone) {
     EXPECT_EQ(units(zoneProducts, "lot_art = 'K1' and tes_vte = 'L' and nbl_dep = '110001' and imm_sam = '001'"), 2);
     EXPECT_EQ(units(mondrel, "tes_vte = 'L'"), 0);
     EXPECT_EQ(units(inst->open("produit_PEV.mdb"), "tes_vte = 'L'"), 0);
+    // The two units the line consumed changed, and only they: placed, naming the clinic.
     const UnitCensus after = unit_census(inst->data());
-    EXPECT_EQ(after.changedSince(before), QStringList{});
+    const QStringList consumed = placedKeys("lot_art = 'K1' and nbl_dep = '110001'");
+    ASSERT_EQ(consumed.size(), 2);
+    QStringList moved, placed;
+    for (const QString& k : consumed) {
+        moved << k + ": produit_KOD.mdb 201/ -> produit_KOD.mdb 201/000200";
+        placed << k + ": N -> L";
+    }
+    EXPECT_EQ(after.changedSince(before), moved);
+    EXPECT_EQ(after.statesChangedSince(before), placed);
     EXPECT_EQ(after.size(), before.size());
     EXPECT_TRUE(after.doubled().isEmpty());
 

@@ -124,7 +124,7 @@ TEST_F(Migration, ThePhasesInMenuOrderLeaveEveryUnitInExactlyOneDatabase) {
     // Every unit has its article's class; the reference without an article gets "1".
     EXPECT_EQ(sqlite_lines(data(), "select ref_art, group_concat(distinct quote(tva_art)) from strproduit group by ref_art order by ref_art"),
               (QStringList{"ART-GONE|'1'", "ART-T0|''", "ART-T1|'1'", "ART-T2|'2'", "ART-T3|'3'"}));
-    // In-stock units of class 1 of the depots 101 (shared by two clients: copied once), 102
+    // In-stock units of class 1 of the depots 101, 102
     // and 995, under the first client's new depot and code; the main depot 001 stays.
     EXPECT_EQ(sqlite_lines(data(), "select num_dep, clt_dep, count(*) from z_PEV.strproduit group by 1, 2 order by 1"),
               (QStringList{"106|000270|2", "108|000273|2", "992|000274|2"}));
