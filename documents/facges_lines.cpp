@@ -219,7 +219,10 @@ void FacgesLines::build() {
     Combo5->setObjectName(QStringLiteral("Combo5"));
     h6->addWidget(Label17);
     h6->addWidget(Combo5, 1);
-    v400->addWidget(Frame6);
+    // The return depot of a credit note stands on the row of the quantities too, so that the
+    // return shows whole with its lines on a laptop's screen.
+    h6->setContentsMargins(4, 2, 4, 2);
+    wanted->insertWidget(3, Frame6, 1);
     Frame2 = lines_group(QStringLiteral("Frame2"), QString(), f400);
     auto* h2 = new QHBoxLayout(Frame2);
     cmdval_sel = lines_button(QStringLiteral("cmdval_sel"), ui::Picture::Validate, QStringLiteral("Valider la sélection"), Frame2);
