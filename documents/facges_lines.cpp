@@ -13,13 +13,16 @@
 #include "shell/QV_variable.h"
 #include "shell/window_fit.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +82,35 @@ private:
 void lines_on_focus_in(QWidget* box, std::function<void()> handler) {
     box->installEventFilter(new LinesFocusIn(box, std::move(handler)));
 }
+
+// The article picker by keyboard from the reference: Down goes into the list of the articles
+// found, on its current row (Return there picks it); Return in the reference goes on as Tab
+// does, so that a typed reference is looked up, or into the list when nothing is typed.
+class ReferenceKeys : public QObject {
+public:
+    ReferenceKeys(QLineEdit* box, ui::DataGrid* list) : QObject(box), box_(box), list_(list) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool listed = list_->isVisible() && list_->rowCountShown() > 0;
+        if (key == Qt::Key_Down || ((key == Qt::Key_Return || key == Qt::Key_Enter) && box_->text().trimmed().isEmpty())) {
+            if (!listed) return false;
+            if (list_->currentRecord() < 0) list_->setCurrentRecord(0);
+            list_->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(box_, &tab);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    ui::DataGrid* list_;
+};
 
 }  // namespace
 
@@ -265,7 +297,12 @@ void FacgesLines::connect_handlers() {
     connect(w_->DBGrid4, &ui::DataGrid::rowActivated, this, [this](int) { trapped([this] { ouvre_ligne(); }); });
 
     connect(txtref, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { txtref_Change(); }); });
-    ui::on_lost_focus(txtref, [this] { trapped([this] { txtref_LostFocus(); }); });
+    ui::on_lost_focus(txtref, [this] {
+        // Going into the list of the articles found is choosing there, not leaving the reference.
+        if (QApplication::focusWidget() == w_->DBGrid2) return;
+        trapped([this] { txtref_LostFocus(); });
+    });
+    txtref->installEventFilter(new ReferenceKeys(txtref, w_->DBGrid2));
     lines_on_focus_in(txtref, [this] { txtref->selectAll(); });
     connect(Txtli1, &QLineEdit::textChanged, this, [this](const QString&) { trapped([this] { Txtli1_Change(); }); });
     lines_on_focus_in(Txtli1, [this] { free_text_line(false); });
