@@ -175,6 +175,13 @@ QWidget* QV_gesfoucde::buildLines() {
     h->addWidget(Frmmaj);
     h->addWidget(frmmaj_maj);
     v->addLayout(h);
+    // By keyboard: Return in the quantity and the price moves on, in the discount and the
+    // purchase price it validates the line (a new line's or a changed line's button).
+    for (QLineEdit* box : {txtqte, Txtpx}) ui::return_moves_on(box);
+    for (QLineEdit* box : {Txtremx, Txtpa}) {
+        ui::return_presses_in(box, cmdValidlig);
+        ui::return_presses_in(box, cmdvalid_maj);
+    }
     return area;
 }
 
