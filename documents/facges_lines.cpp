@@ -570,7 +570,7 @@ void FacgesLines::ouvre_ligne() {
     g.aig_modif = -1;
     g.aig_ajout = 0;
     w_->aig_clt = 1;
-    Txtlg->hide();
+    Txtlg->show();  // the number of the line reopened, read only
     w_->Frame5->show();
     Frame4->show();
     Frame7_l->show();
@@ -598,12 +598,13 @@ void FacgesLines::charge_ligne() {
     lines_set(Txtli1, line.text(QStringLiteral("fac_li1")));
     lines_set(txtli2, line.text(QStringLiteral("fac_li2")));
     if (txtaig->text() == QLatin1String("T")) txtmemo->setPlainText(line.text(QStringLiteral("fac_memo")));
-    lines_set(Txtqtel, shortest_number(line.number(QStringLiteral("fac_qte"))));
-    lines_set(Txtpa, shortest_number(line.number(QStringLiteral("fac_pa"))));
-    lines_set(Txtpx, shortest_number(line.number(QStringLiteral("fac_px"))));
-    lines_set(Txtremx, shortest_number(line.number(QStringLiteral("fac_remx"))));
-    lines_set(Txtpv, shortest_number(line.number(QStringLiteral("fac_pv"))));
-    lines_set(Txtht, shortest_number(line.number(QStringLiteral("fac_ht"))));
+    // Shown as a line being entered shows them once computed.
+    lines_set(Txtqtel, ui::format_number(line.number(QStringLiteral("fac_qte")), 3));
+    lines_set(Txtpa, ui::format_number(line.number(QStringLiteral("fac_pa")), 4));
+    lines_set(Txtpx, ui::format_number(line.number(QStringLiteral("fac_px")), 2));
+    lines_set(Txtremx, ui::format_number(line.number(QStringLiteral("fac_remx")), 2));
+    lines_set(Txtpv, ui::format_number(line.number(QStringLiteral("fac_pv")), 2));
+    lines_set(Txtht, ui::format_number(line.number(QStringLiteral("fac_ht")), 2));
     w_->Txttar = line.text(QStringLiteral("fac_tar"));
     lines_set(Txttva, line.text(QStringLiteral("fac_tva")));
     // The line's own amount with VAT, as stored: the price determination above showed that of

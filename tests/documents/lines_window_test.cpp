@@ -413,8 +413,13 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     auto* g4 = grid("DBGrid4");
     pick(g4, "fac_lg", "003");
     ASSERT_TRUE(shown("Frame5"));
-    EXPECT_EQ(text("Txtqtel"), "2");
-    EXPECT_EQ(text("Txtht"), "200");
+    // The reopened line keeps its number in view and shows its values as an entered line does.
+    EXPECT_TRUE(shown("Txtlg"));
+    EXPECT_EQ(text("Txtlg"), "003");
+    EXPECT_EQ(text("Txtqtel"), "2,000");
+    EXPECT_EQ(text("Txtpx"), "100,00");
+    EXPECT_EQ(text("Txtremx"), "0,00");
+    EXPECT_EQ(text("Txtht"), "200,00");
     EXPECT_EQ(text("txtttc"), "240,00");
     enter_and_leave(w, "Txtpx");
     EXPECT_EQ(text("txtttc"), "240,00");
