@@ -424,6 +424,7 @@ DocumentHeader FacgesLines::header() const {
     h.exportFlag = w_->txtexp->text().isEmpty() ? QStringLiteral("N") : w_->txtexp->text();
     h.clientDiscount = w_->txtremc->text().isEmpty() ? QStringLiteral("0") : w_->txtremc->text();
     h.plannedDelivery = w_->mskldat ? w_->mskldat->text() : kEmptyDate;
+    h.headerRow = w_->header_row_;
     return h;
 }
 

@@ -2,6 +2,7 @@
 // from a placement confirmation or a pending order), the close request and the data controls.
 #include "documents/QV_facges.h"
 #include "data/entries_in_progress.h"
+#include "documents/line_commit.h"
 #include "data/settings.h"
 #include "documents/facges_header_rules.h"
 #include "documents/facges_rules.h"
@@ -472,6 +473,17 @@ bool QV_facges::close_request() {
 bool QV_facges::discard_document_without_lines() {
     if (!document_cree || !kind() || !Db2.isOpen() || txtno->text().isEmpty()) return false;
     const QString number = txtno->text();
+    // The header of that number is another document's now (this one was removed at another desk
+    // and its number taken again): it is not this entry's to remove.
+    if (header_row_ > 0 &&
+        !Db2.scalar(QStringLiteral("select 1 from %1 where fac_no = ? and fac_lg = 'ENT' and rowid = ?").arg(kind()->header_table),
+                    {number, header_row_})
+             .isValid()) {
+        ui::inform(document_replaced_text(xtypdoc, number));
+        document_cree = false;
+        back_to_list();
+        return true;
+    }
     const QString source = kind()->is("BTR") ? bt_txtno : QString();
     const bool invoice = kind()->numbering == QLatin1String("FAC");
     bool attached = false;

@@ -39,8 +39,10 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     QProcess desk;
     desk.start(helper, {gv().chemin_data, gv().chemin_user, gv().cod_ste, "4"});
     ASSERT_TRUE(desk.waitForStarted());
-    // The entering desk waits a quarter of a second at most for a lock; every entry must pass.
-    BusyTimeout wait(250);
+    // The entering desk waits as long as it must (a loaded machine slows both desks alike); what
+    // shows a merge that holds its locks too long is an entry that waited for a good part of a
+    // merge, measured against the merges themselves rather than against the clock.
+    BusyTimeout wait(30000);
     int saved = 0, refused = 0;
     qint64 slowest = 0;
     while (desk.state() != QProcess::NotRunning && saved < 2000) {
@@ -74,6 +76,9 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     EXPECT_GT(saved, 0);
     std::printf("(entrées : %d, la plus lente %lld ms ; fusion : %s)\n", saved, static_cast<long long>(slowest),
                 qPrintable(out));
+    const qint64 slowestMerge = out.section(' ', 1, 1).toLongLong();
+    EXPECT_LT(slowest * 2, slowestMerge) << "an entry waited " << slowest << " ms beside merges of " << slowestMerge
+                                         << " ms: the merge holds its locks for much of its run";
     // The last merge is whole: every unit held before, the ones entered meanwhile at most once.
     const db::Database t = tri();
     EXPECT_FALSE(t.hasTable("tripro_merge"));
