@@ -702,22 +702,29 @@ void QV_facges::take_hand_off() {
 
 void QV_facges::hand_off_confirmation() {
     auto& g = gv();
+    // The lines are read where the confirmation was written: the files of its clinic's zone,
+    // whatever files the signed-in user works in.
     QString path = g.chemin_data + QStringLiteral("cdekstr.mdb");
-    if (g.droit_zone != QLatin1String("N")) {
-        const QString zone = kv::data::zone_database_path(Db1, g.chemin_data, g.user_abr);
-        if (zone.isEmpty()) {
-            ui::inform(QStringLiteral("Le code utilisateur \"%1\" n'est pas une zone commerciale : "
+    if (!g.zon_orig.isEmpty()) {
+        if (kv::data::zone_database_path(Db1, g.chemin_data, g.zon_orig).isEmpty()) {
+            ui::inform(QStringLiteral("La zone \"%1\" n'est pas une zone commerciale : "
                                       "la confirmation ne peut pas être lue.")
-                           .arg(g.user_abr));
+                           .arg(g.zon_orig));
             return;
         }
-        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.user_abr);
+        path = g.chemin_data + QStringLiteral("cdekstr_%1.mdb").arg(g.zon_orig);
     }
     if (!confirmations_present(path)) return;
     Db6 = db::Database::open(path);
-    Data19.set(Db6, QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
-                                   "(fac_rnv = 'O' or fac_rnv = 'X') order by fac_no, fac_lg"),
-               {g.num_orig});
+    // The numbers start again every year: the year keeps another year's confirmation out.
+    QString sql = QStringLiteral("select * from strcdel where fac_no = ? and fac_lg <> '000' and "
+                                 "(fac_rnv = 'O' or fac_rnv = 'X')");
+    QVariantList params{g.num_orig};
+    if (!g.aa_orig.isEmpty()) {
+        sql += QStringLiteral(" and fac_aa = ?");
+        params << g.aa_orig;
+    }
+    Data19.set(Db6, sql + QStringLiteral(" order by fac_no, fac_lg"), params);
     Data19.refresh();
     rs19 = Data19.recordset;
     if (Db4.isOpen() && Db4.hasTable(QStringLiteral("cdefrs"))) {

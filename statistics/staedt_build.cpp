@@ -2,6 +2,7 @@
 
 #include "statistics/staedt_pages.h"
 
+#include "data/line_amount.h"
 #include "data/sales_slices.h"
 #include "data/schema.h"
 #include "data/shadow_table.h"
@@ -204,10 +205,12 @@ QString build_statement(const BuildRequest& r, Source source, const QString& S, 
     // functions of the connection (define_build_functions), from the values before rounding.
     const QString scale = dec == 3 ? QStringLiteral("1000") : QStringLiteral("100");
     // The gross: a priced line's fac_px excludes VAT whatever fac_tar says of the card's price,
-    // so it is the price times the quantity on every line, never divided by the VAT again.
+    // so it is the line's amount at that price on every line, never divided by the VAT again,
+    // worked out as the line works out its own amount (a line without a discount has a gross
+    // equal to its net to the cent, whatever decimals fac_px carries).
     const QString amounts = QStringLiteral("%1, %2, %3, %4, %5")
                                 .arg(QStringLiteral("kv_stat_round(%1, 100)").arg(netRaw),
-                                     QStringLiteral("kv_stat_round(l.fac_px * l.fac_qte, 100)"),
+                                     QStringLiteral("%1(l.fac_px, l.fac_qte)").arg(data::kLineAmountFunction),
                                      QStringLiteral("kv_stat_achat(l.fac_qte, %1, %2)").arg(pu, scale),
                                      QStringLiteral("kv_stat_marge(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale),
                                      QStringLiteral("kv_stat_pourc(%1, l.fac_qte, %2, %3)").arg(netRaw, pu, scale));
@@ -253,6 +256,7 @@ void define_build_functions(const db::Database& tri) {
     tri.defineFunction(QStringLiteral("kv_stat_achat"), 3, &staedt_sql_achat);
     tri.defineFunction(QStringLiteral("kv_stat_marge"), 4, &staedt_sql_marge);
     tri.defineFunction(QStringLiteral("kv_stat_pourc"), 4, &staedt_sql_pourc);
+    data::define_line_amount_function(tri);
 }
 
 db::Database open_work_database(const QString& userFolder) {

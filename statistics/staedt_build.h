@@ -63,7 +63,8 @@ QString build_statement(const BuildRequest& request, Source source, const QStrin
 // rounds as round_half_away_sql does (scale 100 or 1000); kv_stat_achat(quantity, unit price,
 // scale), kv_stat_marge(net, quantity, unit price, scale) and kv_stat_pourc(the same) give the
 // purchase amount, the margin and the margin in percent of a line from its values before
-// rounding (the net always to the cent).
+// rounding (the net always to the cent); kv_line_amount(unit price, quantity) the gross, as the
+// invoice line works out its amount (data/line_amount.h).
 void define_build_functions(const db::Database& d);
 
 // Empties statd of `tri` and fills it again from the invoices of the period. Returns the

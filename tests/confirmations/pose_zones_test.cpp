@@ -153,6 +153,11 @@ TEST_F(PoseCrossZone, TheListGathersEveryZoneHighestNumbersFirst) {
     EXPECT_EQ(column(l, "fac_lg"), (QStringList{"PEV", "KOD", "KOD"}));
     EXPECT_EQ(column(l, "numero_fac"), (QStringList{"000000", "000321", "000000"}));
     EXPECT_EQ(column(l, "fac_liv"), (QStringList{"20260301", "20251220", "20260205"}));
+    // The last column shows that key as the day it is.
+    QAbstractItemModel* model = grid(l, "DBGrid2")->model();
+    QStringList days;
+    for (int i = 0; i < 3; ++i) days << model->index(i, 11).data().toString();
+    EXPECT_EQ(days, (QStringList{"01/03/2026", "20/12/2025", "05/02/2026"}));
 
     type_into(l, "selzone", "kod");
     EXPECT_EQ(text(l, "selzone"), "KOD");

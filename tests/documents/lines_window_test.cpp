@@ -293,6 +293,47 @@ TEST_F(LinesWindow, ATrackedLineWithoutQuantityIsSaid) {
     EXPECT_EQ(kindDb("FAC").scalar("SELECT count(*) FROM strfacl WHERE fac_lg NOT IN ('000', '001')").toInt(), 0);
 }
 
+// The article picker by keyboard alone, with the real focus: Return in a typed reference
+// looks it up and goes on to the quantity; Down from the reference goes into the list of the
+// articles found and Return there picks one. A picker's pick moving the focus on is no typed
+// quantity: nothing is said until the line is validated.
+TEST_F(LinesWindow, TheArticlePickerByKeyboardAndNoRefusalBeforeAQuantityIsTyped) {
+    ScriptedMessages msgs;
+    openInvoice();
+    click(w, "cmdajout_l");
+    settle();
+    auto* ref = find<QLineEdit>(w, "txtref");
+    focus_on(ref);
+    QTest::keyClicks(ref, "HAN-CUP-52");
+    press_key(ref, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel")) << msgs.texts().join("|").toStdString();
+    EXPECT_EQ(text("Txtli1"), "LIBELLE HAN-CUP-52");
+    click(w, "cmdannul_l");
+    settle();
+
+    msgs.clear();
+    click(w, "cmdajout_l");
+    settle();
+    ref = find<QLineEdit>(w, "txtref");
+    focus_on(ref);
+    QTest::keyClicks(ref, "HAN-CUP");
+    settle();
+    ASSERT_TRUE(shown("DBGrid2"));
+    press_key(ref, Qt::Key_Down);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), find<QWidget>(w, "DBGrid2")) << msgs.texts().join("|").toStdString();
+    const QString picked = grid("DBGrid2")->valueAt(grid("DBGrid2")->currentRecord(), "art_ref").toString().toUpper();
+    press_key(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(text("txtref"), picked);
+    EXPECT_EQ(QApplication::focusWidget(), find<QWidget>(w, "Txtqtel"));
+    // The focus moving on from the quantity the line put there says nothing.
+    focus_on(find<QWidget>(w, "Txtpx"));
+    settle();
+    EXPECT_EQ(msgs.texts(), QStringList()) << msgs.texts().join("|").toStdString();
+}
+
 TEST_F(LinesWindow, TrackedLineUnitsChosenGroupByGroupThenModifiedAndDeleted) {
     ScriptedMessages msgs;
     openInvoice();
@@ -374,8 +415,13 @@ TEST_F(LinesWindow, AReopenedTrackedLineShowsTheLinesAmountWithVat) {
     auto* g4 = grid("DBGrid4");
     pick(g4, "fac_lg", "003");
     ASSERT_TRUE(shown("Frame5"));
-    EXPECT_EQ(text("Txtqtel"), "2");
-    EXPECT_EQ(text("Txtht"), "200");
+    // The reopened line keeps its number in view and shows its values as an entered line does.
+    EXPECT_TRUE(shown("Txtlg"));
+    EXPECT_EQ(text("Txtlg"), "003");
+    EXPECT_EQ(text("Txtqtel"), "2,000");
+    EXPECT_EQ(text("Txtpx"), "100,00");
+    EXPECT_EQ(text("Txtremx"), "0,00");
+    EXPECT_EQ(text("Txtht"), "200,00");
     EXPECT_EQ(text("txtttc"), "240,00");
     enter_and_leave(w, "Txtpx");
     EXPECT_EQ(text("txtttc"), "240,00");
