@@ -113,6 +113,29 @@ db::Database open_desk_work_database(const QString& userFolder, const QString& f
     return d;
 }
 
+void publish_desk_table(const QString& userFolder, const QString& file, const QString& table) {
+    const QString own = QDir(userFolder).filePath(file);
+    const db::Database users = db::Database::open(own);
+    if (const DatabaseSchema* schema = registry().database(file)) create_missing_tables(users, *schema);
+    const db::TableDef mine = db::Database::open(desk_work_file(userFolder, file)).tableDef(table);
+    const db::TableDef theirs = users.tableDef(table);
+    QStringList columns;
+    for (const db::FieldDef& f : mine.fields) {
+        if (!theirs.hasField(f.name)) continue;
+        QString quoted = f.name;
+        quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        columns << QLatin1Char('"') + quoted + QLatin1Char('"');
+    }
+    const QString list = columns.join(QStringLiteral(", "));
+    const db::Attached desk(users, desk_work_file(userFolder, file), QStringLiteral("kv_desk"));
+    db::in_transaction(users, [&] {
+        users.execute(QStringLiteral("delete from main.") + theirs.name);
+        users.execute(QStringLiteral("insert into main.") + theirs.name + QStringLiteral(" (") + list +
+                      QStringLiteral(") select ") + list + QStringLiteral(" from kv_desk.") + mine.name +
+                      QStringLiteral(" order by rowid"));
+    });
+}
+
 void remove_desk_work_files() { desk_folders().remove(); }
 
 QString desk_table_name(const QString& base) {

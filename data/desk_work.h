@@ -36,6 +36,12 @@ QString desk_folder(const QString& userFolder);
 QString desk_work_file(const QString& userFolder, const QString& file, bool makeUsersFile = false);
 // Opens it (shared).
 db::Database open_desk_work_database(const QString& userFolder, const QString& file, bool makeUsersFile = false);
+// Puts this desk's `table` of work database `file` whole into the user's own file too, in one
+// transaction (the user's file sees the former rows or the new, never a mix): for a table the
+// user is told to find in his folder once it is built, to use it outside the program after it
+// closes. The desk goes on reading its own copy; the user's file holds the last build of any desk.
+// The columns both tables have are copied.
+void publish_desk_table(const QString& userFolder, const QString& file, const QString& table);
 // Removes this process's desk folders (done by itself when the process ends).
 void remove_desk_work_files();
 

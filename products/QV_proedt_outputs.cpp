@@ -115,10 +115,11 @@ void QV_proedt::Cmdvalide_Click() {
     const int copied = copy_selected_units(Db2, productsPath, archivePath_,
                                            QDir(g.chemin_data).filePath(QStringLiteral("mondrel.mdb")), s, g.cod_ste,
                                            archived ? &*archived : nullptr);
+    // The window reads its own desk's copy back; the user's TRI.MDB, which the message names,
+    // holds the selection too, for use outside the program once it is closed.
+    data::publish_desk_table(g.chemin_user, QStringLiteral("tri.mdb"), QStringLiteral("tripro"));
     kv::ui::default_pointer();
-    // The work copy is this desk's own: the message names the folder it stands in.
-    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") +
-                   kv::shown_path(data::desk_folder(g.chemin_user)));
+    kv::ui::inform(QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") + kv::shown_path(g.chemin_user));
 
     if (g.cod_ste == QStringLiteral("ZJ")) {
         const bool offered = copied > 0 && depot_correction_applies(c);

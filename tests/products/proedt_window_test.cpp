@@ -1,8 +1,9 @@
 // The product selection window driven as a user does: criteria typed and picked, the
 // validation over the product database of the master or of a zone and the archive, the work
 // copy and the counts, the depot correction.
-#include "data/desk_work.h"
 #include "tests/products/proedt_fixture.h"
+
+#include <QDir>
 
 #include "platform/ui/progress.h"
 #include "products/proedt_query.h"
@@ -28,10 +29,9 @@ namespace {
 class ProductSelectionWindow : public ProedtFixture {
 protected:
     QString trproMessage() const {
-        // This desk's folder in the user folder, named from the installation folder on, with its
-        // trailing separator.
+        // The user folder named from the installation folder on, with its trailing separator.
         return QStringLiteral("le fichier TRIPRO a été créé dans la base TRI.MDB sous ") +
-               kv::test::from_installation(data::desk_folder(gv().chemin_user)) + "/";
+               kv::test::from_installation(gv().chemin_user) + "/";
     }
     QStringList workNumbers() const {
         QStringList out;
@@ -55,6 +55,14 @@ TEST_F(ProductSelectionWindow, ReferenceSelectionCopiesCurrentThenArchivedUnits)
     EXPECT_TRUE(shown("Frame20"));
     EXPECT_TRUE(shown("DBGrid2"));
     EXPECT_EQ(workRows(), 5);
+    // The TRI.MDB the message names holds the selection too, for use once the program is closed.
+    {
+        const db::Database users = db::Database::open(QDir(gv().chemin_user).filePath(QStringLiteral("tri.mdb")));
+        QStringList own;
+        db::Recordset rs = users.openRecordset(QStringLiteral("select imm_art from tripro order by rowid"));
+        for (; !rs.eof(); rs.moveNext()) own << rs.text(QStringLiteral("imm_art"));
+        EXPECT_EQ(own, workNumbers());
+    }
 
     const db::Database m = mondrel();
     const db::Database h = archive();

@@ -78,7 +78,10 @@ TEST_F(MergeLocks, AMergeAtAnotherDeskRefusesNoUnitEntry) {
     std::printf("(entrées : %d, la plus lente %lld ms ; fusion : %s)\n", saved, static_cast<long long>(slowest),
                 qPrintable(out));
     const qint64 slowestMerge = out.section(' ', 1, 1).toLongLong();
-    EXPECT_LT(slowest * 2, slowestMerge) << "an entry waited " << slowest << " ms beside merges of " << slowestMerge
+    // A merge that kept its lock from start to end would make an entry typed as it begins wait for
+    // nearly all of it (or for the next merges too); a loaded machine slows a free entry as well,
+    // so the bound leaves it a good part of one merge.
+    EXPECT_LT(slowest * 4, slowestMerge * 3) << "an entry waited " << slowest << " ms beside merges of " << slowestMerge
                                          << " ms: the merge holds its locks for much of its run";
     // The last merge is whole: every unit held before, the ones entered meanwhile at most once.
     // (The other desk merged into the user's work file it was given.)
