@@ -13,9 +13,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStringList>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -33,13 +37,60 @@ using documents::QV_facges;
 
 inline QString this_year() { return QString::number(QDate::currentDate().year()); }
 
+// The other threads of this process, by name (empty when only the caller is left).
+inline QStringList other_threads() {
+    QStringList names;
+    const QString self = QString::number(::gettid());
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& id : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (id == self) continue;
+        QFile comm(tasks.filePath(id + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) names << id + QLatin1Char(' ') + QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
+// Every thread of a process with its stack, to stderr (gdb, when the machine has it; two
+// minutes at most).
+inline void print_stacks(pid_t pid) {
+    const std::string p = std::to_string(pid);
+    std::fflush(nullptr);
+    const pid_t gdb = ::fork();
+    if (gdb == 0) {
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        ::execlp("timeout", "timeout", "120", "gdb", "-p", p.c_str(), "-batch", "-ex", "thread apply all bt",
+                 static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    if (gdb > 0) {
+        int status = 0;
+        ::waitpid(gdb, &status, 0);
+    }
+}
+
 // Runs `work` in a copy of this process that then stops the way a killed program does: no
 // window ends, nothing is closed, and the process is gone when this returns. True when the
 // work ran to its end without a test failure (the copy's failures are printed by the copy).
+//
+// Only the calling thread goes on in a copy, with every lock as it was at the copy: a lock
+// another thread held then stays held there for ever. So the copy is made only once this
+// thread is the last one: the pool that paints and scales images is emptied, and its threads
+// are waited for until they are gone, for a thread the pool no longer counts may still be
+// ending (freeing its thread data under the locks that takes). The threads started from then
+// on, here and in the copy, run without glib's event loop: the copy's own pool threads were seen
+// waiting for ever on glib's slice allocator as they made their glib main context.
 inline bool in_a_program_that_stops(const std::function<void()>& work) {
-    // Only the calling thread goes on in the copy: the idle threads of the pool that paints
-    // and scales images are ended first, so that the copy starts its own.
+    qputenv("QT_NO_THREADED_GLIB", "1");
     QThreadPool::globalInstance()->waitForDone();
+    QElapsedTimer alone;
+    alone.start();
+    QStringList others = other_threads();
+    for (; !others.isEmpty() && alone.elapsed() < 60000; others = other_threads())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!others.isEmpty()) {
+        ADD_FAILURE() << "other threads still run, no copy made: " << others.join(QStringLiteral(", ")).toStdString();
+        return false;
+    }
     std::fflush(nullptr);
     const pid_t child = ::fork();
     if (child < 0) return false;
@@ -49,10 +100,14 @@ inline bool in_a_program_that_stops(const std::function<void()>& work) {
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
-    for (int i = 0; i < 1200; ++i) {  // two minutes at most
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 180000) {  // a generous deadline on a busy machine
         if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    ADD_FAILURE() << "the copy of the program did not end; its stacks follow";
+    print_stacks(child);
     ::kill(child, SIGKILL);
     ::waitpid(child, &status, 0);
     return false;
