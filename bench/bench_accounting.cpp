@@ -42,7 +42,9 @@ void accounting_accounts(const db::Database& mondrel) {
                                        "art_cpts = '70720000' || (rowid % 3)"));
         mondrel.execute(QStringLiteral("update strclient set clt_exp = case when rowid % 10 = 0 then 'I' else 'N' end, "
                                        "clt_ccmx = 'CLI' || clt_cod"));
-        mondrel.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('1', 20, '445710000')"));
+        // The collected VAT account of code "1" as the transfer's journal names it.
+        if (mondrel.execute(QStringLiteral("update strparfac set par1_cpt = '445710000' where par1_cde = '1'")) == 0)
+            mondrel.execute(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values ('1', 20, '445710000')"));
     });
 }
 

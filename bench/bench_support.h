@@ -266,10 +266,12 @@ inline void print_memory(const char* what, long mb, long limit = kPeakLimitMb) {
 // within twice the baseline's; false when either misses. The run's peak memory is shown, not
 // judged: it counts the heap the groups run before it in the same process left resident.
 // `again` measures both sides once more, for a figure that missed.
+// `written` names the rows the run wrote, printed under its line.
 inline bool file_run_figure(const QString& what, const QString& refusal, const InTurn& first, long peakMb,
-                            const std::function<InTurn()>& again) {
+                            const std::function<InTurn()>& again, const QString& written = {}) {
     if (!run_done(refusal.isEmpty(), qPrintable(what), refusal)) return false;
     const bool ok = ratio_figure(qPrintable(what), 2, first, again);
+    if (!written.isEmpty()) std::printf("  (lignes écrites : %s)\n", qPrintable(written));
     std::printf("  (mémoire maximale du processus pendant le traitement : %ld Mo)\n", peakMb);
     std::fflush(stdout);
     return ok;

@@ -108,6 +108,14 @@ void spread_units(const data::InstallationPaths& paths, const CompanySize& size)
 
 QString unit_number(int n) { return QString::number(10000000 + n * 3); }
 
+void add_vat_codes(const db::Database& mondrel) {
+    const db::Statement code =
+        mondrel.prepare(QStringLiteral("insert into strparfac (par1_cde, par1_tx, par1_cpt) values (?, ?, ?)"));
+    code.execute({QStringLiteral("1"), 5.5, QStringLiteral("445712")});
+    code.execute({QStringLiteral("2"), 20.0, QStringLiteral("445710")});
+    code.execute({QStringLiteral("3"), 10.0, QStringLiteral("445713")});
+}
+
 
 data::InstallationPaths generate_company(const QString& folder, const CompanySize& size) {
     data::CompanyOptions company;
@@ -123,6 +131,10 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
         insert_rows(d, file, QStringLiteral("strfournis"), size.suppliers,
                     {{QStringLiteral("fou_cod"), QStringLiteral("printf('F%05d', i)")},
                      {QStringLiteral("fou_nom"), QStringLiteral("'FOURNISSEUR ' || i")}});
+        // The manufacturer whose catalogue the company takes in (its supplier fixed by the
+        // catalogue's integration), and the company's VAT codes.
+        d.execute(QStringLiteral("insert into strfournis (fou_cod, fou_nom) values ('000041', 'DEPUY FRANCE SAS')"));
+        if (d.scalar(QStringLiteral("select count(*) from strparfac")).toInt() == 0) add_vat_codes(d);
         insert_rows(d, file, QStringLiteral("strarticle"), size.articles,
                     {{QStringLiteral("art_ref"), QStringLiteral("printf('ART%06d', i)")},
                      {QStringLiteral("art_li1"), QStringLiteral("'ARTICLE ' || i")},

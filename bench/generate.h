@@ -38,6 +38,10 @@ data::InstallationPaths generate_company(const QString& folder, const CompanySiz
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
                  const QHash<QString, QString>& given, const QString& only = {}, bool zeroNumbers = false);
 
+// A distributor's VAT codes in the company's table ("strparfac"): "1" the reduced rate 5.5 %,
+// "2" the normal rate 20 %, "3" the intermediate rate 10 %, each with its collected VAT account.
+void add_vat_codes(const db::Database& mondrel);
+
 // The registration number of the unit n (0-based) of the generated company.
 QString unit_number(int n);
 
