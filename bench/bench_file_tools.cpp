@@ -9,6 +9,7 @@
 #include "bench/bench_support.h"
 #include "bench/kept_files.h"
 #include "bench/plain_file.h"
+#include "bench/written_rows.h"
 #include "data/schema.h"
 #include "platform/db/db.h"
 #include "tools/article_tools.h"
@@ -87,6 +88,8 @@ struct FileToolFigure {
     double value = 0, baseline = 0;
     long peakMb = -1;  // the peak of one more run, measured alone
     bool refused = false;
+    QString missing;  // the rows of the baseline's the run did not write
+    QString written;  // the rows the run wrote, per table
 };
 
 FileToolFigure measure(const FileToolSpec& s, int lines) {
@@ -106,9 +109,21 @@ FileToolFigure measure(const FileToolSpec& s, int lines) {
     // A run that changes nothing measures nothing: the first one is checked.
     program();
     if (s.applied && !s.applied(folder)) out.refused = true;
-    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, [&] { kept.putBack(); }, program, [&] {
+    // The rows each side wrote, read before the file is put back after the first run of each
+    // (the program's, then the baseline's): the program must write the baseline's rows.
+    int resets = 0;
+    QMap<QString, int> programRows, plainRows;
+    const auto reset = [&] {
+        if (resets == 1) programRows = rows_written(written, kept.keptPath(written));
+        if (resets == 2) plainRows = rows_written(written, kept.keptPath(written));
+        ++resets;
+        kept.putBack();
+    };
+    const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, reset, program, [&] {
         plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain);
     });
+    out.written = rows_note(programRows);
+    out.missing = rows_missing(programRows, plainRows);
     out.value = m.value;
     out.baseline = m.baseline;
     kept.putBack();
@@ -182,11 +197,15 @@ bool bench_file_tools() {
         for (const FileToolSpec& s : specs()) {
             const FileToolFigure m = measure(s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
-            const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas") : QString();
+            const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas")
+                                    : !m.missing.isEmpty()
+                                        ? QStringLiteral("%1 ; lignes écrites : %2").arg(m.missing, m.written)
+                                        : QString();
             ok = file_run_figure(what, refusal, {m.value, m.baseline}, m.peakMb, [&] {
                      const FileToolFigure again = measure(s, lines);
-                     return InTurn{again.value, again.baseline};
-                 }) && ok;
+                     const bool done = !again.refused && again.missing.isEmpty();
+                     return done ? InTurn{again.value, again.baseline} : InTurn{1e12, again.baseline};
+                 }, m.written) && ok;
         }
     }
     return ok;

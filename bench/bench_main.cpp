@@ -433,16 +433,16 @@ int main(int argc, char** argv) {
     // KV_BENCH_STATEMENTS=1: the statements and commissions alone.
     if (const auto status = alone("KV_BENCH_STATEMENTS", [&] { kv::bench::bench_statements(paths); })) return *status;
     // The document lines: the available-units table and the commit of a tracked line.
-    if (!scaleOnly && !group_filter_set()) kv::bench::bench_lines(paths);
+    if (!scaleOnly && wanted_group("lines")) kv::bench::bench_lines(paths);
     // The client documents: the list, the searches and the opening of the documents window.
-    if (!group_filter_set()) kv::bench::bench_documents(paths);
+    if (wanted_group("documents")) kv::bench::bench_documents(paths);
     if (scaleOnly) {
         kv::bench::bench_scale(paths);
         std::printf("\nMémoire maximale du processus : %ld Mo\n", kv::bench::process_peak_mb());
         kv::ui::set_message_seam(nullptr);
         return kv::bench::bench_exit_code();
     }
-    if (!group_filter_set()) print_peak("documents");
+    if (wanted_group("documents")) print_peak("documents");
     // The groups in their order, each named as KV_BENCH_GROUP names it; each group's own time
     // is printed after it, so that the one that weighs on the whole run shows.
     const std::vector<Group> groups = {

@@ -184,6 +184,24 @@ inline bool ratio_figure(const char* what, double ratioLimit, const InTurn& firs
         base);
 }
 
+// A figure whose run must have done its work: after each measurement `missing` says what the
+// run left undone ("" when nothing) and names the rows it wrote in `note`, printed under the
+// line. A run that did less is refused, and a measurement again that did less counts as a miss.
+inline bool worked_figure(const char* what, double ratioLimit, const std::function<InTurn()>& measure,
+                          const std::function<QString(QString* note)>& missing) {
+    const InTurn first = measure();
+    QString note;
+    const QString problem = missing(&note);
+    if (!run_done(problem.isEmpty(), what, problem + QStringLiteral(" ; ") + note)) return false;
+    const bool ok = ratio_figure(what, ratioLimit, first, [&] {
+        const InTurn again = measure();
+        QString ignored;
+        return missing(&ignored).isEmpty() ? again : InTurn{1e12, again.baseline};
+    });
+    std::printf("  (%s)\n", qPrintable(note));
+    return ok;
+}
+
 // A figure without a baseline judged by its time in milliseconds, measured again once on a miss.
 inline bool ms_figure(const char* what, double msLimit, const std::function<double()>& measure) {
     double value = measure();
