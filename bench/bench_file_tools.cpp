@@ -92,11 +92,30 @@ struct FileToolFigure {
     QString written;  // the rows the run wrote, per table
 };
 
-FileToolFigure measure(const FileToolSpec& s, int lines) {
+// The company of a size, made once and copied for each tool's measurement (each starts from it
+// as it was made).
+class FileToolsCompany {
+public:
+    explicit FileToolsCompany(int lines) : articles_(std::min(lines, 100000)) {
+        file_tools_company(made_.path() + QLatin1Char('/'), articles_);
+    }
+    int articles() const { return articles_; }
+    // The company's files copied into `folder`.
+    void copyInto(const QString& folder) const {
+        for (const QString& name : QDir(made_.path()).entryList(QDir::Files))
+            QFile::copy(QDir(made_.path()).filePath(name), folder + name);
+    }
+
+private:
+    QTemporaryDir made_;
+    int articles_;
+};
+
+FileToolFigure measure(const FileToolsCompany& company, const FileToolSpec& s, int lines) {
     QTemporaryDir dir;
     const QString folder = dir.path() + QLatin1Char('/');
-    const int articles = std::min(lines, 100000);
-    file_tools_company(folder, articles);
+    const int articles = company.articles();
+    company.copyInto(folder);
     const QString file = folder + QString::fromLatin1(s.file), written = folder + QString::fromLatin1(s.written);
     const tools::ToolContext ctx{folder, folder, QStringLiteral("MESURE")};
     // A first run makes what only a first run makes (the LPP load's copy of the former tariffs).
@@ -194,15 +213,16 @@ bool bench_file_tools() {
     std::printf("\nOutils sur fichiers : 20 000 et 200 000 lignes, limite 2 fois le traitement ensembliste\n");
     bool ok = true;
     for (const int lines : {20000, 200000}) {
+        const FileToolsCompany company(lines);
         for (const FileToolSpec& s : specs()) {
-            const FileToolFigure m = measure(s, lines);
+            const FileToolFigure m = measure(company, s, lines);
             const QString what = QStringLiteral("%1, %2 lignes").arg(QString::fromUtf8(s.what)).arg(lines);
             const QString refusal = m.refused ? QStringLiteral("traitement refusé : la mesure ne vaut pas")
                                     : !m.missing.isEmpty()
                                         ? QStringLiteral("%1 ; lignes écrites : %2").arg(m.missing, m.written)
                                         : QString();
             ok = file_run_figure(what, refusal, {m.value, m.baseline}, m.peakMb, [&] {
-                     const FileToolFigure again = measure(s, lines);
+                     const FileToolFigure again = measure(company, s, lines);
                      const bool done = !again.refused && again.missing.isEmpty();
                      return done ? InTurn{again.value, again.baseline} : InTurn{1e12, again.baseline};
                  }, m.written) && ok;

@@ -378,7 +378,10 @@ Sized inventory_at(const data::InstallationPaths& paths, int scale) {
     // Each baseline is the best of as many runs as its figure.
     const auto best_plain = [&](const std::function<double()>& plain) {
         double best = 1e12;
-        for (int i = 0; i < runs; ++i) best = std::min(best, plain());
+        for (int i = 0, n = runs; i < n; ++i) {
+            best = std::min(best, plain());
+            if (i == 0) n = runs_for(n, best);
+        }
         return best;
     };
     // Within twice the same work through Qt Sql at 16x; at 1x, where the baselines take a few

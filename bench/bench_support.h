@@ -37,6 +37,12 @@ inline double elapsed_shown_ms(const std::function<void()>& work) {
     });
 }
 
+// A run that takes longer than this is taken twice at most: for a run of seconds the best of
+// two differs from the best of three by less than a shared machine's noise, and such runs make
+// most of the bench's time. A figure that misses is measured again all the same.
+inline constexpr double kLongRunMs = 1500;
+inline int runs_for(int runs, double firstMs) { return firstMs > kLongRunMs ? std::min(runs, 2) : runs; }
+
 // The best of a few runs, as the first one also warms the file cache; `reset` runs untimed
 // before each. Posted events are processed within the time, as a window's paint must be.
 inline double best_ms(int runs, const std::function<void()>& reset, const std::function<void()>& work) {
@@ -44,6 +50,7 @@ inline double best_ms(int runs, const std::function<void()>& reset, const std::f
     for (int i = 0; i < runs; ++i) {
         if (reset) reset();
         b = std::min(b, elapsed_shown_ms(work));
+        if (i == 0) runs = runs_for(runs, b);
     }
     return b;
 }
@@ -59,6 +66,7 @@ inline InTurn best_in_turn(int turns, const std::function<void()>& reset, const 
     for (int turn = 0; turn < turns; ++turn) {
         out.value = std::min(out.value, best_ms(1, reset, run));
         out.baseline = std::min(out.baseline, best_ms(1, reset, baseline));
+        if (turn == 0) turns = runs_for(turns, std::min(out.value, out.baseline));
     }
     return out;
 }
