@@ -169,18 +169,22 @@ void bench_statements(const data::InstallationPaths& paths) {
         int rows = 0;
         {
             db::Database tri = db::Database::open(triPath);
+            // The peak of the same runs: each rebuild replaces statd whole.
             peak[i] = run_peak_mb([&] {
-                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
-            });
-            rebuild[i] = best_ms(3, nullptr, [&] {
-                documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"), QStringLiteral("20261231"));
+                rebuild[i] = best_ms(3, nullptr, [&] {
+                    documents::commissions::rebuild_statd(tri, paths.data, QStringLiteral("20260101"),
+                                                          QStringLiteral("20261231"));
+                });
             });
             rows = tri.scalar(QStringLiteral("select count(*) from statd")).toInt();
             tri.close();
         }
         plain[i] = statements_plain_rebuild(paths.data, triPath);
-        for (int run = 1; run < 3; ++run) plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
+        for (int run = 1; run < runs_for(3, plain[i]); ++run)
+            plain[i] = std::min(plain[i], statements_plain_rebuild(paths.data, triPath));
         const QString what = QStringLiteral("Commissions : reconstruction de statd (%1x)").arg(sizes[i]);
+        // A rebuild that wrote no commission line measured nothing.
+        if (!run_done(rows > 0, qPrintable(what), QStringLiteral("aucune ligne de commission écrite"))) continue;
         ratio_figure(qPrintable(what), 2, {rebuild[i], plain[i]}, [&] {
             db::Database tri = db::Database::open(triPath);
             InTurn again;

@@ -148,8 +148,10 @@ StatFigures stat_measure(const data::InstallationPaths& paths, int lines) {
         db::Database tri = statistics::open_work_database(g.chemin_user);
         // The best of three (the first also warms the file cache; the disk may still be writing
         // the invoices just made).
-        f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); });
-        f.peakMb = kv::bench::run_peak_mb([&] { statistics::regenerate(tri, r); });
+        // The peak of the same runs: each rebuild replaces the table whole, the highest of them
+        // is one rebuild's.
+        f.peakMb = kv::bench::run_peak_mb(
+            [&] { f.rebuild = kv::bench::best_ms(3, nullptr, [&] { f.rows = statistics::regenerate(tri, r); }); });
         db::Recordset ddl = tri.openRecordset(
             QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'statd'"));
         plainTable = ddl.value(0).toString();
@@ -281,6 +283,10 @@ void bench_statistics(const data::InstallationPaths& paths) {
         std::printf("\nStatistiques : %d lignes de factures (%dx)\n", base * factors[i], factors[i]);
         at[i] = stat_measure(paths, base * factors[i]);
         const QString size = QStringLiteral(" (%1x)").arg(factors[i]);
+        // A rebuild that wrote no statistics line measured nothing.
+        if (!kv::bench::run_done(at[i].rows > 0, qPrintable(QStringLiteral("Statistiques : régénération") + size),
+                                 QStringLiteral("aucune ligne de statistiques écrite")))
+            continue;
         // A miss is measured again once: the rebuild and its baseline, and the first pages.
         bool again = false;
         const auto measure_again = [&] {
