@@ -86,7 +86,7 @@ void write_lines(const QString& path, const FileToolSpec& s, int lines, int arti
 
 struct FileToolFigure {
     double value = 0, baseline = 0;
-    long peakMb = -1;  // the peak of one more run, measured alone
+    long peakMb = -1;  // the highest peak of the run's own timed runs
     bool refused = false;
     QString missing;  // the rows of the baseline's the run did not write
     QString written;  // the rows the run wrote, per table
@@ -132,11 +132,16 @@ FileToolFigure measure(const FileToolsCompany& company, const FileToolSpec& s, i
     // (the program's, then the baseline's): the program must write the baseline's rows.
     int resets = 0;
     QMap<QString, int> programRows, plainRows;
+    // The run's peak memory is taken over its own timed runs: the mark is reset before each
+    // of them and read before the baseline that follows it.
+    long peak = -1;
     const auto reset = [&] {
+        if (resets % 2 == 1) peak = std::max(peak, peak_memory_mb());
         if (resets == 1) programRows = rows_written(written, kept.keptPath(written));
         if (resets == 2) plainRows = rows_written(written, kept.keptPath(written));
-        ++resets;
         kept.putBack();
+        if (resets % 2 == 0) reset_peak_memory();
+        ++resets;
     };
     const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, reset, program, [&] {
         plain_file_run(written, folder + QStringLiteral("mondrel.mdb"), file, s.fields, s.plain);
@@ -145,8 +150,8 @@ FileToolFigure measure(const FileToolsCompany& company, const FileToolSpec& s, i
     out.missing = rows_missing(programRows, plainRows);
     out.value = m.value;
     out.baseline = m.baseline;
+    out.peakMb = peak;
     kept.putBack();
-    out.peakMb = run_peak_mb([&] { out.refused = out.refused || !s.run(ctx, file); });
     return out;
 }
 

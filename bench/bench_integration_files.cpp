@@ -265,7 +265,7 @@ std::vector<KindSpec> specs() {
 
 struct KindFigure {
     double value = 0, baseline = 0;
-    long peakMb = -1;  // the peak of one more run, measured alone
+    long peakMb = -1;  // the highest peak of the run's own timed runs
     QString refusal;   // the end message of a run that wrote nothing, or what it left unwritten
     QString written;   // the rows the run wrote, per table
 };
@@ -304,11 +304,16 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
     // (the program's, then the baseline's): the program must write the baseline's rows.
     int resets = 0;
     QMap<QString, int> programRows, plainRows;
+    // The run's peak memory is taken over its own timed runs: the mark is reset before each
+    // of them and read before the baseline that follows it.
+    long peak = -1;
     const auto reset = [&] {
+        if (resets % 2 == 1) peak = std::max(peak, peak_memory_mb());
         if (resets == 1) programRows = rows_written(mondrel, kept.keptPath(mondrel));
         if (resets == 2) plainRows = rows_written(mondrel, kept.keptPath(mondrel));
-        ++resets;
         kept.putBack();
+        if (resets % 2 == 0) reset_peak_memory();
+        ++resets;
     };
     // Five turns for the shorter files.
     const InTurn m = best_in_turn(lines <= 20000 ? 5 : 3, reset, program, plain);
@@ -320,8 +325,7 @@ KindFigure measure(const QString& folder, const KeptFiles& kept, const KindSpec&
     }
     out.value = m.value;
     out.baseline = m.baseline;
-    kept.putBack();
-    out.peakMb = run_peak_mb(program);
+    out.peakMb = peak;
     kept.putBack();
     QFile::remove(file);
     return out;
