@@ -631,7 +631,11 @@ PoseFigures bench_pose_size(const kv::data::InstallationPaths& paths, int factor
                                         [&] { return bench_facpose_window_plain(data); }));
     kv::bench::print_memory(qPrintable(QStringLiteral("  mémoire de l'ouverture") + size), f.facposePeak);
     std::printf("  (fenêtre de facturation : %d confirmations à facturer dans sa liste)\n", listed);
-    kv::bench::ratio_figure(qPrintable(QStringLiteral("Confirmations : 200 facturées") + size), 1.5, {f.run, f.runPlain}, [&] {
+    // The run must invoice the 200 confirmations made, or it measured nothing.
+    const QString invoicedWhat = QStringLiteral("Confirmations : 200 facturées") + size;
+    if (kv::bench::run_done(made > 0 && result.invoiced == made, qPrintable(invoicedWhat),
+                            QStringLiteral("%1 confirmations facturées sur %2").arg(result.invoiced).arg(made)))
+    kv::bench::ratio_figure(qPrintable(invoicedWhat), 1.5, {f.run, f.runPlain}, [&] {
         kv::bench::InTurn again;
         for (int i = 0; i < 3; ++i) {
             bench_pose_restore(data, year, kept, result);
