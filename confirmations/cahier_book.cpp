@@ -1,11 +1,14 @@
 // The daily book of confirmations: its build into the work table and its printout.
 #include "confirmations/cahier_book.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
+#include "shell/QV_imprime.h"
 #include "platform/ui/numbers.h"
 
 #include <QFileInfo>
 #include <QLocale>
+#include <algorithm>
 
 namespace kv::confirmations {
 
@@ -168,10 +171,14 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
             y += 200;
             previousNo = no;
             at(300, y, no);
-            if (!rs.value(QStringLiteral("fac_dos")).isNull()) at(1100, y, rs.text(QStringLiteral("fac_dos")));
-            if (!rs.value(QStringLiteral("fac_pat")).isNull()) at(2000, y, rs.text(QStringLiteral("fac_pat")));
+            // Each text inside its column, smaller where the column does not hold it.
+            if (!rs.value(QStringLiteral("fac_dos")).isNull())
+                print::print_column(out, 1100, y, 1900, rs.text(QStringLiteral("fac_dos")));
+            if (!rs.value(QStringLiteral("fac_pat")).isNull())
+                print::print_column(out, 2000, y, 4400, rs.text(QStringLiteral("fac_pat")));
             out.setFontSize(8);
-            if (!rs.value(QStringLiteral("fac_nom")).isNull()) at(4500, y, rs.text(QStringLiteral("fac_nom")));
+            if (!rs.value(QStringLiteral("fac_nom")).isNull())
+                print::print_column(out, 4500, y, 6900, rs.text(QStringLiteral("fac_nom")));
             if (!rs.value(QStringLiteral("fac_chr_nom")).isNull()) {
                 // The surgeon's name whole inside its column (6900 to 8300): smaller when it is
                 // long, cut only when even the smallest size does not hold it.
@@ -184,20 +191,25 @@ int print_daily_book(print::Printer& out, const db::Database& work, const QStrin
             out.setFontSize(10);
         }
         right(8700, y, cahier_number(rs.number(QStringLiteral("fac_qte"))));
-        at(9000, y, rs.text(QStringLiteral("fac_ref")));
+        print::print_column(out, 9000, y, 10900, rs.text(QStringLiteral("fac_ref")));
+        // The lot whole inside its column (10900 to 12300) at its field's full length: smaller
+        // where the column does not hold it, its end on a second row where even the smallest
+        // size does not; the next line then comes under that row.
+        int lotRows = 1;
         if (!rs.value(QStringLiteral("fac_lot")).isNull()) {
             out.setFontSize(8);
-            at(11000, y, rs.text(QStringLiteral("fac_lot")));
+            lotRows = std::max(1, print::print_column(out, 11000, y, 12300, rs.text(QStringLiteral("fac_lot")), 180, 6));
             out.setFontSize(10);
         }
         const QString invoice = rs.text(QStringLiteral("fac_no_fac"));
         if (invoice != previousInvoice) {
             previousInvoice = invoice;
             const double ht = rs.number(QStringLiteral("fac_ht"));
-            if (ht != 0) right(13000, y, ui::format_number(ui::round_money(ht), 2));
-            at(14200, y, invoice);
+            if (ht != 0) print_right_within(out, 12300, 13000, y, ui::format_number(ui::round_money(ht), 2));
+            print::print_column(out, 14200, y, 15100, invoice);
         }
-        at(13200, y, rs.text(QStringLiteral("fac_no_bt")));
+        print::print_column(out, 13200, y, 14100, rs.text(QStringLiteral("fac_no_bt")));
+        y += (lotRows - 1) * 180;
         ++rows;
         rs.moveNext();
         if (!rs.eof() && y > 10000) {

@@ -1,6 +1,7 @@
 // The printed placement confirmation, page start, line table and header block.
 #include "confirmations/docpose_print.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 
 #include <QDate>
@@ -175,16 +176,18 @@ private:
         if (job_.consultationLayout) {
             at(2500, y_, qte);
             at(3800, y_, l.ref);
-            if (!l.lotNull) at(6200, y_, l.lot);
+            if (!l.lotNull) print::print_column(out_, 6200, y_, right_, l.lot);
             return;
         }
         out_.setFontSize(12);
         at(2200, y_, qte);
         out_.setFontSize(10);
-        at(2900, y_, l.ref);
-        at(4400, y_, l.li1);
+        print::print_column(out_, 2900, y_, 4300, l.ref);
+        print::print_column(out_, 4400, y_, 8900, l.li1);
+        // The lot whole inside its column at its field's full length: smaller where the
+        // column does not hold it in 12 points.
         out_.setFontSize(12);
-        if (!l.lotNull) at(9000, y_, l.lot);
+        if (!l.lotNull) print::print_column(out_, 9000, y_, right_, l.lot);
         out_.setFontSize(10);
     }
 

@@ -158,7 +158,7 @@ void EditionEngine::edite_ligne_barre() {
     } else {
         trace = {{QStringLiteral("Lot : ") + id1, {}}};
         if (typ == QLatin1String("N"))
-            trace.push_back({id2, {}});
+            trace = lotPieces(QStringLiteral("Lot : "), data::line_lot(typ, id1, id2));
         else if (!id2.isEmpty())
             trace.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
         if (ctx_.codSte == QLatin1String("KJ") && l.hasText(QStringLiteral("fac_fref")))

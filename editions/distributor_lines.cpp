@@ -116,13 +116,15 @@ void EditionEngine::ligne_distri() {
     // A registered unit: its identification beside the designation, its codes on the second row.
     const QString typ = l.text(QStringLiteral("fac_typ"));
     const QString id1 = l.text(QStringLiteral("fac_id1")), id2 = l.text(QStringLiteral("fac_id2"));
+    // Inside its column, the lot whole and its serial apart; what the row does not hold goes on
+    // the rows under it.
     if (typ == QLatin1String("G")) {
-        text(g.sideX, Y, QStringLiteral("Donneur ") + id1 + QStringLiteral(" Tissu ") + id2);
+        columnText(g.sideX, {{QStringLiteral("Donneur ") + id1, {}}, {QStringLiteral("Tissu ") + id2, QStringLiteral(" ")}});
     } else if (typ == QLatin1String("N")) {
-        text(g.sideX, Y, QStringLiteral("Lot N° : ") + id1 + id2);
+        columnText(g.sideX, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2)));
     } else {
-        text(g.sideX, Y, QStringLiteral("Lot N° : ") + id1);
-        if (!id2.isEmpty()) text(7100, Y, QStringLiteral("Pièce : ") + id2);
+        columnText(g.sideX, QStringLiteral("Lot N° : ") + id1, id2.isEmpty() ? 0 : 7100 - print::kColumnGap, 5);
+        if (!id2.isEmpty()) columnText(7100, QStringLiteral("Pièce : ") + id2);
     }
     if (order) {
         quantities();
@@ -132,6 +134,7 @@ void EditionEngine::ligne_distri() {
     }
     amounts();
     xreport += to_cent(l.num(QStringLiteral("fac_ht")));
+    flushRowOverflow();
     Y += 200;
     text(g.textX, Y, l.text(QStringLiteral("fac_li2")));
     if (!tip.isEmpty()) text(g.sideX, Y, reimbursement_text(tip));

@@ -9,7 +9,9 @@
 
 #include "editions/edition_profile.h"
 #include "editions/edition_totals.h"
+#include "data/unit_marks.h"
 #include "platform/db/db.h"
+#include "platform/print/column_text.h"
 
 #include <QHash>
 #include <QImage>
@@ -175,16 +177,16 @@ private:
     // column mark, less a gap): at (x, Y) as it is when it fits; otherwise its pieces each
     // start a row of their own (a piece's separator is printed only after another piece on
     // the same row), and a row the column does not hold is drawn smaller, down to smallest,
-    // or wrapped at its blanks (a word too wide cut). The rows under the first are printed
+    // or wrapped at its blanks, as print::column_rows lays them. The rows under the first are printed
     // when the line opens its next row, or at its end.
-    struct ColumnPiece {
-        QString text;
-        QString before;  // between it and the piece before it on the same row
-    };
+    using ColumnPiece = print::ColumnPiece;
     void columnText(double x, const std::vector<ColumnPiece>& pieces, double right = 0, double smallest = 6);
     void columnText(double x, const QString& s, double right = 0, double smallest = 6) {
         columnText(x, std::vector<ColumnPiece>{{s, {}}}, right, smallest);
     }
+    // A unit's lot after its label, whole, and its serial apart (one blank between them when
+    // they share a row).
+    static std::vector<ColumnPiece> lotPieces(const QString& label, const data::LineLot& lot);
     double columnEnd(double x) const;  // where a text of the lines area starting at x must end
     std::vector<double> columnStrokes() const;  // the x of the lines area's column strokes, in order
     bool fitsBefore(double x, double right, const QString& s) const;
@@ -278,7 +280,7 @@ private:
     bool firstCopy_ = true;
     EditionChoices choices_;
     bool credit_ = false;  // the document's total excluding tax is negative: a credit note
-    QString edt_id1, edt_id2;  // the lot of the recap group, for the editions that group by lot
+    QString edt_id1, edt_id2, edt_typ;  // the lot of the recap group, for the editions that group by lot
     std::vector<std::pair<QImage, QStringList>> trailing_;
     void printItems(const std::vector<PrintItem>& items);
     // The run's start (orientation, two-sided printing, the letterhead question and override)

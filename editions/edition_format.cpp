@@ -84,36 +84,6 @@ QStringList legal_mentions(const QString& webAddress) {
 
 namespace kv::editions {
 
-QStringList wrap_rows(const QString& text, double room, const std::function<double(const QString&)>& width,
-                      bool cutWords) {
-    QStringList words;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        QString rest = word;
-        while (cutWords && width(rest) > room && rest.size() > 1) {
-            int cut = 1;
-            while (cut < rest.size() && width(rest.left(cut + 1)) <= room) ++cut;
-            const int hyphen = static_cast<int>(rest.left(cut).lastIndexOf(QLatin1Char('-')));
-            if (hyphen > 0) cut = hyphen + 1;
-            words << rest.left(cut);
-            rest = rest.mid(cut);
-        }
-        words << rest;
-    }
-    QStringList rows;
-    QString current;
-    for (const QString& word : words) {
-        const QString longer = current.isEmpty() ? word : current + QLatin1Char(' ') + word;
-        if (!current.isEmpty() && width(longer) > room) {
-            rows << current;
-            current = word;
-        } else {
-            current = longer;
-        }
-    }
-    rows << current;
-    return rows;
-}
-
 bool has_date(const QString& date) {
     const QString d = date.trimmed();
     return !d.isEmpty() && d != ui::empty_date() && d != QLatin1String("/  /");

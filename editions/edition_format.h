@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/print/column_text.h"
+
 namespace kv::editions {
 
 // "####0.00", "#####0.00", "######0.00", "#0.00": two decimals, at least one integer digit.
@@ -30,11 +32,8 @@ QString expiry_text(const QString& dpr);
 // The rows of a free text: cut at each carriage return, the next row two characters later;
 // the last row is the rest (empty when the text ends with a line break).
 QStringList memo_rows(const QString& memo);
-// The rows of a text wrapped at its blanks so that each is at most room wide as width()
-// measures it; with cutWords, a word wider than the room is cut after a hyphen, or where the
-// room ends. A row that cannot be made narrower stays as it is.
-QStringList wrap_rows(const QString& text, double room, const std::function<double(const QString&)>& width,
-                      bool cutWords = false);
+// The rows of a text wrapped at its blanks by its printed width (the printer's column rule).
+using print::wrap_rows;
 // A date field that holds a date: neither empty nor the program's empty date "__/__/____"
 // (nor the older "  /  /").
 bool has_date(const QString& date);

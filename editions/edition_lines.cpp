@@ -4,6 +4,7 @@
 #include "editions/edition_engine.h"
 #include "editions/edition_format.h"
 
+#include "data/unit_marks.h"
 #include "platform/print/printer.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ void EditionEngine::printReferenceCell(const EditionRow& l) {
     // A reference at its field's full length, suffix included, stays left of the designation.
     columnText(100, ref, 0, 5);
     fontSize(8);
+}
+
+std::vector<EditionEngine::ColumnPiece> EditionEngine::lotPieces(const QString& label, const data::LineLot& lot) {
+    std::vector<ColumnPiece> pieces{{label + lot.lot, {}}};
+    if (!lot.serial.isEmpty()) pieces.push_back({lot.serial, QStringLiteral(" ")});
+    return pieces;
 }
 
 void EditionEngine::printPriceColumns(const EditionRow& l) {
@@ -131,12 +138,12 @@ void EditionEngine::ligne_document() {
         const bool code = whole && !tip.isEmpty() && !(profile_.unsubmittedCodes && tip == QLatin1String("NSOUMIS")) &&
                           !silentCode(tip);
         if (code) columnText(4800, reimbursement_text(tip, profile_.maxCodeGroups));
-        const QString lot = l.text(QStringLiteral("fac_id1")) + l.text(QStringLiteral("fac_id2"));
-        if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !lot.isEmpty()) {
+        const data::LineLot lot = data::line_lot(l.text(QStringLiteral("fac_typ")), l.text(QStringLiteral("fac_id1")),
+                                                 l.text(QStringLiteral("fac_id2")));
+        if (profile_.untrackedLotRow && whole && !tip.isEmpty() && !(lot.lot + lot.serial).isEmpty()) {
             // The lot of a reimbursed article on a row of its own, with the quantity.
             nextRow();
-            columnText(4800, {{QStringLiteral("N° Lot : ") + l.text(QStringLiteral("fac_id1")), {}},
-                              {l.text(QStringLiteral("fac_id2")), {}}});
+            columnText(4800, lotPieces(QStringLiteral("N° Lot : "), lot));
         }
         if (whole && cde) {
             text(8200, Y, fmt_whole(qte));
@@ -183,7 +190,7 @@ void EditionEngine::ligne_document() {
         } else if (profile_.unitImmSuffix || (profile_.unitRefOnSecondRow && typ != QLatin1String("N"))) {
             std::vector<ColumnPiece> ident;
             if (typ == QLatin1String("N")) {
-                ident = {{QStringLiteral("Lot N° : ") + id1, {}}, {id2, {}}};
+                ident = lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2));
             } else {
                 ident = {{QStringLiteral("Lot : ") + id1, {}}};
                 if (!id2.isEmpty()) ident.push_back({QStringLiteral("Pièce : ") + id2, QStringLiteral(" -- ")});
@@ -192,7 +199,7 @@ void EditionEngine::ligne_document() {
                 ident.push_back({QStringLiteral("Imm : ") + l.text(QStringLiteral("fac_fref")), QStringLiteral(" -- ")});
             columnText(4800, ident);
         } else if (typ == QLatin1String("N")) {
-            columnText(4800, {{QStringLiteral("Lot N° : ") + id1, {}}, {id2, {}}});
+            columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(typ, id1, id2)));
         } else {
             const QString lot = QStringLiteral("Lot N° : ") + id1, piece = QStringLiteral("Pièce : ") + id2;
             if (id2.isEmpty()) {
@@ -286,6 +293,7 @@ void EditionEngine::startGroup(const EditionRow& l) {
     edt_tva = l.text(QStringLiteral("fac_tva"));
     edt_id1 = l.text(QStringLiteral("fac_id1"));
     edt_id2 = l.text(QStringLiteral("fac_id2"));
+    edt_typ = l.text(QStringLiteral("fac_typ"));
     edt_qte = l.num(QStringLiteral("fac_qte"));
     edt_sum = edt_ht;
     edt_ttc = l.num(QStringLiteral("fac_ttc"));
@@ -298,7 +306,7 @@ void EditionEngine::ligne_recap() {
         fontSize(8);
         columnText(100, edt_ref, 0, 5);
         columnText(1200, edt_li1);
-        if (profile_.recapByLot) columnText(4800, {{QStringLiteral("Lot N° : ") + edt_id1, {}}, {edt_id2, {}}});
+        if (profile_.recapByLot) columnText(4800, lotPieces(QStringLiteral("Lot N° : "), data::line_lot(edt_typ, edt_id1, edt_id2)));
         text(profile_.recapQtyX, Y, fmt_whole(edt_qte));
         // The group's amount is the sum of its lines' amounts.
         const double amount = edt_sum;

@@ -5,6 +5,7 @@
 #include "editions/delivery_address.h"
 #include "editions/edition_format.h"
 
+#include "platform/print/column_text.h"
 #include "platform/print/printer.h"
 #include "shell/QV_imprime.h"
 
@@ -78,57 +79,17 @@ bool EditionEngine::fitsBefore(double x, double right, const QString& s) const {
 void EditionEngine::columnText(double x, const std::vector<ColumnPiece>& pieces, double right, double smallest) {
     print::Printer& out = p();
     const double size = out.fontSize();
-    const double room = (right > 0 ? right : columnEnd(x)) - x;
-    const auto widthAt = [&](const QString& t, double s) {
-        out.setFontSize(s);
-        const double w = out.textWidth(t);
-        out.setFontSize(size);
-        return w;
-    };
-    // The size that holds a row in the room, 0 when even the smallest does not.
-    const auto sizeFor = [&](const QString& t) {
-        for (double s = size; s >= smallest - 1e-9; s -= 0.25)
-            if (widthAt(t, s) <= room) return s;
-        return 0.0;
-    };
-    QString whole;
-    for (size_t i = 0; i < pieces.size(); ++i) whole += (i > 0 ? pieces[i].before : QString()) + pieces[i].text;
-    std::vector<std::pair<QString, double>> rows;
-    if (widthAt(whole, size) <= room) {
-        rows.push_back({whole, size});
-    } else {
-        // The pieces side by side as far as the room holds them at the line's size: a lot and
-        // its serial go to rows of their own rather than run into each other drawn small.
-        QStringList packed;
-        QString current;
-        for (const ColumnPiece& piece : pieces) {
-            const QString longer = current.isEmpty() ? piece.text : current + piece.before + piece.text;
-            if (!current.isEmpty() && widthAt(longer, size) > room) {
-                packed << current;
-                current = piece.text;
-            } else {
-                current = longer;
-            }
-        }
-        packed << current;
-        for (const QString& row : packed) {
-            if (const double s = sizeFor(row); s > 0) {
-                rows.push_back({row, s});
-                continue;
-            }
-            for (const QString& part : wrap_rows(row, room, [&](const QString& t) { return widthAt(t, size); }, true))
-                rows.push_back({part, size});
-        }
-    }
+    const std::vector<print::ColumnRow> rows =
+        print::column_rows(out, (right > 0 ? right : columnEnd(x)) - x, pieces, smallest);
     for (size_t i = 0; i < rows.size(); ++i) {
         if (i == 0) {
-            out.setFontSize(rows[i].second);
-            text(x, Y, rows[i].first);
+            out.setFontSize(rows[i].size);
+            text(x, Y, rows[i].text);
             out.setFontSize(size);
             continue;
         }
         if (overflow_.size() < i) overflow_.resize(i);
-        overflow_[i - 1].push_back({x, rows[i].first, rows[i].second});
+        overflow_[i - 1].push_back({x, rows[i].text, rows[i].size});
     }
 }
 

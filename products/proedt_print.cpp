@@ -1,4 +1,5 @@
 #include "products/proedt_print.h"
+#include "platform/print/column_text.h"
 
 #include "shell/QV_imprime.h"
 
@@ -114,11 +115,19 @@ private:
         y_ += 150;
         bars();
         text(300, y_, r.depot);
-        text(1700, y_, r.reference);
-        text(3200, y_, r.label);
+        if (p_) {
+            print::print_column(*p_, 1700, y_, 3100, r.reference);
+            print::print_column(*p_, 3200, y_, 8200, r.label);
+        }
         text(8400, y_, QString::number(r.quantity));
         text(8800, y_, r.state);
-        text(9200, y_, r.lot);
+        if (p_ && !r.lot.isEmpty()) {
+            // The lot whole before the expiry at its field's full length: smaller, its end on
+            // a second row where even the smallest size does not hold it.
+            font(7, false);
+            print::print_column(*p_, 9200, y_, 10500, r.lot, 150);
+            font(9, false);
+        }
         text(10500, y_, r.steril.isNull() ? QString() : steril_column(r.steril, perDepot_));
         printedLines_ = true;
         total_ += r.quantity;

@@ -2,6 +2,7 @@
 // work copy, the printed pages in their four orders and the CSV file.
 #include "data/csv.h"
 #include "data/zone_files.h"
+#include "platform/print/column_text.h"
 #include "platform/ui/numbers.h"
 #include "platform/ui/progress.h"
 #include "products/proges_display.h"
@@ -473,8 +474,8 @@ private:
         font(9, bold);
         rules({500, 2100, 7700, 8700});
         if (!dep.isEmpty()) at(100, y_, dep);
-        if (!ref.isEmpty()) at(600, y_, ref);
-        at(2200, y_, lib);
+        if (!ref.isEmpty()) print::print_column(p_, 600, y_, 2100, ref);
+        print::print_column(p_, 2200, y_, 7700, lib);
         right(8600, mask_number(q, 2, true));
         right(10500, mask_number(v, 2, true));
         font(9, false);
@@ -486,9 +487,11 @@ private:
         rules({500, 2100, 6000, 7700, 8700, 9200});
         font(9, bold);
         at(100, y_, dep);
-        if (!ref.isEmpty()) at(600, y_, ref);
-        at(2200, y_, lib);
-        if (!lot.isNull()) at(6100, y_, lot);
+        if (!ref.isEmpty()) print::print_column(p_, 600, y_, 2100, ref);
+        // The lot whole in its column at its field's full length, smaller where the column
+        // does not hold it: never into the expiry beside it nor under its mark.
+        print::print_column(p_, 2200, y_, 6000, lib);
+        if (!lot.isNull()) print::print_column(p_, 6100, y_, 7700, lot);
         if (!per.isNull()) at(7800, y_, expiry_shown(per));
         right(9100, mask_number(q, 0, true));
         right(10500, mask_number(v, 2, true));

@@ -23,6 +23,12 @@ public:
     explicit QV_edtfou(QWidget* parent = nullptr);
     ~QV_edtfou() override;
 
+protected:
+    // A close asked while the print runs (an Escape that reached the window while its printer
+    // dialog was open) waits for the print's end: the window is closed there, never deleted
+    // under its own handler.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void build();
     void load();
@@ -36,6 +42,7 @@ private:
     void resetRange();
 
     QString kind_, first_, last_;
+    bool printing_ = false;
     db::Database Db1, Db2;
     SupplierLetterheads pictures_;  // what the page header and footer draw, null when missing
 

@@ -6,6 +6,8 @@
 // page ends before a line when the previous one ended below 11500.
 #include "purchasing/edtfou_print.h"
 
+#include "data/unit_marks.h"
+#include "platform/print/column_text.h"
 #include "platform/print/picture_files.h"
 #include "platform/ui/numbers.h"
 #include "purchasing/order_rules.h"
@@ -406,15 +408,23 @@ void EdtfouRun::articleLine() {
     text(4800, Y_, f(last, "fac_nho").toString());
 
     if (units) {
-        QString lot;
-        if (edtfou_present(f(last, "fac_id1")))
-            lot += QStringLiteral("Lot : ") + f(last, "fac_id1").toString() + QStringLiteral(" - ");
-        if (edtfou_present(f(last, "fac_dpr")))
-            lot += QStringLiteral("Péremption : ") + shown_month(f(last, "fac_dpr").toString());
-        if (!lot.isEmpty()) {
+        // The lot whole and its expiry inside their column, side by side when they fit, else
+        // the expiry on a row of its own; a unit without a lot prints no lot.
+        const QString lot = data::line_lot(f(last, "fac_typ").toString(), f(last, "fac_id1").toString(),
+                                           f(last, "fac_id2").toString())
+                                .lot;
+        const QString expiry = f(last, "fac_dpr").toString();
+        std::vector<print::ColumnPiece> pieces;
+        if (!lot.isEmpty()) pieces.push_back({QStringLiteral("Lot : ") + lot, {}});
+        if (!expiry.isEmpty())
+            pieces.push_back({QStringLiteral("Péremption : ") + shown_month(expiry), QStringLiteral(" - ")});
+        const double size = p_.fontSize();
+        for (const print::ColumnRow& row : print::column_rows(p_, 7900 - print::kColumnGap - 4800, pieces, 5)) {
             Y_ += 200;
             traits_colonnes();
-            text(4800, Y_, lot);
+            p_.setFontSize(row.size);
+            text(4800, Y_, row.text);
+            p_.setFontSize(size);
         }
     }
 }

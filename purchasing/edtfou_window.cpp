@@ -17,6 +17,7 @@
 #include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,10 +219,20 @@ void QV_edtfou::Cmdok_Click() {
     }
     // Company CH prints the letterhead chosen here, in place of its own.
     if (gv().cod_ste == QStringLiteral("CH")) pictures_ = ch_letterheads(gv().chemin_app, Option4_0->isChecked());
-    lance_edition(copies);
+    printing_ = true;
+    lance_edition(copies);  // never throws
+    printing_ = false;
     ui::default_pointer();
     resetRange();
     close();
+}
+
+void QV_edtfou::closeEvent(QCloseEvent* event) {
+    if (printing_) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void QV_edtfou::lance_edition(int copies) {

@@ -699,6 +699,8 @@ std::vector<QVariantMap> full_field_lines(const QString& no) {
         return edition_line(no, lg, kFullRef, 1, 1276.36, "2", 20.0, m);
     };
     return {unit(1, "N", kGs1Lot, kGs1Serial),
+            // A lot of 20 as the program writes it on a unit of kind "N": cut after ten characters.
+            unit(7, "N", kGs1Lot.left(10), kGs1Lot.mid(10)),
             unit(2, "N", kFullLot, kFullSerial),
             unit(3, "L", kFullLot, kFullSerial),
             unit(4, "G", kFullLot, kFullSerial, {{"fac_pvt", "PRELEVE LE 12/03/2026 BLOC 4 B"}}),
@@ -751,11 +753,11 @@ TEST_P(CompanySheets, FullLengthLineTextsStayInTheirColumns) {
                 for (const PdfWord& w : page.words) words << w.text;
             const bool units = !e.profile().recapMode(r.option3) || e.profile().recapByLot;
             if (units) {
-                // A lot and serial of 30 characters each never fit one row: two words. Of 20
-                // they may stand joined as the lot of a unit of kind "N" prints, where their
-                // column holds them.
-                for (const QString& whole : {kFullLot, kFullSerial}) EXPECT_TRUE(words.contains(whole)) << whole.toStdString();
-                EXPECT_TRUE((words.contains(kGs1Lot) && words.contains(kGs1Serial)) || words.contains(kGs1Lot + kGs1Serial));
+                // Each lot and serial whole, the serial apart from its lot (never glued to it),
+                // and the lot a unit of kind "N" keeps cut over its two fields whole again.
+                for (const QString& whole : {kFullLot, kFullSerial, kGs1Lot, kGs1Serial})
+                    EXPECT_TRUE(pdf_whole(pages, whole)) << whole.toStdString();
+                for (const QString& lot : {kFullLot, kGs1Lot}) EXPECT_EQ(pdf_glued(pages, lot), QStringList()) << lot.toStdString();
                 if (!e.profile().recapMode(r.option3)) {
                     EXPECT_TRUE(words.contains(QStringLiteral("2030/11")) || words.contains(QStringLiteral("11/2030")));
                 }

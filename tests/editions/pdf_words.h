@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace kv::test {
@@ -47,6 +48,31 @@ inline std::vector<PdfPage> pdf_pages(const QString& file) {
         }
     }
     return pages;
+}
+
+// Whether a text (a lot, a serial) is printed whole: as one word, or its start with its end on
+// the row just under it in the same column (a text no size of its column holds). A lot glued
+// to its serial is neither.
+inline bool pdf_whole(const std::vector<PdfPage>& pages, const QString& text) {
+    for (const PdfPage& page : pages)
+        for (const PdfWord& w : page.words) {
+            if (w.text == text) return true;
+            if (w.text.size() >= text.size() || !text.startsWith(w.text)) continue;
+            for (const PdfWord& below : page.words)
+                if (std::abs(below.box.left() - w.box.left()) < 1 && below.box.top() > w.box.top() + 0.5 * w.box.height() &&
+                    below.box.top() < w.box.top() + 1.6 * w.box.height() && w.text + below.text == text)
+                    return true;
+        }
+    return false;
+}
+
+// The words that hold a text glued to what follows or precedes it ("L2026…0001SN0045").
+inline QStringList pdf_glued(const std::vector<PdfPage>& pages, const QString& text) {
+    QStringList found;
+    for (const PdfPage& page : pages)
+        for (const PdfWord& w : page.words)
+            if (w.text != text && w.text.contains(text)) found << w.text;
+    return found;
 }
 
 // Rules and column marks are drawn with "_" and "|": they run through the rows by design.

@@ -87,7 +87,9 @@ TEST_F(FactoringCompanies, KjInvoiceHalfSizePicturesHigherAddressLowerClientLine
     EXPECT_EQ(at(100, 6550), "A");
     const double u2 = printed("Article U")->y;
     EXPECT_EQ(at(4800, u2), "Lot : LOT -- Pièce : P -- Imm : 77");
-    EXPECT_NE(printed("Lot N° : L1P1 -- Imm : 78"), nullptr);
+    // A lot shorter than the ten characters a lot is cut at holds no continuation: its serial
+    // stands apart.
+    EXPECT_NE(printed("Lot N° : L1 P1 -- Imm : 78"), nullptr);
     EXPECT_NE(printed("Donneur D1 Tissu T1"), nullptr);
     EXPECT_EQ(rec().findTextContaining("Imm : 79", 0), nullptr);
     // Letterhead at (200, 200) and footer at (2000, 15300), both at half size (300 x 150

@@ -307,5 +307,35 @@ TEST_F(PostalRenderer, CompanyPagesKeepTheirCompanyLineAboveTheFooterPicture) {
     }
 }
 
+// A distributor's units with lots and serials at their fields' full length (a lot of 20 and
+// one of 30, with and without a serial, and a lot of kind "N" as the program keeps it, cut
+// over its two fields): each whole inside the identification column, the serial apart.
+TEST_F(PostalRenderer, ADistributorsUnitsKeepTheirLotsWholeAndApartFromTheirSerials) {
+    const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+    const QString serial = QStringLiteral("SN004512");
+    header("000710", "000003");
+    const auto unit = [&](int lg, const char* typ, const QString& id1, const QString& id2) {
+        return edition_line("000710", lg, "IMPLANT", 1, 100.0, "2", 20.0,
+                            {{"fac_imm", QStringLiteral("%1").arg(lg, 8, 10, QChar(u'0'))}, {"fac_typ", typ},
+                             {"fac_id1", id1}, {"fac_id2", id2}, {"fac_dpr", "2031/10"}});
+    };
+    for (const QVariantMap& l : {unit(3, "N", lot20, QString()), unit(6, "N", lot30, serial), unit(9, "N", lot20, serial),
+                                 unit(12, "N", lot30.left(10), lot30.mid(10)), unit(15, "L", lot30, serial)})
+        insert(inst.open(QStringLiteral("vente.mdb")), QStringLiteral("strfacl"), l);
+    const QString file = inst.program() + QStringLiteral("/distributeur.pdf");
+    const std::shared_ptr<print::Printer> recorder = print::current_printer_handle();
+    print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
+    EXPECT_EQ(postal("000710", "000710")->edition_liste({"000710"}, copies(1)), 1);
+    print::current_printer().endDoc();
+    print::set_current_printer(recorder);
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    for (const QString& t : {lot20, lot30, serial}) EXPECT_TRUE(pdf_whole(pages, t)) << t.toStdString();
+    for (const QString& lot : {lot20, lot30}) EXPECT_EQ(pdf_glued(pages, lot + serial), QStringList());
+    EXPECT_EQ(pdf_glued(pages, serial), QStringList());
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/distributeur.pdf");
+}
+
 }  // namespace
 }  // namespace kv::test

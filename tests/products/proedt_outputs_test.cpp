@@ -1,6 +1,6 @@
 // The outputs of the product selection window: the extraction file in both layouts and the
 // printed listing in both layouts (recording printer, and once to a PDF file).
-#include "tests/editions/pdf_words.h"
+#include "tests/editions/recorded_crossings.h"
 #include "products/proedt_extract.h"
 #include "tests/products/proedt_fixture.h"
 
@@ -206,6 +206,42 @@ TEST_F(ProductSelectionOutputs, SterilisationDatePrintsMonthAndYearInBothListing
         EXPECT_TRUE(text.contains(QString::fromLatin1(sort) == "Option12_0" ? "05/2021" : "2021/05")) << text.toStdString();
         if (w) w->close();
         settle();
+    }
+}
+
+// Units whose lots fill their field (20 and 30 characters) in both listings: each lot whole
+// before the expiry column, clear of it, over no other figure and under no mark.
+TEST_F(ProductSelectionOutputs, ListingsHoldEachLotWholeBeforeTheExpiry) {
+    const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+    for (const QString& lot : {lot20, lot30})
+        enter(QStringLiteral("HAN-CUP-54"), QStringLiteral("COTYLE DOUBLE MOBILITE HA D54 TAILLE XXL"), 2,
+              QStringLiteral("001"), lot, QStringLiteral("10/2031"), 412.5, QStringLiteral("01/10/2031"));
+    QTemporaryDir out;
+    for (const char* sort : {"Option12_0", "Option12_2"}) {
+        SCOPED_TRACE(sort);
+        const QString pdf = out.filePath(QString::fromLatin1(sort) + ".pdf");
+        for (const bool toFile : {false, true}) {
+            kv::print::RecordingScope scope;
+            kv::print::ScriptedPrintDialog dialog;
+            if (toFile) dialog.confirmFile(pdf);
+            else dialog.confirm("KORVALIS TEST");
+            open();
+            click(w, "Option2_0");
+            type_into(w, "txtref", "HAN-CUP-54");
+            click(w, sort);
+            click(w, "Cmdvalide");
+            click(w, "cmdimp");
+            if (!toFile) EXPECT_EQ(recorded_crossings(scope.recording()), QStringList());
+            if (w) w->close();
+            settle();
+        }
+        const std::vector<PdfPage> pages = pdf_pages(pdf);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        for (const QString& lot : {lot20, lot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+        EXPECT_EQ(pdf_glued(pages, QStringLiteral("10/2031")), QStringList());
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/liste-" + QString::fromLatin1(sort) + ".pdf");
     }
 }
 

@@ -1,7 +1,7 @@
 // The inventory window: selection over the main and two zone databases merged into the work
 // copy, the four print orders with both valuations (totals worked by hand), the zone check,
 // the lot listing's completion of empty lots and expiries, the CSV file and a print to PDF.
-#include "tests/editions/pdf_words.h"
+#include "tests/editions/recorded_crossings.h"
 #include "products/QV_stkedt.h"
 #include "tests/products/stock_reports_fixture.h"
 
@@ -333,6 +333,39 @@ TEST_F(Inventory, MergeThenTheUnitsValuedAreCountedBeforeAnyMessage) {
         EXPECT_FALSE(ProgressRecord::window_open());
         delete w;
     }
+}
+
+// The inventory by depot, reference, lot and expiry with lots at their field's full length
+// (20 and 30 characters, three units each, a designation of 40): each lot whole in its column
+// on its lines and on its total row, clear of its expiry and of the expiry's mark.
+class FullLengthLots : public StockReportsFixture {};
+
+TEST_F(FullLengthLots, TheInventoryByLotHoldsEachLotWholeClearOfItsExpiry) {
+    const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+    enter({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE DOUBLE MOBILITE HA D52 TAILLE XXL"), QStringLiteral("101"),
+           lot30, QStringLiteral("10/2031"), 3, 400});
+    enter({QStringLiteral("HAN-CUP-52"), QStringLiteral("COTYLE DOUBLE MOBILITE HA D52 TAILLE XXL"), QStringLiteral("101"),
+           lot20, QStringLiteral("10/2031"), 3, 400});
+    QTemporaryDir out;
+    const QString pdf = out.filePath("inventaire-lots.pdf");
+    for (const bool toFile : {false, true}) {
+        print::RecordingScope scope;
+        print::ScriptedPrintDialog dialog;
+        if (toFile) dialog.confirmFile(pdf);
+        else dialog.confirm(QStringLiteral("KORVALIS TEST"));
+        auto* w = open<products::QV_stkedt>();
+        click(w, "Option12_4");
+        click(w, "Option6_1");
+        click(w, "Cmdvalide");
+        if (!toFile) EXPECT_EQ(recorded_crossings(scope.recording()), QStringList());
+    }
+    const std::vector<PdfPage> pages = pdf_pages(pdf);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    for (const QString& lot : {lot20, lot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+    // The lot and expiry of each line and of its total row, as two words.
+    EXPECT_EQ(pdf_glued(pages, QStringLiteral("10/2031")), QStringList());
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(pdf, qEnvironmentVariable("KV_LOT_PDFS") + "/inventaire.pdf");
 }
 
 }  // namespace

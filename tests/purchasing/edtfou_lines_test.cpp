@@ -134,9 +134,10 @@ TEST_F(SupplierLines, AReturnNoteMergesOnlyConsecutiveUnitsOfOneLot) {
     const auto& rec = printer.recording();
     EXPECT_EQ(column(rec, 8200), (QStringList{"3", "1", "1", "1", "2", "1", "1"}));
     EXPECT_EQ(column(rec, 10300), (QStringList{"120,00", "40,00", "40,00", "40,00", "6,00", "10,00", "10,00"}));
+    // The units without a lot or an expiry print no lot row.
     EXPECT_EQ(column(rec, 4800).filter("Lot :"),
               (QStringList{"Lot : LOT9 - Péremption : 02/2028", "Lot : LOT9 - Péremption : 02/2028",
-                           "Lot : LOT9 - Péremption : 02/2028", "Lot :  - ", "Lot :  - "}));
+                           "Lot : LOT9 - Péremption : 02/2028"}));
     // The supplier's reference on the first row, the article's on the second.
     EXPECT_TRUE(column(rec, 100).contains("FT100"));
     EXPECT_NE(rec.findText("BON RETOUR N° 000050 du 20/03/2024"), nullptr);

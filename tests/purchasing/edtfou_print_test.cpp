@@ -5,6 +5,13 @@
 #include "tests/purchasing/edtfou_fixture.h"
 
 #include "platform/print/printer.h"
+#include "shell/window_registry.h"
+#include "tests/editions/recorded_crossings.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 
 namespace kv::test::deliveries {
@@ -205,6 +212,110 @@ TEST_F(OrderToPrint, AnOrderInDollarsPrintsItsValueInEuros) {
     const print::PrintOp* counter = rec.findTextContaining("Soit :");
     ASSERT_NE(counter, nullptr);
     EXPECT_EQ(counter->text, "Soit :     109,09 Euros");
+}
+
+// The printer dialog of a return note that gets the driver's Escape while it is open: the
+// Escape reaches the window under the dialog (its Escape closes it), the dialog's own loop
+// runs on, and the dialog is then cancelled.
+class EscapeUnderTheDialog : public print::PrintDialogSeam {
+public:
+    EscapeUnderTheDialog() : previous_(&print::print_dialog_seam()) { print::set_print_dialog_seam(this); }
+    ~EscapeUnderTheDialog() override { print::set_print_dialog_seam(previous_); }
+    std::optional<print::DialogChoice> show(QWidget* owner, const print::DialogPreset&) override {
+        ++shown;
+        QPointer<QWidget> window(owner);
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QTest::keyClick(owner, Qt::Key_Escape);
+            // Queued after whatever the Escape posted, so that the loop handles that first.
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        aliveWhileShown = !window.isNull();
+        return std::nullopt;
+    }
+    int shown = 0;
+    bool aliveWhileShown = false;
+
+private:
+    print::PrintDialogSeam* previous_;
+};
+
+TEST_F(SupplierPrints, AnEscapeWhileThePrinterDialogIsOpenClosesTheWindowOnlyAfterItsPrint) {
+    db::Database bonfou = inst->open("bonfou.mdb");
+    mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                    "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values ('24030001', '20', 'T100', "
+                    "'L2026045871200AB0001', 'S', 'N', '001', '000001', 'BL1', '15/03/2024', 25, 'IMPLANT T100', 'N', "
+                    "'2031/10')");
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", "T100", "L2026045871200AB0001", "S", "001"};
+    r.quantity = 1;
+    ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok);
+
+    print::RecordingScope printer;
+    EscapeUnderTheDialog dialog;
+    // Opened as the menu opens its windows: Escape closes it, and it is deleted on close.
+    WindowRegistry& registry = WindowRegistry::instance();
+    registry.add("QV_edtfou", [] { return new purchasing::QV_edtfou; });
+    gv().typ_doc = "BON";
+    gv().mode_edt = "EDT";
+    gv().num_deb = gv().num_fin = no;
+    QPointer<QWidget> w = registry.open("QV_edtfou");
+    ASSERT_FALSE(w.isNull());
+    settle();
+    click(w, "Cmdok");
+    EXPECT_EQ(dialog.shown, 1);
+    EXPECT_TRUE(dialog.aliveWhileShown);  // not deleted under its own print handler
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());  // closed once its handler ended
+    EXPECT_EQ(printer.recording().pageCount(), 0);
+    registry.closeAll();
+}
+
+// A return note whose units carry lots at their field's full length (20 and 30 characters,
+// of kind "N", whose lot the note stores cut over its two fields, and of another kind), and a
+// unit without a lot: each lot whole with its expiry inside the column, the expiry's year
+// clear of the quantity's mark, and no lot row for the unit without one.
+TEST_F(SupplierPrints, AReturnNoteHoldsEachLotWholeAndPrintsNoLotRowWithoutOne) {
+    const QString lot20 = QStringLiteral("L2026045871200AB0001"), lot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+    db::Database bonfou = inst->open("bonfou.mdb");
+    struct Unit {
+        const char *imm, *ref, *type;
+        QString lot;
+    } units[] = {{"24030001", "T100", "N", lot20}, {"24030002", "T100", "N", lot30}, {"24030003", "U300", "L", lot30},
+                 {"24030004", "U300", "L", QString()}};
+    for (const Unit& u : units)
+        mondrel.execute("insert into strproduit (imm_art, pro_ann, ref_art, lot_art, num_ste, tes_vte, num_dep, fou_cde, "
+                        "num_liv, dat_liv, pro_pac, pro_li1, pro_typ, dat_per) values (?, '20', ?, ?, 'S', 'N', '001', "
+                        "'000001', 'BL1', '15/03/2024', 25, 'IMPLANT TITANE POREUX A DOUBLE MOBILITE XL', ?, '2031/10')",
+                        {u.imm, u.ref, u.lot, u.type});
+    const QString no = purchasing::create_return_note(bonfou, {"20/03/2024", "000001", "ORTHOMED", "12 RUE DES LILAS"});
+    for (const Unit& u : units) {
+        purchasing::ReturnRequest r{no, "2024", "20/03/2024", "000001", "N", u.ref, u.lot, "S", "001"};
+        r.quantity = 1;
+        ASSERT_TRUE(purchasing::commit_return_units(bonfou, inst->data() + "mondrel.mdb", r).ok) << u.imm;
+    }
+    {
+        print::RecordingScope printer;
+        dialog.confirm("KORVALIS TEST");
+        openOnNumber("BON", no);
+        click(pw, "Cmdok");
+        const print::Recording& rec = printer.recording();
+        EXPECT_EQ(recorded_crossings(rec), QStringList());
+        EXPECT_EQ(rec.findTextContaining("Lot :  - "), nullptr);
+        EXPECT_NE(rec.findText("Péremption : 10/2031"), nullptr);  // the unit without a lot: its expiry alone
+    }
+    const QString file = inst->program() + "/retour-lots.pdf";
+    dialog.confirmFile(file);
+    openOnNumber("BON", no);
+    click(pw, "Cmdok");
+    const std::vector<PdfPage> pages = pdf_pages(file);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+    for (const QString& lot : {lot20, lot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+    EXPECT_EQ(pdf_glued(pages, QStringLiteral("10/2031")), QStringList());
+    if (qEnvironmentVariableIsSet("KV_LOT_PDFS")) QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/retour.pdf");
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The confirmation print and the daily book with lots at their field's full length: a lot of 20
+// characters (the GS1 maximum) and one of 30, each read back from the PDF whole, inside its
+// column, under no rule and over no other figure, and checked on the recording printer against
+// the table's drawn rules and frames.
+#include "confirmations/cahier_book.h"
+#include "confirmations/docpose_print.h"
+#include "platform/print/printer.h"
+#include "tests/confirmations/facpose_fixture.h"
+#include "tests/editions/recorded_crossings.h"
+
+#include <QTemporaryDir>
+#include <functional>
+
+namespace kv::test::pose {
+namespace {
+
+using namespace kv::confirmations;
+
+const QString kLot20 = QStringLiteral("L2026045871200AB0001");
+const QString kLot30 = QStringLiteral("L2026045871200AB0001XYZ9876543");
+
+class LotPrints : public FacposeCompany {
+protected:
+    void SetUp() override {
+        FacposeCompany::SetUp();
+        mondrel.execute("update strproduit set lot_art = ? where ref_art = 'IMP100'", {kLot30});
+        addUnits(mondrel, "26020010", "IMP200", kLot20, "2031/10", "101", 2);
+        // Confirmation 000001: a line of each lot, beside a line of a short lot.
+        addConfirmation(conf, mondrel, "2026", "000001", "000100", "16/03/2026",
+                        {{"001", "IMP100", kLot30, "26010001", 1}, {"002", "IMP200", kLot20, "26020010", 1},
+                         {"003", "IMP100", "L1", "26010002", 1}});
+    }
+
+    // What a print gives on the recording printer (its rules and frames checked against its
+    // texts) and in a PDF file read back.
+    std::vector<PdfPage> printBoth(const std::function<void(print::Printer&)>& run, const QString& name) {
+        {
+            print::RecordingScope rec;
+            run(print::current_printer());
+            print::current_printer().endDoc();
+            print::current_printer().setOrientation(1);
+            EXPECT_EQ(recorded_crossings(rec.recording()), QStringList()) << name.toStdString();
+        }
+        const QString file = dir.filePath(name + ".pdf");
+        const std::shared_ptr<print::Printer> before = print::current_printer_handle();
+        print::set_current_printer(std::shared_ptr<print::Printer>(print::Printer::makePdf(file)));
+        run(print::current_printer());
+        print::current_printer().endDoc();
+        print::set_current_printer(before);
+        if (qEnvironmentVariableIsSet("KV_LOT_PDFS"))
+            QFile::copy(file, qEnvironmentVariable("KV_LOT_PDFS") + "/" + name + ".pdf");
+        return pdf_pages(file);
+    }
+
+    static void lotsWhole(const std::vector<PdfPage>& pages) {
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pdf_layout_faults(pages), QStringList());
+        for (const QString& lot : {kLot20, kLot30}) EXPECT_TRUE(pdf_whole(pages, lot)) << lot.toStdString();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(LotPrints, TheConfirmationHoldsEachLotWholeInsideItsFrame) {
+    for (const bool consultation : {false, true}) {
+        SCOPED_TRACE(consultation ? "consultation" : "standard");
+        PosePrintJob job;
+        job.year = "2026";
+        job.first = job.last = "000001";
+        job.companyCode = "QX";
+        job.companyName = "SOCIETE TEST";
+        job.droitZone = "N";
+        job.consultationLayout = consultation;
+        const std::vector<PdfPage> pages = printBoth(
+            [&](print::Printer& out) { print_pose_range(out, conf, mondrel, job); },
+            consultation ? "confirmation-consultation" : "confirmation");
+        lotsWhole(pages);
+    }
+}
+
+TEST_F(LotPrints, TheDailyBookHoldsEachLotWholeInItsColumnClearOfTheAmount) {
+    invoiceDay(openInvoicing(), "16/03/2026", "20/03/2026");
+    vente.execute("update strface set fac_ht = 552.72 where fac_lg = 'ENT'");
+    db::Database tri = db::Database::open(QDir(gv().chemin_user).filePath("tri.mdb"));
+    build_daily_book(tri, {conf.path(), mondrel.path(), vente.path(), inst->data() + "bontrs.mdb"}, "16/03/2026");
+    const std::vector<PdfPage> pages = printBoth(
+        [&](print::Printer& out) { print_daily_book(out, tri, cahier_query(), "16/03/2026"); }, "cahier");
+    lotsWhole(pages);
+    EXPECT_TRUE(pages.front().text().contains("552,72")) << pages.front().text().toStdString();
+    // The line after a lot that takes two rows comes under them.
+    EXPECT_EQ(pdf_overlaps(pages), QStringList());
+}
+
+}  // namespace
+}  // namespace kv::test::pose
