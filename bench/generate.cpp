@@ -10,7 +10,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QDate>
+#include <QFile>
 #include <QHash>
+#include <QTemporaryDir>
+#include <exception>
 #include <stdexcept>
 
 namespace kv::bench {
@@ -273,10 +276,51 @@ data::InstallationPaths zone_spread_company(const QString& folder, const QString
     return paths;
 }
 
+namespace {
+
+// The sales ledgers made in this process, by what makes their rows (the counts of clients and
+// articles, the history's shape): a second company of the same counts takes a copy of the file
+// instead of writing the same rows again. Kept until the process ends.
+QTemporaryDir& ledger_store() {
+    static QTemporaryDir store;
+    return store;
+}
+QHash<QString, QString>& ledgers() {
+    static QHash<QString, QString> made;
+    return made;
+}
+
+}  // namespace
+
 void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistory& h) {
     const db::Database m = db::Database::open(paths.data + QStringLiteral("mondrel.mdb"), db::OpenMode::ReadOnly);
     const int clients = m.scalar(QStringLiteral("select count(*) from strclient")).toInt();
     const int articles = m.scalar(QStringLiteral("select count(*) from strarticle")).toInt();
+    const QString ventePath = paths.data + QStringLiteral("vente.mdb");
+    const QString key = QStringLiteral("%1-%2-%3-%4-%5-%6-%7-%8")
+                            .arg(clients)
+                            .arg(articles)
+                            .arg(h.invoices)
+                            .arg(h.lines)
+                            .arg(h.firstYear)
+                            .arg(h.years)
+                            .arg(h.toTransfer)
+                            .arg(h.later);
+    // Only over the empty ledger an installation starts with: the rows are then the same.
+    const bool fresh = [&] {
+        const db::Database v = db::Database::open(ventePath, db::OpenMode::ReadOnly);
+        return v.scalar(QStringLiteral("select (select count(*) from strface) + (select count(*) from strfacl)")).toInt() == 0;
+    }();
+    if (fresh && ledgers().contains(key) && QFile::remove(ventePath) && QFile::copy(ledgers().value(key), ventePath)) return;
+    struct Keep {
+        bool fresh;
+        QString key, path;
+        ~Keep() {
+            if (!fresh || std::uncaught_exceptions() > 0 || !ledger_store().isValid()) return;
+            const QString copy = ledger_store().filePath(QStringLiteral("vente_%1.mdb").arg(ledgers().size()));
+            if (QFile::copy(path, copy)) ledgers().insert(key, copy);
+        }
+    };
     const int old = h.invoices - h.toTransfer - h.later;
     const int last = h.firstYear + h.years;
     const QDate first(h.firstYear, 1, 1), quarter(last, 1, 1), april(last, 4, 1);
@@ -305,7 +349,8 @@ void generate_invoices(const data::InstallationPaths& paths, const InvoiceHistor
     };
     // The lines 1 to `lines` of an invoice: ((n % 97) + l) * 10 + l / 4 each.
     const QString sum = QStringLiteral("(%1 * 10.0 * (n % 97) + %2)").arg(h.lines).arg(h.lines * (h.lines + 1) / 2 * 10.25);
-    const db::Database v = db::Database::open(paths.data + QStringLiteral("vente.mdb"));
+    const Keep keep{fresh, key, ventePath};
+    const db::Database v = db::Database::open(ventePath);
     const QString file = QStringLiteral("vente.mdb");
     db::in_transaction(v, [&] {
         QHash<QString, QString> head = invoice(QStringLiteral("i"));
