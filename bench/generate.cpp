@@ -44,11 +44,24 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
         names << f.name;
         values << given.value(f.name, filler(f, zeroNumbers));
     }
+    // Hundreds of thousands of rows: the table's indexes made again after them, each by one sort,
+    // rather than grown a row at a time (the same indexes, the same rows).
+    QStringList indexes, dropped;
+    if (count >= 100000) {
+        d.forEachRow(QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = ? and sql is "
+                                    "not null order by rowid"),
+                     {table}, [&](const QStringList&, const QVariantList& v) {
+                         dropped << v.value(0).toString();
+                         indexes << v.value(1).toString();
+                     });
+        for (const QString& name : dropped) d.execute(QStringLiteral("DROP INDEX \"%1\"").arg(name));
+    }
     d.execute(QStringLiteral("WITH RECURSIVE k(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM k WHERE i + 1 < ?) "
                              "INSERT INTO %1 (%2) SELECT %3 FROM k%4")
                   .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
                        only.isEmpty() ? QString() : QStringLiteral(" WHERE ") + only),
               {count});
+    for (const QString& index : indexes) d.execute(index);
 }
 
 namespace {
