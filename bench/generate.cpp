@@ -36,7 +36,7 @@ QString filler(const db::FieldDef& f, bool zeroNumbers) {
 }  // namespace
 
 void insert_rows(const db::Database& d, const QString& file, const QString& table, int count,
-                 const QHash<QString, QString>& given, const QString& only, bool zeroNumbers) {
+                 const QHash<QString, QString>& given, const QString& only, bool zeroNumbers, bool indexesAfter) {
     const db::TableDef* def = data::registry().table(file, table);
     if (!def) throw std::runtime_error("table absente du registre");
     QStringList names, values;
@@ -44,10 +44,10 @@ void insert_rows(const db::Database& d, const QString& file, const QString& tabl
         names << f.name;
         values << given.value(f.name, filler(f, zeroNumbers));
     }
-    // Hundreds of thousands of rows: the table's indexes made again after them, each by one sort,
-    // rather than grown a row at a time (the same indexes, the same rows).
+    // Asked for: the table's indexes made again after the rows, each by one sort, rather than
+    // grown a row at a time (the same indexes, the same rows).
     QStringList indexes, dropped;
-    if (count >= 100000) {
+    if (indexesAfter) {
         d.forEachRow(QStringLiteral("select name, sql from sqlite_master where type = 'index' and tbl_name = ? and sql is "
                                     "not null order by rowid"),
                      {table}, [&](const QStringList&, const QVariantList& v) {
